@@ -210,7 +210,10 @@ class IPDE_App {
   // when null) attached, the recipients and texts filled in. `bUI` asks for
   // the composer to be shown; the four values are the caller's options. The
   // caller has the user's consent; 1 when the composer started.
-  virtual int SendDocumentByMail(const CFX_WideString* pFilePath, const CFX_WideString& to, const CFX_WideString& cc, const CFX_WideString& bcc, const CFX_WideString& subject, const CFX_WideString& message, int& bUI, int nOption1, int nOption2, int nOption3, int nOption4) { (void)pFilePath; (void)to; (void)cc; (void)bcc; (void)subject; (void)message; (void)bUI; (void)nOption1; (void)nOption2; (void)nOption3; (void)nOption4; return 0; }
+  // Hands a mail with the file (or, for an open document, a copy of what it
+  // shows when it has unsaved changes) to the mail transport; pSuggestedTitle
+  // names the attachment after the document's title.
+  virtual int SendDocumentByMail(const CFX_WideString* pFilePath, const CFX_WideString& to, const CFX_WideString& cc, const CFX_WideString& bcc, const CFX_WideString& subject, const CFX_WideString& message, int& bSent, int nOption1, int nOption2, int nOption3, int nOption4, IPDE_PEDocument* pDoc = nullptr, const CFX_WideString* pSuggestedTitle = nullptr) { (void)pFilePath; (void)to; (void)cc; (void)bcc; (void)subject; (void)message; (void)bSent; (void)nOption1; (void)nOption2; (void)nOption3; (void)nOption4; (void)pDoc; (void)pSuggestedTitle; return 0; }
   virtual int SendMail(const CFX_WideString& attachment, UINT nFlags, PDE_Value value) { (void)attachment; (void)nFlags; (void)value; return 0; }
   virtual int EmailDocument(IPDE_PEDocument* pDoc, const CFX_WideString& recipients, const CFX_WideString& cc, const CFX_WideString& bcc, const CFX_WideString& subject, const CFX_WideString& body, UINT nFlags) { (void)pDoc; (void)recipients; (void)cc; (void)bcc; (void)subject; (void)body; (void)nFlags; return 0; }
   // A message with one attachment in the user's mail program, after the

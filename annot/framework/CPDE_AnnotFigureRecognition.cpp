@@ -11,7 +11,7 @@ int CPDE_AnnotFigureRecognition::ColorDistance(DWORD a, DWORD b) {
 }
 
 RECT CPDE_AnnotFigureRecognition::Bounds() {
-  RECT r = m_pSource ? m_pSource->GetBounds() : RECT{};
+  RECT r = m_pSource ? m_pSource->GetRect() : RECT{};
   if (r.left > r.right)
     std::swap(r.left, r.right);
   if (r.top > r.bottom)
@@ -25,7 +25,7 @@ int CPDE_AnnotFigureRecognition::EdgeStrength(int x, int y) {
   const RECT r = Bounds();
   if (!(x > r.left && x < r.right && y > r.top && y < r.bottom))
     return 0;
-  auto px = [&](int dx, int dy) { return m_pSource->GetPixel(x + dx, y + dy); };
+  auto px = [&](int dx, int dy) { return m_pSource->GetColor(x + dx, y + dy); };
   const int v = ColorDistance(px(-1, -1), px(-1, 1)) + ColorDistance(px(0, -1), px(0, 1)) +
                 ColorDistance(px(1, -1), px(1, 1));
   const int h = ColorDistance(px(-1, -1), px(1, -1)) + ColorDistance(px(-1, 0), px(1, 0)) +

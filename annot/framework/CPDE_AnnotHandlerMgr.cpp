@@ -28,6 +28,7 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "platform/ui/key_codes.h"
+#include "platform/ui/menu_handles.h"
 #include "platform/ui/tool_feedback.h"
 #include "platform/ui/window_functions.h"
 
@@ -1138,9 +1139,10 @@ int CPDE_AnnotHandlerMgr::OnRButtonUp(IPDE_PageView* pPageView, CReader_Annot* p
     pDoc->EndEditing();
   if (IPDE_Undo* pUndo = Undo())
     pUndo->EnableUndo(1);
-  if (pHandler->IsDesignMode(pAnnot->GetKindName()) && pDoc && pDoc->GetFocusAnnot())
+  if (pHandler->IsDesignMode(pAnnot->GetKindName()) && pDoc && pDoc->GetFocusAnnot()) {
     IsAnnotEditable(pPageView, 0);
-  else
+    ShowArrangeMenu(pPageView, point);
+  } else
     pHandler->OnRButtonUp(pPageView, pAnnot, nFlags, point);
   m_bRButtonDown = 0;
   return 1;
@@ -1191,6 +1193,73 @@ int CPDE_AnnotHandlerMgr::IsAnnotEditable(IPDE_PageView* pPageView, PDE_Value va
   (void)pPageView;
   (void)value;
   return 1;
+}
+
+namespace {
+
+// The arrange commands of the selection's menu: their texts are their ids.
+struct ArrangeCommand {
+  UINT nText;
+  int nArrange;  // 0 align, 1 centre, 2 distribute
+  int nKind;
+};
+constexpr ArrangeCommand kArrangeCommands[] = {
+    {annot::kTextAlignLeft, 0, 0},         {annot::kTextAlignRight, 0, 1},
+    {annot::kTextAlignTop, 0, 2},          {annot::kTextAlignBottom, 0, 3},
+    {annot::kTextAlignVertically, 0, 4},   {annot::kTextAlignHorizontally, 0, 5},
+    {annot::kTextCenterVertically, 1, 0},  {annot::kTextCenterHorizontally, 1, 1},
+    {annot::kTextCenterBoth, 1, 2},        {annot::kTextDistributeVertically, 2, 0},
+    {annot::kTextDistributeHorizontally, 2, 1},
+};
+
+}  // namespace
+
+UINT CPDE_AnnotHandlerMgr::ShowArrangeMenu(IPDE_PageView* pPageView, const PDE_Point& point) {
+  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  HWND hWnd = pPageView ? pPageView->GetWindowHandle() : nullptr;
+  if (!pDoc || pDoc->CountSelectedAnnots() < 1 || !m_pApp)
+    return 0;
+  HMENU hMenu = platform::CreatePopupMenuHandle();
+  int nLast = -1;
+  int bAny = 0;
+  for (const ArrangeCommand& command : kArrangeCommands) {
+    if (nLast >= 0 && command.nArrange != nLast)
+      platform::AppendMenuHandleItem(hMenu, 0, CFX_WideString());
+    nLast = command.nArrange;
+    platform::AppendMenuHandleItem(hMenu, command.nText, annot::LoadText(m_pApp, command.nText));
+    int bEnabled = 0;
+    IsArrangeEnabled(command.nArrange, &bEnabled);
+    platform::EnableMenuHandleItem(hMenu, command.nText, bEnabled ? TRUE : FALSE);
+    bAny |= bEnabled;
+  }
+  UINT nChosen = 0;
+  if (bAny) {
+    POINT screen{point.x, point.y};
+    if (hWnd)
+      platform::ClientToScreen(hWnd, &screen);
+    nChosen = static_cast<UINT>(m_pApp->TrackAppPopupMenu(hMenu, screen.x, screen.y, 1, hWnd, nullptr, 0));
+  }
+  platform::DestroyMenuHandle(hMenu);
+  if (nChosen)
+    RunArrangeCommand(nChosen);
+  return nChosen;
+}
+
+void CPDE_AnnotHandlerMgr::RunArrangeCommand(UINT nCommand) {
+  for (const ArrangeCommand& command : kArrangeCommands) {
+    if (command.nText != nCommand)
+      continue;
+    // Through the format tools, whose notify is this manager while a
+    // design-mode annotation has the focus; without them, here.
+    IPDE_FormatTools* pTools = GetFormatTools(m_pApp);
+    const bool bRouted = pTools && pTools->GetNotify() == this;
+    switch (command.nArrange) {
+      case 0: bRouted ? pTools->AlignObjects(command.nKind) : OnAlignObjects(command.nKind); break;
+      case 1: bRouted ? pTools->CenterObjects(command.nKind) : OnCenterObjects(command.nKind); break;
+      default: bRouted ? pTools->DistributeObjects(command.nKind) : OnDistributeObjects(command.nKind); break;
+    }
+    return;
+  }
 }
 
 void CPDE_AnnotHandlerMgr::SetDragMark(IPDE_PageView* pPageView, const FX_RECT& rect) {

@@ -106,6 +106,13 @@ class CPDE_AnnotHandlerMgr : public CReader_AnnotHandlerMgr,
 
   // Services of the base module.
   int IsAnnotEditable(IPDE_PageView* pPageView, PDE_Value value);
+  // The selection's menu of arranging commands (align, centre on the page,
+  // distribute), shown by a right click on a selected annotation in design
+  // mode at the client point of the page view; the chosen command goes
+  // through the format tools. The command run, 0 for none.
+  UINT ShowArrangeMenu(IPDE_PageView* pPageView, const PDE_Point& point);
+  // Runs an arrange command of that menu (its ids are the commands' texts).
+  void RunArrangeCommand(UINT nCommand);
   void SetDragMark(IPDE_PageView* pPageView, const FX_RECT& rect);
   void AddDragMarkPoint(IPDE_PageView* pPageView, const PDE_Point& point, int nPointKind, int nTarget);
   void ClearDragMark();

@@ -55,10 +55,10 @@ TEST(AnnotEditInputMethod, TypesUntilRefusedAndDescribesTheFont) {
 }
 
 // A white image with a one-pixel black frame (20, 10)-(60, 40).
-class FramedImage : public IPDE_FigurePixelSource {
+class FramedImage : public CPDE_AnnotImageSrc {
  public:
-  RECT GetBounds() override { return RECT{100, 80, 0, 0}; }  // normalised by the search
-  DWORD GetPixel(int x, int y) override {
+  RECT GetRect() override { return RECT{100, 80, 0, 0}; }  // normalised by the search
+  DWORD GetColor(int x, int y) override {
     const bool frame = ((x == 20 || x == 60) && y >= 10 && y <= 40) || ((y == 10 || y == 40) && x >= 20 && x <= 60);
     return frame ? step : 0xFFFFFF;
   }
@@ -90,9 +90,9 @@ TEST(AnnotFigureRecognition, EdgesAndEnclosingBoxes) {
 
 TEST(AnnotFigureRecognition, TheEdgeThresholdIs24) {
   // Left half one colour, right half another: the distance decides.
-  struct Split : IPDE_FigurePixelSource {
-    RECT GetBounds() override { return RECT{0, 0, 10, 10}; }
-    DWORD GetPixel(int x, int) override { return x < 5 ? 0 : right; }
+  struct Split : CPDE_AnnotImageSrc {
+    RECT GetRect() override { return RECT{0, 0, 10, 10}; }
+    DWORD GetColor(int x, int) override { return x < 5 ? 0 : right; }
     DWORD right = 0;
   } split;
   CPDE_AnnotFigureRecognition finder;

@@ -26,6 +26,8 @@
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
 #include "engine/core/CXML_Element.h"
+#include "platform/ui/ResourceModule.h"
+#include "platform/ui/menu_handles.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/CFX_RenderDevice.h"
 #include "engine/pdf/CPDF_Annot.h"
@@ -201,8 +203,21 @@ class FakeApp : public IPDE_App {
   IPDE_Module* GetModuleByName(CFX_ByteString name) override {
     return name == "Clipboard" ? m_pClipboard : nullptr;
   }
+  // Popup menus: the commands and whether each is enabled; the answer.
+  int TrackAppPopupMenu(HMENU hMenu, int, int, int, HWND, PDE_PopupMenuCallback, UINT) override {
+    platform::MenuTemplate menu;
+    m_Menu.clear();
+    if (platform::GetMenuHandleTemplate(hMenu, &menu)) {
+      for (const platform::MenuItemTemplate& item : menu.items)
+        if (item.id)
+          m_Menu.push_back({item.id, !item.grayed});
+    }
+    return static_cast<int>(m_nMenuAnswer);
+  }
   IPDE_PEDocument* m_pDoc = nullptr;
   IPDE_Module* m_pClipboard = nullptr;
+  std::vector<std::pair<UINT, bool>> m_Menu;
+  UINT m_nMenuAnswer = 0;
 };
 
 IPDE_PEDocument* FakePage::GetDocument() { return m_pDoc; }
@@ -482,6 +497,35 @@ TEST_F(AnnotMgrTest, ArrangingAlignsAndDistributesTheUnits) {
   ASSERT_EQ(m_Handler.m_Placed.size(), 2u);
   for (const auto& placed : m_Handler.m_Placed)
     EXPECT_FLOAT_EQ(placed.rect.top, 700);
+}
+
+TEST_F(AnnotMgrTest, TheSelectionsMenuOffersTheArrangeCommandsItCanRun) {
+  m_Doc.AddSelectedAnnot(Annot(0));
+  m_Doc.AddSelectedAnnot(Annot(1));
+  m_Doc.SetFocusAnnot(Annot(0), 0);
+  Annot(1)->GetPDFAnnot()->GetAnnotDict()->SetAtRect("Rect", CFX_FloatRect(300, 650, 350, 750));
+  Annot(1)->GetPDFAnnot()->ClearCachedAP();
+  // A right click on the selection in design mode shows the menu; Align
+  // Top is chosen.
+  m_App.m_nMenuAnswer = 6379;
+  ASSERT_EQ(m_Mgr.OnRButtonDown(&m_PageView, Annot(0), 0, Pt(120, 150)), 1);
+  ASSERT_EQ(m_Mgr.OnRButtonUp(&m_PageView, Annot(0), 0, Pt(120, 150)), 1);
+  const std::vector<std::pair<UINT, bool>> expected = {
+      {6377, true},  {6378, true}, {6379, true}, {6383, true},  {6381, true}, {6380, true},
+      {6382, true},  {6384, true}, {6385, true},  // centring needs one unit
+      {6394, false}, {6395, false},               // distributing three
+  };
+  EXPECT_EQ(m_App.m_Menu, expected);
+  ASSERT_EQ(m_Handler.m_Placed.size(), 1u);
+  EXPECT_EQ(m_Handler.m_Placed[0].pAnnot, Annot(1));
+  EXPECT_FLOAT_EQ(m_Handler.m_Placed[0].rect.top, 700);
+  EXPECT_FLOAT_EQ(m_Handler.m_Placed[0].rect.bottom, 600);
+  // Nothing chosen: nothing moves.
+  m_Handler.m_Placed.clear();
+  m_App.m_nMenuAnswer = 0;
+  m_Mgr.OnRButtonDown(&m_PageView, Annot(0), 0, Pt(120, 150));
+  m_Mgr.OnRButtonUp(&m_PageView, Annot(0), 0, Pt(120, 150));
+  EXPECT_TRUE(m_Handler.m_Placed.empty());
 }
 
 TEST_F(AnnotMgrTest, DeleteKeyDeletesEveryUnitOnce) {

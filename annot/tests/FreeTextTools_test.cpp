@@ -12,7 +12,12 @@
 #include "annot/freetext/CPDE_FreeTextAnnotHandler.h"
 #include "annot/freetext/CPDE_FreeTextAnnotTools.h"
 #include "annot/tests/FreeTextFixture.h"
+#include "annot/freetext/CPDE_FreeTextAnnotImageSource.h"
+#include "api/IBaseForm.h"
 #include "api/IPDE_Annot.h"
+#include "api/IPDE_Module.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "testing/pdf_bytes.h"
 #include "api/IPDE_FormatTools.h"
 #include "api/IPDE_PlatformHandler.h"
 #include "api/IPDE_PropertyTools.h"
@@ -544,6 +549,83 @@ TEST_F(FreeTextToolsTest, RightAtTheEndOfATypewritersTextNudgesItAndShiftRightDo
   Type(u"c");
   Type(u"\x1b");
   EXPECT_EQ(fvtest::U8(p->GetContents()), "abc");
+}
+
+// The forms service with the designer's assist switched as asked.
+class AssistForm : public IPDE_Module, public IBaseForm {
+ public:
+  static IPDE_Module* Create(HINSTANCE, IPDE_App*) { return new AssistForm; }
+  CFX_ByteString GetName() override { return "BaseForm"; }
+  void Release() override { delete this; }
+  int IsDesignerAssistOn() override { return s_bOn; }
+  static int s_bOn;
+};
+int AssistForm::s_bOn = 1;
+
+TEST_F(FreeTextToolsTest, WithTheAssistATypewriterClickedInADrawnBoxStartsInsideIt) {
+  SetModuleFactory("BaseForm", &AssistForm::Create);
+  // A field box of a flat form, 200 x 30 points at (100, 400).
+  const std::string content = "0 0 0 RG 1 w 100 400 200 30 re S\n";
+  const std::string bytes = fvtest::MakePdfBytes({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R >>",
+                                "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+                                    "endstream"});
+  ASSERT_TRUE(OpenFreeText(bytes));
+  IPDE_PageView* pView = View(0);
+  auto* pTool = static_cast<CPDE_FreeTextAnnotTWToolHandler*>(UseTool("Typewriter"));
+  ASSERT_TRUE(pTool);
+  // The box is found around a point inside it, not around one outside.
+  CFX_FloatRect found;
+  ASSERT_TRUE(pTool->FindDrawnBox(pView, DeviceAt(pView, 200, 415), found));
+  // The inside of the stroked frame (its line is a pixel or two wide).
+  EXPECT_NEAR(found.left, 100, 3);
+  EXPECT_NEAR(found.right, 300, 3);
+  EXPECT_NEAR(found.bottom, 400, 3);
+  EXPECT_NEAR(found.top, 430, 3);
+  EXPECT_FALSE(pTool->FindDrawnBox(pView, DeviceAt(pView, 450, 600), found));
+  // Where a click at a point puts a typewriter's top-left corner.
+  auto place = [&](int assist, float x, float y) {
+    AssistForm::s_bOn = assist;
+    pTool->OnLButtonDown(pView, 0, DeviceAt(pView, x, y));
+    Type(u"x");
+    Type(u"\x1b");
+    CFX_FloatRect rect;
+    if (CPDE_FreeTextAnnot* p = Last()) p->GetRect(rect);
+    Doc()->ClearSelection(1);
+    return rect;
+  };
+  // Inside the box: the text starts inside it, at its left.
+  const CFX_FloatRect inside = place(1, 200, 415);
+  EXPECT_NEAR(inside.left, found.left + 2, 2.5f);
+  EXPECT_LE(inside.top, found.top);
+  EXPECT_GE(inside.bottom, found.bottom);
+  // Assist off, or no box under the click: the click decides.
+  const CFX_FloatRect plain = place(0, 200, 415);
+  EXPECT_NEAR(plain.left, 200, 2.5f);
+  const CFX_FloatRect outside = place(1, 450, 600);
+  EXPECT_NEAR(outside.left, 450, 2.5f);
+  EXPECT_NEAR(outside.top - 600, plain.top - 415, 0.5f);
+  AssistForm::s_bOn = 1;
+  SetModuleFactory("BaseForm", nullptr);
+}
+
+TEST(FreeTextImageSource, BoundsAndColoursFollowTheBitmapAndItsOrigin) {
+  CPDE_FreeTextAnnotImageSource source;
+  RECT empty = source.GetRect();
+  EXPECT_TRUE(empty.left == 0 && empty.top == 0 && empty.right == 0 && empty.bottom == 0);
+  EXPECT_EQ(source.GetColor(0, 0), 0u);
+  auto pBitmap = std::make_unique<CFX_DIBitmap>();
+  ASSERT_TRUE(pBitmap->Create(4, 3, FXDIB_Argb));
+  pBitmap->Clear(0xFF000000);
+  pBitmap->SetPixel(1, 2, 0xFF112233);
+  source.SetBitmap(std::move(pBitmap), 10, 20);
+  const RECT r = source.GetRect();
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.top, 20);
+  EXPECT_EQ(r.right, 13);
+  EXPECT_EQ(r.bottom, 22);
+  EXPECT_EQ(source.GetColor(11, 22), 0x00332211u);  // red and blue change places
+  EXPECT_EQ(source.GetColor(10, 20), 0u);
 }
 
 }  // namespace

@@ -727,6 +727,19 @@ IJS_Runtime* CPE_AppImpl::GetServiceIfEnabled() {
   return GetService();
 }
 
+int CPE_AppImpl::GetCurrentPrintScale() {
+  const CPE_Preferences& prefs = CPE_Preferences::Get();
+  if (prefs.m_nRestrictScripts == 0)
+    return 0;
+  if (prefs.m_bRestrictExemptRMS) {
+    if (auto* pDoc = dynamic_cast<CPE_DocumentImpl*>(GetActiveDocument())) {
+      if (pDoc->IsRightsManaged() || (pDoc->GetOptionFlag() && prefs.m_bRestrictExemptFlagged))
+        return 0;
+    }
+  }
+  return prefs.m_nRestrictScripts;
+}
+
 IJS_Runtime* CPE_AppImpl::GetService() {
   if (!m_pJSRuntime && m_pJSFactory)
     m_pJSRuntime = m_pJSFactory->NewJSRuntime(this, 0, 0, nullptr);

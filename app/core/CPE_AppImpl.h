@@ -287,8 +287,10 @@ class CPE_AppImpl : public IPDE_App {
   IJS_RuntimeFactory* GetServiceFactory() override { return m_pJSFactory; }
   IJS_Runtime* GetServiceIfEnabled() override;
   IJS_Runtime* GetService() override;
-  // Scripts are never restricted here: privileged members do their work.
-  int GetCurrentPrintScale() override { return 0; }
+  // The restricted-mode value ("RestrictScripts"): 0 lets scripts use
+  // their privileged members and links open PDF files themselves. An
+  // active document the exemption preferences name answers 0 as well.
+  int GetCurrentPrintScale() override;
   IPDE_ConsentService* GetConsentService() override;
   CPE_ConsentService* GetConsent();
   int ActivateDocument(IPDE_PEDocument* pDoc) override;
@@ -476,7 +478,8 @@ class CPE_AppImpl : public IPDE_App {
   void AddRecentFile(const CFX_WideString& path);
   int SendDocumentByMail(const CFX_WideString* pFilePath, const CFX_WideString& to, const CFX_WideString& cc,
                          const CFX_WideString& bcc, const CFX_WideString& subject, const CFX_WideString& message,
-                         int& bUI, int nOption1, int nOption2, int nOption3, int nOption4) override;
+                         int& bSent, int nOption1, int nOption2, int nOption3, int nOption4,
+                         IPDE_PEDocument* pDoc = nullptr, const CFX_WideString* pSuggestedTitle = nullptr) override;
   int SendMail(const CFX_WideString& attachment, UINT nFlags, PDE_Value value) override;
   int EmailDocument(IPDE_PEDocument* pDoc, const CFX_WideString& recipients, const CFX_WideString& cc, const CFX_WideString& bcc, const CFX_WideString& subject, const CFX_WideString& body, UINT nFlags) override;
   int EmailDocument(const CFX_WideString& attachment, const CFX_WideString& recipients, const CFX_WideString& cc, const CFX_WideString& bcc, const CFX_WideString& subject, const CFX_WideString& body, int& bShowDialog, int nOption, IPDE_PEDocument* pDoc, int nOption2, int bAsText) override;

@@ -8,10 +8,12 @@
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_FileStream.h"
+#include "app/core/CPE_PageImpl.h"
 #include "app/core/IReader_ContentProviderEx.h"
 #include "app/core/app_host.h"
 #include "app/core/app_routines.h"
 #include "app/core/localisation.h"
+#include "engine/doc/CPDF_InterForm.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "platform/ui/win_ui_types.h"
@@ -19,6 +21,49 @@
 CPE_DocSource::CPE_DocSource() = default;
 
 CPE_DocSource::~CPE_DocSource() = default;
+
+// ---------------------------------------------------------------------------
+// Change flags of the form and the pages
+
+int CPE_DocSource::IsFormDataModified() {
+  CPDF_InterForm* pForm = m_pDocument ? m_pDocument->GetInterForm() : nullptr;
+  return pForm && pForm->IsModified() ? 1 : 0;
+}
+
+void CPE_DocSource::ClearFormDataModified() {
+  if (CPDF_InterForm* pForm = m_pDocument ? m_pDocument->GetInterForm() : nullptr)
+    pForm->SetModified(FALSE);
+}
+
+int CPE_DocSource::AnyPageWidgetsModified() {
+  for (int i = 0; m_pDocument && i < m_nPageCount; ++i) {
+    if (CPE_PageImpl* pPage = m_pDocument->GetMadePage(i); pPage && pPage->IsWidgetsModified())
+      return 1;
+  }
+  return 0;
+}
+
+int CPE_DocSource::AnyPageAnnotsModified() {
+  for (int i = 0; m_pDocument && i < m_nPageCount; ++i) {
+    if (CPE_PageImpl* pPage = m_pDocument->GetMadePage(i); pPage && pPage->IsAnnotsModified())
+      return 1;
+  }
+  return 0;
+}
+
+void CPE_DocSource::ClearPageWidgetsModified() {
+  for (int i = 0; m_pDocument && i < m_nPageCount; ++i) {
+    if (CPE_PageImpl* pPage = m_pDocument->GetMadePage(i))
+      pPage->ClearWidgetsModified();
+  }
+}
+
+void CPE_DocSource::ClearPageAnnotsModified() {
+  for (int i = 0; m_pDocument && i < m_nPageCount; ++i) {
+    if (CPE_PageImpl* pPage = m_pDocument->GetMadePage(i))
+      pPage->ClearAnnotsModified();
+  }
+}
 
 int CPE_DocSource::CheckHasPages() {
   if (m_nPageCount >= 1 || (m_pPDFDoc && m_pPDFDoc->GetPage(0)))

@@ -74,6 +74,29 @@ class CPE_DocSource : public CPE_DocRoot {
   // 1 when there is no file object or its file still exists and can be
   // opened; otherwise message 61698 and 0.
   virtual int CheckSave();
+  // The change flags the document object's modified state is made of: the
+  // form's changed flag (0 without a form) and the widgets- and
+  // annotations-modified flags of the pages over the page-count copy (a
+  // page object never made has changed nothing).
+  int IsFormDataModified();
+  void ClearFormDataModified();
+  int AnyPageWidgetsModified();
+  int AnyPageAnnotsModified();
+  void ClearPageWidgetsModified();
+  void ClearPageAnnotsModified();
+  // Before mailing the document: false when the file can be sent as it
+  // is; true otherwise, with a private copy in path (made-copy set) or
+  // after the document itself was saved (saved set). A document without
+  // windows has nothing to write.
+  virtual bool SaveCopyToTempFile(CFX_WideString& path, CFX_WideString& name, int* pMadeCopy, int* pSaved) {
+    (void)path;
+    (void)name;
+    (void)pMadeCopy;
+    (void)pSaved;
+    return false;
+  }
+  // The title the framework document shows (empty without windows).
+  virtual CFX_WideString GetFrameworkTitle() { return CFX_WideString(); }
   // A pointer the framework document keeps for modules.
   virtual void* GetDocumentObject() { return nullptr; }
   // Set when the document closes because its last outside reference went;

@@ -293,6 +293,9 @@ int CPE_DocumentImpl::GetPageHighlightRects(int nPage, PDE_FloatRectArray& rects
 // Modified state and permissions
 
 int CPE_DocumentImpl::HasModifiedAnnots() {
+  // The framework document reads its pages over its page-count copy.
+  if (m_pSource)
+    return m_pSource->AnyPageAnnotsModified();
   // A page object that was never made has changed nothing.
   for (const auto& p : m_Pages) {
     if (p && p->IsAnnotsModified())
@@ -302,6 +305,8 @@ int CPE_DocumentImpl::HasModifiedAnnots() {
 }
 
 int CPE_DocumentImpl::HasModifiedWidgets() {
+  if (m_pSource)
+    return m_pSource->AnyPageWidgetsModified();
   for (const auto& p : m_Pages) {
     if (p && p->IsWidgetsModified())
       return 1;
@@ -314,6 +319,8 @@ CPDF_InterForm* CPE_DocumentImpl::GetInterForm() {
 }
 
 int CPE_DocumentImpl::IsFormModified() {
+  if (m_pSource)
+    return m_pSource->IsFormDataModified();
   CPDF_InterForm* pForm = GetInterForm();
   return pForm && pForm->IsModified() ? 1 : 0;
 }
@@ -384,12 +391,9 @@ void CPE_DocumentImpl::ClearModified() {
   m_nChangeCount = 0;
   if (!m_pSource)
     return;
-  if (CPDF_InterForm* pForm = GetInterForm())
-    pForm->SetModified(FALSE);
-  for (const auto& p : m_Pages) {
-    if (p)
-      p->ClearModifiedFlags();
-  }
+  m_pSource->ClearFormDataModified();
+  m_pSource->ClearPageAnnotsModified();
+  m_pSource->ClearPageWidgetsModified();
   m_pSource->SetChangeFlag(CPE_DocSource::kChangeTextBox, 0);
   m_pSource->SetChangeFlag(CPE_DocSource::kChangeMarkup, 0);
   m_pSource->SetChangeFlag(CPE_DocSource::kChangeOtherTool, 0);

@@ -313,6 +313,11 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   int IsJSEnabled() override { return m_bJSEnabled; }
   void SetOptionFlag(int nFlag) override { m_nOptionFlag = nFlag; }
   int GetOptionFlag() const { return m_nOptionFlag; }
+  // The page object of the index when it was made, else null (a page never
+  // made has changed nothing).
+  CPE_PageImpl* GetMadePage(int nIndex) const {
+    return nIndex >= 0 && nIndex < static_cast<int>(m_Pages.size()) ? m_Pages[nIndex].get() : nullptr;
+  }
   void SetDisplayName(const CFX_WideString& name) override;
   void SetExtraText(const CFX_WideString& text) override { m_wsExtraText = text; }
   void SetExtraText2(const CFX_WideString& text) override { m_wsExtraText2 = text; }

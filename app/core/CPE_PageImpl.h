@@ -110,6 +110,8 @@ class CPE_PageImpl : public IPDE_PEPage {
     m_bAnnotsModified = 0;
     m_bWidgetsModified = 0;
   }
+  void ClearAnnotsModified() { m_bAnnotsModified = 0; }
+  void ClearWidgetsModified() { m_bWidgetsModified = 0; }
 
  private:
   struct ContentJob;

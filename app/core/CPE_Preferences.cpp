@@ -226,6 +226,9 @@ void CPE_Preferences::ResetDefaults() {
   m_wsFullScreenTransDI.Empty();
   m_wsFullScreenTransDOP.Empty();
   m_bEnableJS = 1;
+  m_nRestrictScripts = 0;
+  m_bRestrictExemptRMS = 0;
+  m_bRestrictExemptFlagged = 0;
   m_nSaveType = 0;
   m_wsOpenFolder.Empty();
   m_nSingleMenu = 1;
@@ -339,6 +342,9 @@ void CPE_Preferences::LoadAll(IReader_RegistryManager* pStore, IPDE_App* pApp) {
     Group g(pStore, kOthers, true);
     if (g.IsOpen()) {
       g.ReadInt(u"EnableJS", m_bEnableJS);
+      g.ReadInt(u"RestrictScripts", m_nRestrictScripts, u"0");
+      g.ReadInt(u"RestrictExemptRMS", m_bRestrictExemptRMS, u"0");
+      g.ReadInt(u"RestrictExemptFlagged", m_bRestrictExemptFlagged, u"0");
       g.ReadInt(u"SaveType", m_nSaveType);
       g.ReadText(u"OpenFolder", m_wsOpenFolder);
       g.ReadInt(u"SingleMenu", m_nSingleMenu, u"1");
@@ -520,6 +526,9 @@ void CPE_Preferences::SaveAll(IReader_RegistryManager* pStore, IPDE_App* pApp) {
   {
     auto g = RewriteGroup(pStore, kOthers, true);
     g->WriteInt(u"EnableJS", m_bEnableJS);
+    g->WriteInt(u"RestrictScripts", m_nRestrictScripts);
+    g->WriteInt(u"RestrictExemptRMS", m_bRestrictExemptRMS);
+    g->WriteInt(u"RestrictExemptFlagged", m_bRestrictExemptFlagged);
     g->WriteInt(u"SaveType", m_nSaveType);
     g->Write(u"OpenFolder", m_wsOpenFolder);
     g->WriteInt(u"SingleMenu", m_nSingleMenu);

@@ -106,6 +106,14 @@ class CPE_Preferences {
   CFX_WideString m_wsFullScreenTransDOP;
   // Settings\Others
   int m_bEnableJS;
+  // Restricted mode: nonzero keeps scripts from their privileged members
+  // and makes links hand PDF files to the desktop instead of opening them
+  // ("RestrictScripts"); with "RestrictExemptRMS" rights-managed documents
+  // are exempt, with "RestrictExemptFlagged" also documents whose option
+  // flag is set.
+  int m_nRestrictScripts;
+  int m_bRestrictExemptRMS;
+  int m_bRestrictExemptFlagged;
   int m_nSaveType;
   CFX_WideString m_wsOpenFolder;
   int m_nSingleMenu;

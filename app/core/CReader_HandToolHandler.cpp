@@ -131,7 +131,15 @@ int CReader_HandToolHandler::OnLButtonUp(IPDE_PageView* pPageView, UINT, const P
   return 1;
 }
 
-int CReader_HandToolHandler::OnLButtonDblClk(IPDE_PageView*, UINT, const PDE_Point&) { return 0; }
+// Over text a double click selects the word under the pointer; the page
+// view still gets the click (0).
+int CReader_HandToolHandler::OnLButtonDblClk(IPDE_PageView* pPageView, UINT, const PDE_Point& point) {
+  if (!m_bTextMode || !pPageView)
+    return 0;
+  if (IReader_TextSelectTool* pSelect = SelectToolOf(pPageView))
+    pSelect->OnLButtonDblClk(pPageView, point.x, point.y);
+  return 0;
+}
 
 int CReader_HandToolHandler::OnMouseMove(IPDE_PageView* pPageView, UINT, const PDE_Point& point) {
   if (!pPageView)

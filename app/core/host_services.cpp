@@ -14,7 +14,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "api/IPDE_PEDocument.h"
 #include "api/IReader_RegistryManager.h"
@@ -24,6 +26,8 @@
 #include "api/PDE_Identity.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_ConsentService.h"
+#include "app/core/CPE_DocSource.h"
+#include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPDF_LinkInfoExt.h"
 #include "app/core/app_routines.h"
 #include "app/core/document_writer.h"
@@ -56,6 +60,77 @@ using SetFileInfoFn = void (*)(void*, const char16_t*, const char16_t*, int, int
 using SetPrinterNameFn = void (*)(void*, const char16_t*);
 using CreateFn = int (*)(void*);
 using DestroyCreatorFn = void (*)(void*);
+
+bool IsRegularFile(const CFX_WideString& path) {
+  struct stat info {};
+  return !path.IsEmpty() && ::stat(Utf8(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The file title of a document title (cut at the first "?", without folder
+// and extension), made fit for a file name.
+CFX_WideString SafeFileTitle(const CFX_WideString& title) {
+  CFX_WideString name = title;
+  const FX_STRSIZE question = name.Find(u'?');
+  if (question >= 0)
+    name = name.Left(question);
+  name = name.Mid(std::max<FX_STRSIZE>(name.ReverseFind(u'/'), name.ReverseFind(u'\\')) + 1);
+  const FX_STRSIZE dot = name.ReverseFind(u'.');
+  if (dot > 0)
+    name = name.Left(dot);
+  CFX_WideString safe;
+  for (FX_STRSIZE i = 0; i < name.GetLength(); ++i) {
+    const FX_WCHAR ch = name.GetAt(i);
+    safe += (ch < 0x20 || std::u16string_view(u"\\/:*?\"<>|").find(ch) != std::u16string_view::npos) ? u'_' : ch;
+  }
+  safe.TrimLeft();
+  safe.TrimRight();
+  return safe == u"." || safe == u".." ? CFX_WideString() : safe;
+}
+
+// Copies handed to the mail composer, which reads them after the hand-over:
+// they go when the program ends.
+std::mutex g_MailCopiesMutex;
+std::vector<std::string> g_MailCopies;
+
+void RemoveMailCopies() {
+  std::lock_guard<std::mutex> lock(g_MailCopiesMutex);
+  // Files first, then the private folders they were put in.
+  for (auto it = g_MailCopies.rbegin(); it != g_MailCopies.rend(); ++it) {
+    if (::unlink(it->c_str()) != 0)
+      ::rmdir(it->c_str());
+  }
+  g_MailCopies.clear();
+}
+
+void KeepUntilExit(const std::string& path) {
+  std::lock_guard<std::mutex> lock(g_MailCopiesMutex);
+  static const bool registered = std::atexit(&RemoveMailCopies) == 0;
+  (void)registered;
+  g_MailCopies.push_back(path);
+}
+
+// The private copy moved into a new private folder under the attachment's
+// name, so that the mail carries that name; the copy where it is when that
+// cannot be done.
+CFX_WideString NameMailCopy(const CFX_WideString& copy, const CFX_WideString& name) {
+  const std::string from = Utf8(copy);
+  const std::string leaf = Utf8(name);
+  if (!leaf.empty() && leaf.find('/') == std::string::npos && leaf != "." && leaf != "..") {
+    const size_t slash = from.rfind('/');
+    std::string folder = (slash == std::string::npos ? std::string(".") : from.substr(0, slash)) + "/fvt-mail-XXXXXX";
+    if (::mkdtemp(folder.data())) {
+      const std::string to = folder + "/" + leaf;
+      if (::rename(from.c_str(), to.c_str()) == 0) {
+        KeepUntilExit(folder);
+        KeepUntilExit(to);
+        return CFX_WideString::FromUTF8(to.c_str());
+      }
+      ::rmdir(folder.c_str());
+    }
+  }
+  KeepUntilExit(from);
+  return copy;
+}
 
 }  // namespace
 
@@ -468,16 +543,47 @@ int CPE_AppImpl::SendMailStub(const CFX_WideString& attachment, const CFX_WideSt
 
 int CPE_AppImpl::SendDocumentByMail(const CFX_WideString* pFilePath, const CFX_WideString& to,
                                     const CFX_WideString& cc, const CFX_WideString& bcc,
-                                    const CFX_WideString& subject, const CFX_WideString& message, int& bUI,
-                                    int nOption1, int nOption2, int nOption3, int nOption4) {
+                                    const CFX_WideString& subject, const CFX_WideString& message, int& bSent,
+                                    int nOption1, int nOption2, int nOption3, int nOption4, IPDE_PEDocument* pDoc,
+                                    const CFX_WideString* pSuggestedTitle) {
   (void)nOption1;
   (void)nOption2;
   (void)nOption3;
   (void)nOption4;
-  // The desktop's composer always shows the message before it goes.
-  bUI = 1;
-  return SendMailStub(pFilePath ? *pFilePath : CFX_WideString(), to, cc, bcc, subject, message, 0,
-                      CFX_WideString());
+  bSent = 0;
+  CFX_WideString path = pFilePath ? *pFilePath : CFX_WideString();
+  auto* pImpl = dynamic_cast<CPE_DocumentImpl*>(pDoc);
+  CPE_DocSource* pSource = pImpl ? pImpl->GetDocSourceObject() : nullptr;
+  const bool bShown = pImpl && IsDocumentOpen(pImpl) && pImpl->GetActiveDocView();
+  // The attachment's name: the file's, or the document's title for a shown
+  // document when the caller asks for it.
+  CFX_WideString name = path.Mid(path.ReverseFind(u'/') + 1);
+  if (bShown && pSource && pSuggestedTitle) {
+    const CFX_WideString title = pSource->GetFrameworkTitle();
+    CFX_WideString safe = SafeFileTitle(title);
+    name = (safe.IsEmpty() ? title : safe) + u".pdf";
+  }
+  // A path given as a file address is read with its escapes decoded.
+  if (!IsRegularFile(path) && IsRegularFile(UrlDecode(path)))
+    path = UrlDecode(path);
+  int bMadeCopy = 0;
+  int bSaved = 0;
+  if (pSource && pSource->SaveCopyToTempFile(path, name, &bMadeCopy, &bSaved)) {
+    if (!bMadeCopy && bSaved) {
+      // The document itself was saved (Save As may have moved it).
+      pImpl->GetFilePath(path, 1, 1);
+    } else if (!bMadeCopy && pImpl->GetDocumentOption()) {
+      // A new document written nowhere has no file to attach.
+      path.Empty();
+      name.Empty();
+    }
+  }
+  if (bMadeCopy)
+    path = NameMailCopy(path, name);
+  // Nothing on disk to attach: the mail goes without attachment.
+  if (!IsRegularFile(path))
+    path.Empty();
+  return SendMailStub(path, to, cc, bcc, subject, message, 0, CFX_WideString());
 }
 
 int CPE_AppImpl::SendMail(const CFX_WideString& attachment, UINT nFlags, PDE_Value value) {

@@ -29,6 +29,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_AddMergeFilesDlg.h"
 #include "app/shell/CPE_App.h"
+#include "app/shell/CFileDialog_Docweaver.h"
 #include "app/shell/CPE_Docweaver.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
@@ -541,9 +542,10 @@ void CMainFrame::MakePdfsFromFiles(const std::vector<CFX_WideString>* pFiles) {
     }
     options.multiSelect = true;
     options.overwritePrompt = false;
-    int filterIndex = 1;
-    if (!platform::GetModalService()->GetOpenFileName(this, options, &files, &filterIndex))
+    CFileDialog_Docweaver dialog(this, options);
+    if (!dialog.DoModal())
       return;
+    files = dialog.GetFiles();
   }
   if (files.empty())
     return;

@@ -13,9 +13,13 @@
 
 #include "api/IPDE_PEDocument.h"
 #include "app/core/IReader_ContentProviderEx.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/app_host.h"
 #include "app/core/document_paths.h"
 #include "app/core/localisation.h"
 #include "app/core/ui_translation.h"
+#include "app/dialogs/controls/CPDE_MergeOutputDlg.h"
+#include "app/shell/CFileDialog_Docweaver.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "platform/ui/IModalService.h"
 #include "platform/ui/ResourceModule.h"
@@ -172,6 +176,8 @@ CPE_AddMergeFilesDlg::CPE_AddMergeFilesDlg(QWidget* pParent) : QDialog(pParent) 
   for (QPushButton* pButton : {pAdd, m_pRemove, m_pUp, m_pDown})
     pButtons->addWidget(pButton);
   pButtons->addStretch(1);
+  m_pOutput = new QPushButton(tr("Out&put..."), this);
+  pButtons->addWidget(m_pOutput);
   pButtons->addWidget(m_pOk);
   pButtons->addWidget(pCancel);
   pLayout->addLayout(pButtons);
@@ -179,6 +185,7 @@ CPE_AddMergeFilesDlg::CPE_AddMergeFilesDlg(QWidget* pParent) : QDialog(pParent) 
   connect(m_pRemove, &QPushButton::clicked, this, [this] { RemoveSelected(); });
   connect(m_pUp, &QPushButton::clicked, this, [this] { MoveSelected(-1); });
   connect(m_pDown, &QPushButton::clicked, this, [this] { MoveSelected(1); });
+  connect(m_pOutput, &QPushButton::clicked, this, [this] { ShowOutputOptions(); });
   connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(pCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_pList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
@@ -193,6 +200,17 @@ CPE_AddMergeFilesDlg::~CPE_AddMergeFilesDlg() {
 BOOL CPE_AddMergeFilesDlg::CheckAddedFile(const CFX_WideString& path) {
   if (!IsCombinePdfPath(path))
     return TRUE;  // converted before the combine
+  // A portfolio would give only its cover sheet: it is left out, and the
+  // user told once per add.
+  if (CFileDialog_Docweaver::IsPortfolioFile(path, 2) == 3) {
+    if (!m_bPortfolioTold) {
+      m_bPortfolioTold = true;
+      ShowCombineMessage(this, 6597,
+                         u"The files you selected include PDF Portfolio(s), PDF Portfolio(s) cannot be added. ",
+                         MB_ICONHAND);
+    }
+    return FALSE;
+  }
   std::unique_ptr<CPE_CombineEntry> entry = CheckPdfForCombine(this, path, CFX_ByteString());
   if (!entry)
     return FALSE;
@@ -220,6 +238,7 @@ void CPE_AddMergeFilesDlg::ClearPasswords() {
 
 int CPE_AddMergeFilesDlg::RunModal(int nFilterMode, const std::vector<CFX_WideString>* pInitial) {
   m_nFilterMode = nFilterMode;
+  m_bPortfolioTold = false;
   m_pList->SetAllowedExtensions(nFilterMode ? CFX_WideString(u"pdf") : CFX_WideString(kListKinds));
   if (pInitial) {
     for (const CFX_WideString& path : *pInitial)
@@ -254,7 +273,22 @@ void CPE_AddMergeFilesDlg::OnFileAdded(int /*row*/, const CFX_WideString& /*path
 }
 
 void CPE_AddMergeFilesDlg::OnFilesDropped(int /*added*/) {
+  m_bPortfolioTold = false;
   UpdateButtons();
+}
+
+void CPE_AddMergeFilesDlg::ShowOutputOptions() {
+  CPDE_MergeOutputDlg dialog(GetHostApp(), this);
+  dialog.m_bOverwrite = m_Output.bOverwrite;
+  dialog.m_Prefix = m_Output.prefix;
+  dialog.m_Suffix = m_Output.suffix;
+  dialog.m_TargetFolder = m_Output.targetFolder;
+  if (dialog.DoModal(1) != IDOK)
+    return;
+  m_Output.bOverwrite = dialog.m_bOverwrite;
+  m_Output.prefix = dialog.m_Prefix;
+  m_Output.suffix = dialog.m_Suffix;
+  m_Output.targetFolder = dialog.m_TargetFolder;
 }
 
 void CPE_AddMergeFilesDlg::ShowAddMenu() {
@@ -270,6 +304,7 @@ void CPE_AddMergeFilesDlg::ShowAddMenu() {
 }
 
 void CPE_AddMergeFilesDlg::AddFolder() {
+  m_bPortfolioTold = false;
   std::vector<CFX_WideString> files;
   if (!omg::ChooseFolderFiles(this, m_pList->GetAllowedExtensions(), &files))
     return;
@@ -279,6 +314,7 @@ void CPE_AddMergeFilesDlg::AddFolder() {
 }
 
 void CPE_AddMergeFilesDlg::AddFiles() {
+  m_bPortfolioTold = false;
   platform::FileDialogOptions options;
   options.title = Text(3147, u"Add Files...");
   options.filter = m_nFilterMode ? Text(4500, u"PDF Files (*.pdf)|*.pdf||") : CFX_WideString(kAllKinds);

@@ -89,6 +89,18 @@ class CPE_AddMergeFilesDlg : public QDialog {
   std::vector<int> GetSelectedRows() const;
   std::vector<CFX_WideString> GetFiles() const;
   void UpdateButtons();
+  // "Out&put...": the Output Options in the short mode; the choices are
+  // kept for the next time (the combine opens its result as a new
+  // document and does not read them).
+  void ShowOutputOptions();
+  struct OutputOptions {
+    int bOverwrite = 1;
+    CFX_WideString prefix;
+    CFX_WideString suffix;
+    CFX_WideString targetFolder;
+  };
+  const OutputOptions& GetOutputOptions() const { return m_Output; }
+  QPushButton* OutputButton() const { return m_pOutput; }
 
   QPushButton* MoveUpButton() const { return m_pUp; }
   QPushButton* MoveDownButton() const { return m_pDown; }
@@ -120,4 +132,8 @@ class CPE_AddMergeFilesDlg : public QDialog {
   QPushButton* m_pDown = nullptr;
   QPushButton* m_pRemove = nullptr;
   QPushButton* m_pOk = nullptr;
+  QPushButton* m_pOutput = nullptr;
+  OutputOptions m_Output;
+  // The portfolio refusal (6597) is told once per add.
+  bool m_bPortfolioTold = false;
 };

@@ -93,6 +93,7 @@ CPE_Document::~CPE_Document() {
   for (CPE_ChildFrame* pFrame : std::vector<CPE_ChildFrame*>(m_Frames))
     pFrame->OnDocumentClosed();
   DestroyDocumentImpl();
+  FreeCachedItems();
   if (m_pTemplate)
     m_pTemplate->RemoveDocument(this);
   if (!m_wsDownloadPath.IsEmpty())

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -142,7 +143,8 @@ class CPE_Document : public CPE_DocSource {
   // it is) or the user declined; true otherwise, with a private temporary
   // copy in path (made-copy, saved set) when the save-before-mail setting is
   // on, else after asking to save the document itself.
-  bool SaveCopyToTempFile(CFX_WideString& path, CFX_WideString& name, int* pMadeCopy, int* pSaved);
+  bool SaveCopyToTempFile(CFX_WideString& path, CFX_WideString& name, int* pMadeCopy, int* pSaved) override;
+  CFX_WideString GetFrameworkTitle() override { return m_wsTitle; }
   static void SetSaveBeforeMail(int bValue);
   // What tests change in the writing: the moment written as the
   // modification date, the pause clock, a step that can cancel and a write
@@ -154,6 +156,14 @@ class CPE_Document : public CPE_DocSource {
     size_t failAfterBytes = 0;
   };
   static void SetSaveTestHooks(const SaveTestHooks& hooks);
+
+  // Blocks kept for the document by key, freed with it.
+  void SetCachedItem(int nKey, std::unique_ptr<uint8_t[]> pBlock) { m_CachedItems[nKey] = std::move(pBlock); }
+  uint8_t* GetCachedItem(int nKey) const {
+    auto it = m_CachedItems.find(nKey);
+    return it == m_CachedItems.end() ? nullptr : it->second.get();
+  }
+  void FreeCachedItems() { m_CachedItems.clear(); }
 
   // Runs the forms import of every view (nothing until forms exist).
   void ImportFdfIntoViews();
@@ -190,4 +200,5 @@ class CPE_Document : public CPE_DocSource {
   int m_bSourceLost = 0;
   int m_bClosing = 0;
   int m_bFirstRenderRaised = 0;
+  std::map<int, std::unique_ptr<uint8_t[]>> m_CachedItems;
 };

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/CPE_Preview.h"
+#include "contentedit/paragraphs/CPDE_CE_ParaBuilder.h"
 #include "contentedit/tests/content_editor_env.h"
 #include "contentedit/tools/CPDE_CE_EditToolHandler.h"
 #include "contentedit/tools/CPDE_CE_ImageEditToolHandler.h"
@@ -467,6 +469,53 @@ TEST_F(ImageEditTool, CopiedImagesPasteIntoAnotherDocumentAtTheirPlaces) {
     ImageTool()->DoPaste(Document(), nullptr);
     EXPECT_EQ(Page()->CountObjects(), 0) << path;
   }
+}
+
+TEST_F(ImageEditTool, TheParagraphOfAMovedOrDeletedTextFollowsAndUndoPutsItBack) {
+  OpenFixture();
+  IPDE_PEPage* pPage = Document()->GetPage(0);
+  CPDE_CE_ParaBuilder* pStore = Module()->GetParaBuilder();
+  CE_ParaList built;
+  pStore->CopyPageParas(Document(), pPage, built, 1);
+  // The stored paragraph that holds the turned text (the live object at
+  // index 3), if any.
+  auto stored = [&]() -> const CE_ParaInfo* {
+    CE_ParaList* pList = pStore->GetPageParas(Document(), pPage);
+    if (!pList) return nullptr;
+    for (const CE_ParaInfo& para : *pList)
+      if (std::find(para.objects.begin(), para.objects.end(), Object(3)) != para.objects.end()) return &para;
+    return nullptr;
+  };
+  ASSERT_NE(stored(), nullptr);
+  const CFX_FloatRect before = stored()->rect;
+
+  // Handed over by the edit-text tool, the image tool takes the turned text
+  // and drags it 50 points to the right: its paragraph goes along.
+  ChooseImageTool();
+  ImageTool()->SetImagesOnly(0);
+  ClickAt(392, 130);
+  ASSERT_EQ(Selected(), (std::vector<int>{3}));
+  DragDevice(Device(392, 130), Device(442, 130));
+  ASSERT_NE(stored(), nullptr);
+  EXPECT_NEAR(stored()->rect.left, before.left + 50, 1.5f);
+  EXPECT_NEAR(stored()->rect.right, before.right + 50, 1.5f);
+  GetUndo(Host())->Undo(Document());
+  ASSERT_NE(stored(), nullptr);
+  EXPECT_NEAR(stored()->rect.left, before.left, 0.01f);
+
+  // Deleting it removes its paragraph; undo brings both back.
+  ClickAt(392, 130);
+  ASSERT_EQ(Selected(), (std::vector<int>{3}));
+  const size_t count = pStore->GetPageParas(Document(), pPage)->size();
+  ImageTool()->RunMenuCommand(PageView(), Tool::kCmdDelete);
+  ASSERT_NE(pStore->GetPageParas(Document(), pPage), nullptr);
+  EXPECT_EQ(pStore->GetPageParas(Document(), pPage)->size(), count - 1);
+  GetUndo(Host())->Undo(Document());
+  EXPECT_EQ(pStore->GetPageParas(Document(), pPage)->size(), count);
+  ASSERT_NE(stored(), nullptr);
+  EXPECT_NEAR(stored()->rect.left, before.left, 0.01f);
+  EXPECT_EQ(stored()->objects.size(), 1u);
+  EXPECT_EQ(Objects(), original_);
 }
 
 }  // namespace

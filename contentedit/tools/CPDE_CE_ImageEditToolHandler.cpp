@@ -17,7 +17,9 @@
 #include "contentedit/tools/ce_trace.h"
 #include "contentedit/tools/image_edit_geometry.h"
 #include "contentedit/tools/page_object_clipboard.h"
+#include "api/ITouchup.h"
 #include "contentedit/undo/CFX_TCUndoItem.h"
+#include "contentedit/undo/CPDE_CE_TouchupUndoItem.h"
 #include "contentedit/undo/content_undo_support.h"
 #include "engine/core/CXML_Element.h"
 #include "engine/graphics/CFX_DIBitmap.h"
@@ -96,18 +98,106 @@ struct Copies {
   std::vector<CPDF_PageObject*>* Take() { return &items; }
 };
 
-// An undo step of the page view's page: the group, one item, the end.
+// A change of page objects announced to the paragraph structure of the
+// page (the content-editing module's ITouchup) before it is made and
+// reported after it, so that the page's paragraphs follow it; its undo
+// steps go with the change's own.
+class ParaStructChange {
+ public:
+  // Change bits of the announcement.
+  static constexpr uint32_t kAdded = 0x001, kRemoved = 0x002, kMoved = 0x008, kChanged = 0x010,
+                            kRestacked = 0x100;
+
+  ParaStructChange(IPDE_App* pApp, IPDE_PageView* pPageView, uint32_t nKind,
+                   const std::vector<CPDF_PageObject*>& objects)
+      : m_nKind(nKind) {
+    IPDE_Module* pModule = pApp ? pApp->GetModuleByName("EditContent") : nullptr;
+    m_pTouchup = dynamic_cast<ITouchup*>(pModule);
+    IPDE_PEPage* pPage = pPageView ? pPageView->GetPage() : nullptr;
+    if (!m_pTouchup || !pPage || !pPage->GetPDFPage()) {
+      m_pTouchup = nullptr;
+      return;
+    }
+    m_Request.Document = DocumentOf(pPageView);
+    m_Request.Page = pPage;
+    if (nKind == kAdded) {
+      Add(nullptr, -1);  // what comes is not there yet
+    } else {
+      for (CPDF_PageObject* pObj : objects) Add(pObj, pPage->GetPDFPage()->GetObjectIndex(pObj));
+    }
+    m_nAnnounced = m_Request.Items.GetSize();
+    TouchupResult begun;
+    m_pTouchup->BeginParaStructChange(&begun, &m_Request);
+  }
+  ~ParaStructChange() {
+    // Never reported (the change did not happen): the announcement goes.
+    if (m_pTouchup) {
+      m_Request.Items.RemoveAll();
+      m_Request.Items.Add(TouchupItem());
+      m_pTouchup->EndParaStructChange(&m_Request, &m_Result);
+    }
+    if (m_Result.Handler) m_Result.Handler(m_Result.UndoList, 2);
+  }
+  ParaStructChange(const ParaStructChange&) = delete;
+  ParaStructChange& operator=(const ParaStructChange&) = delete;
+
+  // Reports the objects after the change, in the order of the announced
+  // ones (removed objects are gone and reported without their object).
+  void End(const std::vector<CPDF_PageObject*>& objects) {
+    if (!m_pTouchup) return;
+    CPDF_Page* pPage = m_Request.Page->GetPDFPage();
+    m_Request.Items.RemoveAll();
+    if (m_nKind == kRemoved) {
+      for (int k = 0; k < m_nAnnounced; ++k) Add(nullptr, -1);
+    } else {
+      for (CPDF_PageObject* pObj : objects) Add(pObj, pPage ? pPage->GetObjectIndex(pObj) : -1);
+    }
+    if (m_Request.Items.GetSize() == 0) m_Request.Items.Add(TouchupItem());  // nothing: dropped
+    m_pTouchup->EndParaStructChange(&m_Request, &m_Result);
+    m_pTouchup = nullptr;
+  }
+  // The paragraph steps, handed over once.
+  TouchupResult Take() {
+    TouchupResult result = m_Result;
+    m_Result = TouchupResult();
+    return result;
+  }
+
+ private:
+  void Add(CPDF_PageObject* pObj, int nIndex) {
+    TouchupItem item;
+    item.Object = pObj;
+    item.Kind = m_nKind;
+    item.ObjectIndex = nIndex;
+    m_Request.Items.Add(item);
+  }
+
+  uint32_t m_nKind;
+  ITouchup* m_pTouchup = nullptr;
+  TouchupRequest m_Request;
+  TouchupResult m_Result;
+  int m_nAnnounced = 0;
+};
+
+// An undo step of the page view's page: the group, one item (with the
+// paragraph steps of the change when there are any), the end.
 void AddUndoStep(IPDE_App* pApp, IPDE_PageView* pPageView, const CFX_WideString& group, int nKind,
-                 const std::vector<int>* pListA, const std::vector<int>* pListB, Copies* pA, Copies* pB) {
+                 const std::vector<int>* pListA, const std::vector<int>* pListB, Copies* pA, Copies* pB,
+                 ParaStructChange* pParagraphs = nullptr) {
   IPDE_Undo* pUndo = GetUndo(pApp);
   IPDE_PEDocument* pDoc = DocumentOf(pPageView);
   if (!pUndo || !pDoc) return;
   if (!group.IsEmpty()) pUndo->BeginGroup(pDoc, group, 1);
-  auto* pItem = new CFX_TCUndoItem(pApp, nKind, pListA, pListB, pA ? &pA->items : nullptr, pB ? &pB->items : nullptr,
-                                   pPageView->GetPage(), pDoc);
+  IPDE_UndoItem* pItem = new CFX_TCUndoItem(pApp, nKind, pListA, pListB, pA ? &pA->items : nullptr,
+                                            pB ? &pB->items : nullptr, pPageView->GetPage(), pDoc);
   // The item owns the copies now.
   if (pA) pA->items.clear();
   if (pB) pB->items.clear();
+  const TouchupResult paragraphs = pParagraphs ? pParagraphs->Take() : TouchupResult();
+  if (paragraphs.UndoList && !paragraphs.UndoList->empty())
+    pItem = new CPDE_CE_TouchupUndoItem(pItem, paragraphs);
+  else if (paragraphs.Handler)
+    paragraphs.Handler(paragraphs.UndoList, 2);
   pUndo->AddItem(pDoc, pItem, 0);
   if (!group.IsEmpty()) pUndo->EndGroup(pDoc, 0);
 }
@@ -880,12 +970,14 @@ int CPDE_CE_ImageEditToolHandler::DoDelete(IPDE_PEDocument* pDoc, void*) {
     bText = bText || pObj->GetType() == PDFPAGE_TEXT;
   }
   if (doomed.empty()) return 0;
+  ParaStructChange paragraphs(m_pApp, pView, ParaStructChange::kRemoved, doomed);
   RemoveEntries(pView);
   for (CPDF_PageObject* pObj : doomed) {
     if (FX_POSITION pos = pPage->FindObject(pObj)) pPage->RemoveObject(pos);
   }
   DropDeadObjects();
-  AddUndoStep(m_pApp, pView, u"DeletePageObjs", kKindDelete, &list, nullptr, &copies, nullptr);
+  paragraphs.End({});
+  AddUndoStep(m_pApp, pView, u"DeletePageObjs", kKindDelete, &list, nullptr, &copies, nullptr, &paragraphs);
   FinishChange(pView, bText);
   InvalidateDevice(pView, sel, 4);
   return 1;
@@ -960,17 +1052,21 @@ int CPDE_CE_ImageEditToolHandler::DoPaste(IPDE_PEDocument* pDoc, void*) {
   std::vector<int> list;
   Copies copies;
   bool bText = false;
+  ParaStructChange paragraphs(m_pApp, pView, ParaStructChange::kAdded, {});
+  std::vector<CPDF_PageObject*> pasted;
   for (int i = 0; i < pClipboard->GetItemCount(); ++i) {
     for (auto& pObj : ReadRecord(pPage, pClipboard->GetItem(i))) {
       CPDF_PageObject* pLive = pObj.release();
       pPage->AppendObject(pLive);
       AddEntry(pView, pLive);
+      pasted.push_back(pLive);
       list.push_back(pPage->CountObjects() - 1);
       copies.items.push_back(pLive->Clone());
       bText = bText || pLive->GetType() == PDFPAGE_TEXT;
     }
   }
-  AddUndoStep(m_pApp, pView, CFX_WideString(), kKindAdd, nullptr, &list, nullptr, &copies);
+  paragraphs.End(pasted);
+  AddUndoStep(m_pApp, pView, CFX_WideString(), kKindAdd, nullptr, &list, nullptr, &copies, &paragraphs);
   pUndo->EndGroup(pTarget, 0);
   FinishChange(pView, bText);
   pClipboard->Close();
@@ -1051,11 +1147,13 @@ void CPDE_CE_ImageEditToolHandler::AddImageToPos(IPDE_PageView* pPageView, float
   pImage->m_Matrix = CFX_Matrix(w, 0, 0, h, x, y - h);
   pImage->CalcBoundingBox();
   CPDF_ImageObject* pLive = pImage.release();
+  ParaStructChange paragraphs(m_pApp, pPageView, ParaStructChange::kAdded, {});
   pPage->AppendObject(pLive);
+  paragraphs.End({pLive});
   std::vector<int> list{pPage->CountObjects() - 1};
   Copies copies;
   copies.items.push_back(pLive->Clone());
-  AddUndoStep(m_pApp, pPageView, CFX_WideString(), kKindAdd, nullptr, &list, nullptr, &copies);
+  AddUndoStep(m_pApp, pPageView, CFX_WideString(), kKindAdd, nullptr, &list, nullptr, &copies, &paragraphs);
   RemoveEntries(pPageView);
   m_Selection.push_back({pPageView, pLive, 0});
   m_PlacedImages.push_back({pPageView, pLive, 0});
@@ -1405,7 +1503,9 @@ void CPDE_CE_ImageEditToolHandler::FlipPageObjs(IPDE_PageView* pPageView, int bV
   std::vector<int> list;
   Copies before, after;
   bool bText = false;
-  for (CPDF_PageObject* pObj : GetSelectedObjects(pPageView)) {
+  const std::vector<CPDF_PageObject*> objects = GetSelectedObjects(pPageView);
+  ParaStructChange paragraphs(m_pApp, pPageView, ParaStructChange::kChanged, objects);
+  for (CPDF_PageObject* pObj : objects) {
     list.push_back(pPage->GetObjectIndex(pObj));
     before.items.push_back(pObj->Clone());
     const CFX_FloatRect b = NormalBox(pObj);
@@ -1420,8 +1520,9 @@ void CPDE_CE_ImageEditToolHandler::FlipPageObjs(IPDE_PageView* pPageView, int bV
     bText = bText || pObj->GetType() == PDFPAGE_TEXT;
   }
   if (list.empty()) return;
+  paragraphs.End(objects);
   AddUndoStep(m_pApp, pPageView, bVertical ? u"FlipImageVertical" : u"FlipImageHorizontal", kKindFlip, &list, &list,
-              &before, &after);
+              &before, &after, &paragraphs);
   FinishChange(pPageView, bText);
 }
 
@@ -1467,10 +1568,12 @@ void CPDE_CE_ImageEditToolHandler::RestackSelection(IPDE_PageView* pPageView, bo
   auto target = [bToFront](CPDF_Page* p, FX_POSITION) {
     return bToFront ? p->GetLastObjectPosition() : p->GetFirstObjectPosition();
   };
+  ParaStructChange paragraphs(m_pApp, pPageView, ParaStructChange::kRestacked, objects);
   if (!Restack(pPage, objects, target, listA, listB)) return;
   for (CPDF_PageObject* pObj : objects) after.items.push_back(pObj->Clone());
+  paragraphs.End(objects);
   AddUndoStep(m_pApp, pPageView, bToFront ? u"SetBackgroundPageObjects" : u"SetForgroundPageObjects",
-              bToFront ? kKindToFront : kKindToBack, &listA, &listB, &before, &after);
+              bToFront ? kKindToFront : kKindToBack, &listA, &listB, &before, &after, &paragraphs);
   FinishChange(pPageView, false);
 }
 
@@ -1500,6 +1603,7 @@ void CPDE_CE_ImageEditToolHandler::DoMove(IPDE_PageView* pPageView, const PDE_Po
   std::vector<int> list;
   Copies before, after;
   bool bText = false;
+  ParaStructChange paragraphs(m_pApp, pPageView, ParaStructChange::kMoved, objects);
   for (CPDF_PageObject* pObj : objects) {
     list.push_back(pPage->GetObjectIndex(pObj));
     before.items.push_back(pObj->Clone());
@@ -1507,7 +1611,8 @@ void CPDE_CE_ImageEditToolHandler::DoMove(IPDE_PageView* pPageView, const PDE_Po
     after.items.push_back(pObj->Clone());
     bText = bText || pObj->GetType() == PDFPAGE_TEXT;
   }
-  AddUndoStep(m_pApp, pPageView, u"MovePageObjs", kKindMove, &list, &list, &before, &after);
+  paragraphs.End(objects);
+  AddUndoStep(m_pApp, pPageView, u"MovePageObjs", kKindMove, &list, &list, &before, &after, &paragraphs);
   m_PressPoint = {-1, -1};
   m_bMoveArmed = 0;
   m_bCapturing = 0;

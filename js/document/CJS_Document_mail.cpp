@@ -126,8 +126,20 @@ bool Document::mailDoc(JSCallArguments& args, CFX_WideString&) {
   }
   CFX_WideString path;
   m_pDocument->GetFilePath(path, 1, 1);
+  // The mail carries what the document shows: a document with unsaved
+  // changes is written first (a private copy, or the file after asking).
+  CJS_Runtime* pRuntime = GetRuntime();
+  if (!CJS_SecurityGate::Allow(pRuntime, IPDE_ConsentService::kSendMail, mail.to)) return true;
+  CJS_Context* pContext = pRuntime->GetCurrentContext();
+  IPDE_App* pApp = pContext ? pContext->GetReaderApp() : m_pDocument->GetApp();
+  if (!pApp) return true;
+  const CFX_WideString title(u"document");
+  int bSent = 0;
+  pRuntime->SetBlocked(1);
   // Whether the mail went is not the script's error.
-  SendFileByMail(GetRuntime(), m_pDocument, path, mail);
+  pApp->SendDocumentByMail(&path, mail.to, mail.cc, mail.bcc, mail.subject, mail.message, bSent, 1, 0, 1, 0,
+                           m_pDocument, &title);
+  pRuntime->SetBlocked(0);
   return true;
 }
 

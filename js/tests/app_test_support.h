@@ -67,11 +67,13 @@ class CAppHost : public CRestrictingHost {
   }
   int SendDocumentByMail(const CFX_WideString* pFilePath, const CFX_WideString& to, const CFX_WideString& cc,
                          const CFX_WideString& bcc, const CFX_WideString& subject, const CFX_WideString& message,
-                         int& bUI, int n1, int n2, int n3, int n4) override {
+                         int& bUI, int n1, int n2, int n3, int n4, IPDE_PEDocument* pDoc = nullptr,
+                         const CFX_WideString* pTitle = nullptr) override {
     m_Mails.push_back({pFilePath != nullptr, to, cc, bcc, subject, message, bUI, {n1, n2, n3, n4}});
     m_bBlockedInHost = m_pWatched && m_pWatched->IsBlocked();
     if (m_bRealMail)
-      return CRestrictingHost::SendDocumentByMail(pFilePath, to, cc, bcc, subject, message, bUI, n1, n2, n3, n4);
+      return CRestrictingHost::SendDocumentByMail(pFilePath, to, cc, bcc, subject, message, bUI, n1, n2, n3, n4,
+                                                  pDoc, pTitle);
     return 1;
   }
   int OpenURL(const CFX_WideString& url, const CFX_WideString& extra) override {

@@ -12,13 +12,6 @@ PDE_PD_FILE_ENTRY::~PDE_PD_FILE_ENTRY() {
 
 PDE_PD_OUTPUT_OPTIONS::~PDE_PD_OUTPUT_OPTIONS() { CloseFolders(); }
 
-void HoldFolder(const CFX_WideString& folder, int* pHandle) {
-  if (*pHandle >= 0) ::close(*pHandle);
-  *pHandle = -1;
-  if (folder.IsEmpty()) return;
-  *pHandle = ::open(folder.UTF8Encode().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
-
 void PDE_PD_OUTPUT_OPTIONS::LockFolders() {
   HoldFolder(targetFolder, &targetHandle);
   HoldFolder(logFolder, &logHandle);

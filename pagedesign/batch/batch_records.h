@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/dialogs/controls/file_list_rules.h"
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
 
@@ -55,9 +56,7 @@ struct PDE_PD_OUTPUT_OPTIONS {
   void CloseFolders();
 };
 
-// Opens a folder descriptor (read only, O_DIRECTORY), closing *pHandle
-// first; -1 for an empty or missing folder.
-void HoldFolder(const CFX_WideString& folder, int* pHandle);
+using CPDE_MergeOutputRules::HoldFolder;
 
 // One file a run could not save: kind 1 the output exists and overwriting
 // is off; kind 2 saving failed, a folder of the output path is missing, the

@@ -382,6 +382,10 @@ constexpr BYTE FC_COMPLEX = 3;
 // iMode.
 constexpr BYTE TC_RECTANGLES = 0;
 constexpr BYTE TC_PATHOBJ = 2;
+// fjOptions of a clip given by its outline (iMode TC_PATHOBJ, the path
+// CLIPOBJ_ppoGetPath answers): the outline's inside by the even-odd rule;
+// without it, by the nonzero winding rule.
+constexpr BYTE OC_EVEN_ODD_OUTLINE = 0x80;
 // fjOptions.
 constexpr BYTE OC_BANK_CLIP = 1;
 // CLIPOBJ_cEnumStart.
@@ -841,6 +845,50 @@ struct TEXTRENDER {
   FLOATL eMiterLimit;
   FLONG flOptions;     // TEXT_RENDER_VERTICAL
 };
+
+// A private escape of the printer: the characters of the glyphs of the next
+// DrvTextOut that stand for more than one character (a ligature, or a pair
+// of letters drawn as one glyph), which the string's one character per
+// glyph cannot carry. The input is WCHARs: for each such glyph its index in
+// the string, the count of its characters (2 to 16), then the characters.
+// The driver answers 1 when it took it, and forgets it once a string was
+// drawn.
+constexpr ULONG ESCAPE_GLYPH_TEXT = 6005;
+constexpr size_t GLYPH_TEXT_MAX_CHARS = 16;
+
+// A private escape of the printer: the advance widths the document gives
+// the glyphs of the next DrvTextOut, in thousandths of the em (a LONG per
+// glyph, -1 for none), where they may differ from the font program's (a
+// substitute face, a document's own widths). A glyph keeps the first width
+// given. The driver answers 1 when it took it, and forgets it once a string
+// was drawn.
+constexpr ULONG ESCAPE_GLYPH_WIDTHS = 6006;
+
+// A private escape of the printer: the constant opacity (0 to 255) the next
+// path or string is painted with, its fill and its stroke, and the blend
+// mode it is mixed with what lies below in (PDF's /ca, /CA and /BM; GDI
+// paths have neither). The input is a CONSTANTALPHA; the driver answers 1
+// when it took it, and forgets it once a path or string was drawn.
+constexpr ULONG ESCAPE_CONSTANT_ALPHA = 6007;
+struct CONSTANTALPHA {
+  ULONG cjSize;   // sizeof(CONSTANTALPHA)
+  ULONG iFill;    // 0..255
+  ULONG iStroke;  // 0..255
+  ULONG iBlend;   // an index into kBlendModeNames
+};
+// PDF's blend modes by their number (0: Normal).
+inline constexpr const char* kBlendModeNames[] = {
+    "Normal",     "Multiply",  "Screen",    "Overlay",    "Darken",     "Lighten",
+    "ColorDodge", "ColorBurn", "HardLight", "SoftLight",  "Difference", "Exclusion",
+    "Hue",        "Saturation", "Color",    "Luminosity"};
+constexpr ULONG BLEND_MODE_COUNT = 16;
+
+// A private escape of the printer, given after DrvStartPage: nothing the
+// rest of the page draws reads what lies below it (no raster operation mixes
+// with the page, no drawing the driver cannot write is captured), so a
+// driver in GDI punt mode need not also draw into its surface what it
+// writes itself. No input; the driver answers 1 when it took it.
+constexpr ULONG ESCAPE_NO_BACKDROP = 6008;
 
 // ---------------------------------------------------------------------------
 // The driver's entry points and hooks.

@@ -104,6 +104,20 @@ std::unique_ptr<ClipObject> ClipObject::MakeRect(const RECTL& rect, ULONG uniq) 
   return clip;
 }
 
+std::unique_ptr<ClipObject> ClipObject::MakeOutline(const RECTL& bounds, const PathObject& outline,
+                                                    bool evenOdd, ULONG uniq) {
+  auto clip = std::make_unique<ClipObject>();
+  clip->iUniq = uniq;
+  clip->iDComplexity = DC_COMPLEX;
+  clip->iFComplexity = FC_COMPLEX;
+  clip->iMode = TC_PATHOBJ;
+  clip->fjOptions = evenOdd ? OC_EVEN_ODD_OUTLINE : 0;
+  clip->rclBounds = bounds;
+  clip->rects_.push_back(bounds);
+  clip->outline_ = std::make_shared<const PathObject>(outline);
+  return clip;
+}
+
 std::unique_ptr<ClipObject> ClipObject::MakeRegion(std::vector<RECTL> rects, ULONG uniq) {
   rects.erase(std::remove_if(rects.begin(), rects.end(),
                              [](const RECTL& r) { return r.left >= r.right || r.top >= r.bottom; }),
@@ -273,6 +287,11 @@ void EngDeletePath(PATHOBJ* ppo) { delete static_cast<PathObject*>(ppo); }
 PATHOBJ* CLIPOBJ_ppoGetPath(CLIPOBJ* pco) {
   if (!pco || pco->iDComplexity == DC_TRIVIAL) return nullptr;
   auto* clip = static_cast<ClipObject*>(pco);
+  if (const PathObject* outline = clip->GetOutline()) {
+    auto* copy = new PathObject(*outline);
+    copy->enum_index = 0;
+    return copy;
+  }
   auto* path = new PathObject();
   for (const RECTL& r : clip->GetRects()) {
     if (r.left < r.right && r.top < r.bottom) path->AddRectangle(r);

@@ -86,14 +86,22 @@ class ClipObject : public CLIPOBJ {
   // DC_COMPLEX: the union of the rectangles (bounds are their union). One
   // rectangle gives a DC_RECT clip, none a clip of nothing (empty bounds).
   static std::unique_ptr<ClipObject> MakeRegion(std::vector<RECTL> rects, ULONG uniq = 0);
+  // DC_COMPLEX given by an outline (iMode TC_PATHOBJ) within the bounds: a
+  // clip a driver that reads paths keeps as vector (CLIPOBJ_ppoGetPath
+  // answers the outline); its one rectangle is the bounds.
+  static std::unique_ptr<ClipObject> MakeOutline(const RECTL& bounds, const PathObject& outline,
+                                                 bool evenOdd, ULONG uniq = 0);
 
   // The region's rectangles: empty for a trivial clip.
   const std::vector<RECTL>& GetRects() const { return rects_; }
+  // The outline of an outline clip; null for others.
+  const PathObject* GetOutline() const { return outline_.get(); }
 
   size_t enum_index = 0;
 
  private:
   std::vector<RECTL> rects_;
+  std::shared_ptr<const PathObject> outline_;
 };
 
 // ---------------------------------------------------------------------------

@@ -385,7 +385,12 @@ int PrepareDocumentJob(PrinterInterfaceLibrary& library, const std::string& pdfP
   input.dmPaperLength = static_cast<short>(paper.length);
   input.dmPaperWidth = static_cast<short>(paper.width);
   input.dmOrientation = static_cast<short>(paper.orientation);
-  return PrepareJobDevice(library, &input, options, &prepared->device, out, err, run);
+  // A job read from standard input is named after the document's title.
+  SpoolOptions named = options;
+  if (named.documentName.empty() && named.outputPath.empty())
+    if (CPDF_Dictionary* info = doc->GetInfo(); info && !info->GetUnicodeText("Title").IsEmpty())
+      named.documentName = prepared->title;
+  return PrepareJobDevice(library, &input, named, &prepared->device, out, err, run);
 }
 
 int RunDocumentJob(PreparedDocument& prepared, const SpoolOptions& options, std::ostream& out,
@@ -486,18 +491,24 @@ int RunDocumentJob(PreparedDocument& prepared, const SpoolOptions& options, std:
       device.pageHeight = std::max(1, static_cast<int>(std::lround(h * scale)));
       device.pageLeft = (device.width - device.pageWidth) / 2;
       device.pageTop = (device.height - device.pageHeight) / 2;
-      writer.Call("StartPage");
+      RecordedJobWriter calls;
+      PageCallCounts counts;
       if (dict) {
         page.ParseContent();
-        WritePageCalls(doc, &page, device, recorder.FilePrefix(index + 1), &writer, &live.files,
-                       &fonts);
+        counts = WritePageCalls(doc, &page, device, recorder.FilePrefix(index + 1), &calls, &live.files,
+                                &fonts);
       }
-      writer.Call("SendPage");
+      // A page whose calls never read what lies below them spares the
+      // driver drawing its own output into its surface.
+      writer.Call("StartPage");
+      if (!counts.readsBackdrop) writer.Field("backdrop", 0);
+      RecordedJobWriter end;
+      end.Call("SendPage");
       if (!recorder.AddFiles(live.files, &error)) {
         err << "ERROR: " << error << "\n";
         recordFailed = true;
       }
-      ok = play(replayer, Body(writer));
+      ok = play(replayer, Body(writer) + Body(calls) + Body(end));
       // The page's bitmaps are not needed once it is printed.
       live.files.clear();
     }

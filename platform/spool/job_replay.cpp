@@ -231,15 +231,24 @@ std::unique_ptr<BrushObject> Brush(const RecordedCall& call, const RecordedJob& 
   return brush;
 }
 
+std::unique_ptr<PathObject> Path(const RecordedCall& call, const char* key = "path");
+
 std::unique_ptr<ClipObject> Clip(const RecordedCall& call) {
   const std::string* value = call.Find("clip");
   const ULONG uniq = static_cast<ULONG>(Integer(call, "clip-uniq", 0));
   if (!value || *value == "trivial") return std::make_unique<ClipObject>();
   std::vector<std::vector<long long>> groups;
   std::string kind = value->substr(0, value->find(':'));
-  if ((kind != "rect" && kind != "region") || value->find(':') == std::string::npos ||
+  if ((kind != "rect" && kind != "region" && kind != "outline" && kind != "outline-eo") ||
+      value->find(':') == std::string::npos ||
       !ParseIntegerGroups(value->substr(value->find(':') + 1), &groups))
-    Bad(call, "\"clip\" must be trivial, rect:L,T,R,B or region:L,T,R,B;...");
+    Bad(call, "\"clip\" must be trivial, rect:L,T,R,B, region:L,T,R,B;... or outline:L,T,R,B");
+  if (kind == "outline" || kind == "outline-eo") {
+    if (groups.size() != 1 || groups[0].size() != 4) Bad(call, "an outline clip has one bounding rectangle");
+    const RECTL bounds{static_cast<LONG>(groups[0][0]), static_cast<LONG>(groups[0][1]),
+                       static_cast<LONG>(groups[0][2]), static_cast<LONG>(groups[0][3])};
+    return ClipObject::MakeOutline(bounds, *Path(call, "clip-path"), kind == "outline-eo", uniq);
+  }
   std::vector<RECTL> rects;
   for (const auto& g : groups) {
     if (g.size() != 4) Bad(call, "a clip rectangle needs four numbers");
@@ -253,9 +262,9 @@ std::unique_ptr<ClipObject> Clip(const RecordedCall& call) {
   return ClipObject::MakeRegion(std::move(rects), uniq);
 }
 
-std::unique_ptr<PathObject> Path(const RecordedCall& call) {
-  const std::string* value = call.Find("path");
-  if (!value) Bad(call, "a path is needed");
+std::unique_ptr<PathObject> Path(const RecordedCall& call, const char* key) {
+  const std::string* value = call.Find(key);
+  if (!value) Bad(call, std::string("a path is needed (\"") + key + "\")");
   auto path = std::make_unique<PathObject>();
   size_t start = 0;
   while (start <= value->size()) {
@@ -586,6 +595,10 @@ void Replayer::Dispatch(const RecordedCall& call) {
   if (name == "StartPage") {
     if (auto hook = DriverHook<PFN_DrvStartPage>(INDEX_DrvStartPage); !hook || !hook(so_))
       Warn(call, "the driver could not start the page");
+    // backdrop=0: nothing on the page reads what lies below it.
+    if (Integer(call, "backdrop", 1) == 0)
+      if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+        escape(so_, ESCAPE_NO_BACKDROP, 0, nullptr, 0, nullptr);
     return;
   }
   if (name == "SendPage") {
@@ -659,6 +672,19 @@ void Replayer::Draw(const RecordedCall& call) {
   const std::string& name = call.name;
   std::unique_ptr<ClipObject> clip = Clip(call);
   bool ok = true;
+  // A path or string painted with constant opacity: the driver learns it
+  // through its escape (one that does not take it paints it opaque).
+  if (const std::string* alpha = call.Find("opacity")) {
+    std::vector<long long> values;
+    if (!ParseIntegerList(*alpha, &values) || values.size() < 2 || values.size() > 3 || values[0] < 0 ||
+        values[0] > 255 || values[1] < 0 || values[1] > 255 ||
+        (values.size() == 3 && (values[2] < 0 || values[2] >= static_cast<long long>(BLEND_MODE_COUNT))))
+      Bad(call, "\"opacity\" needs the fill's and the stroke's opacity, 0 to 255, and a blend mode");
+    CONSTANTALPHA how = {sizeof(CONSTANTALPHA), static_cast<ULONG>(values[0]), static_cast<ULONG>(values[1]),
+                         values.size() == 3 ? static_cast<ULONG>(values[2]) : 0};
+    if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+      escape(so_, ESCAPE_CONSTANT_ALPHA, sizeof(how), &how, 0, nullptr);
+  }
   if (name == "BitBlt") {
     RECTL dest = Rect(call, "dest");
     auto src = OptionalBitmap(call, job_, "src");
@@ -950,6 +976,38 @@ void Replayer::Draw(const RecordedCall& call) {
       auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape);
       const bool taken = escape && escape(so_, ESCAPE_TEXT_RENDER, sizeof(how), &how, 0, nullptr) == 1;
       if (!taken && render == TEXT_RENDER_INVISIBLE) return;
+    }
+    // The document's widths of the glyphs, likewise.
+    if (const std::string* widths = call.Find("advances")) {
+      std::vector<long long> values;
+      if (!ParseIntegerList(*widths, &values) || values.size() != glyphs.size())
+        Bad(call, "\"advances\" needs one width per glyph");
+      std::vector<LONG> units;
+      for (long long w : values) units.push_back(static_cast<LONG>(std::clamp<long long>(w, -1, 1 << 20)));
+      if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+        escape(so_, ESCAPE_GLYPH_WIDTHS, static_cast<ULONG>(units.size() * sizeof(LONG)), units.data(), 0,
+               nullptr);
+    }
+    // Glyphs that stand for several characters: the driver learns them
+    // through its escape (one that does not take it reads the first).
+    if (const std::string* texts = call.Find("glyph-text")) {
+      std::vector<std::vector<long long>> groups;
+      if (!ParseIntegerGroups(*texts, &groups)) Bad(call, "\"glyph-text\" needs I,C,C;...");
+      std::vector<WCHAR> units;
+      for (const auto& group : groups) {
+        if (group.size() < 3 || group.size() > GLYPH_TEXT_MAX_CHARS + 1 || group[0] < 0 ||
+            group[0] >= static_cast<long long>(glyphs.size()))
+          Bad(call, "\"glyph-text\" needs a glyph's index and 2 to 16 characters");
+        units.push_back(static_cast<WCHAR>(group[0]));
+        units.push_back(static_cast<WCHAR>(group.size() - 1));
+        for (size_t i = 1; i < group.size(); ++i) {
+          if (group[i] <= 0 || group[i] > 0xFFFF) Bad(call, "\"glyph-text\" holds a character out of range");
+          units.push_back(static_cast<WCHAR>(group[i]));
+        }
+      }
+      if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+        escape(so_, ESCAPE_GLYPH_TEXT, static_cast<ULONG>(units.size() * sizeof(WCHAR)), units.data(), 0,
+               nullptr);
     }
     if (Hooked(HOOK_TEXTOUT))
       ok = DriverHook<PFN_DrvTextOut>(INDEX_DrvTextOut)(so_, &str, &font, clip.get(), nullptr,

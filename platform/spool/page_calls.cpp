@@ -70,12 +70,19 @@ struct DocumentFonts::Impl {
     bool blank = false;
     double unitsPerEm = 1000;
     std::unordered_map<DWORD, std::pair<ULONG, char16_t>> codes;
+    // The characters of codes whose glyph stands for more than one (a
+    // ligature, "tt" drawn as one glyph).
+    std::unordered_map<DWORD, std::u16string> texts;
   };
   std::map<const CPDF_Font*, Font> fonts;
   // System faces by file and index, and the definitions made for them (by
   // face name, so that PDF fonts that map to one face share it).
   std::map<std::string, std::unique_ptr<CFX_Font>> systemFaces;
   std::map<std::string, long long> systemDefinitions;
+  // Faces of the system for characters a substitute face lacks, by the
+  // face that lacks them and the character (a null face: none has it).
+  std::map<std::pair<const CFX_Font*, char16_t>, const Font*> fallbacks;
+  std::map<std::string, Font> fallbackFonts;
   long long nextId = 1;
 };
 
@@ -98,6 +105,9 @@ constexpr int kShadingSamples = 256;
 constexpr double kMaxPatternRepeats = 4096;
 // Engine-drawn bitmaps are made at no more than this resolution.
 constexpr int kMaxRenderDpi = 300;
+// Type 3 glyphs drawn inside Type 3 glyphs, at most this deep (a font may
+// draw itself).
+constexpr int kMaxGlyphDepth = 4;
 
 struct DevicePoint {
   double x = 0, y = 0;
@@ -525,12 +535,16 @@ class ColorResolver {
 // ---------------------------------------------------------------------------
 // Fonts.
 
+// Whether a character is text a reader may be given: not U+FFFD (a
+// writer's "unknown"), not a control character.
+bool IsTextUnit(char16_t c) { return c >= 0x20 && !(c >= 0x7F && c <= 0x9F) && c != 0xFFFD; }
+
 // The one UTF-16 unit a glyph's text is given as: its character, the
-// ligature character for the letters of a ligature, or 0 (unknown, or a
-// character beyond the basic plane).
+// ligature character for the letters of a ligature, or 0 (unknown, no
+// text, several other characters, or a character beyond the basic plane).
 char16_t TextUnitOf(const CFX_WideString& text) {
   const std::u16string t = text.ToU16String();
-  if (t.size() == 1 && (t[0] < 0xD800 || t[0] > 0xDFFF)) return t[0];
+  if (t.size() == 1 && (t[0] < 0xD800 || t[0] > 0xDFFF)) return IsTextUnit(t[0]) ? t[0] : 0;
   static const std::pair<std::u16string_view, char16_t> kLigatures[] = {
       {u"ff", 0xFB00}, {u"fi", 0xFB01}, {u"fl", 0xFB02},
       {u"ffi", 0xFB03}, {u"ffl", 0xFB04}, {u"st", 0xFB06}};
@@ -654,12 +668,16 @@ bool WindowsFaceOf(const CFX_ByteString& standard, std::string* family, std::str
 struct ClipItem {
   CFX_PathData path;  // device coordinates
   int fill = PDFFILL_WINDING;
+  // Given to the driver as its outline when the other items of the clip
+  // are rectangles (glyphs filled with a shading), not as a region.
+  bool outline = false;
 };
 
 // A clip as the driver receives it.
 struct DeviceClip {
   bool visible = false;
-  std::string field;  // "trivial", "rect:..." or "region:..."
+  std::string field;  // "trivial", "rect:...", "region:..." or "outline:..."
+  std::string path;   // the outline of an outline clip (path records)
   RECTL bounds = {0, 0, 0, 0};
   ULONG uniq = 0;
 };
@@ -818,6 +836,12 @@ class PageWalker {
   // Writers of calls.
   void Call(const std::string& name);
   void ClipFields(const DeviceClip& clip);
+  // The opacity field of a path or string painted with constant alpha.
+  void AlphaField();
+  // Whether an object's transparency is only a constant opacity of plain
+  // colours that the driver paints itself (a path or text, no soft mask, no
+  // pattern).
+  bool PaintsWithConstantAlpha(const CPDF_PageObject* obj) const;
   // One fill, stroke or fill-and-stroke call of device path records.
   void PathCall(const std::string& records, bool fill, bool stroke, const CPDF_Color* strokeColor,
                 const CPDF_Color* fillColor, const std::string& options, const DeviceClip& clip);
@@ -838,6 +862,12 @@ class PageWalker {
   // code has none.
   CPDF_Form* Type3GlyphOf(CPDF_TextObject* obj, DWORD code);
   DocumentFonts::Impl::Font& FontOf(CPDF_Font* font);
+  // A face of the system that has a character the substitute face of
+  // `entry` lacks, defined for the job on first use; null when none has it.
+  const DocumentFonts::Impl::Font* FallbackFor(const DocumentFonts::Impl::Font& entry, char16_t unit,
+                                               DWORD flags);
+  // Loads a face of the system once (null when it cannot be read).
+  CFX_Font* LoadSystemFace(const FX_SystemFontFace* system);
   // The glyph handle and text unit of a code.
   std::pair<ULONG, char16_t> GlyphOf(CPDF_Font* font, DocumentFonts::Impl::Font& entry, DWORD code);
   void WriteImage(CPDF_ImageObject* obj, float alpha = 1);
@@ -860,6 +890,13 @@ class PageWalker {
   void LineFields(const CFX_GraphStateData* state, double scale);
   // Scale of the text's line widths to device pixels.
   double TextLineScale(const CPDF_TextObject* obj) const;
+  // The text's glyph outlines in device space; false when its font has no
+  // face or the text no outline.
+  bool TextOutline(CPDF_TextObject* obj, CFX_PathData* outline) const;
+  // Text filled with a shading pattern as that shading clipped to its glyph
+  // outlines (vector, as a shaded path is); false when it is not (another
+  // pattern, a pattern stroke), and nothing was written.
+  bool WriteShadedText(CPDF_TextObject* obj, bool fill, bool stroke);
 
   // Shadings.
   std::vector<uint32_t> SampleColors(const CPDF_Object* shading, float t0, float t1);
@@ -927,6 +964,12 @@ class PageWalker {
   std::map<std::string, DeviceClip> clipCache_;
   ULONG nextUniq_ = 1;
   int nextFile_ = 1;
+  // The constant opacity (0..255, fill and stroke) the object being written
+  // paints with; -1: opaque.
+  std::pair<int, int> alpha_{-1, -1};
+  int blend_ = 0;  // its blend mode (an index into kBlendModeNames)
+  // Type 3 glyphs being walked (a glyph may draw text of other fonts).
+  int glyphDepth_ = 0;
 
   struct Fallback {
     bool pending = false;
@@ -1009,6 +1052,25 @@ PageWalker::Transparency PageWalker::TransparencyOf(const CPDF_PageObject* obj) 
   return Transparency::None;
 }
 
+bool PageWalker::PaintsWithConstantAlpha(const CPDF_PageObject* obj) const {
+  const CPDF_GeneralStateData* g = obj->m_GeneralState.GetObject();
+  if (!g || g->m_pSoftMask || (obj->GetType() != PDFPAGE_PATH && obj->GetType() != PDFPAGE_TEXT)) return false;
+  // Knockout and isolation of a group around it are the engine's.
+  for (const Level& level : levels_) {
+    const CPDF_Dictionary* form =
+        level.opener && level.opener->m_pForm ? level.opener->m_pForm->GetFormDict() : nullptr;
+    if (form && form->GetDict("Group")) return false;
+  }
+  const CPDF_Color* fill = obj->m_ColorState.GetFillColor();
+  const CPDF_Color* stroke = obj->m_ColorState.GetStrokeColor();
+  if ((fill && fill->IsPattern()) || (stroke && stroke->IsPattern())) return false;
+  if (obj->GetType() == PDFPAGE_TEXT) {
+    const auto* text = static_cast<const CPDF_TextObject*>(obj);
+    if (!text->GetFont() || text->GetFont()->IsType3Font()) return false;
+  }
+  return true;
+}
+
 void PageWalker::WalkObject(CPDF_PageObject* obj) {
   if (IsHidden(obj)) return;
   WriteClipTexts(obj);
@@ -1036,6 +1098,24 @@ void PageWalker::WriteObject(CPDF_PageObject* obj) {
     const CPDF_GeneralStateData* g = obj->m_GeneralState.GetObject();
     if (transparency == Transparency::Alpha && obj->GetType() == PDFPAGE_IMAGE && !g->m_pSoftMask) {
       WriteImage(static_cast<CPDF_ImageObject*>(obj), g->m_FillAlpha);
+      return;
+    }
+    // A path or text of constant opacity, in any blend mode, stays vector:
+    // the driver paints it so over what lies below.
+    int blend = 0;
+    for (ULONG b = 0; b < BLEND_MODE_COUNT; ++b)
+      if (std::strcmp(g->m_BlendMode, kBlendModeNames[b]) == 0) blend = static_cast<int>(b);
+    const bool knownBlend = transparency != Transparency::Backdrop || blend != 0;
+    if (knownBlend && PaintsWithConstantAlpha(obj)) {
+      alpha_ = {static_cast<int>(std::lround(std::clamp(g->m_FillAlpha, 0.0f, 1.0f) * 255)),
+                static_cast<int>(std::lround(std::clamp(g->m_StrokeAlpha, 0.0f, 1.0f) * 255))};
+      blend_ = blend;
+      if (obj->GetType() == PDFPAGE_PATH)
+        WritePath(static_cast<CPDF_PathObject*>(obj));
+      else
+        WriteText(static_cast<CPDF_TextObject*>(obj));
+      alpha_ = {-1, -1};
+      blend_ = 0;
       return;
     }
     AddFallback(obj);
@@ -1344,7 +1424,8 @@ DeviceClip PageWalker::ComputeClip(const std::vector<ClipItem>& items, const std
   DeviceClip clip;
   const RECTL page{0, 0, device_.width, device_.height};
   RECTL box = page;
-  bool complex = false;
+  int complex = 0;
+  const ClipItem* outline = nullptr;
   for (const ClipItem& item : items) {
     CFX_FloatRect rect;
     if (item.path.GetPointCount() == 0) {
@@ -1355,11 +1436,20 @@ DeviceClip PageWalker::ComputeClip(const std::vector<ClipItem>& items, const std
       RECTL pixels = PixelsOf(rect.left, rect.top, rect.right, rect.bottom);
       if (!Intersect(&box, pixels)) break;
     } else {
-      complex = true;
+      ++complex;
+      if (item.outline) outline = &item;
       if (!Intersect(&box, BoundsOf(CFX_Matrix(), item.path.GetBoundingBox()))) break;
     }
   }
-  if (box.left < box.right && box.top < box.bottom) {
+  if (box.left < box.right && box.top < box.bottom && complex == 1 && outline) {
+    // One outline within rectangles: the outline in their common box.
+    clip.path = PathRecords(outline->path, CFX_Matrix());
+    if (!clip.path.empty()) {
+      clip.visible = true;
+      clip.bounds = box;
+      clip.field = std::string(outline->fill == PDFFILL_WINDING ? "outline:" : "outline-eo:") + RectText(box);
+    }
+  } else if (box.left < box.right && box.top < box.bottom) {
     if (!complex) {
       clip.visible = true;
       clip.bounds = box;
@@ -1397,6 +1487,7 @@ void PageWalker::Call(const std::string& name) {
 
 void PageWalker::ClipFields(const DeviceClip& clip) {
   out_->Field("clip", clip.field);
+  if (!clip.path.empty()) out_->Field("clip-path", clip.path);
   if (clip.uniq) out_->Field("clip-uniq", static_cast<long long>(clip.uniq));
 }
 
@@ -1445,9 +1536,9 @@ void PageWalker::WritePath(CPDF_PathObject* obj) {
       std::vector<ClipItem> clips = ObjectClips(obj);
       CFX_PathData device = obj->m_Path;
       device.Transform(&toDevice);
-      clips.push_back(ClipItem{std::move(device), obj->m_FillType == PDFFILL_WINDING
-                                                      ? PDFFILL_WINDING
-                                                      : PDFFILL_ALTERNATE});
+      clips.push_back(ClipItem{std::move(device),
+                               obj->m_FillType == PDFFILL_WINDING ? PDFFILL_WINDING : PDFFILL_ALTERNATE,
+                               true});
       const CPDF_Object* shading = dict->GetElementValue("Shading");
       if (shading && WriteShading(shading, PatternToDevice(dict), std::move(clips))) return;
     }
@@ -1511,6 +1602,13 @@ void PageWalker::PathCall(const std::string& records, bool fill, bool stroke,
   }
   out_->Field("mix", "0x0D0D").Field("options", options);
   ClipFields(clip);
+  AlphaField();
+}
+
+void PageWalker::AlphaField() {
+  if (alpha_.first >= 0)
+    out_->Field("opacity", std::to_string(alpha_.first) + "," + std::to_string(alpha_.second) +
+                               (blend_ ? "," + std::to_string(blend_) : std::string()));
 }
 
 void PageWalker::WriteText(CPDF_TextObject* obj) {
@@ -1532,12 +1630,16 @@ void PageWalker::WriteText(CPDF_TextObject* obj) {
   // the engine draws of it.
   if (font->IsType3Font()) {
     if ((fill || stroke) && !WriteType3Glyphs(obj)) AddFallback(obj);
-    WriteTextOut(obj, TEXT_RENDER_INVISIBLE);
+    // Text drawn inside a glyph is part of the glyph's drawing: the text
+    // is the outer glyph's.
+    if (glyphDepth_ == 0) WriteTextOut(obj, TEXT_RENDER_INVISIBLE);
     return;
   }
   if ((fill && fillColor && fillColor->IsPattern()) ||
       (stroke && strokeColor && strokeColor->IsPattern())) {
-    AddFallback(obj);
+    // Filled with a shading: the shading clipped to the glyphs' outlines
+    // stays vector; other patterns are drawn by the engine.
+    if (!WriteShadedText(obj, fill, stroke)) AddFallback(obj);
     WriteTextOut(obj, TEXT_RENDER_INVISIBLE);
     return;
   }
@@ -1545,16 +1647,31 @@ void PageWalker::WriteText(CPDF_TextObject* obj) {
                      : stroke       ? TEXT_RENDER_STROKE
                      : fill         ? TEXT_RENDER_FILL
                                     : TEXT_RENDER_INVISIBLE;
-  if (WriteTextOut(obj, render) || render == TEXT_RENDER_INVISIBLE) return;
-  CFX_Font* face = font->GetFont();
-  if (!face) return;
+  if (glyphDepth_ > 0 && render == TEXT_RENDER_INVISIBLE) return;
+  if ((glyphDepth_ == 0 && WriteTextOut(obj, render)) || render == TEXT_RENDER_INVISIBLE) return;
+  CFX_PathData outline;
+  if (!TextOutline(obj, &outline)) return;
+  const std::string records = PathRecords(outline, CFX_Matrix());
+  if (records.empty()) return;
+  const DeviceClip clip = ClipOf(obj);
+  if (!clip.visible) return;
+  PathCall(records, fill, stroke, strokeColor, fillColor, "2", clip);
+  if (stroke) LineFields(obj->m_GraphState.GetObject(), TextLineScale(obj));
+  ++counts_.texts;
+}
+
+bool PageWalker::TextOutline(CPDF_TextObject* obj, CFX_PathData* outline) const {
+  CPDF_Font* font = obj->GetFont();
+  CFX_Font* face = font ? font->GetFont() : nullptr;
+  if (!face) return false;
+  const CPDF_TextStateData* ts = obj->m_TextState.GetObject();
   const float hs = ts && ts->m_HorzScale != 0 ? ts->m_HorzScale : 1.0f;
   const bool vertical = obj->IsVertical();
   std::vector<FXTEXT_CHARPOS> chars;
   const std::vector<DWORD>& codes = obj->GetCharCodes();
   const std::vector<float>& positions = obj->GetCharPositions();
   const float size = obj->GetFontSize();
-  for (size_t k = 0; k < codes.size(); ++k) {
+  for (size_t k = 0; k < codes.size() && k < positions.size(); ++k) {
     if (codes[k] == PDF_TEXT_KERNING) continue;
     FXTEXT_CHARPOS cp;
     cp.m_GlyphIndex = static_cast<DWORD>(font->GlyphFromCharCode(codes[k]));
@@ -1573,16 +1690,40 @@ void PageWalker::WriteText(CPDF_TextObject* obj) {
   CFX_Matrix textToDevice(hs, 0, 0, 1, 0, 0);
   textToDevice.Concat(obj->GetTextMatrix());
   textToDevice.Concat(levels_.back().toDevice);
+  return CFX_RenderDevice::GetTextPath(static_cast<int>(chars.size()), chars.data(), face, size,
+                                       &textToDevice, outline) &&
+         outline->GetPointCount() > 0;
+}
+
+bool PageWalker::WriteShadedText(CPDF_TextObject* obj, bool fill, bool stroke) {
+  // Only a fill of a shading pattern; a pattern stroke needs the engine.
+  const CPDF_Color* fillColor = obj->m_ColorState.GetFillColor();
+  const CPDF_Color* strokeColor = obj->m_ColorState.GetStrokeColor();
+  if (!fill || (stroke && strokeColor && strokeColor->IsPattern()) || obj->GetFont()->IsType3Font())
+    return false;
+  const CPDF_Object* pattern = fillColor && fillColor->IsPattern() ? fillColor->GetPattern() : nullptr;
+  const CPDF_Dictionary* dict = pattern ? pattern->GetDict() : nullptr;
+  if (!dict || dict->GetInteger("PatternType") != 2) return false;
+  const CPDF_Object* shading = dict->GetElementValue("Shading");
   CFX_PathData outline;
-  CFX_RenderDevice::GetTextPath(static_cast<int>(chars.size()), chars.data(), face, size,
-                                &textToDevice, &outline);
-  const std::string records = PathRecords(outline, CFX_Matrix());
-  if (records.empty()) return;
-  const DeviceClip clip = ClipOf(obj);
-  if (!clip.visible) return;
-  PathCall(records, fill, stroke, strokeColor, fillColor, "2", clip);
-  if (stroke) LineFields(obj->m_GraphState.GetObject(), TextLineScale(obj));
+  if (!shading || !TextOutline(obj, &outline)) return false;
+  std::vector<ClipItem> clips = ObjectClips(obj);
+  clips.push_back(ClipItem{std::move(outline), PDFFILL_WINDING, true});
+  if (!WriteShading(shading, PatternToDevice(dict), std::move(clips))) return false;
+  // A stroke in a plain colour goes over the shaded glyphs as outlines.
+  if (stroke) {
+    CFX_PathData again;
+    const DeviceClip clip = ClipOf(obj);
+    if (TextOutline(obj, &again) && clip.visible) {
+      const std::string records = PathRecords(again, CFX_Matrix());
+      if (!records.empty()) {
+        PathCall(records, false, true, strokeColor, fillColor, "2", clip);
+        LineFields(obj->m_GraphState.GetObject(), TextLineScale(obj));
+      }
+    }
+  }
   ++counts_.texts;
+  return true;
 }
 
 double PageWalker::TextLineScale(const CPDF_TextObject* obj) const {
@@ -1647,9 +1788,11 @@ bool PageWalker::WriteType3Glyphs(CPDF_TextObject* obj) {
     while (pos) {
       const CPDF_PageObject* part = form->GetNextObject(pos);
       if (!part) continue;
-      if ((part->GetType() != PDFPAGE_PATH && part->GetType() != PDFPAGE_IMAGE) ||
-          TransparencyOf(part) != Transparency::None)
-        return false;
+      // Text in a glyph (glyphs of another Type 3 font, say) is drawn as
+      // its glyphs are, to a bounded depth.
+      const bool drawable = part->GetType() == PDFPAGE_PATH || part->GetType() == PDFPAGE_IMAGE ||
+                            (part->GetType() == PDFPAGE_TEXT && glyphDepth_ < kMaxGlyphDepth);
+      if (!drawable || TransparencyOf(part) != Transparency::None) return false;
     }
     glyphs.emplace_back(form, positions[k]);
   }
@@ -1671,7 +1814,9 @@ bool PageWalker::WriteType3Glyphs(CPDF_TextObject* obj) {
     level.clips = clips;
     level.id = obj;
     levels_.push_back(std::move(level));
+    ++glyphDepth_;
     WalkLevel();
+    --glyphDepth_;
     levels_.pop_back();
   }
   ++counts_.texts;
@@ -1753,13 +1898,9 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     const FX_SystemFontFace* system = mapper->GetFace(match.faceIndex);
     if (!system) return entry;
     const std::string key = system->filePath + ":" + std::to_string(system->faceIndex);
-    std::unique_ptr<CFX_Font>& loaded = fonts_->systemFaces[key];
-    if (!loaded) {
-      loaded = std::make_unique<CFX_Font>();
-      if (!loaded->LoadFile(CFX_ByteString(system->filePath), system->faceIndex)) loaded.reset();
-    }
-    if (!loaded || !loaded->GetFontData()) return entry;
-    entry.face = loaded.get();
+    CFX_Font* loaded = LoadSystemFace(system);
+    if (!loaded) return entry;
+    entry.face = loaded;
     entry.systemFace = true;
     entry.unitsPerEm = loaded->GetUnitsPerEm() > 0 ? loaded->GetUnitsPerEm() : 1000;
     const std::string definition = key + "|" + face;
@@ -1806,11 +1947,65 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
   return entry;
 }
 
+CFX_Font* PageWalker::LoadSystemFace(const FX_SystemFontFace* system) {
+  const std::string key = system->filePath + ":" + std::to_string(system->faceIndex);
+  std::unique_ptr<CFX_Font>& loaded = fonts_->systemFaces[key];
+  if (!loaded) {
+    loaded = std::make_unique<CFX_Font>();
+    if (!loaded->LoadFile(CFX_ByteString(system->filePath), system->faceIndex)) loaded.reset();
+  }
+  return loaded && loaded->GetFontData() ? loaded.get() : nullptr;
+}
+
+const DocumentFonts::Impl::Font* PageWalker::FallbackFor(const DocumentFonts::Impl::Font& entry,
+                                                         char16_t unit, DWORD flags) {
+  const auto asked = std::make_pair(static_cast<const CFX_Font*>(entry.face), unit);
+  if (auto found = fonts_->fallbacks.find(asked); found != fonts_->fallbacks.end()) return found->second;
+  const DocumentFonts::Impl::Font*& result = fonts_->fallbacks[asked];
+  CFX_FontMapper* mapper = CFX_FontMapper::Get();
+  const FX_FontMatchResult match = mapper->MatchFaceForChar(unit, "", flags, 0);
+  const FX_SystemFontFace* system = mapper->GetFace(match.faceIndex);
+  CFX_Font* face = system ? LoadSystemFace(system) : nullptr;
+  if (!face || face == entry.face || face->GetGlyphIndexFromUnicode(unit) == 0) return result = nullptr;
+  const std::string key = system->filePath + ":" + std::to_string(system->faceIndex);
+  auto [it, added] = fonts_->fallbackFonts.try_emplace(key);
+  DocumentFonts::Impl::Font& fallback = it->second;
+  if (added) {
+    fallback.face = face;
+    fallback.systemFace = true;
+    fallback.unitsPerEm = face->GetUnitsPerEm() > 0 ? face->GetUnitsPerEm() : 1000;
+    auto shared = fonts_->systemDefinitions.find(key + "|");
+    if (shared != fonts_->systemDefinitions.end()) {
+      fallback.id = shared->second;
+    } else {
+      fallback.id = fonts_->nextId++;
+      fonts_->systemDefinitions[key + "|"] = fallback.id;
+      const std::string file = prefix_ + "font" + std::to_string(fallback.id) + ".bin";
+      (*files_)[file].assign(face->GetFontData(), face->GetFontData() + face->GetFontDataSize());
+      Call("font");
+      out_->Field("id", fallback.id).Field("file", file).Field("index", system->faceIndex);
+      out_->Field("pitch", PitchOf(flags));
+    }
+    fallback.usable = true;
+  }
+  return result = &fallback;
+}
+
 std::pair<ULONG, char16_t> PageWalker::GlyphOf(CPDF_Font* font, DocumentFonts::Impl::Font& entry,
                                                DWORD code) {
   auto found = entry.codes.find(code);
   if (found != entry.codes.end()) return found->second;
-  const char16_t unit = TextUnitOf(font->UnicodeFromCharCode(code));
+  const CFX_WideString text = font->UnicodeFromCharCode(code);
+  char16_t unit = TextUnitOf(text);
+  // A glyph of several characters that no ligature character stands for
+  // gives them in full; its unit is the first (a face of the system draws
+  // by the unit, so there it stays unknown).
+  if (const std::u16string all = text.ToU16String();
+      unit == 0 && all.size() > 1 && all.size() <= GLYPH_TEXT_MAX_CHARS &&
+      std::all_of(all.begin(), all.end(), IsTextUnit)) {
+    entry.texts[code] = all;
+    if (!entry.systemFace) unit = all[0];
+  }
   ULONG glyph = 0;
   if (entry.blank) {
     glyph = code < 256 ? code + 1 : 0;
@@ -1849,17 +2044,68 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
       turn = CFX_Matrix(static_cast<float>(m.a / det), static_cast<float>(m.b / det),
                         static_cast<float>(m.c / det), static_cast<float>(m.d / det), 0, 0);
   }
-  CFX_Matrix glyphToDevice(static_cast<float>(size * hs / entry.unitsPerEm), 0, 0,
-                           static_cast<float>(size / entry.unitsPerEm), 0, 0);
-  glyphToDevice.Concat(turn);
-  glyphToDevice.Concat(originToDevice);
-  std::string glyphs;
+  // Glyphs run by run of one face: a substitute face of the system that
+  // lacks a character gives it to a face that has it.
+  const DocumentFonts::Impl::Font* runFont = &entry;
+  std::string glyphs, glyphTexts, advances;
   std::u16string text;
+  bool wrote = false;
+  // The document's widths go with the glyphs, where the face's may differ;
+  // not for Type 3 text, whose glyphs are drawn elsewhere.
+  const bool sendWidths = !font->IsType3Font() && !vertical;
+  auto flush = [&] {
+    if (text.empty()) return;
+    const double em = runFont->unitsPerEm;
+    CFX_Matrix glyphToDevice(static_cast<float>(size * hs / em), 0, 0, static_cast<float>(size / em), 0, 0);
+    glyphToDevice.Concat(turn);
+    glyphToDevice.Concat(originToDevice);
+    const CPDF_Color* fillColor = obj->m_ColorState.GetFillColor();
+    const CPDF_Color* strokeColor = obj->m_ColorState.GetStrokeColor();
+    Call("TextOut");
+    out_->Field("font", runFont->id)
+        .Field("font-xform", Num(glyphToDevice.a) + "," + Num(glyphToDevice.b) + "," +
+                                 Num(-glyphToDevice.c) + "," + Num(-glyphToDevice.d))
+        .Field("glyphs", glyphs)
+        .Text("text", Utf16ToUtf8(text))
+        .Field("fore", Hex(colors_.ToBgr(render == TEXT_RENDER_STROKE ? strokeColor : fillColor)));
+    ClipFields(clip);
+    if (!glyphTexts.empty()) out_->Field("glyph-text", glyphTexts);
+    if (render != TEXT_RENDER_FILL) out_->Field("render", render);
+    if (vertical) out_->Field("vertical", 1);
+    if (render == TEXT_RENDER_STROKE || render == TEXT_RENDER_FILL_STROKE) {
+      out_->Field("stroke", Hex(colors_.ToBgr(strokeColor)));
+      LineFields(obj->m_GraphState.GetObject(), TextLineScale(obj));
+    }
+    if (sendWidths) out_->Field("advances", advances);
+    if (render != TEXT_RENDER_INVISIBLE) AlphaField();
+    ++counts_.textOuts;
+    wrote = true;
+    glyphs.clear();
+    glyphTexts.clear();
+    advances.clear();
+    text.clear();
+  };
   for (size_t k = 0; k < codes.size() && k < positions.size(); ++k) {
     if (codes[k] == PDF_TEXT_KERNING) continue;
-    const auto [glyph, unit] = GlyphOf(font, entry, codes[k]);
+    auto [glyph, unit] = GlyphOf(font, entry, codes[k]);
+    const DocumentFonts::Impl::Font* glyphFont = &entry;
+    if (entry.systemFace && glyph == 0 && unit != 0 && unit != 0x20) {
+      if (const DocumentFonts::Impl::Font* fallback = FallbackFor(entry, unit, font->GetFlags())) {
+        glyphFont = fallback;
+        glyph = fallback->face->GetGlyphIndexFromUnicode(unit);
+      }
+    }
+    if (glyphFont != runFont) {
+      flush();
+      runFont = glyphFont;
+    }
     // Text drawn elsewhere carries only characters.
     if (font->IsType3Font() && !unit) continue;
+    if (auto all = entry.texts.find(codes[k]); all != entry.texts.end() && unit != 0) {
+      if (!glyphTexts.empty()) glyphTexts += ';';
+      glyphTexts += std::to_string(text.size());
+      for (char16_t c : all->second) glyphTexts += "," + std::to_string(c);
+    }
     // Vertical text: each glyph below the last at the vertical origin it
     // gets in the printed font (half its advance across, 880/1000 em up
     // from its horizontal origin), wherever its own font put that.
@@ -1873,27 +2119,15 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
     }
     if (!glyphs.empty()) glyphs += ';';
     glyphs += std::to_string(glyph) + "," + std::to_string(Round(at.x)) + "," + std::to_string(Round(at.y));
+    if (sendWidths) {
+      if (!advances.empty()) advances += ',';
+      // The face of the system drawing for a missing character has its own.
+      advances += glyphFont == &entry ? std::to_string(std::max(0, font->GetCharWidthF(codes[k]))) : "-1";
+    }
     text.push_back(unit);
   }
-  if (text.empty()) return true;
-  const CPDF_Color* fillColor = obj->m_ColorState.GetFillColor();
-  const CPDF_Color* strokeColor = obj->m_ColorState.GetStrokeColor();
-  Call("TextOut");
-  out_->Field("font", entry.id)
-      .Field("font-xform", Num(glyphToDevice.a) + "," + Num(glyphToDevice.b) + "," +
-                               Num(-glyphToDevice.c) + "," + Num(-glyphToDevice.d))
-      .Field("glyphs", glyphs)
-      .Text("text", Utf16ToUtf8(text))
-      .Field("fore", Hex(colors_.ToBgr(render == TEXT_RENDER_STROKE ? strokeColor : fillColor)));
-  ClipFields(clip);
-  if (render != TEXT_RENDER_FILL) out_->Field("render", render);
-  if (vertical) out_->Field("vertical", 1);
-  if (render == TEXT_RENDER_STROKE || render == TEXT_RENDER_FILL_STROKE) {
-    out_->Field("stroke", Hex(colors_.ToBgr(strokeColor)));
-    LineFields(obj->m_GraphState.GetObject(), TextLineScale(obj));
-  }
-  ++counts_.texts;
-  ++counts_.textOuts;
+  flush();
+  if (wrote) ++counts_.texts;
   return true;
 }
 
@@ -2015,6 +2249,7 @@ void PageWalker::WriteStencil(CPDF_ImageObject* obj, const CFX_DIBitmap& mask,
     out_->Field("rop", "0xB8B8");
     ClipFields(clip);
     ++counts_.stencils;
+    counts_.readsBackdrop = true;
     return;
   }
   std::vector<ClipItem> items = ObjectClips(obj);

@@ -50,6 +50,9 @@ struct PageCallCounts {
   int gradients = 0;
   int stencils = 0;
   int rendered = 0;  // bitmaps drawn by the engine
+  // A call the driver may draw only by reading what lies below it (a
+  // stencil blit it may have to capture).
+  bool readsBackdrop = false;
 };
 
 // The fonts of one printed document: each PDF font becomes one font

@@ -27,6 +27,8 @@
 //   points            src-point=, mask-point=, brush-origin=, from=, to=, origin= as X,Y
 //   path              path=FLAGS:X,Y;X,Y;...|FLAGS:... (PD_* flags per record)
 //   clip              clip=trivial | rect:L,T,R,B | region:L,T,R,B;L,T,R,B;...  clip-uniq=N
+//                     | outline:L,T,R,B (outline-eo: even-odd) with clip-path=PATH: the
+//                     outline within the bounds, which drivers that read clip paths keep
 //   brushes           brush=, stroke=, fill=, fore=, opaque-brush= as a colour 0x00BBGGRR
 //                     or pattern:FILE.bmp; brush-cmyk=, stroke-cmyk=, fill-cmyk= the
 //                     CMYK 0xCCMMYYKK the colour was given in
@@ -46,7 +48,18 @@
 //                     are the glyphs' vertical origins): handed to the driver by its
 //                     text-render escape (ESCAPE_TEXT_RENDER) before the call. A driver
 //                     that does not take the escape gets 1 and 2 filled and no call for
-//                     3. Jobs without these fields read as before.
+//                     3. Jobs without these fields read as before. glyph-text=I,C,C,...;...
+//                     gives the characters (UTF-16 units) of glyph I when it stands for
+//                     several (its "text" character is the first), handed over by the
+//                     glyph-text escape (ESCAPE_GLYPH_TEXT); advances=W,W,... the
+//                     document's widths of the glyphs in thousandths of the em (-1:
+//                     none), handed over by ESCAPE_GLYPH_WIDTHS.
+//   opacity           opacity=F,S[,B] on paths and strings: the fill's and the stroke's
+//                     constant opacity (0..255) over what lies below, and the blend mode
+//                     (an index into kBlendModeNames, 0 Normal), handed over by
+//                     ESCAPE_CONSTANT_ALPHA before the call
+//   pages             StartPage backdrop=0: no call of the page reads what lies below it
+//                     (ESCAPE_NO_BACKDROP after the driver's page start)
 //   escapes           code=N in=N
 //   device mode       paper=N orientation=N quality=N yresolution=N scale=N length=N width=N
 //                     form="NAME" (on "devmode" and "ResetPDEV" lines)

@@ -1,8 +1,13 @@
 #include "platform/spool/spool_commands.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <strings.h>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -14,6 +19,8 @@
 #include "platform/ddi/property_sheet_ui.h"
 #include "platform/paths/utf16_conversion.h"
 #include "platform/paths/path_names.h"
+#include "platform/paths/special_folders.h"
+#include "platform/paths/user_names.h"
 #include "platform/registry/registry.h"
 #include "platform/spool/PrinterDriverLibrary.h"
 #include "platform/spool/job_replay.h"
@@ -247,7 +254,86 @@ bool WriteOutputPath(const std::string& path, PreparedJob* prepared, std::string
   return true;
 }
 
+// The output folder of a job without -o: the General page's when it is a
+// folder of this system, else the home folder (where the driver's default
+// name goes).
+std::string DefaultOutputFolder() {
+  std::string folder = ToPosixPath(ReadGeneralPageFolder());
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  struct stat st;
+  if (!folder.empty() && folder[0] == '/' && stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    return folder;
+  return GetHomeDir();
+}
+
+// The document name as a file name: its last path part without control
+// characters, a document extension and leading dots, at most 200 bytes
+// (cut at a character boundary).
+std::string FileNameOf(const std::string& name) {
+  const size_t slash = name.find_last_of("/\\");
+  std::string clean;
+  for (unsigned char c : name.substr(slash == std::string::npos ? 0 : slash + 1))
+    if (c >= 0x20 && c != 0x7F) clean.push_back(static_cast<char>(c));
+  for (const char* extension : {".pdf", ".ps", ".spxj"}) {
+    const size_t n = std::strlen(extension);
+    if (clean.size() > n &&
+        strcasecmp(clean.c_str() + clean.size() - n, extension) == 0) {
+      clean.resize(clean.size() - n);
+      break;
+    }
+  }
+  const size_t start = clean.find_first_not_of(". ");
+  clean = start == std::string::npos ? std::string() : clean.substr(start);
+  while (!clean.empty() && (clean.back() == ' ' || clean.back() == '.')) clean.pop_back();
+  if (clean.size() > 200) {
+    size_t cut = 200;
+    while (cut > 0 && (static_cast<unsigned char>(clean[cut]) & 0xC0) == 0x80) --cut;
+    clean.resize(cut);
+  }
+  return clean.empty() ? "xxxxx" : clean;
+}
+
+// Whether a creator's conversion holds the user's hand-off lock: it wrote
+// "FileName" for the job it prints now.
+bool CreatorHandOffInProgress() {
+  UserLock probe;
+  return !probe.Acquire(kCreatorHandOffLock, false) && probe.GetError().empty();
+}
+
 }  // namespace
+
+std::string ReadGeneralPageFolder() {
+  HKEY key = nullptr;
+  const std::u16string path = u"Software\\Tessal\\Docweaver\\" + Utf8ToUtf16(GetUserName());
+  if (RegOpenKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+  std::u16string folder = RegGetString(key, u"Folder", REG_MULTI_SZ, u"");
+  if (folder.empty()) folder = RegGetString(key, u"Folder", REG_SZ, u"");
+  RegCloseKey(key);
+  return Utf16ToUtf8(folder);
+}
+
+std::string ReserveOutputName(const std::string& folder, const std::string& name,
+                              std::string* error, const std::string& from) {
+  const std::string stem = FileNameOf(name);
+  const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  for (int n = 0; n < 10000; ++n) {
+    const std::string candidate =
+        base + stem + (n == 0 ? std::string() : " (" + std::to_string(n) + ")") + ".pdf";
+    if (!from.empty()) {
+      if (link(from.c_str(), candidate.c_str()) == 0) return candidate;
+    } else if (const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+               fd >= 0) {
+      close(fd);
+      return candidate;
+    }
+    if (errno != EEXIST) {
+      *error = "\"" + candidate + "\" cannot be created: " + std::strerror(errno);
+      return {};
+    }
+  }
+  *error = "no free file name for \"" + stem + "\" in \"" + folder + "\"";
+  return {};
+}
 
 std::u16string ReadOutputPath(const std::u16string& handOffKey) {
   HKEY key = nullptr;
@@ -287,6 +373,9 @@ int ShowDocumentProperties(PrinterInterfaceLibrary& library, const SpoolOptions&
 
 PreparedJob::~PreparedJob() {
   if (printer) spooler::ClosePrinter(printer);
+  // The hidden file a job without -o wrote goes (its PDF, when finished,
+  // has its own name by then).
+  if (!reservedPath.empty()) unlink(reservedPath.c_str());
   if (!handOffKey.empty()) RegDeleteTree(HKEY_CURRENT_USER, handOffKey.c_str());
 }
 
@@ -309,7 +398,31 @@ int PrepareJobDevice(PrinterInterfaceLibrary& library, const DEVMODEW* input,
       return 2;
     }
   }
-  if (!options.outputPath.empty() && !WriteOutputPath(options.outputPath, prepared, &error)) {
+  if (!options.outputPath.empty()) {
+    if (!WriteOutputPath(options.outputPath, prepared, &error)) {
+      err << "ERROR: Cannot hand over the output path: " << error << "\n";
+      return 2;
+    }
+    return 0;
+  }
+  // Without -o: a file of this job's own, never one another job writes or
+  // wrote, unless a creator handed over the path of the job it runs.
+  if (CreatorHandOffInProgress()) return 0;
+  // The driver writes a hidden file of the folder; the finished PDF then
+  // takes the first free name (FinishedJobStatus), so that no empty or
+  // half-written file ever stands under it.
+  const std::string folder = DefaultOutputFolder();
+  std::string hidden = JoinPath(folder, ".spoolix-job-XXXXXX.pdf");
+  const int fd = mkstemps(hidden.data(), 4);
+  if (fd < 0) {
+    err << "ERROR: Cannot choose the output file: \"" << folder << "\": " << std::strerror(errno) << "\n";
+    return 2;
+  }
+  close(fd);
+  prepared->reservedPath = hidden;
+  prepared->outputFolder = folder;
+  prepared->documentName = options.documentName;
+  if (!WriteOutputPath(hidden, prepared, &error)) {
     err << "ERROR: Cannot hand over the output path: " << error << "\n";
     return 2;
   }
@@ -394,7 +507,16 @@ int FinishedJobStatus(const ReplayOutcome& outcome, const PreparedJob& prepared,
     err << "ERROR: the driver reported no PDF file\n";
     return 1;
   }
-  if (!options.quiet) out << "Written: " << Utf16ToUtf8(written) << "\n";
+  std::string final = Utf16ToUtf8(written);
+  if (!prepared.reservedPath.empty() && fsPath == prepared.reservedPath) {
+    std::string error;
+    final = ReserveOutputName(prepared.outputFolder, prepared.documentName, &error, fsPath);
+    if (final.empty()) {
+      err << "ERROR: the PDF cannot be given its name: " << error << "\n";
+      return 1;
+    }
+  }
+  if (!options.quiet) out << "Written: " << final << "\n";
   return 0;
 }
 

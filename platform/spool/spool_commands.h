@@ -27,6 +27,11 @@ struct SpoolOptions {
   // says), a saved job settings file to use, the property sheet first, and
   // no progress lines.
   std::string outputPath;
+  // Without -o: the name of the document printed (its file name or title);
+  // the job's file takes it, in the General page's folder (else the home
+  // folder), with a number added when the name is taken. Empty: the
+  // driver's default name.
+  std::string documentName;
   std::string jobSettings;
   // Where to keep the job's calls as a recorded job (.spxj); empty: nowhere.
   std::string recordPath;
@@ -59,8 +64,10 @@ int ShowDocumentProperties(PrinterInterfaceLibrary& library, const SpoolOptions&
 // An output path given with -o goes into a hand-off key of this job alone
 // (named after its job settings file, which the driver knows from the
 // device mode), never into the user's shared "FileName": jobs of one user
-// that run at once cannot take each other's paths. Without -o the driver
-// writes where the user's "FileName" says, as a creator set it.
+// that run at once cannot take each other's paths. Without -o the job gets
+// a file of its own (ReserveOutputName), handed over the same way; only
+// while a creator's conversion holds the user's hand-off lock does the
+// driver write where the user's "FileName" says, as the creator set it.
 struct PreparedJob {
   RecordedJob job;
   std::vector<BYTE> devMode;
@@ -70,6 +77,10 @@ struct PreparedJob {
   // Device and inode of what stood at the output path before the job
   // (zeros: nothing).
   std::pair<uint64_t, uint64_t> outputBefore{0, 0};
+  // A job without -o: the hidden file of the output folder the driver
+  // writes (removed by ~PreparedJob), and the name the finished PDF takes.
+  std::string reservedPath;
+  std::string outputFolder, documentName;
   ~PreparedJob();
 };
 
@@ -81,6 +92,20 @@ struct PreparedJob {
 int PrepareJobDevice(PrinterInterfaceLibrary& library, const DEVMODEW* input,
                      const SpoolOptions& options, PreparedJob* prepared, std::ostream& out,
                      std::ostream& err, const SheetRunner& run = SheetRunner());
+
+// The file a job without an output path ends up as: "<name>.pdf" in
+// `folder`, else "<name> (1).pdf", "<name> (2).pdf", ..., the first that does
+// not exist, taken exclusively so that no other job takes it: a new link to
+// `from` (the finished PDF), or without it an empty file of mode 0600.
+// `name` loses folders, control characters and a .pdf, .ps or .spxj
+// extension, "xxxxx" when nothing is left. Empty when no name can be had
+// (`error` says why).
+std::string ReserveOutputName(const std::string& folder, const std::string& name,
+                              std::string* error, const std::string& from = std::string());
+
+// The folder of the General page ("Folder" of the user's printer settings,
+// as the page stores it); empty when none is set.
+std::string ReadGeneralPageFolder();
 
 // 0 when ready, 1 when the property sheet was cancelled, 2 on failure.
 int PrepareRecordedJob(PrinterInterfaceLibrary& library, const std::string& jobPath,

@@ -35,6 +35,9 @@ struct FileDialogOptions {
   CFX_WideString extraButtonText;
   std::function<BOOL(int filterIndex)> extraButtonEnabled;
   std::function<void(int filterIndex, QWidget* dialog)> extraButtonClicked;
+  // Asked with the chosen files before an open dialog closes with them: a
+  // nonzero answer refuses the choice and the dialog stays open.
+  std::function<int(const std::vector<CFX_WideString>& files)> refuseChoice;
 };
 
 // One paper a printer's properties offer: its Windows paper code and name.

@@ -171,11 +171,13 @@ BOOL QtModalService::GetOpenFileName(QWidget* parent, const FileDialogOptions& o
   dialog.setFileMode(options.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   if (!options.initialName.IsEmpty()) dialog.selectFile(ToQString(options.initialName));
   FollowTypeChanges(&dialog, filters, options);
-  if (dialog.exec() != QDialog::Accepted) return FALSE;
-  if (files) {
-    files->clear();
-    for (const QString& file : dialog.selectedFiles()) files->push_back(FromQString(file));
-  }
+  std::vector<CFX_WideString> chosen;
+  do {
+    if (dialog.exec() != QDialog::Accepted) return FALSE;
+    chosen.clear();
+    for (const QString& file : dialog.selectedFiles()) chosen.push_back(FromQString(file));
+  } while (options.refuseChoice && options.refuseChoice(chosen));
+  if (files) *files = chosen;
   if (filterIndex) *filterIndex = FilterIndexOf(filters, dialog.selectedNameFilter());
   return TRUE;
 }

@@ -126,6 +126,14 @@ BOOL ScriptedModalService::GetOpenFileName(QWidget* parent, const FileDialogOpti
   RunTypeChange(options, answer);
   if (!answer.ok || answer.texts.empty()) return FALSE;
   if (!options.multiSelect) answer.texts.resize(1);
+  // A refused choice keeps the dialog open: the next queued answer is the
+  // user's next try.
+  while (options.refuseChoice && options.refuseChoice(answer.texts)) {
+    ++refused_choices_;
+    answer = NextPicker();
+    if (!answer.ok || answer.texts.empty()) return FALSE;
+    if (!options.multiSelect) answer.texts.resize(1);
+  }
   if (files) *files = answer.texts;
   if (filterIndex) *filterIndex = answer.filterIndex;
   return TRUE;

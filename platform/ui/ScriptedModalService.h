@@ -68,6 +68,8 @@ class ScriptedModalService : public IModalService {
 
   const std::vector<MessageBoxCall>& MessageBoxCalls() const { return message_boxes_; }
   const std::vector<FileDialogOptions>& FileDialogCalls() const { return file_dialogs_; }
+  // Choices an open dialog refused (each took the next queued answer).
+  int RefusedChoices() const { return refused_choices_; }
   int MenuCalls() const { return menu_calls_; }
   // The file names the password prompts were shown for, in order.
   const std::vector<CFX_WideString>& PasswordCalls() const { return password_calls_; }
@@ -123,6 +125,7 @@ class ScriptedModalService : public IModalService {
   std::vector<MessageBoxCall> message_boxes_;
   std::vector<FileDialogOptions> file_dialogs_;
   int menu_calls_ = 0;
+  int refused_choices_ = 0;
   MenuTemplate last_menu_;
   int last_menu_x_ = 0;
   int last_menu_y_ = 0;

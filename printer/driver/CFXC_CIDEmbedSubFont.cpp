@@ -7,8 +7,10 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "printer/driver/CFXC_CIDEmbedFont.h"
+#include "printer/driver/CffSubsetter.h"
 #include "printer/driver/CFXC_Font.h"
 #include "printer/driver/CFXC_JobContext.h"
 #include "printer/driver/CFXC_Object.h"
@@ -29,7 +31,24 @@ std::string Hex4(int value) {
 
 }  // namespace
 
+namespace {
+
+// Whether a character is text a reader may be given: not U+FFFD (a writer's
+// "unknown"), not a control character.
+bool IsText(char16_t c) { return c >= 0x20 && !(c >= 0x7F && c <= 0x9F) && c != 0xFFFD; }
+
+}  // namespace
+
 std::string FXC_BuildToUnicodeCMap(const std::vector<std::pair<int, FX_WCHAR>>& codes,
+                                   int byteCount) {
+  std::vector<std::pair<int, std::u16string>> texts;
+  texts.reserve(codes.size());
+  for (const auto& [code, c] : codes)
+    texts.emplace_back(code, c ? std::u16string(1, static_cast<char16_t>(c)) : std::u16string());
+  return FXC_BuildToUnicodeCMap(texts, byteCount);
+}
+
+std::string FXC_BuildToUnicodeCMap(const std::vector<std::pair<int, std::u16string>>& given,
                                    int byteCount) {
   // A ligature's letters; empty for other characters.
   auto letters = [](FX_WCHAR c) -> std::u16string {
@@ -42,9 +61,24 @@ std::string FXC_BuildToUnicodeCMap(const std::vector<std::pair<int, FX_WCHAR>>& 
                   static_cast<unsigned>(value) & (byteCount == 1 ? 0xFF : 0xFFFF));
     return std::string(text);
   };
+  // Codes of one character (0: none, or several: see `multiple`).
+  std::vector<std::pair<int, FX_WCHAR>> codes;
+  std::vector<std::pair<int, std::string>> pairs;
+  for (const auto& [value, text] : given) {
+    std::u16string kept;
+    for (char16_t c : text)
+      if (IsText(c)) kept.push_back(c);
+    if (kept.size() > 1) {
+      std::string units;
+      for (char16_t u : kept) units += Hex4(u);
+      pairs.emplace_back(value, units);
+      codes.emplace_back(value, 0);
+    } else {
+      codes.emplace_back(value, kept.empty() ? 0 : kept[0]);
+    }
+  }
   // Runs of codes whose codes and characters both go up by one; a lone
   // code is a pair, a longer run a range.
-  std::vector<std::pair<int, std::string>> pairs;
   std::vector<std::array<int, 3>> ranges;
   size_t i = 0;
   while (i < codes.size()) {
@@ -104,7 +138,7 @@ CFXC_CIDEmbedSubFont::CFXC_CIDEmbedSubFont(CFXC_CIDEmbedFont* owner, CFXC_JobCon
   m_nHorzObjNum = job->NextObjectNumber();
   m_nVertObjNum = job->NextObjectNumber();
   m_nFontFileObjNum = job->NextObjectNumber();
-  m_Entries.push_back(Entry{0, 0, 0, owner->GetGlyphWidth(0)});
+  m_Entries.push_back(Entry{0, 0, 0, owner->GetGlyphWidth(0), {}});
   m_ByUnicode[0] = 0;
 }
 
@@ -115,6 +149,7 @@ int CFXC_CIDEmbedSubFont::PrepareGlyph(HGLYPH glyph) {
 
 void CFXC_CIDEmbedSubFont::AddEntry(const Entry& entry) {
   m_Entries.push_back(entry);
+  m_Entries.back().text = m_pJob->m_TextState.glyphText;
   // The first glyph drawn for a character stands for it.
   m_ByUnicode.emplace(static_cast<FX_WCHAR>(entry.unicode), m_Entries.size() - 1);
 }
@@ -140,7 +175,7 @@ int CFXC_CIDEmbedSubFont::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCoun
     if (m_Entries[0].unicode == 0) m_Entries[0].unicode = unicode;
     return 0;
   }
-  AddEntry(Entry{static_cast<int32_t>(glyph), cid, unicode, *width});
+  AddEntry(Entry{static_cast<int32_t>(glyph), cid, unicode, *width, {}});
   return cid;
 }
 
@@ -197,9 +232,8 @@ std::string CFXC_CIDEmbedSubFont::BuildWidths() const {
 }
 
 std::string CFXC_CIDEmbedSubFont::BuildToUnicode() const {
-  std::vector<std::pair<int, FX_WCHAR>> codes;
-  for (size_t i = 0; i < m_Entries.size(); ++i)
-    codes.emplace_back(m_Entries[i].cid, static_cast<FX_WCHAR>(m_Entries[i].unicode));
+  std::vector<std::pair<int, std::u16string>> codes;
+  for (size_t i = 0; i < m_Entries.size(); ++i) codes.emplace_back(m_Entries[i].cid, m_Entries[i].Text());
   return FXC_BuildToUnicodeCMap(codes, 2);
 }
 
@@ -289,11 +323,15 @@ int CFXC_CIDEmbedT1Font::SubsetGlyph(HGLYPH glyph) {
 
 int CFXC_CIDEmbedT1Font::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCount, int* width) {
   *byteCount = 1;
-  auto placed = m_ByGlyph.find(glyph);
+  // A glyph drawn for several characters gets a code of its own, also when
+  // the glyph is drawn for one character elsewhere.
+  const std::u16string& text = m_pJob->m_TextState.glyphText;
+  auto placed = m_ByGlyph.find({glyph, text});
   if (placed == m_ByGlyph.end() && IsNegative(glyph) && unicode != 0) {
     // No glyph given: the one drawn for the character before.
     auto it = m_ByUnicode.find(unicode);
-    if (it != m_ByUnicode.end()) placed = m_ByGlyph.find(static_cast<HGLYPH>(m_Entries[it->second].glyph));
+    if (it != m_ByUnicode.end())
+      placed = m_ByGlyph.find({static_cast<HGLYPH>(m_Entries[it->second].glyph), m_Entries[it->second].text});
   }
   if (placed != m_ByGlyph.end()) {
     *width = m_Entries[placed->second.entry].width;
@@ -310,11 +348,11 @@ int CFXC_CIDEmbedT1Font::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCount
     m_FontEntries.emplace_back();
   }
   *width = m_pOwner->GetGlyphWidth(glyph);
-  AddEntry(Entry{static_cast<int32_t>(glyph), kept, unicode, *width});
+  AddEntry(Entry{static_cast<int32_t>(glyph), kept, unicode, *width, {}});
   m_FontEntries.back().push_back(m_Entries.size() - 1);
   const Placed where{m_FontObjNums.back(), static_cast<int>(m_FontEntries.back().size()),
                      m_Entries.size() - 1};
-  m_ByGlyph.emplace(glyph, where);
+  m_ByGlyph.emplace(std::make_pair(glyph, text), where);
   m_nLastObjNum = where.objnum;
   return where.code;
 }
@@ -330,14 +368,18 @@ void CFXC_CIDEmbedT1Font::WriteFont() {
     const int toUnicode = m_pJob->NextObjectNumber();
     std::array<int, 256> widths{};
     std::string differences = "<</Type /Encoding /Differences [1";
-    std::vector<std::pair<int, FX_WCHAR>> codes;
+    std::vector<std::pair<int, std::u16string>> codes;
     for (size_t k = 0; k < m_FontEntries[f].size(); ++k) {
       const Entry& e = m_Entries[m_FontEntries[f][k]];
       const int code = static_cast<int>(k) + 1;
       widths[code] = e.width;
       differences += " /";
       differences += EscapeName(CFX_ByteString(GlyphName(static_cast<HGLYPH>(e.glyph)))).AsStringView();
-      codes.emplace_back(code, static_cast<FX_WCHAR>(e.unicode));
+      // A glyph without text reads as a blank: a reader would otherwise
+      // take the code itself for its character.
+      std::u16string text = e.Text();
+      if (std::none_of(text.begin(), text.end(), IsText)) text = u" ";
+      codes.emplace_back(code, text);
     }
     differences += "]>>";
     CFXC_Dictionary font;
@@ -378,9 +420,18 @@ std::string CFXC_CIDEmbedType1CFont::GlyphName(HGLYPH glyph) {
   return name[0] ? name : ".notdef";
 }
 
+bool CFXC_CIDEmbedType1CFont::BuildFontFile() {
+  std::set<uint32_t> glyphs;
+  for (const Entry& e : m_Entries) glyphs.insert(static_cast<uint32_t>(e.glyph));
+  CffSubsetter subsetter;
+  if (!subsetter.Open(m_Program.data(), m_Program.size()) || !subsetter.Build(glyphs, false, &m_Subset))
+    m_Subset.clear();
+  return true;
+}
+
 void CFXC_CIDEmbedType1CFont::WriteFontFile() {
   if (m_nFontFileObjNum == 0) return;
-  WriteProgram(m_Program, {{"/Subtype", "/Type1C"}});
+  WriteProgram(m_Subset.empty() ? m_Program : m_Subset, {{"/Subtype", "/Type1C"}});
 }
 
 // ---- OpenType (CFF) ----------------------------------------------------------
@@ -397,6 +448,7 @@ int CFXC_CIDEmbedOTFont::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCount
   *width = PrepareGlyph(glyph);
   auto [drawn, added] = m_Drawn.emplace(glyph, unicode);
   if (!added && drawn->second == 0) drawn->second = unicode;
+  if (!m_pJob->m_TextState.glyphText.empty()) m_DrawnText.emplace(glyph, m_pJob->m_TextState.glyphText);
   return static_cast<int>(glyph);
 }
 
@@ -411,11 +463,14 @@ void CFXC_CIDEmbedOTFont::WriteFont() {
       if (glyph == 0 || glyph >= 0x10000 || FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0) continue;
       const int width = m_pOwner->Scale(static_cast<int>(face->glyph->metrics.horiAdvance));
       entryOf[glyph] = m_Entries.size();
-      m_Entries.push_back(Entry{static_cast<int32_t>(glyph), static_cast<int32_t>(glyph), 0, width});
+      m_Entries.push_back(Entry{static_cast<int32_t>(glyph), static_cast<int32_t>(glyph), 0, width, {}});
     }
-    // Glyphs drawn without a character take the one the character map gives them.
+    // Glyphs drawn without a character take the one the character map gives
+    // them: a Unicode map only (a font's own encoding gives codes, not text).
     FT_UInt glyph = 0;
-    FT_ULong c = FT_Get_First_Char(face, &glyph);
+    FT_ULong c = face->charmap && face->charmap->encoding == FT_ENCODING_UNICODE
+                     ? FT_Get_First_Char(face, &glyph)
+                     : 0;
     while (glyph != 0) {
       auto it = entryOf.find(glyph);
       if (c <= 0xFFFF && it != entryOf.end()) {
@@ -430,12 +485,31 @@ void CFXC_CIDEmbedOTFont::WriteFont() {
     auto it = entryOf.find(glyph);
     if (it != entryOf.end() && unicode != 0) m_Entries[it->second].unicode = unicode;
     if (glyph == 0 && unicode != 0) m_Entries[0].unicode = unicode;
+    if (auto text = m_DrawnText.find(glyph); text != m_DrawnText.end() && it != entryOf.end())
+      m_Entries[it->second].text = text->second;
   }
   CFXC_CIDEmbedSubFont::WriteFont();
 }
 
+bool CFXC_CIDEmbedOTFont::BuildFontFile() {
+  // The CFF program: the OpenType file's table, or the program itself.
+  const std::vector<uint8_t> table =
+      m_ProgramSubtype == "/OpenType" ? CffSubsetter::TableOf(m_Program) : std::vector<uint8_t>();
+  const std::vector<uint8_t>& cff = m_ProgramSubtype == "/OpenType" ? table : m_Program;
+  std::set<uint32_t> glyphs;
+  for (const auto& drawn : m_Drawn) glyphs.insert(static_cast<uint32_t>(drawn.first));
+  CffSubsetter subsetter;
+  if (cff.empty() || !subsetter.Open(cff.data(), cff.size()) || !subsetter.Build(glyphs, true, &m_Subset))
+    m_Subset.clear();
+  return true;
+}
+
 void CFXC_CIDEmbedOTFont::WriteFontFile() {
-  WriteProgram(m_Program, {{"/Subtype", m_ProgramSubtype}});
+  if (m_nFontFileObjNum == 0) return;
+  if (!m_Subset.empty())
+    WriteProgram(m_Subset, {{"/Subtype", "/CIDFontType0C"}});
+  else
+    WriteProgram(m_Program, {{"/Subtype", m_ProgramSubtype}});
 }
 
 // ---- Standard faces ----------------------------------------------------------

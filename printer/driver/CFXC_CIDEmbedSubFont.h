@@ -8,6 +8,7 @@
 // which no CID font may carry, is written as simple Type 1 fonts instead.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -25,7 +26,13 @@ class Type1Subsetter;
 // characters they stand for, in the order given (0: none, left out). Runs
 // whose codes and characters both go up by one become ranges; a ligature
 // (U+FB00 to U+FB06) maps to its letters, as text search expects them.
+// What is no text (U+FFFD, control characters) is left out: a reader then
+// finds nothing there, as in the document that was printed.
 std::string FXC_BuildToUnicodeCMap(const std::vector<std::pair<int, FX_WCHAR>>& codes,
+                                   int byteCount);
+// The same where a code may stand for several characters (a glyph drawn
+// for "tt"); a text of one character is as above.
+std::string FXC_BuildToUnicodeCMap(const std::vector<std::pair<int, std::u16string>>& codes,
                                    int byteCount);
 
 // /FontFile, /FontFile2 and /FontFile3 kinds of GetFontFileKind.
@@ -40,6 +47,13 @@ class CFXC_CIDEmbedSubFont {
     int32_t cid = 0;
     int32_t unicode = 0;
     int32_t width = 0;
+    // All its characters when the glyph stands for more than one.
+    std::u16string text;
+    // The characters ToUnicode gives the entry.
+    std::u16string Text() const {
+      return !text.empty() ? text : unicode ? std::u16string(1, static_cast<char16_t>(unicode))
+                                            : std::u16string();
+    }
   };
 
   // Takes the horizontal Type 0, vertical Type 0 and font file object
@@ -139,30 +153,35 @@ class CFXC_CIDEmbedT1Font : public CFXC_CIDEmbedSubFont {
   // is entry k - 1 of the font).
   std::vector<int> m_FontObjNums;
   std::vector<std::vector<size_t>> m_FontEntries;
-  std::unordered_map<HGLYPH, Placed> m_ByGlyph;
+  // By glyph and the characters it stands for when several.
+  std::map<std::pair<HGLYPH, std::u16string>, Placed> m_ByGlyph;
   int m_nLastObjNum = 0;
 };
 
 // A bare CFF program that is not CID-keyed (as PDF files embed Type 1
-// fonts in compact form): embedded whole as /FontFile3 of subtype /Type1C
-// under simple Type 1 fonts, which name their glyphs as the Type 1 subsets
-// do (a CID font may only hold a CID-keyed program).
+// fonts in compact form): a subset of the glyphs drawn, keeping their names
+// (the whole program when it cannot be subset), as /FontFile3 of subtype
+// /Type1C under simple Type 1 fonts, which name their glyphs as the Type 1
+// subsets do (a CID font may only hold a CID-keyed program).
 class CFXC_CIDEmbedType1CFont : public CFXC_CIDEmbedT1Font {
  public:
   CFXC_CIDEmbedType1CFont(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job, std::vector<uint8_t> program);
   int GetFontFileKind() override { return FXC_FONTFILE3; }
   int SubsetGlyph(HGLYPH glyph) override { return static_cast<int>(glyph); }
   void WriteFontFile() override;
-  bool BuildFontFile() override { return true; }
+  bool BuildFontFile() override;
   std::string GlyphName(HGLYPH glyph) override;
 
  private:
   std::vector<uint8_t> m_Program;
+  std::vector<uint8_t> m_Subset;
 };
 
-// A CFF font embedded whole as /FontFile3 of a CIDFontType0: an OpenType
-// file (/OpenType), or a bare CFF program as PDF files carry them (/Type1C,
-// /CIDFontType0C); codes are the glyph indices, and every glyph is listed.
+// A CFF font as /FontFile3 of a CIDFontType0: a CID-keyed subset of the
+// glyphs drawn (/CIDFontType0C) whose CIDs are the codes written, the
+// glyph indices (CIDs of a CID-keyed program); the whole program (an
+// OpenType file, /OpenType, or a bare CFF program, /Type1C or
+// /CIDFontType0C) when it cannot be subset.
 class CFXC_CIDEmbedOTFont : public CFXC_CIDEmbedSubFont {
  public:
   CFXC_CIDEmbedOTFont(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job,
@@ -172,13 +191,16 @@ class CFXC_CIDEmbedOTFont : public CFXC_CIDEmbedSubFont {
   int GetFontFileKind() override { return FXC_FONTFILE3; }
   int SubsetGlyph(HGLYPH glyph) override { return static_cast<int>(glyph); }
   void WriteFontFile() override;
+  bool BuildFontFile() override;
 
  private:
   std::vector<uint8_t> m_Program;
   std::string m_ProgramSubtype;
+  std::vector<uint8_t> m_Subset;
   // The glyphs drawn and their characters (0: none given; they name the
   // glyph in ToUnicode).
   std::unordered_map<HGLYPH, FX_WCHAR> m_Drawn;
+  std::unordered_map<HGLYPH, std::u16string> m_DrawnText;
 };
 
 // A standard face in mode 3: WinAnsi characters through the standard Type 1

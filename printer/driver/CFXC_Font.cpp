@@ -284,6 +284,7 @@ int CFXC_Font::Scale(int value) const {
 
 int CFXC_Font::GetGlyphWidth(HGLYPH glyph) {
   if (!m_pFace || glyph == HGLYPH_INVALID) return 0;
+  if (auto given = m_DocumentWidths.find(glyph); given != m_DocumentWidths.end()) return given->second;
   auto it = m_Widths.find(glyph);
   if (it != m_Widths.end()) return it->second;
   int width = 0;
@@ -291,6 +292,10 @@ int CFXC_Font::GetGlyphWidth(HGLYPH glyph) {
     width = Scale(static_cast<int>(m_pFace->glyph->metrics.horiAdvance));
   m_Widths.emplace(glyph, width);
   return width;
+}
+
+void CFXC_Font::SetGlyphWidth(HGLYPH glyph, int width) {
+  if (glyph != HGLYPH_INVALID && static_cast<int32_t>(glyph) >= 0) m_DocumentWidths.emplace(glyph, width);
 }
 
 int CFXC_Font::GetCharWidth(FX_WCHAR unicode) { return GetGlyphWidth(GlyphOfChar(unicode)); }

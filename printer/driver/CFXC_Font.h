@@ -97,6 +97,9 @@ class CFXC_Font : public IFXC_DeferredObject {
   // The unscaled advance of a glyph of the font file in 1/1000 em; 0
   // without a file or for a glyph that cannot be loaded.
   int GetGlyphWidth(HGLYPH glyph);
+  // The width a glyph takes from now on when it has none yet (the
+  // document's width of it, thousandths of the em).
+  void SetGlyphWidth(HGLYPH glyph, int width);
   // The width of a character's glyph.
   int GetCharWidth(FX_WCHAR unicode);
   // Font units to 1/1000 em, rounded.
@@ -154,6 +157,8 @@ class CFXC_Font : public IFXC_DeferredObject {
   FT_LibraryRec_* m_pLibrary = nullptr;
   FT_FaceRec_* m_pFace = nullptr;
   std::unordered_map<HGLYPH, int> m_Widths;
+  // Widths the document gave (SetGlyphWidth), over the program's.
+  std::unordered_map<HGLYPH, int> m_DocumentWidths;
   mutable std::unordered_map<HGLYPH, FX_WCHAR> m_Characters;
   mutable bool m_bCharactersBuilt = false;
 };

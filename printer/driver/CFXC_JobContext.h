@@ -8,6 +8,7 @@
 // companion program, open the result.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -133,6 +134,12 @@ class CFXC_JobContext {
   std::vector<int> m_PageFonts;
   std::vector<int> m_PageShadings;
   std::vector<int> m_PageImages;
+  // The page's graphics states of constant opacity: name -> dictionary.
+  std::map<std::string, std::string> m_PageAlphaStates;
+  // The name of the page's graphics state that paints with these opacities
+  // (0..255) in this blend mode (an index into kBlendModeNames), made on
+  // first use.
+  std::string UseAlphaState(ULONG fill, ULONG stroke, ULONG blend = 0);
   // Image XObjects written in this job, by their dictionary and a digest of
   // their data: a picture drawn again (on every page, say) is stored once.
   std::unordered_map<std::string, int> m_WrittenImages;

@@ -95,7 +95,10 @@ CFXC_PredefinedSubFont::CFXC_PredefinedSubFont(CFXC_Font* owner, int charset)
 }
 
 int CFXC_PredefinedSubFont::GetWidth(FX_WCHAR unicode, int code) {
-  return code >= 0 && code < 256 ? m_Widths[code] : 0;
+  if (code < 0 || code >= 256) return 0;
+  if (!m_Drawn[code] && unicode != 0) m_Widths[code] = m_pOwner->GetCharWidth(unicode);
+  m_Drawn[code] = true;
+  return m_Widths[code];
 }
 
 int CFXC_PredefinedSubFont::GetFirstWidth() {

@@ -79,6 +79,11 @@ class CFXC_PredefinedSubFont : public CFXC_SingleByteSubFont {
   int GetWidth(FX_WCHAR unicode, int code) override;
   int GetFirstWidth() override;
   CFX_ByteString GetEncoding() override;
+
+ private:
+  // Codes drawn: their widths are read again when first drawn, when the
+  // document may have given its own.
+  std::array<bool, 256> m_Drawn{};
 };
 
 // Codes 1..255 given to characters in the order they come, each named by

@@ -3,6 +3,8 @@
 // The driver's device record: one per DrvEnablePDEV, handed to the engine as
 // the DHPDEV and freed by DrvDisablePDEV.
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/CFX_WideString.h"
@@ -48,6 +50,18 @@ struct PDEV {
   // up by the next DrvTextOut.
   BOOL m_bTextRenderPending = FALSE;
   TEXTRENDER m_TextRender = {};
+  // The characters of glyphs of the next string that stand for more than
+  // one (ESCAPE_GLYPH_TEXT), by glyph index.
+  BOOL m_bGlyphTextPending = FALSE;
+  std::vector<std::pair<ULONG, std::u16string>> m_GlyphTexts;
+  // The page reads nothing of its surface (ESCAPE_NO_BACKDROP).
+  BOOL m_bNoBackdrop = FALSE;
+  // The opacity of the next path or string (ESCAPE_CONSTANT_ALPHA).
+  BOOL m_bAlphaPending = FALSE;
+  CONSTANTALPHA m_Alpha = {};
+  // The widths of the next string's glyphs (ESCAPE_GLYPH_WIDTHS).
+  BOOL m_bGlyphWidthsPending = FALSE;
+  std::vector<LONG> m_GlyphWidths;
 };
 
 inline PDEV* PdevOf(DHPDEV dhpdev) { return reinterpret_cast<PDEV*>(dhpdev); }

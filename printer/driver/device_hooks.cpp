@@ -274,6 +274,7 @@ BOOL DrvStartPage(SURFOBJ* pso) {
         !(pdev->m_bSurfaceWhite && pso->hsurf == pdev->m_hSurface))
       std::memset(pso->pvBits, 0xFF, pso->cjBits);
     pdev->m_bSurfaceWhite = false;
+    pdev->m_bNoBackdrop = FALSE;
     pdev->m_pJob->StartPage();
     return TRUE;
   });
@@ -293,7 +294,56 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
     if (!pvIn || cjIn < sizeof(ULONG)) return 0;
     ULONG asked;
     std::memcpy(&asked, pvIn, sizeof(asked));
-    return asked == 6001 || asked == 6002 || asked == ESCAPE_TEXT_RENDER ? 1 : 0;
+    return asked == 6001 || asked == 6002 || asked == ESCAPE_TEXT_RENDER ||
+                   asked == ESCAPE_GLYPH_TEXT || asked == ESCAPE_GLYPH_WIDTHS ||
+                   asked == ESCAPE_CONSTANT_ALPHA || asked == ESCAPE_NO_BACKDROP
+               ? 1
+               : 0;
+  }
+  if (iEsc == ESCAPE_NO_BACKDROP) {
+    PDEV* pdev = PdevOf(pso);
+    if (!pdev) return 0;
+    pdev->m_bNoBackdrop = TRUE;
+    return 1;
+  }
+  if (iEsc == ESCAPE_CONSTANT_ALPHA) {
+    PDEV* pdev = PdevOf(pso);
+    CONSTANTALPHA alpha = {};
+    if (!pdev || !pvIn || cjIn < sizeof(alpha)) return 0;
+    std::memcpy(&alpha, pvIn, sizeof(alpha));
+    if (alpha.cjSize < sizeof(alpha) || alpha.iFill > 255 || alpha.iStroke > 255 ||
+        alpha.iBlend >= BLEND_MODE_COUNT)
+      return 0;
+    pdev->m_Alpha = alpha;
+    pdev->m_bAlphaPending = TRUE;
+    return 1;
+  }
+  if (iEsc == ESCAPE_GLYPH_WIDTHS) {
+    PDEV* pdev = PdevOf(pso);
+    if (!pdev || !pvIn || cjIn % sizeof(LONG) != 0) return 0;
+    pdev->m_GlyphWidths.assign(cjIn / sizeof(LONG), -1);
+    std::memcpy(pdev->m_GlyphWidths.data(), pvIn, cjIn);
+    pdev->m_bGlyphWidthsPending = TRUE;
+    return 1;
+  }
+  if (iEsc == ESCAPE_GLYPH_TEXT) {
+    PDEV* pdev = PdevOf(pso);
+    if (!pdev || !pvIn || cjIn % sizeof(WCHAR) != 0) return 0;
+    std::vector<WCHAR> units(cjIn / sizeof(WCHAR));
+    std::memcpy(units.data(), pvIn, cjIn);
+    std::vector<std::pair<ULONG, std::u16string>> texts;
+    for (size_t at = 0; at + 2 <= units.size();) {
+      const ULONG index = units[at];
+      const size_t count = units[at + 1];
+      at += 2;
+      if (count < 2 || count > GLYPH_TEXT_MAX_CHARS || at + count > units.size()) return 0;
+      texts.emplace_back(index, std::u16string(units.begin() + static_cast<ptrdiff_t>(at),
+                                               units.begin() + static_cast<ptrdiff_t>(at + count)));
+      at += count;
+    }
+    pdev->m_GlyphTexts = std::move(texts);
+    pdev->m_bGlyphTextPending = TRUE;
+    return 1;
   }
   if (iEsc == ESCAPE_TEXT_RENDER) {
     PDEV* pdev = PdevOf(pso);

@@ -53,6 +53,34 @@ CFXC_JobContext* JobOf(SURFOBJ* pso, PDEV** pdevOut) {
 
 bool Punting(PDEV* pdev) { return pdev->m_nGDIPunt != 0; }
 
+// The opacity the escape gave the next path or string: it holds for that
+// one drawing, painted inside "q /A.. gs ... Q" (null: opaque).
+class AlphaScope {
+ public:
+  AlphaScope(PDEV* pdev, CFXC_JobContext* job) : job_(job) {
+    const bool pending = pdev->m_bAlphaPending != FALSE;
+    pdev->m_bAlphaPending = FALSE;
+    const CONSTANTALPHA& a = pdev->m_Alpha;
+    if (!pending || !job || (a.iFill >= 255 && a.iStroke >= 255 && a.iBlend == 0)) return;
+    FlushText(job);
+    job->GetPageContent() += "q /" + job->UseAlphaState(a.iFill, a.iStroke, a.iBlend) + " gs ";
+    open_ = true;
+  }
+  ~AlphaScope() {
+    if (!open_) return;
+    FlushText(job_);
+    job_->GetPageContent() += "Q ";
+    // What the bracket set is gone after it.
+    ResetGraphicsCache(job_);
+  }
+  AlphaScope(const AlphaScope&) = delete;
+  AlphaScope& operator=(const AlphaScope&) = delete;
+
+ private:
+  CFXC_JobContext* job_;
+  bool open_ = false;
+};
+
 // A blit whose source replaces what lies below (no mask, a plain source
 // copy) keeps its picture in GDI punt mode too: what the engine drew before
 // it is captured first, then the picture is written as it came, never
@@ -97,6 +125,7 @@ BOOL DrvBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
       if (!psoSrc && !psoMask) FillRect(job, psoTrg, dest, pbo, rop4);
       return TRUE;
     }
+    if (pdev->m_bNoBackdrop && !psoSrc && !psoMask && FillRect(job, psoTrg, dest, pbo, rop4)) return TRUE;
     EngBitBlt(psoTrg, psoSrc, psoMask, pco, pxlo, prclTrg, pptlSrc, pptlMask, pbo, pptlBrush, rop4);
     if (!psoSrc && !psoMask && FillRect(job, psoTrg, dest, pbo, rop4)) return TRUE;
     AddDirtyRect(job, dest);
@@ -276,7 +305,9 @@ BOOL DrvLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG
     CFXC_JobContext* job = JobOf(pso, &pdev);
     if (!pdev || !job) return TRUE;
     if (pdev->m_nIgnoreBackground && FXC_IsDestinationDependentMix(mix)) return TRUE;
-    if (Punting(pdev)) EngLineTo(pso, pco, pbo, x1, y1, x2, y2, prclBounds, mix);
+    if (Punting(pdev)) {
+        EngLineTo(pso, pco, pbo, x1, y1, x2, y2, prclBounds, mix);
+    }
     UpdateClip(job, pso, pco, prclBounds);
     DrawLine(job, pso, x1, y1, x2, y2, pbo, mix);
     return TRUE;
@@ -292,8 +323,11 @@ BOOL DrvStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUS
     if (pdev->m_nIgnoreBackground && FXC_IsDestinationDependentMix(mix)) return TRUE;
     const RECTL bounds = PathBounds(ppo);
     UpdateClip(job, pso, pco, &bounds);
-    DrawPath(job, pso, ppo, pxo, pbo, nullptr, pptlBrushOrg, plineattrs, mix, 0);
-    if (Punting(pdev)) EngStrokePath(pso, ppo, pco, pxo, pbo, pptlBrushOrg, plineattrs, mix);
+    AlphaScope alpha(pdev, job);
+    const bool written = DrawPath(job, pso, ppo, pxo, pbo, nullptr, pptlBrushOrg, plineattrs, mix, 0);
+    if (Punting(pdev) && !(pdev->m_bNoBackdrop && written)) {
+        EngStrokePath(pso, ppo, pco, pxo, pbo, pptlBrushOrg, plineattrs, mix);
+    }
     return TRUE;
   });
 }
@@ -307,8 +341,11 @@ BOOL DrvFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo,
     if (pdev->m_nIgnoreBackground && FXC_IsDestinationDependentMix(mix)) return TRUE;
     const RECTL bounds = PathBounds(ppo);
     UpdateClip(job, pso, pco, &bounds);
-    DrawPath(job, pso, ppo, nullptr, nullptr, pbo, pptlBrushOrg, nullptr, mix, flOptions);
-    if (Punting(pdev)) EngFillPath(pso, ppo, pco, pbo, pptlBrushOrg, mix, flOptions);
+    AlphaScope alpha(pdev, job);
+    const bool written = DrawPath(job, pso, ppo, nullptr, nullptr, pbo, pptlBrushOrg, nullptr, mix, flOptions);
+    if (Punting(pdev) && !(pdev->m_bNoBackdrop && written)) {
+        EngFillPath(pso, ppo, pco, pbo, pptlBrushOrg, mix, flOptions);
+    }
     return TRUE;
   });
 }
@@ -323,11 +360,13 @@ BOOL DrvStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* px
     if (pdev->m_nIgnoreBackground && FXC_IsDestinationDependentMix(mixFill)) return TRUE;
     const RECTL bounds = PathBounds(ppo);
     UpdateClip(job, pso, pco, &bounds);
-    DrawPath(job, pso, ppo, pxo, pboStroke, pboFill, pptlBrushOrg, plineattrs, mixFill,
-             flOptions);
-    if (Punting(pdev))
-      EngStrokeAndFillPath(pso, ppo, pco, pxo, pboStroke, plineattrs, pboFill, pptlBrushOrg,
+    AlphaScope alpha(pdev, job);
+    const bool written = DrawPath(job, pso, ppo, pxo, pboStroke, pboFill, pptlBrushOrg, plineattrs,
+                                  mixFill, flOptions);
+    if (Punting(pdev) && !(pdev->m_bNoBackdrop && written)) {
+        EngStrokeAndFillPath(pso, ppo, pco, pxo, pboStroke, plineattrs, pboFill, pptlBrushOrg,
                            mixFill, flOptions);
+    }
     return TRUE;
   });
 }
@@ -343,13 +382,22 @@ BOOL DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
     const TEXTRENDER render = pdev->m_TextRender;
     const bool rendered = pdev->m_bTextRenderPending != FALSE;
     pdev->m_bTextRenderPending = FALSE;
+    std::vector<std::pair<ULONG, std::u16string>> glyphTexts;
+    if (pdev->m_bGlyphTextPending) glyphTexts.swap(pdev->m_GlyphTexts);
+    pdev->m_bGlyphTextPending = FALSE;
+    std::vector<LONG> glyphWidths;
+    if (pdev->m_bGlyphWidthsPending) glyphWidths.swap(pdev->m_GlyphWidths);
+    pdev->m_bGlyphWidthsPending = FALSE;
     if (!job) return TRUE;
     const int version = FXC_GetWindowsVersionNumber();
     const bool invisible = rendered && render.iMode == TEXT_RENDER_INVISIBLE;
-    if (Punting(pdev) && version >= 501 && version <= 600 && !invisible)
-      EngTextOut(pso, pstro, pfo, pco, prclExtra, prclOpaque, pboFore, pboOpaque, pptlOrg, mix);
+    if (Punting(pdev) && version >= 501 && version <= 600 && !invisible) {
+        EngTextOut(pso, pstro, pfo, pco, prclExtra, prclOpaque, pboFore, pboOpaque, pptlOrg, mix);
+    }
     UpdateClip(job, pso, pco, nullptr);
-    DrawText(job, pso, pstro, pfo, prclOpaque, pboFore, pboOpaque, rendered ? &render : nullptr);
+    AlphaScope alpha(pdev, job);
+    DrawText(job, pso, pstro, pfo, prclOpaque, pboFore, pboOpaque, rendered ? &render : nullptr,
+             glyphTexts, glyphWidths);
     return TRUE;
   });
 }

@@ -153,12 +153,16 @@ void UpdateClip(CFXC_JobContext* job, SURFOBJ* pso, CLIPOBJ* pco, const RECTL* b
       text += BuildPathString(job, path, TRUE).AsStringView();
       EngDeletePath(path);
     }
+    // A region's rectangles never overlap; an outline (glyphs, a shape)
+    // has its own rule.
+    const bool winding = pco->iMode == TC_PATHOBJ && !(pco->fjOptions & OC_EVEN_ODD_OUTLINE);
+    text += winding ? "W n" : "W* n";
     if (CFX_ByteString(text) == job->m_ClipText) return;
     FlushPendingGraphics(job, pso);
     FlushText(job);
     if (open) CloseBracket(job);
     job->m_ClipText = CFX_ByteString(text);
-    stream += "q " + text + "W* n\n";
+    stream += "q " + text + "\n";
     return;
   }
   if (job->m_nClipId != 0) {
@@ -170,7 +174,7 @@ void UpdateClip(CFXC_JobContext* job, SURFOBJ* pso, CLIPOBJ* pco, const RECTL* b
   }
 }
 
-void DrawPath(CFXC_JobContext* job, SURFOBJ* pso, PATHOBJ* ppo, XFORMOBJ* pxo,
+bool DrawPath(CFXC_JobContext* job, SURFOBJ* pso, PATHOBJ* ppo, XFORMOBJ* pxo,
               BRUSHOBJ* pboStroke, BRUSHOBJ* pboFill, POINTL* pptlBrushOrg,
               LINEATTRS* plineattrs, MIX mix, FLONG flOptions) {
   FlushPendingGraphics(job, pso);
@@ -184,7 +188,7 @@ void DrawPath(CFXC_JobContext* job, SURFOBJ* pso, PATHOBJ* ppo, XFORMOBJ* pxo,
       AddDirtyRect(job, RECTL{box.xLeft / 16, box.yTop / 16, (box.xRight + 15) / 16,
                               (box.yBottom + 15) / 16});
     }
-    return;
+    return false;
   }
   FlushText(job);
   std::string& stream = job->GetPageContent();
@@ -243,6 +247,7 @@ void DrawPath(CFXC_JobContext* job, SURFOBJ* pso, PATHOBJ* ppo, XFORMOBJ* pxo,
   if (cmyk) stream += "Q ";
   if (pxo) CloseBracket(job);
   stream += "\n";
+  return true;
 }
 
 void DrawLine(CFXC_JobContext* job, SURFOBJ* pso, LONG x1, LONG y1, LONG x2, LONG y2,

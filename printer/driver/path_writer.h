@@ -39,7 +39,8 @@ CFX_ByteString BuildPathString(CFXC_JobContext* job, PATHOBJ* ppo, BOOL bConvert
 // The clip of a drawing call, before it writes anything (`bounds` null for
 // text).
 void UpdateClip(CFXC_JobContext* job, SURFOBJ* pso, CLIPOBJ* pco, const RECTL* bounds);
-void DrawPath(CFXC_JobContext* job, SURFOBJ* pso, PATHOBJ* ppo, XFORMOBJ* pxo,
+// False when the path has no vector form and is left to GDI punt capture.
+bool DrawPath(CFXC_JobContext* job, SURFOBJ* pso, PATHOBJ* ppo, XFORMOBJ* pxo,
               BRUSHOBJ* pboStroke, BRUSHOBJ* pboFill, POINTL* pptlBrushOrg,
               LINEATTRS* plineattrs, MIX mix, FLONG flOptions);
 void DrawLine(CFXC_JobContext* job, SURFOBJ* pso, LONG x1, LONG y1, LONG x2, LONG y2,

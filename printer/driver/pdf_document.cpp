@@ -2,6 +2,7 @@
 // content stream and resources, then the page tree, catalog, document
 // information and (for PDF/A-1b) the XMP metadata.
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -122,6 +123,19 @@ void CFXC_JobContext::StartPage() {
   m_PageContent += "/CS1 cs /CS1 CS ";
 }
 
+std::string CFXC_JobContext::UseAlphaState(ULONG fill, ULONG stroke, ULONG blend) {
+  fill = std::min<ULONG>(fill, 255);
+  stroke = std::min<ULONG>(stroke, 255);
+  if (blend >= BLEND_MODE_COUNT) blend = 0;
+  const std::string name = "A" + std::to_string(fill) + "_" + std::to_string(stroke) +
+                           (blend ? "_" + std::to_string(blend) : std::string());
+  m_PageAlphaStates.emplace(name, "<</Type /ExtGState /ca " + std::string(FormatNumber(fill / 255.0).AsStringView()) +
+                                      " /CA " + std::string(FormatNumber(stroke / 255.0).AsStringView()) +
+                                      (blend ? std::string(" /BM /") + kBlendModeNames[blend] : std::string()) +
+                                      ">>");
+  return name;
+}
+
 void CFXC_JobContext::EndPage(SURFOBJ* pso) {
   FlushPendingGraphics(this, pso);
   FlushText(this);
@@ -141,7 +155,14 @@ void CFXC_JobContext::EndPage(SURFOBJ* pso) {
   resources += ">> /XObject <<";
   for (int n : m_PageImages)
     resources += "/Im" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";
-  resources += ">> /ColorSpace <</CS1 " + std::to_string(m_nColorSpaceObjNum) + " 0 R>> >>";
+  resources += ">> /ColorSpace <</CS1 " + std::to_string(m_nColorSpaceObjNum) + " 0 R>>";
+  if (!m_PageAlphaStates.empty()) {
+    resources += " /ExtGState <<";
+    for (const auto& [name, dict] : m_PageAlphaStates) resources += "/" + name + " " + dict + " ";
+    resources += ">>";
+  }
+  resources += " >>";
+  m_PageAlphaStates.clear();
   m_PageFonts.clear();
   m_PageShadings.clear();
   m_PageImages.clear();

@@ -76,13 +76,68 @@ CFXC_Font* FindOrCreateFont(CFXC_JobContext* job, FONTOBJ* pfo) {
   return result;
 }
 
-int EmitGlyph(CFXC_JobContext* job, FX_WCHAR unicode, HGLYPH glyph, const TextPaint& paint,
-              double a, double b, double c, double d, CFXC_Font* font, double size, double x,
-              double y, BOOL vertical) {
+namespace {
+
+// A glyph of a string, encoded in its PDF font.
+struct PlacedGlyph {
+  FX_WCHAR unicode = 0;
+  HGLYPH glyph = 0;
+  const double* m = nullptr;  // a, b, c, d of its text matrix
+  double x = 0, y = 0;        // device position
+  BOOL vertical = FALSE;
   int code = 0, byteCount = 0, objnum = 0, width = 0;
-  font->EncodeChar(unicode, glyph, &code, &byteCount, &objnum, &width, vertical);
-  if (byteCount == 0) return 0;
+  double X = 0, Y = 0;        // position in its text space
+};
+
+// Where a device point lies in the text space of matrix m.
+void ToTextSpace(CFXC_JobContext* job, const double* m, double x, double y, double* X, double* Y) {
+  DeviceToPage(job, x, y);
+  const double det = m[0] * m[3] - m[1] * m[2];
+  *X = (m[3] * x - m[2] * y) / det;
+  *Y = (m[0] * y - m[1] * x) / det;
+}
+
+// One device pixel along the baseline of matrix m, in its text space.
+double PixelInTextSpace(CFXC_JobContext* job, const double* m) {
+  const double det = std::fabs(m[0] * m[3] - m[1] * m[2]);
+  return det > 0 ? job->m_dFactor * std::hypot(m[2], m[3]) / det : 0;
+}
+
+// The character spacing that spaces a horizontal string's glyphs as it
+// places them: the gap most glyphs leave after their advance, when nearly
+// all non-space glyphs leave it (within a pixel) and it is less than a
+// space of the font; 0 otherwise.
+double EvenSpacing(CFXC_JobContext* job, CFXC_Font* font, const std::vector<PlacedGlyph>& glyphs,
+                   double size) {
+  std::vector<double> gaps;
+  for (size_t k = 0; k + 1 < glyphs.size(); ++k) {
+    const PlacedGlyph& g = glyphs[k];
+    const PlacedGlyph& next = glyphs[k + 1];
+    if (g.vertical || next.vertical || g.m != next.m || std::fabs(next.Y - g.Y) > 1e-9) return 0;
+    // What follows a space is word spacing.
+    if (g.unicode != 0x20) gaps.push_back(next.X - (g.X + g.width * size / 1000));
+  }
+  if (gaps.size() < 2) return 0;
+  std::vector<double> sorted = gaps;
+  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+  const double median = sorted[sorted.size() / 2];
+  const double pixel = PixelInTextSpace(job, glyphs[0].m);
+  const double tolerance = std::max(pixel, size * 0.01);
+  if (std::fabs(median) <= tolerance) return 0;
+  const HGLYPH space = font->GlyphOfChar(0x20);
+  const int spaceWidth = space != HGLYPH_INVALID ? font->GetGlyphWidth(space) : 0;
+  const double limit = (spaceWidth > 0 ? spaceWidth : 250) * size / 1000;
+  if (median >= limit || median <= -limit) return 0;
+  const size_t even = static_cast<size_t>(
+      std::count_if(gaps.begin(), gaps.end(), [&](double gap) { return std::fabs(gap - median) <= tolerance; }));
+  return even * 10 >= gaps.size() * 9 ? median : 0;
+}
+
+// Writes one encoded glyph at its place.
+void WriteGlyph(CFXC_JobContext* job, const PlacedGlyph& g, const TextPaint& paint, CFXC_Font* font,
+                double size, double spacing) {
   TextState& ts = job->m_TextState;
+  const double a = g.m[0], b = g.m[1], c = g.m[2], d = g.m[3];
   // A new text object states font, colour and render mode again.
   const bool fresh = ts.state == 0;
   if (a != ts.a || b != ts.b || c != ts.c || d != ts.d) {
@@ -94,10 +149,10 @@ int EmitGlyph(CFXC_JobContext* job, FX_WCHAR unicode, HGLYPH glyph, const TextPa
     ts.x = ts.y = ts.lineX = ts.lineY = 0;
     ts.buffer += N(a) + " " + N(b) + " " + N(c) + " " + N(d) + " 0 0 Tm ";
   }
-  if (fresh || objnum != ts.font) {
+  if (fresh || g.objnum != ts.font) {
     CloseString(ts);
-    ts.buffer += "/F" + std::to_string(objnum) + " " + N(size) + " Tf ";
-    ts.font = objnum;
+    ts.buffer += "/F" + std::to_string(g.objnum) + " " + N(size) + " Tf ";
+    ts.font = g.objnum;
   }
   if (fresh || paint.fill != ts.colour || paint.stroke != ts.strokeColour) {
     CloseString(ts);
@@ -115,13 +170,14 @@ int EmitGlyph(CFXC_JobContext* job, FX_WCHAR unicode, HGLYPH glyph, const TextPa
     ts.mode = paint.mode;
     ts.pen = paint.pen;
   }
-  double px = x, py = y;
-  DeviceToPage(job, px, py);
-  const double f = job->m_dFactor;
-  const double det = a * d - b * c;
-  double X = (d * px - c * py) / det;
-  const double Y = (a * py - b * px) / det;
-  if (vertical && !paint.upright) {
+  if (spacing != ts.spacing) {
+    CloseString(ts);
+    ts.buffer += N(spacing) + " Tc ";
+    ts.spacing = spacing;
+  }
+  double X = g.X;
+  const double Y = g.Y;
+  if (g.vertical && !paint.upright) {
     const int ascent = std::abs(font->GetAscent()), descent = std::abs(font->GetDescent());
     X += ((ascent + descent) / 2 - descent) / 1000.0;
   }
@@ -131,15 +187,17 @@ int EmitGlyph(CFXC_JobContext* job, FX_WCHAR unicode, HGLYPH glyph, const TextPa
     ts.x = ts.lineX = X;
     ts.y = ts.lineY = Y;
   };
-  if (!vertical) {
+  const double det = a * d - b * c;
+  const double f = job->m_dFactor;
+  if (!g.vertical) {
     if (Y != ts.y || ts.state != 2) {
       newLine();
-    } else if (std::fabs(X - ts.x) > std::fabs((d - c) * (f / 2) / det)) {
+    } else if (std::fabs(X - ts.x) > PixelInTextSpace(job, g.m)) {
       ts.buffer += ")" + N(-(X - ts.x) * 1000 / size) + "(";
       ts.x = X;
     }
-    AppendCode(ts.buffer, code, byteCount);
-    ts.x += width * size / 1000;
+    AppendCode(ts.buffer, g.code, g.byteCount);
+    ts.x += g.width * size / 1000 + spacing;
   } else {
     if (X != ts.x || ts.state != 2) {
       newLine();
@@ -147,12 +205,13 @@ int EmitGlyph(CFXC_JobContext* job, FX_WCHAR unicode, HGLYPH glyph, const TextPa
       ts.buffer += ")" + N(-(Y - ts.y) * 1000 / size) + "(";
       ts.y = Y;
     }
-    AppendCode(ts.buffer, code, byteCount);
-    ts.y -= 1;
+    AppendCode(ts.buffer, g.code, g.byteCount);
+    ts.y -= 1 + spacing;
   }
   ts.state = 2;
-  return objnum;
 }
+
+}  // namespace
 
 void FlushText(CFXC_JobContext* job) {
   TextState& ts = job->m_TextState;
@@ -160,13 +219,18 @@ void FlushText(CFXC_JobContext* job) {
   std::string& content = job->GetPageContent();
   content += "BT ";
   if (ts.state == 2) ts.buffer += ")]TJ ";
+  // Character spacing is part of the graphics state: none is left behind.
+  if (ts.spacing != 0) ts.buffer += "0 Tc ";
+  ts.spacing = 0;
   ts.buffer += "ET\n";
   content += ts.buffer;
   ts.Reset();
 }
 
 void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
-              RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, const TEXTRENDER* render) {
+              RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, const TEXTRENDER* render,
+              const std::vector<std::pair<ULONG, std::u16string>>& glyphTexts,
+              const std::vector<LONG>& glyphWidths) {
   if (!job || !pstro || !pfo) return;
   FlushPendingGraphics(job, pso);
   TextState& ts = job->m_TextState;
@@ -254,36 +318,51 @@ void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
   if (!font) return;
   const bool useText = pstro->pwszOrg && !(pstro->flAccel & SO_GLYPHINDEX_TEXTOUT);
   bool vertical = verticalFace;
-  bool emitted = false;
-  int previous = 0;
   ULONG index = 0;
+  std::vector<PlacedGlyph> placed;
   STROBJ_vEnumStart(pstro);
   for (;;) {
     ULONG count = 0;
     GLYPHPOS* glyphs = nullptr;
     const BOOL more = STROBJ_bEnumPositionsOnly(pstro, &count, &glyphs);
     for (ULONG i = 0; glyphs && i < count; ++i, ++index) {
-      const HGLYPH hg = glyphs[i].hg;
-      FX_WCHAR unicode = 0;
+      PlacedGlyph g;
+      g.glyph = glyphs[i].hg;
       if (useText)
-        unicode = index < pstro->cGlyphs ? pstro->pwszOrg[index] : 0;
+        g.unicode = index < pstro->cGlyphs ? pstro->pwszOrg[index] : 0;
       else
-        unicode = GlyphToUnicode(font, hg);
-      if (verticalFace) vertical = unicode >= 256;
+        g.unicode = GlyphToUnicode(font, g.glyph);
+      if (verticalFace) vertical = g.unicode >= 256;
       if (paint.upright) vertical = true;
-      const double* mx = vertical && !paint.upright ? v : h;
+      g.vertical = vertical ? TRUE : FALSE;
+      g.m = vertical && !paint.upright ? v : h;
       // A glyph under a flat transform has no place in text space.
-      if (mx[0] * mx[3] - mx[1] * mx[2] == 0) continue;
-      const int objnum = EmitGlyph(job, unicode, hg, paint, mx[0], mx[1], mx[2], mx[3], font, size,
-                                   glyphs[i].ptl.x, glyphs[i].ptl.y, vertical);
-      if (objnum == 0) continue;
-      emitted = true;
-      if (objnum != previous &&
-          std::find(job->m_PageFonts.begin(), job->m_PageFonts.end(), objnum) == job->m_PageFonts.end())
-        job->m_PageFonts.push_back(objnum);
-      previous = objnum;
+      if (g.m[0] * g.m[3] - g.m[1] * g.m[2] == 0) continue;
+      g.x = glyphs[i].ptl.x;
+      g.y = glyphs[i].ptl.y;
+      if (index < glyphWidths.size() && glyphWidths[index] >= 0)
+        font->SetGlyphWidth(g.glyph, static_cast<int>(glyphWidths[index]));
+      ts.glyphText.clear();
+      for (const auto& [at, text] : glyphTexts)
+        if (at == index) ts.glyphText = text;
+      font->EncodeChar(g.unicode, g.glyph, &g.code, &g.byteCount, &g.objnum, &g.width, g.vertical);
+      ts.glyphText.clear();
+      if (g.byteCount == 0) continue;
+      ToTextSpace(job, g.m, g.x, g.y, &g.X, &g.Y);
+      placed.push_back(g);
     }
     if (more != TRUE) break;
+  }
+  const double spacing = EvenSpacing(job, font, placed, size);
+  bool emitted = false;
+  int previous = 0;
+  for (const PlacedGlyph& g : placed) {
+    WriteGlyph(job, g, paint, font, size, g.vertical ? 0 : spacing);
+    emitted = true;
+    if (g.objnum != previous &&
+        std::find(job->m_PageFonts.begin(), job->m_PageFonts.end(), g.objnum) == job->m_PageFonts.end())
+      job->m_PageFonts.push_back(g.objnum);
+    previous = g.objnum;
   }
   if (emitted) {
     job->m_bFillColorKnown = TRUE;

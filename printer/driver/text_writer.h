@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ddi/driver_interface.h"
 
@@ -43,21 +45,34 @@ struct TextState {
   int lineCount = 0;        // buffer size / 100 at the last line break
   int mode = 0;             // the render mode last written with Tr
   std::string pen;          // the pen operators written with it
+  // The character spacing written with Tc in the open text object (text
+  // space); set back to 0 before the object ends.
+  double spacing = 0;
+  // The characters of the glyph being encoded when it stands for more than
+  // one (fonts keep them for ToUnicode); empty otherwise.
+  std::u16string glyphText;
 
   // Back to identity and empty; font, colours and render mode stay.
   void Reset();
 };
 
 // `render` (null: filled) is how the string is painted, as the driver's
-// text-render escape gave it.
+// text-render escape gave it; `glyphTexts` the characters of glyphs that
+// stand for more than one, by their index in the string; `glyphWidths` the
+// document's widths of the glyphs (thousandths of the em, -1 none), which
+// the font's widths take where it has none yet.
+//
+// Glyphs go where the string places them. A gap between two glyphs that is
+// not their advance is written as a TJ number, which readers of the text
+// take as a space when it is wide enough; so a string whose glyphs are
+// spaced evenly (character spacing, tracking) writes that spacing as Tc, as
+// part of each advance, when it is less than a space of the font, and gaps
+// within a device pixel (the rounding of the positions) are not written.
 void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
               RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque,
-              const TEXTRENDER* render = nullptr);
-// Writes one glyph; the object number of its PDF font, 0 when nothing was
-// written (the font cannot encode the character).
-int EmitGlyph(CFXC_JobContext* job, FX_WCHAR unicode, HGLYPH glyph, const TextPaint& paint,
-              double a, double b, double c, double d, CFXC_Font* font, double size, double x,
-              double y, BOOL vertical);
+              const TEXTRENDER* render = nullptr,
+              const std::vector<std::pair<ULONG, std::u16string>>& glyphTexts = {},
+              const std::vector<LONG>& glyphWidths = {});
 // Writes the pending text object into the page content.
 void FlushText(CFXC_JobContext* job);
 // The document font of a GDI font, created on first use.

@@ -25,7 +25,8 @@
 #include "engine/doc/CPDF_InterForm.h"
 #include "security/sign/CSG_SignatureF.h"
 #include "security/sign/CSG_PageBitmaps.h"
-#include "security/sign/CSG_SignatureHandlers.h"
+#include "security/sign/CSG_PKIVerifyResult.h"
+#include "security/sign/CSG_SigHandlersMgr.h"
 #include "security/sign/CSG_SignatureService.h"
 
 class CPDF_Array;

@@ -2,7 +2,7 @@
 
 #include "api/IPDE_App.h"
 #include "app/ui/toolbars/CPE_ResourceModuleSource.h"
-#include "security/sign/CSG_SignatureHandlers.h"
+#include "security/sign/CSG_PKIVerifyResult.h"
 
 namespace {
 

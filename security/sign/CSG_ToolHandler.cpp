@@ -72,7 +72,7 @@ void CSG_AssistToolColorSource::SetSource(CFX_DIBitmap* pBitmap, int x, int y) {
   m_nTop = y;
 }
 
-RECT CSG_AssistToolColorSource::GetBounds() {
+RECT CSG_AssistToolColorSource::GetRect() {
   RECT rect{0, 0, 0, 0};
   if (!m_pBitmap) return rect;
   rect.left = m_nLeft;
@@ -82,7 +82,7 @@ RECT CSG_AssistToolColorSource::GetBounds() {
   return rect;
 }
 
-DWORD CSG_AssistToolColorSource::GetPixel(int x, int y) {
+DWORD CSG_AssistToolColorSource::GetColor(int x, int y) {
   if (!m_pBitmap) return 0;
   const FX_ARGB argb = m_pBitmap->GetPixel(x - m_nLeft, y - m_nTop);
   // 0xAARRGGBB to 0x00BBGGRR.

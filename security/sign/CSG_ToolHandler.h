@@ -19,11 +19,11 @@ class CSG_Module;
 class IPDE_PlatformHandler;
 
 // The pixels of a page bitmap at its device position for the recogniser.
-class CSG_AssistToolColorSource : public IPDE_FigurePixelSource {
+class CSG_AssistToolColorSource : public CPDE_AnnotImageSrc {
  public:
   void SetSource(CFX_DIBitmap* pBitmap, int x, int y);
-  RECT GetBounds() override;
-  DWORD GetPixel(int x, int y) override;
+  RECT GetRect() override;
+  DWORD GetColor(int x, int y) override;
 
  private:
   CFX_DIBitmap* m_pBitmap = nullptr;

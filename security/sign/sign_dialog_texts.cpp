@@ -10,7 +10,7 @@
 #include "platform/ui/window_handles.h"
 #include "security/sign/CSG_Module.h"
 #include "security/sign/CSG_PKIIconsProvider.h"
-#include "security/sign/CSG_SignatureHandlers.h"
+#include "security/sign/CSG_PKIVerifyResult.h"
 
 namespace sign_dlg {
 

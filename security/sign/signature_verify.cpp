@@ -133,7 +133,7 @@ struct SG_SignedData {
   CFX_ByteString contents;
   const BYTE* sig() const { return reinterpret_cast<const BYTE*>(contents.c_str()); }
   DWORD sigSize() const { return static_cast<DWORD>(contents.GetLength()); }
-  int Verify(CSG_SignatureHandler* handler, std::unique_ptr<CSG_PKIVerifyResult>* ppResult) {
+  int Verify(ISG_SignatureHandler* handler, std::unique_ptr<CSG_PKIVerifyResult>* ppResult) {
     return handler->VerifyDetached(sig(), sigSize(), 2, pieces, sizes, ppResult);
   }
 };
@@ -152,10 +152,10 @@ bool ReadSignedData(const CPDF_Parser& parser, const CPDF_Dictionary& value, SG_
 
 // An unknown format is tried as the two built-in ones: the one that takes
 // it, or null.
-CSG_SignatureHandler* TryBuiltinHandlers(CSG_SigHandlersMgr& handlers, SG_SignedData& data,
+ISG_SignatureHandler* TryBuiltinHandlers(CSG_SigHandlersMgr& handlers, SG_SignedData& data,
                                          std::unique_ptr<CSG_PKIVerifyResult>* ppResult) {
   for (const char* fallback : {"adbe.pkcs7.detached", "adbe.pkcs7.sha1"}) {
-    CSG_SignatureHandler* tried = handlers.GetHandler(fallback);
+    ISG_SignatureHandler* tried = handlers.GetHandler(fallback);
     if (tried && data.Verify(tried, ppResult) == 0) return tried;
   }
   return nullptr;
@@ -177,7 +177,7 @@ int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value
   if (!ReadSignedData(parser, value, &data)) return finish(4);
   const std::vector<BYTE>& file = parser.GetFileData();
   const CFX_ByteString subFilter = value.GetString("SubFilter");
-  CSG_SignatureHandler* handler = handlers.GetHandler(subFilter);
+  ISG_SignatureHandler* handler = handlers.GetHandler(subFilter);
   int outcome = 1;
   if (!handler && outside) {
     // The outside handler takes only formats a registered handler knows.
@@ -186,7 +186,7 @@ int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value
   if (outside) {
     // The registered handler reads the certificates into the result; the
     // outside handler's answer over the joined bytes is the outcome.
-    if (CSG_SignatureHandler* detached = handlers.GetHandler("adbe.pkcs7.detached"))
+    if (ISG_SignatureHandler* detached = handlers.GetHandler("adbe.pkcs7.detached"))
       data.Verify(detached, &result);
     std::vector<BYTE> joined(data.pieces[0], data.pieces[0] + data.sizes[0]);
     joined.insert(joined.end(), data.pieces[1], data.pieces[1] + data.sizes[1]);
@@ -253,7 +253,7 @@ int GetSigningTime(const CPDF_Dictionary& value, PDE_DateTime* pTime, int* pZone
 int CheckPermsSignature(const CPDF_Parser& parser, const CPDF_Dictionary& value, CSG_SigHandlersMgr& handlers) {
   SG_SignedData data;
   if (!ReadSignedData(parser, value, &data)) return 0;
-  if (CSG_SignatureHandler* handler = handlers.GetHandler(value.GetString("SubFilter")))
+  if (ISG_SignatureHandler* handler = handlers.GetHandler(value.GetString("SubFilter")))
     return data.Verify(handler, nullptr) == 0 ? 1 : 0;
   return TryBuiltinHandlers(handlers, data, nullptr) ? 1 : 0;
 }

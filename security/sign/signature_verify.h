@@ -10,7 +10,8 @@
 #include <memory>
 
 #include "engine/core/fx_system.h"
-#include "security/sign/CSG_SignatureHandlers.h"
+#include "security/sign/CSG_PKIVerifyResult.h"
+#include "security/sign/CSG_SigHandlersMgr.h"
 
 class CPDF_Dictionary;
 class CPDF_Parser;

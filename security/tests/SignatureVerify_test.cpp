@@ -15,6 +15,7 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "security/sign/CSG_DMDetector.h"
+#include "security/sign/CSG_DefaultHandler.h"
 #include "security/sign/signature_verify.h"
 #include "security/tests/security_test_env.h"
 #include "security/tests/signed_fixtures.h"
@@ -407,3 +408,63 @@ TEST_F(SignatureVerify, ASignerInfoWithATimestampTokenStillVerifies) {
   const fvtest::ToolResult sig = fvtest::RunTool({"pdfsig", "-no-ocsp", stamped});
   EXPECT_NE(sig.output.find("Signature is Valid."), std::string::npos) << sig.output;
 }
+
+namespace {
+
+// A format handler of a module of its own.
+class OtherDetachedHandler : public CSG_DefaultHandler {
+ public:
+  int CanHandle(const CPDF_Dictionary*) override { return 0; }
+  CFX_ByteString GetSubFilter() const override { return "adbe.pkcs7.detached"; }
+};
+
+TEST(SignatureHandlers, TheRegistryFindsTakesOverAndKeepsTheDefaultAside) {
+  CSG_SigHandlersMgr handlers;
+  handlers.RegisterBuiltinHandlers();
+  ISG_SignatureHandler* pDetached = handlers.GetHandler("adbe.pkcs7.detached");
+  ASSERT_NE(pDetached, nullptr);
+  ASSERT_NE(handlers.GetHandler("adbe.pkcs7.sha1"), nullptr);
+  EXPECT_EQ(handlers.GetHandler("ETSI.CAdES.detached"), nullptr);
+  EXPECT_EQ(handlers.GetHandler("Adbe.pkcs7.detached"), nullptr);  // names are case-sensitive
+  // The dictionary's SubFilter picks the handler of the ordered list.
+  CPDF_Dictionary dict;
+  dict.SetAtName("SubFilter", "adbe.pkcs7.sha1");
+  EXPECT_EQ(handlers.FindHandler(&dict), handlers.GetHandler("adbe.pkcs7.sha1"));
+  dict.SetAtName("SubFilter", "ETSI.CAdES.detached");
+  EXPECT_EQ(handlers.FindHandler(&dict), nullptr);
+  // The default handler takes anything but is in neither list.
+  CSG_DefaultHandler* pDefault = handlers.GetDefaultHandler();
+  ASSERT_NE(pDefault, nullptr);
+  EXPECT_EQ(pDefault->CanHandle(&dict), 1);
+  EXPECT_EQ(pDefault->IsSubFilter("Default Handler"), 0);
+  EXPECT_EQ(handlers.GetHandler("Default Handler"), nullptr);
+  // A second handler under a taken name replaces the entry.
+  auto pOther = std::make_unique<OtherDetachedHandler>();
+  EXPECT_EQ(handlers.RegisterHandler("adbe.pkcs7.detached", pOther.get()), pDetached);
+  EXPECT_EQ(handlers.GetHandler("adbe.pkcs7.detached"), pOther.get());
+  EXPECT_EQ(handlers.RegisterHandler("adbe.pkcs7.detached", pDetached), pOther.get());
+}
+
+TEST(SignatureHandlers, TrimmingKeepsOneZeroOfThePadding) {
+  CSG_DefaultHandler handler;
+  struct Case {
+    std::string value;
+    DWORD expected;
+  } cases[] = {
+      {std::string("\x30\x82\x01\x00\x00\x00", 6), 4},  // one zero stays
+      {std::string("\x30\x03\x02\x01\x05", 5), 5},      // no padding: whole
+      {std::string("\x00\x00", 2), 1},
+      {std::string(), 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<BYTE> buffer(c.value.size() + 1, 0xEE);
+    DWORD length = static_cast<DWORD>(buffer.size());
+    EXPECT_EQ(handler.TrimSignatureValue(reinterpret_cast<const BYTE*>(c.value.data()),
+                                         static_cast<DWORD>(c.value.size()), buffer.data(), &length),
+              1);
+    EXPECT_EQ(length, c.expected) << c.value.size();
+    EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + c.value.size()), c.value);
+  }
+}
+
+}  // namespace

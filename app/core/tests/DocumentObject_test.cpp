@@ -215,6 +215,15 @@ TEST_F(DocumentObjectTest, PageChangesMakeTheDocumentModifiedUntilCleared) {
   EXPECT_TRUE(doc_->IsModified());
   page_->DeleteAnnot(widget_);
   EXPECT_TRUE(doc_->HasModifiedWidgets());
+  // The framework document's flags: each kind is cleared on its own.
+  source_.ClearPageAnnotsModified();
+  EXPECT_EQ(source_.AnyPageAnnotsModified(), 0);
+  EXPECT_EQ(source_.AnyPageWidgetsModified(), 1);
+  EXPECT_TRUE(doc_->IsModified());
+  source_.ClearPageWidgetsModified();
+  EXPECT_FALSE(doc_->HasModifiedWidgets());
+  page_->DeleteAnnot(text_);
+  EXPECT_TRUE(doc_->HasModifiedAnnots());
   doc_->ClearModified();
   EXPECT_FALSE(doc_->IsModified());
   EXPECT_FALSE(page_->IsAnnotsModified());

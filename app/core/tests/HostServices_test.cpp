@@ -9,6 +9,7 @@
 #include "api/IJS_RuntimeFactory.h"
 #include "api/IReader_AppEventHandler.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_Preferences.h"
 #include "app/core/tests/core_test_env.h"
 #include "app/core/url_services.h"
@@ -59,6 +60,36 @@ TEST_F(HostServicesTest, ScriptRuntime_OnlyWhenEnabledAndMadeOnce) {
   EXPECT_EQ(factory.m_nDeleted, 1);
   EXPECT_EQ(factory.m_nReleased, 1);
   EXPECT_EQ(app.GetServiceFactory(), nullptr);
+}
+
+TEST_F(HostServicesTest, RestrictedMode_FollowsThePreferencesAndTheActiveDocument) {
+  CPE_AppImpl app;
+  CPE_Preferences& prefs = CPE_Preferences::Get();
+  CPE_DocumentImpl doc(nullptr);
+  doc.SetOptionFlag(1);
+  struct Case {
+    int restrict, exemptRms, exemptFlagged;
+    bool withDoc;
+    int expected;
+  } cases[] = {
+      {0, 1, 1, true, 0},   // off
+      {2, 0, 0, true, 2},   // on, no exemption
+      {2, 1, 0, true, 2},   // the document is not rights-managed
+      {2, 1, 1, true, 0},   // a flagged document is exempt
+      {2, 0, 1, true, 2},   // flagged alone exempts nothing
+      {2, 1, 1, false, 2},  // no active document
+  };
+  for (const Case& c : cases) {
+    prefs.m_nRestrictScripts = c.restrict;
+    prefs.m_bRestrictExemptRMS = c.exemptRms;
+    prefs.m_bRestrictExemptFlagged = c.exemptFlagged;
+    app.SetActiveDocument(c.withDoc ? &doc : nullptr);
+    EXPECT_EQ(app.GetCurrentPrintScale(), c.expected) << c.restrict << c.exemptRms << c.exemptFlagged << c.withDoc;
+  }
+  app.SetActiveDocument(nullptr);
+  prefs.m_nRestrictScripts = 0;
+  prefs.m_bRestrictExemptRMS = 0;
+  prefs.m_bRestrictExemptFlagged = 0;
 }
 
 TEST_F(HostServicesTest, StoredValues_AndBusyCounter) {

@@ -1,5 +1,8 @@
 #include "app/dialogs/controls/file_list_rules.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <string_view>
 
@@ -175,6 +178,13 @@ bool HasForbiddenNameChar(const CFX_WideString& text) {
   bool refused = false;
   FilterNameText(text, &refused);
   return refused;
+}
+
+void HoldFolder(const CFX_WideString& folder, int* pHandle) {
+  if (*pHandle >= 0) ::close(*pHandle);
+  *pHandle = -1;
+  if (folder.IsEmpty()) return;
+  *pHandle = ::open(folder.UTF8Encode().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 }  // namespace CPDE_MergeOutputRules

@@ -85,4 +85,7 @@ bool IsForbiddenNameChar(char16_t ch);
 CFX_WideString FilterNameText(const CFX_WideString& text, bool* pRefused);
 // True when the text holds any forbidden character.
 bool HasForbiddenNameChar(const CFX_WideString& text);
+// Opens a folder descriptor (read only, O_DIRECTORY), closing *pHandle
+// first; -1 for an empty or missing folder.
+void HoldFolder(const CFX_WideString& folder, int* pHandle);
 }  // namespace CPDE_MergeOutputRules

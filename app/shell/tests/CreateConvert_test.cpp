@@ -17,8 +17,10 @@
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/dialogs/shell/CPE_BlankPageSettingDlg.h"
+#include "app/shell/CFileDialog_Docweaver.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
+#include "app/shell/CPE_Docweaver.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/CPE_View.h"
@@ -167,3 +169,36 @@ TEST_F(CreateConvert, TheCreatedDocumentBecomesTheActiveTabWithItsTitleAndPageBo
   ASSERT_NE(pEdit, nullptr);
   EXPECT_EQ(pEdit->text().toStdString(), "1 / 1");
 }
+
+namespace {
+
+TEST_F(CreateConvert, FromFileRefusesAPortfolioAndTakesTheNextChoice) {
+  Start();
+  const std::vector<std::string> pages = {"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"};
+  std::vector<std::string> portfolioObjects = {"<< /Type /Catalog /Pages 2 0 R /Collection << /Type /Collection >> >>"};
+  portfolioObjects.insert(portfolioObjects.end(), pages.begin(), pages.end());
+  std::vector<std::string> plainObjects = {"<< /Type /Catalog /Pages 2 0 R >>"};
+  plainObjects.insert(plainObjects.end(), pages.begin(), pages.end());
+  const std::string portfolio = WriteFile("binder.PDF", fvtest::MakePdfBytes(portfolioObjects));
+  const std::string plain = WriteFile("plain.pdf", fvtest::MakePdfBytes(plainObjects));
+  EXPECT_EQ(CFileDialog_Docweaver::IsPortfolioFile(W(portfolio), 2), 3);
+  EXPECT_EQ(CFileDialog_Docweaver::IsPortfolioFile(W(plain), 2), 0);
+  EXPECT_EQ(CFileDialog_Docweaver::IsPortfolioFile(W(portfolio), 0), 0);
+  // The portfolio (alone, then with another file) is refused; the dialog
+  // stays open and the plain file is taken.
+  modal_.QueueOpenFiles({W(portfolio)});
+  modal_.QueueOpenFiles({W(plain), W(portfolio)});
+  modal_.QueueOpenFiles({W(plain)});
+  const size_t before = Template()->GetDocuments().size();
+  Frame()->OnCommand(CMainFrame::ID_CREATE_FROM_FILE);
+  EXPECT_EQ(modal_.RefusedChoices(), 2);
+  ASSERT_TRUE(fvtest::WaitFor([&] { return Template()->GetDocuments().size() == before + 1 && Frame()->isEnabled(); }));
+  ASSERT_NE(Frame()->GetDocweaver(), nullptr);
+  const CPE_Docweaver::Job* pJob = Frame()->GetDocweaver()->GetJob(0);
+  ASSERT_NE(pJob, nullptr);
+  EXPECT_EQ(pJob->source, W(plain));
+  EXPECT_EQ(Frame()->GetDocweaver()->GetJob(1), nullptr);
+}
+
+}  // namespace

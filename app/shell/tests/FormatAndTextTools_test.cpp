@@ -177,6 +177,15 @@ TEST_F(FormatAndTextTools, ToolsSelectTextSelectsAcrossPagesAndTheHandSelectsOve
   pHand->OnLButtonUp(pSecond, 0, end);
   pText->GetSelectedText(text);
   EXPECT_EQ(fvtest::Utf8(text), "Lower");
+  // A double click over text selects the word under it.
+  const PDE_Point inWord = DeviceAt(pSecond, 118, 704);
+  pHand->OnMouseHover(pSecond, inWord);
+  ASSERT_EQ(pHand->IsTextMode(), 1);
+  pHand->OnLButtonDown(pSecond, 0, inWord);
+  pHand->OnLButtonUp(pSecond, 0, inWord);
+  pHand->OnLButtonDblClk(pSecond, 0, inWord);
+  pText->GetSelectedText(text);
+  EXPECT_EQ(fvtest::Utf8(text), "page");
   const PDE_Point blank = DeviceAt(pSecond, 300, 300);
   pHand->OnMouseMove(pSecond, 0, blank);
   EXPECT_EQ(pHand->IsTextMode(), 0);

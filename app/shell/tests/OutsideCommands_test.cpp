@@ -33,6 +33,7 @@
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_FileAssociation.h"
 #include "app/core/localisation.h"
+#include "app/dialogs/controls/CPDE_MergeOutputDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_AddMergeFilesDlg.h"
 #include "app/shell/CPE_App.h"
@@ -651,6 +652,42 @@ TEST_F(OutsideCommands, AddFilesKeepsOneOfEachAndOrdersThem) {
   EXPECT_EQ(files[0], c);
   EXPECT_EQ(files[1], CFX_WideString(u"/d/e.txt"));
   EXPECT_EQ(files[2], CFX_WideString(u"/d/b.docx"));
+}
+
+TEST_F(OutsideCommands, AddFilesLeavesPortfoliosOutAndOutputKeepsItsOptions) {
+  Start();
+  CPE_AddMergeFilesDlg dialog(Frame());
+  WritePdf(dir_.Child("a.pdf"));
+  const std::string portfolio = fvtest::MakePdfBytes(
+      {"<< /Type /Catalog /Pages 2 0 R /Collection << /Type /Collection /View /D >> >>",
+       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"});
+  const std::string binder = dir_.Child("binder.pdf");
+  std::ofstream(binder, std::ios::binary) << portfolio;
+  std::ofstream(dir_.Child("binder2.pdf"), std::ios::binary) << portfolio;
+  modal_.QueueOpenFiles({W(binder), W(dir_.Child("a.pdf")), W(dir_.Child("binder2.pdf"))});
+  dialog.AddFiles();
+  ASSERT_EQ(dialog.GetFiles().size(), 1u);
+  EXPECT_EQ(dialog.GetFiles()[0], W(dir_.Child("a.pdf")));
+  // One message for both portfolios.
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find("PDF Portfolio(s) cannot be added"), std::string::npos) << Messages()[0];
+
+  // "Out&put..." shows the short Output Options; what OK takes is kept.
+  bool shortMode = false;
+  QTimer::singleShot(0, [&] {
+    auto* pOptions = dynamic_cast<CPDE_MergeOutputDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(pOptions, nullptr);
+    shortMode = !pOptions->GetDlgItem(CPDE_MergeOutputDlg::kBatesNames)->isVisibleTo(pOptions) &&
+                !pOptions->GetDlgItem(CPDE_MergeOutputDlg::kLogGroup)->isVisibleTo(pOptions);
+    pOptions->CheckRadioButton(CPDE_MergeOutputDlg::kKeepNames, CPDE_MergeOutputDlg::kBatesNames,
+                               CPDE_MergeOutputDlg::kAddToNames);
+    pOptions->SetDlgItemText(CPDE_MergeOutputDlg::kPrefix, u"new-");
+    pOptions->OnOK();
+  });
+  dialog.OutputButton()->click();
+  EXPECT_TRUE(shortMode);
+  EXPECT_EQ(dialog.GetOutputOptions().prefix, CFX_WideString(u"new-"));
+  EXPECT_TRUE(dialog.GetOutputOptions().suffix.IsEmpty());
 }
 
 TEST_F(OutsideCommands, AddFilesButtonOffersFilesAndAFolderOfTheKindsCombineTakes) {

@@ -14,6 +14,7 @@
 #include "api/IPDE_PEDocument.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/url_services.h"
+#include "app/shell/CPE_Document.h"
 #include "js/document/tests/doc_scripts_support.h"
 #include "platform/ui/win_ui_types.h"
 #include "testing/needs.h"
@@ -82,6 +83,39 @@ TEST_F(DocumentMail, MailDocArgumentFormsAfterTheUsersWord) {
   EXPECT_EQ(Eval(pDoc, "mailDoc(false, 'x@example.org', '', '', 's', 'm', 7)"), "undefined");
   ASSERT_EQ(launched_.size(), 3u);
   EXPECT_EQ(Option("--to"), "");
+}
+
+TEST_F(DocumentMail, MailDocOfAChangedDocumentCarriesWhatItShows) {
+  IPDE_PEDocument* pDoc = Open(OnePage(), "changed.pdf");
+  ASSERT_NE(pDoc, nullptr);
+  CFX_WideString own;
+  pDoc->GetFilePath(own, 1, 1);
+  const std::string file = own.UTF8Encode().c_str();
+  pDoc->SetModified();
+  // With save-before-mail on, a private copy under the document's name goes;
+  // the file itself stays as it was.
+  CPE_Document::SetSaveBeforeMail(1);
+  modal_.QueueMessageBoxAnswer(IDYES);  // the script's mail
+  EXPECT_EQ(Eval(pDoc, "mailDoc(false, 'a@example.org')"), "undefined");
+  CPE_Document::SetSaveBeforeMail(0);
+  ASSERT_EQ(launched_.size(), 1u);
+  const std::string copy = Option("--attach");
+  EXPECT_NE(copy, file);
+  EXPECT_EQ(copy.substr(copy.rfind('/') + 1), "changed.pdf");
+  struct stat info {};
+  ASSERT_EQ(::stat(copy.c_str(), &info), 0);  // still there for the composer
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  if (fvtest::NeedTool("qpdf")) {
+    EXPECT_EQ(fvtest::QpdfCheck(copy).status, 0);
+  }
+  EXPECT_TRUE(pDoc->IsModified());
+  // Without it the user is asked to save the document, which then goes.
+  modal_.QueueMessageBoxAnswer(IDYES);  // the script's mail
+  modal_.QueueMessageBoxAnswer(IDYES);  // save first
+  EXPECT_EQ(Eval(pDoc, "mailDoc(false, 'a@example.org')"), "undefined");
+  ASSERT_EQ(launched_.size(), 2u);
+  EXPECT_EQ(Option("--attach"), file);
+  EXPECT_FALSE(pDoc->IsModified());
 }
 
 TEST_F(DocumentMail, MailFormHandsOverAPrivateDataFileAndSaysWhatHappened) {

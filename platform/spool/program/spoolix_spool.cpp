@@ -44,7 +44,10 @@ const char kUsage[] =
     "                       or a recorded job (.spxj); \"-\" reads the job from\n"
     "                       standard input. The exit status is 0 only when the PDF\n"
     "                       was written\n"
-    "  -o PATH              the PDF to write (as a creator hands it to the printer)\n"
+    "  -o PATH              the PDF to write (as a creator hands it to the printer);\n"
+    "                       without it the PDF goes into the General page's folder\n"
+    "                       (else the home folder), named after the document, with\n"
+    "                       a number added when that name is taken\n"
     "  --job-settings FILE  use a saved job settings file for this job\n"
     "  --record FILE.spxj   also keep the job's drawing calls as a recorded job\n"
     "  --quiet              no progress lines\n"
@@ -123,7 +126,9 @@ int PrintDocument(QApplication* app, bool interactive, platform::PrinterInterfac
 // A job of any kind: standard input is copied first, PostScript turned into
 // PDF; both in a private folder that goes with the job.
 int PrintJob(QApplication* app, bool interactive, platform::PrinterInterfaceLibrary& library,
-             const std::string& jobPath, const platform::SpoolOptions& options) {
+             const std::string& jobPath, platform::SpoolOptions options) {
+  // Without -o the job's file is named after the document printed.
+  if (jobPath != "-") options.documentName = jobPath;
   platform::JobFolder folder;
   std::string path = jobPath;
   std::string error;
@@ -166,16 +171,8 @@ int PrintJob(QApplication* app, bool interactive, platform::PrinterInterfaceLibr
 
 // The folder of the General page ("Folder" of the user's printer settings).
 int PrintOutputFolder() {
-  platform::HKEY key = nullptr;
-  const std::u16string path =
-      u"Software\\Tessal\\Docweaver\\" + platform::Utf8ToUtf16(platform::GetUserName());
-  if (platform::RegOpenKeyEx(platform::HKEY_CURRENT_USER, path.c_str(), 0, platform::KEY_READ,
-                             &key) != ERROR_SUCCESS)
-    return 0;
-  std::u16string folder = platform::RegGetString(key, u"Folder", platform::REG_MULTI_SZ, u"");
-  if (folder.empty()) folder = platform::RegGetString(key, u"Folder", platform::REG_SZ, u"");
-  platform::RegCloseKey(key);
-  if (!folder.empty()) std::cout << platform::Utf16ToUtf8(folder) << "\n";
+  const std::string folder = platform::ReadGeneralPageFolder();
+  if (!folder.empty()) std::cout << folder << "\n";
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -783,7 +784,9 @@ TEST_F(PrintDocumentTest, TextComesOutAsSearchablePdfText) {
     EXPECT_TRUE(std::regex_search(line, std::regex(R"(^[A-Z]{6}\+.* yes yes yes +\d+ +0$)"))) << line;
   }
   EXPECT_EQ(listed, 6) << fonts.output;
-  EXPECT_NE(fonts.output.find("CID Type 0C (OT)"), std::string::npos) << fonts.output;
+  // The OpenType (CFF) font as a CID-keyed subset of its program.
+  EXPECT_NE(fonts.output.find("+FreeSerif                     CID Type 0C       Identity-H"), std::string::npos)
+      << fonts.output;
   EXPECT_GE(WordScore(input, output), 0.98) << fvtest::PdfToText(output).output;
   const Difference d = Compare(output, input);
   EXPECT_GT(d.ink, 0);
@@ -982,6 +985,206 @@ TEST_F(PrintDocumentTest, Type1FontsAndLigaturesReadInEveryReader) {
     const Difference d = Compare(output, pdf, renderer);
     EXPECT_GT(d.ink, 0) << renderer;
     EXPECT_LT(d.off, 0.01) << renderer;
+  }
+}
+
+// The CFF program of an OpenType font file (its "CFF " table); empty when
+// it has none.
+std::string CffTableOf(const std::string& otf) {
+  auto u16 = [&](size_t at) { return (static_cast<unsigned char>(otf[at]) << 8) | static_cast<unsigned char>(otf[at + 1]); };
+  auto u32 = [&](size_t at) { return (static_cast<uint32_t>(u16(at)) << 16) | u16(at + 2); };
+  if (otf.size() < 12) return {};
+  for (size_t i = 0, n = u16(4); i < n && 28 + 16 * i <= otf.size(); ++i) {
+    const size_t record = 12 + 16 * i;
+    if (otf.compare(record, 4, "CFF ") == 0 && u32(record + 8) + u32(record + 12) <= otf.size())
+      return otf.substr(u32(record + 8), u32(record + 12));
+  }
+  return {};
+}
+
+// A simple font over a bare CFF program (FontFile3 /Type1C) whose codes
+// name glyphs through /Differences; objects 5 to 7 (8 with a ToUnicode).
+std::vector<std::string> CffFontObjects(const std::string& cff, const std::string& differences,
+                                        const std::string& toUnicode = std::string()) {
+  std::string widths;
+  for (int code = 1; code <= 126; ++code) widths += "556 ";
+  std::vector<std::string> objects = {
+      "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+NimbusSans-Regular /FirstChar 1 /LastChar 126 "
+      "/Widths [" + widths + "] /Encoding << /Type /Encoding /BaseEncoding /WinAnsiEncoding /Differences [" +
+          differences + "] >> /FontDescriptor 6 0 R" + (toUnicode.empty() ? "" : " /ToUnicode 8 0 R") + " >>",
+      "<< /Type /FontDescriptor /FontName /ABCDEF+NimbusSans-Regular /Flags 32 /FontBBox [-210 -299 1032 1075] "
+      "/ItalicAngle 0 /Ascent 729 /Descent -218 /CapHeight 729 /StemV 85 /FontFile3 7 0 R >>",
+      StreamObject("/Subtype /Type1C", cff)};
+  if (!toUnicode.empty())
+    objects.push_back(StreamObject("", "/CIDInit /ProcSet findresource begin 12 dict begin begincmap "
+                                       "/CMapName /L def 1 begincodespacerange <00> <FF> endcodespacerange " +
+                                           toUnicode + " endcmap CMapName currentdict /CMap defineresource pop end end"));
+  return objects;
+}
+
+// The printed text reads word for word as the printed document does, in
+// the cases where it did not: character spacing and kerning that became
+// spaces ("Powered b y"), a glyph that stands for two letters ("a achment"),
+// glyphs without text that became U+FFFD, and characters the substitute
+// Symbol face lacks (a face of the system that has them draws them).
+TEST_F(PrintDocumentTest, PrintedTextReadsAsTheDocument) {
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-urw-base35"));
+  const std::string cff = CffTableOf(ReadAll("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf"));
+  ASSERT_FALSE(cff.empty());
+  const std::string helvetica = "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+                                "/Encoding /WinAnsiEncoding >> /S << /Type /Font /Subtype /Type1 "
+                                "/BaseFont /Symbol >> >> >>";
+  struct Case {
+    const char* what;
+    std::string content, resources;
+    std::vector<std::string> objects;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"character spacing and kerning",
+       "BT /F1 8 Tf 0.4 Tc 20 150 Td (Powered by TCPDF \\(www.tcpdf.org\\)) Tj ET "
+       "BT /F1 8 Tf 20 120 Td [(P) -60 (o) -60 (w) -60 (e) -60 (r) -60 (e) -60 (d) -60 ( ) (b) -60 (y)] TJ ET "
+       "BT /F1 10 Tf 20 90 Td [(word) -333 (gap) -40 (s)] TJ ET",
+       helvetica, {}, {"Powered", "by", "TCPDF", "www", "tcpdf", "org", "Powered", "by", "word", "gaps"}},
+      {"a glyph for two letters",
+       "BT /F1 24 Tf 20 100 Td (a\\001achment test) Tj ET", "/Resources << /Font << /F1 5 0 R >> >>",
+       CffFontObjects(cff, "1 /t", "1 beginbfchar <01> <00740074> endbfchar"), {"attachment", "test"}},
+      {"glyphs without text",
+       "BT /F1 24 Tf 20 100 Td (ab \\001\\002 ab) Tj ET", "/Resources << /Font << /F1 5 0 R >> >>",
+       CffFontObjects(cff, "1 /noteheads.s2 /flags.d3 97 /a /b"), {"ab", "ab"}},
+      {"characters the substitute Symbol face lacks",
+       "BT /S 20 Tf 20 100 Td (\\260m\\261W\\161) Tj ET", helvetica, {}, {}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string pdf = dir_.Child("text.pdf"), output = dir_.Child("text-out.pdf");
+    WriteAll(pdf, MakePdf({{"0 0 400 200", c.content}}, c.resources, c.objects));
+    // The words the document reads as (its glyphs without text read as
+    // nothing rather than as their codes).
+    std::map<std::string, int> expected = Words(pdf);
+    if (!c.words.empty()) {
+      expected.clear();
+      for (const std::string& w : c.words) ++expected[w];
+    }
+    ASSERT_EQ(Print(pdf, output), 0) << err_.str();
+    ExpectValid(output);
+    EXPECT_EQ(Words(output), expected);
+    const std::string text = fvtest::RunTool({"pdftotext", "-q", output, "-"}).output;
+    EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << text;
+    EXPECT_FALSE(std::any_of(text.begin(), text.end(), [](char ch) {
+      return static_cast<unsigned char>(ch) < 0x20 && ch != '\n' && ch != '\f';
+    })) << text;
+  }
+}
+
+// A CFF font (here a subset-named one carrying its whole program, as files
+// do) is subset like TrueType and Type 1 fonts: the printed program is a
+// small part of it, and the page reads and draws as before.
+TEST_F(PrintDocumentTest, CffFontsAreSubset) {
+  for (const char* tool : {"pdftotext", "pdffonts", "mutool", "pdftoppm", "gs"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-urw-base35"));
+  const std::string cff = CffTableOf(ReadAll("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf"));
+  ASSERT_GT(cff.size(), 40000u);
+  const std::string pdf = dir_.Child("cff.pdf"), output = dir_.Child("cff-out.pdf");
+  WriteAll(pdf, MakePdf({{"0 0 400 200", "BT /F1 24 Tf 20 100 Td (Quick \\305ngstr\\366m fix) Tj ET"}},
+                        "/Resources << /Font << /F1 5 0 R >> >>", CffFontObjects(cff, "1 /fi")));
+  ASSERT_EQ(Print(pdf, output), 0) << err_.str();
+  ExpectValid(output);
+  EXPECT_LT(fs::file_size(output), cff.size() / 4);
+  const fvtest::ToolResult fonts = fvtest::RunTool({"pdffonts", output});
+  EXPECT_TRUE(std::regex_search(fonts.output, std::regex(R"(\+NimbusSans-Regular +Type 1C +Custom +yes yes yes)")))
+      << fonts.output;
+  EXPECT_EQ(Words(output), Words(pdf));
+  for (const char* renderer : {"mutool", "pdftoppm", "gs"}) {
+    const Difference d = Compare(output, pdf, renderer);
+    EXPECT_GT(d.ink, 0) << renderer;
+    EXPECT_LT(d.off, 0.01) << renderer;
+  }
+}
+
+// Text filled with a shading stays vector: the shading clipped to the
+// glyph outlines (a clip path, not a region of rectangles or a raster),
+// with the text over it still text.
+TEST_F(PrintDocumentTest, ShadedTextStaysVector) {
+  for (const char* tool : {"pdftotext", "pdfimages", "mutool", "pdftoppm", "gs"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  const std::string pdf = dir_.Child("shaded.pdf"), output = dir_.Child("shaded-out.pdf");
+  WriteAll(pdf, MakePdf({{"0 0 400 200", "/Pattern cs /P1 scn BT /F1 60 Tf 20 100 Td (Shaded title) Tj ET "
+                                         "0 g BT /F1 12 Tf 20 40 Td (plain text) Tj ET"}},
+                        "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >> >> "
+                        "/Pattern << /P1 5 0 R >> >>",
+                        {"<< /Type /Pattern /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB "
+                         "/Coords [0 0 400 0] /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] "
+                         "/N 1 >> /Extend [true true] >> >>"}));
+  ASSERT_EQ(Print(pdf, output), 0) << err_.str();
+  ExpectValid(output);
+  EXPECT_EQ(fvtest::RunTool({"pdfimages", "-list", output}).output.find(" image "), std::string::npos);
+  EXPECT_LT(fs::file_size(output), 20000u);
+  const std::string text = fvtest::PdfToText(output).output;
+  for (const char* words : {"Shaded title", "plain text"}) EXPECT_NE(text.find(words), std::string::npos) << text;
+  for (const char* renderer : {"mutool", "pdftoppm", "gs"}) {
+    const Difference d = Compare(output, pdf, renderer);
+    EXPECT_GT(d.ink, 0) << renderer;
+    EXPECT_LT(d.off, 0.02) << renderer;
+  }
+}
+
+// Type 3 glyphs that draw text of another Type 3 font are drawn from both
+// fonts' procedures (vector, no picture of the text), and the text is the
+// outer font's alone; a font whose glyphs draw itself ends.
+TEST_F(PrintDocumentTest, Type3GlyphsInsideType3GlyphsStayVector) {
+  for (const char* tool : {"pdftotext", "pdfimages", "pdftoppm", "gs"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  const std::string pdf = dir_.Child("nested.pdf"), output = dir_.Child("nested-out.pdf");
+  WriteAll(pdf, MakePdf({{"0 0 400 200", "BT /A 24 Tf 20 100 Td (aaaaaaaa) Tj ET"}},
+                        "/Resources << /Font << /A 5 0 R >> >>",
+                        {"<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+                         "/CharProcs << /a 7 0 R >> /Encoding << /Type /Encoding /Differences [97 /a] >> "
+                         "/FirstChar 97 /LastChar 97 /Widths [1000] /Resources << /Font << /B 6 0 R /A 5 0 R >> >> >>",
+                         "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 100 100] /FontMatrix [0.01 0 0 0.01 0 0] "
+                         "/CharProcs << /sq 8 0 R >> /Encoding << /Type /Encoding /Differences [120 /sq] >> "
+                         "/FirstChar 120 /LastChar 120 /Widths [100] /Resources << >> >>",
+                         StreamObject("", "1000 0 d0 BT /B 400 Tf 0 0 Td (xxx) Tj 0 500 Td (x) Tj ET"),
+                         StreamObject("", "100 0 0 0 90 90 d1 0 0 90 90 re f")}));
+  ASSERT_EQ(Print(pdf, output), 0) << err_.str();
+  ExpectValid(output);
+  EXPECT_EQ(fvtest::RunTool({"pdfimages", "-list", output}).output.find(" image "), std::string::npos);
+  EXPECT_EQ(Words(output), (std::map<std::string, int>{{"aaaaaaaa", 1}}));
+  for (const char* renderer : {"pdftoppm", "gs"}) {
+    const Difference d = Compare(output, pdf, renderer);
+    EXPECT_GT(d.ink, 0) << renderer;
+    EXPECT_LT(d.off, 0.01) << renderer;
+  }
+  // A glyph that draws its own font: printed, to a bounded depth.
+  const std::string cycle = dir_.Child("cycle.pdf");
+  std::string bytes = ReadAll(pdf);
+  const std::string inner = "BT /B 400 Tf 0 0 Td (xxx) Tj 0 500 Td (x) Tj ET";
+  bytes.replace(bytes.find(inner), inner.size(), "BT /A 0.5 Tf 0 0 Td (aa) Tj /B 400 Tf (x) Tj ET");
+  WriteAll(cycle, bytes);
+  EXPECT_EQ(Print(cycle, dir_.Child("cycle-out.pdf")), 0) << err_.str();
+}
+
+// Paths and text of constant opacity, or in a blend mode, stay vector:
+// the printed file paints them with its own graphics states (/ca, /CA,
+// /BM) instead of pictures the engine drew of them and what lies below.
+TEST_F(PrintDocumentTest, TransparentPathsAndTextStayVector) {
+  for (const char* tool : {"pdfimages", "pdftotext", "mutool", "pdftoppm", "gs"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  const std::string pdf = dir_.Child("alpha.pdf"), output = dir_.Child("alpha-out.pdf");
+  WriteAll(pdf, MakePdf({{"0 0 300 300", "0 0 1 rg 20 20 200 200 re f "
+                                         "/G1 gs 1 0 0 rg 0 0 1 RG 8 w 100 100 150 150 re B "
+                                         "/G2 gs 0 1 0 rg BT /F1 30 Tf 30 60 Td (Multiplied) Tj ET"}},
+                        "/Resources << /ExtGState << /G1 << /ca 0.5 /CA 0.25 >> /G2 << /ca 1 /BM /Multiply >> >> "
+                        "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>"));
+  ASSERT_EQ(Print(pdf, output), 0) << err_.str();
+  ExpectValid(output);
+  EXPECT_EQ(fvtest::RunTool({"pdfimages", "-list", output}).output.find(" image "), std::string::npos);
+  const std::string resources = fvtest::RunTool({"mutool", "show", output, "pages/1/Resources/ExtGState"}).output;
+  EXPECT_NE(resources.find("/ca .502"), std::string::npos) << resources;
+  EXPECT_NE(resources.find("/BM /Multiply"), std::string::npos) << resources;
+  EXPECT_NE(fvtest::PdfToText(output).output.find("Multiplied"), std::string::npos);
+  for (const char* renderer : {"mutool", "pdftoppm", "gs"}) {
+    const Difference d = Compare(output, pdf, renderer);
+    EXPECT_GT(d.ink, 0) << renderer;
+    // The substitute face of Helvetica is drawn a little differently.
+    EXPECT_LT(d.off, 0.02) << renderer;
   }
 }
 
@@ -1612,6 +1815,76 @@ void SetUserText(const char16_t* name, const std::string& value) {
   RegCloseKey(key);
 }
 
+// Jobs without -o (as printing applications send them) each get a file of
+// their own in the General page's folder, named after the document with a
+// number added when the name is taken: at once and one after another, every
+// job reports the file that holds its own document, and no file is replaced.
+TEST_F(PrintDocumentTest, JobsWithoutOutputPathNeverShareAFile) {
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  constexpr int kJobs = 20;
+  const std::string folder = dir_.Child("printed");
+  fs::create_directories(folder);
+  SetUserText(u"Folder", folder + "\\");
+  const std::string font = "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 "
+                           "/BaseFont /Helvetica >> >> >>";
+  std::vector<std::string> inputs;
+  for (int job = 0; job <= kJobs; ++job) {
+    fs::create_directories(dir_.Child("in" + std::to_string(job)));
+    inputs.push_back(dir_.Child("in" + std::to_string(job)) + "/Report.pdf");
+    WriteAll(inputs.back(), MakePdf({{"0 0 300 300", "BT /F1 12 Tf 20 200 Td (Document" +
+                                                         std::to_string(job) + ") Tj ET"}}, font));
+  }
+  std::vector<fvtest::ToolResult> results(kJobs + 1);
+  std::vector<std::thread> runs;
+  for (int job = 0; job < kJobs; ++job)
+    runs.emplace_back([&, job] { results[job] = fvtest::RunTool({FV_SPOOLIX_SPOOL, inputs[job]}); });
+  for (std::thread& run : runs) run.join();
+  // One more job after them takes the next number.
+  results[kJobs] = fvtest::RunTool({FV_SPOOLIX_SPOOL, inputs[kJobs]});
+  std::set<std::string> written;
+  for (int job = 0; job <= kJobs; ++job) {
+    SCOPED_TRACE("job " + std::to_string(job));
+    ASSERT_EQ(results[job].status, 0) << results[job].output;
+    const size_t at = results[job].output.find("Written: ");
+    ASSERT_NE(at, std::string::npos) << results[job].output;
+    const std::string path = results[job].output.substr(
+        at + 9, results[job].output.find('\n', at) - at - 9);
+    EXPECT_EQ(fs::path(path).parent_path(), fs::path(folder));
+    EXPECT_TRUE(written.insert(path).second) << path;
+    EXPECT_EQ(Words(path).count("Document" + std::to_string(job)), 1u) << path;
+  }
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  std::set<std::string> expected = {"Report.pdf"};
+  for (int n = 1; n <= kJobs; ++n) expected.insert("Report (" + std::to_string(n) + ").pdf");
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(written.count(folder + "/Report (" + std::to_string(kJobs) + ").pdf"), 1u);
+}
+
+// Names of jobs without -o lose folders, control characters and the
+// extension; a job read from standard input is named after the document's
+// title.
+TEST_F(PrintDocumentTest, JobsWithoutOutputPathTakeTheDocumentsName) {
+  const std::string folder = dir_.Child("named");
+  fs::create_directories(folder);
+  std::string error;
+  EXPECT_EQ(ReserveOutputName(folder, "../x/Plan\x01 B.PDF", &error), folder + "/Plan B.pdf");
+  EXPECT_EQ(ReserveOutputName(folder, "Plan B.pdf", &error), folder + "/Plan B (1).pdf");
+  EXPECT_EQ(ReserveOutputName(folder, "...", &error), folder + "/xxxxx.pdf");
+  EXPECT_EQ(ReserveOutputName(folder + "/missing", "a", &error), "");
+  EXPECT_NE(error.find("cannot be created"), std::string::npos) << error;
+
+  SetUserText(u"Folder", folder);
+  const std::string titled = dir_.Child("titled.pdf");
+  WriteAll(titled, MakePdf({{"0 0 100 100", "0 0 50 50 re f"}}, "", {"<< /Title (Minutes/May) >>"}));
+  std::string bytes = ReadAll(titled);
+  bytes.insert(bytes.rfind("/Root"), "/Info 5 0 R ");
+  WriteAll(titled, bytes);
+  const fvtest::ToolResult r = fvtest::RunTool({"sh", "-c", std::string(FV_SPOOLIX_SPOOL) + " --quiet - < '" + titled + "'"});
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(fs::is_regular_file(folder + "/May.pdf")) << r.output;
+}
+
 // The CUPS backend run directly, for the current user, whose output folder
 // (a printer setting in the test's registry) is a folder of the test: the
 // home folder comes from the password database and is never written here.
@@ -1664,6 +1937,26 @@ TEST_F(CupsBackendTest, ListsTheDeviceAndPrintsJobsIntoTheFolder) {
   EXPECT_TRUE(fs::is_regular_file(out_ + "/job-20 (stdin).pdf"));
   ExpectValidPdf(first);
   EXPECT_TRUE(fs::is_empty(dir_.Child("home")));
+}
+
+// Jobs of one title that CUPS runs at once each take their own name.
+TEST_F(CupsBackendTest, JobsOfOneTitleAtOnceKeepEveryFile) {
+  const std::string job = dir_.Child("job.pdf");
+  WriteAll(job, MakePdf({{"0 0 300 300", "0 1 0 rg 10 10 100 100 re f"}}));
+  constexpr int kJobs = 5;
+  std::vector<fvtest::ToolResult> results(kJobs);
+  std::vector<std::thread> runs;
+  for (int k = 0; k < kJobs; ++k)
+    runs.emplace_back([&, k] { results[k] = Run({std::to_string(40 + k), GetUserName(), "Same", "1", "", job}); });
+  for (std::thread& run : runs) run.join();
+  for (const fvtest::ToolResult& r : results) EXPECT_EQ(r.status, 0) << r.output;
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(out_)) {
+    names.insert(entry.path().filename());
+    EXPECT_GT(fs::file_size(entry.path()), 0u) << entry.path();
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"Same.pdf", "Same (1).pdf", "Same (2).pdf", "Same (3).pdf",
+                                          "Same (4).pdf"}));
 }
 
 TEST_F(CupsBackendTest, FailuresUseTheBackendCodes) {

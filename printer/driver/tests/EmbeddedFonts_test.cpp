@@ -193,7 +193,7 @@ TEST(EmbeddedFonts, FontsWhoseSubsetFailsReferToNoProgram) {
   for (const char* key : {"/FontFile", "/FontFile2", "/FontFile3"}) EXPECT_EQ(Value(e.descriptor, key), "") << key;
 }
 
-TEST(EmbeddedFonts, OpenTypeCffFontsGoInWholeFromPdf16) {
+TEST(EmbeddedFonts, OpenTypeCffFontsGoInAsCidKeyedSubsetsFromPdf16) {
   ASSERT_TRUE(fvtest::NeedPackage("fonts-freefont-otf"));
   const std::vector<uint8_t> otf = font_test::ReadBytes(kFreeSerif);
   {
@@ -203,8 +203,30 @@ TEST(EmbeddedFonts, OpenTypeCffFontsGoInWholeFromPdf16) {
     const Embedded e = FindEmbedded(job.FinishFonts());
     EXPECT_EQ(Value(e.cid, "/Subtype"), "/CIDFontType0");
     EXPECT_NE(Value(e.descriptor, "/FontFile3"), "");
-    EXPECT_EQ(Value(e.program.dict, "/Subtype"), "/OpenType");
-    EXPECT_EQ(Inflate(e.program.data), std::string(otf.begin(), otf.end()));
+    // A CID-keyed subset of the CFF program whose CIDs are the glyph
+    // indices drawn (the codes written), a small part of the file.
+    EXPECT_EQ(Value(e.program.dict, "/Subtype"), "/CIDFontType0C");
+    const std::string program = Inflate(e.program.data);
+    EXPECT_LT(program.size(), otf.size() / 10);
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face = nullptr, whole = nullptr;
+    ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(program.data()),
+                                 static_cast<FT_Long>(program.size()), 0, &face), 0);
+    ASSERT_EQ(FT_New_Memory_Face(library, otf.data(), static_cast<FT_Long>(otf.size()), 0, &whole), 0);
+    EXPECT_TRUE(FT_IS_CID_KEYED(face));
+    for (char16_t c : std::u16string(u"Ligne")) {
+      const FT_UInt glyph = FT_Get_Char_Index(whole, c);
+      ASSERT_EQ(FT_Load_Glyph(whole, glyph, FT_LOAD_NO_SCALE), 0);
+      const FT_Pos advance = whole->glyph->metrics.horiAdvance;
+      const short points = whole->glyph->outline.n_points;
+      ASSERT_EQ(FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE), 0) << glyph;
+      EXPECT_EQ(face->glyph->metrics.horiAdvance, advance);
+      EXPECT_EQ(face->glyph->outline.n_points, points);
+    }
+    FT_Done_Face(face);
+    FT_Done_Face(whole);
+    FT_Done_FreeType(library);
     // The glyphs drawn are named and measured, the font's others not: the
     // five letters (and .notdef) each have one width and one character.
     EXPECT_EQ(Count(e.toUnicode, "<004C>") + Count(e.toUnicode, "<0069>") + Count(e.toUnicode, "<0067>") +
@@ -340,7 +362,9 @@ TEST(EmbeddedFonts, DocumentsReadBackByOtherTools) {
   EXPECT_TRUE(std::regex_search(fonts.output, std::regex(R"(\+Compact Serif +Type 1C +Custom +yes yes yes)")))
       << fonts.output;
   EXPECT_EQ(Count(fonts.output, "CID TrueType"), 2) << fonts.output;
-  EXPECT_EQ(Count(fonts.output, "CID Type 0C (OT)"), 1) << fonts.output;
+  // The OpenType font's glyphs drawn, as a bare CID-keyed program.
+  EXPECT_TRUE(std::regex_search(fonts.output, std::regex(R"(\+FreeSerif +CID Type 0C +Identity-H +yes yes yes)")))
+      << fonts.output;
   EXPECT_TRUE(std::regex_search(fonts.output, std::regex(R"(\+Test Type1 +Type 1 +Custom +yes yes yes)")))
       << fonts.output;
   const std::string text = fvtest::PdfToText(job.Path()).output;

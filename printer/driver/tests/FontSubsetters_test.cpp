@@ -1,4 +1,4 @@
-// The TrueType and Type 1 subsetters: which glyphs and tables a subset
+// The TrueType, Type 1 and CFF subsetters: which glyphs and tables a subset
 // holds, how it is laid out, that FreeType reads it back with the source's
 // outlines, and that damaged fonts fail without reading outside them.
 
@@ -7,10 +7,13 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_CID_H
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "printer/driver/CffSubsetter.h"
 #include "printer/driver/TrueTypeSubsetter.h"
 #include "printer/driver/Type1Subsetter.h"
 #include "printer/driver/tests/test_fonts.h"
@@ -529,3 +532,103 @@ TEST(Type1Subsetter, DamagedFontsFailInsideTheirBytes) {
 }
 
 }  // namespace
+
+// ---- CFF ---------------------------------------------------------------------
+
+namespace {
+
+constexpr char kCffSans[] = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
+
+// Glyph names of a face by index.
+std::string GlyphName(FT_Face face, FT_UInt glyph) {
+  char name[64] = {};
+  return FT_Get_Glyph_Name(face, glyph, name, sizeof(name)) == 0 ? name : "";
+}
+
+}  // namespace
+
+// A name-keyed subset holds .notdef, the glyphs asked for and the parts of
+// accented ones, under their names and with their outlines; uncalled
+// subroutines are emptied, so the subset is a small part of the program.
+TEST(CffSubsetter, NameKeyedSubsetKeepsNamesOutlinesAndAccentParts) {
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-urw-base35"));
+  const std::vector<uint8_t> cff = CffSubsetter::TableOf(font_test::ReadBytes(kCffSans));
+  ASSERT_FALSE(cff.empty());
+  FreeTypeFace source(cff);
+  ASSERT_TRUE(source.get());
+  std::set<uint32_t> glyphs;
+  for (const char* name : {"A", "g", "Aring", "fi"})
+    glyphs.insert(FT_Get_Name_Index(source.get(), const_cast<char*>(name)));
+  CffSubsetter subsetter;
+  ASSERT_TRUE(subsetter.Open(cff.data(), cff.size()));
+  EXPECT_FALSE(subsetter.IsCIDKeyed());
+  std::vector<uint8_t> out;
+  ASSERT_TRUE(subsetter.Build(glyphs, false, &out));
+  EXPECT_LT(out.size(), cff.size() / 4);
+  FreeTypeFace subset(out);
+  ASSERT_TRUE(subset.get());
+  std::set<std::string> names;
+  for (FT_Long g = 0; g < subset.get()->num_glyphs; ++g) {
+    const std::string name = GlyphName(subset.get(), static_cast<FT_UInt>(g));
+    names.insert(name);
+    const FT_UInt original = FT_Get_Name_Index(source.get(), const_cast<char*>(name.c_str()));
+    EXPECT_EQ(subset.Outline(static_cast<FT_UInt>(g)), source.Outline(original)) << name;
+  }
+  // Aring is drawn from its outline or from A and ring: either way every
+  // glyph it needs is there.
+  EXPECT_TRUE(names.count(".notdef") && names.count("A") && names.count("g") && names.count("Aring") &&
+              names.count("fi"));
+}
+
+// A CID-keyed subset gives each glyph the CID it was asked by: a name-keyed
+// program's glyph indices, a CID-keyed program's CIDs, whose subset keeps
+// them again.
+TEST(CffSubsetter, CidKeyedSubsetKeepsTheHandlesAsCids) {
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-urw-base35"));
+  const std::vector<uint8_t> cff = CffSubsetter::TableOf(font_test::ReadBytes(kCffSans));
+  FreeTypeFace source(cff);
+  ASSERT_TRUE(source.get());
+  const std::set<uint32_t> glyphs = {36, 71, 200};
+  CffSubsetter first;
+  ASSERT_TRUE(first.Open(cff.data(), cff.size()));
+  std::vector<uint8_t> cid;
+  ASSERT_TRUE(first.Build(glyphs, true, &cid));
+  CffSubsetter second;
+  ASSERT_TRUE(second.Open(cid.data(), cid.size()));
+  EXPECT_TRUE(second.IsCIDKeyed());
+  EXPECT_EQ(second.GlyphOfHandle(71), 2);
+  EXPECT_EQ(second.GlyphOfHandle(72), -1);
+  std::vector<uint8_t> again;
+  ASSERT_TRUE(second.Build({71, 200}, true, &again));
+  EXPECT_FALSE(second.Build({71}, false, &again)) << "a CID-keyed program has no names to keep";
+  ASSERT_TRUE(second.Build({71, 200}, true, &again));
+  FreeTypeFace subset(again);
+  ASSERT_TRUE(subset.get());
+  FT_Bool cidKeyed = 0;
+  ASSERT_EQ(FT_Get_CID_Is_Internally_CID_Keyed(subset.get(), &cidKeyed), 0);
+  EXPECT_TRUE(cidKeyed);
+  // FreeType indexes a bare CID-keyed program by CID.
+  for (uint32_t g : {71u, 200u}) EXPECT_EQ(subset.Outline(g), source.Outline(g)) << g;
+}
+
+TEST(CffSubsetter, DamagedProgramsFailInsideTheirBytes) {
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-urw-base35"));
+  const std::vector<uint8_t> cff = CffSubsetter::TableOf(font_test::ReadBytes(kCffSans));
+  ASSERT_FALSE(cff.empty());
+  for (size_t cut = 0; cut < cff.size(); cut += cut < 2000 ? 3 : 997) {
+    std::vector<uint8_t> part(cff.begin(), cff.begin() + static_cast<ptrdiff_t>(cut));
+    CffSubsetter subsetter;
+    std::vector<uint8_t> out;
+    if (subsetter.Open(part.data(), part.size())) subsetter.Build({36, 71}, cut % 2 == 0, &out);
+  }
+  // Bytes changed here and there: opened or refused, never read outside.
+  for (size_t at = 0; at < 600 && at < cff.size(); ++at) {
+    std::vector<uint8_t> changed = cff;
+    changed[at] ^= 0xA5;
+    CffSubsetter subsetter;
+    std::vector<uint8_t> out;
+    if (subsetter.Open(changed.data(), changed.size())) subsetter.Build({36, 71}, at % 2 == 0, &out);
+  }
+  EXPECT_TRUE(CffSubsetter::TableOf({}).empty());
+  EXPECT_FALSE(CffSubsetter().Open(nullptr, 0));
+}
