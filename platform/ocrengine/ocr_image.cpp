@@ -348,6 +348,13 @@ HRESULT LoadImageFilePages(const std::u16string& path, const std::u16string* pas
   return S_OK;
 }
 
+PixPtr PixFromImageBytes(const std::vector<uint8_t>& bytes) {
+  CFX_DIBAttribute attr;
+  std::unique_ptr<CFX_DIBitmap> bitmap =
+      bytes.empty() ? nullptr : FXCodec_DecodeImage(bytes.data(), bytes.size(), &attr);
+  return bitmap ? PixFromBitmap(*bitmap) : nullptr;
+}
+
 PixPtr Binarize(Pix* pix) {
   if (pixGetDepth(pix) == 1) return PixPtr(pixClone(pix));
   return PixPtr(pixConvertTo1(pix, 128));

@@ -60,6 +60,10 @@ struct LoadedPage {
 HRESULT LoadImageFilePages(const std::u16string& path, const std::u16string* password,
                            const std::vector<int>* indexes, std::vector<LoadedPage>* pages);
 
+// The page image of a JPEG or PNG file's bytes, made as LoadImageFilePages
+// makes it; null when they cannot be decoded.
+PixPtr PixFromImageBytes(const std::vector<uint8_t>& bytes);
+
 // The resolution PDF pages are drawn at.
 constexpr int kPdfRenderResolution = 300;
 
