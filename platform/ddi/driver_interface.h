@@ -890,6 +890,15 @@ constexpr ULONG BLEND_MODE_COUNT = 16;
 // writes itself. No input; the driver answers 1 when it took it.
 constexpr ULONG ESCAPE_NO_BACKDROP = 6008;
 
+// A private escape of the printer: the codes the document gives the glyphs
+// of the next DrvTextOut that stand for no character (no ToUnicode entry,
+// no glyph name a reader knows), which readers of the document take for
+// the text. The input is ULONG pairs: a glyph's index in the string, then
+// its code (0 to 255, a simple font's). A driver that keeps the code for the
+// glyph makes readers read the same there as in the document. The driver
+// answers 1 when it took it, and forgets it once a string was drawn.
+constexpr ULONG ESCAPE_GLYPH_CODES = 6009;
+
 // ---------------------------------------------------------------------------
 // The driver's entry points and hooks.
 

@@ -1009,6 +1009,22 @@ void Replayer::Draw(const RecordedCall& call) {
         escape(so_, ESCAPE_GLYPH_TEXT, static_cast<ULONG>(units.size() * sizeof(WCHAR)), units.data(), 0,
                nullptr);
     }
+    // The document's codes of glyphs that stand for no character, likewise.
+    if (const std::string* given = call.Find("glyph-code")) {
+      std::vector<std::vector<long long>> groups;
+      if (!ParseIntegerGroups(*given, &groups)) Bad(call, "\"glyph-code\" needs I,C;...");
+      std::vector<ULONG> values;
+      for (const auto& group : groups) {
+        if (group.size() != 2 || group[0] < 0 || group[0] >= static_cast<long long>(glyphs.size()) ||
+            group[1] < 0 || group[1] > 255)
+          Bad(call, "\"glyph-code\" needs a glyph's index and a code of 0 to 255");
+        values.push_back(static_cast<ULONG>(group[0]));
+        values.push_back(static_cast<ULONG>(group[1]));
+      }
+      if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+        escape(so_, ESCAPE_GLYPH_CODES, static_cast<ULONG>(values.size() * sizeof(ULONG)), values.data(), 0,
+               nullptr);
+    }
     if (Hooked(HOOK_TEXTOUT))
       ok = DriverHook<PFN_DrvTextOut>(INDEX_DrvTextOut)(so_, &str, &font, clip.get(), nullptr,
                                                        pOpaque, fore.get(), opaqueBrush.get(),

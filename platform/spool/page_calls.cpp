@@ -2047,9 +2047,12 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
   // Glyphs run by run of one face: a substitute face of the system that
   // lacks a character gives it to a face that has it.
   const DocumentFonts::Impl::Font* runFont = &entry;
-  std::string glyphs, glyphTexts, advances;
+  std::string glyphs, glyphTexts, advances, glyphCodes;
   std::u16string text;
   bool wrote = false;
+  // Glyphs of the document's own simple font that stand for no character
+  // read by their codes in the document; the driver keeps those codes.
+  const bool sendCodes = !entry.systemFace && !entry.blank && !font->IsType3Font() && !font->IsCIDFont();
   // The document's widths go with the glyphs, where the face's may differ;
   // not for Type 3 text, whose glyphs are drawn elsewhere.
   const bool sendWidths = !font->IsType3Font() && !vertical;
@@ -2070,6 +2073,7 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
         .Field("fore", Hex(colors_.ToBgr(render == TEXT_RENDER_STROKE ? strokeColor : fillColor)));
     ClipFields(clip);
     if (!glyphTexts.empty()) out_->Field("glyph-text", glyphTexts);
+    if (!glyphCodes.empty()) out_->Field("glyph-code", glyphCodes);
     if (render != TEXT_RENDER_FILL) out_->Field("render", render);
     if (vertical) out_->Field("vertical", 1);
     if (render == TEXT_RENDER_STROKE || render == TEXT_RENDER_FILL_STROKE) {
@@ -2083,6 +2087,7 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
     glyphs.clear();
     glyphTexts.clear();
     advances.clear();
+    glyphCodes.clear();
     text.clear();
   };
   for (size_t k = 0; k < codes.size() && k < positions.size(); ++k) {
@@ -2105,6 +2110,10 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
       if (!glyphTexts.empty()) glyphTexts += ';';
       glyphTexts += std::to_string(text.size());
       for (char16_t c : all->second) glyphTexts += "," + std::to_string(c);
+    }
+    if (sendCodes && unit == 0 && glyph != 0 && codes[k] < 256 && glyphFont == &entry) {
+      if (!glyphCodes.empty()) glyphCodes += ';';
+      glyphCodes += std::to_string(text.size()) + "," + std::to_string(codes[k]);
     }
     // Vertical text: each glyph below the last at the vertical origin it
     // gets in the printed font (half its advance across, 880/1000 em up

@@ -53,7 +53,9 @@
 //                     several (its "text" character is the first), handed over by the
 //                     glyph-text escape (ESCAPE_GLYPH_TEXT); advances=W,W,... the
 //                     document's widths of the glyphs in thousandths of the em (-1:
-//                     none), handed over by ESCAPE_GLYPH_WIDTHS.
+//                     none), handed over by ESCAPE_GLYPH_WIDTHS; glyph-code=I,C;... the
+//                     document's code (0..255) of glyph I when it stands for no
+//                     character, handed over by ESCAPE_GLYPH_CODES.
 //   opacity           opacity=F,S[,B] on paths and strings: the fill's and the stroke's
 //                     constant opacity (0..255) over what lies below, and the blend mode
 //                     (an index into kBlendModeNames, 0 Normal), handed over by

@@ -62,6 +62,10 @@ struct PDEV {
   // The widths of the next string's glyphs (ESCAPE_GLYPH_WIDTHS).
   BOOL m_bGlyphWidthsPending = FALSE;
   std::vector<LONG> m_GlyphWidths;
+  // The document's codes of the next string's glyphs that stand for no
+  // character (ESCAPE_GLYPH_CODES), by glyph index.
+  BOOL m_bGlyphCodesPending = FALSE;
+  std::vector<std::pair<ULONG, int>> m_GlyphCodes;
 };
 
 inline PDEV* PdevOf(DHPDEV dhpdev) { return reinterpret_cast<PDEV*>(dhpdev); }

@@ -296,7 +296,8 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
     std::memcpy(&asked, pvIn, sizeof(asked));
     return asked == 6001 || asked == 6002 || asked == ESCAPE_TEXT_RENDER ||
                    asked == ESCAPE_GLYPH_TEXT || asked == ESCAPE_GLYPH_WIDTHS ||
-                   asked == ESCAPE_CONSTANT_ALPHA || asked == ESCAPE_NO_BACKDROP
+                   asked == ESCAPE_CONSTANT_ALPHA || asked == ESCAPE_NO_BACKDROP ||
+                   asked == ESCAPE_GLYPH_CODES
                ? 1
                : 0;
   }
@@ -324,6 +325,20 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
     pdev->m_GlyphWidths.assign(cjIn / sizeof(LONG), -1);
     std::memcpy(pdev->m_GlyphWidths.data(), pvIn, cjIn);
     pdev->m_bGlyphWidthsPending = TRUE;
+    return 1;
+  }
+  if (iEsc == ESCAPE_GLYPH_CODES) {
+    PDEV* pdev = PdevOf(pso);
+    if (!pdev || !pvIn || cjIn % (2 * sizeof(ULONG)) != 0) return 0;
+    std::vector<ULONG> values(cjIn / sizeof(ULONG));
+    std::memcpy(values.data(), pvIn, cjIn);
+    std::vector<std::pair<ULONG, int>> codes;
+    for (size_t at = 0; at + 1 < values.size(); at += 2) {
+      if (values[at + 1] > 255) return 0;
+      codes.emplace_back(values[at], static_cast<int>(values[at + 1]));
+    }
+    pdev->m_GlyphCodes = std::move(codes);
+    pdev->m_bGlyphCodesPending = TRUE;
     return 1;
   }
   if (iEsc == ESCAPE_GLYPH_TEXT) {

@@ -388,6 +388,9 @@ BOOL DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
     std::vector<LONG> glyphWidths;
     if (pdev->m_bGlyphWidthsPending) glyphWidths.swap(pdev->m_GlyphWidths);
     pdev->m_bGlyphWidthsPending = FALSE;
+    std::vector<std::pair<ULONG, int>> glyphCodes;
+    if (pdev->m_bGlyphCodesPending) glyphCodes.swap(pdev->m_GlyphCodes);
+    pdev->m_bGlyphCodesPending = FALSE;
     if (!job) return TRUE;
     const int version = FXC_GetWindowsVersionNumber();
     const bool invisible = rendered && render.iMode == TEXT_RENDER_INVISIBLE;
@@ -397,7 +400,7 @@ BOOL DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
     UpdateClip(job, pso, pco, nullptr);
     AlphaScope alpha(pdev, job);
     DrawText(job, pso, pstro, pfo, prclOpaque, pboFore, pboOpaque, rendered ? &render : nullptr,
-             glyphTexts, glyphWidths);
+             glyphTexts, glyphWidths, glyphCodes);
     return TRUE;
   });
 }

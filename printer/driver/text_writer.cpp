@@ -230,7 +230,8 @@ void FlushText(CFXC_JobContext* job) {
 void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
               RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, const TEXTRENDER* render,
               const std::vector<std::pair<ULONG, std::u16string>>& glyphTexts,
-              const std::vector<LONG>& glyphWidths) {
+              const std::vector<LONG>& glyphWidths,
+              const std::vector<std::pair<ULONG, int>>& glyphCodes) {
   if (!job || !pstro || !pfo) return;
   FlushPendingGraphics(job, pso);
   TextState& ts = job->m_TextState;
@@ -345,8 +346,13 @@ void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
       ts.glyphText.clear();
       for (const auto& [at, text] : glyphTexts)
         if (at == index) ts.glyphText = text;
+      ts.glyphCode = -1;
+      if (g.unicode == 0)
+        for (const auto& [at, code] : glyphCodes)
+          if (at == index) ts.glyphCode = code;
       font->EncodeChar(g.unicode, g.glyph, &g.code, &g.byteCount, &g.objnum, &g.width, g.vertical);
       ts.glyphText.clear();
+      ts.glyphCode = -1;
       if (g.byteCount == 0) continue;
       ToTextSpace(job, g.m, g.x, g.y, &g.X, &g.Y);
       placed.push_back(g);

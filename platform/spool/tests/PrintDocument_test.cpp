@@ -26,6 +26,7 @@
 #include "platform/paths/user_names.h"
 #include "platform/paths/utf16_conversion.h"
 #include "platform/registry/registry.h"
+#include "printer/driver/tests/test_fonts.h"
 #include "engine/graphics/CFX_Font.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Creator.h"
@@ -1022,11 +1023,40 @@ std::vector<std::string> CffFontObjects(const std::string& cff, const std::strin
   return objects;
 }
 
+// A Type 1 font (as TeX embeds them) with glyphs "a", "b", "space" and two
+// that no reader knows the characters of, with the encoding `differences`.
+std::vector<std::string> Type1FontObjects(const std::string& differences) {
+  using namespace font_test;
+  auto box = [](int width) {
+    return std::vector<int>{0, width, kHsbw, 50, 0, kRMoveTo, width - 100, 0, kRLineTo, 0, 400, kRLineTo,
+                            kClosePath, kEndChar};
+  };
+  Type1Spec spec;
+  spec.glyphs = {{".notdef", {0, 500, kHsbw, kEndChar}}, {"a", box(500)}, {"b", box(520)},
+                 {"noteheads.s2", box(300)}, {"flags.d3", box(260)},
+                 {"space", {0, 250, kHsbw, kEndChar}}};
+  const std::vector<uint8_t> program = MakeType1(spec);
+  const std::string bytes(program.begin(), program.end());
+  const size_t eexec = bytes.find("eexec\n") + 6, zeros = bytes.find(std::string(64, '0'));
+  std::string widths = "300 260 ";
+  for (int code = 3; code <= 96; ++code) widths += code == 32 ? "250 " : "0 ";
+  return {"<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+TestType1 /FirstChar 1 /LastChar 98 "
+          "/Widths [" + widths + "500 520] /Encoding << /Type /Encoding /Differences [" + differences +
+              "] >> /FontDescriptor 6 0 R >>",
+          "<< /Type /FontDescriptor /FontName /ABCDEF+TestType1 /Flags 4 /FontBBox [0 0 1000 1000] "
+          "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile 7 0 R >>",
+          StreamObject("/Length1 " + std::to_string(eexec) + " /Length2 " + std::to_string(zeros - eexec) +
+                           " /Length3 " + std::to_string(bytes.size() - zeros),
+                       bytes)};
+}
+
 // The printed text reads word for word as the printed document does, in
 // the cases where it did not: character spacing and kerning that became
 // spaces ("Powered b y"), a glyph that stands for two letters ("a achment"),
-// glyphs without text that became U+FFFD, and characters the substitute
-// Symbol face lacks (a face of the system that has them draws them).
+// glyphs without text that became U+FFFD or blanks (readers read them by
+// their codes, in the printed file as in the document), and characters the
+// substitute Symbol face lacks (a face of the system that has them draws
+// them). No control character or U+FFFD is made up for glyphs with text.
 TEST_F(PrintDocumentTest, PrintedTextReadsAsTheDocument) {
   ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
   ASSERT_TRUE(fvtest::NeedPackage("fonts-urw-base35"));
@@ -1050,8 +1080,8 @@ TEST_F(PrintDocumentTest, PrintedTextReadsAsTheDocument) {
        "BT /F1 24 Tf 20 100 Td (a\\001achment test) Tj ET", "/Resources << /Font << /F1 5 0 R >> >>",
        CffFontObjects(cff, "1 /t", "1 beginbfchar <01> <00740074> endbfchar"), {"attachment", "test"}},
       {"glyphs without text",
-       "BT /F1 24 Tf 20 100 Td (ab \\001\\002 ab) Tj ET", "/Resources << /Font << /F1 5 0 R >> >>",
-       CffFontObjects(cff, "1 /noteheads.s2 /flags.d3 97 /a /b"), {"ab", "ab"}},
+       "BT /F1 24 Tf 20 100 Td (ab \\001\\002 ab \\002) Tj ET", "/Resources << /Font << /F1 5 0 R >> >>",
+       Type1FontObjects("1 /noteheads.s2 /flags.d3 32 /space 97 /a /b"), {"ab", "\x01\x02", "ab", "\x02"}},
       {"characters the substitute Symbol face lacks",
        "BT /S 20 Tf 20 100 Td (\\260m\\261W\\161) Tj ET", helvetica, {}, {}},
   };
@@ -1062,18 +1092,24 @@ TEST_F(PrintDocumentTest, PrintedTextReadsAsTheDocument) {
     // The words the document reads as (its glyphs without text read as
     // nothing rather than as their codes).
     std::map<std::string, int> expected = Words(pdf);
+    const bool controls = std::any_of(c.words.begin(), c.words.end(), [](const std::string& w) {
+      return static_cast<unsigned char>(w[0]) < 0x20;
+    });
     if (!c.words.empty()) {
+      // The document reads as the case says (its unnamed glyphs by their codes).
       expected.clear();
       for (const std::string& w : c.words) ++expected[w];
+      if (controls) EXPECT_EQ(Words(pdf), expected);
     }
     ASSERT_EQ(Print(pdf, output), 0) << err_.str();
     ExpectValid(output);
     EXPECT_EQ(Words(output), expected);
     const std::string text = fvtest::RunTool({"pdftotext", "-q", output, "-"}).output;
     EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << text;
-    EXPECT_FALSE(std::any_of(text.begin(), text.end(), [](char ch) {
-      return static_cast<unsigned char>(ch) < 0x20 && ch != '\n' && ch != '\f';
-    })) << text;
+    if (!controls)
+      EXPECT_FALSE(std::any_of(text.begin(), text.end(), [](char ch) {
+        return static_cast<unsigned char>(ch) < 0x20 && ch != '\n' && ch != '\f';
+      })) << text;
   }
 }
 
