@@ -865,10 +865,11 @@ constexpr size_t GLYPH_TEXT_MAX_CHARS = 16;
 constexpr ULONG ESCAPE_GLYPH_WIDTHS = 6006;
 
 // A private escape of the printer: the constant opacity (0 to 255) the next
-// path or string is painted with, its fill and its stroke, and the blend
-// mode it is mixed with what lies below in (PDF's /ca, /CA and /BM; GDI
-// paths have neither). The input is a CONSTANTALPHA; the driver answers 1
-// when it took it, and forgets it once a path or string was drawn.
+// path, string or picture is painted with, its fill and its stroke, and the
+// blend mode it is mixed with what lies below in (PDF's /ca, /CA and /BM;
+// GDI paths have neither). The input is a CONSTANTALPHA; the driver answers
+// 1 when it took it, and forgets it once a path, string or picture was
+// drawn.
 constexpr ULONG ESCAPE_CONSTANT_ALPHA = 6007;
 struct CONSTANTALPHA {
   ULONG cjSize;   // sizeof(CONSTANTALPHA)

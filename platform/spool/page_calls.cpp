@@ -836,11 +836,12 @@ class PageWalker {
   // Writers of calls.
   void Call(const std::string& name);
   void ClipFields(const DeviceClip& clip);
-  // The opacity field of a path or string painted with constant alpha.
+  // The opacity field of a path, string or picture painted with constant
+  // alpha or in a blend mode.
   void AlphaField();
   // Whether an object's transparency is only a constant opacity of plain
-  // colours that the driver paints itself (a path or text, no soft mask, no
-  // pattern).
+  // colours or a blend mode that the driver paints itself (a path, text or
+  // an image that is not a stencil mask; no soft mask, no pattern).
   bool PaintsWithConstantAlpha(const CPDF_PageObject* obj) const;
   // One fill, stroke or fill-and-stroke call of device path records.
   void PathCall(const std::string& records, bool fill, bool stroke, const CPDF_Color* strokeColor,
@@ -1054,7 +1055,14 @@ PageWalker::Transparency PageWalker::TransparencyOf(const CPDF_PageObject* obj) 
 
 bool PageWalker::PaintsWithConstantAlpha(const CPDF_PageObject* obj) const {
   const CPDF_GeneralStateData* g = obj->m_GeneralState.GetObject();
-  if (!g || g->m_pSoftMask || (obj->GetType() != PDFPAGE_PATH && obj->GetType() != PDFPAGE_TEXT)) return false;
+  if (!g || g->m_pSoftMask) return false;
+  if (obj->GetType() == PDFPAGE_IMAGE) {
+    // An image (not a stencil mask, which paints a colour) keeps its
+    // picture; its own mask and opacity go with the picture.
+    if (IsStencil(static_cast<const CPDF_ImageObject*>(obj))) return false;
+  } else if (obj->GetType() != PDFPAGE_PATH && obj->GetType() != PDFPAGE_TEXT) {
+    return false;
+  }
   // Knockout and isolation of a group around it are the engine's.
   for (const Level& level : levels_) {
     const CPDF_Dictionary* form =
@@ -1101,17 +1109,21 @@ void PageWalker::WriteObject(CPDF_PageObject* obj) {
       return;
     }
     // A path or text of constant opacity, in any blend mode, stays vector:
-    // the driver paints it so over what lies below.
+    // the driver paints it so over what lies below. So does an image in a
+    // blend mode stay an image, its opacity applied by the picture's blend.
     int blend = 0;
     for (ULONG b = 0; b < BLEND_MODE_COUNT; ++b)
       if (std::strcmp(g->m_BlendMode, kBlendModeNames[b]) == 0) blend = static_cast<int>(b);
     const bool knownBlend = transparency != Transparency::Backdrop || blend != 0;
     if (knownBlend && PaintsWithConstantAlpha(obj)) {
-      alpha_ = {static_cast<int>(std::lround(std::clamp(g->m_FillAlpha, 0.0f, 1.0f) * 255)),
-                static_cast<int>(std::lround(std::clamp(g->m_StrokeAlpha, 0.0f, 1.0f) * 255))};
+      const bool image = obj->GetType() == PDFPAGE_IMAGE;
+      alpha_ = {image ? 255 : static_cast<int>(std::lround(std::clamp(g->m_FillAlpha, 0.0f, 1.0f) * 255)),
+                image ? 255 : static_cast<int>(std::lround(std::clamp(g->m_StrokeAlpha, 0.0f, 1.0f) * 255))};
       blend_ = blend;
       if (obj->GetType() == PDFPAGE_PATH)
         WritePath(static_cast<CPDF_PathObject*>(obj));
+      else if (image)
+        WriteImage(static_cast<CPDF_ImageObject*>(obj), g->m_FillAlpha);
       else
         WriteText(static_cast<CPDF_TextObject*>(obj));
       alpha_ = {-1, -1};
@@ -2219,6 +2231,7 @@ void PageWalker::WriteImage(CPDF_ImageObject* obj, float alpha) {
         .Field("src", name);
   }
   ClipFields(clip);
+  AlphaField();
   ++counts_.images;
   if (picture.format == PrinterPicture::Format::Jpeg) ++counts_.jpegImages;
 }
@@ -2875,6 +2888,7 @@ void PageWalker::BlendDrawn(const std::string& content, CPDF_Dictionary* resourc
         .Field("alpha-format", picture.alpha ? 1 : 0);
   }
   ClipFields(clip);
+  AlphaField();
   ++counts_.rendered;
 }
 

@@ -56,7 +56,7 @@
 //                     none), handed over by ESCAPE_GLYPH_WIDTHS; glyph-code=I,C;... the
 //                     document's code (0..255) of glyph I when it stands for no
 //                     character, handed over by ESCAPE_GLYPH_CODES.
-//   opacity           opacity=F,S[,B] on paths and strings: the fill's and the stroke's
+//   opacity           opacity=F,S[,B] on paths, strings and pictures: the fill's and the stroke's
 //                     constant opacity (0..255) over what lies below, and the blend mode
 //                     (an index into kBlendModeNames, 0 Normal), handed over by
 //                     ESCAPE_CONSTANT_ALPHA before the call

@@ -114,6 +114,7 @@ BOOL DrvBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
     }
     if (pdev->m_nIgnoreBackground && FXC_IsDestinationDependentRop(rop4)) return TRUE;
     UpdateClip(job, psoTrg, pco, &dest);
+    AlphaScope alpha(pdev, job);
     // PNG sources are pictures whatever the operation.
     const bool png = IsPng(psoSrc);
     if (DirectImage(pdev, job, psoTrg, psoSrc, png ? nullptr : psoMask,
@@ -160,6 +161,7 @@ BOOL DrvStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
     if (!pdev || !job || !prclDest || !prclSrc) return TRUE;
     const RECTL dest = Ordered(*prclDest);
     UpdateClip(job, psoDest, pco, &dest);
+    AlphaScope alpha(pdev, job);
     if (!Punting(pdev) ||
         DirectImage(pdev, job, psoDest, psoSrc, IsPng(psoSrc) ? nullptr : psoMask, true)) {
       if (psoSrc) DrawImage(job, psoSrc, pxlo, *prclDest, *prclSrc, FALSE, iMode == HALFTONE);
@@ -216,6 +218,7 @@ BOOL DrvAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* px
     if (pdev->m_nIgnoreBackground) return TRUE;
     const RECTL dest = Ordered(*prclDest);
     UpdateClip(job, psoDest, pco, &dest);
+    AlphaScope alpha(pdev, job);
     // Alpha becomes the picture's soft mask where the file can hold one.
     if (psoSrc && (!Punting(pdev) || DirectImage(pdev, job, psoDest, psoSrc, nullptr, true)) &&
         DrawAlphaImage(job, psoSrc, pxlo, *prclDest, *prclSrc, pBlendObj))
@@ -288,6 +291,7 @@ BOOL DrvPlgBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMsk, CLIPOBJ* pco,
                     std::max({points[0].x, points[1].x, points[2].x, fourth.x}),
                     std::max({points[0].y, points[1].y, points[2].y, fourth.y})};
     UpdateClip(job, psoTrg, pco, &box);
+    AlphaScope alpha(pdev, job);
     if (!Punting(pdev) || DirectImage(pdev, job, psoTrg, psoSrc, psoMsk, true)) {
       if (psoSrc) DrawParallelogramImage(job, psoSrc, pxlo, points, *prcl);
       return TRUE;

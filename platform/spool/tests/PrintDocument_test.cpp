@@ -1198,23 +1198,38 @@ TEST_F(PrintDocumentTest, Type3GlyphsInsideType3GlyphsStayVector) {
   EXPECT_EQ(Print(cycle, dir_.Child("cycle-out.pdf")), 0) << err_.str();
 }
 
-// Paths and text of constant opacity, or in a blend mode, stay vector:
-// the printed file paints them with its own graphics states (/ca, /CA,
-// /BM) instead of pictures the engine drew of them and what lies below.
-TEST_F(PrintDocumentTest, TransparentPathsAndTextStayVector) {
+// Paths and text of constant opacity, or in a blend mode, stay vector, and
+// an image in a blend mode stays that image: the printed file paints them
+// with its own graphics states (/ca, /CA, /BM) instead of pictures the
+// engine drew of them and what lies below.
+TEST_F(PrintDocumentTest, TransparentPathsTextAndImagesKeepTheirForm) {
   for (const char* tool : {"pdfimages", "pdftotext", "mutool", "pdftoppm", "gs"}) ASSERT_TRUE(fvtest::NeedTool(tool));
   const std::string pdf = dir_.Child("alpha.pdf"), output = dir_.Child("alpha-out.pdf");
+  std::string pixels;
+  for (int i = 0; i < 16; ++i) pixels += i % 3 == 0 ? std::string("\xF0\x20\x20") : std::string("\x20\xC0\xF0");
   WriteAll(pdf, MakePdf({{"0 0 300 300", "0 0 1 rg 20 20 200 200 re f "
                                          "/G1 gs 1 0 0 rg 0 0 1 RG 8 w 100 100 150 150 re B "
-                                         "/G2 gs 0 1 0 rg BT /F1 30 Tf 30 60 Td (Multiplied) Tj ET"}},
-                        "/Resources << /ExtGState << /G1 << /ca 0.5 /CA 0.25 >> /G2 << /ca 1 /BM /Multiply >> >> "
-                        "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>"));
+                                         "/G2 gs 0 1 0 rg BT /F1 30 Tf 30 60 Td (Multiplied) Tj ET "
+                                         "/G3 gs q 120 0 0 120 160 30 cm /Im Do Q"}},
+                        "/Resources << /ExtGState << /G1 << /ca 0.5 /CA 0.25 >> /G2 << /ca 1 /BM /Multiply >> "
+                        "/G3 << /BM /Screen >> >> /XObject << /Im 5 0 R >> "
+                        "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>",
+                        {StreamObject("/Type /XObject /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceRGB "
+                                      "/BitsPerComponent 8",
+                                      pixels)}));
   ASSERT_EQ(Print(pdf, output), 0) << err_.str();
   ExpectValid(output);
-  EXPECT_EQ(fvtest::RunTool({"pdfimages", "-list", output}).output.find(" image "), std::string::npos);
+  const std::string images = fvtest::RunTool({"pdfimages", "-list", output}).output;
+  // The image alone, at its own size (no picture of the page drawn with it).
+  const std::regex listed(R"(\n +\d+ +\d+ +\w+ +(\d+) +(\d+) )");
+  std::vector<std::string> sizes;
+  for (auto it = std::sregex_iterator(images.begin(), images.end(), listed); it != std::sregex_iterator(); ++it)
+    sizes.push_back((*it)[1].str() + "x" + (*it)[2].str());
+  EXPECT_EQ(sizes, std::vector<std::string>{"4x4"}) << images;
   const std::string resources = fvtest::RunTool({"mutool", "show", output, "pages/1/Resources/ExtGState"}).output;
   EXPECT_NE(resources.find("/ca .502"), std::string::npos) << resources;
   EXPECT_NE(resources.find("/BM /Multiply"), std::string::npos) << resources;
+  EXPECT_NE(resources.find("/BM /Screen"), std::string::npos) << resources;
   EXPECT_NE(fvtest::PdfToText(output).output.find("Multiplied"), std::string::npos);
   for (const char* renderer : {"mutool", "pdftoppm", "gs"}) {
     const Difference d = Compare(output, pdf, renderer);
