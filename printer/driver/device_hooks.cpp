@@ -269,10 +269,13 @@ BOOL DrvStartPage(SURFOBJ* pso) {
     PDEV* pdev = PdevOf(pso);
     if (!pdev || !pdev->m_pJob) return TRUE;
     // Drawing happens only between a page's start and its end, so a surface
-    // whitened when it was made is still white at the first page's start.
+    // whitened when it was made is still white at the first page's start;
+    // otherwise it is whitened before the engine first uses it.
     if (pdev->m_pJob->m_bGDIPunt && pso->iType == STYPE_BITMAP && pso->pvBits &&
-        !(pdev->m_bSurfaceWhite && pso->hsurf == pdev->m_hSurface))
-      std::memset(pso->pvBits, 0xFF, pso->cjBits);
+        !(pdev->m_bSurfaceWhite && pso->hsurf == pdev->m_hSurface)) {
+      pdev->m_bSurfaceStale = true;
+      pdev->m_hStaleSurface = pso->hsurf;
+    }
     pdev->m_bSurfaceWhite = false;
     pdev->m_bNoBackdrop = FALSE;
     pdev->m_pJob->StartPage();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/ddi/engine_services.h"
 #include "printer/driver/CFXC_JobContext.h"
@@ -52,6 +53,18 @@ CFXC_JobContext* JobOf(SURFOBJ* pso, PDEV** pdevOut) {
 }
 
 bool Punting(PDEV* pdev) { return pdev->m_nGDIPunt != 0; }
+
+// Whitens the punt surface before the engine draws into it or reads it, when
+// it still holds the last page.
+void ReadySurface(PDEV* pdev, SURFOBJ* pso) {
+  if (!pdev->m_bSurfaceStale || !pso || pso->hsurf != pdev->m_hStaleSurface || !pso->pvBits) return;
+  std::memset(pso->pvBits, 0xFF, pso->cjBits);
+  pdev->m_bSurfaceStale = false;
+}
+void ReadySurfaces(PDEV* pdev, SURFOBJ* target, SURFOBJ* source) {
+  ReadySurface(pdev, target);
+  ReadySurface(pdev, source);
+}
 
 // The opacity the escape gave the next path or string: it holds for that
 // one drawing, painted inside "q /A.. gs ... Q" (null: opaque).
@@ -127,6 +140,7 @@ BOOL DrvBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
       return TRUE;
     }
     if (pdev->m_bNoBackdrop && !psoSrc && !psoMask && FillRect(job, psoTrg, dest, pbo, rop4)) return TRUE;
+    ReadySurfaces(pdev, psoTrg, psoSrc);
     EngBitBlt(psoTrg, psoSrc, psoMask, pco, pxlo, prclTrg, pptlSrc, pptlMask, pbo, pptlBrush, rop4);
     if (!psoSrc && !psoMask && FillRect(job, psoTrg, dest, pbo, rop4)) return TRUE;
     AddDirtyRect(job, dest);
@@ -146,6 +160,7 @@ BOOL DrvCopyBits(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo
       if (psoSrc) DrawImage(job, psoSrc, pxlo, dest, SourceRect(pptlSrc, dest));
       return TRUE;
     }
+    ReadySurfaces(pdev, psoDest, psoSrc);
     EngCopyBits(psoDest, psoSrc, pco, pxlo, prclDest, pptlSrc);
     AddDirtyRect(job, dest);
     return TRUE;
@@ -167,6 +182,7 @@ BOOL DrvStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
       if (psoSrc) DrawImage(job, psoSrc, pxlo, *prclDest, *prclSrc, FALSE, iMode == HALFTONE);
       return TRUE;
     }
+    ReadySurfaces(pdev, psoDest, psoSrc);
     EngStretchBlt(psoDest, psoSrc, psoMask, pco, pxlo, pca, pptlHTOrg, prclDest, prclSrc,
                   pptlMask, iMode);
     AddDirtyRect(job, dest);
@@ -202,6 +218,7 @@ BOOL DrvStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPO
         DrawImage(job, psoSrc, pxlo, *prclDest, *prclSrc, rop3 == 0x33);
       return TRUE;
     }
+    ReadySurfaces(pdev, psoDest, psoSrc);
     EngStretchBltROP(psoDest, psoSrc, psoMask, pco, pxlo, pca, pptlHTOrg, prclDest, prclSrc,
                      pptlMask, iMode, pbo, rop4);
     AddDirtyRect(job, dest);
@@ -227,6 +244,7 @@ BOOL DrvAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* px
       if (psoSrc) DrawImage(job, psoSrc, pxlo, *prclDest, *prclSrc);
       return TRUE;
     }
+    ReadySurfaces(pdev, psoDest, psoSrc);
     EngAlphaBlend(psoDest, psoSrc, pco, pxlo, prclDest, prclSrc, pBlendObj);
     AddDirtyRect(job, dest);
     return TRUE;
@@ -246,6 +264,7 @@ BOOL DrvTransparentBlt(SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ*
       if (psoSrc) DrawImage(job, psoSrc, pxlo, *prclDst, *prclSrc);
       return TRUE;
     }
+    ReadySurfaces(pdev, psoDst, psoSrc);
     EngTransparentBlt(psoDst, psoSrc, pco, pxlo, prclDst, prclSrc, iTransColor, ulReserved);
     AddDirtyRect(job, dest);
     return TRUE;
@@ -296,6 +315,7 @@ BOOL DrvPlgBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMsk, CLIPOBJ* pco,
       if (psoSrc) DrawParallelogramImage(job, psoSrc, pxlo, points, *prcl);
       return TRUE;
     }
+    ReadySurfaces(pdev, psoTrg, psoSrc);
     EngPlgBlt(psoTrg, psoSrc, psoMsk, pco, pxlo, pca, pptlBrushOrg, pptfx, prcl, pptl, iMode);
     AddDirtyRect(job, box);
     return TRUE;
@@ -310,6 +330,7 @@ BOOL DrvLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG
     if (!pdev || !job) return TRUE;
     if (pdev->m_nIgnoreBackground && FXC_IsDestinationDependentMix(mix)) return TRUE;
     if (Punting(pdev)) {
+        ReadySurface(pdev, pso);
         EngLineTo(pso, pco, pbo, x1, y1, x2, y2, prclBounds, mix);
     }
     UpdateClip(job, pso, pco, prclBounds);
@@ -330,6 +351,7 @@ BOOL DrvStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUS
     AlphaScope alpha(pdev, job);
     const bool written = DrawPath(job, pso, ppo, pxo, pbo, nullptr, pptlBrushOrg, plineattrs, mix, 0);
     if (Punting(pdev) && !(pdev->m_bNoBackdrop && written)) {
+        ReadySurface(pdev, pso);
         EngStrokePath(pso, ppo, pco, pxo, pbo, pptlBrushOrg, plineattrs, mix);
     }
     return TRUE;
@@ -348,6 +370,7 @@ BOOL DrvFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo,
     AlphaScope alpha(pdev, job);
     const bool written = DrawPath(job, pso, ppo, nullptr, nullptr, pbo, pptlBrushOrg, nullptr, mix, flOptions);
     if (Punting(pdev) && !(pdev->m_bNoBackdrop && written)) {
+        ReadySurface(pdev, pso);
         EngFillPath(pso, ppo, pco, pbo, pptlBrushOrg, mix, flOptions);
     }
     return TRUE;
@@ -368,6 +391,7 @@ BOOL DrvStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* px
     const bool written = DrawPath(job, pso, ppo, pxo, pboStroke, pboFill, pptlBrushOrg, plineattrs,
                                   mixFill, flOptions);
     if (Punting(pdev) && !(pdev->m_bNoBackdrop && written)) {
+        ReadySurface(pdev, pso);
         EngStrokeAndFillPath(pso, ppo, pco, pxo, pboStroke, plineattrs, pboFill, pptlBrushOrg,
                            mixFill, flOptions);
     }
@@ -399,6 +423,7 @@ BOOL DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
     const int version = FXC_GetWindowsVersionNumber();
     const bool invisible = rendered && render.iMode == TEXT_RENDER_INVISIBLE;
     if (Punting(pdev) && version >= 501 && version <= 600 && !invisible) {
+        ReadySurface(pdev, pso);
         EngTextOut(pso, pstro, pfo, pco, prclExtra, prclOpaque, pboFore, pboOpaque, pptlOrg, mix);
     }
     UpdateClip(job, pso, pco, nullptr);
