@@ -920,8 +920,9 @@ TEST_F(PrintDocumentTest, TextKeepsItsRenderModes) {
   EXPECT_LT(Compare(again.outputPath, options.outputPath).mean, 0.01);
 }
 
-// An embedded Type 1 font is printed as a Type 1 font that Ghostscript and
-// poppler both draw and read, its ligature glyph mapped to its letters
+// An embedded Type 1 font is printed as a Type 1 font (its subset program
+// in compact form) that Ghostscript and poppler both draw and read, its
+// ligature glyph mapped to its letters
 // (Ghostscript 10.0's text device reads such two-letter entries with their
 // bytes swapped, as it does for its own output: only poppler and MuPDF are
 // asked for the letters).
@@ -970,7 +971,7 @@ TEST_F(PrintDocumentTest, Type1FontsAndLigaturesReadInEveryReader) {
   ASSERT_EQ(Print(pdf, output), 0) << err_.str();
   ExpectValid(output);
   const fvtest::ToolResult fonts = fvtest::RunTool({"pdffonts", output});
-  EXPECT_TRUE(std::regex_search(fonts.output, std::regex(R"(\+NimbusSans-Regular +Type 1 +Custom +yes yes yes)")))
+  EXPECT_TRUE(std::regex_search(fonts.output, std::regex(R"(\+NimbusSans-Regular +Type 1C +Custom +yes yes yes)")))
       << fonts.output;
   const fvtest::ToolResult poppler = fvtest::RunTool({"pdftotext", output, "-"});
   EXPECT_EQ(poppler.output.find("Mismatch"), std::string::npos) << poppler.output;
