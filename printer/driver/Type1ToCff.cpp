@@ -4,7 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "printer/driver/cff_writing.h"
+
 namespace {
+
+using cff::PutIndex;
+using cff::PutOp;
+using cff::Put16;
 
 // Bounds a charstring may not pass: operands, subroutine nesting, operators
 // run for one glyph (subroutines that call each other in a loop).
@@ -293,26 +299,7 @@ class GlyphWriter {
   bool started_ = false, open_ = false, flex_ = false, ended_ = false, part_ = false;
 };
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v >> 8));
-  out.push_back(static_cast<uint8_t>(v));
-}
 
-void PutIndex(std::vector<uint8_t>& out, const std::vector<std::vector<uint8_t>>& items) {
-  Put16(out, static_cast<uint32_t>(items.size()));
-  if (items.empty()) return;
-  size_t total = 1;
-  for (const auto& item : items) total += item.size();
-  const uint8_t offSize = total < 0x100 ? 1 : total < 0x10000 ? 2 : total < 0x1000000 ? 3 : 4;
-  out.push_back(offSize);
-  size_t offset = 1;
-  auto putOffset = [&](size_t v) {
-    for (int k = offSize - 1; k >= 0; --k) out.push_back(static_cast<uint8_t>(v >> (8 * k)));
-  };
-  putOffset(offset);
-  for (const auto& item : items) putOffset(offset += item.size());
-  for (const auto& item : items) out.insert(out.end(), item.begin(), item.end());
-}
 
 // DICT operands: integers in their five-byte form (offsets are known only
 // once the sizes are), reals as nibbles.
@@ -348,14 +335,6 @@ void PutDictReal(std::vector<uint8_t>& out, double v) {
   for (size_t i = 0; i < nibbles.size(); i += 2) out.push_back(static_cast<uint8_t>(nibbles[i] << 4 | nibbles[i + 1]));
 }
 
-void PutOp(std::vector<uint8_t>& out, int op) {
-  if (op >= 1200) {
-    out.push_back(12);
-    out.push_back(static_cast<uint8_t>(op - 1200));
-  } else {
-    out.push_back(static_cast<uint8_t>(op));
-  }
-}
 
 }  // namespace
 
