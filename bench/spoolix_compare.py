@@ -21,7 +21,7 @@ pdfwrite, and each output is held against its source: time, size, word F1 of its
 the source's (pdftotext), and the share of pixels of page 1 at 72 dpi that differ from the
 source's by more than 32 in any channel, as drawn by `mutool draw`, `pdftoppm` and Ghostscript
 (one renderer alone misses colour faults), each drawing the crop box. The summary gives the median time ratio to
-Ghostscript, the worst file, the median size ratio, the files whose F1 is below Ghostscript's,
+Ghostscript, the worst file, the median and total size ratios, the files whose F1 is below Ghostscript's,
 the files Ghostscript prints and spoolix-spool does not (apart from those where Ghostscript only
 writes a blank page, as it does for files it cannot read), and the files drawn off by more than 1 %;
 --report keeps one line per file. Files run --jobs at a time, each with a registry and a
@@ -325,8 +325,10 @@ def run_folder(args):
               f"{time_ratios[-1][0]:.2f} ({time_ratios[-1][1]}), "
               f"{sum(t > 3 for t, _ in time_ratios)} files over 3x")
     if size_ratios:
-        print(f"size: median ratio {statistics.median(size_ratios):.2f}, "
-              f"{sum(s > 1 for s in size_ratios)} files larger than Ghostscript's")
+        ours_bytes = sum(r["ours"]["size"] for r in both)
+        gs_bytes = sum(r["gs"]["size"] for r in both)
+        print(f"size: median ratio {statistics.median(size_ratios):.2f}, total {ours_bytes} vs {gs_bytes} bytes "
+              f"({ours_bytes / gs_bytes:.2f}), {sum(s > 1 for s in size_ratios)} files larger than Ghostscript's")
     with_text = [r for r in both if r["ours"]["f1"] is not None]
     if with_text:
         print(f"word F1: mean {statistics.mean(r['ours']['f1'] for r in with_text):.3f} vs "
