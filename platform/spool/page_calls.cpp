@@ -1934,6 +1934,9 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     unique = face + " #" + std::to_string(id);
     std::set<char16_t> seen;
     font->EnumCharCodes([&](DWORD code) {
+      // Codes without a glyph (most of a subset CID font's) are passed
+      // over before their text is looked up.
+      if (!entry.blank && font->GlyphFromCharCode(code) <= 0) return;
       const auto [glyph, unit] = GlyphOf(font, entry, code);
       if (unit == 0 || glyph == 0 || !seen.insert(unit).second) return;
       if (!cmap.empty()) cmap += ';';
