@@ -633,6 +633,37 @@ bool Type1Subsetter::BuildCompact(std::vector<uint8_t>* out) const {
       !numbers(m_Plain, 0, m_nCharStrings, "/lenIV", 1, &lenIV))
     return false;
   const long skip = static_cast<long>(lenIV);
+  // The private dictionary's zones and stems: arrays or single numbers.
+  static const struct {
+    const char* key;
+    int op;
+  } kPrivate[] = {{"/BlueValues", 6}, {"/OtherBlues", 7}, {"/FamilyBlues", 8}, {"/FamilyOtherBlues", 9},
+                  {"/StdHW", 10},     {"/StdVW", 11},     {"/StemSnapH", 1212}, {"/StemSnapV", 1213},
+                  {"/BlueScale", 1209}, {"/BlueShift", 1210}, {"/BlueFuzz", 1211}};
+  const size_t privateEnd = m_nSubrsAt ? m_nSubrsAt : m_nCharStrings;
+  for (const auto& entry : kPrivate) {
+    const size_t found = FindToken(m_Plain, 0, privateEnd, entry.key);
+    if (found == SIZE_MAX) continue;
+    size_t p = found + std::strlen(entry.key);
+    while (p < privateEnd && IsWhite(m_Plain[p])) ++p;
+    const bool array = p < privateEnd && (m_Plain[p] == '[' || m_Plain[p] == '{');
+    if (array) ++p;
+    std::vector<double> values;
+    while (p < privateEnd && values.size() < 14) {
+      while (p < privateEnd && IsWhite(m_Plain[p])) ++p;
+      const std::string token(reinterpret_cast<const char*>(m_Plain.data()) + p, std::min<size_t>(24, privateEnd - p));
+      char* end = nullptr;
+      const double v = std::strtod(token.c_str(), &end);
+      if (end == token.c_str()) break;
+      values.push_back(v);
+      p += static_cast<size_t>(end - token.c_str());
+      if (!array) break;
+    }
+    // StdHW and StdVW are one number in the compact form.
+    if (entry.op == 10 || entry.op == 11) values.resize(std::min<size_t>(values.size(), 1));
+    const bool pairs = entry.op <= 9;
+    if (!values.empty() && (!pairs || values.size() % 2 == 0)) font.privateValues.emplace_back(entry.op, values);
+  }
   for (uint32_t record : m_Kept)
     font.glyphs.emplace_back(m_Records[record].name, PlainCharstring(m_Records[record], skip));
   font.subrs.resize(static_cast<size_t>(std::max(0L, m_nSubrCount)));

@@ -1,5 +1,6 @@
 #include "printer/driver/Type1ToCff.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -48,6 +49,14 @@ class GlyphWriter {
   explicit GlyphWriter(const Type1Outlines& font) : font_(font) {}
 
   bool Convert(const std::vector<uint8_t>& charstring, std::vector<uint8_t>* out) {
+    // A first run gathers the stems and the hint sets the glyph replaces
+    // them with; the second writes them all first, each set as a hint mask
+    // where it takes over.
+    GlyphWriter probe(font_);
+    probe.collecting_ = true;
+    probe.sets_.emplace_back();
+    if (!probe.Run(charstring, 0, true)) return false;
+    TakeStems(probe);
     if (!Run(charstring, 0, true)) return false;
     Flush();
     if (!started_) PutWidth();
@@ -107,6 +116,7 @@ class GlyphWriter {
         if (top && !part_) {
           width_ = Arg(sbw ? 2 : 1);
           sideBearing_ = Arg(0);
+          sideBearingY_ = sbw ? Arg(1) : 0;
         }
         break;
       }
@@ -120,7 +130,15 @@ class GlyphWriter {
       case 30: CurveBy(0, Arg(0), Arg(1), Arg(2), Arg(3), 0); break;  // vhcurveto
       case 31: CurveBy(Arg(0), 0, Arg(1), Arg(2), 0, Arg(3)); break;  // hvcurveto
       case 9: open_ = false; break;  // closepath: the next drawing starts anew
-      case 1: case 3: case 1201: case 1202: case 1200: break;  // hints, dotsection
+      case 1:  // hstem
+      case 3:  // vstem
+        Stem(op == 1, Arg(0), Arg(1));
+        break;
+      case 1202:  // hstem3
+      case 1201:  // vstem3
+        for (size_t i = 0; i + 1 < 6; i += 2) Stem(op == 1202, Arg(i), Arg(i + 1));
+        break;
+      case 1200: break;  // dotsection
       case 14: ended_ = true; break;  // endchar
       case 10: {  // callsubr
         if (n == 0) return false;
@@ -212,11 +230,65 @@ class GlyphWriter {
         return;
       }
       default:
-        // Hint replacement (3) and the others: the pops give back the
-        // arguments, the first one first.
+        // Hint replacement (3): the stems that follow are a new set. It and
+        // the others: the pops give back the arguments, the first one first.
+        if (number == 3 && !part_) {
+          ++set_;
+          if (collecting_) sets_.emplace_back();
+        }
         results_.assign(args.rbegin(), args.rend());
         return;
     }
+  }
+
+  // A stem of the glyph (relative to its side bearing point), into the
+  // current hint set; a seac glyph's parts keep none.
+  void Stem(bool horizontal, double at, double width) {
+    if (!collecting_ || part_) return;
+    const StemHint stem{!horizontal, std::lround(at + (horizontal ? sideBearingY_ : sideBearing_)),
+                        std::lround(width)};
+    auto it = std::find(stems_.begin(), stems_.end(), stem);
+    const int index = static_cast<int>(it - stems_.begin());
+    if (it == stems_.end()) stems_.push_back(stem);
+    std::vector<int>& set = sets_.back();
+    if (std::find(set.begin(), set.end(), index) == set.end()) set.push_back(index);
+  }
+
+  // The stems in their written order (horizontal first, each kind by its
+  // edge) and the sets as masks over that order; none past Type 2's bounds.
+  void TakeStems(const GlyphWriter& probe) {
+    std::vector<int> order(probe.stems_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::sort(order.begin(), order.end(), [&](int x, int y) { return probe.stems_[x] < probe.stems_[y]; });
+    std::vector<int> position(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+      stems_.push_back(probe.stems_[order[i]]);
+      position[order[i]] = static_cast<int>(i);
+    }
+    size_t horizontal = 0;
+    for (const StemHint& stem : stems_) horizontal += stem.vertical ? 0 : 1;
+    if (stems_.empty() || stems_.size() > 96 || horizontal > kMaxArgs / 2 ||
+        stems_.size() - horizontal > kMaxArgs / 2) {
+      stems_.clear();
+      return;
+    }
+    for (const std::vector<int>& set : probe.sets_) {
+      std::vector<uint8_t> mask((stems_.size() + 7) / 8, 0);
+      for (int index : set) mask[position[index] / 8] |= static_cast<uint8_t>(0x80 >> (position[index] % 8));
+      masks_.push_back(std::move(mask));
+    }
+  }
+
+  // The hint mask of the set in force before the next drawing, when the
+  // glyph replaces its hints and the set changed.
+  void PutMask() {
+    if (masks_.size() < 2) return;
+    const size_t set = std::min(static_cast<size_t>(set_), masks_.size() - 1);
+    if (static_cast<int>(set) == maskShown_) return;
+    Flush();
+    out_.push_back(19);  // hintmask
+    out_.insert(out_.end(), masks_[set].begin(), masks_[set].end());
+    maskShown_ = static_cast<int>(set);
   }
 
   void MoveBy(double dx, double dy) {
@@ -256,10 +328,26 @@ class GlyphWriter {
     cy_ = y3;
   }
 
+  // The width, then the stems (each edge from the last of its kind), before
+  // the first operator that draws.
   void PutWidth() {
     started_ = true;
     const long width = std::lround(width_);
     if (width != 0) PutNumber(out_, width);
+    const bool masked = masks_.size() > 1;
+    for (bool vertical : {false, true}) {
+      long last = 0;
+      bool any = false;
+      for (const StemHint& stem : stems_) {
+        if (stem.vertical != vertical) continue;
+        PutNumber(out_, stem.edge - last);
+        PutNumber(out_, stem.width);
+        last = stem.edge + stem.width;
+        any = true;
+      }
+      // hstem, vstem; hstemhm, vstemhm when masks follow.
+      if (any) out_.push_back(vertical ? (masked ? 23 : 3) : (masked ? 18 : 1));
+    }
   }
 
   // Points as deltas from the last point written (rounded to font units),
@@ -267,6 +355,7 @@ class GlyphWriter {
   void Put(uint8_t op, std::initializer_list<double> points) {
     if (op != pendingOp_ || pendingArgs_ + points.size() > kMaxArgs || op == kRMoveTo) Flush();
     if (!started_) PutWidth();
+    PutMask();
     const double* p = points.begin();
     for (size_t i = 0; i + 1 < points.size(); i += 2) {
       const long x = std::lround(p[i]), y = std::lround(p[i + 1]);
@@ -291,7 +380,22 @@ class GlyphWriter {
   std::vector<std::pair<double, double>> flexPoints_;
   std::pair<double, double> flexStart_;
   double cx_ = 0, cy_ = 0, ox_ = 0, oy_ = 0;
-  double width_ = 0, sideBearing_ = 0;
+  double width_ = 0, sideBearing_ = 0, sideBearingY_ = 0;
+  struct StemHint {
+    bool vertical = false;
+    long edge = 0, width = 0;
+    bool operator==(const StemHint& o) const { return vertical == o.vertical && edge == o.edge && width == o.width; }
+    bool operator<(const StemHint& o) const {
+      return vertical != o.vertical ? !vertical : edge != o.edge ? edge < o.edge : width < o.width;
+    }
+  };
+  // Gathering (the first run): the stems and, per hint set, its stems.
+  bool collecting_ = false;
+  std::vector<StemHint> stems_;
+  std::vector<std::vector<int>> sets_;
+  // Writing: the masks of the sets and the one written last.
+  std::vector<std::vector<uint8_t>> masks_;
+  int set_ = 0, maskShown_ = -1;
   long ex_ = 0, ey_ = 0;
   uint8_t pendingOp_ = 0;
   size_t pendingArgs_ = 0;
@@ -355,6 +459,20 @@ bool Type1ToCff(const Type1Outlines& font, std::vector<uint8_t>* out) {
   std::vector<uint8_t> charset = {0};
   for (size_t g = 1; g < font.glyphs.size(); ++g) Put16(charset, static_cast<uint32_t>(390 + g));
   std::vector<uint8_t> privateDict;
+  for (const auto& [op, values] : font.privateValues) {
+    // Zones and stem snaps are deltas, each from the one before.
+    const bool deltas = op <= 9 || op == 1212 || op == 1213;
+    double last = 0;
+    for (double v : values) {
+      const double written = deltas ? v - last : v;
+      if (written == std::floor(written) && std::fabs(written) < 1e6)
+        PutDictInt(privateDict, std::lround(written));
+      else
+        PutDictReal(privateDict, written);
+      last = v;
+    }
+    PutOp(privateDict, op);
+  }
   PutNumber(privateDict, 0);  // the same one-byte form as in a charstring
   PutOp(privateDict, 20);     // defaultWidthX
   PutNumber(privateDict, 0);

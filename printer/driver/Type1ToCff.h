@@ -5,7 +5,8 @@
 // form (/FontFile3, /Type1C): the outlines in a few bytes each, and the
 // program compressible (a Type 1 program's private part is encrypted, so
 // compression gains nothing on it). Subroutines are called in place, flex
-// becomes its two curves, a seac glyph its two parts; hints are left out.
+// becomes its two curves, a seac glyph its two parts; stem hints stay, hint
+// replacement as hint masks.
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,9 @@ struct Type1Outlines {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> glyphs;
   // The decrypted subroutines by number (empty where the font has none).
   std::vector<std::vector<uint8_t>> subrs;
+  // Alignment zones and stem widths of the private dictionary (BlueValues,
+  // StdHW, ...) as CFF Private DICT operators and their values.
+  std::vector<std::pair<int, std::vector<double>>> privateValues;
   // The decrypted charstring of a glyph of the font by name (seac parts);
   // null when it has none.
   std::function<const std::vector<uint8_t>*(const std::string&)> glyphByName;
