@@ -900,6 +900,22 @@ constexpr ULONG ESCAPE_NO_BACKDROP = 6008;
 // answers 1 when it took it, and forgets it once a string was drawn.
 constexpr ULONG ESCAPE_GLYPH_CODES = 6009;
 
+// A private escape of the printer: where the glyphs of the next DrvTextOut
+// lie within their pixels, which GLYPHPOS's whole pixels round away (a
+// baseline or a kern of a fraction of a pixel). The input is LONG pairs, one
+// per glyph in the string's order: x and y in 1/64 pixel from the glyph's
+// position (-64 to 64). The driver answers 1 when it took it, and forgets it
+// once a string was drawn.
+constexpr ULONG ESCAPE_GLYPH_OFFSETS = 6010;
+constexpr LONG GLYPH_OFFSET_UNITS = 64;
+
+// A private escape of the printer: where the edges of the next blit's
+// destination lie within their pixels, which RECTL's whole pixels round
+// away. The input is four LONGs, left, top, right and bottom in 1/64 pixel
+// from the destination's edges (-64 to 64). The driver answers 1 when it
+// took it, and forgets it once a blit was drawn.
+constexpr ULONG ESCAPE_PICTURE_OFFSETS = 6011;
+
 // ---------------------------------------------------------------------------
 // The driver's entry points and hooks.
 

@@ -802,6 +802,31 @@ class PageWalker {
                               device_.pageHeight, 0);
     else
       page_->GetDisplayMatrix(m, 0, 0, device_.width, device_.height, 0);
+    if (device_.exactScale > 0) {
+      // The same turn, one scale, the corner that lands at the top left kept.
+      const CFX_FloatRect box = page_->GetPageBBox();
+      const float corners[4][2] = {{box.left, box.bottom}, {box.left, box.top}, {box.right, box.bottom},
+                                   {box.right, box.top}};
+      const float* anchor = corners[0];
+      double best = 0;
+      for (const auto& c : corners) {
+        const double x = m.a * c[0] + m.c * c[1] + m.e, y = m.b * c[0] + m.d * c[1] + m.f;
+        if (&c == &corners[0] || x + y < best) {
+          best = x + y;
+          anchor = c;
+        }
+      }
+      const double across = std::hypot(m.a, m.c), down = std::hypot(m.b, m.d);
+      if (across > 0 && down > 0) {
+        const double k = device_.exactScale;
+        m.a = static_cast<float>(m.a * k / across);
+        m.c = static_cast<float>(m.c * k / across);
+        m.b = static_cast<float>(m.b * k / down);
+        m.d = static_cast<float>(m.d * k / down);
+        m.e = static_cast<float>(device_.pageLeft - (m.a * anchor[0] + m.c * anchor[1]));
+        m.f = static_cast<float>(device_.pageTop - (m.b * anchor[0] + m.d * anchor[1]));
+      }
+    }
     return m;
   }
 
@@ -839,6 +864,9 @@ class PageWalker {
   // The opacity field of a path, string or picture painted with constant
   // alpha or in a blend mode.
   void AlphaField();
+  // The field of where a picture's edges (device pixels) lie within the
+  // whole pixels of its destination.
+  void PlaceField(const RECTL& dest, double left, double top, double right, double bottom);
   // Whether an object's transparency is only a constant opacity of plain
   // colours or a blend mode that the driver paints itself (a path, text or
   // an image that is not a stencil mask; no soft mask, no pattern).
@@ -871,6 +899,10 @@ class PageWalker {
   CFX_Font* LoadSystemFace(const FX_SystemFontFace* system);
   // The glyph handle and text unit of a code.
   std::pair<ULONG, char16_t> GlyphOf(CPDF_Font* font, DocumentFonts::Impl::Font& entry, DWORD code);
+  // The same, worked out without keeping it (a glyph set walks every code
+  // of the font, most of which no text uses).
+  std::pair<ULONG, char16_t> FindGlyph(CPDF_Font* font, DocumentFonts::Impl::Font& entry, DWORD code,
+                                       bool keepTexts);
   void WriteImage(CPDF_ImageObject* obj, float alpha = 1);
   void WriteStencil(CPDF_ImageObject* obj, const CFX_DIBitmap& mask, const CFX_Matrix& toDevice);
   bool WriteShading(const CPDF_Object* shading, const CFX_Matrix& shadingToDevice,
@@ -1617,6 +1649,21 @@ void PageWalker::PathCall(const std::string& records, bool fill, bool stroke,
   AlphaField();
 }
 
+void PageWalker::PlaceField(const RECTL& dest, double left, double top, double right, double bottom) {
+  const double edges[4] = {std::min(left, right), std::min(top, bottom), std::max(left, right),
+                           std::max(top, bottom)};
+  const LONG whole[4] = {dest.left, dest.top, dest.right, dest.bottom};
+  std::string text;
+  bool any = false;
+  for (int i = 0; i < 4; ++i) {
+    const long long v = std::clamp<long long>(std::llround((edges[i] - whole[i]) * GLYPH_OFFSET_UNITS),
+                                              -GLYPH_OFFSET_UNITS, GLYPH_OFFSET_UNITS);
+    text += (i ? "," : "") + std::to_string(v);
+    any = any || v != 0;
+  }
+  if (any) out_->Field("subpixel-dest", text);
+}
+
 void PageWalker::AlphaField() {
   if (alpha_.first >= 0)
     out_->Field("opacity", std::to_string(alpha_.first) + "," + std::to_string(alpha_.second) +
@@ -1937,7 +1984,7 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
       // Codes without a glyph (most of a subset CID font's) are passed
       // over before their text is looked up.
       if (!entry.blank && font->GlyphFromCharCode(code) <= 0) return;
-      const auto [glyph, unit] = GlyphOf(font, entry, code);
+      const auto [glyph, unit] = FindGlyph(font, entry, code, false);
       if (unit == 0 || glyph == 0 || !seen.insert(unit).second) return;
       if (!cmap.empty()) cmap += ';';
       cmap += std::to_string(unit) + "," + std::to_string(glyph);
@@ -2010,6 +2057,11 @@ std::pair<ULONG, char16_t> PageWalker::GlyphOf(CPDF_Font* font, DocumentFonts::I
                                                DWORD code) {
   auto found = entry.codes.find(code);
   if (found != entry.codes.end()) return found->second;
+  return entry.codes[code] = FindGlyph(font, entry, code, true);
+}
+
+std::pair<ULONG, char16_t> PageWalker::FindGlyph(CPDF_Font* font, DocumentFonts::Impl::Font& entry, DWORD code,
+                                                 bool keepTexts) {
   const CFX_WideString text = font->UnicodeFromCharCode(code);
   char16_t unit = TextUnitOf(text);
   // A glyph of several characters that no ligature character stands for
@@ -2018,7 +2070,7 @@ std::pair<ULONG, char16_t> PageWalker::GlyphOf(CPDF_Font* font, DocumentFonts::I
   if (const std::u16string all = text.ToU16String();
       unit == 0 && all.size() > 1 && all.size() <= GLYPH_TEXT_MAX_CHARS &&
       std::all_of(all.begin(), all.end(), IsTextUnit)) {
-    entry.texts[code] = all;
+    if (keepTexts) entry.texts[code] = all;
     if (!entry.systemFace) unit = all[0];
   }
   ULONG glyph = 0;
@@ -2030,7 +2082,7 @@ std::pair<ULONG, char16_t> PageWalker::GlyphOf(CPDF_Font* font, DocumentFonts::I
     const int g = font->GlyphFromCharCode(code);
     glyph = g > 0 ? static_cast<ULONG>(g) : 0;
   }
-  return entry.codes[code] = {glyph, unit};
+  return {glyph, unit};
 }
 
 bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
@@ -2062,7 +2114,8 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
   // Glyphs run by run of one face: a substitute face of the system that
   // lacks a character gives it to a face that has it.
   const DocumentFonts::Impl::Font* runFont = &entry;
-  std::string glyphs, glyphTexts, advances, glyphCodes;
+  std::string glyphs, glyphTexts, advances, glyphCodes, offsets;
+  bool anyOffset = false;
   std::u16string text;
   bool wrote = false;
   // Glyphs of the document's own simple font that stand for no character
@@ -2096,6 +2149,7 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
       LineFields(obj->m_GraphState.GetObject(), TextLineScale(obj));
     }
     if (sendWidths) out_->Field("advances", advances);
+    if (anyOffset) out_->Field("subpixel", offsets);
     if (render != TEXT_RENDER_INVISIBLE) AlphaField();
     ++counts_.textOuts;
     wrote = true;
@@ -2103,6 +2157,8 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
     glyphTexts.clear();
     advances.clear();
     glyphCodes.clear();
+    offsets.clear();
+    anyOffset = false;
     text.clear();
   };
   for (size_t k = 0; k < codes.size() && k < positions.size(); ++k) {
@@ -2143,6 +2199,14 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
     }
     if (!glyphs.empty()) glyphs += ';';
     glyphs += std::to_string(glyph) + "," + std::to_string(Round(at.x)) + "," + std::to_string(Round(at.y));
+    // The fraction of a pixel the whole pixels round away.
+    const long long fx = std::clamp<long long>(std::llround((at.x - Round(at.x)) * GLYPH_OFFSET_UNITS),
+                                               -GLYPH_OFFSET_UNITS, GLYPH_OFFSET_UNITS),
+                    fy = std::clamp<long long>(std::llround((at.y - Round(at.y)) * GLYPH_OFFSET_UNITS),
+                                               -GLYPH_OFFSET_UNITS, GLYPH_OFFSET_UNITS);
+    if (!offsets.empty()) offsets += ';';
+    offsets += std::to_string(fx) + "," + std::to_string(fy);
+    anyOffset = anyOffset || fx != 0 || fy != 0;
     if (sendWidths) {
       if (!advances.empty()) advances += ',';
       // The face of the system drawing for a missing character has its own.
@@ -2235,6 +2299,7 @@ void PageWalker::WriteImage(CPDF_ImageObject* obj, float alpha) {
   }
   ClipFields(clip);
   AlphaField();
+  if (upright) PlaceField(dest, ul.x, ul.y, ur.x, ll.y);
   ++counts_.images;
   if (picture.format == PrinterPicture::Format::Jpeg) ++counts_.jpegImages;
 }
@@ -2273,6 +2338,7 @@ void PageWalker::WriteStencil(CPDF_ImageObject* obj, const CFX_DIBitmap& mask,
     if (!inks.empty()) out_->Field("brush-cmyk", inks);
     out_->Field("rop", "0xB8B8");
     ClipFields(clip);
+    PlaceField(dest, ul.x, ul.y, ur.x, ll.y);
     ++counts_.stencils;
     counts_.readsBackdrop = true;
     return;

@@ -71,6 +71,14 @@ struct PDEV {
   // character (ESCAPE_GLYPH_CODES), by glyph index.
   BOOL m_bGlyphCodesPending = FALSE;
   std::vector<std::pair<ULONG, int>> m_GlyphCodes;
+  // Where the next string's glyphs lie within their pixels
+  // (ESCAPE_GLYPH_OFFSETS), in 1/64 pixel.
+  BOOL m_bGlyphOffsetsPending = FALSE;
+  std::vector<std::pair<LONG, LONG>> m_GlyphOffsets;
+  // Where the next blit's destination edges lie within their pixels
+  // (ESCAPE_PICTURE_OFFSETS), in 1/64 pixel: left, top, right, bottom.
+  BOOL m_bPictureOffsetsPending = FALSE;
+  LONG m_PictureOffsets[4] = {};
 };
 
 inline PDEV* PdevOf(DHPDEV dhpdev) { return reinterpret_cast<PDEV*>(dhpdev); }

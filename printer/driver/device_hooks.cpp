@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -300,7 +301,8 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
     return asked == 6001 || asked == 6002 || asked == ESCAPE_TEXT_RENDER ||
                    asked == ESCAPE_GLYPH_TEXT || asked == ESCAPE_GLYPH_WIDTHS ||
                    asked == ESCAPE_CONSTANT_ALPHA || asked == ESCAPE_NO_BACKDROP ||
-                   asked == ESCAPE_GLYPH_CODES
+                   asked == ESCAPE_GLYPH_CODES || asked == ESCAPE_GLYPH_OFFSETS ||
+                   asked == ESCAPE_PICTURE_OFFSETS
                ? 1
                : 0;
   }
@@ -328,6 +330,31 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
     pdev->m_GlyphWidths.assign(cjIn / sizeof(LONG), -1);
     std::memcpy(pdev->m_GlyphWidths.data(), pvIn, cjIn);
     pdev->m_bGlyphWidthsPending = TRUE;
+    return 1;
+  }
+  if (iEsc == ESCAPE_PICTURE_OFFSETS) {
+    PDEV* pdev = PdevOf(pso);
+    LONG offsets[4] = {};
+    if (!pdev || !pvIn || cjIn != sizeof(offsets)) return 0;
+    std::memcpy(offsets, pvIn, sizeof(offsets));
+    for (LONG v : offsets)
+      if (std::abs(v) > GLYPH_OFFSET_UNITS) return 0;
+    std::memcpy(pdev->m_PictureOffsets, offsets, sizeof(offsets));
+    pdev->m_bPictureOffsetsPending = TRUE;
+    return 1;
+  }
+  if (iEsc == ESCAPE_GLYPH_OFFSETS) {
+    PDEV* pdev = PdevOf(pso);
+    if (!pdev || !pvIn || cjIn % (2 * sizeof(LONG)) != 0) return 0;
+    std::vector<LONG> values(cjIn / sizeof(LONG));
+    std::memcpy(values.data(), pvIn, cjIn);
+    std::vector<std::pair<LONG, LONG>> offsets;
+    for (size_t at = 0; at + 1 < values.size(); at += 2) {
+      if (std::abs(values[at]) > GLYPH_OFFSET_UNITS || std::abs(values[at + 1]) > GLYPH_OFFSET_UNITS) return 0;
+      offsets.emplace_back(values[at], values[at + 1]);
+    }
+    pdev->m_GlyphOffsets = std::move(offsets);
+    pdev->m_bGlyphOffsetsPending = TRUE;
     return 1;
   }
   if (iEsc == ESCAPE_GLYPH_CODES) {

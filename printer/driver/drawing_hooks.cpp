@@ -66,6 +66,18 @@ void ReadySurfaces(PDEV* pdev, SURFOBJ* target, SURFOBJ* source) {
   ReadySurface(pdev, source);
 }
 
+// Takes the edges the escape gave the next blit's destination within their
+// pixels: pictures placed at `dest` go there.
+void TakePictureOffsets(PDEV* pdev, CFXC_JobContext* job, const RECTL& dest) {
+  if (!pdev->m_bPictureOffsetsPending) return;
+  pdev->m_bPictureOffsetsPending = FALSE;
+  if (!job) return;
+  const LONG* o = pdev->m_PictureOffsets;
+  const double u = GLYPH_OFFSET_UNITS;
+  job->m_ExactDests[{dest.left, dest.top, dest.right, dest.bottom}] = {
+      dest.left + o[0] / u, dest.top + o[1] / u, dest.right + o[2] / u, dest.bottom + o[3] / u};
+}
+
 // The opacity the escape gave the next path or string: it holds for that
 // one drawing, painted inside "q /A.. gs ... Q" (null: opaque).
 class AlphaScope {
@@ -117,6 +129,7 @@ BOOL DrvBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
     CFXC_JobContext* job = JobOf(psoTrg, &pdev);
     if (!pdev || !job || !prclTrg) return TRUE;
     const RECTL dest = Ordered(*prclTrg);
+    TakePictureOffsets(pdev, job, dest);
     // A 1-bit stencil painted with a brush is an image mask in either mode.
     if (psoSrc && !psoMask && psoSrc->iBitmapFormat == BMF_1BPP &&
         (rop4 == 0xB8B8 || rop4 == 0xE2E2)) {
@@ -175,6 +188,7 @@ BOOL DrvStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
     CFXC_JobContext* job = JobOf(psoDest, &pdev);
     if (!pdev || !job || !prclDest || !prclSrc) return TRUE;
     const RECTL dest = Ordered(*prclDest);
+    TakePictureOffsets(pdev, job, dest);
     UpdateClip(job, psoDest, pco, &dest);
     AlphaScope alpha(pdev, job);
     if (!Punting(pdev) ||
@@ -199,6 +213,7 @@ BOOL DrvStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPO
     CFXC_JobContext* job = JobOf(psoDest, &pdev);
     if (!pdev || !job || !prclDest || !prclSrc) return TRUE;
     const RECTL dest = Ordered(*prclDest);
+    TakePictureOffsets(pdev, job, dest);
     if (psoSrc && !psoMask && psoSrc->iBitmapFormat == BMF_1BPP &&
         (rop4 == 0xB8B8 || rop4 == 0xE2E2)) {
       UpdateClip(job, psoDest, pco, &dest);
@@ -234,6 +249,7 @@ BOOL DrvAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* px
     if (!pdev || !job || !prclDest || !prclSrc) return TRUE;
     if (pdev->m_nIgnoreBackground) return TRUE;
     const RECTL dest = Ordered(*prclDest);
+    TakePictureOffsets(pdev, job, dest);
     UpdateClip(job, psoDest, pco, &dest);
     AlphaScope alpha(pdev, job);
     // Alpha becomes the picture's soft mask where the file can hold one.
@@ -419,6 +435,9 @@ BOOL DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
     std::vector<std::pair<ULONG, int>> glyphCodes;
     if (pdev->m_bGlyphCodesPending) glyphCodes.swap(pdev->m_GlyphCodes);
     pdev->m_bGlyphCodesPending = FALSE;
+    std::vector<std::pair<LONG, LONG>> glyphOffsets;
+    if (pdev->m_bGlyphOffsetsPending) glyphOffsets.swap(pdev->m_GlyphOffsets);
+    pdev->m_bGlyphOffsetsPending = FALSE;
     if (!job) return TRUE;
     const int version = FXC_GetWindowsVersionNumber();
     const bool invisible = rendered && render.iMode == TEXT_RENDER_INVISIBLE;
@@ -429,7 +448,7 @@ BOOL DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
     UpdateClip(job, pso, pco, nullptr);
     AlphaScope alpha(pdev, job);
     DrawText(job, pso, pstro, pfo, prclOpaque, pboFore, pboOpaque, rendered ? &render : nullptr,
-             glyphTexts, glyphWidths, glyphCodes);
+             glyphTexts, glyphWidths, glyphCodes, glyphOffsets);
     return TRUE;
   });
 }

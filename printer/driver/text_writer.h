@@ -64,7 +64,8 @@ struct TextState {
 // stand for more than one, by their index in the string; `glyphWidths` the
 // document's widths of the glyphs (thousandths of the em, -1 none), which
 // the font's widths take where it has none yet; `glyphCodes` the
-// document's codes of glyphs that stand for no character, by index.
+// document's codes of glyphs that stand for no character, by index;
+// `glyphOffsets` where the glyphs lie within their pixels (1/64 pixel).
 //
 // Glyphs go where the string places them. A gap between two glyphs that is
 // not their advance is written as a TJ number, which readers of the text
@@ -77,7 +78,8 @@ void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
               const TEXTRENDER* render = nullptr,
               const std::vector<std::pair<ULONG, std::u16string>>& glyphTexts = {},
               const std::vector<LONG>& glyphWidths = {},
-              const std::vector<std::pair<ULONG, int>>& glyphCodes = {});
+              const std::vector<std::pair<ULONG, int>>& glyphCodes = {},
+              const std::vector<std::pair<LONG, LONG>>& glyphOffsets = {});
 // Writes the pending text object into the page content.
 void FlushText(CFXC_JobContext* job);
 // The document font of a GDI font, created on first use.

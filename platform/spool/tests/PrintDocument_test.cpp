@@ -643,9 +643,11 @@ TEST_F(PrintDocumentTest, PageContentBecomesDrawingCalls) {
       << lines[1];
   EXPECT_NE(lines[1].find(" clip-uniq=1"), std::string::npos);
   // The stencil: its own bits blitted with the blue brush where they are
-  // black (painted), what lies below kept elsewhere.
+  // black (painted), what lies below kept elsewhere; its edges (10 and 60
+  // points across, 80 and 100 down: 41.67, 250, 333.33 and 416.67 pixels)
+  // within their pixels.
   EXPECT_EQ(lines[2], "StretchBltROP dest=42,333,250,417 src=p1-1.bmp brush=0xFF0000 rop=0xB8B8 "
-                      "clip=trivial");
+                      "clip=trivial subpixel-dest=-21,21,0,-21");
   BmpImage stencil;
   std::string why;
   ASSERT_TRUE(ParseBmp(files["p1-1.bmp"], &stencil, &why)) << why;
@@ -1112,6 +1114,58 @@ TEST_F(PrintDocumentTest, PrintedTextReadsAsTheDocument) {
         return static_cast<unsigned char>(ch) < 0x20 && ch != '\n' && ch != '\f';
       })) << text;
   }
+}
+
+// Glyphs and pictures keep their place within a device pixel (positions
+// are whole pixels of 1/300 inch, 0.24 pt): a string begins, and a picture's
+// edges lie, where the document puts them, not up to 0.12 pt off (readers
+// join or split words by such gaps; lines of pictures fall on other pixels).
+TEST_F(PrintDocumentTest, GlyphsAndPicturesKeepTheirPlaceWithinAPixel) {
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  ASSERT_TRUE(fvtest::NeedTool("mutool"));
+  // Each word 0.45 of a pixel past a whole one.
+  std::string content;
+  const double pixel = 72.0 / 300;
+  for (int i = 0; i < 5; ++i)
+    content += "BT /F1 10 Tf " + std::to_string((417 + 200 * i + 0.45) * pixel) + " " +
+               std::to_string(100 + 20 * i) + " Td (Word" + std::to_string(i) + ") Tj ET ";
+  content += "q 40.1 0 0 30.1 400.188 150.108 cm /Im Do Q";
+  const std::string pdf = dir_.Child("subpixel.pdf"), output = dir_.Child("subpixel-out.pdf");
+  WriteAll(pdf, MakePdf({{"0 0 612 300", content}},
+                        "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+                        "/Encoding /WinAnsiEncoding >> >> /XObject << /Im 5 0 R >> >>",
+                        {StreamObject("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
+                                      "/BitsPerComponent 8",
+                                      std::string("\xFF\0\0\0\xFF\0\0\0\xFF\xFF\xFF\0", 12))}));
+  ASSERT_EQ(Print(pdf, output), 0) << err_.str();
+  ExpectValid(output);
+  auto starts = [](const std::string& file) {
+    const std::string boxes = fvtest::RunTool({"pdftotext", "-bbox", file, "-"}).output;
+    std::map<std::string, double> x;
+    static const std::regex word(R"re(<word xMin="([0-9.]+)"[^>]*>(Word\d)</word>)re");
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it)
+      x[(*it)[2].str()] = std::stod((*it)[1].str());
+    return x;
+  };
+  const std::map<std::string, double> expected = starts(pdf), printed = starts(output);
+  ASSERT_EQ(expected.size(), 5u);
+  ASSERT_EQ(printed.size(), 5u);
+  for (const auto& [word, x] : expected) EXPECT_NEAR(printed.at(word), x, 0.03) << word;
+  // The picture's place and size as MuPDF draws it.
+  auto placement = [](const std::string& file) {
+    const std::string trace = fvtest::RunTool({"mutool", "trace", file}).output;
+    std::smatch m;
+    std::vector<double> values;
+    if (std::regex_search(trace, m, std::regex(R"re(<fill_image [^>]*transform="([^"]+)")re"))) {
+      std::istringstream in(m[1].str());
+      for (double v; in >> v;) values.push_back(v);
+    }
+    return values;
+  };
+  const std::vector<double> source = placement(pdf), placed = placement(output);
+  ASSERT_EQ(source.size(), 6u);
+  ASSERT_EQ(placed.size(), 6u);
+  for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(placed[i], source[i], 0.03) << i;
 }
 
 // A CFF font (here a subset-named one carrying its whole program, as files
