@@ -14,6 +14,7 @@
 
 #include "engine/core/CFX_WideString.h"
 #include "platform/ui/ScriptedModalService.h"
+#include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
 
 class CMainFrame;
@@ -61,6 +62,11 @@ class ShellTest : public ::testing::Test {
   platform::ScriptedModalService modal_;
   ScopedTempDir dir_;
   std::unique_ptr<CPE_App> app_;
+
+ private:
+  // The test's application data, beside its own files (tests list dir_).
+  ScopedTempDir appDataDir_;
+  std::unique_ptr<ScopedEnv> appData_;
 };
 
 }  // namespace fvtest
