@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_CID_H
 
 #include <algorithm>
 #include <cctype>
@@ -1980,10 +1981,31 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     // set is what its codes stand for.
     unique = face + " #" + std::to_string(id);
     std::set<char16_t> seen;
+    // The glyph handles the program has: its glyph indices, or the CIDs of
+    // a CID-keyed program (whose handles are CIDs). Codes of other glyphs
+    // (most of a subset CID font's identity map) are passed over before
+    // their text is looked up.
+    FT_Face ft = !entry.blank && entry.face ? entry.face->GetFace() : nullptr;
+    std::vector<bool> present;
+    if (ft && ft->num_glyphs > 0) {
+      if (FT_IS_CID_KEYED(ft)) {
+        for (FT_Long g = 0; g < ft->num_glyphs; ++g) {
+          FT_UInt cid = 0;
+          if (FT_Get_CID_From_Glyph_Index(ft, static_cast<FT_UInt>(g), &cid) == 0 && cid < (1u << 20)) {
+            if (cid >= present.size()) present.resize(cid + 1);
+            present[cid] = true;
+          }
+        }
+      } else {
+        present.assign(static_cast<size_t>(ft->num_glyphs), true);
+      }
+    }
     font->EnumCharCodes([&](DWORD code) {
-      // Codes without a glyph (most of a subset CID font's) are passed
-      // over before their text is looked up.
-      if (!entry.blank && font->GlyphFromCharCode(code) <= 0) return;
+      if (!entry.blank) {
+        const int handle = font->GlyphFromCharCode(code);
+        if (handle <= 0 || (!present.empty() && (static_cast<size_t>(handle) >= present.size() || !present[handle])))
+          return;
+      }
       const auto [glyph, unit] = FindGlyph(font, entry, code, false);
       if (unit == 0 || glyph == 0 || !seen.insert(unit).second) return;
       if (!cmap.empty()) cmap += ';';
