@@ -136,6 +136,14 @@ void CPDE_PODlg::FillPageEdit(const CFX_ArrayTemplate<int>& pages, UINT nCountId
     return;
   m_pPageEdit->SetDocument(m_pApp, m_pDocument->GetPDFDocument(), m_pDocument->HasPageLabels());
   m_pPageEdit->SetRangeText(pages);
+  // The pages' own range ("2", "1,4-11,14"), without the comma the edit
+  // adds for more input: "2," read as an unfinished entry.
+  QString text = m_pPageEdit->text();
+  if (text.endsWith(u',')) {
+    text.chop(1);
+    m_pPageEdit->setText(text);
+    m_pPageEdit->end(false);
+  }
 }
 
 int CPDE_PODlg::ReadPageEdit(CFX_ArrayTemplate<int>& pages) {

@@ -29,4 +29,13 @@ std::string Jbig2ImagesPagePdf(int count, uint32_t pixels, const std::string& te
 // own; the pictures share only their bytes. Made in moments.
 std::string HeavyDocumentPdf(int pages);
 
+// JBIG2 data (embedded form) of a page of `page` x `page` pixels with
+// `regions` generic regions of `region` x `region` pixels each.
+std::string Jbig2Data(uint32_t page, uint32_t region, int regions);
+
+// A one-page PDF with a line of text, `text`, and one JBIG2 image declared
+// 64 x 64 pixels whose data decodes `regions` regions of `region` x
+// `region` pixels: a small file that asks a decoder for gigabytes.
+std::string Jbig2OversizedImagePagePdf(int regions, uint32_t region, const std::string& text);
+
 }  // namespace fvtest

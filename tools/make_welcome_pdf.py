@@ -241,10 +241,10 @@ def build():
                  "field to try the editor\u2019s main tools as you read about them.")
     p1.heading("What you can do")
     p1.bullets([
-        "Read \u2014 page through documents, zoom, search their text and jump "
-        "straight to a chapter with the bookmarks.",
-        "Comment \u2014 highlight passages, add sticky notes and stamps, and review "
-        "the remarks of others.",
+        "Read \u2014 page through documents, zoom, select and copy their text and "
+        "jump straight to a chapter with the bookmarks.",
+        "Comment \u2014 highlight passages, add sticky notes, typed text and "
+        "drawings, and reply to the remarks of others.",
         "Fill in forms \u2014 type into text fields, tick boxes and save the "
         "completed form.",
         "Organise pages \u2014 insert, delete, rotate, extract and reorder pages, or "
@@ -270,15 +270,14 @@ def build():
     p2.heading("Reading", 22, 0)
     p2.paragraph("Documents open in tabs, so several files can stay at hand. Use the "
                  "page thumbnails or the bookmarks to move around, the zoom tools to "
-                 "fit a page or its width to the window, and the search box to find a "
-                 "word on every page at once.")
+                 "fit a page or its width to the window, and the text tool to select "
+                 "and copy a passage.")
     p2.heading("Commenting")
     p2.paragraph("Comments are saved inside the PDF file, where every other reader can "
                  "see them. Select text to highlight, underline or strike it out; place "
-                 "a sticky note anywhere on a page; or mark a page with a stamp such as "
-                 "Approved or Draft. The comments list gathers all remarks of a "
-                 "document, with their authors and dates, so that you can reply to "
-                 "them and mark them as done.")
+                 "a sticky note anywhere on a page; type text straight onto the page; "
+                 "or draw lines, shapes and free-hand marks. Each comment keeps its "
+                 "author and date, and its note holds the replies of others.")
     p2.heading("Organising pages")
     p2.paragraph("The page organiser shows every page as a thumbnail. From there you "
                  "can:")
@@ -288,7 +287,8 @@ def build():
         "extract pages into a new document, or delete those you no longer need.",
     ])
     p2.paragraph("Changes take effect in the open document and are written to disk "
-                 "when you save it; until then, Undo takes them back.")
+                 "when you save it; close the document without saving to keep the file "
+                 "as it was.")
     p2.footer(2, 3)
 
     # Page 3: filling forms, with a live text field.
@@ -297,7 +297,7 @@ def build():
     p3.paragraph("Interactive forms contain fields that you can type into, tick or "
                  "choose from. Press Tab to move from one field to the next; the "
                  "values are kept in the document when you save it, and a filled form "
-                 "can be printed or sent like any other PDF file.")
+                 "can be printed like any other PDF file.")
     p3.paragraph("Try it here: click the box below and type your name.")
     label_y = p3.y - 28
     p3.text("F1", 12, MARGIN, label_y, "Your name:")

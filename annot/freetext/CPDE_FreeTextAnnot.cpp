@@ -225,7 +225,7 @@ CFX_ByteString CPDE_FreeTextAnnot::GetDefaultStyle() {
   return pDict ? pDict->GetString("DS") : CFX_ByteString();
 }
 
-CFX_ByteString CPDE_FreeTextAnnot::UpdateDefaultStyle() {
+CFX_ByteString CPDE_FreeTextAnnot::UpdateDefaultStyle(const COLORREF* pTextColor) {
   FreeTextFormat fallback;
   InitFreeTextFormat(fallback);
   FreeTextFormat* pFormat = GetFreeTextFormat(GetApp());
@@ -234,13 +234,16 @@ CFX_ByteString CPDE_FreeTextAnnot::UpdateDefaultStyle() {
   float size = GetFontSize();
   if (!std::isfinite(size) || static_cast<int>(size) == 0)
     size = pFormat->fFontSize;
-  // The colour "DA" carries for this annotation, or the format's for one
-  // that has none: other programs' text keeps its own colour.
+  // The style is the text's: the colour the text is written in when the
+  // caller knows it, else the colour "DA" carries (other programs' text
+  // keeps its own colour), else the colour the format writes text in. The
+  // border colour of the format was never the text's: a typewriter shown
+  // blue said red here and came back red through XFDF.
   CPDE_MarkupAnnotDefAppearance da;
   GetDefaultAppearance(da);
-  const COLORREF color = da.HasColor(false) ? ReadTextColor() : pFormat->borderColor;
+  const COLORREF color = pTextColor ? *pTextColor : da.HasColor(false) ? ReadTextColor() : pFormat->textColor;
   char tail[96];
-  std::snprintf(tail, sizeof(tail), " ,sans-serif %.2fpt;color:#%02X%02X%02X", static_cast<double>(size),
+  std::snprintf(tail, sizeof(tail), ",sans-serif %.2fpt;color:#%02X%02X%02X", static_cast<double>(size),
                 static_cast<unsigned>(color & 0xFF), static_cast<unsigned>((color >> 8) & 0xFF),
                 static_cast<unsigned>((color >> 16) & 0xFF));
   // A locale with a decimal comma must not reach the file.

@@ -82,8 +82,10 @@ class CPDE_FreeTextAnnot : public CPDE_MarkupAnnot {
   bool QueryFillColor(COLORREF& color);
   void RemoveFillColor();
   CFX_ByteString GetDefaultStyle();
-  // "DS" from the module format: "font: Helvetica ,sans-serif 9.00pt;color:#RRGGBB".
-  CFX_ByteString UpdateDefaultStyle();
+  // "DS", the text's default style: "font: Helvetica,sans-serif 9.00pt;color:#RRGGBB",
+  // with the given text colour, else the colour "DA" carries, else the
+  // module format's text colour.
+  CFX_ByteString UpdateDefaultStyle(const COLORREF* pTextColor = nullptr);
   void SetAlignment(int nAlign);
   int GetAlignment();
   int GetRotation();

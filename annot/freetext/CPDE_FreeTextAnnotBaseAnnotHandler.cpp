@@ -198,13 +198,25 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::EndEdit(int bLeaveFormatTools) {
     const bool bRich = pDict && pDict->KeyExist("RC");
     const CFX_WideString oldText = bRich ? pDict->GetUnicodeText("RC") : pAnnot->GetContents();
     const CFX_WideString plain = pEditor->GetText();
-    const CFX_WideString newText = bRich ? pEditor->GetRichText() : plain;
+    const bool bTextChanged = oldText != (bRich ? pEditor->GetRichText() : plain);
+    // A new or changed text's colour is written where readers look for
+    // it: "DS" (the default style) and, for a typewriter, whose "DA"
+    // colour is its text's (it has no border), "DA". A new annotation keeps
+    // its text as rich text too, so that an export carries the colours it
+    // shows.
+    COLORREF textColor = 0;
+    if ((bTextChanged || pAnnot->IsCreating()) && pEditor->GetTextColor(textColor)) {
+      if (pAnnot->GetKind() == CPDE_FreeTextAnnot::kTypewriter && pAnnot->ReadTextColor() != textColor)
+        pAnnot->WriteTextColor(textColor);
+      pAnnot->UpdateDefaultStyle(&textColor);
+    }
+    const bool bKeepRich = bRich || (pAnnot->IsCreating() && !plain.IsEmpty());
     const FX_RECT oldBox = GetViewBBox(pPageView, pAnnot);
     const bool bFit = pAnnot->IsCreating() || pEditor->IsChanged();
-    if (oldText != newText) {
+    if (bTextChanged) {
       auto* pItem = new CPDE_FreeTextAnnotUndo_Contents(pPage, pAnnot);
-      if (bRich)
-        pAnnot->SetRichContents(newText);
+      if (bKeepRich)
+        pAnnot->SetRichContents(pEditor->GetRichText());
       pAnnot->SetContentsText(plain);
       pAnnot->SetModDate(CPDE_DateTime());
       pAnnot->UpdateAppearance(1, pEditor.get());
@@ -218,6 +230,8 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::EndEdit(int bLeaveFormatTools) {
       if (bLeaveFormatTools && !m_bKeyboardMove)
         MKA_RefreshPropertyBox(m_pApp);
     } else {
+      if (bKeepRich && !bRich)
+        pAnnot->SetRichContents(pEditor->GetRichText());
       pAnnot->UpdateAppearance(bFit ? 1 : 0, pEditor.get());
     }
     pAnnot->SetCreating(0);

@@ -498,6 +498,18 @@ CFX_WideString CPDE_FreeTextAnnotEdit::GetRichText() {
   const CFX_WideString style = CFX_WideString::FromUTF8(m_pAnnot->GetDefaultStyle().AsStringView());
   return m_pEditWnd->GetRichTextXML(&style, 1);
 }
+bool CPDE_FreeTextAnnotEdit::GetTextColor(COLORREF& color) {
+  IFX_Edit* pEdit = m_pEditWnd ? m_pEditWnd->GetEdit() : nullptr;
+  IFX_Edit_Iterator* pIterator = pEdit ? pEdit->GetIterator() : nullptr;
+  if (!pIterator)
+    return false;
+  pIterator->SetAt(CFVT_WordPlace(0, 0, -1));
+  CFVT_Word word;
+  if (!pIterator->NextWord() || !pIterator->GetWord(word))
+    return false;
+  color = static_cast<COLORREF>(word.WordProps.dwWordColor & 0xFFFFFF);
+  return true;
+}
 void CPDE_FreeTextAnnotEdit::SetFocus() { if (m_pEditWnd) m_pEditWnd->SetFocus(); }
 void CPDE_FreeTextAnnotEdit::KillFocus() { if (m_pEditWnd) m_pEditWnd->KillFocus(); }
 bool CPDE_FreeTextAnnotEdit::HasCapture() { return m_pEditWnd && m_pEditWnd->IsMouseDown(); }

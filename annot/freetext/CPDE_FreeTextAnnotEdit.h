@@ -98,6 +98,9 @@ class CPDE_FreeTextAnnotEdit : public IPWL_Provider, public IPWL_FocusHandler {
   void SetSel(int nStart, int nEnd);
   CFX_WideString GetText();
   CFX_WideString GetRichText();
+  // The colour the text's first character is written in; false for an
+  // empty edit.
+  bool GetTextColor(COLORREF& color);
   void SetFocus();
   void KillFocus();
   bool HasCapture();

@@ -122,6 +122,8 @@ CPDE_FreeTextAnnot* CreateFreeTextAnnot(IPDE_PageView* pPageView, const PDE_Poin
     else if (r == 90 || r == 270)
       box = CFX_FloatRect(px - h / 2, py - 1, px + h / 2, py + 1);
     pAnnot->SetRect(ClampRectToBox(P, box, 0));
+    // A typewriter has no border: its "DA" colour is its text's.
+    pAnnot->WriteTextColor(format.textColor);
   } else {
     pAnnot->SetBorderWidth(thickness);
     pAnnot->SetInteriorColor(fill, bHasFill ? 0 : 1);

@@ -1124,7 +1124,7 @@ void CPDE_MarkupAnnot::BuildRichContents() {
   GetAPFontInfo(font, bBold, bItalic);
   const COLORREF color = GetTextColor();
   const std::string style = FX_FormatCLocale(
-      "line-height:%gpt,font-size:%gpt;font-style:%s;font-weight:%s;color:#%02X%02X%02X;font-family:",
+      "line-height:%gpt;font-size:%gpt;font-style:%s;font-weight:%s;color:#%02X%02X%02X;font-family:",
       static_cast<double>(GetLineLeading()), static_cast<double>(GetFontSize()), bItalic ? "italic" : "normal",
       bBold ? "bold" : "normal", MKA_Red(color), MKA_Green(color), MKA_Blue(color));
   pSpan->SetAttrValue("style", CFX_WideString::FromUTF8(style) + CFX_WideString::FromUTF8(font.AsStringView()));

@@ -195,7 +195,7 @@ TEST_F(CommentKindsInEditor, NotesAndMarkupGoToXfdfAndComeBack) {
   EXPECT_FLOAT_EQ(pHighlight->GetAnnotDict()->GetArray("QuadPoints")->GetNumber(10), 150);
   const CFX_FloatRect rd = pCaret->GetRD();
   EXPECT_EQ((std::vector<float>{rd.left, rd.bottom, rd.right, rd.top}), (std::vector<float>{1, 2, 3, 4}));
-  EXPECT_EQ(S(pCaret->GetAnnotDict()->GetString("Sy")), "p");
+  EXPECT_EQ(S(pCaret->GetAnnotDict()->GetString("Sy")), "P");
 }
 
 TEST_F(CommentKindsInEditor, SceneAnOpenNoteAndASelectedHighlight) {

@@ -167,8 +167,10 @@ class CommentToolsFixture : public MarkupModuleFixture {
   FakeTextSelectTool fake_;
 };
 
-// A page of 600 x 800 with three lines of Helvetica text and nothing else.
-inline std::string TextPage(int pages = 1, const std::string& pageExtra = "") {
+// A page of 600 x 800 with three lines of Helvetica text and nothing else;
+// with bKerned the first line's words stand apart by kerning in one TJ,
+// without space characters, where they stood.
+inline std::string TextPage(int pages = 1, const std::string& pageExtra = "", bool bKerned = false) {
   std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>"};
   std::string kids;
   for (int i = 0; i < pages; ++i)
@@ -176,7 +178,9 @@ inline std::string TextPage(int pages = 1, const std::string& pageExtra = "") {
   bodies.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
   bodies.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
   const std::string content =
-      "BT /F1 12 Tf 72 700 Td (The quick brown fox jumps over the lazy dog.) Tj ET\n"
+      std::string(bKerned ? "BT /F1 12 Tf 72 700 Td [(The)-278(quick)-278(brown)-278(fox)-278(jumps)-278(over)-278(the)"
+                            "-278(lazy)-278(dog.)] TJ ET\n"
+                          : "BT /F1 12 Tf 72 700 Td (The quick brown fox jumps over the lazy dog.) Tj ET\n") +
       "BT /F1 12 Tf 72 680 Td (A second line of words to mark.) Tj ET\n"
       "BT /F1 12 Tf 72 660 Td (And a third one below them.) Tj ET\n";
   for (int i = 0; i < pages; ++i) {

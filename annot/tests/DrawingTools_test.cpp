@@ -18,6 +18,10 @@
 #include "api/CReader_MenuBar.h"
 #include "api/CReader_MenuItem.h"
 #include "api/IReader_UIMgr.h"
+#include "app/dialogs/controls/CPDE_ToolPaneGroup.h"
+#include "app/shell/CPE_DockedTaskPane.h"
+#include "app/shell/CPE_EditModes.h"
+#include "app/ui/panes/CTaskPane.h"
 #include "engine/core/fx_number_text.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
@@ -194,6 +198,62 @@ TEST_F(DrawingTools, TheTaskPaneButtonsFollowTheCurrentTool) {
     EXPECT_EQ(pTool->IsEnabled(), 1);
   }
   EXPECT_EQ(CPDE_DrawingAnnotModule::CanDrawOnActiveDocument(Host()), 1);
+}
+
+// Whether the picture's drawn pixels outline a rectangle: the four corners
+// of their bounds and the whole top and bottom rows are drawn, the middle
+// is not.
+bool OutlinesARectangle(const QImage& image) {
+  auto drawn = [&image](int x, int y) { return qAlpha(image.pixel(x, y)) > 128; };
+  int left = image.width(), top = image.height(), right = -1, bottom = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (drawn(x, y)) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  if (right - left < 4 || bottom - top < 4 || drawn((left + right) / 2, (top + bottom) / 2))
+    return false;
+  for (int x = left; x <= right; ++x)
+    if (!drawn(x, top) || !drawn(x, bottom))
+      return false;
+  return drawn(left, (top + bottom) / 2) && drawn(right, (top + bottom) / 2);
+}
+
+// The Comment page's drawing buttons show the shape of the tool they start:
+// the rectangle picture starts the rectangle tool, the polyline's the
+// polyline tool.
+TEST_F(DrawingTools, EachMarkupButtonShowsTheShapeOfItsTool) {
+  ASSERT_NE(OpenDrawing(AnnotPage({})), nullptr);
+  Frame()->OnCommand(CPE_EditModes::ID_MODE_MARKUPS);
+  auto* pDocked = dynamic_cast<CPE_DockedTaskPane*>(Frame()->GetEditModes()->GetPaneObject());
+  ASSERT_NE(pDocked, nullptr);
+  CTaskPane* pPane = pDocked->GetPane();
+  auto* pPage = dynamic_cast<CPDE_ToolPanePage*>(pPane->GetPageWidget(pPane->FindPage("Comment")));
+  ASSERT_NE(pPage, nullptr);
+  CPDE_ToolPaneGroup* pGroup = pPage->FindGroup("MarkupAnnots");
+  ASSERT_NE(pGroup, nullptr);
+  struct Case {
+    const char* button;
+    int tool;
+    bool rectangle;
+  } cases[] = {
+      {"AnnotRectangle", CPDE_DrawingAnnotModule::kRectangle, true},
+      {"AnnotPolyline", CPDE_DrawingAnnotModule::kPolyLine, false},
+      {"AnnotPolygon", CPDE_DrawingAnnotModule::kPolygon, false},
+      {"AnnotLine;draw straight line by holding Shift key", CPDE_DrawingAnnotModule::kLine, false},
+  };
+  for (const Case& c : cases) {
+    CPDE_ToolPaneButton* pButton = nullptr;
+    for (int i = 0; i < pGroup->CountButtons(); ++i)
+      if (pGroup->GetButton(i)->name == c.button)
+        pButton = pGroup->GetButton(i);
+    ASSERT_NE(pButton, nullptr) << c.button;
+    ASSERT_FALSE(pButton->image.isNull()) << c.button;
+    EXPECT_EQ(OutlinesARectangle(pButton->image), c.rectangle) << c.button;
+    pButton->command(pButton->userData);
+    EXPECT_EQ(Host()->GetCurrentTool(), static_cast<IPDE_Tool*>(Drawing()->GetTool(c.tool))) << c.button;
+  }
 }
 
 // The configurations of Comment > Drawing: each makes its subtype with

@@ -60,11 +60,15 @@ class FreeTextFixture : public CommentToolsFixture {
     SetModuleFactory("FreeText", &CPDE_FreeTextAnnotModule::Create);
     SetModuleFactory("Toolbar", &CPDE_FormatToolModule::Create);
     CPE_Preview* pPreview = OpenDocument(bytes, "freetext.pdf");
+    ForgetFreeTextSettings();
+    return pPreview;
+  }
+  // Settings of earlier tests in this process are gone.
+  void ForgetFreeTextSettings() {
     if (IReader_RegistryManager* pRegistry = Host()->GetRegistryManager())
       for (const char16_t* section : {kFreeTextFormatSection, u"Annotation\\Freetext\\TextBox",
                                       u"Annotation\\Freetext\\TypeWriter", u"Annotation\\Freetext\\CallOut"})
         pRegistry->DeleteSection(section);
-    return pPreview;
   }
   void TearDown() override {
     CommentToolsFixture::TearDown();

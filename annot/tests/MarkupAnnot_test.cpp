@@ -405,7 +405,7 @@ TEST_F(MarkupAnnotTest, XfdfEdgesAndRichTextStyles) {
   t->SetContents(u"styled");
   t->BuildRichContents();
   const std::string rc = t->GetAnnotDict()->GetUnicodeText("RC").UTF8Encode().ToStdString();
-  EXPECT_NE(rc.find("line-height:13pt,font-size:11pt;font-style:italic;font-weight:bold;color:#0000FF;"
+  EXPECT_NE(rc.find("line-height:13pt;font-size:11pt;font-style:italic;font-weight:bold;color:#0000FF;"
                     "font-family:Helvetica-BoldOblique"),
             std::string::npos)
       << rc;

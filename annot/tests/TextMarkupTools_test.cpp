@@ -407,28 +407,35 @@ TEST_F(TextMarkupTools, ASelectionOverTwoPagesIsOneStepAndColourAndOpacityAreUnd
 }
 
 TEST_F(TextMarkupTools, DraggingOverThreeWordsWithTheRealSelectionMakesOneQuadrilateral) {
-  SetTextServiceFactories(&CPDE_TextPageImpl::CreateTextPage, &CPDE_TextSelectTool::Create, nullptr, nullptr);
-  CPE_Preview* pPreview = OpenTools(annottest::TextPage(), false);
-  ASSERT_NE(pPreview, nullptr);
-  pPreview->ApplyZoom(1, 0.6912f);
-  pPreview->FinishRendering();
-  CPDE_CommentAnnotToolHandler* pTool = MarkupModule()->GetTool("Highlight");
-  Host()->SetCurrentTool(pTool, 1, 0);
-  // From "quick" to "fox" of the first line (Helvetica 12 at x 72, y 700).
-  const PDE_Point from = DeviceAt(View(), 97, 704);
-  const PDE_Point to = DeviceAt(View(), 152, 704);
-  ASSERT_EQ(pTool->OnLButtonDown(View(), MK_LBUTTON, from), 1);
-  pTool->OnMouseMove(View(), MK_LBUTTON, to);
-  pTool->OnLButtonUp(View(), 0, to);
-  ASSERT_EQ(CountSubtype(Page(), "Highlight"), 1);
-  auto* pHighlight = dynamic_cast<CPDE_CommentAnnot*>(Page()->GetAnnot(Page()->CountAnnots() - 2));
-  ASSERT_NE(pHighlight, nullptr);
-  const std::vector<float> quads = Numbers(pHighlight->GetAnnotDict()->GetArray("QuadPoints"));
-  ASSERT_EQ(quads.size(), 8u);
-  EXPECT_NEAR(quads[0], 96, 3);
-  EXPECT_NEAR(quads[2], 152, 4);
-  EXPECT_GT(quads[1], 705);
-  EXPECT_LT(quads[5], 700);
+  // The first line with its spaces, and with its words set apart by
+  // kerning and no space between them, as many producers write a line.
+  for (bool kerned : {false, true}) {
+    SCOPED_TRACE(kerned ? "kerned" : "spaces");
+    SetTextServiceFactories(&CPDE_TextPageImpl::CreateTextPage, &CPDE_TextSelectTool::Create, nullptr, nullptr);
+    CPE_Preview* pPreview = OpenTools(annottest::TextPage(1, "", kerned), false);
+    ASSERT_NE(pPreview, nullptr);
+    pPreview->ApplyZoom(1, 0.6912f);
+    pPreview->FinishRendering();
+    CPDE_CommentAnnotToolHandler* pTool = MarkupModule()->GetTool("Highlight");
+    Host()->SetCurrentTool(pTool, 1, 0);
+    // From "quick" to "fox" of the first line (Helvetica 12 at x 72, y 700).
+    const PDE_Point from = DeviceAt(View(), 97, 704);
+    const PDE_Point to = DeviceAt(View(), 152, 704);
+    ASSERT_EQ(pTool->OnLButtonDown(View(), MK_LBUTTON, from), 1);
+    pTool->OnMouseMove(View(), MK_LBUTTON, to);
+    pTool->OnLButtonUp(View(), 0, to);
+    ASSERT_EQ(CountSubtype(Page(), "Highlight"), 1);
+    auto* pHighlight = dynamic_cast<CPDE_CommentAnnot*>(Page()->GetAnnot(Page()->CountAnnots() - 2));
+    ASSERT_NE(pHighlight, nullptr);
+    const std::vector<float> quads = Numbers(pHighlight->GetAnnotDict()->GetArray("QuadPoints"));
+    ASSERT_EQ(quads.size(), 8u);
+    EXPECT_NEAR(quads[0], 96, 3);
+    EXPECT_NEAR(quads[2], 152, 4);
+    EXPECT_GT(quads[1], 705);
+    EXPECT_LT(quads[5], 700);
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace

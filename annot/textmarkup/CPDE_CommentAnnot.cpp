@@ -396,8 +396,9 @@ void CPDE_CommentAnnot::ImportXFDF(CXML_Element* pElement) {
         rd.top = v[3];
         SetRD(rd);
       }
+      // "P" is the paragraph symbol's name in PDF ("p" was read by no one).
       if (pElement->GetAttrValue("symbol", value))
-        pDict->SetAtName("Sy", value.UTF8Encode().CompareNoCase("paragraph") == 0 ? CFX_ByteString("p")
+        pDict->SetAtName("Sy", value.UTF8Encode().CompareNoCase("paragraph") == 0 ? CFX_ByteString("P")
                                                                                   : CFX_ByteString("None"));
     }
   }

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -123,7 +122,12 @@ void WriteLogLine(const CFX_WideString& text) {
   std::filesystem::create_directories(folder, ec);
   if (ec)
     return;
-  std::string path = folder + "/log/Folivane_LogFile.log";
+  // The log folder is made on first use, for this user alone; one that is
+  // there keeps its rights.
+  const std::string logFolder = folder + "/log";
+  if (mkdir(logFolder.c_str(), 0700) != 0 && errno != EEXIST)
+    return;
+  std::string path = logFolder + "/Folivane_LogFile.log";
 
   struct stat info;
   bool restart = stat(path.c_str(), &info) != 0 || info.st_size >= kLogFileSizeLimit;

@@ -2,8 +2,8 @@
 
 // The application's trace sink: one time-stamped line per call appended to
 // <application data>/Corvalis/Folivane/log/Folivane_LogFile.log. The file is
-// opened and closed for every line. Logging is on only where the "log" folder
-// exists; every failure drops the line silently.
+// opened and closed for every line. The "log" folder is made (0700) on first
+// use; every failure drops the line silently.
 //
 // Values that look like secrets (passwords, tokens, keys after "=" or ":",
 // the password part of a URL) are masked before they reach the file. When the

@@ -877,11 +877,16 @@ LRESULT CMainFrame::OnSecondStartArguments(const std::vector<CFX_WideString>& ar
       return 0;
     }
   } else if (pCommandLine->HasSwitch(u"p") || pCommandLine->HasSwitch(u"t")) {
+    // Held back while a dialog is open: it has not printed yet (answer 0).
     if (!IsFrameEnabled()) {
       QueuePendingCommandLine(*pCommandLine);
       return 0;
     }
-    m_pApp->ExecuteCommandLine(*pCommandLine);
+    // The answer tells the second start whether it printed.
+    const LRESULT printed = m_pApp->ExecuteCommandLine(*pCommandLine);
+    if (pHost)
+      pHost->RaiseCommandLineHandled();
+    return printed;
   }
   if (pHost)
     pHost->RaiseCommandLineHandled();
@@ -1212,8 +1217,9 @@ BOOL CMainFrame::OnClose() {
     m_bClosing = 0;
     return FALSE;
   }
+  // The list as stored, with what other programs added, fitted to its size.
   if (m_pApp)
-    m_pApp->WriteRecentFileList();
+    m_pApp->UpdateRecentFiles(nullptr);
   // Only now that the close was agreed: the sections are written afresh by
   // the preference save that follows.
   if (pHost) {

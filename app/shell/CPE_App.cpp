@@ -150,6 +150,13 @@ int CPE_App::InitInstance(const std::vector<CFX_WideString>& args) {
   m_pHost->RaiseMainFrameCreated();
   m_pMainFrame->setAcceptDrops(true);
   m_pHost->NotifyAppStarted();
+  if (m_CmdInfo.m_nShellCommand == CPE_CommandLineInfo::FilePrint ||
+      m_CmdInfo.m_nShellCommand == CPE_CommandLineInfo::FilePrintTo) {
+    // A quiet print: no window, no session; the program ends once the job
+    // is handed over or refused, with status 0 only when it printed.
+    m_nExitCode = PrintFromCommandLine(m_pCommandLine.get()) ? 0 : 1;
+    return 0;
+  }
   m_pMainFrame->show();
   CPE_Preferences& prefs = CPE_Preferences::Get();
   if (prefs.m_bLastSession || m_bRestart) {
@@ -259,9 +266,15 @@ int CPE_App::HandOffToRunningInstance(const std::vector<CFX_WideString>& args) {
       return 0;
     m_bSecondInstance = 1;
     // The running program listens before its main window takes requests;
-    // the request is repeated until it is taken or nobody listens.
-    if (m_pInstance->SendArgumentsToRunning(handed))
+    // the request is repeated until it is taken or nobody listens. A print
+    // request's answer says whether it printed.
+    LRESULT reply = 0;
+    if (m_pInstance->SendArgumentsToRunning(handed, &reply)) {
+      if (m_CmdInfo.m_nShellCommand == CPE_CommandLineInfo::FilePrint ||
+          m_CmdInfo.m_nShellCommand == CPE_CommandLineInfo::FilePrintTo)
+        m_nExitCode = reply == 1 ? 0 : 1;
       return 1;
+    }
     QThread::msleep(100);
   }
 }
@@ -358,17 +371,14 @@ void CPE_App::AddToRecentFileList(const CFX_WideString& path) {
   // Create PDF's outputs go with the run: they are not listed.
   if (!m_pRecentFiles || IsPrivateOutputPath(path))
     return;
-  m_pRecentFiles->Add(path);
   // Kept at once, whatever road opened the file (the start window reads the
   // list when it shows).
-  WriteRecentFileList();
+  UpdateRecentFiles([&path](CPE_RecentFileList& list) { list.Add(path); });
 }
 
-void CPE_App::ExecuteCommandLine(CPE_CommandLine& commandLine) {
-  if (commandLine.HasSwitch(u"p") || commandLine.HasSwitch(u"t")) {
-    PrintFromCommandLine(&commandLine);
-    return;
-  }
+int CPE_App::ExecuteCommandLine(CPE_CommandLine& commandLine) {
+  if (commandLine.HasSwitch(u"p") || commandLine.HasSwitch(u"t"))
+    return PrintFromCommandLine(&commandLine);
   const int count = commandLine.GetSwitchValueCount(u"file");
   for (int i = 0; i < count && m_pMainFrame; ++i) {
     CFX_WideString path;
@@ -376,6 +386,7 @@ void CPE_App::ExecuteCommandLine(CPE_CommandLine& commandLine) {
     CPE_Document* pDoc = nullptr;
     m_pMainFrame->OpenFileByExtension(path, &pDoc, 0, 1, 0, 1);
   }
+  return 0;
 }
 
 int CPE_App::PrintFromCommandLine(CPE_CommandLine* pCommandLine) {
@@ -416,12 +427,12 @@ int CPE_App::PrintFromCommandLine(CPE_CommandLine* pCommandLine) {
     pJob->SetPrinterName(printer);
   pJob->SetPageRange(0, 0, 0);
   ApplySavedPrintSettings(pJob, m_pHost->GetRegistryManager(), 1);
-  pJob->Print();
+  const int printed = pJob->Print() > 0 ? 1 : 0;
   pJob->Release();
   // The document's frames close themselves once this request has returned.
   for (CPE_ChildFrame* pFrame : pDoc->GetFrames())
     pFrame->PostMessage(CPE_ChildFrame::kCloseRequestMessage, 1, 1);
-  return 1;
+  return printed;
 }
 
 void CPE_App::CloseAllForEndSession(int bEndSession) {
@@ -447,7 +458,7 @@ void CPE_App::OnMainFrameClosed() {
 
 int CPE_App::ExitInstance() {
   if (m_bExited)
-    return 0;
+    return m_nExitCode;
   m_bExited = 1;
   m_pIdleHookOwner.reset();
   m_IdleTimers.clear();
@@ -465,7 +476,7 @@ int CPE_App::ExitInstance() {
   delete m_pHost;
   m_pHost = nullptr;
   SetResourceStringLoader(nullptr);
-  return 0;
+  return m_nExitCode;
 }
 
 // ---------------------------------------------------------------------------

@@ -71,8 +71,12 @@ class CPE_App : public IPDE_AppPrinterSetup {
   static CPE_App* Get();
 
   // args: the process's argument vector, the program first. 1 enters the
-  // event loop; 0 ends the process (ExitInstance still runs).
+  // event loop; 0 ends the process (ExitInstance still runs). A print start
+  // ("-p FILE", "-t FILE [PRINTER]") ends once its job is handed over or
+  // refused.
   int InitInstance(const std::vector<CFX_WideString>& args);
+  // The process's exit status: 0, or 1 after a print start that did not
+  // print.
   int ExitInstance();
   // 0 while the idle-allowed flag is 0; otherwise runs the idle pass and
   // answers whether more idle time is wanted.
@@ -94,9 +98,13 @@ class CPE_App : public IPDE_AppPrinterSetup {
   // Empties the list (keeping its settings with bKeep) and writes it.
   void ResetRecentFiles(int bKeep);
   void ResetRecentMenu();
-  // Writes the most recently used files to the settings.
+  // Writes the most recently used files to the settings as they are here.
   void WriteRecentFileList();
-  // Fills the Recent Files submenu as it opens.
+  // Reads the list afresh from the settings (another program of this user
+  // may have added to it), applies the change (none when empty) and writes
+  // it back, the three as one step of the settings store.
+  void UpdateRecentFiles(const std::function<void(CPE_RecentFileList&)>& change);
+  // Fills the Recent Files submenu as it opens, from the list as stored.
   void UpdateRecentMenu(QMenu* pMenu);
   // Lets modules reach the custom lists through the UI manager.
   void HandRecentListToUIMgr();
@@ -107,10 +115,12 @@ class CPE_App : public IPDE_AppPrinterSetup {
   // 1 when the command line was handed to the running program.
   int HandOffToRunningInstance(const std::vector<CFX_WideString>& args);
   void RegisterDocTemplates();
-  // Carries out a handed-over command line (print switches).
-  void ExecuteCommandLine(CPE_CommandLine& commandLine);
-  // Prints the files of the print switches; until printing exists it opens
-  // them instead.
+  // Carries out a handed-over command line (print switches); 1 when it
+  // printed.
+  int ExecuteCommandLine(CPE_CommandLine& commandLine);
+  // Prints the file of the print switches without a dialog; 1 when the job
+  // was handed over, 0 when nothing was printed (no file, a file that does
+  // not open, printing refused or failed).
   int PrintFromCommandLine(CPE_CommandLine* pCommandLine);
   void CloseAllForEndSession(int bEndSession);
   // The main frame closed: later starts no longer hand over to this process.
@@ -178,6 +188,7 @@ class CPE_App : public IPDE_AppPrinterSetup {
   int m_bReopen = 0;
   int m_bEmbedded = 0;
   int m_bExited = 0;
+  int m_nExitCode = 0;
   CFX_WideString m_wsPrinterSelection;
   std::vector<BYTE> m_AppDevNames;
   std::vector<BYTE> m_AppDevMode;

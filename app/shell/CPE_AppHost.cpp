@@ -92,15 +92,14 @@ void CPE_App::InstallHostHooks() {
     return m_pRecentFiles ? m_pRecentFiles->GetNames() : std::vector<CFX_WideString>();
   };
   hooks.removeRecentFile = [this](const CFX_WideString& path) {
-    if (!m_pRecentFiles)
-      return;
-    // Equal entries next to each other: the one that moves up is not looked
-    // at again, as the list's walk goes on with the next index.
-    for (int i = 0; i < static_cast<int>(m_pRecentFiles->GetNames().size()); ++i) {
-      if (m_pRecentFiles->GetNames()[static_cast<size_t>(i)] == path)
-        m_pRecentFiles->Remove(i);
-    }
-    WriteRecentFileList();
+    UpdateRecentFiles([&path](CPE_RecentFileList& list) {
+      // Equal entries next to each other: the one that moves up is not
+      // looked at again, as the list's walk goes on with the next index.
+      for (int i = 0; i < static_cast<int>(list.GetNames().size()); ++i) {
+        if (list.GetNames()[static_cast<size_t>(i)] == path)
+          list.Remove(i);
+      }
+    });
   };
   hooks.resetRecentFiles = [this](int bKeep) { ResetRecentFiles(bKeep); };
   hooks.addRecentFile = [this](const CFX_WideString& path) { AddToRecentFileList(path); };

@@ -3,6 +3,8 @@
 
 #include <QMenu>
 
+#include <algorithm>
+
 #include "api/IReader_RegistryManager.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/localisation.h"
@@ -10,6 +12,7 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_RecentFileList.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
+#include "platform/registry/registry.h"
 
 namespace {
 
@@ -55,10 +58,16 @@ int CPE_App::OnRecentFile(UINT nID) {
   if (!OpenDocumentFile(path) && m_pHost) {
     // A file that is gone leaves the list; a cancelled password prompt
     // keeps it.
-    if (m_pHost->IsOpenNotCancelled())
-      m_pRecentFiles->Remove(index);
-    else
+    if (m_pHost->IsOpenNotCancelled()) {
+      UpdateRecentFiles([&path](CPE_RecentFileList& list) {
+        const std::vector<CFX_WideString>& stored = list.GetNames();
+        const auto it = std::find(stored.begin(), stored.end(), path);
+        if (it != stored.end())
+          list.Remove(static_cast<int>(it - stored.begin()));
+      });
+    } else {
       m_pHost->SetOpenNotCancelled(1);
+    }
   }
   return 1;
 }
@@ -95,10 +104,35 @@ void CPE_App::WriteRecentFileList() {
     m_pRecentFiles->WriteList(m_pHost->GetRegistryManager());
 }
 
+void CPE_App::UpdateRecentFiles(const std::function<void(CPE_RecentFileList&)>& change) {
+  if (!m_pRecentFiles)
+    return;
+  IReader_RegistryManager* pStore = m_pHost ? m_pHost->GetRegistryManager() : nullptr;
+  bool bDone = false;
+  auto update = [&] {
+    bDone = true;
+    if (pStore)
+      m_pRecentFiles->ReadList(pStore);
+    if (change)
+      change(*m_pRecentFiles);
+    if (pStore)
+      m_pRecentFiles->WriteList(pStore);
+    return true;
+  };
+  // Several programs may open files at once: each read-change-write holds
+  // the settings store, so no entry written in between is lost.
+  platform::RegUpdateAtomically(platform::HKEY_CURRENT_USER, update);
+  // A store that cannot be held still gets the change.
+  if (!bDone)
+    update();
+}
+
 void CPE_App::UpdateRecentMenu(QMenu* pMenu) {
   if (!pMenu)
     return;
   if (m_pRecentFiles) {
+    if (m_pHost)
+      m_pRecentFiles->ReadList(m_pHost->GetRegistryManager());
     m_pRecentFiles->FillMenu(pMenu, EmptyMenuText());
     return;
   }

@@ -74,6 +74,18 @@ struct PasswordScope {
   ~PasswordScope() { WipeSecret(password); }
 };
 
+// Leaves a line in the log when an open of a named file ends without the
+// document, unless the user cancelled it (the password prompt).
+struct OpenFailureLog {
+  CPE_AppImpl* pApp;
+  CFX_WideString path;
+  bool bOpened = false;
+  ~OpenFailureLog() {
+    if (!bOpened && pApp && !path.IsEmpty() && pApp->IsOpenNotCancelled())
+      pApp->WriteLog(u"Could not open \"" + path + u"\"");
+  }
+};
+
 }  // namespace
 
 CPE_Document::CPE_Document(CPE_MultiDocTemplate* pTemplate) : m_pTemplate(pTemplate) {
@@ -151,6 +163,7 @@ BOOL CPE_Document::OnOpenDocument(const CFX_WideString* pPath) {
   CFX_WideString path = *pPath;
   if (path.IsEmpty())
     return FALSE;
+  OpenFailureLog failureLog{pApp, path};
 
   if (pApp && pApp->GetMainFrame()) {
     CFX_WideString xmlKind;
@@ -187,6 +200,7 @@ BOOL CPE_Document::OnOpenDocument(const CFX_WideString* pPath) {
     pApp->RaiseDocDidOpen(pDoc);
     pApp->WriteLog(u"Opened \"" + GetOwnPath() + u"\"");
   }
+  failureLog.bOpened = true;
   for (CPE_View* pView : m_Views)
     pView->OnDocumentLoaded();
   return TRUE;

@@ -58,12 +58,23 @@ class LimitedOutput : public IFX_StreamWrite {
   size_t m_Left;
 };
 
-void ShowMessage(UINT id, UINT style) {
-  ShowAppMessageBox(LoadLangString("Quillon", id), style, CFX_WideString());
+// A failure of a save is told to the user and left in the log with the
+// file it was for.
+void ReportFailure(const CFX_WideString& target, const CFX_WideString& text, UINT style) {
+  ShowAppMessageBox(text, style, CFX_WideString());
+  if (CPE_AppImpl* pApp = GetHostApp()) {
+    CFX_WideString line = text;
+    line.Replace(u"\n", u" ");
+    pApp->WriteLog(u"Could not save \"" + target + u"\": " + line);
+  }
 }
 
-void ShowSystemError(int error) {
-  ShowAppMessageBox(CFX_WideString::FromUTF8(std::strerror(error)), MB_ICONINFORMATION, CFX_WideString());
+void ShowMessage(const CFX_WideString& target, UINT id, UINT style) {
+  ReportFailure(target, LoadLangString("Quillon", id), style);
+}
+
+void ShowSystemError(const CFX_WideString& target, int error) {
+  ReportFailure(target, CFX_WideString::FromUTF8(std::strerror(error)), MB_ICONINFORMATION);
 }
 
 std::string Utf8(const CFX_WideString& path) { return std::string(path.UTF8Encode().c_str()); }
@@ -85,7 +96,7 @@ int CPE_Document::CheckSourceReadable() {
     if (n > 0)
       return 1;
   }
-  ShowMessage(61698, MB_ICONINFORMATION);
+  ShowMessage(GetOwnPath(), 61698, MB_ICONINFORMATION);
   return 0;
 }
 
@@ -111,7 +122,7 @@ int CPE_Document::WriteDocument(const CFX_WideString& target, int nFlags, int bW
     return 0;
   std::unique_ptr<SiblingFileOutput> out = SiblingFileOutput::Create(Utf8(target));
   if (!out) {
-    ShowSystemError(errno);
+    ShowSystemError(target, errno);
     return 0;
   }
   if (!m_pWriter)
@@ -154,9 +165,9 @@ int CPE_Document::WriteDocument(const CFX_WideString& target, int nFlags, int bW
     out->Discard();
     CreateWriter();
     if (outcome == WriteOutcome::kCannotStart)
-      ShowSystemError(errno ? errno : EIO);
+      ShowSystemError(target, errno ? errno : EIO);
     else if (outcome != WriteOutcome::kCancelled)
-      ShowMessage(61698, MB_ICONINFORMATION);
+      ShowMessage(target, 61698, MB_ICONINFORMATION);
     return 0;
   }
   *pOut = std::move(out);
@@ -167,14 +178,14 @@ int CPE_Document::ReplaceTarget(SiblingFileOutput* pOut, const CFX_WideString& t
                                 CFX_WideString* pChosen) {
   if (pOut->CommitTo(Utf8(target)))
     return 1;
-  ShowMessage(5040, MB_ICONINFORMATION);
+  ShowMessage(target, 5040, MB_ICONINFORMATION);
   const CFX_WideString chosen = ShowSaveAsDialog();
   if (!chosen.IsEmpty() && !IsPathOpen(chosen) && pOut->CommitTo(Utf8(chosen))) {
     *pChosen = chosen;
     return 1;
   }
   if (!chosen.IsEmpty())
-    ShowMessage(5040, MB_ICONINFORMATION);
+    ShowMessage(chosen, 5040, MB_ICONINFORMATION);
   pOut->Discard();
   return 0;
 }
@@ -258,7 +269,7 @@ void CPE_Document::RequestReload(const CFX_WideString& path) {
     return;
   if (m_pDocument)
     m_pDocument->SetReloadPending(1);
-  pView->PostMessage(CPE_View::kReloadMessage, 0, reinterpret_cast<LPARAM>(new CFX_WideString(path)));
+  pView->PostReload(path);
 }
 
 int CPE_Document::DoSave(const CFX_WideString& path, int bSwitch, PDE_Value callback, PDE_Value value,
@@ -269,7 +280,7 @@ int CPE_Document::DoSave(const CFX_WideString& path, int bSwitch, PDE_Value call
   if (IsOwnPath(path) && !GetOwnPath().IsEmpty())
     return SaveWithCallback(reinterpret_cast<PDE_SaveCallback>(callback), value, nullptr, 1);
   if (IsPathOpen(path)) {
-    ShowMessage(5038, MB_ICONEXCLAMATION);
+    ShowMessage(path, 5038, MB_ICONEXCLAMATION);
     return 0;
   }
   PrepareForWrite();
@@ -302,7 +313,7 @@ int CPE_Document::SaveCopyAs(const CFX_WideString& path, PDE_Value showProgress,
   if (path.IsEmpty())
     return 0;
   if (IsPathOpen(path)) {
-    ShowMessage(5038, MB_ICONEXCLAMATION);
+    ShowMessage(path, 5038, MB_ICONEXCLAMATION);
     return 0;
   }
   PrepareForWrite();
@@ -324,7 +335,7 @@ void CPE_Document::WriteCopyTo(const CFX_WideString& path, int bKeepName, int bP
   CPE_AppImpl* pApp = GetHostApp();
   const int own = IsOwnPath(path);
   if (IsPathOpen(path) && !own) {
-    ShowMessage(5038, MB_ICONINFORMATION);
+    ShowMessage(path, 5038, MB_ICONINFORMATION);
     return;
   }
   if (own) {
@@ -359,7 +370,7 @@ void CPE_Document::WriteCopyTo(const CFX_WideString& path, int bKeepName, int bP
     if (!ok) {
       if (out)
         out->Discard();
-      ShowSystemError(errno ? errno : EIO);
+      ShowSystemError(path, errno ? errno : EIO);
       return;
     }
   } else if (!SaveCopyAs(path, 1, bPreSave)) {

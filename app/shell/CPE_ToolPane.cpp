@@ -1,8 +1,10 @@
 #include "app/shell/CPE_ToolPane.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 
 #include "app/ui/toolbars/CPE_ToolbarUpdatePass.h"
@@ -347,6 +349,12 @@ int CPE_ToolPane::OnIdleUpdateCmdUI() {
   return repaint ? 1 : 0;
 }
 
+bool CPE_ToolPane::ReleaseWatch::eventFilter(QObject*, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+    released = true;
+  return false;
+}
+
 void CPE_ToolPane::mouseMoveEvent(QMouseEvent* event) {
   QWidget::mouseMoveEvent(event);
   setCursor(Qt::ArrowCursor);
@@ -404,7 +412,16 @@ void CPE_ToolPane::mousePressEvent(QMouseEvent* event) {
     int right = bottomRight.x();
     if (m_bRightToLeft)
       std::swap(left, right);
+    // A drop-down that shows a menu (and the work the menu starts) takes
+    // the release of this press: the press is then over, and the next press
+    // on the button opens it again instead of waiting for a release.
+    ReleaseWatch watch;
+    qApp->installEventFilter(&watch);
+    QPointer<CPE_ToolPane> self(this);
     m_pPressed->m_DropDown(m_pPressed->m_UserData, left, topLeft.y(), right, bottomRight.y());
+    qApp->removeEventFilter(&watch);
+    if (self && watch.released)
+      m_pPressed = nullptr;
     return;
   }
   if (pPrevious) {

@@ -154,6 +154,11 @@ class CPE_ToolPane : public QWidget {
   void RepaintButton(CPE_ToolPaneBtn* pButton);
 
  private:
+  // Notes a left-button release anywhere while a drop-down runs.
+  struct ReleaseWatch : QObject {
+    bool eventFilter(QObject* pWatched, QEvent* event) override;
+    bool released = false;
+  };
   int Append(std::unique_ptr<CPE_ToolPaneBtn> pButton, const PDE_ToolPaneButtonInfo* pInfo,
              CFX_DIBitmap* pHot, CFX_DIBitmap* pDisabled, CFX_DIBitmap* pNormal, int nCommand,
              const CFX_ByteString& name, const CFX_WideString& text, int bUnderline, int bSeparator);

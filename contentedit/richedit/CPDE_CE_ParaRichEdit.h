@@ -238,6 +238,11 @@ class CPDE_CE_ParaRichEdit : public IPWL_Provider,
   void MeasureFirstWords(const CPDF_TextObject* pText, float& first, float& second);
   float MeasureLeadingSpace(const CPDF_TextObject* pText, float& firstOther);
   int IsSameFontFamily(int32_t i, int32_t j);
+  // The rise for a filler character (a joining or gap space) in font nFont
+  // beside a character of font nNextTo, both at the size: the filler may
+  // reach no lower below its line than that character, or the line under
+  // it would move down by the difference of the two fonts' descents.
+  float FillerRise(int32_t nFont, int32_t nNextTo, float size, float rise) const;
   static int HasTallFont(const CPDF_TextObject* pText);
 
   // IPWL_Provider

@@ -269,6 +269,17 @@ int CPDE_CE_ParaRichEdit::IsSameFontFamily(int32_t i, int32_t j) {
   return nameOf(i).EqualNoCase(nameOf(j).AsStringView()) ? 1 : 0;
 }
 
+float CPDE_CE_ParaRichEdit::FillerRise(int32_t nFont, int32_t nNextTo, float size, float rise) const {
+  if (!m_pFontMap || nFont == nNextTo) return rise;
+  CFX_Font* pFiller = m_pFontMap->GetFXFont(nFont);
+  CFX_Font* pNext = m_pFontMap->GetFXFont(nNextTo);
+  if (!pFiller || !pNext) return rise;
+  // Descents are negative; the edit lays a line's drop out as rise minus
+  // descent, the largest of its characters.
+  const float deeper = static_cast<float>(pFiller->GetDescent() - pNext->GetDescent()) * size / 1000.0f;
+  return deeper < 0 ? rise + deeper : rise;
+}
+
 void CPDE_CE_ParaRichEdit::ConvertLineToWords(ParaRichEditArrs* pArrs, const ParaEditContext& context,
                                               const std::vector<int>& line, LineContext& lc, IFX_Edit* pEdit,
                                               int bFirstLine) {
@@ -339,8 +350,8 @@ void CPDE_CE_ParaRichEdit::ConvertLineToWords(ParaRichEditArrs* pArrs, const Par
     lc.curRise = rise;
 
     auto separatorProps = [&](int32_t nFont, float hscale) {
-      return CFVT_WordProps(nFont, prevSize, op.fill, 0, kNoLineMetrics, 0, hscale, 0, lc.prevRise, 0, 0, 0, 0, -1,
-                            255);
+      return CFVT_WordProps(nFont, prevSize, op.fill, 0, kNoLineMetrics, 0, hscale, 0,
+                            FillerRise(nFont, lc.prevFontIndex, prevSize, lc.prevRise), 0, 0, 0, 0, -1, 255);
     };
     auto insertMarker = [&]() {
       CFVT_WordProps props(0, prevSize, 0, 0, kNoLineMetrics, 0, 0, 0, lc.prevRise, 0, 0, 0, 0, -1, 255);
@@ -445,9 +456,10 @@ void CPDE_CE_ParaRichEdit::ConvertLineToWords(ParaRichEditArrs* pArrs, const Par
         lc.breakMarker = 0;
       if (gap > 1 && !IsSpaceChar(ch)) {
         const float size = emitted ? lastCharSize : op.fontSize;
-        const float gapRise = emitted ? lc.prevRise : rise;
-        CFVT_WordProps props(op.special ? nHelvetica : op.fontIndex, size, op.fill, 0, kNoLineMetrics, 0, 0, gap,
-                             gapRise, 0, 0, 0, 0, -1, 255);
+        const int32_t nGapFont = op.special ? nHelvetica : op.fontIndex;
+        const float gapRise = FillerRise(nGapFont, emitted ? lc.prevFontIndex : op.fontIndex, size,
+                                         emitted ? lc.prevRise : rise);
+        CFVT_WordProps props(nGapFont, size, op.fill, 0, kNoLineMetrics, 0, 0, gap, gapRise, 0, 0, 0, 0, -1, 255);
         const int32_t charset = op.special ? m_pFontMap->CharSetFromUnicode(0x20, 1) : op.charset;
         pEdit->InsertText(u" ", charset, &breakSection, &props, 0, 0, 0);
         gap = 0;

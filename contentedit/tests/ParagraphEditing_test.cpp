@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <functional>
+#include <set>
 
 #include "api/IPDE_PEDocument.h"
 #include "app/shell/CPE_App.h"
@@ -259,6 +262,72 @@ TEST_F(ParagraphEditing, EditsAreSavedAndReadBackByOtherTools) {
     const fvtest::ToolResult check = fvtest::QpdfCheck(SavedPath());
     EXPECT_EQ(check.status, 0) << check.output;
     if (c.check) c.check(ReadRuns(SavedPath()));
+    TearDown();
+    SetUp();
+  }
+}
+
+// A paragraph of thirteen lines in one text object, T* apart: the font
+// resource, the size, the leading and the text matrix.
+TextPage LedParagraph(const char* font, float size, float leading, const char* matrix) {
+  TextPage page;
+  char head[160];
+  std::snprintf(head, sizeof head, "BT /%s %g Tf %g TL %s Tm ", font, size, leading, matrix);
+  page.extra = head;
+  for (int i = 0; i < 13; ++i) page.extra += std::string(i ? "T* " : "") + "(Lorem ipsum dolor sit amet consectetur) Tj\n";
+  page.extra += "ET\n";
+  if (std::string(font) == "F5") {
+    TextLine other;  // makes the file carry the embedded face
+    other.font = "F5";
+    other.y = 100;
+    other.text = "x";
+    page.lines.push_back(other);
+  }
+  return page;
+}
+
+// The heights of the page's lines of text, top down, to a hundredth.
+std::vector<float> Baselines(const std::string& path) {
+  std::set<float, std::greater<float>> ys;
+  for (const TextRun& r : ReadRuns(path))
+    if (r.text.find_first_not_of(' ') != std::string::npos && r.y > 200) ys.insert(std::round(r.y * 100) / 100);
+  return std::vector<float>(ys.begin(), ys.end());
+}
+
+// A word changed in the first line moves no line: each keeps its baseline,
+// whatever the paragraph's font (one whose joining spaces come from
+// another face among them), leading and text matrix.
+TEST_F(ParagraphEditing, AnEditThatKeepsTheLineBreaksKeepsEveryBaseline) {
+  struct Case {
+    const char* font;
+    float size, leading;
+    const char* matrix;
+  } cases[] = {
+      {"F5", 11, 12.7f, "1 0 0 1 72 700"},
+      {"F5", 1, 1.25f, "11 0 0 11 72 700"},
+      {"F2", 10.5f, 12.6f, "1 0 0 1 72 700"},
+      {"F1", 10, 11.5f, "0.9 0 0 0.9 72 700"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.font) + " " + std::to_string(c.size) + " " + c.matrix);
+    const std::string bytes = MakeTextPdf({LedParagraph(c.font, c.size, c.leading, c.matrix)});
+    const std::string before = WriteFile("before.pdf", bytes);
+    ASSERT_NE(OpenPdf("edit.pdf", bytes), nullptr);
+    ChooseEditTool();
+    ClickAt(80, 702);
+    ASSERT_TRUE(EditTool()->IsEditing());
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Delete);
+    Type(u"e");
+    ClickOutside();
+    Save();
+    std::string lines;
+    for (int i = 0; i < 13; ++i) lines += std::string(i ? "\nLorem" : "Lerem") + " ipsum dolor sit amet consectetur";
+    EXPECT_EQ(TextOf(SavedPath()).substr(0, lines.size()), lines);
+    const std::vector<float> was = Baselines(before);
+    ASSERT_EQ(was.size(), 13u);
+    EXPECT_EQ(Baselines(SavedPath()), was);
     TearDown();
     SetUp();
   }

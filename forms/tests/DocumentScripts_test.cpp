@@ -32,6 +32,8 @@
 #include "engine/pdf/CPDF_StreamAcc.h"
 #include "app/core/module_table.h"
 #include "app/shell/CPE_App.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_ConsentService.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "engine/doc/CPDF_AAction.h"
 #include "engine/doc/CPDF_Action.h"
@@ -1054,4 +1056,50 @@ TEST_F(DocumentScripts, PagesWordsBookmarksAndLinks) {
   const std::string saved = Save(pDoc, "five-saved.pdf");
   EXPECT_EQ(PdfPages(saved), 5);
   EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", saved}).status, 0);
+}
+
+// A document whose opening script asks for another local file: the file
+// opens only after the user's Yes; a No, or a run that cannot ask, opens
+// nothing.
+TEST_F(DocumentScripts, OpenActionOpensAnotherFileOnlyWithTheUsersWord) {
+  Start();
+  const std::string other = CopySample("other.pdf");
+  const std::string bytes = fvtest::MakePdfBytes({
+      "<< /Type /Catalog /Pages 2 0 R /OpenAction << /S /JavaScript /JS (app.openDoc\\('" + other + "'\\);) >> >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
+  });
+  struct Case {
+    const char* what;
+    bool bInteractive;
+    int answer;
+    size_t questions;
+    size_t documents;
+  } cases[] = {
+      {"refused", true, IDNO, 1, 1},
+      {"no screen to ask on", false, IDYES, 0, 1},
+      {"allowed", true, IDYES, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app_->GetHost()->GetConsent()->SetInteractive(c.bInteractive);
+    if (c.bInteractive)
+      modal_.QueueMessageBoxAnswer(c.answer);
+    const size_t before = Messages().size();
+    auto* pJS = dynamic_cast<CJS_Module*>(app_->GetHost()->GetModuleByName("JavaScript"));
+    ASSERT_NE(pJS, nullptr);
+    pJS->ClearConsole();
+    ASSERT_NE(Open(std::string("opener-") + c.what + ".pdf", bytes), nullptr);
+    // The script has run once it opened the file or said it was refused.
+    EXPECT_TRUE(fvtest::WaitFor([&] {
+      return Template()->GetDocuments().size() > 1 || pJS->GetConsoleText().Find(u"not allowed") >= 0;
+    }));
+    fvtest::RunEvents(50);
+    ASSERT_EQ(Messages().size(), before + c.questions);
+    if (c.questions)
+      EXPECT_NE(Messages().back().find(other), std::string::npos) << Messages().back();
+    EXPECT_EQ(Template()->GetDocuments().size(), c.documents);
+    app_->GetPDFTemplate()->CloseAllDocuments();
+    fvtest::RunEvents(1);
+  }
 }

@@ -417,6 +417,45 @@ TEST_F(FormFilling, AScriptThatDeletesItsWidgetEndsTheEvent) {
   EXPECT_EQ(m_pDoc->GetFocusAnnot(), nullptr);
 }
 
+// An open combo box list lies over the widgets after it on the page, also
+// when only a part of the list is painted again: a button filled red under
+// the list shows none of its red inside the list.
+TEST_F(FormFilling, AnOpenComboListLiesOverTheWidgetsBelow) {
+  const std::string red = "1 0 0 rg 0 0 200 120 re f";
+  const std::string da = " /DA (/Helv 12 Tf 0 g) /MK << /BC [0] >> ";
+  ASSERT_NE(OpenForm(fvtest::FillingPdf(
+                {
+                    {"<< /FT /Ch /Ff 131072 /T (city) /Opt [(Paris) (Rome) (Oslo) (Bern) (Riga)] /V (Rome) "
+                     "/Rect [300 440 500 462]" + da + " >>"},
+                    {"<< /FT /Btn /Ff 65536 /T (under) /Rect [300 300 500 420] /AP << /N 8 0 R >>" + da + " >>"},
+                    {"<< /Type /XObject /Subtype /Form /BBox [0 0 200 120] /Length " + std::to_string(red.size()) +
+                         " >>\nstream\n" + red + "\nendstream",
+                     false, false},
+                },
+                "")),
+            nullptr);
+  // Only the area is painted, as when something under the list changes.
+  auto redIn = [this](const QRect& area) {
+    m_pPreview->FinishRendering();
+    QImage shot(m_pPreview->size(), QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    m_pPreview->render(&shot, area.topLeft(), QRegion(area));
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        count += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+      }
+    return count;
+  };
+  // The list's rows between the combo box and the button's middle.
+  const QRect list(At("city", 0.1f, 1.0f) + QPoint(0, 4), At("under", 0.6f, 0.5f));
+  ASSERT_GT(redIn(list), 0);  // the button shows there while the list is shut
+  Click("city", 0.97f, 0.5f);  // the arrow
+  fvtest::RunEvents(50);
+  EXPECT_EQ(redIn(list), 0);
+}
+
 // Where a combo box's list opens: below with at most 140 units (the
 // minimum when it is more), else above, else on the side with more room,
 // below when both sides are equal.

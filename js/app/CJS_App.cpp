@@ -486,12 +486,17 @@ bool app::openDoc(JSCallArguments& args, CFX_WideString&) {
   if (path.IsEmpty())
     return false;
   path = PDFPathToSysPath(path);
+  CFX_WideString own;
   if (IPDE_PEDocument* pOwn = GetDocument()) {
-    if (IsRelativePath(path)) {
-      CFX_WideString base;
-      pOwn->GetFilePath(base, 1, 1);
-      path = ResolveRelativePath(path, base);
-    }
+    pOwn->GetFilePath(own, 1, 1);
+    if (IsRelativePath(path))
+      path = ResolveRelativePath(path, own);
+  }
+  // Another file opens (and is read) only with the user's word, as for a
+  // link or launch action; the script's own file is no way out.
+  if (path != own && !CJS_SecurityGate::Allow(GetRuntime(), IPDE_ConsentService::kLaunch, path)) {
+    args.Return().SetNull();
+    return true;
   }
   IPDE_App* pApp = GetApp();
   IPDE_PEDocument* pDoc = pApp ? pApp->OpenFile(path, 0, 1, CFX_WideString(), 1) : nullptr;

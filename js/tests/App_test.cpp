@@ -128,6 +128,7 @@ TEST_F(AppTest, OpenDocResolvesRelativePathsAgainstTheDocument) {
     fvtest::CTestJSDocument doc(host_.get(), row.own);
     Host()->m_Opened.clear();
     Host()->m_pOpenResult = &opened;
+    modal_.QueueMessageBoxAnswer(IDYES);
     EXPECT_EQ(Eval(doc.GetJSContext(), std::string(row.script) + ".path"), Quoted("/docs/opened.pdf"))
         << row.script;
     ASSERT_EQ(Host()->m_Opened.size(), 1u) << row.script;
@@ -137,10 +138,44 @@ TEST_F(AppTest, OpenDocResolvesRelativePathsAgainstTheDocument) {
   EXPECT_EQ(Eval(doc.GetJSContext(), "app.openDoc()"), "error app.openDoc: ");
   EXPECT_EQ(Eval(doc.GetJSContext(), "app.openDoc('')"), "error app.openDoc: ");
   Host()->m_pOpenResult = nullptr;
+  modal_.QueueMessageBoxAnswer(IDYES);
   EXPECT_EQ(Eval(doc.GetJSContext(), "app.openDoc('x.pdf')"), "error app.openDoc: ");
   EXPECT_EQ(Eval(doc.GetJSContext(), "app.newDoc()"), "error app.newDoc: ");
   Host()->m_pOpenResult = &opened;
   EXPECT_EQ(Eval(doc.GetJSContext(), "app.newDoc().path"), Quoted("/docs/opened.pdf"));
+}
+
+TEST_F(AppTest, OpenDocOpensAnotherFileOnlyWithTheUsersWord) {
+  fvtest::CTestJSDocument opened(host_.get(), u"/docs/opened.pdf");
+  fvtest::CTestJSDocument doc(host_.get(), u"/docs/a.pdf");
+  IJS_Runtime* pRuntime = doc.GetJSContext();
+  Host()->m_pOpenResult = &opened;
+  auto asked = [&] { return modal_.MessageBoxCalls().size(); };
+
+  // Refused: nothing is opened or read, the script gets null and one line.
+  modal_.QueueMessageBoxAnswer(IDNO);
+  EXPECT_EQ(Eval(pRuntime, "app.openDoc('/etc/passwd')"), "null");
+  ASSERT_EQ(asked(), 1u);
+  EXPECT_NE(modal_.MessageBoxCalls()[0].text.Find(u"/etc/passwd"), -1);
+  EXPECT_TRUE(Host()->m_Opened.empty());
+  EXPECT_EQ(Module()->GetConsoleText(), u"Security: the script was not allowed to start /etc/passwd");
+
+  // "Allow for this document" is kept: the next file is not asked for.
+  modal_.QueueMessageBoxAnswer(IDYES, TRUE);
+  EXPECT_EQ(Eval(pRuntime, "app.openDoc('b.pdf').path"), Quoted("/docs/opened.pdf"));
+  EXPECT_EQ(Eval(pRuntime, "app.openDoc('/docs/c.pdf').path"), Quoted("/docs/opened.pdf"));
+  EXPECT_EQ(asked(), 2u);
+  EXPECT_EQ(Host()->m_Opened, (std::vector<CFX_WideString>{u"/docs/b.pdf", u"/docs/c.pdf"}));
+
+  // Without a screen nothing is asked and nothing opens; the script's own
+  // file is no way out and needs no question.
+  fvtest::CTestJSDocument other(host_.get(), u"/docs/other.pdf");
+  Host()->m_Opened.clear();
+  host_->GetConsent()->SetInteractive(false);
+  EXPECT_EQ(Eval(other.GetJSContext(), "app.openDoc('/docs/b.pdf')"), "null");
+  EXPECT_EQ(Eval(other.GetJSContext(), "app.openDoc('other.pdf').path"), Quoted("/docs/opened.pdf"));
+  EXPECT_EQ(asked(), 2u);
+  EXPECT_EQ(Host()->m_Opened, std::vector<CFX_WideString>{u"/docs/other.pdf"});
 }
 
 TEST_F(AppTest, MailMsgArgumentForms) {

@@ -1,5 +1,9 @@
 #include "organizer/split/CPDE_POSplitOptDlg.h"
 
+#include <QLineEdit>
+
+#include <filesystem>
+
 #include "api/IPDE_App.h"
 #include "platform/ui/IModalService.h"
 #include "platform/win_window_types.h"
@@ -35,6 +39,10 @@ BOOL CPDE_POSplitOptDlg::OnInitDialog() {
   CPDE_PODlg::OnInitDialog();
   if (!m_pOptions)
     return TRUE;
+  // The folder may be typed as well as browsed for: a box that looks
+  // editable and drops what is typed left users stuck.
+  if (auto* pEdit = qobject_cast<QLineEdit*>(GetDlgItem(kFolderEdit)))
+    pEdit->setReadOnly(false);
   CheckRadioButton(kSameFolder, kOtherFolder, m_pOptions->bSameFolder ? kSameFolder : kOtherFolder);
   if (!m_pOptions->bSameFolder)
     SetDlgItemText(kFolderEdit, m_pOptions->outputFolder);
@@ -117,11 +125,18 @@ void CPDE_POSplitOptDlg::OnOK() {
     return;
   }
   const BOOL bSame = IsDlgButtonChecked(kSameFolder) == platform::BST_CHECKED;
-  const CFX_WideString folder = GetDlgItemText(kFolderEdit);
-  if (!bSame && folder.IsEmpty()) {
+  CFX_WideString folder = GetDlgItemText(kFolderEdit);
+  folder.TrimLeft();
+  folder.TrimRight();
+  // Another folder must be one that exists; a typed one gets its
+  // trailing separator as a browsed one does.
+  std::error_code ec;
+  if (!bSame && (folder.IsEmpty() || !std::filesystem::is_directory(folder.UTF8Encode().c_str(), ec))) {
     ShowText(kSelectFolder, MB_OK);
     return;
   }
+  if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != u'/')
+    folder += u'/';
   m_pOptions->bSameFolder = bSame;
   m_pOptions->outputFolder = folder;
   m_pOptions->nNamingMode = m_nNamingMode;

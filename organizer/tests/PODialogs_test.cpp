@@ -147,7 +147,7 @@ TEST_F(PODialogsTest, DeleteDialogDeletesTheRangeButNeverAllPages) {
       auto* pDialog = static_cast<CPDE_PODlg*>(dialog);
       EXPECT_EQ(pDialog->GetDlgItemText(1382), CFX_WideString(u"10"));
       EXPECT_EQ(qobject_cast<QLineEdit*>(reinterpret_cast<QWidget*>(pDialog->GetPageEdit()))->text(),
-                QString("1,"));
+                QString("1"));
       Fill(dialog, "1-10");
       pDialog->OnOK();
       Fill(dialog, "1,3-4,7");
@@ -503,7 +503,7 @@ TEST_F(PODialogsTest, DuplicateDialogInsertsTheCopiesTogether) {
       auto* pDialog = static_cast<CPDE_PODlg*>(dialog);
       // The selected page fills the range; the after edit waits its turn.
       EXPECT_EQ(qobject_cast<QLineEdit*>(reinterpret_cast<QWidget*>(pDialog->GetPageEdit()))->text(),
-                QString("2,"));
+                QString("2"));
       EXPECT_FALSE(SpinAt(dialog, 1414)->IsEnabled());
       Click(dialog, 1388);
       SpinAt(dialog, 1404)->SetValue(2, 0);

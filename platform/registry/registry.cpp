@@ -50,6 +50,7 @@ const char kSchema[] =
 struct Hive {
   sqlite3* db = nullptr;
   pid_t owner = 0;  // the process that opened `db`
+  int updates = 0;  // RegUpdateAtomically calls running on `db`
 };
 
 struct KeyRef {
@@ -250,12 +251,19 @@ class Stmt {
 };
 
 // A write transaction taken at once (BEGIN IMMEDIATE) so that two writers
-// wait for each other instead of failing on a lock upgrade.
+// wait for each other instead of failing on a lock upgrade. Inside a
+// transaction already open on the connection (RegUpdateAtomically) it is a
+// savepoint of that one, so a failed call still undoes its own part.
 class WriteTxn {
  public:
   WriteTxn() = default;
   ~WriteTxn() {
-    if (active_) sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+    if (!active_) return;
+    if (nested_) {
+      sqlite3_exec(db_, "ROLLBACK TO regcall; RELEASE regcall;", nullptr, nullptr, nullptr);
+    } else {
+      sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+    }
   }
   WriteTxn(const WriteTxn&) = delete;
   WriteTxn& operator=(const WriteTxn&) = delete;
@@ -263,22 +271,26 @@ class WriteTxn {
   // False when the transaction could not be started.
   bool Begin(sqlite3* db) {
     db_ = db;
-    active_ = sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr,
-                           nullptr) == SQLITE_OK;
+    nested_ = sqlite3_get_autocommit(db_) == 0;
+    active_ = sqlite3_exec(db_, nested_ ? "SAVEPOINT regcall;" : "BEGIN IMMEDIATE;", nullptr,
+                           nullptr, nullptr) == SQLITE_OK;
     return active_;
   }
   bool Commit() {
     if (!active_) return false;
     active_ = false;
-    if (sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK)
+    if (sqlite3_exec(db_, nested_ ? "RELEASE regcall;" : "COMMIT;", nullptr, nullptr,
+                     nullptr) == SQLITE_OK)
       return true;
-    sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, nested_ ? "ROLLBACK TO regcall; RELEASE regcall;" : "ROLLBACK;",
+                 nullptr, nullptr, nullptr);
     return false;
   }
 
  private:
   sqlite3* db_ = nullptr;
   bool active_ = false;
+  bool nested_ = false;
 };
 
 // ---------------------------------------------------------------- handles
@@ -820,6 +832,35 @@ LSTATUS RegSetBinary(HKEY hKey, LPCWSTR lpValueName, const std::string& bytes) {
 }
 
 // ---------------------------------------------------------------- storage
+
+LSTATUS RegUpdateAtomically(HKEY hKey, const std::function<bool()>& update) {
+  int hive = -1;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    KeyRef ref;
+    LSTATUS rc = ResolveHandle(hKey, &ref);
+    if (rc != ERROR_SUCCESS) return rc;
+    sqlite3* db = HiveDb(ref.hive);
+    if (!db) return ERROR_ACCESS_DENIED;
+    Hive& h = g_hives[ref.hive];
+    // The outermost call takes the hive's write lock (waiting for another
+    // process's writer within the busy timeout).
+    if (h.updates == 0 &&
+        sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) != SQLITE_OK)
+      return ERROR_WRITE_FAULT;
+    ++h.updates;
+    hive = ref.hive;
+  }
+  const bool ok = update ? update() : true;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  Hive& h = g_hives[hive];
+  if (--h.updates > 0) return ok ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
+  if (!h.db) return ERROR_WRITE_FAULT;
+  if (ok && sqlite3_exec(h.db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK)
+    return ERROR_SUCCESS;
+  sqlite3_exec(h.db, "ROLLBACK;", nullptr, nullptr, nullptr);
+  return ERROR_WRITE_FAULT;
+}
 
 void RegCloseHives() {
   std::lock_guard<std::mutex> lock(g_mutex);

@@ -24,8 +24,11 @@
 //   not enforced. HKEY_CLASSES_ROOT is a hive of its own.
 // - Several processes may read and write the same hive at once: the databases
 //   run in WAL mode with a busy timeout, and every change is one transaction.
+//   A read-modify-write that spans several calls (a list read, changed and
+//   written back) runs as one transaction with RegUpdateAtomically.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/win_types.h"
@@ -160,6 +163,16 @@ LSTATUS RegSetQword(HKEY hKey, LPCWSTR lpValueName, UINT64 qwValue);
 LSTATUS RegSetString(HKEY hKey, LPCWSTR lpValueName, DWORD dwType,
                      const std::u16string& text);
 LSTATUS RegSetBinary(HKEY hKey, LPCWSTR lpValueName, const std::string& bytes);
+
+// Runs `update` as one write transaction of the hive `hKey` lies in: the
+// registry calls it makes (on that hive) see and change the stored state as
+// one step, so a writer in another process waits until it ends and no change
+// made in between is lost. Registry calls of other threads of this process
+// in that time join the transaction; a nested call joins the outer one.
+// ERROR_SUCCESS when the changes were committed; when `update` answers false
+// or the commit fails they are rolled back (a nested call leaves that to the
+// outer one) and the answer is an error. `update` must not throw.
+LSTATUS RegUpdateAtomically(HKEY hKey, const std::function<bool()>& update);
 
 // Closes this process's database connections (open handles stay valid and
 // reopen them on their next use). For shutdown and for tests that check what

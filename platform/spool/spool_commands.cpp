@@ -5,13 +5,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <system_error>
+#include <thread>
 #include <vector>
 
+#include "engine/core/fx_file_replace.h"
 #include "platform/ddi/last_error.h"
 #include "platform/filemap/map_data_format.h"
 #include "platform/filemap/user_lock.h"
@@ -81,16 +86,26 @@ std::string JobFileOf(const std::vector<BYTE>& bytes) {
   return Utf8(reinterpret_cast<const WCHAR*>(bytes.data() + kPublicSize), dm->dmDriverExtra / 2);
 }
 
-// Copies through a temporary file beside the target, renamed into place.
+// Copies through a temporary file beside the target, renamed into place as
+// every replacement of a file is (FX_FileReplacement).
 bool CopyFileSafely(const std::string& from, const std::string& to, std::string* error) {
-  std::error_code ec;
-  const std::string temporary = to + ".tmp";
-  std::filesystem::copy_file(from, temporary, std::filesystem::copy_options::overwrite_existing,
-                             ec);
-  if (!ec) std::filesystem::rename(temporary, to, ec);
-  if (ec) {
-    std::filesystem::remove(temporary);
-    *error = ec.message();
+  std::ifstream in(from, std::ios::binary);
+  if (!in) {
+    *error = "cannot read \"" + from + "\"";
+    return false;
+  }
+  FX_ReplaceResult result = FX_ReplaceResult::kCannotCreate;
+  std::unique_ptr<FX_FileReplacement> out = FX_FileReplacement::Begin(to, &result);
+  char buffer[65536];
+  while (out && in) {
+    in.read(buffer, sizeof buffer);
+    if (in.gcount() > 0 && !out->Write(buffer, static_cast<size_t>(in.gcount()))) result = FX_ReplaceResult::kCannotWrite;
+    if (result == FX_ReplaceResult::kCannotWrite) break;
+  }
+  if (out && result != FX_ReplaceResult::kCannotWrite && !in.bad()) result = out->Commit();
+  else if (out) result = FX_ReplaceResult::kCannotWrite;
+  if (result != FX_ReplaceResult::kDone) {
+    *error = FX_ReplaceResultText(result);
     return false;
   }
   return true;
@@ -294,10 +309,17 @@ std::string FileNameOf(const std::string& name) {
 }
 
 // Whether a creator's conversion holds the user's hand-off lock: it wrote
-// "FileName" for the job it prints now.
+// "FileName" for the job it prints now. Another job's probe holds the lock
+// for an instant only (two jobs at once each saw the other's and wrote the
+// user's "FileName", one job's PDF replacing the other's): only a lock that
+// stays held is a creator's.
 bool CreatorHandOffInProgress() {
-  UserLock probe;
-  return !probe.Acquire(kCreatorHandOffLock, false) && probe.GetError().empty();
+  for (int attempt = 0; attempt < 25; ++attempt) {
+    UserLock probe;
+    if (probe.Acquire(kCreatorHandOffLock, false) || !probe.GetError().empty()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
 }
 
 }  // namespace

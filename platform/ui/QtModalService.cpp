@@ -9,6 +9,7 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 
 #include <atomic>
 
@@ -83,6 +85,37 @@ void FollowTypeChanges(QFileDialog* dialog, const QStringList& filters,
     const CFX_WideString name = hook(FilterIndexOf(filters, filter), FromQString(current));
     if (!name.IsEmpty()) dialog->selectFile(ToQString(name));
   });
+}
+
+// The details view shows its size, type and date columns whole: Qt's
+// widths cut them ("12....KiB", "PDF...ent"). Each folder's listing sets
+// them to their contents once it is read; the dialog opens wide enough.
+void FitDetailColumns(QFileDialog* dialog) {
+  dialog->resize(std::max(dialog->width(), 820), std::max(dialog->height(), 480));
+  auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+  auto* model = dialog->findChild<QFileSystemModel*>();
+  if (!tree || !model) return;
+  QObject::connect(model, &QFileSystemModel::directoryLoaded, tree, [tree] {
+    for (int column = 1; column < tree->model()->columnCount(); ++column) tree->resizeColumnToContents(column);
+  });
+}
+
+// A typed name without an extension gets the chosen type's, as the system
+// dialog does: "scan" saved as PNG is "scan.png", not the caller's default.
+// Without a default extension nothing is added.
+void FollowTypeSuffix(QFileDialog* dialog, const QStringList& filters,
+                      const FileDialogOptions& options) {
+  if (options.defaultExt.IsEmpty()) return;
+  const std::vector<FileFilter> entries = ParseMfcFilter(options.filter);
+  auto suffixOf = [entries, filters, fallback = options.defaultExt](const QString& filter) {
+    const int index = FilterIndexOf(filters, filter);
+    return index >= 1 && index <= static_cast<int>(entries.size())
+               ? ToQString(DefaultSuffixOf(entries[index - 1], fallback))
+               : ToQString(fallback);
+  };
+  dialog->setDefaultSuffix(suffixOf(dialog->selectedNameFilter()));
+  QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+                   [dialog, suffixOf](const QString& filter) { dialog->setDefaultSuffix(suffixOf(filter)); });
 }
 
 // The caller's button below the button box (Cancel ends it), enabled as the
@@ -171,6 +204,7 @@ BOOL QtModalService::GetOpenFileName(QWidget* parent, const FileDialogOptions& o
   dialog.setFileMode(options.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   if (!options.initialName.IsEmpty()) dialog.selectFile(ToQString(options.initialName));
   FollowTypeChanges(&dialog, filters, options);
+  FitDetailColumns(&dialog);
   std::vector<CFX_WideString> chosen;
   do {
     if (dialog.exec() != QDialog::Accepted) return FALSE;
@@ -190,11 +224,12 @@ BOOL QtModalService::GetSaveFileName(QWidget* parent, const FileDialogOptions& o
   dialog.selectNameFilter(SelectedQtFilter(filters, options.filterIndex));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(ToQString(options.defaultExt));
+  FollowTypeSuffix(&dialog, filters, options);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.overwritePrompt);
   if (!options.initialName.IsEmpty()) dialog.selectFile(ToQString(options.initialName));
   FollowTypeChanges(&dialog, filters, options);
   AddExtraButton(&dialog, filters, options);
+  FitDetailColumns(&dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
   if (file) *file = FromQString(dialog.selectedFiles().first());
   if (filterIndex) *filterIndex = FilterIndexOf(filters, dialog.selectedNameFilter());

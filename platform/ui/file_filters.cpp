@@ -61,4 +61,13 @@ QStringList MfcFilterToQtFilters(const CFX_WideString& filter) {
   return ToQtFilters(ParseMfcFilter(filter));
 }
 
+CFX_WideString DefaultSuffixOf(const FileFilter& filter, const CFX_WideString& fallback) {
+  if (filter.patterns.empty()) return fallback;
+  const std::u16string_view first = filter.patterns.front().AsStringView();
+  if (first.size() < 3 || first.substr(0, 2) != u"*.") return fallback;
+  const std::u16string_view suffix = first.substr(2);
+  if (suffix.find_first_of(u"*?.[") != std::u16string_view::npos) return fallback;
+  return CFX_WideString(suffix);
+}
+
 }  // namespace platform

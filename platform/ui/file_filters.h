@@ -24,5 +24,9 @@ std::vector<FileFilter> ParseMfcFilter(const CFX_WideString& filter);
 // lists patterns, then " (" + the patterns separated by spaces + ")".
 QStringList ToQtFilters(const std::vector<FileFilter>& filters);
 QStringList MfcFilterToQtFilters(const CFX_WideString& filter);
+// The extension a save dialog adds to a typed name without one while this
+// entry is the chosen type: that of its first pattern when it names one
+// ("*.png" gives "png"), else the caller's default ("*.*", "*docx").
+CFX_WideString DefaultSuffixOf(const FileFilter& filter, const CFX_WideString& fallback);
 
 }  // namespace platform

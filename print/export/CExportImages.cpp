@@ -132,7 +132,9 @@ bool CExportImages::ChooseOutput(const CFX_WideString& proposed, int* pFormat) {
   const CFX_WideString file = path.Mid(LastSeparator(path) + 1);
   const int dot = file.ReverseFind(u'.');
   const CFX_WideString extension = dot >= 0 ? file.Mid(dot + 1) : CFX_WideString();
-  const int chosen = CSaveAsSettingDlg::FormatFromExtension(extension);
+  // A name without an extension is of the file type the dialog showed.
+  const int chosen = dot < 0 ? dialog.FormatOfFilterIndex(dialog.GetFilterIndex())
+                             : CSaveAsSettingDlg::FormatFromExtension(extension);
   if (chosen == kExportNone) {
     // Said before any page is rendered: nothing could be written.
     CFX_WideString text;
@@ -197,14 +199,9 @@ void CExportImages::SplitOutputPath(const CFX_WideString& path, CFX_WideString* 
   const int slash = LastSeparator(trimmed);
   *pFolder = slash >= 0 ? trimmed.Left(slash + 1) : CFX_WideString();
   const CFX_WideString file = trimmed.Mid(slash + 1);
+  // The extension goes: the pages add their own, "_PageN.ext".
   const int dot = file.ReverseFind(u'.');
-  if (dot < 0) {
-    *pBase = file;
-    return;
-  }
-  CFX_WideString extension = file.Mid(dot);
-  extension.Remove(u'.');
-  *pBase = file.Left(dot) + extension;
+  *pBase = dot > 0 ? file.Left(dot) : file;
 }
 
 void CExportImages::SetFormatTexts() {

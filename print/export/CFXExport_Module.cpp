@@ -253,7 +253,11 @@ void CFXExport_Module::ExportText(IPDE_App* host) {
     Message(message, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  // Opened with the desktop once it is written.
+  // Said where it is, then handed to the desktop: where no program opens
+  // text files the desktop's open ends silently.
+  CFX_WideString done;
+  done.Format(u"The text was saved to \"%s\".", target.c_str());
+  Message(done, MB_OK | MB_ICONINFORMATION);
   GetShellLauncher().openFile(target.UTF8Encode().ToStdString());
 }
 

@@ -75,7 +75,7 @@ TEST_F(ExportTest, ExportedFilesAreNamedAfterTheDocument) {
   }
 }
 
-TEST_F(ExportTest, TheTextCommandWritesTheFileAndOpensItOnceWritten) {
+TEST_F(ExportTest, TheTextCommandWritesTheFileSaysWhereAndOpensIt) {
   Open({{612, 792, {"A"}, "", ""}, {612, 792, {"B"}, "", ""}}, "report.v2.pdf");
   const std::string target = Path("out.txt");
   modal_.QueueSaveFile(W(target));
@@ -85,6 +85,9 @@ TEST_F(ExportTest, TheTextCommandWritesTheFileAndOpensItOnceWritten) {
   EXPECT_EQ(U8(modal_.FileDialogCalls()[0].filter), "TXT (*.txt)|*txt||");
   EXPECT_EQ(Read(target), "\xEF\xBB\xBF" + Separator(1, true) + "A\r\n" + Separator(2, false) + "B\r\n");
   EXPECT_EQ(opened_, std::vector<std::string>{target});
+  // Where the file went is said: the desktop may have no program for it.
+  EXPECT_EQ(host_.ui.messages, std::vector<std::string>{"The text was saved to \"" + target + "\"."});
+  host_.ui.messages.clear();
 
   // A target another program holds: message 33460, then another path.
   const int fd = open(target.c_str(), O_RDWR);
@@ -97,7 +100,7 @@ TEST_F(ExportTest, TheTextCommandWritesTheFileAndOpensItOnceWritten) {
   module_->ExecuteCommand(33371);
   flock(fd, LOCK_UN);
   close(fd);
-  ASSERT_EQ(host_.ui.messages.size(), 1u);
+  ASSERT_EQ(host_.ui.messages.size(), 2u);
   EXPECT_EQ(host_.ui.messages[0].rfind("Can not write to the file.", 0), 0u) << host_.ui.messages[0];
   EXPECT_FALSE(Read(other).empty());
   EXPECT_EQ(opened_.back(), other);

@@ -249,12 +249,15 @@ TEST_F(PrintDialog, ScalesAreCheckedAtPrint) {
 TEST_F(PrintDialog, SettingsAreSavedAtPrintAndReadAtTheNextOpening) {
   // Saved at Print, in a fresh registry.
   JobPtr job = NewJob();
-  PrintToFile(job.get(), [&](CPDE_PrinterDlg& dialog) {
+  Messages();
+  const std::string printed = PrintToFile(job.get(), [&](CPDE_PrinterDlg& dialog) {
     Click(dialog, CPDE_PrinterDlg::kAutoCenter);
     Click(dialog, CPDE_PrinterDlg::kGray);
     Click(dialog, CPDE_PrinterDlg::kReverse);
     Choose(dialog, CPDE_PrinterDlg::kPrintWhat, "Form field only");
   });
+  // The end of a print to a file says where the file is.
+  EXPECT_EQ(Messages(), std::vector<std::string>{"The document was printed to \"" + printed + "\"."});
   EXPECT_EQ(U8(Saved(u"ZoomMode")), "1");
   EXPECT_EQ(U8(Saved(u"AutoCenter")), "0");
   EXPECT_EQ(U8(Saved(u"Gray")), "1");

@@ -29,32 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kQueue[] = "Folivane_File";
-
-// The queue's backend keeps what it is given: the options in one file,
-// the job in another (mode 0700: a root cupsd runs it as root, as its own
-// files).
-struct SaveFileQueue {
-  std::string out;
-  std::string Output() const { return out + "/job.out"; }
-  std::string Options() const { return out + "/options.txt"; }
-  fvtest::PrivateCups::Setup Setup() {
-    fvtest::PrivateCups::Setup setup;
-    setup.folder_mode = 0777;
-    setup.extra_files_conf = "FileDevice Yes\n";
-    setup.prepare = [this](const std::string& root) {
-      out = root + "/out";
-      fs::create_directories(out);
-      chmod(out.c_str(), 0777);
-      const std::string backend = root + "/lib/backend/savefile";
-      fvtest::PrivateCups::WriteAll(
-          backend, "#!/bin/sh\nif [ $# -eq 0 ]; then echo 'direct savefile \"Unknown\" \"Save\"'; exit 0; "
-                   "fi\nprintf '%s\\n%s\\n' \"$4\" \"$5\" > " + Options() +
-                       "\nif [ -n \"$6\" ]; then cat \"$6\"; else cat; fi > " + Output() + "\nexit 0\n");
-      chmod(backend.c_str(), 0700);
-    };
-    return setup;
-  }
-};
+using fvtest::SaveFileQueue;
 
 }  // namespace
 

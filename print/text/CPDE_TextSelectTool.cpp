@@ -511,20 +511,28 @@ int CPDE_TextSelectTool::GetPageSelectionQuads(int nPage, PDE_TextQuadArray& qua
   for (const auto& [a, b] : pRecord->selector.ranges) {
     const int first = std::min(a, b);
     const int last = std::max(a, b);
+    // Characters without a text object (the spaces the text page puts
+    // where a line's words stand apart) are skipped: they end no run, so
+    // words spaced by kerning in one object make one quadrilateral a line.
     int runStart = -1;
+    int runEnd = -1;
     FPDF_CHAR_INFO runInfo;
     for (int i = first; i <= last; ++i) {
       FPDF_CHAR_INFO info;
       pEngine->GetCharInfo(i, info);
-      if (runStart >= 0 && info.m_pTextObj == runInfo.m_pTextObj)
+      if (!info.m_pTextObj)
         continue;
+      if (runStart >= 0 && info.m_pTextObj == runInfo.m_pTextObj) {
+        runEnd = i;
+        continue;
+      }
       if (runStart >= 0)
-        addQuads(runStart, i - runStart, runInfo);
-      runStart = info.m_pTextObj ? i : -1;
+        addQuads(runStart, runEnd + 1 - runStart, runInfo);
+      runStart = runEnd = i;
       runInfo = info;
     }
     if (runStart >= 0)
-      addQuads(runStart, last + 1 - runStart, runInfo);
+      addQuads(runStart, runEnd + 1 - runStart, runInfo);
   }
   return quads.GetSize() > before ? 1 : 0;
 }

@@ -12,7 +12,10 @@ platform::PCCERT_CONTEXT GetSigner(void* arg, DWORD, platform::PCERT_INFO signer
   platform::PCCERT_CONTEXT signer =
       platform::CertGetSubjectCertificateFromStore(messageStore, platform::X509_ASN_ENCODING, signerId);
   if (result) {
-    if (signer) platform::CertFreeCertificateContext(result->certs.AddCertificate(signer));
+    if (signer) {
+      platform::CertFreeCertificateContext(result->certs.AddCertificate(signer));
+      result->signerFound = 1;
+    }
     for (platform::PCCERT_CONTEXT c = platform::CertEnumCertificatesInStore(messageStore, nullptr); c;
          c = platform::CertEnumCertificatesInStore(messageStore, c))
       platform::CertFreeCertificateContext(result->certs.AddCertificate(c));
@@ -46,6 +49,8 @@ std::unique_ptr<CSG_PKIVerifyResult> CSG_DefaultHandler::NewResult() const {
   auto result = std::make_unique<CSG_PKIVerifyResult>();
   result->handler = GetSubFilter();
   result->failed = 1;
+  // Until the message is read and its signer found.
+  result->signerFound = 0;
   return result;
 }
 

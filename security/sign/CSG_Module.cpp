@@ -130,6 +130,7 @@ int CSG_Signatures::Verify(CSG_SignatureField* field, CSG_Module& module) {
   if (m_pDoc->IsModified() && !current) {
     field->result = std::make_unique<CSG_PKIVerifyResult>();
     field->result->status = 4;
+    field->result->signerFound = 0;
   } else {
     VerifySignatureValue(*parser, *field->value, module.GetHandlersMgr(), &field->result, module.GetExternalHandler(),
                          current.get());

@@ -7,6 +7,8 @@ CSG_PKIVerifyResult::CSG_PKIVerifyResult() { certs.OpenMemoryStore(); }
 platform::PCCERT_CONTEXT CSG_PKIVerifyResult::GetSignerCertificate() { return certs.FirstCertificate(); }
 
 int CSG_PKIVerifyResult::IsSignerKnown(IPDE_App* pApp) {
+  if (!signerFound)
+    return 0;
   std::vector<platform::PCCERT_CONTEXT> all;
   for (platform::PCCERT_CONTEXT c = certs.FirstCertificate(); c; c = certs.NextCertificate(c))
     all.push_back(platform::CertDuplicateCertificateContext(c));

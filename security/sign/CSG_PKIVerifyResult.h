@@ -23,10 +23,15 @@ class CSG_PKIVerifyResult {
   CFX_WideString lastChecked;
   // The signer's certificate first, then the message's other certificates.
   CSG_CertStore certs;
+  // 0 when the signature was read and named no signer whose certificate
+  // it carries (contents zeroed, junk, cut short), or was never read: no
+  // signer is known then. Results made without reading one keep 1.
+  int signerFound = 1;
   platform::PCCERT_CONTEXT GetSignerCertificate();
   // The signer's chain verifies (the message's certificates as
   // intermediates), or the signer is one of the user's own IDs; a result
-  // without certificates counts as known.
+  // without certificates counts as known unless its signature named no
+  // signer (`signerFound` 0).
   int IsSignerKnown(IPDE_App* pApp);
   // Some certificate is outside its validity now.
   int IsSignerExpired();

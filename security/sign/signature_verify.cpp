@@ -168,7 +168,11 @@ int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value
                          const CPDF_Parser* current) {
   std::unique_ptr<CSG_PKIVerifyResult> result;
   auto finish = [&](int status) {
-    if (!result) result = std::make_unique<CSG_PKIVerifyResult>();
+    if (!result) {
+      // No handler read the signature: it names no signer.
+      result = std::make_unique<CSG_PKIVerifyResult>();
+      result->signerFound = 0;
+    }
     result->status = status;
     if (ppResult) *ppResult = std::move(result);
     return status;

@@ -116,6 +116,19 @@ TEST_F(PdfsigSigned, StatusAndSignerAgreeWithPdfsig) {
   ASSERT_FALSE(ownFile.empty()) << error;
   const std::string ownStranger = fvtest::WriteSignedPdf(strangers_, 0, {}, dir_.Child("openssl-stranger.pdf"), &error);
   ASSERT_FALSE(ownStranger.empty()) << error;
+  // The signature's contents overwritten in place (the byte range stays
+  // sound): nothing in them names a signer.
+  auto overwritten = [&](const std::string& name, const std::string& pattern) {
+    std::string bytes = fvtest::ReadFileBytes(signedFile);
+    const size_t open = bytes.find("/Contents <");
+    const size_t close = bytes.find('>', open);
+    EXPECT_NE(close, std::string::npos);
+    const size_t first = open + 11;
+    for (size_t i = first; i < close; ++i) bytes[i] = pattern[(i - first) % pattern.size()];
+    const std::string path = dir_.Child(name);
+    fvtest::WriteFileBytes(path, bytes);
+    return path;
+  };
   struct Row {
     const char* name;
     std::string path;
@@ -129,6 +142,8 @@ TEST_F(PdfsigSigned, StatusAndSignerAgreeWithPdfsig) {
       {"signed again", Sign(strangerDb_, "Stranger", signedFile, "twice.pdf"), {5, 0}, {1, 0}},
       {"made by openssl", ownFile, {0}, {1}},
       {"made by openssl, another CA", ownStranger, {0}, {0}},
+      {"contents zeroed", overwritten("zeroed.pdf", "0"), {1}, {0}},
+      {"contents junk", overwritten("junk.pdf", "3082DEADBEEF"), {1}, {0}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -44,6 +44,7 @@
 #include "platform/paths/special_folders.h"
 #include "platform/ui/menu_handles.h"
 #include "security/sign/CPDE_SignPromptDlg.h"
+#include "security/sign/CSG_AnnotHandler.h"
 #include "security/sign/CSG_BasePreDlg.h"
 #include "security/sign/CSG_Module.h"
 #include "security/sign/CSG_SignDialogs.h"
@@ -788,6 +789,27 @@ TEST_F(SignWorkflow, PlaceSignatureEndToEnd) {
   QTest::mouseRelease(Preview(), Qt::LeftButton, Qt::NoModifier, b);
   EXPECT_EQ(seen, (std::vector<std::string>{"prompt", "sign"}));
   for (const auto& box : modal_.MessageBoxCalls()) ADD_FAILURE() << "unexpected message: " << fvtest::U8(box.text);
+  // The reloaded document shows its new signature as not yet checked;
+  // Sign > Validate All Signatures checks it and the field shows the
+  // result, as a click on the field does.
+  fvtest::RunEvents(200);
+  auto statusIcon = [&]() -> CFX_DIBitmap* {
+    IPDE_PEPage* page = Host()->GetActiveDocument()->GetPage(0);
+    for (int i = 0; page && i < page->CountAnnots(); ++i)
+      if (CSG_SignatureF* field = sigfield::FindSignatureOfAnnot(Module(), page->GetAnnot(i)))
+        return sigfield::GetStatusIcon(Module(), field, 0);
+    return nullptr;
+  };
+  ASSERT_NE(statusIcon(), nullptr);
+  EXPECT_EQ(statusIcon(), Module()->GetIconsProvider()->GetIcon(2, 0));
+  CReader_MenuItem* validateAll = Host()->GetUIMgr()->GetMenuBar()->FindItemByName("Sign", 0)->GetSubMenu()->GetItem(6);
+  ASSERT_EQ(validateAll->IsEnabled(), 1);
+  validateAll->Execute();
+  CSG_Signatures* list = Module()->GetOrCreateDocSignatures(Host()->GetActiveDocument());
+  ASSERT_EQ(list->CountSigned(), 1);
+  EXPECT_EQ(list->GetSigned(0)->GetStatus(), 0);
+  EXPECT_EQ(statusIcon(), Module()->GetFieldIcon(list->GetSigned(0), 0));
+  EXPECT_NE(statusIcon(), Module()->GetIconsProvider()->GetIcon(2, 0));
   EXPECT_EQ(ReloadedStatus(), 0);
   EXPECT_EQ(Host()->GetCurrentTool(), Host()->GetToolByName("Hand"));
   const fvtest::ToolResult sig = fvtest::RunTool({"pdfsig", "-nocert", "-no-ocsp", target});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,10 +29,15 @@ class LogFileTest : public ::testing::Test {
   fvtest::CoreTestEnv env_;
 };
 
-TEST_F(LogFileTest, WithoutLogFolder_WritesNothing) {
+TEST_F(LogFileTest, FreshProfile_MakesAPrivateLogFolderAndWrites) {
   WriteLogLine(u"CPE_App::InitInstance");
-  EXPECT_TRUE(std::filesystem::exists(env_.AppDataDir() + "/Corvalis/Folivane"));
-  EXPECT_FALSE(std::filesystem::exists(env_.AppDataDir() + "/Corvalis/Folivane/log"));
+  struct stat info {};
+  ASSERT_EQ(stat((env_.AppDataDir() + "/Corvalis/Folivane/log").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_NE(ReadAll(LogPath()).find("CPE_App::InitInstance\r\n"), std::string::npos);
+  ASSERT_EQ(stat(LogPath().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST_F(LogFileTest, Lines_HaveBlankPaddedStampAndCrLf) {

@@ -1,5 +1,6 @@
 #include "app/dialogs/controls/CPDE_ToolPaneGroup.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -191,18 +192,43 @@ void CPDE_ToolPaneGroup::PaintIconAndText(QPainter* p, const CPDE_ToolPaneButton
   }
 }
 
+void CPDE_ToolPaneGroup::LayoutTitle(QFont& font, int& left) const {
+  const QImage* arrow = m_pPage ? m_pPage->GetGroupArrowBitmap(m_bExpanded ? 1 : 0) : nullptr;
+  const int arrowRight = m_rcHeader.left() + 12 + (arrow ? arrow->width() : 4);
+  left = arrowRight + (arrow ? 24 : 12);
+  font = m_pPage ? m_pPage->GetHeaderFont() : QFont();
+  const QString title = platform::ToQString(m_Title);
+  const int right = Right(m_rcHeader) - 4;
+  // A title too long for its place moves towards the arrow, then gets a
+  // smaller size, so that it is read whole ("Work with Certificates").
+  if (left + QFontMetrics(font).horizontalAdvance(title) <= right)
+    return;
+  left = std::max(arrowRight + 6, right - QFontMetrics(font).horizontalAdvance(title));
+  auto smaller = [&font] {
+    if (font.pixelSize() > 10) {
+      font.setPixelSize(font.pixelSize() - 1);
+      return true;
+    }
+    if (font.pixelSize() <= 0 && font.pointSizeF() > 7) {
+      font.setPointSizeF(font.pointSizeF() - 0.5);
+      return true;
+    }
+    return false;
+  };
+  while (left + QFontMetrics(font).horizontalAdvance(title) > right && smaller())
+    left = std::max(arrowRight + 6, right - QFontMetrics(font).horizontalAdvance(title));
+}
+
 void CPDE_ToolPaneGroup::OnPaint(QPainter* p) {
   p->save();
   p->fillRect(m_rcHeader, m_bExpanded ? kHeaderExpanded : kHeaderFolded);
   const QImage* arrow = m_pPage ? m_pPage->GetGroupArrowBitmap(m_bExpanded ? 1 : 0) : nullptr;
-  int titleLeft = m_rcHeader.left() + 12;
-  if (arrow) {
+  if (arrow)
     p->drawImage(QPoint(m_rcHeader.left() + 12, m_rcHeader.top() + 2), *arrow);
-    titleLeft += arrow->width() + 24;
-  } else {
-    titleLeft += 16;
-  }
-  p->setFont(m_pPage ? m_pPage->GetHeaderFont() : QFont());
+  QFont font;
+  int titleLeft = 0;
+  LayoutTitle(font, titleLeft);
+  p->setFont(font);
   p->setPen(kTitleText);
   p->drawText(QRect(QPoint(titleLeft, m_rcHeader.top() + 2), QPoint(Right(m_rcHeader) - 1, Bottom(m_rcHeader) - 1)),
               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, platform::ToQString(m_Title));

@@ -82,6 +82,10 @@ class CPDE_ToolPaneGroup {
   CPDE_ToolPaneButton* GetButton(int index) const;
 
   void OnPaint(QPainter* pPainter);
+  // The header title's font and left edge: the page's header font after
+  // the arrow, moved left and made smaller as far as the title needs to
+  // fit in the header.
+  void LayoutTitle(QFont& font, int& left) const;
   bool OnMouseMove(const QPoint& point);
   bool OnLButtonDown(const QPoint& point);
   bool OnLButtonUp(const QPoint& point);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -106,6 +107,24 @@ TEST_F(ToolPaneGroupTest, FoldedGroupsPaintTheHeaderAndClickingItShowsHostedWind
   EXPECT_TRUE(g_Ran.empty());
   group->ToggleExpanded();
   EXPECT_FALSE(edit->isVisibleTo(&page_));
+}
+
+// Titles are read whole: a short one keeps its place and the header font, a
+// long one moves left and gets smaller until it ends inside the header.
+TEST_F(ToolPaneGroupTest, LongTitlesFitTheirHeader) {
+  page_.resize(230, 400);
+  CPDE_ToolPaneGroup* shortTitle = page_.AddGroup("Pages", u"Pages", true);
+  CPDE_ToolPaneGroup* longTitle = page_.AddGroup("Sign", u"Work with Certificates", true);
+  page_.RelayoutGroups();
+  QFont font;
+  int left = 0;
+  shortTitle->LayoutTitle(font, left);
+  EXPECT_EQ(font, page_.GetHeaderFont());
+  const int usual = left;
+  longTitle->LayoutTitle(font, left);
+  EXPECT_LE(left, usual);
+  EXPECT_LE(left + QFontMetrics(font).horizontalAdvance(QStringLiteral("Work with Certificates")),
+            longTitle->GetRect().right() - 3);
 }
 
 TEST_F(ToolPaneGroupTest, StatesClicksAndReleases) {

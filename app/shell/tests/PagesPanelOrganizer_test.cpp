@@ -119,7 +119,7 @@ TEST_F(PagesPanelOrganizer, MenuCommandsAndTheDeleteKeyOpenTheOrganizersDialogs)
     fvtest::OnNextModal driver([](QWidget* dialog) {
       auto* pDialog = static_cast<CPDE_PODlg*>(dialog);
       EXPECT_EQ(qobject_cast<QLineEdit*>(reinterpret_cast<QWidget*>(pDialog->GetPageEdit()))->text(),
-                QString("2,"));
+                QString("2"));
       pDialog->OnOK();
     });
     EXPECT_EQ(thumbs->OnCommand(CPDE_ThumbView::kCmdDelete), 1);

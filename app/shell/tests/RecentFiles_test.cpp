@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "api/IReader_RegistryManager.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/shell/CMainFrame.h"
@@ -242,6 +243,34 @@ TEST_F(RecentFiles, CommandsOfADocumentAreGreyedWithoutOne) {
   enabled = EnabledCommands(pFile);
   for (UINT id : {kEmail, kReload, kPrint})
     EXPECT_TRUE(has(enabled, id)) << id;
+}
+
+// Another program of the user keeps the same list (it read the list, added
+// its file and wrote the list back): this program's menu shows that entry,
+// and its own next file keeps it.
+TEST_F(RecentFiles, EntriesAnotherProgramWroteAreShownAndKept) {
+  const std::string a = CopySample("a.pdf");
+  const std::string b = CopySample("b.pdf");
+  Start();
+  app_->ResetRecentFiles(1);
+  ASSERT_TRUE(app_->OpenDocumentFile(W(a)));
+  IReader_RegistryManager* pStore = app_->GetHost()->GetRegistryManager();
+  CPE_RecentFileList other(4);
+  other.ReadList(pStore);
+  other.Add(u"/elsewhere/x.pdf");
+  other.WriteList(pStore);
+  auto shown = [&] {
+    std::vector<std::string> names;
+    for (const std::string& text : MenuTexts())
+      names.push_back(text.substr(text.rfind('/') + 1));
+    return names;
+  };
+  EXPECT_EQ(shown(), (std::vector<std::string>{"x.pdf", "a.pdf"}));
+  ASSERT_TRUE(app_->OpenDocumentFile(W(b)));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"b.pdf", "x.pdf", "a.pdf"}));
+  CPE_RecentFileList stored(4);
+  stored.ReadList(pStore);
+  EXPECT_EQ(stored.GetNames(), (std::vector<CFX_WideString>{W(b), u"/elsewhere/x.pdf", W(a)}));
 }
 
 }  // namespace

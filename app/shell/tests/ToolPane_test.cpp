@@ -102,9 +102,9 @@ TEST(ToolPane, AutoSizeMeasuresImageAndCaptionAndTheReadModeKindsCount) {
 }
 
 TEST(ToolPane, HotCheckedAndDisabledStatesUnderTheMouse) {
+  Record normal, disabled, checked;  // outlive the strip, whose buttons report their release
   CPE_ToolPane strip;
   strip.resize(400, 100);
-  Record normal, disabled, checked;
   disabled.enabled = 0;
   checked.checked = 1;
   strip.AddButton(CallbackButton(&normal, false, true));
@@ -143,10 +143,10 @@ TEST(ToolPane, HotCheckedAndDisabledStatesUnderTheMouse) {
 
 TEST(ToolPane, ClicksRunCallbacksOrSendTheCommandToTheOwner) {
   OwnerWindow owner;
+  Record both, none;  // outlive the strip, whose buttons report their release
   CPE_ToolPane strip;
   strip.resize(400, 100);
   strip.SetRightToLeft(1);
-  Record both, none;
   strip.AddButton(CallbackButton(&both, true, true));
   strip.AddCommandButton(nullptr, nullptr, nullptr, 4711, "Cmd", u"Cmd", 0, 0);
   strip.show();
@@ -174,6 +174,35 @@ TEST(ToolPane, ClicksRunCallbacksOrSendTheCommandToTheOwner) {
   strip.RemoveAllButtons();
   EXPECT_EQ(both.released, 1);
   EXPECT_EQ(strip.HitTest(QPoint(300, 50)), -1);
+}
+
+// A drop-down whose menu takes the release (as a menu does when the user
+// picks an item) leaves nothing pressed: the next single click on the
+// button opens it again.
+TEST(ToolPane, ADropDownWhoseMenuTookTheReleaseOpensAgainOnTheNextClick) {
+  CPE_ToolPane strip;
+  strip.resize(400, 100);
+  static QWidget* menu = nullptr;
+  QWidget stand;
+  menu = &stand;
+  static int opened = 0;
+  opened = 0;
+  PDE_ToolPaneButtonInfo info;
+  info.name = "Convert";
+  info.title = u"Convert To";
+  PDE_DropDownProc proc = [](PDE_Value, int, int, int, int) {
+    ++opened;
+    QTest::mouseRelease(menu, Qt::LeftButton, {}, QPoint(5, 5));
+  };
+  info.pCallback1 = reinterpret_cast<void*>(proc);
+  strip.AddButton(info);
+  strip.show();
+  CPE_ToolPaneBtn* pButton = strip.GetButton(0);
+  QTest::mousePress(&strip, Qt::LeftButton, {}, Centre(pButton));
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(strip.GetPressedButton(), nullptr);
+  QTest::mousePress(&strip, Qt::LeftButton, {}, Centre(pButton));
+  EXPECT_EQ(opened, 2);
 }
 
 TEST(ToolPane, PaintingFillsBackgroundAndDrawsTheHotFill) {

@@ -14,6 +14,7 @@
 
 #include "engine/core/CFX_WideString.h"
 #include "platform/ui/ScriptedModalService.h"
+#include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
 
 class CMainFrame;
@@ -35,6 +36,9 @@ bool WaitFor(const std::function<bool()>& pred, int ms = 5000);
 
 class ShellTest : public ::testing::Test {
  protected:
+  // Made and ended where CPE_App is complete: the header only names it.
+  ShellTest();
+  ~ShellTest() override;
   void SetUp() override;
   void TearDown() override;
 
@@ -61,6 +65,11 @@ class ShellTest : public ::testing::Test {
   platform::ScriptedModalService modal_;
   ScopedTempDir dir_;
   std::unique_ptr<CPE_App> app_;
+
+ private:
+  // The test's application data, beside its own files (tests list dir_).
+  ScopedTempDir appDataDir_;
+  std::unique_ptr<ScopedEnv> appData_;
 };
 
 }  // namespace fvtest

@@ -15,6 +15,7 @@
 #include "api/CReader_ToolbarButton.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_AppState.h"
 #include "app/core/module_table.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
@@ -68,12 +69,23 @@ long long ShellTest::SendSecondStart(const std::vector<std::string>& args) {
   return Frame()->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
 }
 
-void ShellTest::SetUp() { platform::SetModalService(&modal_); }
+ShellTest::ShellTest() = default;
+ShellTest::~ShellTest() = default;
+
+void ShellTest::SetUp() {
+  platform::SetModalService(&modal_);
+  // Each test keeps its application data (form history, logs, ...) in its
+  // own folder: a run of several tests in one process shares nothing.
+  appData_ = std::make_unique<ScopedEnv>("FOLIVANE_APPDATA_DIR", appDataDir_.path());
+  CPE_AppState::Get().m_wsAppDataFolder.Empty();
+}
 
 void ShellTest::TearDown() {
   app_.reset();
   RunEvents(1);  // deferred deletions
   platform::SetModalService(nullptr);
+  appData_.reset();
+  CPE_AppState::Get().m_wsAppDataFolder.Empty();
 }
 
 void ShellTest::Start(const std::vector<std::string>& args) {

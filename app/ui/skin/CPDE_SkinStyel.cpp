@@ -228,6 +228,13 @@ void CPDE_SkinStyel::polish(QWidget* pWidget) {
   }
 }
 
+int CPDE_SkinStyel::styleHint(StyleHint hint, const QStyleOption* pOption, const QWidget* pWidget,
+                              QStyleHintReturn* pReturn) const {
+  if (hint == SH_ComboBox_Popup)
+    return 0;
+  return QProxyStyle::styleHint(hint, pOption, pWidget, pReturn);
+}
+
 int CPDE_SkinStyel::pixelMetric(PixelMetric metric, const QStyleOption* pOption,
                                 const QWidget* pWidget) const {
   switch (metric) {

@@ -81,6 +81,10 @@ class CPDE_SkinStyel : public QProxyStyle {
                    const QWidget* pWidget = nullptr) const override;
   int pixelMetric(PixelMetric metric, const QStyleOption* pOption = nullptr,
                   const QWidget* pWidget = nullptr) const override;
+  // Combo box lists drop below their box, framed, as the dialogs were laid
+  // out for; a list centred on its current item covered the controls above.
+  int styleHint(StyleHint hint, const QStyleOption* pOption = nullptr, const QWidget* pWidget = nullptr,
+                QStyleHintReturn* pReturn = nullptr) const override;
 
  private:
   void LoadImages(bool bRightToLeft);

@@ -1,5 +1,7 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
@@ -121,6 +123,24 @@ TEST_F(StyleTest, ToolButtonInteriorsFollowTheStateRule) {
     else
       EXPECT_EQ(image.pixelColor(22, 22), centreOfState(c.imageState)) << int(c.state);
   }
+}
+
+// A combo box's list drops below its box, whichever item is current (a
+// list centred on the current item lay over the controls above the box).
+TEST_F(StyleTest, ComboListsDropBelowTheirBox) {
+  QDialog dialog;
+  dialog.resize(300, 400);
+  auto* pCombo = new QComboBox(&dialog);
+  pCombo->addItems({"2", "4", "6", "9", "16", "Custom"});
+  pCombo->setGeometry(20, 300, 150, 24);
+  pCombo->setCurrentIndex(5);
+  dialog.show();
+  EXPECT_EQ(style_->styleHint(QStyle::SH_ComboBox_Popup, nullptr, pCombo), 0);
+  pCombo->showPopup();
+  QWidget* pList = pCombo->view()->window();
+  ASSERT_TRUE(pList->isVisible());
+  EXPECT_GE(pList->geometry().top(), pCombo->mapToGlobal(QPoint(0, pCombo->height())).y() - 1);
+  pCombo->hidePopup();
 }
 
 TEST_F(StyleTest, TheProgramSetsTheStyleAndItsStylesheet) {

@@ -387,6 +387,11 @@ TEST(FloatingFrames, AFloatingToolbarGetsACaptionThatMovesAndDocksIt) {
   EXPECT_EQ(caption->GetCaptionText(), QString("Format"));
   EXPECT_EQ(bar->contentsMargins().top(), CPE_MiniFrame::kCaptionHeight);
   EXPECT_EQ(caption->geometry(), QRect(0, 0, bar->width(), CPE_MiniFrame::kCaptionHeight));
+  // The buttons lie under the caption, whole.
+  QWidget* button = bar->widgetForAction(bar->actions().front());
+  ASSERT_NE(button, nullptr);
+  EXPECT_GE(button->geometry().top(), CPE_MiniFrame::kCaptionHeight);
+  EXPECT_LE(button->geometry().bottom(), bar->height() - 1);
   EXPECT_TRUE(caption->MovesWindowItself());
   // Dragging the caption moves the bar's window.
   const QPoint start = bar->pos();

@@ -172,6 +172,30 @@ void CPE_ToolBar::AdjustLayout() {
   updateGeometry();
 }
 
+bool CPE_ToolBar::event(QEvent* pEvent) {
+  const bool bDone = QToolBar::event(pEvent);
+  const QEvent::Type type = pEvent->type();
+  if (IsFloatingBar() && (type == QEvent::LayoutRequest || type == QEvent::Resize || type == QEvent::Show))
+    KeepButtonsUnderCaption();
+  return bDone;
+}
+
+void CPE_ToolBar::KeepButtonsUnderCaption() {
+  // The tool bar's layout places its buttons from the bar's top edge and
+  // ignores the margin the caption takes: without this the caption covers
+  // the upper half of every control of a floating bar.
+  const int top = CPE_MiniFrame::kCaptionHeight;
+  for (QObject* pChild : children()) {
+    auto* pWidget = qobject_cast<QWidget*>(pChild);
+    if (!pWidget || pWidget == m_pMiniFrame || pWidget->isWindow() || pWidget->isHidden())
+      continue;
+    if (pWidget->y() < top)
+      pWidget->move(pWidget->x(), pWidget->y() + top);
+  }
+  if (m_pMiniFrame)
+    m_pMiniFrame->raise();
+}
+
 void CPE_ToolBar::contextMenuEvent(QContextMenuEvent* pEvent) {
   // The frame's main window shows its bar menu for the toolbar area.
   pEvent->ignore();

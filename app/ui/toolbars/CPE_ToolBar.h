@@ -96,8 +96,10 @@ class CPE_ToolBar : public QToolBar {
 
  protected:
   void contextMenuEvent(QContextMenuEvent* pEvent) override;
+  bool event(QEvent* pEvent) override;
 
  private:
+  void KeepButtonsUnderCaption();
   void OnActionTriggered(QAction* pAction);
   void FillCustomizeMenu();
   QAction* BeforeForPosition(int nPos) const;

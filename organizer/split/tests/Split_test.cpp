@@ -4,11 +4,13 @@
 // no files.
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTest>
 
 #include <algorithm>
 #include <filesystem>
@@ -682,6 +684,22 @@ TEST_F(SplitTest, OutputOptionsEditTheSplitsOptions) {
          EXPECT_EQ(o.outputFolder, CFX_WideString::FromUTF8(picked + "/"));
          EXPECT_EQ(o.bNoOverwrite, 0);
        }},
+      {"a typed folder is taken once it exists", 0,
+       [picked](CPDE_PODlg* d) {
+         d->CheckRadioButton(1563, 1564, 1564);
+         d->OnCommand(1564, BN_CLICKED);
+         QWidget* pEdit = d->GetDlgItem(1565);
+         pEdit->setFocus();
+         QTest::keyClicks(pEdit, QString::fromStdString(picked + "-missing"));
+         d->OnOK();
+         EXPECT_TRUE(d->isVisible());
+         QTest::keyClick(pEdit, Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClicks(pEdit, QString::fromStdString(picked));
+       },
+       [picked](CPDE_PODlg*, const SplitOptionInfo& o) {
+         EXPECT_EQ(o.bSameFolder, 0);
+         EXPECT_EQ(o.outputFolder, CFX_WideString::FromUTF8(picked + "/"));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -699,7 +717,7 @@ TEST_F(SplitTest, OutputOptionsEditTheSplitsOptions) {
     options.DoModal();
     EXPECT_TRUE(driver.Ran());
   }
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Please select the folder for output files."});
+  EXPECT_EQ(Messages(), std::vector<std::string>(2, "Please select the folder for output files."));
 }
 
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -74,6 +75,26 @@ std::vector<std::u16string> EnumValues(HKEY key) {
     names.emplace_back(buf, cch);
   }
   return names;
+}
+
+// Runs `body` (index -> number of failures) in `count` forked processes at
+// once and expects each to end without a failure.
+void RunInProcesses(int count, const std::function<int(int)>& body) {
+  RegCloseHives();
+  std::vector<pid_t> children;
+  for (int p = 0; p < count; ++p) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+      _exit(body(p) == 0 ? 0 : 1);
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+  }
 }
 
 // Every test gets a registry folder of its own, also when the tests share a
@@ -418,37 +439,25 @@ TEST_F(Registry, StorageFolder_FollowsEnvironment) {
 
 TEST_F(Registry, TwoProcesses_WritingOneKey_LoseNothing) {
   constexpr int kWrites = 200;
-  RegCloseHives();
-  pid_t children[2];
-  for (int p = 0; p < 2; ++p) {
-    children[p] = fork();
-    ASSERT_GE(children[p], 0);
-    if (children[p] == 0) {
-      int failures = 0;
-      for (int i = 0; i < kWrites; ++i) {
-        HKEY key = nullptr;
-        if (RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Shared", 0, nullptr, 0,
-                           KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) {
-          ++failures;
-          continue;
-        }
-        std::string ascii = "p" + std::to_string(p) + "_" + std::to_string(i);
-        std::u16string name(ascii.begin(), ascii.end());
-        if (RegSetDword(key, name.c_str(), static_cast<DWORD>(i)) != ERROR_SUCCESS)
-          ++failures;
-        if (RegSetDword(key, u"last", static_cast<DWORD>(i)) != ERROR_SUCCESS)
-          ++failures;
-        RegCloseKey(key);
+  RunInProcesses(2, [](int p) {
+    int failures = 0;
+    for (int i = 0; i < kWrites; ++i) {
+      HKEY key = nullptr;
+      if (RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Shared", 0, nullptr, 0,
+                         KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+        ++failures;
+        continue;
       }
-      _exit(failures == 0 ? 0 : 1);
+      std::string ascii = "p" + std::to_string(p) + "_" + std::to_string(i);
+      std::u16string name(ascii.begin(), ascii.end());
+      if (RegSetDword(key, name.c_str(), static_cast<DWORD>(i)) != ERROR_SUCCESS)
+        ++failures;
+      if (RegSetDword(key, u"last", static_cast<DWORD>(i)) != ERROR_SUCCESS)
+        ++failures;
+      RegCloseKey(key);
     }
-  }
-  for (pid_t child : children) {
-    int status = 0;
-    ASSERT_EQ(child, waitpid(child, &status, 0));
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(0, WEXITSTATUS(status));
-  }
+    return failures;
+  });
   HKEY key = nullptr;
   ASSERT_EQ(ERROR_SUCCESS, OpenKey(HKEY_CURRENT_USER, u"Software\\Shared", &key));
   std::vector<std::u16string> names = EnumValues(key);
@@ -463,6 +472,60 @@ TEST_F(Registry, TwoProcesses_WritingOneKey_LoseNothing) {
     }
   }
   EXPECT_EQ(static_cast<DWORD>(kWrites - 1), RegGetDword(key, u"last", 9999));
+  RegCloseKey(key);
+}
+
+// Each of three processes reads a count and writes it back one higher, many
+// times: as one update nothing is lost; a plain read then write would lose
+// the increments made between the two.
+TEST_F(Registry, UpdateAtomically_ReadModifyWriteAcrossProcessesLosesNothing) {
+  constexpr int kProcesses = 3;
+  constexpr int kIncrements = 60;
+  HKEY made = CreateKey(HKEY_CURRENT_USER, u"Software\\Counter");
+  ASSERT_EQ(ERROR_SUCCESS, RegSetDword(made, u"count", 0));
+  RegCloseKey(made);
+  RunInProcesses(kProcesses, [](int) {
+    int failures = 0;
+    for (int i = 0; i < kIncrements; ++i) {
+      const LSTATUS rc = RegUpdateAtomically(HKEY_CURRENT_USER, [] {
+        HKEY key = nullptr;
+        if (RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Counter", 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+          return false;
+        const DWORD count = RegGetDword(key, u"count", 0);
+        usleep(200);  // room for another process to come in between
+        const bool ok = RegSetDword(key, u"count", count + 1) == ERROR_SUCCESS;
+        RegCloseKey(key);
+        return ok;
+      });
+      failures += rc == ERROR_SUCCESS ? 0 : 1;
+    }
+    return failures;
+  });
+  HKEY key = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, OpenKey(HKEY_CURRENT_USER, u"Software\\Counter", &key));
+  EXPECT_EQ(static_cast<DWORD>(kProcesses * kIncrements), RegGetDword(key, u"count", 0));
+  RegCloseKey(key);
+}
+
+// An update that answers false leaves nothing of what it wrote, nested
+// ones included; a nested update joins the outer one.
+TEST_F(Registry, UpdateAtomically_RefusedUpdateRollsBackAndNestedJoins) {
+  HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Txn");
+  ASSERT_NE(key, nullptr);
+  EXPECT_NE(ERROR_SUCCESS, RegUpdateAtomically(HKEY_CURRENT_USER, [&] {
+              RegSetDword(key, u"outer", 1);
+              EXPECT_EQ(ERROR_SUCCESS, RegUpdateAtomically(key, [&] { return RegSetDword(key, u"inner", 2) == 0; }));
+              return false;
+            }));
+  EXPECT_EQ(9u, RegGetDword(key, u"outer", 9));
+  EXPECT_EQ(9u, RegGetDword(key, u"inner", 9));
+  EXPECT_EQ(ERROR_SUCCESS, RegUpdateAtomically(HKEY_CURRENT_USER, [&] {
+              // A failing call inside undoes only its own part.
+              EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegDeleteValue(key, u"missing"));
+              return RegSetDword(key, u"outer", 1) == ERROR_SUCCESS;
+            }));
+  RegCloseHives();
+  EXPECT_EQ(1u, RegGetDword(key, u"outer", 9));
   RegCloseKey(key);
 }
 
