@@ -620,6 +620,25 @@ int CollectionCharset(CPDF_Font* font) {
   return -1;
 }
 
+// For a composite font whose codes are its CIDs (the Identity-H and
+// Identity-V CMaps) and whose CIDs are its glyph handles (a CID-keyed
+// program, or glyph indices through an identity CIDToGIDMap), the codes
+// past which no glyph lies: `handles` handles from 0 up. 0 for other fonts,
+// whose codes are walked in full.
+DWORD IdentityCodeLimit(CPDF_Font* font, size_t handles, bool cidKeyed) {
+  CPDF_Dictionary* dict = font->IsCIDFont() ? font->GetFontDict() : nullptr;
+  if (!dict || handles == 0 || handles > 0x10000) return 0;
+  const CFX_ByteString encoding = dict->GetString("Encoding");
+  if (encoding != "Identity-H" && encoding != "Identity-V") return 0;
+  if (!cidKeyed) {
+    CPDF_Array* descendants = dict->GetArray("DescendantFonts");
+    CPDF_Object* first = descendants && descendants->GetCount() > 0 ? descendants->GetElementValue(0) : nullptr;
+    CPDF_Dictionary* cid = first ? first->GetDict() : nullptr;
+    if (!cid || cid->GetStream("CIDToGIDMap")) return 0;
+  }
+  return static_cast<DWORD>(handles);
+}
+
 // The decoded OpenType program of a font's descriptor (FontFile3 of
 // subtype OpenType); empty when it has none.
 std::vector<uint8_t> OpenTypeProgramOf(CPDF_Font* font) {
@@ -2000,7 +2019,7 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
         present.assign(static_cast<size_t>(ft->num_glyphs), true);
       }
     }
-    font->EnumCharCodes([&](DWORD code) {
+    auto visit = [&](DWORD code) {
       if (!entry.blank) {
         const int handle = font->GlyphFromCharCode(code);
         if (handle <= 0 || (!present.empty() && (static_cast<size_t>(handle) >= present.size() || !present[handle])))
@@ -2010,7 +2029,14 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
       if (unit == 0 || glyph == 0 || !seen.insert(unit).second) return;
       if (!cmap.empty()) cmap += ';';
       cmap += std::to_string(unit) + "," + std::to_string(glyph);
-    });
+    };
+    // An identity-mapped CID font has 65536 codes, most without a glyph;
+    // only those up to its last glyph are looked at.
+    if (const DWORD limit = ft ? IdentityCodeLimit(font, present.size(), FT_IS_CID_KEYED(ft)) : 0) {
+      for (DWORD code = 0; code < limit; ++code) visit(code);
+    } else {
+      font->EnumCharCodes(visit);
+    }
   }
   entry.id = id;
   fonts_->nextId++;
