@@ -373,7 +373,7 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
       const ULONG index = units[at];
       const size_t count = units[at + 1];
       at += 2;
-      if (count < 2 || count > GLYPH_TEXT_MAX_CHARS || at + count > units.size()) return 0;
+      if (count < 1 || count > GLYPH_TEXT_MAX_CHARS || at + count > units.size()) return 0;
       texts.emplace_back(index, std::u16string(units.begin() + static_cast<ptrdiff_t>(at),
                                                units.begin() + static_cast<ptrdiff_t>(at + count)));
       at += count;
