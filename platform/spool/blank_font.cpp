@@ -63,9 +63,19 @@ std::vector<uint8_t> MakeBlankCff(const std::vector<uint16_t>& advances, const s
     const std::string name = given.empty() ? "g" + std::to_string(g) : given;
     strings.emplace_back(name.begin(), name.end());
     Put16(charset, static_cast<uint32_t>(390 + g));
+    // A contour out along the glyph's diagonal and back: it covers no area,
+    // so nothing is drawn, but the glyph has a box (text extraction drops
+    // glyphs without one).
     std::vector<uint8_t> glyph;
-    PutNumber(glyph, std::min<int>(advances[g - 1], 32767));  // width - nominalWidthX
-    glyph.push_back(14);
+    const int advance = std::min<int>(advances[g - 1], 32767);
+    PutNumber(glyph, advance);  // width - nominalWidthX
+    PutNumber(glyph, 0);
+    PutNumber(glyph, -200);
+    glyph.push_back(21);  // rmoveto
+    PutNumber(glyph, std::max(advance, 1));
+    PutNumber(glyph, 1000);
+    glyph.push_back(5);  // rlineto
+    glyph.push_back(14);  // endchar
     charStrings.push_back(std::move(glyph));
   }
   std::vector<uint8_t> privateDict;

@@ -893,9 +893,11 @@ TEST_F(PrintDocumentTest, TextKeepsItsRenderModes) {
                                "Patterned title", "Half seen", "Grouped words"};
   const std::string poppler = fvtest::PdfToText(options.outputPath).output;
   const std::string ghostscript = fvtest::GhostscriptText(options.outputPath).output;
+  const std::string mupdf = fvtest::RunTool({"mutool", "draw", "-q", "-F", "txt", "-o", "-", options.outputPath}).output;
   for (const std::string& line : lines) {
     EXPECT_NE(poppler.find(line), std::string::npos) << line << "\n" << poppler;
     EXPECT_NE(ghostscript.find(line), std::string::npos) << line << "\n" << ghostscript;
+    EXPECT_NE(mupdf.find(line), std::string::npos) << line << "\n" << mupdf;
   }
   // The Type 3 glyphs are drawn, not a Type 3 font; the modes reach the
   // page's text.
