@@ -7,7 +7,7 @@ CCACHE = $(shell command -v ccache 2>/dev/null)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: setup configure build test run fuzz bench clean install uninstall package
+.PHONY: setup configure build test run fuzz asan-test bench clean install uninstall package
 
 setup:
 	bash tools/setup.sh
@@ -58,8 +58,20 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS) --target fuzz
 	cd build-fuzz && ctest -L fuzz -j $(FUZZ_JOBS) --output-on-failure
 
+# Every library, program and test built by clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the whole test suite run in that build.
+# LeakSanitizer is on; testing/lsan.supp names the outside libraries' own
+# one-time blocks.
+asan-test:
+	bash tools/setup.sh --fuzz
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DFV_SANITIZE=ON \
+	  $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ctest --output-on-failure -j $(JOBS)
+
 bench: build
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 
 clean:
-	rm -rf $(BUILD_DIR) build-fuzz
+	rm -rf $(BUILD_DIR) build-fuzz build-asan

@@ -14,7 +14,8 @@ and/or 1-bit bilevel PNG files (--kinds). Each image goes, in turns, through
   tesseract IMAGE OUTBASE     the command line, writing OUTBASE.txt
 
 --runs times each (alternating, so both see the same machine load), and the
-median of each is compared. Both start their engine once per image, as a caller
+median of each is compared, both in elapsed time and in processor time (user
+and system, every thread). Both start their engine once per image, as a caller
 converting one file would. The word agreement of the two texts is printed as
 a check that both did the same work.
 
@@ -27,6 +28,7 @@ in the adapter's PDF. A bench measures; it never fails on speed or size.
 import argparse
 import os
 import re
+import resource
 import shutil
 import statistics
 import struct
@@ -38,7 +40,7 @@ import zlib
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-TARGET = 1.2
+TARGET = 1.05
 SIZE_TARGET = 1.0
 
 
@@ -50,13 +52,20 @@ def find_probe():
     return None
 
 
+def children_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def timed(argv):
+    """Elapsed and processor seconds of one run."""
+    cpu = children_cpu()
     start = time.perf_counter()
     done = subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     seconds = time.perf_counter() - start
     if done.returncode != 0:
         raise RuntimeError(f"{argv[0]} failed ({done.returncode}): {done.stderr.strip()}")
-    return seconds
+    return seconds, children_cpu() - cpu
 
 
 def pdf_words(path):
@@ -172,20 +181,25 @@ def main():
             sources = args.source or [str(ROOT / "samples" / "welcome.pdf")]
             images = make_pages(sources, args.pages, kinds, args.dpi, work)
 
-        print(f"{'image':<28} {'adapter s':>10} {'tesseract s':>12} {'ratio':>7} {'agree':>7}"
+        print(f"{'image':<28} {'adapter s':>10} {'tesseract s':>12} {'ratio':>7} {'cpu':>6} {'agree':>7}"
               f" {'adapter KB':>11} {'tesseract KB':>13} {'size':>6} {'found':>6}")
         total_adapter = total_cli = 0.0
+        cpu_adapter = cpu_cli = 0.0
         size_adapter = size_cli = 0
         for image in images:
             name = Path(image).name[:28]
             out_probe = os.path.join(work, "probe.txt")
             out_cli = os.path.join(work, "cli")
             pdf_probe = os.path.join(work, "probe.pdf")
-            adapter_times, cli_times = [], []
+            adapter_times, cli_times, adapter_cpu, cli_cpu = [], [], [], []
             try:
                 for _ in range(args.runs):
-                    adapter_times.append(timed([probe, image, out_probe]))
-                    cli_times.append(timed(["tesseract", image, out_cli]))
+                    seconds, cpu = timed([probe, image, out_probe])
+                    adapter_times.append(seconds)
+                    adapter_cpu.append(cpu)
+                    seconds, cpu = timed(["tesseract", image, out_cli])
+                    cli_times.append(seconds)
+                    cli_cpu.append(cpu)
                 timed([probe, "--format", "3", image, pdf_probe])
                 timed(["tesseract", image, out_cli, "pdf"])
             except RuntimeError as error:
@@ -194,21 +208,26 @@ def main():
             adapter, cli = statistics.median(adapter_times), statistics.median(cli_times)
             total_adapter += adapter
             total_cli += cli
+            cpu_ratio = statistics.median(adapter_cpu) / max(1e-9, statistics.median(cli_cpu))
+            cpu_adapter += statistics.median(adapter_cpu)
+            cpu_cli += statistics.median(cli_cpu)
             agree = agreement(words(out_probe), words(out_cli + ".txt"))
             bytes_adapter, bytes_cli = os.path.getsize(pdf_probe), os.path.getsize(out_cli + ".pdf")
             size_adapter += bytes_adapter
             size_cli += bytes_cli
             found = agreement(pdf_words(pdf_probe), pdf_words(out_cli + ".pdf"))
-            print(f"{name:<28} {adapter:>10.3f} {cli:>12.3f} {adapter / cli:>7.2f} {agree:>7.2f}"
+            print(f"{name:<28} {adapter:>10.3f} {cli:>12.3f} {adapter / cli:>7.2f} {cpu_ratio:>6.2f} {agree:>7.2f}"
                   f" {bytes_adapter / 1024:>11.1f} {bytes_cli / 1024:>13.1f} {bytes_adapter / bytes_cli:>6.2f}"
                   f" {found:>6.2f}")
         if total_cli > 0:
             ratio = total_adapter / total_cli
             size = size_adapter / size_cli
-            print(f"{'total (medians)':<28} {total_adapter:>10.3f} {total_cli:>12.3f} {ratio:>7.2f} {'':>7}"
+            cpu = cpu_adapter / max(1e-9, cpu_cli)
+            print(f"{'total (medians)':<28} {total_adapter:>10.3f} {total_cli:>12.3f} {ratio:>7.2f} {cpu:>6.2f} {'':>7}"
                   f" {size_adapter / 1024:>11.1f} {size_cli / 1024:>13.1f} {size:>6.2f}")
             verdict = "within" if ratio <= TARGET else "above"
-            print(f"adapter time is {ratio:.2f} x the command line's ({verdict} the {TARGET} x target)")
+            print(f"adapter time is {ratio:.2f} x the command line's ({verdict} the {TARGET} x target);"
+                  f" processor time {cpu:.2f} x")
             verdict = "within" if size <= SIZE_TARGET else "above"
             print(f"adapter searchable PDFs are {size:.2f} x the command line's in size"
                   f" ({verdict} the {SIZE_TARGET} x target)")

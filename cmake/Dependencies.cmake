@@ -37,4 +37,10 @@ if(EXISTS ${FV_V8_ROOT}/include/node/v8.h)
   # beside the suite's libraries (cmake/FolivaneInstall.cmake).
   set(FV_V8_LIBRARY ${FV_V8_ROOT}/lib/x86_64-linux-gnu/libnode.so.108)
   target_link_libraries(fv_v8 INTERFACE ${FV_V8_LIBRARY})
+  # V8 is built without RTTI: UBSan's vptr check needs the type information
+  # of its classes, so code that uses V8 types goes without that one check.
+  if(FV_FUZZ OR FV_SANITIZE)
+    target_compile_options(fv_v8 INTERFACE -fno-sanitize=vptr)
+    target_link_options(fv_v8 INTERFACE -fno-sanitize=vptr)
+  endif()
 endif()

@@ -2,10 +2,10 @@
 #
 # - in every build it is linked with testing/fuzz/fuzz_replay_main.cpp as
 #   fuzz_<name>_replay, which writes the seeds the target makes by code
-#   (into <build>/fuzz/seeds/<name>) and, as the CTest test
-#   "fuzz-regression.<name>" (label fuzz-regression, part of `make test`),
-#   replays them with the target's kept seeds and the crash inputs kept in
-#   <folder>/fuzz/regressions/<name>/;
+#   (into <build>/fuzz/seeds/<name>, as the test "fuzz-seeds.<name>") and,
+#   as the CTest test "fuzz-regression.<name>" (label fuzz-regression, part
+#   of `make test`), replays them with the target's kept seeds and the crash
+#   inputs kept in <folder>/fuzz/regressions/<name>/;
 # - in the fuzzing build (FV_FUZZ=ON, clang; everything is compiled with
 #   coverage, AddressSanitizer and UndefinedBehaviorSanitizer) it is also a
 #   libFuzzer program fuzz_<name>, run by the test "fuzz.<name>" (label
@@ -45,14 +45,18 @@ function(fv_fuzz_target name)
   if(arg_DEPENDS)
     add_dependencies(${replay} ${arg_DEPENDS})
   endif()
-  add_custom_command(TARGET ${replay} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
-            ${runner} $<TARGET_FILE:${replay}> --write-seeds ${generated}
-    VERBATIM)
+  # The seeds made by code are written by a test of their own that the
+  # replay and the fuzzing need first: a seed that cannot be made (one that
+  # reads past its literal stops a sanitized build's process) is a failed
+  # test that names it, and the tests needing it fail too.
+  add_test(NAME fuzz-seeds.${name} COMMAND ${runner} $<TARGET_FILE:${replay}> --write-seeds ${generated})
+  set_tests_properties(fuzz-seeds.${name} PROPERTIES LABELS fuzz-regression TIMEOUT 120
+                       FIXTURES_SETUP fuzz-seeds.${name} ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   add_test(NAME fuzz-regression.${name} COMMAND ${runner} $<TARGET_FILE:${replay}> ${inputs})
   # Leaks of one-time set-up in system libraries are matched by name (see
   # testing/lsan.supp), which needs the slow unwinder.
   set_tests_properties(fuzz-regression.${name} PROPERTIES LABELS fuzz-regression TIMEOUT 300
+                       FIXTURES_REQUIRED fuzz-seeds.${name}
                        ENVIRONMENT "ASAN_OPTIONS=fast_unwind_on_malloc=0")
 
   if(FV_FUZZ)
@@ -84,6 +88,7 @@ function(fv_fuzz_target name)
     endforeach()
     add_test(NAME fuzz.${name} COMMAND ${runner} $<TARGET_FILE:${exe}> ${args} ${corpus} ${existing})
     math(EXPR limit "${FV_FUZZ_SECONDS} + 300")
-    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT ${limit})
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT ${limit}
+                         FIXTURES_REQUIRED fuzz-seeds.${name})
   endif()
 endfunction()

@@ -68,7 +68,7 @@ struct Face {
   std::string file;
   int index = 0;  // the face in a collection file
   int unitsPerEm = 2048;
-  double ascender = 0.8, descender = 0.2;  // of the size
+  double ascender = 0.8, descender = 0.2, lineGap = 0;  // of the size
   std::map<char16_t, std::pair<unsigned, int>> glyphs;  // glyph and advance (font units)
 
   std::pair<unsigned, int> Glyph(char16_t c) {
@@ -110,6 +110,8 @@ class FontSet {
     face->unitsPerEm = face->face->units_per_EM > 0 ? face->face->units_per_EM : 2048;
     face->ascender = static_cast<double>(face->face->ascender) / face->unitsPerEm;
     face->descender = -static_cast<double>(face->face->descender) / face->unitsPerEm;
+    face->lineGap = std::max(0.0, static_cast<double>(face->face->height) / face->unitsPerEm -
+                                      face->ascender - face->descender);
     Face* raw = face.get();
     faces_[key] = std::move(face);
     return raw;
@@ -158,7 +160,48 @@ struct Line {
   double ascent = 0, descent = 0;
 };
 
+// A page's paper and margins in points; `dmPaper` is the printer's paper
+// number when the paper is the printer's own, else 0 (a size of its own).
+struct PageGeometry {
+  double width = 0, height = 0;
+  double left = kMargin, right = kMargin, top = kMargin, bottom = kMargin;
+  int dmPaper = 0;
+  bool operator==(const PageGeometry& o) const {
+    return width == o.width && height == o.height && left == o.left && right == o.right &&
+           top == o.top && bottom == o.bottom && dmPaper == o.dmPaper;
+  }
+  bool operator!=(const PageGeometry& o) const { return !(*this == o); }
+};
+
+// The document's page where it gives one, the printer's paper and 25 mm
+// margins where not. Margins that would leave less than half an inch of
+// text are shrunk in proportion.
+PageGeometry Resolve(const PageSetup& setup, const PaperSizePt& paper) {
+  PageGeometry g;
+  g.width = setup.width > 0 ? setup.width : paper.width;
+  g.height = setup.height > 0 ? setup.height : paper.height;
+  g.dmPaper = setup.width > 0 || setup.height > 0 ? 0 : paper.dmPaper;
+  if (setup.landscape && g.width < g.height) std::swap(g.width, g.height);
+  auto margin = [](double given) { return given >= 0 ? given : kMargin; };
+  g.left = margin(setup.left);
+  g.right = margin(setup.right);
+  g.top = margin(setup.top);
+  g.bottom = margin(setup.bottom);
+  auto fit = [](double side, double* a, double* b) {
+    const double room = std::max(0.0, side - 36.0);
+    if (*a + *b > room) {
+      const double k = *a + *b > 0 ? room / (*a + *b) : 0;
+      *a *= k;
+      *b *= k;
+    }
+  };
+  fit(g.width, &g.left, &g.right);
+  fit(g.height, &g.top, &g.bottom);
+  return g;
+}
+
 struct Page {
+  PageGeometry geometry;
   // Baseline (points from the top) and glyphs per line.
   std::vector<std::pair<double, std::vector<Placed>>> lines;
 };
@@ -168,10 +211,17 @@ class Layout {
   Layout(FontSet& fonts, const PaperSizePt& paper) : fonts_(fonts), paper_(paper) {}
 
   bool Run(const TextDocument& doc, std::vector<Page>* pages, std::string* error) {
-    pages_.push_back(Page());
-    y_ = kMargin;
+    NewPage(Resolve(doc.empty() ? PageSetup() : doc.front().page, paper_));
     for (const TextParagraph& p : doc) {
-      if (p.pageBreakBefore && !(pages_.back().lines.empty() && y_ == kMargin)) NewPage();
+      const PageGeometry geometry = Resolve(p.page, paper_);
+      const bool untouched = pages_.back().lines.empty() && y_ == pages_.back().geometry.top;
+      if (geometry != pages_.back().geometry) {
+        // Another paper or margins: a page of its own.
+        if (untouched) pages_.pop_back();
+        NewPage(geometry);
+      } else if (p.pageBreakBefore && !untouched) {
+        NewPage(geometry);
+      }
       y_ += p.spaceBefore;
       if (!Paragraph(p, error)) return false;
       y_ += p.spaceAfter;
@@ -181,18 +231,19 @@ class Layout {
   }
 
  private:
-  void NewPage() {
-    pages_.push_back(Page());
-    y_ = kMargin;
+  void NewPage(const PageGeometry& geometry) {
+    pages_.push_back(Page{geometry, {}});
+    y_ = geometry.top;
   }
 
   bool Paragraph(const TextParagraph& p, std::string* error) {
-    const double left = kMargin + std::max(0.0, p.leftIndent);
-    const double right = paper_.width - kMargin - std::max(0.0, p.rightIndent);
+    const PageGeometry page = pages_.back().geometry;
+    const double left = page.left + std::max(0.0, p.leftIndent);
+    const double right = page.width - page.right - std::max(0.0, p.rightIndent);
     // Glyphs of the whole paragraph, then broken into lines.
     std::vector<Placed> all;
     std::vector<bool> forced;  // a line break after this glyph
-    double height = 0, depth = 0;
+    double height = 0, depth = 0, gap = 0;
     for (const TextRun& run : p.runs) {
       const int key = FontKey(run.style);
       Face* face = fonts_.Get(key);
@@ -203,6 +254,7 @@ class Layout {
       }
       height = std::max(height, face->ascender * run.style.size);
       depth = std::max(depth, face->descender * run.style.size);
+      gap = std::max(gap, face->lineGap * run.style.size);
       for (char16_t c : run.text) {
         if (c == u'\n') {
           if (!forced.empty()) forced.back() = true;
@@ -237,12 +289,17 @@ class Layout {
       height = (face ? face->ascender : 0.8) * 10;
       depth = (face ? face->descender : 0.2) * 10;
     }
-    const double lineHeight = (height + depth) * 1.15;
+    // A single line is the fonts' ascent, descent and line gap.
+    const double single = height + depth + gap;
+    const double lineHeight = p.lineExact > 0 ? p.lineExact
+                              : std::max(single * std::clamp(p.lineMultiple, 0.1, 10.0), p.lineAtLeast);
+    // An exact line shorter than the fonts' lines keeps the descent inside it.
+    const double above = std::clamp(lineHeight - depth, 0.0, height);
     size_t start = 0;
     bool first = true;
     do {
       const double indent = first ? p.firstIndent : 0;
-      const double lineLeft = std::max(kMargin, left + indent);
+      const double lineLeft = std::max(page.left, left + indent);
       const double width = std::max(10.0, right - lineLeft);
       // Take glyphs while they fit; break after the last space that fits.
       double x = 0;
@@ -282,8 +339,8 @@ class Layout {
         g.x += lineLeft + shift + added;
         if (extra > 0 && g.space && g.x + g.width < lineLeft + used + added) added += extra;
       }
-      if (y_ + lineHeight > paper_.height - kMargin && !pages_.back().lines.empty()) NewPage();
-      const double baseline = y_ + height;
+      if (y_ + lineHeight > page.height - page.bottom && !pages_.back().lines.empty()) NewPage(page);
+      const double baseline = y_ + above;
       pages_.back().lines.emplace_back(baseline, std::move(line));
       y_ += lineHeight;
       start = end;
@@ -299,6 +356,20 @@ class Layout {
 };
 
 long Px(double points) { return std::lround(points * kDpi / 72.0); }
+
+// The device mode fields of a page's paper: the printer's paper by its
+// number, a size of the document's own by its sides (tenths of a
+// millimetre, the longer as the length) and orientation.
+std::string PaperFields(const PageGeometry& g) {
+  const int orientation = g.width > g.height ? 2 : 1;
+  if (g.dmPaper > 0)
+    return " paper=" + std::to_string(g.dmPaper) + " orientation=" + std::to_string(orientation);
+  auto tenths = [](double points) {
+    return std::to_string(std::clamp(std::lround(points * 254.0 / 72.0), 10L, 32767L));
+  };
+  return " length=" + tenths(std::max(g.width, g.height)) + " width=" + tenths(std::min(g.width, g.height)) +
+         " orientation=" + std::to_string(orientation);
+}
 
 std::string Num(double v) {
   char text[64];
@@ -322,7 +393,8 @@ bool WriteTextJob(const TextDocument& document, const PaperSizePt& paper,
   if (!layout.Run(document, &pages, error)) return false;
 
   platform::RecordedJobWriter job;
-  job.Call("devmode").Field("paper", paper.dmPaper).Field("orientation", 1).Field("quality", kDpi);
+  const std::string firstPaper = PaperFields(pages.front().geometry);
+  job.Call("devmode" + firstPaper).Field("quality", kDpi);
   std::map<int, int> ids;
   for (const auto& [key, face] : fonts.All()) {
     const std::string file =
@@ -350,7 +422,14 @@ bool WriteTextJob(const TextDocument& document, const PaperSizePt& paper,
         .Text("face", postscript).Text("unique", postscript);
   }
   job.Call("StartDoc").Text("name", title).Field("job", 1);
+  std::string currentPaper = firstPaper;
   for (const Page& page : pages) {
+    // A page of another paper gets a device of its own, as ResetDC does.
+    const std::string paperFields = PaperFields(page.geometry);
+    if (paperFields != currentPaper) {
+      job.Call("ResetPDEV" + paperFields);
+      currentPaper = paperFields;
+    }
     job.Call("StartPage");
     for (const auto& [baseline, glyphs] : page.lines) {
       size_t i = 0;

@@ -128,8 +128,74 @@ class RtfReader {
     TextParagraph p = para_;
     p.runs.clear();
     p.pageBreakBefore = pendingPage_;
+    p.page = CurrentPage();
     pendingPage_ = false;
     doc_.push_back(p);
+  }
+
+  // The section's page: its own values where it gives them, else the
+  // document's.
+  PageSetup CurrentPage() const {
+    PageSetup p = docPage_;
+    if (sectPage_.width > 0) p.width = sectPage_.width;
+    if (sectPage_.height > 0) p.height = sectPage_.height;
+    for (auto side : {&PageSetup::left, &PageSetup::right, &PageSetup::top, &PageSetup::bottom})
+      if (sectPage_.*side >= 0) p.*side = sectPage_.*side;
+    p.landscape = docPage_.landscape || sectPage_.landscape;
+    return p;
+  }
+
+  // Page words that come after the paragraph began still apply to it (they
+  // stand at the head of the document or of the section).
+  void ApplyPage() {
+    if (!doc_.empty()) doc_.back().page = CurrentPage();
+  }
+
+  // Document or section page words; true when `w` is one. Those inside
+  // text that is not shown change nothing.
+  bool PageWord(const std::string& w, bool hasNumber, long n) {
+    static const struct {
+      const char* doc;
+      const char* section;
+      double PageSetup::*side;
+      bool isPaper;
+    } kSides[] = {
+        {"paperw", "pgwsxn", &PageSetup::width, true},   {"paperh", "pghsxn", &PageSetup::height, true},
+        {"margl", "marglsxn", &PageSetup::left, false},  {"margr", "margrsxn", &PageSetup::right, false},
+        {"margt", "margtsxn", &PageSetup::top, false},   {"margb", "margbsxn", &PageSetup::bottom, false},
+    };
+    static const char* const kOthers[] = {"landscape", "lndscpsxn", "sectd", "sbknone", "sect"};
+    const auto side = std::find_if(std::begin(kSides), std::end(kSides),
+                                   [&](const auto& k) { return w == k.doc || w == k.section; });
+    if (side == std::end(kSides) &&
+        std::none_of(std::begin(kOthers), std::end(kOthers), [&](const char* o) { return w == o; }))
+      return false;
+    if (State().skip) return true;
+    if (side != std::end(kSides)) {
+      // Paper sides up to what a device mode holds (3276.7 mm), margins up
+      // to a metre; zero and negative values are no sizes.
+      PageSetup& page = w == side->doc ? docPage_ : sectPage_;
+      const double points = static_cast<double>(n) / 20.0;
+      if (hasNumber && side->isPaper && n > 0) page.*(side->side) = std::clamp(points, 36.0, 32767 * 72.0 / 254.0);
+      if (hasNumber && !side->isPaper && n >= 0) page.*(side->side) = std::min(points, 2835.0);
+    } else if (w == "landscape") {
+      docPage_.landscape = true;
+    } else if (w == "lndscpsxn") {
+      sectPage_.landscape = true;
+    } else if (w == "sectd") {
+      sectPage_ = PageSetup();
+    } else if (w == "sbknone") {
+      // A continuous section goes on on the same page.
+      if (doc_.size() - 1 == sectionStart_ && doc_.back().runs.empty()) doc_.back().pageBreakBefore = false;
+      return true;
+    } else {  // \sect: the next section starts a new page unless it says \sbknone.
+      EndParagraph();
+      sectionStart_ = doc_.size() - 1;
+      doc_.back().pageBreakBefore = true;
+      return true;
+    }
+    ApplyPage();
+    return true;
   }
 
   void Emit(const std::u16string& text) {
@@ -286,6 +352,10 @@ class RtfReader {
       else if (w == "blue") color_ = (color_ & 0x00FFFF) | (static_cast<uint32_t>(n & 0xFF) << 16);
       return;
     }
+    // Text that is not shown (headers, footnotes, ...) breaks no paragraph
+    // or page.
+    if (s.skip && (w == "par" || w == "row" || w == "page")) return;
+    if (PageWord(w, hasNumber, n)) return;
     if (w == "ansicpg" && hasNumber) {
       if (platform::IsCodePageSupported(static_cast<UINT>(n))) codePage_ = static_cast<UINT>(n);
     } else if (w == "b") s.style.bold = !hasNumber || n != 0;
@@ -297,7 +367,7 @@ class RtfReader {
     else if (w == "cf" && hasNumber)
       s.style.color = n >= 0 && static_cast<size_t>(n) < colors_.size() ? colors_[static_cast<size_t>(n)] : 0;
     else if (w == "plain") { const int font = s.font; s.style = TextStyle(); s.style.family = 1; s.style.size = 12; s.font = font; }
-    else if (w == "par" || w == "row" || w == "sect") EndParagraph();
+    else if (w == "par" || w == "row") EndParagraph();
     else if (w == "line") Emit(u"\n");
     else if (w == "tab" || w == "cell") Emit(u"\t");
     else if (w == "page") {
@@ -305,7 +375,7 @@ class RtfReader {
       if (doc_.back().runs.empty()) doc_.back().pageBreakBefore = true;
       else { pendingPage_ = true; EndParagraph(); }
     }
-    else if (w == "pard") { para_ = TextParagraph(); ApplyParagraph(); }
+    else if (w == "pard") { para_ = TextParagraph(); lineSpacing_ = 0; lineMultiple_ = false; ApplyParagraph(); }
     else if (w == "ql") { para_.align = 0; ApplyParagraph(); }
     else if (w == "qc") { para_.align = 1; ApplyParagraph(); }
     else if (w == "qr") { para_.align = 2; ApplyParagraph(); }
@@ -315,6 +385,8 @@ class RtfReader {
     else if (w == "fi") { para_.firstIndent = twips; ApplyParagraph(); }
     else if (w == "sb") { para_.spaceBefore = twips; ApplyParagraph(); }
     else if (w == "sa") { para_.spaceAfter = twips; ApplyParagraph(); }
+    else if (w == "sl") { lineSpacing_ = std::clamp(n, -32767L, 32767L); LineSpacing(); }
+    else if (w == "slmult") { lineMultiple_ = !hasNumber || n != 0; LineSpacing(); }
     else if (w == "uc" && hasNumber) s.uc = static_cast<int>(std::clamp(n, 0L, 10L));
     else if (w == "u" && hasNumber) {
       long unit = n < 0 ? n + 65536 : n;
@@ -333,15 +405,28 @@ class RtfReader {
     }
   }
 
+  // \slN: 0 single, N twips at least, -N twips exactly, or with \slmult1
+  // N/240 lines.
+  void LineSpacing() {
+    para_.lineMultiple = 1;
+    para_.lineExact = para_.lineAtLeast = 0;
+    if (lineSpacing_ > 0 && lineMultiple_) para_.lineMultiple = lineSpacing_ / 240.0;
+    else if (lineSpacing_ > 0) para_.lineAtLeast = lineSpacing_ / 20.0;
+    else if (lineSpacing_ < 0) para_.lineExact = -lineSpacing_ / 20.0;
+    ApplyParagraph();
+  }
+
   // The paragraph being written takes the properties as they change.
   void ApplyParagraph() {
     if (doc_.empty()) return;
     TextParagraph& p = doc_.back();
-    const bool page = p.pageBreakBefore;
+    const bool pageBreak = p.pageBreakBefore;
+    const PageSetup page = p.page;
     std::vector<TextRun> runs = std::move(p.runs);
     p = para_;
     p.runs = std::move(runs);
-    p.pageBreakBefore = page;
+    p.pageBreakBefore = pageBreak;
+    p.page = page;
   }
 
   const std::string& in_;
@@ -349,6 +434,10 @@ class RtfReader {
   std::vector<GroupState> stack_;
   TextDocument doc_;
   TextParagraph para_;
+  PageSetup docPage_, sectPage_;
+  long lineSpacing_ = 0;  // \sl
+  bool lineMultiple_ = false;  // \slmult
+  size_t sectionStart_ = 0;  // the first paragraph of the current section
   bool pendingPage_ = false;
   bool pendingDestination_ = false;
   std::string bytes_;
@@ -373,6 +462,7 @@ TextDocument ReadPlainText(const std::string& bytes) {
   int column = 0;
   auto finish = [&]() {
     TextParagraph p;
+    p.lineMultiple = 1.15;
     p.pageBreakBefore = pageBreak;
     pageBreak = false;
     if (!line.empty()) p.runs.push_back(TextRun{line, TextStyle()});

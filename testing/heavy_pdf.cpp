@@ -42,25 +42,7 @@ std::string Segment(uint32_t number, uint8_t type, const std::string& data) {
   return s + data;
 }
 
-std::string Jbig2Page(uint32_t pixels) {
-  std::string info;
-  PutBig32(&info, pixels);
-  PutBig32(&info, pixels);
-  PutBig32(&info, 0);
-  PutBig32(&info, 0);
-  info.append(3, '\0');  // flags, striping
-  std::string region;
-  PutBig32(&region, pixels);
-  PutBig32(&region, pixels);
-  PutBig32(&region, 0);
-  PutBig32(&region, 0);
-  region.push_back(0);  // combination operator
-  region.push_back(0);  // generic region: arithmetic coding, template 0
-  const char at[] = {3, -1, -3, -1, 2, -2, -2, -2};
-  region.append(at, sizeof at);
-  region.append(64, '\0');  // coded data: a plain region
-  return Segment(0, 48, info) + Segment(1, 38, region);
-}
+std::string Jbig2Page(uint32_t pixels) { return Jbig2Data(pixels, pixels, 1); }
 
 std::string OnePagePdf(const std::string& content, const std::string& xobjects,
                        const std::vector<std::string>& more) {
@@ -80,6 +62,35 @@ std::string OnePagePdf(const std::string& content, const std::string& xobjects,
 std::string TextLine(const std::string& text) { return "BT /F1 24 Tf 72 700 Td (" + text + ") Tj ET\n"; }
 
 }  // namespace
+
+std::string Jbig2Data(uint32_t page, uint32_t region, int regions) {
+  std::string info;
+  PutBig32(&info, page);
+  PutBig32(&info, page);
+  PutBig32(&info, 0);
+  PutBig32(&info, 0);
+  info.append(3, '\0');  // flags, striping
+  std::string body;
+  PutBig32(&body, region);
+  PutBig32(&body, region);
+  PutBig32(&body, 0);
+  PutBig32(&body, 0);
+  body.push_back(0);  // combination operator
+  body.push_back(0);  // generic region: arithmetic coding, template 0
+  const char at[] = {3, -1, -3, -1, 2, -2, -2, -2};
+  body.append(at, sizeof at);
+  body.append(64, '\0');  // coded data: a plain region
+  std::string out = Segment(0, 48, info);
+  for (int i = 0; i < regions; ++i) out += Segment(static_cast<uint32_t>(1 + i), 38, body);
+  return out;
+}
+
+std::string Jbig2OversizedImagePagePdf(int regions, uint32_t region, const std::string& text) {
+  const std::string image = Stream("/Type /XObject /Subtype /Image /Width 64 /Height 64 /ColorSpace /DeviceGray "
+                                   "/BitsPerComponent 1 /Filter /JBIG2Decode",
+                                   Jbig2Data(64, region, regions));
+  return OnePagePdf(Stream("", "q 72 0 0 72 72 400 cm /Im0 Do Q\n" + TextLine(text)), "/Im0 6 0 R", {image});
+}
 
 std::string DeflatedSpacesThen(uint64_t megabytes, const std::string& tail) {
   const std::string chunk(1 << 20, ' ');

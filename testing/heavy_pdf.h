@@ -21,4 +21,13 @@ std::string SpacePaddedPagePdf(uint64_t megabytes, const std::string& text);
 // (each about 1 inch square on the page), then a line of text: `text`.
 std::string Jbig2ImagesPagePdf(int count, uint32_t pixels, const std::string& text);
 
+// JBIG2 data (embedded form) of a page of `page` x `page` pixels with
+// `regions` generic regions of `region` x `region` pixels each.
+std::string Jbig2Data(uint32_t page, uint32_t region, int regions);
+
+// A one-page PDF with a line of text, `text`, and one JBIG2 image declared
+// 64 x 64 pixels whose data decodes `regions` regions of `region` x
+// `region` pixels: a small file that asks a decoder for gigabytes.
+std::string Jbig2OversizedImagePagePdf(int regions, uint32_t region, const std::string& text);
+
 }  // namespace fvtest

@@ -30,7 +30,11 @@ export FOLIVANE_DPI=96
 # Only read by sanitizer builds: stop on undefined behaviour, and skip the
 # one-time allocations of outside libraries listed in lsan.supp.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export LSAN_OPTIONS="suppressions=$here/testing/lsan.supp"
+export LSAN_OPTIONS="suppressions=$here/testing/lsan.supp:print_suppressions=0"
+# A request the allocator cannot meet fails as it does in the program (new
+# throws, malloc answers null) instead of ending the process: code that
+# handles a claimed size too large to have is tested as it runs.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_may_return_null=1"
 "$@"
 rc=$?
 rm -rf "$box"

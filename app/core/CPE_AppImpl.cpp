@@ -97,6 +97,18 @@ CPE_AppImpl::CPE_AppImpl(std::unique_ptr<IReader_UIMgr> pUIMgr) : m_pUIMgr(std::
 }
 
 CPE_AppImpl::~CPE_AppImpl() {
+  // Modules loaded by an owner that never called ReleaseAll (a host made
+  // without the program's exit) are released here: the host owns them. The
+  // rest of ReleaseAll is left out: handlers registered by others may be
+  // gone by now.
+  if (m_bModulesLoaded) {
+    std::unordered_map<CFX_ByteString, IPDE_Module*> modules;
+    modules.swap(m_ModuleMap);
+    for (auto& entry : modules) {
+      if (entry.second)
+        entry.second->Release();
+    }
+  }
   ReleaseFontMaps();
   m_Tools.RemoveAll();
   m_pActiveDoc = nullptr;

@@ -457,41 +457,13 @@ bool FileExists(const CFX_WideString& path) {
 
 // Puts the pending file in the target's place by a rename, never by writing
 // over the target: the target is either the old file or the whole new one.
-// Refused when the target is read-only or held open against writing.
+// The replacement every writer shares (ReplaceFileAtomically): refused when
+// the target is read-only or held open against writing; its mode, owner and
+// group are kept and a symbolic link is written through.
 bool ReplaceByRename(const CFX_WideString& pending, const CFX_WideString& target) {
   if (target.IsEmpty())
     return false;
-  const std::string from(pending.UTF8Encode().c_str());
-  const std::string to(target.UTF8Encode().c_str());
-  struct stat info;
-  const bool exists = ::stat(to.c_str(), &info) == 0;
-  if (exists && (!S_ISREG(info.st_mode) || ::access(to.c_str(), W_OK) != 0 ||
-                 IsFileWriteDenied(target)))
-    return false;
-  if (exists)
-    ::chmod(from.c_str(), info.st_mode & 07777);
-  if (::rename(from.c_str(), to.c_str()) == 0)
-    return true;
-  if (errno != EXDEV)
-    return false;
-  // Another file system: a private copy beside the target takes its place.
-  const size_t slash = to.rfind('/');
-  std::string temp = (slash == std::string::npos ? std::string() : to.substr(0, slash + 1)) +
-                     ".fvsave-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0)
-    return false;
-  bool ok = CopyFileInto(from, fd) && ::fsync(fd) == 0;
-  if (exists)
-    ::fchmod(fd, info.st_mode & 07777);
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temp.c_str(), to.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  ::unlink(from.c_str());
-  return true;
+  return ReplaceFileAtomically(pending.UTF8Encode().c_str(), target.UTF8Encode().c_str());
 }
 
 }  // namespace

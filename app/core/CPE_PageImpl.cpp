@@ -31,6 +31,7 @@ struct CPE_PageImpl::ContentJob {
   std::atomic<bool> done{false};
   CPDF_Page::ContentRead result = CPDF_Page::kContentStopped;
   std::vector<BYTE> data;
+  CPDF_Page::ContentBudget budget;  // what the read left of the page's
   std::thread thread;
 };
 
@@ -113,6 +114,7 @@ int CPE_PageImpl::Parse(bool bWait) {
   if (!pPage)
     return 0;
   std::vector<BYTE> data;
+  CPDF_Page::ContentBudget budget;
   if (!pPage->IsParsed()) {
     if (m_pContentJob) {
       // Read in the background: taken when there (or waited for).
@@ -121,26 +123,29 @@ int CPE_PageImpl::Parse(bool bWait) {
       m_pContentJob->thread.join();
       const CPDF_Page::ContentRead result = m_pContentJob->result;
       data = std::move(m_pContentJob->data);
+      budget = m_pContentJob->budget;
       m_pContentJob.reset();
       if (result != CPDF_Page::kContentRead) {
         // The document changed while the UI had it: read again.
         data.clear();
         if (!bWait)
           return 0;
-        CPDF_Page::ReadContent(pPage->PlanContent(), 0, nullptr, &data);
+        budget = CPDF_Page::ContentBudget();
+        CPDF_Page::ReadContent(pPage->PlanContent(), 0, nullptr, &data, &budget);
       }
     } else {
       CPDF_Page::ContentPlan plan = pPage->PlanContent();
       const CPDF_Page::ContentRead result =
-          CPDF_Page::ReadContent(plan, bWait ? 0 : kQuickContentBytes, nullptr, &data);
+          CPDF_Page::ReadContent(plan, bWait ? 0 : kQuickContentBytes, nullptr, &data, &budget);
       if (result != CPDF_Page::kContentRead) {
         // Long content (or a document that changed meanwhile): read on a
         // thread of its own while the caller goes on.
         data.clear();
+        budget = CPDF_Page::ContentBudget();
         auto pJob = std::make_unique<ContentJob>();
         ContentJob* pRaw = pJob.get();
         pJob->thread = std::thread([pRaw, plan = std::move(plan)] {
-          pRaw->result = CPDF_Page::ReadContent(plan, 0, &pRaw->abort, &pRaw->data);
+          pRaw->result = CPDF_Page::ReadContent(plan, 0, &pRaw->abort, &pRaw->data, &pRaw->budget);
           pRaw->done.store(true, std::memory_order_release);
         });
         m_pContentJob = std::move(pJob);
@@ -154,7 +159,7 @@ int CPE_PageImpl::Parse(bool bWait) {
   if (pApp)
     pApp->NotifyPageWillParse(this);
   if (!pPage->IsParsed())
-    pPage->ParseContentData(std::move(data));
+    pPage->ParseContentData(std::move(data), budget);
   if (pApp)
     pApp->NotifyPageParsed(this);
   return 1;

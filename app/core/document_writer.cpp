@@ -13,6 +13,7 @@
 #include "api/IInner_ContentProvider.h"
 #include "app/core/CPE_FileStream.h"
 #include "engine/core/CXML_Element.h"
+#include "engine/core/fx_file_replace.h"
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -322,52 +323,74 @@ bool CopyFileInto(const std::string& source, IFX_StreamWrite* out) {
 }
 
 bool CanReplaceFile(const std::string& path) {
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0)
-    return errno == ENOENT;
-  if (!S_ISREG(info.st_mode) || !(info.st_mode & 0222) || ::access(path.c_str(), W_OK) != 0)
+  const std::string resolved = FX_ResolveReplaceTarget(path);
+  if (resolved.empty() || FX_CheckReplaceable(resolved) != FX_ReplaceResult::kDone)
     return false;
-  return !IsFileWriteDenied(CFX_WideString::FromUTF8(path.c_str()));
+  return !IsFileWriteDenied(CFX_WideString::FromUTF8(resolved.c_str()));
 }
 
 bool ReplaceFileAtomically(const std::string& from, const std::string& to) {
   if (!CanReplaceFile(to))
     return false;
-  struct stat info;
-  const bool exists = ::stat(to.c_str(), &info) == 0;
-  const mode_t mode = exists ? (info.st_mode & 07777) : static_cast<mode_t>(0666 & ~platform::CurrentUmask());
-  if (::chmod(from.c_str(), mode) == 0 && ::rename(from.c_str(), to.c_str()) == 0)
-    return true;
-  if (errno != EXDEV)
-    return false;
-  // Another file system: a private copy beside the target takes its place.
-  const std::string sibling = platform::CreateTempFile(FolderOf(to), ".~fv", ".tmp");
-  if (sibling.empty())
-    return false;
-  const int fd = ::open(sibling.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  bool ok = fd >= 0 && CopyFileInto(from, fd) && ::fsync(fd) == 0 && ::fchmod(fd, mode) == 0;
-  if (fd >= 0)
-    ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(sibling.c_str(), to.c_str()) == 0;
-  if (!ok) {
-    ::unlink(sibling.c_str());
-    return false;
-  }
-  ::unlink(from.c_str());
-  return true;
+  return FX_ReplaceFileWith(from, to) == FX_ReplaceResult::kDone;
 }
+
+namespace {
+
+// Whether the file open as `fd` is a pending save of ours that nobody
+// writes any more: this user's, not locked by a live save, and either
+// empty or the start of a PDF file (never another program's "~$" file).
+bool IsStalePendingSave(int fd) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+    return false;
+  if (!FX_TakeStaleSaveLock(fd))
+    return false;
+  char head[5] = {};
+  const ssize_t n = ::pread(fd, head, sizeof head, 0);
+  return n == 0 || (n == 5 && std::memcmp(head, "%PDF-", 5) == 0);
+}
+
+// Opens `path` for a pending save, exclusively and locked for as long as
+// it is open; a stale pending save of ours under that name is taken over.
+int OpenPendingSave(const std::string& path) {
+  if (path.size() >= 4096)
+    return -1;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0 && errno == EEXIST) {
+    const int old = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (old >= 0 && IsStalePendingSave(old) && ::unlink(path.c_str()) == 0)
+      fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (old >= 0)
+      ::close(old);
+  }
+  if (fd >= 0 && !FX_LockForSave(fd)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
 
 std::unique_ptr<SiblingFileOutput> SiblingFileOutput::Create(const std::string& target) {
   std::unique_ptr<SiblingFileOutput> out(new SiblingFileOutput());
   out->m_Target = target;
-  const std::string folder = FolderOf(target);
-  std::string path = folder + "/~$" + NameOf(target);
-  int fd = path.size() < 4096 ? ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
+  // Beside what a symbolic link points to: the file that is replaced.
+  const std::string resolved = FX_ResolveReplaceTarget(target);
+  const std::string& beside = resolved.empty() ? target : resolved;
+  const std::string folder = FolderOf(beside);
+  // Stale temporary files of the engine's writers go with every save.
+  FX_RemoveStaleReplacements(folder);
+  std::string path = folder + "/~$" + NameOf(beside);
+  int fd = OpenPendingSave(path);
   if (fd < 0) {
     path = platform::CreateTempFile(folder, "~$", ".tmp");
     if (path.empty())
       path = platform::CreateTempFile(std::string(), "FVT", ".tmp");
     fd = path.empty() ? -1 : ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd >= 0)
+      FX_LockForSave(fd);
   }
   if (fd < 0) {
     if (!path.empty())
@@ -385,7 +408,7 @@ SiblingFileOutput::~SiblingFileOutput() {
 }
 
 BOOL SiblingFileOutput::WriteBlock(const void* data, size_t size) {
-  if (m_Fd < 0 || m_bFailed)
+  if (m_Fd < 0 || m_bFailed || m_bFlushed)
     return FALSE;
   if (!WriteAll(m_Fd, data, size))
     m_bFailed = true;
@@ -393,14 +416,14 @@ BOOL SiblingFileOutput::WriteBlock(const void* data, size_t size) {
 }
 
 bool SiblingFileOutput::Finish() {
-  if (m_Fd >= 0) {
+  // Flushed; it stays open (and locked) until it took the target's place,
+  // so no other save takes it for one left behind.
+  if (m_Fd >= 0 && !m_bFlushed) {
     if (::fsync(m_Fd) != 0)
       m_bFailed = true;
-    if (::close(m_Fd) != 0)
-      m_bFailed = true;
-    m_Fd = -1;
+    m_bFlushed = true;
   }
-  return !m_bFailed;
+  return m_Fd >= 0 && !m_bFailed;
 }
 
 bool SiblingFileOutput::Commit() { return CommitTo(m_Target); }
@@ -410,17 +433,19 @@ bool SiblingFileOutput::CommitTo(const std::string& path) {
     return false;
   if (!ReplaceFileAtomically(m_Path, path))
     return false;
+  ::close(m_Fd);
+  m_Fd = -1;
   m_bDone = true;
   return true;
 }
 
 void SiblingFileOutput::Discard() {
-  if (m_Fd >= 0) {
-    ::close(m_Fd);
-    m_Fd = -1;
-  }
   if (!m_Path.empty())
     ::unlink(m_Path.c_str());
+  if (m_Fd >= 0) {
+    ::close(m_Fd);  // lets go of the lock last
+    m_Fd = -1;
+  }
   m_bDone = true;
 }
 

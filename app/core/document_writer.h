@@ -86,11 +86,14 @@ bool RewriteXmpModifyDate(const std::string& packet, const CFX_ByteString& date,
 // the moment `now`. Returns 1 when the XMP metadata was rewritten.
 int UpdateDocumentDates(CPDF_Document* pDoc, time_t now);
 
-// A new file beside `target` that takes its place only when complete. It is
-// created exclusively: "~$" + the target's name when that name is free,
-// else a unique name in the same folder; when the folder cannot take a file,
-// in the temporary folder (copied beside the target at commit time). Mode
-// 0600 until the commit gives it the target's mode.
+// A new file beside `target` (beside what it points to, for a symbolic
+// link) that takes its place only when complete. It is created
+// exclusively: "~$" + the target's name when that name is free or holds a
+// pending save of ours that no live save holds (one a killed save left),
+// else a unique name in the same folder; when the folder cannot take a
+// file, in the temporary folder (copied beside the target at commit time).
+// It is held locked while open. Mode 0600 until the commit gives it what
+// the target is (FX_ReplaceFileWith).
 class SiblingFileOutput : public IFX_StreamWrite {
  public:
   static std::unique_ptr<SiblingFileOutput> Create(const std::string& target);
@@ -114,15 +117,17 @@ class SiblingFileOutput : public IFX_StreamWrite {
   std::string m_Path;
   int m_Fd = -1;
   bool m_bFailed = false;
+  bool m_bFlushed = false;
   bool m_bDone = false;
 };
 
-// True when `path` may be replaced: it does not exist, or it is a regular
-// file with a write permission bit and not held against writing.
+// True when `path` (what it points to, for a symbolic link) may be
+// replaced: it does not exist, or it is a regular file with a write
+// permission bit and not held against writing.
 bool CanReplaceFile(const std::string& path);
-// Puts `from` in the place of `to` by a rename (a copy beside `to` first when
-// `from` is on another file system); `to` keeps its mode. On failure `to` is
-// untouched.
+// Puts `from` in the place of `to` as the engine's replacement does
+// (FX_ReplaceFileWith: mode, owner and group kept, links written through);
+// on failure `to` is untouched.
 bool ReplaceFileAtomically(const std::string& from, const std::string& to);
 
 // Copies the bytes of the file at `source` into the open descriptor `out`

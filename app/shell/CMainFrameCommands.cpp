@@ -410,10 +410,10 @@ void CMainFrame::CheckFilesChangedOnDisk() {
     // A document read through a temporary copy is read again through one.
     if (pDoc->ReloadFromCopy())
       continue;
-    // The document's reload road; the view frees the posted path.
+    // The document's reload road.
     if (CPE_View* pView = pDoc->GetFirstView()) {
       pImpl->SetReloadPending(1);
-      pView->PostMessage(CPE_View::kReloadMessage, 0, reinterpret_cast<LPARAM>(new CFX_WideString(path)));
+      pView->PostReload(path);
     }
   }
 }

@@ -269,7 +269,7 @@ void CPE_Document::RequestReload(const CFX_WideString& path) {
     return;
   if (m_pDocument)
     m_pDocument->SetReloadPending(1);
-  pView->PostMessage(CPE_View::kReloadMessage, 0, reinterpret_cast<LPARAM>(new CFX_WideString(path)));
+  pView->PostReload(path);
 }
 
 int CPE_Document::DoSave(const CFX_WideString& path, int bSwitch, PDE_Value callback, PDE_Value value,

@@ -129,14 +129,15 @@ CPE_Preview::CPE_Preview(QWidget* pParent) : CPE_ViewWnd(pParent) {
 CPE_Preview::~CPE_Preview() {
   if (m_pAutoScroll)
     m_pAutoScroll->SetView(nullptr);
-  m_pInputMethod.reset();
   // Screen readers still holding the document are answered "not connected".
   ReleaseAccDocumentProxy(this);
-  // The current page closes before the page objects go.
+  // The current page closes before the page objects go; its field editor
+  // gives up the input method then, so that goes after.
   if (GetPageCount() > 0) {
     if (CPE_ViewPage* pPage = FindViewPage(m_nCurrentPage))
       pPage->RunCloseAction();
   }
+  m_pInputMethod.reset();
   Detach();
   ReleaseHandle();
 }

@@ -1188,6 +1188,11 @@ int CPE_View::OnUpdateCommandUI(CCmdUI* pCmdUI) {
   return pPreview ? pPreview->OnUpdateCommand(pCmdUI) : 0;
 }
 
+void CPE_View::PostReload(const CFX_WideString& path) {
+  m_PendingReloads.push_back(path);
+  PostMessage(kReloadMessage, 0, 0);
+}
+
 LRESULT CPE_View::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   // The page view's input method sees every message first (input-language
   // changes reach the view).
@@ -1224,10 +1229,11 @@ LRESULT CPE_View::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         m_pDocument->OnCloseDocument();
       return 0;
     case kReloadMessage: {
-      // lParam is a path the sender allocated; it is freed here.
-      std::unique_ptr<CFX_WideString> path(reinterpret_cast<CFX_WideString*>(lParam));
-      if (path)
-        ReloadDocumentInPlace(this, *path, static_cast<PDE_Value>(wParam));
+      if (m_PendingReloads.empty())
+        return 0;
+      const CFX_WideString path = m_PendingReloads.front();
+      m_PendingReloads.pop_front();
+      ReloadDocumentInPlace(this, path, static_cast<PDE_Value>(wParam));
       return 0;
     }
     case kMailRequestMessage:

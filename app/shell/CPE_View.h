@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -198,6 +199,9 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
 
   // Messages and commands sent to the view (WM_COMMAND 3185: Document Properties).
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Posts kReloadMessage for the path. The path waits in the view, so a
+  // message the view never gets (it closed first) leaves nothing behind.
+  void PostReload(const CFX_WideString& path);
 
   // The page-number list: one display text per page ("7 / 10", or
   // "vii (7 / 10)" when the document has labels). Complete when it holds one
@@ -295,6 +299,7 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   void focusInEvent(QFocusEvent* event) override;
 
  private:
+  std::deque<CFX_WideString> m_PendingReloads;
   // Attaches the page view to the document's content; bReload makes a new
   // viewer (the file was loaded again).
   void ShowDocument(bool bReload);

@@ -257,6 +257,14 @@ bool ParsePositive(const std::string& text, long max, long* out) {
   return true;
 }
 
+// Tells on standard error that a page's content was cut at the engine's
+// cap (a damaged or hostile page); the command still does its work.
+void ReportCutContent(const CPDF_Page& page, const std::string& number) {
+  if (page.IsContentCut())
+    std::fprintf(stderr, "pdfprobe: page %s is damaged: its content was cut short (more than a page may hold)\n",
+                 number.c_str());
+}
+
 // Loads page PAGE (1-based text) of the document and parses its content.
 // bParse: also parse the page objects (drawing does not need them).
 std::string LoadPage(CPDF_Document* doc, const std::string& pageText, CPDF_Page* page, bool bParse = true) {
@@ -320,6 +328,10 @@ int Render(const Options& o) {
   CPDF_ProgressiveRenderer renderer(&context, &device, &options);
   renderer.Start(nullptr);
   if (renderer.GetStatus() != CPDF_ProgressiveRenderer::Done) return Fail("page " + o.positional[1] + " could not be drawn");
+  // What could be drawn is written; the damage is told, and the run still succeeds.
+  if (renderer.HadErrors())
+    std::fprintf(stderr, "pdfprobe: page %s is damaged: part of its content could not be drawn\n",
+                 o.positional[1].c_str());
 
   std::vector<uint8_t> png;
   CFX_DIBAttribute attr;
@@ -381,6 +393,8 @@ int Regen(const Options& o) {
     CPDF_Page page;
     if (!dict || !page.Load(doc, dict)) return Fail("cannot load page " + std::to_string(i + 1));
     page.ParseContent();
+    // A page whose content was cut at the cap keeps its content as it is.
+    ReportCutContent(page, std::to_string(i + 1));
     CPDE_ContentGenerator(&page).GenerateContent();
   }
   CPDF_Creator creator(doc);
@@ -406,6 +420,7 @@ int Text(const Options& o) {
     if (raw[i] != '\r' || i + 1 >= raw.size() || raw[i + 1] != '\n') text += raw[i];
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (!text.empty() && text.back() != '\n') std::fputc('\n', stdout);
+  ReportCutContent(page, o.positional[1]);
   return 0;
 }
 

@@ -160,7 +160,9 @@ int ObjectInRect(const CPDF_PageObject* pObj, const CFX_FloatRect& rect) {
     if (I.right != I.left && I.top != I.bottom) return 1;
     return (w < 0.01f || h < 0.01f) && Contains(Ordered(rect), (B.left + B.right) / 2, (B.bottom + B.top) / 2) ? 1 : 0;
   }
-  if (static_cast<int>(I.left) == static_cast<int>(I.right)) return 0;
+  // (Compared by whole units; std::trunc keeps boxes beyond the integer range
+  // defined.)
+  if (std::trunc(I.left) == std::trunc(I.right)) return 0;
   return I.top - I.bottom > h / 3 ? 1 : 0;
 }
 

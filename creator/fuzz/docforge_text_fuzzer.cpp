@@ -48,7 +48,7 @@ std::vector<fvfuzz::Seed> fvfuzz::MakeSeeds() {
   return {
       {"plain.txt", text("Plain text\twith a tab\r\nand lines\nof \xC3\xA9 UTF-8\f\fafter two form feeds\n")},
       {"ansi.txt", text("Windows-1252 \x93quoted\x94 \x80 text\r\n")},
-      {"utf16.txt", text(std::string("\xFF\xFE" "A\0b\0\x2D\x4E\n\0", 10))},
+      {"utf16.txt", text(fvfuzz::Bytes("\xFF\xFE" "A\0b\0\x2D\x4E\n\0"))},
       {"styled.rtf",
        rtf("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times;}{\\f1\\fswiss Arial;}"
            "{\\f2\\fmodern Courier;}}{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"

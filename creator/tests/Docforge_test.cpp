@@ -331,6 +331,70 @@ TEST_F(DocforgeTest, TextAndRichTextArePrinted) {
   EXPECT_TRUE(std::regex_search(fonts, std::regex("\\+LiberationSerif ")));
 }
 
+// An RTF file of the given head (paper, margins) with `count` justified
+// paragraphs of 40 to 89 words, the same for every run.
+std::string RtfOfParagraphs(const std::string& head, int count, uint32_t seed) {
+  static const char* const kWords[] = {"harbour", "kestrel", "meadow", "lantern", "granite", "willow",
+                                       "orchard", "beacon", "cobble", "thistle", "bramble", "falcon",
+                                       "quarry", "pebble", "heron", "saddle", "tundra", "marsh"};
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\n" + head + "\n";
+  for (int i = 0; i < count; ++i) {
+    rtf += "\\pard\\qj\\sa120\\f0\\fs24 Paragraph" + std::to_string(i + 1);
+    for (uint32_t n = 40 + next() % 50; n > 0; --n) rtf += std::string(" ") + kWords[next() % 18];
+    rtf += ".\\par\n";
+  }
+  return rtf + "}";
+}
+
+TEST_F(DocforgeTest, RichTextIsPrintedOnItsOwnPaper) {
+  ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
+  struct Case {
+    const char* what;
+    std::string head;
+    int paragraphs;
+    const char* size;  // every page's, as pdfinfo gives it
+    int pages;         // as LibreOffice lays the same file out
+  };
+  const Case cases[] = {
+      {"A4 with 2 cm margins", "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134", 120,
+       "595.2 x 841.68 pts (A4)", 14},
+      {"landscape A4 with 1-inch margins", "\\paperw16838\\paperh11906\\landscape\\margl1440\\margr1440\\margt1440\\margb1440",
+       60, "841.68 x 595.2 pts (A4)", 9},
+      {"no paper given: the printer's", "", 60, "612 x 792 pts (letter)", 8},
+  };
+  for (const Case& c : cases) {
+    const std::string rtf = dir_.Child("paper.rtf"), pdf = Out("paper.pdf");
+    std::ofstream(rtf, std::ios::binary) << RtfOfParagraphs(c.head, c.paragraphs, 7);
+    ASSERT_EQ(lib_.Convert(rtf, pdf), 0) << c.what;
+    ExpectValid(pdf);
+    const std::string info = fvtest::RunTool({"pdfinfo", "-f", "1", "-l", "99", pdf}).output;
+    const std::regex pageSize("Page +[0-9]+ size: +([^\n]*)");
+    int pages = 0;
+    for (std::sregex_iterator it(info.begin(), info.end(), pageSize), end; it != end; ++it, ++pages)
+      EXPECT_EQ((*it)[1].str(), c.size) << c.what << ", page " << pages + 1;
+    EXPECT_EQ(pages, c.pages) << c.what;
+    ExpectWords(pdf, {"Paragraph1 ", "Paragraph" + std::to_string(c.paragraphs) + " "});
+  }
+  // Sections of their own paper: portrait, landscape, portrait again.
+  const std::string rtf = dir_.Child("sections.rtf"), pdf = Out("sections.pdf");
+  std::ofstream(rtf, std::ios::binary)
+      << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\paperw11906\\paperh16838"
+         "\\sectd\\pard Portrait\\sect\\sectd\\pgwsxn16838\\pghsxn11906\\lndscpsxn\\pard Landscape\\sect"
+         "\\sectd\\pard Again\\sect\\sectd\\sbknone\\pard Continuous\\par}";
+  ASSERT_EQ(lib_.Convert(rtf, pdf), 0);
+  const std::string info = fvtest::RunTool({"pdfinfo", "-f", "1", "-l", "9", pdf}).output;
+  EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page    1 size:  595.2 x 841.68"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page    2 size:  841.68 x 595.2"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page    3 size:  595.2 x 841.68"), std::string::npos) << info;
+  const std::string third = fvtest::RunTool({"pdftotext", "-f", "3", "-l", "3", pdf, "-"}).output;
+  EXPECT_NE(third.find("Continuous"), std::string::npos) << third;
+}
+
 TEST_F(DocforgeTest, CharactersLiberationLacksComeFromAnInstalledFaceThatHasThem) {
   ASSERT_TRUE(fvtest::NeedPackage("fonts-wqy-microhei"));
   ASSERT_TRUE(fvtest::NeedTool("pdffonts"));

@@ -3,6 +3,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -18,6 +19,13 @@ using engine::detail::ReadBitmapRow;
 using engine::detail::WriteBitmapRow;
 
 namespace {
+
+// A resolution tag may hold any number: one that is not positive, finite
+// and below a million reads as 0, no resolution.
+int WholeResolution(float value) {
+  return std::isfinite(value) && value > 0 && value < 1e6f ? static_cast<int>(value + 0.5f) : 0;
+}
+
 
 // libtiff is opened on the first TIFF read or write, not when the engine is
 // loaded: it and the compression libraries it pulls in cost every process
@@ -247,8 +255,8 @@ std::unique_ptr<CFX_DIBitmap> ReadPage(TIFF* tif, CFX_DIBAttribute* pAttr) {
     Tiff().GetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
     if (Tiff().GetField(tif, TIFFTAG_XRESOLUTION, &xres) &&
         Tiff().GetField(tif, TIFFTAG_YRESOLUTION, &yres)) {
-      pAttr->m_nXDPI = static_cast<int>(xres + 0.5f);
-      pAttr->m_nYDPI = static_cast<int>(yres + 0.5f);
+      pAttr->m_nXDPI = WholeResolution(xres);
+      pAttr->m_nYDPI = WholeResolution(yres);
       pAttr->m_wDPIUnit = unit == RESUNIT_INCH         ? FXCODEC_RESUNIT_INCH
                           : unit == RESUNIT_CENTIMETER ? FXCODEC_RESUNIT_CENTIMETER
                                                        : FXCODEC_RESUNIT_NONE;

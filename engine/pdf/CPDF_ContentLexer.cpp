@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/fx_number_text.h"
@@ -15,6 +16,23 @@
 #include "engine/pdf/CPDF_String.h"
 
 namespace {
+
+// An integer token as read, saturated to 64 bits (an int would cut it).
+int64_t ParseInteger64(const CFX_ByteString& text) {
+  const char* p = text.c_str();
+  bool negative = false;
+  if (*p == '-' || *p == '+') negative = *p++ == '-';
+  uint64_t v = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    const unsigned d = static_cast<unsigned>(*p - '0');
+    if (v > (static_cast<uint64_t>(INT64_MAX) - d) / 10) {
+      v = static_cast<uint64_t>(INT64_MAX);
+      break;
+    }
+    v = v * 10 + d;
+  }
+  return negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+}
 
 float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 
@@ -141,7 +159,7 @@ CPDF_Object* CPDF_ContentLexer::ReadObject(TokenType type, const CFX_ByteString&
   switch (type) {
     case kNumber: {
       if (text.Find('.') >= 0) return new CPDF_Number(Finite(static_cast<float>(FX_atof(text.c_str()))));
-      return new CPDF_Number(FX_atoi(text.c_str()));
+      return new CPDF_Number(ParseInteger64(text));
     }
     case kName:
       return new CPDF_Name(text);

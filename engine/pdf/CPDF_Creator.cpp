@@ -32,6 +32,7 @@
 #include "engine/pdf/pdf_object_text.h"
 #include "engine/pdf/pdf_file_rewriter.h"
 #include "engine/pdf/pdf_signature_dict.h"
+#include "engine/pdf/pdf_wide_numbers.h"
 
 using engine::detail::GetMuPDFContext;
 
@@ -498,6 +499,32 @@ class ScopedWritableObjects {
   std::vector<Saved> m_Substituted;
 };
 
+// Revision 6 of the standard security handler belongs to PDF 2.0, and to
+// PDF 1.7 with Adobe's extension level 8: a file older than 2.0 is written
+// as 1.7 (a lower catalog /Version raised with it) and names that
+// extension, unless it names a later one already.
+void DeclareRevision6Support(pdf_document* doc, CPDF_Dictionary* pRoot) {
+  if (!doc || doc->version >= 20) return;
+  doc->version = std::max(doc->version, 17);
+  if (!pRoot) return;
+  if (pRoot->KeyExist("Version")) {
+    const CFX_ByteString version = pRoot->GetString("Version");
+    if (version.GetLength() != 3 || version[0] != '1' || version[1] != '.' || version[2] < '7')
+      pRoot->SetAtName("Version", "1.7");
+  }
+  CPDF_Dictionary* extensions = pRoot->GetDict("Extensions");
+  if (!extensions) {
+    extensions = new CPDF_Dictionary;
+    pRoot->SetAt("Extensions", extensions);
+  }
+  CPDF_Dictionary* adbe = extensions->GetDict("ADBE");
+  if (adbe && adbe->GetInteger("ExtensionLevel") >= 8) return;
+  auto* level = new CPDF_Dictionary;
+  level->SetAtName("BaseVersion", "1.7");
+  level->SetAtInteger("ExtensionLevel", 8);
+  extensions->SetAt("ADBE", level);
+}
+
 // Whether the backend encrypts the output's streams with AES. A file whose
 // strings are read with another method may still have AES streams, so only
 // RC4 counts as not AES.
@@ -601,9 +628,7 @@ BOOL CPDF_Creator::SetStandardSecurity(int method, const CFX_ByteString& userPas
     default:
       return FALSE;
   }
-  if (!SetStandardSecurity(permissions, userPassword, ownerPassword, cipher, keyBytes, TRUE)) return FALSE;
-  m_bBuiltRevision6 = method == FPDFCREATE_SECURITY_AES_256;
-  return TRUE;
+  return SetStandardSecurity(permissions, userPassword, ownerPassword, cipher, keyBytes, TRUE);
 }
 
 BOOL CPDF_Creator::SetStandardSecurity(DWORD permissions, const CFX_ByteString& userPassword,
@@ -623,6 +648,9 @@ BOOL CPDF_Creator::SetStandardSecurity(DWORD permissions, const CFX_ByteString& 
   m_BuiltCipher = cipher;
   m_BuiltKeyBytes = keyBytes;
   m_bEncryptMetadata = bEncryptMetadata != 0;
+  // AES-256 is written as ISO 32000-2 has it (revision 6): revision 5 was an
+  // interim form whose password check is weak.
+  m_bBuiltRevision6 = cipher == FXCIPHER_AES && keyBytes == 32;
   return TRUE;
 }
 
@@ -669,6 +697,7 @@ BOOL CPDF_Creator::PrepareBuiltSecurity() {
   m_pOwnHandler = std::move(handler);
   m_CustomEncryptObjNum = m_BuiltEncryptObjNum;
   m_pCryptoHandler = m_pOwnHandler.get();
+  if (m_bBuiltRevision6) DeclareRevision6Support(doc, m_pDocument->GetRoot());
   return TRUE;
 }
 
@@ -844,6 +873,8 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
     writable.Restore();
     if (!written) return FALSE;
     if (&read != &parser->GetFileData()) std::copy(parser->GetFileData().begin(), parser->GetFileData().end(), m_Bytes.begin());
+    // The update's integers beyond 32 bits as its objects hold them.
+    engine::detail::WriteWideIntegers(ctx, doc, &m_Bytes, parser->GetFileData().size());
     if (parser->IsEncrypted()) RestoreSignatureContents(parser->GetFileData().size());
     // A file with cross-reference streams gets its update described by one.
     if ((flags & FPDFCREATE_OBJECTSTREAM) && parser->IsXRefStream() && m_Bytes.size() > parser->GetFileData().size())
@@ -868,6 +899,8 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
     pdf_write_document(ctx, doc, out, &opts);
     fz_close_output(ctx, out);
     MendFreeGenerations(&m_Bytes);
+    // Integers beyond 32 bits as the objects hold them (the backend cuts them).
+    engine::detail::WriteWideIntegers(ctx, doc, &m_Bytes, 0);
     ok = TRUE;
   }
   fz_always(ctx) {
@@ -1071,8 +1104,10 @@ BOOL CPDF_Creator::Create(const char* filename, DWORD flags) {
   const BOOL ok = replaced == FX_ReplaceResult::kDone;
   if (replaced == FX_ReplaceResult::kCannotCreate)
     m_LastError = CFX_ByteString(std::string("cannot create a temporary file: ") + std::strerror(errno));
-  else if (!ok)
+  else if (replaced == FX_ReplaceResult::kCannotWrite)
     m_LastError = CFX_ByteString(std::string("cannot write the file: ") + std::strerror(errno));
+  else if (!ok)
+    m_LastError = CFX_ByteString(FX_ReplaceResultText(replaced));
   m_Bytes.clear();
   m_Bytes.shrink_to_fit();
   return ok;

@@ -54,8 +54,9 @@ class CPDF_Creator {
   // 32 (AES only). The Encrypt dictionary is built when the file is written
   // (an indirect object of the document): RC4 with 5 bytes V1/R2, RC4 with
   // 16 bytes V2/R3 (V4/R4 with a V2 crypt filter when metadata stays clear),
-  // AES with 16 bytes V4/R4, AES with 32 bytes V5/R5. FALSE for combinations
-  // the format does not have.
+  // AES with 16 bytes V4/R4, AES with 32 bytes V5/R6 (in a file of PDF 1.7
+  // with extension level 8, or 2.0). FALSE for combinations the format
+  // does not have.
   BOOL SetStandardSecurity(DWORD permissions, const CFX_ByteString& userPassword,
                            const CFX_ByteString& ownerPassword, int cipher, int keyBytes, BOOL bEncryptMetadata);
   // Encrypts the output with a handler of the caller's (certificate

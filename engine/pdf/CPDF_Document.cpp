@@ -9,11 +9,13 @@
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/fx_decode_limits.h"
 #include "engine/pdf/fx_mupdf_checkpoint.h"
 #include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/pdf_object_text.h"
 
 #include <memory>
+#include <optional>
 
 using engine::detail::GetMuPDFContext;
 
@@ -255,8 +257,24 @@ void CPDF_Document::ResetPageList() {
   m_PageList.clear();
 }
 
+// A page tree node, or a page: a node has kids; a dictionary typed as a
+// node but without kids that has content of its own is a page (a damaged
+// type, as other readers read it); one without either is an empty node.
+bool CPDF_Document::IsPageTreeNode(const CFX_ByteString& type, bool hasKids, bool hasContents) {
+  if (type == "Pages") return hasKids || !hasContents;
+  return type != "Page" && hasKids;
+}
+
 void CPDF_Document::WalkPages(CPDF_Dictionary* pNode, int depth, std::set<DWORD>* visited) {
   if (!pNode || depth > kMaxTreeDepth) return;
+  // Kids that are one reference to a page or node, not an array of them,
+  // are that one kid (as other readers take them).
+  CPDF_Object* single = pNode->GetElement("Kids");
+  if (single && single->IsReference() && !pNode->GetArray("Kids")) {
+    const DWORD num = single->AsReference()->GetRefObjNum();
+    if (visited->insert(num).second) WalkKid(num, depth, visited);
+    return;
+  }
   CPDF_Array* kids = pNode->GetArray("Kids");
   if (!kids) return;
   for (DWORD i = 0; i < kids->GetCount(); ++i) {
@@ -277,7 +295,7 @@ void CPDF_Document::WalkKid(DWORD num, int depth, std::set<DWORD>* visited) {
   CPDF_Dictionary* dict = obj ? obj->GetDict() : nullptr;
   if (!dict) return;
   CFX_ByteString type = dict->GetString("Type");
-  if (type == "Pages" || (type != "Page" && dict->KeyExist("Kids")))
+  if (IsPageTreeNode(type, dict->KeyExist("Kids"), dict->KeyExist("Contents")))
     WalkPages(dict, depth + 1, visited);
   else
     m_PageList.push_back(num);
@@ -317,7 +335,8 @@ bool CPDF_Document::WalkUnreadNode(DWORD num, int depth, std::set<DWORD>* visite
         }
         if (text == "\x01") {
           kind = -1;
-        } else if (text == "Pages" || (text != "Page" && kidsValue)) {
+        } else if (IsPageTreeNode(text.c_str(), kidsValue != nullptr,
+                                  pdf_dict_get(ctx, obj, PDF_NAME(Contents)) != nullptr)) {
           kind = 2;
           kidsAreArray = pdf_is_array(ctx, kidsValue);
           const int count = kidsAreArray ? pdf_array_len(ctx, kidsValue) : 0;
@@ -403,7 +422,22 @@ void CPDF_Document::AdjustCounts(CPDF_Dictionary* pNode, int delta) {
   std::set<CPDF_Dictionary*> seen;
   for (int depth = 0; pNode && depth <= kMaxTreeDepth; ++depth) {
     if (!seen.insert(pNode).second) return;
-    pNode->SetAtInteger("Count", pNode->GetInteger("Count") + delta);
+    // A count that cannot be a count of this tree (damaged, or beyond what
+    // a file can hold) is counted again from the tree instead.
+    CPDF_Object* count = pNode->GetElementValue("Count");
+    const int64_t before = count && count->AsNumber() && count->AsNumber()->IsInteger()
+                               ? count->AsNumber()->GetInteger64() : -1;
+    const int64_t after = before + delta;
+    if (before >= 0 && after >= 0 && after <= INT32_MAX) {
+      pNode->SetAtInteger("Count", static_cast<int>(after));
+    } else {
+      std::set<DWORD> visited;
+      const size_t listed = m_PageList.size();
+      WalkPages(pNode, 0, &visited);
+      const size_t found = m_PageList.size() - listed;
+      m_PageList.resize(listed);
+      pNode->SetAtInteger("Count", static_cast<int>(std::min<size_t>(found, INT32_MAX)));
+    }
     pNode = pNode->GetDict("Parent");
   }
 }
@@ -497,16 +531,24 @@ BOOL CPDF_Document::ReadStreamData(DWORD objnum, BOOL bDecode, std::vector<BYTE>
   BOOL ok = FALSE;
   fz_var(buf);
   fz_var(ok);
-  fz_try(ctx) {
-    buf = bDecode ? pdf_load_stream_number(ctx, m_pBackend->doc, static_cast<int>(objnum))
-                  : pdf_load_raw_stream_number(ctx, m_pBackend->doc, static_cast<int>(objnum));
-    unsigned char* data = nullptr;
-    size_t len = fz_buffer_storage(ctx, buf, &data);
-    pOut->assign(data, data + len);
-    ok = TRUE;
+  // Image data decoded whole stays within what its image can use.
+  const size_t budget = bDecode ? engine::detail::StreamDecodeBudget(ctx, m_pBackend->doc, static_cast<int>(objnum))
+                                : SIZE_MAX;
+  if (!budget) return FALSE;
+  {
+    std::optional<engine::detail::ScopedDecodeBudget> bounded;
+    if (budget != SIZE_MAX) bounded.emplace(budget);
+    fz_try(ctx) {
+      buf = bDecode ? pdf_load_stream_number(ctx, m_pBackend->doc, static_cast<int>(objnum))
+                    : pdf_load_raw_stream_number(ctx, m_pBackend->doc, static_cast<int>(objnum));
+      unsigned char* data = nullptr;
+      size_t len = fz_buffer_storage(ctx, buf, &data);
+      pOut->assign(data, data + len);
+      ok = TRUE;
+    }
+    fz_always(ctx) { fz_drop_buffer(ctx, buf); }
+    fz_catch(ctx) { ok = FALSE; }
   }
-  fz_always(ctx) { fz_drop_buffer(ctx, buf); }
-  fz_catch(ctx) { ok = FALSE; }
   return ok;
 }
 

@@ -132,6 +132,7 @@ class CPDF_Document {
   void AttachBackend(std::unique_ptr<CPDF_DocumentBackend> backend, CPDF_Parser* pParser);
   CPDF_Object* LoadObject(DWORD objnum);
   void BuildPageList();
+  static bool IsPageTreeNode(const CFX_ByteString& type, bool hasKids, bool hasContents);
   void WalkPages(CPDF_Dictionary* pNode, int depth, std::set<DWORD>* visited);
   // The kid `num` of a page tree node, met for the first time.
   void WalkKid(DWORD num, int depth, std::set<DWORD>* visited);

@@ -1,6 +1,7 @@
 #include "engine/pdf/CPDF_Form.h"
 
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_PageObject.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_StreamAcc.h"
@@ -32,9 +33,23 @@ void CPDF_Form::StartParse(const CPDF_AllStates* pStates, int level,
   if (pChain) chain = *pChain;
   if (m_pFormStream) chain.insert(m_pFormStream);
   m_ParseChain = chain;
+  // A form parsed on its own has a budget of its own; one met by a page's
+  // parse takes from the page's.
+  if (!ParsingHolder()) ResetContentBudget();
   std::vector<BYTE> data;
-  CPDF_StreamAcc acc;
-  if (m_pFormStream && acc.LoadAllData(m_pFormStream)) data = acc.DetachData();
+  if (m_pFormStream) {
+    CPDF_Page::ContentPlan plan;
+    CPDF_Page::ContentPlan::Piece piece;
+    if (CPDF_Document* pBackendDoc = m_pFormStream->GetBackendDocument()) {
+      piece.pDoc = pBackendDoc;
+      piece.objnum = m_pFormStream->GetBackendObjNum();
+    } else {
+      CPDF_StreamAcc acc;
+      if (acc.LoadAllData(m_pFormStream)) piece.bytes = acc.DetachData();
+    }
+    plan.pieces.push_back(std::move(piece));
+    CPDF_Page::ReadContent(plan, 0, nullptr, &data, GetContentBudget());
+  }
   StartParseData(std::move(data), GetFormMatrix(), pStates, level, &m_ParseChain);
 }
 

@@ -1,16 +1,23 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/pdf/CPDF_Object.h"
 
-// An integer or a real number.
+// An integer or a real number. Integers keep all 64 bits a file gives
+// (a /Count of 9999999999 is written back as read); GetInteger gives them
+// within the range of an int.
 class CPDF_Number : public CPDF_Object {
  public:
   CPDF_Number() : CPDF_Object(PDFOBJ_NUMBER) {}
   explicit CPDF_Number(int value) : CPDF_Object(PDFOBJ_NUMBER), m_bInteger(true), m_Integer(value) {}
+  explicit CPDF_Number(int64_t value) : CPDF_Object(PDFOBJ_NUMBER), m_bInteger(true), m_Integer(value) {}
   explicit CPDF_Number(float value) : CPDF_Object(PDFOBJ_NUMBER), m_bInteger(false), m_Float(value) {}
 
   BOOL IsInteger() const { return m_bInteger; }
+  // Clamped to the range of an int.
   int GetInteger() const;
+  int64_t GetInteger64() const { return m_bInteger ? m_Integer : static_cast<int64_t>(GetInteger()); }
   float GetNumber() const { return m_bInteger ? static_cast<float>(m_Integer) : m_Float; }
   void SetInteger(int value) {
     m_bInteger = true;
@@ -27,6 +34,6 @@ class CPDF_Number : public CPDF_Object {
 
  private:
   bool m_bInteger = true;
-  int m_Integer = 0;
+  int64_t m_Integer = 0;
   float m_Float = 0;
 };

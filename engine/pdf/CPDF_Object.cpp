@@ -69,7 +69,7 @@ CPDF_Object* CloneImpl(const CPDF_Object* src, BOOL bDirect, std::set<DWORD>* vi
       return new CPDF_Boolean(static_cast<const CPDF_Boolean*>(src)->GetValue());
     case PDFOBJ_NUMBER: {
       auto* n = static_cast<const CPDF_Number*>(src);
-      return n->IsInteger() ? new CPDF_Number(n->GetInteger()) : new CPDF_Number(n->GetNumber());
+      return n->IsInteger() ? new CPDF_Number(n->GetInteger64()) : new CPDF_Number(n->GetNumber());
     }
     case PDFOBJ_STRING: {
       auto* s = static_cast<const CPDF_String*>(src);
@@ -148,7 +148,7 @@ BOOL IdenticalImpl(const CPDF_Object* a, const CPDF_Object* b, int depth) {
     case PDFOBJ_NUMBER: {
       auto* x = static_cast<const CPDF_Number*>(a);
       auto* y = static_cast<const CPDF_Number*>(b);
-      if (x->IsInteger() && y->IsInteger()) return x->GetInteger() == y->GetInteger();
+      if (x->IsInteger() && y->IsInteger()) return x->GetInteger64() == y->GetInteger64();
       return x->GetNumber() == y->GetNumber();
     }
     case PDFOBJ_STRING:

@@ -1,5 +1,6 @@
 #include "engine/pdf/CPDF_Page.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -12,6 +13,7 @@
 #include "engine/pdf/CPDF_StreamAcc.h"
 #include "engine/pdf/fx_mupdf_context.h"
 #include "engine/pdf/fx_mupdf_render.h"
+#include "engine/pdf/pdf_content_squeezer.h"
 
 namespace engine::detail {
 
@@ -294,118 +296,7 @@ void CPDF_Page::GetDisplayMatrix(CFX_Matrix& matrix, int xPos, int yPos, int xSi
   matrix.Concat(toDevice);
 }
 
-namespace {
-
-// Copies content bytes, cutting runs of white space between tokens to
-// CPDF_Page::kKeptWhiteSpace bytes; strings, comments and inline image data
-// are copied as they are. Fed piece by piece.
-class WhiteSpaceSqueezer {
- public:
-  void Feed(const BYTE* p, size_t n, std::vector<BYTE>* pOut) {
-    for (size_t i = 0; i < n;) {
-      if (m_Mode == kTokens) {
-        // The rest of a long run is passed over in a tight loop.
-        if (m_Run >= CPDF_Page::kKeptWhiteSpace) {
-          while (i < n && IsWhite(p[i])) ++i;
-          if (i == n) break;
-        }
-        // Bytes of a token (neither white space nor a delimiter) are
-        // copied at once; only the first ones tell whether it is "ID".
-        size_t end = i;
-        while (end < n && !IsWhite(p[end]) && !IsDelimiter(p[end])) ++end;
-        if (end > i) {
-          pOut->insert(pOut->end(), p + i, p + end);
-          m_Run = 0;
-          for (size_t k = i; k < end && m_TokenLen < 3; ++k) {
-            if (m_TokenLen < 2) m_Token[m_TokenLen] = static_cast<char>(p[k]);
-            ++m_TokenLen;
-          }
-          i = end;
-          continue;
-        }
-      }
-      Put(p[i++], pOut);
-    }
-  }
-
- private:
-  enum Mode { kTokens, kString, kComment, kInlineData };
-  static bool IsWhite(BYTE c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
-  static bool IsDelimiter(BYTE c) {
-    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' ||
-           c == '/' || c == '%';
-  }
-
-  void Put(BYTE c, std::vector<BYTE>* pOut) {
-    switch (m_Mode) {
-      case kTokens:
-        if (IsWhite(c)) {
-          // "ID" ends an inline image's dictionary: its data follows.
-          if (m_TokenLen == 2 && m_Token[0] == 'I' && m_Token[1] == 'D') {
-            m_Mode = kInlineData;
-            m_Recent = 0;
-          }
-          m_TokenLen = 0;
-          if (m_Run++ < CPDF_Page::kKeptWhiteSpace) pOut->push_back(c);
-          return;
-        }
-        m_Run = 0;
-        pOut->push_back(c);
-        if (c == '(') {
-          m_Mode = kString;
-          m_Depth = 1;
-          m_Escape = false;
-        } else if (c == '%') {
-          m_Mode = kComment;
-        }
-        if (IsDelimiter(c)) {
-          m_TokenLen = c == '/' ? 3 : 0;  // a name is no operator
-        } else if (m_TokenLen < 3) {
-          if (m_TokenLen < 2) m_Token[m_TokenLen] = static_cast<char>(c);
-          ++m_TokenLen;
-        }
-        return;
-      case kString:
-        pOut->push_back(c);
-        if (m_Escape)
-          m_Escape = false;
-        else if (c == '\\')
-          m_Escape = true;
-        else if (c == '(')
-          ++m_Depth;
-        else if (c == ')' && --m_Depth == 0)
-          m_Mode = kTokens;
-        return;
-      case kComment:
-        pOut->push_back(c);
-        if (c == 10 || c == 13) {
-          m_Mode = kTokens;
-          m_Run = 1;
-        }
-        return;
-      case kInlineData:
-        pOut->push_back(c);
-        // White space, "EI", white space: the data ended.
-        m_Recent = (m_Recent << 8) | c;
-        if (IsWhite(c) && IsWhite(static_cast<BYTE>(m_Recent >> 24)) && ((m_Recent >> 8) & 0xFFFF) == 0x4549) {
-          m_Mode = kTokens;
-          m_Run = 1;
-          m_TokenLen = 0;
-        }
-        return;
-    }
-  }
-
-  Mode m_Mode = kTokens;
-  size_t m_Run = 0;
-  int m_Depth = 0;
-  bool m_Escape = false;
-  char m_Token[2] = {0, 0};
-  int m_TokenLen = 0;  // 3: longer than two bytes
-  uint32_t m_Recent = 0;
-};
-
-}  // namespace
+using engine::detail::WhiteSpaceSqueezer;
 
 CPDF_Page::ContentPlan CPDF_Page::PlanContent() const {
   ContentPlan plan;
@@ -436,18 +327,35 @@ CPDF_Page::ContentPlan CPDF_Page::PlanContent() const {
 }
 
 CPDF_Page::ContentRead CPDF_Page::ReadContent(const ContentPlan& plan, uint64_t rawLimit,
-                                              const std::atomic<bool>* pAbort, std::vector<BYTE>* pOut) {
+                                              const std::atomic<bool>* pAbort, std::vector<BYTE>* pOut,
+                                              ContentBudget* pBudget) {
+  ContentBudget fresh;
+  ContentBudget& budget = pBudget ? *pBudget : fresh;
   WhiteSpaceSqueezer squeezer;
   uint64_t raw = 0;
   bool tooLong = false;
+  // Feeds decoded bytes within the budget; false once it is spent.
+  auto feed = [&](const BYTE* p, size_t n) {
+    const size_t within = static_cast<size_t>(std::min<uint64_t>(n, budget.decodedLeft));
+    const size_t before = pOut->size();
+    squeezer.Feed(p, within, pOut);
+    budget.decodedLeft -= within;
+    const uint64_t kept = pOut->size() - before;
+    if (kept > budget.keptLeft) pOut->resize(before + static_cast<size_t>(budget.keptLeft));
+    budget.keptLeft -= std::min(kept, budget.keptLeft);
+    if (within < n || budget.keptLeft == 0) budget.cut = true;
+    return !budget.cut;
+  };
   for (const ContentPlan::Piece& piece : plan.pieces) {
+    if (budget.cut) break;
     if (!piece.pDoc) {
-      squeezer.Feed(piece.bytes.data(), piece.bytes.size(), pOut);
+      feed(piece.bytes.data(), piece.bytes.size());
       pOut->push_back('\n');
       continue;
     }
     // A stream that fails is left out whole: what it gave goes.
     const WhiteSpaceSqueezer before = squeezer;
+    const ContentBudget budgetBefore = budget;
     const size_t start = pOut->size();
     const int result = piece.pDoc->ReadStreamPieces(
         piece.objnum,
@@ -457,15 +365,20 @@ CPDF_Page::ContentRead CPDF_Page::ReadContent(const ContentPlan& plan, uint64_t 
             tooLong = true;
             return false;
           }
-          squeezer.Feed(p, n, pOut);
-          return true;
+          // Past the budget the rest is not decoded at all.
+          return feed(p, n);
         },
         pAbort);
     if (tooLong) return kContentTooLong;
+    if (budget.cut) {
+      pOut->push_back('\n');
+      break;
+    }
     if (result < 0) return kContentStopped;
     if (result == 0) {
       pOut->resize(start);
       squeezer = before;
+      budget = budgetBefore;
       continue;
     }
     pOut->push_back('\n');
@@ -473,8 +386,10 @@ CPDF_Page::ContentRead CPDF_Page::ReadContent(const ContentPlan& plan, uint64_t 
   return kContentRead;
 }
 
-void CPDF_Page::ParseContentData(std::vector<BYTE> data) {
+void CPDF_Page::ParseContentData(std::vector<BYTE> data, const ContentBudget& budget) {
   m_ParseChain.clear();
+  // The forms the parse meets take what is left of the page's budget.
+  ResetContentBudget(budget);
   StartParseData(std::move(data), CFX_Matrix(), nullptr, 0, &m_ParseChain);
   ContinueParse(nullptr);
 }
@@ -484,8 +399,10 @@ void CPDF_Page::StartParse(CPDF_ParseOptions*, BOOL bReParse) {
   if (m_ParseState == CONTENT_PARSED && !bReParse) return;
   if (m_ParseState == CONTENT_PARSING && !bReParse) return;
   std::vector<BYTE> data;
-  ReadContent(PlanContent(), 0, nullptr, &data);
+  ContentBudget budget;
+  ReadContent(PlanContent(), 0, nullptr, &data, &budget);
   m_ParseChain.clear();
+  ResetContentBudget(budget);
   StartParseData(std::move(data), CFX_Matrix(), nullptr, 0, &m_ParseChain);
 }
 

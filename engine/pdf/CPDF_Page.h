@@ -117,11 +117,15 @@ class CPDF_Page : public CPDF_PageObjectHolder {
   // time to decode them, not the memory. kContentTooLong once more than
   // rawLimit bytes were decoded (0: no limit), kContentStopped when
   // *pAbort was set or the document changed while others had it. A stream
-  // that cannot be decoded is left out, as when parsing at once.
-  static constexpr size_t kKeptWhiteSpace = 64;
+  // that cannot be decoded is left out, as when parsing at once. What is
+  // read is taken from *pBudget (a fresh budget when null): once it is
+  // spent, decoding stops for good, what came before is kept and the
+  // budget is marked cut.
+  static constexpr size_t kKeptWhiteSpace = 64;  // as the squeezer keeps
   static ContentRead ReadContent(const ContentPlan& plan, uint64_t rawLimit, const std::atomic<bool>* pAbort,
-                                 std::vector<BYTE>* pOut);
-  void ParseContentData(std::vector<BYTE> data);
+                                 std::vector<BYTE>* pOut, ContentBudget* pBudget = nullptr);
+  // Parses content read by ReadContent, with the budget that read left.
+  void ParseContentData(std::vector<BYTE> data, const ContentBudget& budget = ContentBudget());
 
  private:
   CFX_FloatRect m_BBox;

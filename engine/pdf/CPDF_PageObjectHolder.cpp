@@ -114,8 +114,46 @@ void CPDF_PageObjectHolder::StartParseData(std::vector<BYTE> data, const CFX_Mat
   m_ParseState = CONTENT_PARSING;
 }
 
+namespace {
+
+thread_local CPDF_PageObjectHolder* t_parsingHolder = nullptr;
+
+// Makes the holder the one whose parse runs on this thread, unless one
+// runs already (a form met by a page's parse is part of it).
+class ParsingScope {
+ public:
+  explicit ParsingScope(CPDF_PageObjectHolder* pHolder) : m_bOwn(!t_parsingHolder) {
+    if (m_bOwn) t_parsingHolder = pHolder;
+  }
+  ~ParsingScope() {
+    if (m_bOwn) t_parsingHolder = nullptr;
+  }
+
+ private:
+  bool m_bOwn;
+};
+
+}  // namespace
+
+CPDF_PageObjectHolder* CPDF_PageObjectHolder::ParsingHolder() { return t_parsingHolder; }
+
+CPDF_PageObjectHolder::ContentBudget* CPDF_PageObjectHolder::GetContentBudget() {
+  return t_parsingHolder ? &t_parsingHolder->m_Budget : &m_Budget;
+}
+
+bool CPDF_PageObjectHolder::ChargeObject() {
+  CPDF_PageObjectHolder* pBudget = t_parsingHolder ? t_parsingHolder : this;
+  if (pBudget->m_ObjectsMade >= kMaxPageObjects) {
+    pBudget->m_Budget.cut = true;
+    return false;
+  }
+  ++pBudget->m_ObjectsMade;
+  return true;
+}
+
 int CPDF_PageObjectHolder::ContinueParse(IFX_Pause* pPause) {
   if (m_ParseState != CONTENT_PARSING || !m_pParser) return m_ParseState;
+  ParsingScope scope(this);
   if (m_pParser->Continue(pPause)) {
     if (m_pParser->HasTransparency()) m_Transparency = TRUE;
     m_pParser.reset();

@@ -4,6 +4,7 @@
 // positions (a position stays valid while other objects come and go), and
 // the content parsing that fills it.
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <vector>
@@ -80,7 +81,43 @@ class CPDF_PageObjectHolder {
   // Background transparency found while parsing (soft masks, alpha, blend).
   BOOL m_Transparency = FALSE;
 
+  // What one parse of a page (its contents and every form it runs, each
+  // time it runs) may read: decoded bytes (the time to decode them), bytes
+  // kept once runs of white space are cut short (the memory) and page
+  // objects made (each costs some hundred bytes; a page of millions of them
+  // cannot be shown or edited usefully). Past any of them the rest is left
+  // out and the parse counts as cut.
+  static constexpr uint64_t kMaxContentBytes = 1024u * 1024 * 1024;
+  static constexpr uint64_t kMaxKeptContentBytes = 64u * 1024 * 1024;
+  static constexpr uint64_t kMaxPageObjects = 300000;
+  struct ContentBudget {
+    uint64_t decodedLeft = kMaxContentBytes;
+    uint64_t keptLeft = kMaxKeptContentBytes;
+    bool cut = false;
+  };
+  // Whether the last parse left content out (the page is damaged: what it
+  // shows is what came before the cut).
+  BOOL IsContentCut() const { return m_Budget.cut ? TRUE : FALSE; }
+
+  // The budget of the parse running on this thread (its outermost holder's:
+  // a form met by a page's parse takes from the page's), or this holder's
+  // own when none runs.
+  ContentBudget* GetContentBudget();
+  // Counts one more page object against that parse; false (and the parse
+  // marked cut) once it has made kMaxPageObjects.
+  bool ChargeObject();
+
  protected:
+  // Starts this holder's own budget afresh (or as a read left it).
+  void ResetContentBudget(const ContentBudget& budget) {
+    m_Budget = budget;
+    m_ObjectsMade = 0;
+  }
+  void ResetContentBudget() { ResetContentBudget(ContentBudget()); }
+  // The holder whose parse runs on this thread (the outermost one); null
+  // outside a parse.
+  static CPDF_PageObjectHolder* ParsingHolder();
+
   // Starts a parse of the given content bytes; objects are cleared.
   void StartParseData(std::vector<BYTE> data, const CFX_Matrix& initialCTM,
                       const CPDF_AllStates* pStates, int level, std::set<const CPDF_Stream*>* pChain);
@@ -93,6 +130,9 @@ class CPDF_PageObjectHolder {
   std::unique_ptr<CPDF_StreamContentParser> m_pParser;
   // Form streams on the way from the page to this holder (cycle guard).
   std::set<const CPDF_Stream*> m_ParseChain;
+  // What this holder's parse (when it is the outermost) may still read.
+  ContentBudget m_Budget;
+  uint64_t m_ObjectsMade = 0;
 
  private:
   CFX_PtrList m_ObjectList;

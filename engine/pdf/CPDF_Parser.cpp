@@ -4,6 +4,7 @@
 #include "engine/pdf/CPDF_StandardSecurityHandler.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "engine/pdf/fx_mupdf_checkpoint.h"
 #include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/pdf_page_recovery.h"
+#include "engine/pdf/pdf_wide_numbers.h"
 
 using engine::detail::GetMuPDFContext;
 using engine::detail::RecoverLostPages;
@@ -152,6 +154,67 @@ bool TablePointsAtEveryObject(fz_context* ctx, pdf_document* doc, const std::vec
   }
   fz_catch(ctx) { ok = false; }
   return ok;
+}
+
+// Whether the file's body holds an object that the table leaves out (its
+// number beyond the table or in none of its sections) and that something
+// in the file refers to: a broken table another reader rebuilds from the
+// body, which the backend only does when the table itself fails to read.
+// Object headers are found as "N G obj" after white space; a reference as
+// "N G R". Streams are not skipped: a header inside stream data needs a
+// matching reference too.
+bool BodyHasObjectsTheTableLeftOut(fz_context* ctx, pdf_document* doc, const std::vector<BYTE>& file) {
+  const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
+  auto white = [](char c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  int length = 0;
+  fz_try(ctx) { length = pdf_xref_len(ctx, doc); }
+  fz_catch(ctx) { return false; }
+  // Reads "N G" backwards from `end` (just before " obj"/" R"); false when
+  // they are not there.
+  auto numbersBefore = [&](size_t end, int64_t* num, int64_t* gen) {
+    size_t p = end;
+    auto number = [&](int64_t* value) {
+      size_t digits = 0;
+      while (p > 0 && white(bytes[p - 1])) --p;
+      int64_t v = 0, scale = 1;
+      while (p > 0 && digit(bytes[p - 1]) && digits < 10) {
+        v += (bytes[p - 1] - '0') * scale;
+        scale *= 10;
+        --p;
+        ++digits;
+      }
+      *value = v;
+      return digits > 0 && (p == 0 || !digit(bytes[p - 1]));
+    };
+    return number(gen) && number(num) && (p == 0 || white(bytes[p - 1]) || bytes[p - 1] == '>' || bytes[p - 1] == ']');
+  };
+  std::vector<std::pair<int64_t, int64_t>> missing;
+  for (size_t at = bytes.find("obj"); at != std::string_view::npos && missing.size() < 64;
+       at = bytes.find("obj", at + 3)) {
+    if (at == 0 || !white(bytes[at - 1])) continue;
+    if (at + 3 < bytes.size() && !white(bytes[at + 3]) && !std::strchr("<[(/%", bytes[at + 3])) continue;
+    int64_t num = 0, gen = 0;
+    if (!numbersBefore(at, &num, &gen) || num <= 0 || num > 8388607 || gen > 65535) continue;
+    bool listed = num < length;
+    if (listed) {
+      fz_try(ctx) {
+        pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, static_cast<int>(num));
+        listed = entry && entry->type != 0;
+      }
+      fz_catch(ctx) { listed = true; }
+    }
+    if (!listed) missing.emplace_back(num, gen);
+  }
+  for (const auto& [num, gen] : missing) {
+    const std::string reference = std::to_string(num) + " " + std::to_string(gen) + " R";
+    for (size_t at = bytes.find(reference); at != std::string_view::npos; at = bytes.find(reference, at + 1)) {
+      const size_t end = at + reference.size();
+      if ((at == 0 || !digit(bytes[at - 1])) && (end == bytes.size() || !std::isalnum(static_cast<unsigned char>(bytes[end]))))
+        return true;
+    }
+  }
+  return false;
 }
 
 // The hash of a password for revision 6 (the 2.B algorithm of ISO
@@ -406,14 +469,16 @@ DWORD CPDF_Parser::StartParse(IFX_FileRead* pFileAccess, BOOL, BOOL bOwnFileRead
   if (ok) {
     // The size is only the reader's claim: read in growing pieces so memory
     // follows the bytes actually delivered, and fail at the first piece the
-    // reader cannot give. The claimed size is reserved first when it can be
-    // had, so the buffer does not grow by copies to twice the file (pages of
-    // the reserve that no piece reaches are never touched, so cost nothing
-    // if the claim was wrong); a claim too large to reserve grows as read.
+    // reader cannot give. A claimed size up to 1 GiB is reserved first, so
+    // the buffer does not grow by copies to twice the file (pages of the
+    // reserve that no piece reaches are never touched, so cost nothing if
+    // the claim was wrong); a larger claim, or one the allocator refuses,
+    // grows as read, and no request of the claimed size is ever made.
     constexpr FX_FILESIZE kFirstPiece = 64 * 1024;
     constexpr FX_FILESIZE kMaxPiece = 16 * 1024 * 1024;
+    constexpr FX_FILESIZE kMaxReserve = FX_FILESIZE(1) << 30;
     FX_FILESIZE piece = kFirstPiece;
-    if (static_cast<unsigned long long>(size) <= m_FileData.max_size()) {
+    if (size <= kMaxReserve) {
       try {
         m_FileData.reserve(static_cast<size_t>(size));
       } catch (const std::exception&) {
@@ -546,10 +611,29 @@ DWORD CPDF_Parser::ParseDataImpl() {
   // change (ReadEveryObject); any other file is read whole now, which
   // repairs it if it must be.
   m_bEveryObjectRead = false;
+  // An object the table left out, though the file holds it and refers to
+  // it (a font a page needs, say): the table is rebuilt from the body, as
+  // the backend's repair of a table that fails to read does.
+  if (!m_bProbeOnly && !pdf_was_repaired(ctx, doc) && BodyHasObjectsTheTableLeftOut(ctx, doc, m_FileData)) {
+    fz_try(ctx) { pdf_repair_xref(ctx, doc); }
+    fz_catch(ctx) {}
+  }
   if (!m_bProbeOnly && (pdf_was_repaired(ctx, doc) || !TablePointsAtEveryObject(ctx, doc, m_FileData))) {
     ReadEveryObjectOf(ctx, doc);
     m_bEveryObjectRead = true;
   }
+  // A page tree damaged in ways other readers read past (a page given as
+  // a dictionary in a node's kids, kids that are one reference, a page
+  // typed as a node) is mended, so that the document and what it saves
+  // have the pages those readers show. The file is read whole first, as
+  // before any change.
+  if (!m_bProbeOnly && engine::detail::HasMendablePageTree(ctx, doc)) {
+    if (!m_bEveryObjectRead) ReadEveryObjectOf(ctx, doc);
+    m_bEveryObjectRead = true;
+    engine::detail::MendPageTree(ctx, doc);
+  }
+  // Integers beyond 32 bits, which the backend read cut, as the file has them.
+  if (!m_bProbeOnly) engine::detail::RestoreWideIntegers(ctx, doc, m_FileData);
   m_pDocument = std::make_unique<CPDF_Document>();
   m_pDocument->AttachBackend(std::move(backend), this);
   // A probe only looks at the security of a locked file, whose catalog may

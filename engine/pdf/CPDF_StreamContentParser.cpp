@@ -76,6 +76,8 @@ BOOL CPDF_StreamContentParser::Continue(IFX_Pause* pPause) {
     if (type == CPDF_ContentLexer::kKeyword && !(text == "true" || text == "false" || text == "null")) {
       OnOperator(text);
       ClearOperands();
+      // The parse ends at the first object past the cap (which marks it
+      // cut), not when the cap is reached: what follows may make none.
       if (m_bDone) break;
       if (++ops >= kOpsPerStep) {
         ops = 0;
@@ -130,6 +132,12 @@ CPDF_Object* CPDF_StreamContentParser::FindResource(const char* type, const CFX_
 }
 
 void CPDF_StreamContentParser::AddObject(CPDF_PageObject* pObj) {
+  if (!m_pHolder->ChargeObject()) {
+    // The page has as many objects as it may have: the rest is left out.
+    delete pObj;
+    m_bDone = true;
+    return;
+  }
   pObj->m_ClipPath = m_States.m_ClipPath;
   pObj->m_GeneralState = m_States.m_GeneralState;
   pObj->m_ContentMark = m_CurContentMark;

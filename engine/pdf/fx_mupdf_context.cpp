@@ -109,8 +109,11 @@ size_t FreeBlock(void* p) {
   return bytes;
 }
 
+// The decode budgets of this thread, innermost first (ScopedDecodeBudget).
+thread_local ScopedDecodeBudget* t_decodeBudget = nullptr;
+
 void* CountedMalloc(void*, size_t size) {
-  if (!WithinLimit(size)) return nullptr;
+  if (!ScopedDecodeBudget::Charge(size) || !WithinLimit(size)) return nullptr;
   void* p = AllocateBlock(size);
   if (p) g_heapBytes.fetch_add(UsableSize(p), std::memory_order_relaxed);
   return p;
@@ -125,7 +128,7 @@ void* CountedRealloc(void* opaque, void* old, size_t size) {
   }
   const size_t oldMapped = MappedSizeOf(old);
   const size_t before = !old ? 0 : oldMapped ? oldMapped : malloc_usable_size(old);
-  if (size > before && !WithinLimit(size - before)) return nullptr;
+  if (size > before && (!ScopedDecodeBudget::Charge(size - before) || !WithinLimit(size - before))) return nullptr;
   void* p = nullptr;
   if (!oldMapped && size < kLargeBufferBytes) {
     p = std::realloc(old, size);
@@ -207,6 +210,25 @@ ScopedHeapLimit::ScopedHeapLimit(size_t limit) : m_Previous(t_heapLimit) {
 ScopedHeapLimit::~ScopedHeapLimit() { t_heapLimit = m_Previous; }
 
 long GetRefusedAllocations() { return t_refused; }
+
+ScopedDecodeBudget::ScopedDecodeBudget(size_t budget) : m_Left(budget), m_pOuter(t_decodeBudget) {
+  t_decodeBudget = this;
+}
+
+ScopedDecodeBudget::~ScopedDecodeBudget() { t_decodeBudget = m_pOuter; }
+
+bool ScopedDecodeBudget::Charge(size_t size) {
+  bool fits = true;
+  for (ScopedDecodeBudget* budget = t_decodeBudget; budget; budget = budget->m_pOuter)
+    fits = fits && !budget->m_bExceeded && size <= budget->m_Left;
+  for (ScopedDecodeBudget* budget = t_decodeBudget; budget; budget = budget->m_pOuter) {
+    // Once over, every allocation in scope fails: the decoder gives up
+    // instead of going on with what it still gets.
+    if (!fits) budget->m_bExceeded = true;
+    else budget->m_Left -= size;
+  }
+  return fits;
+}
 
 void TrimImageCache(size_t limit) {
   fz_context* ctx = GetMuPDFContext();

@@ -48,4 +48,29 @@ class ScopedHeapLimit {
 // Allocations refused under a heap limit on this thread since it started.
 long GetRefusedAllocations();
 
+// While in scope, MuPDF's allocations on this thread (of any size, freed or
+// not) may add up to `budget` bytes: a decoder can do no more work than it
+// has room to write, so this bounds what one decode costs in memory and
+// time. The first allocation past the budget fails, as does every one after
+// it while in scope (MuPDF then gives the decode up with an error). Scopes
+// nest; an allocation must fit all of them.
+class ScopedDecodeBudget {
+ public:
+  explicit ScopedDecodeBudget(size_t budget);
+  ~ScopedDecodeBudget();
+  ScopedDecodeBudget(const ScopedDecodeBudget&) = delete;
+  ScopedDecodeBudget& operator=(const ScopedDecodeBudget&) = delete;
+
+  // Whether an allocation went past the budget.
+  bool Exceeded() const { return m_bExceeded; }
+  // Takes `size` bytes from every budget in scope; false (and the budgets
+  // marked exceeded) when one has not got them. True with none in scope.
+  static bool Charge(size_t size);
+
+ private:
+  size_t m_Left;
+  bool m_bExceeded = false;
+  ScopedDecodeBudget* m_pOuter;
+};
+
 }  // namespace engine::detail

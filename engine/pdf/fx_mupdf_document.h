@@ -9,10 +9,17 @@
 #include "engine/pdf/CPDF_Object.h"
 #include "engine/pdf/fx_mupdf_context.h"
 
+namespace engine::detail {
+// Forgets what pdf_wide_numbers noted about the document.
+void ForgetWideIntegers(pdf_document* doc);
+}  // namespace engine::detail
+
 struct CPDF_DocumentBackend {
   pdf_document* doc = nullptr;
   ~CPDF_DocumentBackend() {
-    if (doc) pdf_drop_document(engine::detail::GetMuPDFContext(), doc);
+    if (!doc) return;
+    engine::detail::ForgetWideIntegers(doc);
+    pdf_drop_document(engine::detail::GetMuPDFContext(), doc);
   }
 };
 

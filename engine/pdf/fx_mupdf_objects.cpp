@@ -9,6 +9,7 @@
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_String.h"
 #include "engine/pdf/fx_mupdf_document.h"
+#include "engine/pdf/pdf_wide_numbers.h"
 
 namespace engine::detail {
 namespace {
@@ -19,11 +20,7 @@ CPDF_Object* FromMuPDF(fz_context* ctx, pdf_obj* obj, CPDF_Document* pDoc, int d
   if (!obj || depth > kMaxDepth) return new CPDF_Null;
   if (pdf_is_indirect(ctx, obj)) return new CPDF_Reference(pDoc, static_cast<DWORD>(pdf_to_num(ctx, obj)));
   if (pdf_is_bool(ctx, obj)) return new CPDF_Boolean(pdf_to_bool(ctx, obj));
-  if (pdf_is_int(ctx, obj)) {
-    int64_t v = pdf_to_int64(ctx, obj);
-    if (v > INT32_MAX || v < INT32_MIN) return new CPDF_Number(static_cast<float>(v));
-    return new CPDF_Number(static_cast<int>(v));
-  }
+  if (pdf_is_int(ctx, obj)) return new CPDF_Number(static_cast<int64_t>(pdf_to_int64(ctx, obj)));
   if (pdf_is_real(ctx, obj)) return new CPDF_Number(pdf_to_real(ctx, obj));
   if (pdf_is_string(ctx, obj))
     return new CPDF_String(CFX_ByteString(pdf_to_str_buf(ctx, obj), static_cast<FX_STRSIZE>(pdf_to_str_len(ctx, obj))));
@@ -67,7 +64,10 @@ pdf_obj* ToMuPDF(fz_context* ctx, pdf_document* doc, const CPDF_Object* obj, int
       return static_cast<const CPDF_Boolean*>(obj)->GetValue() ? PDF_TRUE : PDF_FALSE;
     case PDFOBJ_NUMBER: {
       auto* n = static_cast<const CPDF_Number*>(obj);
-      return n->IsInteger() ? pdf_new_int(ctx, n->GetInteger()) : pdf_new_real(ctx, n->GetNumber());
+      if (!n->IsInteger()) return pdf_new_real(ctx, n->GetNumber());
+      // The backend's writer cuts these to 32 bits; the writer is told.
+      if (n->GetInteger64() > INT32_MAX || n->GetInteger64() < INT32_MIN) NoteWideIntegers(doc);
+      return pdf_new_int(ctx, n->GetInteger64());
     }
     case PDFOBJ_STRING: {
       const CFX_ByteString& s = static_cast<const CPDF_String*>(obj)->GetString();

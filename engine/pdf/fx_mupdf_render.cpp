@@ -10,6 +10,7 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_RenderOptions.h"
 #include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/fx_decode_limits.h"
 #include "engine/pdf/fx_mupdf_checkpoint.h"
 #include "engine/pdf/fx_mupdf_context.h"
 #include "engine/pdf/fx_mupdf_document.h"
@@ -78,8 +79,11 @@ std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, 
     pdf_page_transform(ctx, page, &mediabox, &pageCtm);
     result->m_pImpl->list = fz_new_display_list(ctx, fz_infinite_rect);
     dev = NewTintCachingListDevice(ctx, result->m_pImpl->list);
-    pdf_run_page_contents_with_usage(ctx, page, dev, fz_invert_matrix(pageCtm), bPrinting ? "Print" : "View",
-                                     checkpoint.GetCookie());
+    BoundRecording(dev);
+    // Content beyond the cap is left out, and the page counts as damaged.
+    if (!RunPageContentsBounded(ctx, page, dev, fz_invert_matrix(pageCtm), bPrinting ? "Print" : "View",
+                                checkpoint.GetCookie()))
+      result->m_pImpl->hadErrors = true;
     fz_close_device(ctx, dev);
     ok = !checkpoint.Stopped();
   }
@@ -253,6 +257,7 @@ bool DrawDirect(fz_context* ctx, fz_display_list* list, bool nonSeparable, CFX_D
     pix->y = band.top;
     if (thin) fz_set_graphics_min_line_width(ctx, 1.0f);
     dev = NewTintSamplingDrawDevice(ctx, fz_identity, pix, !nonSeparable);
+    BoundImageDecoding(dev);
     RunList(ctx, list, dev, nonSeparable, ctm, band, pCookie);
     fz_close_device(ctx, dev);
     ok = true;
@@ -290,6 +295,7 @@ bool DrawThroughScratch(fz_context* ctx, fz_display_list* list, bool nonSeparabl
     fz_clear_pixmap(ctx, pix);
     if (thin) fz_set_graphics_min_line_width(ctx, 1.0f);
     dev = NewTintSamplingDrawDevice(ctx, fz_identity, pix, !nonSeparable);
+    BoundImageDecoding(dev);
     RunList(ctx, list, dev, nonSeparable, ctm, band, pCookie);
     fz_close_device(ctx, dev);
     ok = true;
@@ -378,12 +384,15 @@ BOOL RecordedContent::Draw(CFX_RenderDevice* pDevice, const CFX_Matrix& user2Dev
   const int rows = static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(band.Height(), budget / band.Width())));
   const bool nonSeparable = m_pImpl->nonSeparable;
   bool ok = true;
+  // Images decode within what a page of the device's size can use.
+  ScopedPageDecoding decoding(static_cast<int64_t>(pDevice->GetWidth()) * pDevice->GetHeight());
   for (int top = band.top; top < band.bottom && ok && !(pCookie && pCookie->abort); top += rows) {
     FX_RECT part(band.left, top, band.right, std::min(band.bottom, top + rows));
     ok = direct ? DrawDirect(ctx, m_pImpl->list, nonSeparable, pTarget, ctm, part, thin, pHadErrors, pCookie)
                 : DrawThroughScratch(ctx, m_pImpl->list, nonSeparable, pDevice, ctm, part, thin, pOptions,
                                      pHadErrors, pCookie);
   }
+  if (decoding.Damaged() && pHadErrors) *pHadErrors = TRUE;
   return ok ? TRUE : FALSE;
 }
 
@@ -437,7 +446,7 @@ std::unique_ptr<CFX_DIBitmap> DecodeImageStream(CPDF_Document* pDoc, const CPDF_
     RememberTintTransforms(ctx, image->colorspace);
     BeginPixelConversion(false);
     converting = true;
-    pix = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
+    pix = DecodeImageBounded(ctx, image);
     const int w = fz_pixmap_width(ctx, pix), h = fz_pixmap_height(ctx, pix);
     result = std::make_unique<CFX_DIBitmap>();
     if (!fz_pixmap_colorspace(ctx, pix)) {

@@ -248,4 +248,105 @@ int RecoverLostPages(fz_context* ctx, pdf_document* doc) {
   return ctx && doc ? Recover(ctx, doc) : 0;
 }
 
+namespace {
+
+// The damage of one kid that MendPageTree mends.
+enum class KidDamage { kDirectPage, kKidsNotArray, kPageTypedAsNode };
+
+// Calls visit(node, kids, index, damage) for every mendable kid of the page
+// tree's nodes (depth-limited, each node once); for kKidsNotArray `kids` is
+// the one reference and index -1.
+template <typename Visit>
+void ForEachMendableKid(fz_context* ctx, pdf_document* doc, Visit visit) {
+  pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root));
+  pdf_obj* top = pdf_dict_get(ctx, root, PDF_NAME(Pages));
+  std::set<int> seen;
+  std::vector<std::pair<pdf_obj*, int>> nodes;
+  if (pdf_is_dict(ctx, top)) nodes.emplace_back(top, 0);
+  auto pageTypedAsNode = [&](pdf_obj* dict) {
+    return HasType(ctx, dict, PDF_NAME(Pages)) && !pdf_dict_get(ctx, dict, PDF_NAME(Kids)) &&
+           pdf_dict_get(ctx, dict, PDF_NAME(Contents));
+  };
+  while (!nodes.empty()) {
+    auto [node, depth] = nodes.back();
+    nodes.pop_back();
+    if (depth > kMaxDepth || (pdf_is_indirect(ctx, node) && !seen.insert(pdf_to_num(ctx, node)).second)) continue;
+    pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+    if (pdf_is_indirect(ctx, kids) && pdf_is_dict(ctx, pdf_resolve_indirect(ctx, kids))) {
+      visit(node, kids, -1, KidDamage::kKidsNotArray);
+      continue;
+    }
+    const int count = pdf_is_array(ctx, kids) ? pdf_array_len(ctx, kids) : 0;
+    for (int i = 0; i < count; ++i) {
+      pdf_obj* kid = pdf_array_get(ctx, kids, i);
+      if (!pdf_is_indirect(ctx, kid) && pdf_is_dict(ctx, kid)) {
+        visit(node, kids, i, KidDamage::kDirectPage);
+        continue;
+      }
+      pdf_obj* dict = pdf_resolve_indirect(ctx, kid);
+      if (pageTypedAsNode(dict))
+        visit(node, kids, i, KidDamage::kPageTypedAsNode);
+      else if (pdf_is_indirect(ctx, kid) && IsNode(ctx, dict))
+        nodes.emplace_back(kid, depth + 1);
+    }
+  }
+}
+
+}  // namespace
+
+bool HasMendablePageTree(fz_context* ctx, pdf_document* doc) {
+  bool found = false;
+  fz_var(found);
+  fz_try(ctx) { ForEachMendableKid(ctx, doc, [&](pdf_obj*, pdf_obj*, int, KidDamage) { found = true; }); }
+  fz_catch(ctx) {}
+  return found;
+}
+
+int MendPageTree(fz_context* ctx, pdf_document* doc) {
+  struct Found {
+    pdf_obj* node;
+    pdf_obj* kids;
+    int index;
+    KidDamage damage;
+  };
+  int made = 0;
+  fz_var(made);
+  fz_try(ctx) {
+    std::vector<Found> found;
+    ForEachMendableKid(ctx, doc, [&](pdf_obj* node, pdf_obj* kids, int i, KidDamage damage) {
+      found.push_back({node, kids, i, damage});
+    });
+    for (const Found& f : found) {
+      if (f.damage == KidDamage::kKidsNotArray) {
+        pdf_obj* array = pdf_new_array(ctx, doc, 1);
+        fz_try(ctx) {
+          pdf_array_push(ctx, array, f.kids);
+          pdf_dict_put(ctx, f.node, PDF_NAME(Kids), array);
+        }
+        fz_always(ctx) { pdf_drop_obj(ctx, array); }
+        fz_catch(ctx) { fz_rethrow(ctx); }
+        // The one kid may itself be a page typed as a node.
+        pdf_obj* kid = pdf_resolve_indirect(ctx, f.kids);
+        if (HasType(ctx, kid, PDF_NAME(Pages)) && !pdf_dict_get(ctx, kid, PDF_NAME(Kids)))
+          pdf_dict_put(ctx, kid, PDF_NAME(Type), PDF_NAME(Page));
+      } else if (f.damage == KidDamage::kPageTypedAsNode) {
+        pdf_dict_put(ctx, pdf_resolve_indirect(ctx, pdf_array_get(ctx, f.kids, f.index)), PDF_NAME(Type),
+                     PDF_NAME(Page));
+      } else {
+        pdf_obj* page = pdf_array_get(ctx, f.kids, f.index);
+        pdf_obj* ref = pdf_add_object(ctx, doc, page);
+        fz_try(ctx) {
+          pdf_dict_put(ctx, pdf_resolve_indirect(ctx, ref), PDF_NAME(Parent), f.node);
+          pdf_array_put(ctx, f.kids, f.index, ref);
+        }
+        fz_always(ctx) { pdf_drop_obj(ctx, ref); }
+        fz_catch(ctx) { fz_rethrow(ctx); }
+      }
+      ++made;
+    }
+  }
+  fz_catch(ctx) {}
+  return made;
+}
+
 }  // namespace engine::detail

@@ -21,4 +21,15 @@ namespace engine::detail {
 // throws (std::bad_alloc).
 int RecoverLostPages(fz_context* ctx, pdf_document* doc);
 
+// Whether the page tree has damage other readers read past and the
+// document does not: a node listing a page as a dictionary of its own
+// rather than by reference, Kids that are one reference instead of an
+// array, a page (it has content, no kids) typed as a node.
+bool HasMendablePageTree(fz_context* ctx, pdf_document* doc);
+// Mends it: each such page becomes an object of the file listed by
+// reference with the node as its parent, one reference becomes an array
+// of it, a page typed as a node is typed as a page. Returns the number of
+// mends.
+int MendPageTree(fz_context* ctx, pdf_document* doc);
+
 }  // namespace engine::detail

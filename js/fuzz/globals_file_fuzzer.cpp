@@ -58,14 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 std::vector<fvfuzz::Seed> fvfuzz::MakeSeeds() {
-  const std::string number = std::string("\x01\x00\x00\x00n\x00\x00", 7) + std::string("\x9a\x99\x99\x99\x99\x99\xb9\x3f", 8);
-  const std::string text = std::string("\x01\x00\x00\x00s\x02\x00\x03\x00\x00\x00\xc3\xbc!", 14);
-  const std::string flag = std::string("\x01\x00\x00\x00" "b\x01\x00\x01\x00", 9);
-  const std::string null = std::string("\x01\x00\x00\x00z\x04\x00", 7);
+  const std::string number = fvfuzz::Bytes("\x01\x00\x00\x00n\x00\x00") + fvfuzz::Bytes("\x9a\x99\x99\x99\x99\x99\xb9\x3f");
+  const std::string text = fvfuzz::Bytes("\x01\x00\x00\x00s\x02\x00\x03\x00\x00\x00\xc3\xbc!");
+  const std::string flag = fvfuzz::Bytes("\x01\x00\x00\x00" "b\x01\x00\x01\x00");
+  const std::string null = fvfuzz::Bytes("\x01\x00\x00\x00z\x04\x00");
   return {
       {"empty", Header(3, 0, "")},
       {"four-kinds", Header(3, 4, number + text + flag + null)},
-      {"version-1", Header(1, 1, std::string("\x01\x00\x00\x00n\x00\x00\x00\x00\x00\x80", 11))},
-      {"short-text", Header(3, 2, std::string("\x01\x00\x00\x00s\x02\x00\x50\x00\x00\x00ab", 13) + null)},
+      {"version-1", Header(1, 1, fvfuzz::Bytes("\x01\x00\x00\x00n\x00\x00\x00\x00\x00\x80"))},
+      {"short-text", Header(3, 2, fvfuzz::Bytes("\x01\x00\x00\x00s\x02\x00\x50\x00\x00\x00" "ab") + null)},
   };
 }

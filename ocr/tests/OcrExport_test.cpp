@@ -18,6 +18,7 @@
 #include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
+#include "testing/pdf_bytes.h"
 #include "testing/test_paths.h"
 
 namespace {
@@ -451,5 +452,85 @@ TEST(OcrExport, SearchablePdfOfARealPageHasEveryWordTheCommandLineFinds) {
   ocrtest::WriteGrayImage(*page, ocrtest::GrayForm::kPng8, 300, dir.Child("page.png"));
   ASSERT_EQ(InitOCREngine(nullptr, nullptr, u"en", nullptr), 0);
   ExpectSearchablePdfLikeTheCommandLines(dir.Child("page.png"), dir.Child("ours.pdf"));
+  DeinitOCREngine(nullptr);
+}
+
+namespace {
+
+// A PDF page (5 x 3.5 in) holding the text page as a 1-bit image at `dpi`,
+// as a scanner in black-and-white mode writes one.
+std::string WriteBilevelScanPdf(const CFX_DIBitmap& page, int dpi, const std::string& path) {
+  std::unique_ptr<CFX_DIBitmap> scan = ocrtest::ScaleBitmap(page, dpi / 300.0, dpi / 300.0);
+  const int width = scan->GetWidth(), height = scan->GetHeight();
+  const size_t stride = (static_cast<size_t>(width) + 7) / 8;
+  std::string bits(stride * static_cast<size_t>(height), '\0');
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (FXARGB_R(scan->GetPixel(x, y)) >= 128)  // white is 1 in DeviceGray
+        bits[static_cast<size_t>(y) * stride + static_cast<size_t>(x) / 8] |= static_cast<char>(0x80 >> (x % 8));
+  const std::string content = "360 0 0 252 0 0 cm /Scan Do";
+  const std::string bytes = fvtest::MakePdfBytes({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 360 252] /Resources << /XObject << /Scan 4 0 R >> >> "
+      "/Contents 5 0 R >>",
+      "<< /Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " + std::to_string(height) +
+          " /ColorSpace /DeviceGray /BitsPerComponent 1 /Length " + std::to_string(bits.size()) + " >>\nstream\n" +
+          bits + "\nendstream",
+      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+  });
+  FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  return path;
+}
+
+}  // namespace
+
+TEST(OcrExport, APageOfDigitsIsReadAsItStandsAndItsImageStaysLossless) {
+  // Groups of ones in a monospaced face fool the orientation measures into
+  // taking the page for one upside down; turned, it reads "TItl TItl". Read
+  // as it stands, as the tesseract command reads it, it is ones.
+  for (const char* tool : {"pdfimages", "pdftotext"})
+    ASSERT_TRUE(fvtest::IsToolAvailable(tool)) << tool << " is missing (tools/setup.sh installs it)";
+  fvtest::ScopedTempDir dir;
+  std::string groups;
+  for (int i = 0; i < 120; ++i) groups += "1111 ";
+  const std::vector<ocrtest::TextParagraph> digits = {{"Liberation Mono", 12, groups.c_str()}};
+  ASSERT_FALSE(ocrtest::WriteTextPdf(dir.Child("digits.pdf"), digits, 432, 324).empty());
+  std::unique_ptr<CFX_DIBitmap> page = ocrtest::RenderPdfPage(dir.Child("digits.pdf"), 300);
+  ASSERT_NE(page, nullptr);
+  ocrtest::WriteGrayImage(*page, ocrtest::GrayForm::kPng8, 300, dir.Child("digits.png"));
+  const std::vector<std::string> expected = ocrtest::Words(groups);
+  ASSERT_EQ(InitOCREngine(nullptr, nullptr, u"en", nullptr), 0);
+  ASSERT_EQ(Export(4, dir.Child("digits.png"), dir.Child("digits.txt")), 0) << ocrtest::ReadExceptionLog();
+  const std::string text = ocrtest::ReadFile(dir.Child("digits.txt"));
+  EXPECT_GE(ocrtest::WordAccuracy(expected, ocrtest::Words(text)), 0.95) << text;
+  ASSERT_EQ(Export(3, dir.Child("digits.png"), dir.Child("digits-ocr.pdf")), 0);
+  EXPECT_NE(ListImage(dir.Child("digits-ocr.pdf")).encoding, "jpeg");
+  EXPECT_GE(ocrtest::WordAccuracy(expected, SortedPdfWords(dir.Child("digits-ocr.pdf"))), 0.95);
+  DeinitOCREngine(nullptr);
+}
+
+TEST(OcrExport, SearchablePdfOfABilevelScanKeepsItLossless) {
+  // A black-and-white scan at 200 dpi in a PDF, drawn at 300 dpi for
+  // recognition: its edges come out in gray, and JPEG would be both larger
+  // and lossy.
+  ASSERT_TRUE(fvtest::IsToolAvailable("pdfimages")) << "pdfimages is missing (tools/setup.sh installs it)";
+  fvtest::ScopedTempDir dir;
+  std::unique_ptr<CFX_DIBitmap> page = ocrtest::TextPageBitmap(dir.path());
+  ASSERT_NE(page, nullptr);
+  const std::string scan = WriteBilevelScanPdf(*page, 200, dir.Child("scan.pdf"));
+  ASSERT_EQ(InitOCREngine(nullptr, nullptr, u"en", nullptr), 0);
+  ASSERT_EQ(Export(3, scan, dir.Child("scan-ocr.pdf")), 0) << ocrtest::ReadExceptionLog();
+  const ListedImage image = ListImage(dir.Child("scan-ocr.pdf"));
+  EXPECT_EQ(image.count, 1);
+  EXPECT_NE(image.encoding, "jpeg");
+  EXPECT_EQ(image.xPpi, 300);
+  fvtest::ToolResult check = fvtest::QpdfCheck(dir.Child("scan-ocr.pdf"));
+  EXPECT_EQ(check.status, 0) << check.output;
+  EXPECT_GE(ocrtest::WordAccuracy(ocrtest::ExpectedWords(ocrtest::PageParagraphs()),
+                                  ocrtest::Words(fvtest::PdfToText(dir.Child("scan-ocr.pdf")).output)),
+            0.9);
   DeinitOCREngine(nullptr);
 }

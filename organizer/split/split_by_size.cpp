@@ -13,6 +13,7 @@
 #include "api/IPDE_App.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IReader_UIProgress.h"
+#include "engine/core/fx_file_replace.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "organizer/split/CPDE_POSplitDlg.h"
 #include "organizer/split/split_run.h"
@@ -267,9 +268,10 @@ int CPDE_POSplitDlg::CopyOversizePage(const SplitOptionInfo& options, const CFX_
   if (options.bNoOverwrite && split::PathExists(path))
     return kFileExists;
   // The work file, complete since its own write, moves into place (the work
-  // folder is in the output folder).
+  // folder is in the output folder) as every replacement of a file does:
+  // an existing part keeps its mode, a new one gets a new file's.
   const CFX_WideString& work = m_Probes[nProbe]->path;
-  if (std::rename(work.UTF8Encode().c_str(), path.UTF8Encode().c_str()) != 0)
+  if (FX_ReplaceFileWith(work.UTF8Encode().c_str(), path.UTF8Encode().c_str()) != FX_ReplaceResult::kDone)
     return kWriteFailed;
   m_WorkFiles.erase(std::remove(m_WorkFiles.begin(), m_WorkFiles.end(), work), m_WorkFiles.end());
   return kDone;

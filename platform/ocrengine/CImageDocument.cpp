@@ -1,5 +1,7 @@
 #include "platform/ocrengine/CImageDocument.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <leptonica/allheaders.h>
 #include <unistd.h>
 
@@ -10,6 +12,25 @@
 #include "platform/paths/temp_files.h"
 
 namespace ocrengine {
+namespace {
+
+// Writes the bytes into the private cache file made for them. A cache file
+// is read back by this process only and deleted with the page: it needs no
+// flush to the disk and no replacing.
+bool WriteCacheFile(const std::string& path, const std::vector<uint8_t>& data) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return ::close(fd) == 0 && done == data.size();
+}
+
+}  // namespace
 
 CImageDocument::CImageDocument(PixPtr pix, int resolution, ImageBytes source)
     : m_Pix(std::move(pix)), m_Source(std::move(source)), m_Resolution(resolution) {
@@ -53,14 +74,20 @@ HRESULT CImageDocument::get_XResolution(int32_t* dpi) { return ReadValue(m_Resol
 HRESULT CImageDocument::get_YResolution(int32_t* dpi) { return ReadValue(m_Resolution, dpi); }
 
 Pix* CImageDocument::GetPix() {
-  if (!m_Pix && !m_CacheFile.empty()) m_Pix.reset(pixRead(m_CacheFile.c_str()));
+  if (!m_Pix) m_Pix = ReadBack();
   return m_Pix.get();
 }
 
 PixPtr CImageDocument::LoadCopy() {
   if (m_Pix) return PixPtr(pixClone(m_Pix.get()));
-  if (m_CacheFile.empty()) return nullptr;
-  return PixPtr(pixRead(m_CacheFile.c_str()));
+  return ReadBack();
+}
+
+PixPtr CImageDocument::ReadBack() const {
+  if (!m_CacheFile.empty()) return PixPtr(pixRead(m_CacheFile.c_str()));
+  if (m_SourceCacheFile.empty()) return nullptr;
+  ImageBytes source = LoadSource();
+  return source ? PixFromImageBytes(*source) : nullptr;
 }
 
 ImageBytes CImageDocument::LoadSource() const {
@@ -75,13 +102,15 @@ HRESULT CImageDocument::FlushTo(const std::string& folder) {
   if (m_Source && m_SourceCacheFile.empty()) {
     // Without its source copy the page is still exported, encoded afresh.
     std::string file = platform::CreateTempFile(folder, "source", ".bin");
-    if (!file.empty() && FXCodec_WriteFile(CFX_ByteString(file.c_str()), *m_Source)) {
+    if (!file.empty() && WriteCacheFile(file, *m_Source)) {
       m_SourceCacheFile = file;
     } else if (!file.empty()) {
       ::unlink(file.c_str());
     }
   }
-  if (m_CacheFile.empty()) {
+  // The image is its source file pixel for pixel: that file, decoded again,
+  // gives it back without encoding it anew.
+  if (m_CacheFile.empty() && m_SourceCacheFile.empty()) {
     // LZW-compressed TIFF: as fast to write as the raw pixels, and a hundred
     // times smaller for a scanned page.
     std::string file = platform::CreateTempFile(folder, "page", ".tif");

@@ -1,7 +1,8 @@
 #pragma once
 
 // A page image inside the engine: square pixels at one resolution, kept in
-// memory or, once flushed, in a file of the document's private cache folder.
+// memory or, once flushed, in a file of the document's private cache folder
+// (its source file when it has one, else an LZW-compressed TIFF).
 // An image read from a JPEG or PNG file also keeps that file's bytes, so that
 // a searchable PDF can hold the image in the form it came in.
 
@@ -51,6 +52,9 @@ class CImageDocument : public platform::ComObject<IImageDocument> {
   ~CImageDocument() override;
 
  private:
+  // The image from the cache: its own file, else its source file decoded.
+  PixPtr ReadBack() const;
+
   PixPtr m_Pix;
   std::string m_CacheFile;
   ImageBytes m_Source;

@@ -28,9 +28,12 @@ struct Monitor : public tesseract::ETEXT_DESC {
   const CTesseractRecognizer::ProgressFunc* report = nullptr;
   int last = -1;
   bool cancelled = false;
+  // The span of page progress a recognition pass fills.
+  int from = 5, to = 95;
 
   // Page progress 0..100: 0 and 100 are the start and end of the whole page,
-  // recognition fills 5..95.
+  // recognition fills 5..95 (a second pass over the page turned upright
+  // fills what is left below 100).
   bool Report(int percent) {
     if (cancelled || percent <= last) return !cancelled;
     last = percent;
@@ -39,7 +42,7 @@ struct Monitor : public tesseract::ETEXT_DESC {
   }
   static bool OnProgress(tesseract::ETEXT_DESC* self, int, int, int, int) {
     auto* monitor = static_cast<Monitor*>(self);
-    monitor->Report(5 + std::clamp<int>(self->progress, 0, 100) * 90 / 100);
+    monitor->Report(monitor->from + std::clamp<int>(self->progress, 0, 100) * (monitor->to - monitor->from) / 100);
     return true;
   }
   static bool OnCancel(void* self, int) { return static_cast<Monitor*>(self)->cancelled; }
@@ -231,6 +234,64 @@ void CollectPage(tesseract::TessBaseAPI* api, int resolution, PageResult* page) 
   } while (it->Next(tesseract::RIL_BLOCK));
 }
 
+// One pass of recognition over `image` into `page` (its size, resolution,
+// blocks and ALTO text).
+HRESULT RecognizeOnce(tesseract::TessBaseAPI* api, Pix* image, int resolution, int pageNumber, Monitor* monitor,
+                      PageResult* page) {
+  page->width = pixGetWidth(image);
+  page->height = pixGetHeight(image);
+  page->resolution = resolution;
+  api->SetImage(image);
+  api->SetSourceResolution(resolution);
+  const int status = api->Recognize(monitor);
+  if (monitor->cancelled) {
+    api->Clear();
+    return platform::ReportError(E_ABORT, u"Recognition was cancelled.");
+  }
+  if (status < 0) {
+    api->Clear();
+    return platform::ReportError(E_FAIL, u"The page could not be recognised.");
+  }
+  CollectPage(api, resolution, page);
+  if (char* alto = api->GetAltoText(pageNumber)) {
+    page->altoPage = alto;
+    delete[] alto;
+  }
+  api->Clear();
+  return S_OK;
+}
+
+// How a page reads: the mean confidence of its words, each weighing as many
+// as its characters (-1 without words), and the share of its words of three
+// characters or more that stand taller than wide, as text running down the
+// page does.
+struct Reading {
+  double confidence = -1;
+  double tallShare = 0;
+  // Text read the right way up comes out with a mean confidence of 80 to
+  // 95; a page turned upside down or the wrong way sideways reads as 25 to
+  // 45. Tesseract reads text turned clockwise as running down the page.
+  bool Good() const { return confidence >= 60; }
+  bool Across() const { return tallShare < 0.5; }
+};
+
+Reading ReadingOf(const PageResult& page) {
+  double sum = 0;
+  size_t count = 0, tall = 0, measured = 0;
+  for (const ParagraphInfo* paragraph : page.Paragraphs())
+    for (const WordInfo& word : paragraph->words) {
+      sum += static_cast<double>(word.confidence) * word.text.size();
+      count += word.text.size();
+      if (word.text.size() < 3 || word.box.Empty()) continue;
+      measured += word.text.size();
+      if (word.box.Height() > word.box.Width()) tall += word.text.size();
+    }
+  Reading reading;
+  if (count > 0) reading.confidence = sum / static_cast<double>(count);
+  if (measured > 0) reading.tallShare = static_cast<double>(tall) / static_cast<double>(measured);
+  return reading;
+}
+
 }  // namespace
 
 CTesseractRecognizer::CTesseractRecognizer() = default;
@@ -312,38 +373,41 @@ HRESULT CTesseractRecognizer::Recognize(Pix* pix, int resolution, const Options&
   // One black-and-white copy serves the orientation and skew measures.
   int measureResolution = resolution;
   PixPtr binary = BinarizeForMeasures(pix, &measureResolution);
-  PixPtr upright;
-  int quarterTurns =
-      options.correctOrientation && binary ? DetectOrientation(pix, binary.get(), measureResolution) : 0;
-  if (quarterTurns != 0) {
-    upright = RotateQuarterTurns(pix, 4 - quarterTurns);
-    binary = RotateQuarterTurns(binary.get(), 4 - quarterTurns);
-  }
-  Pix* image = upright ? upright.get() : pix;
-  page->rotation = RotationFromQuarterTurns(quarterTurns);
-  page->skewSlope = binary ? MeasureSkewSlope(binary.get()) : 0.0;
-  page->width = pixGetWidth(image);
-  page->height = pixGetHeight(image);
-  page->resolution = resolution;
   if (!monitor.Report(5)) return cancelled();
 
-  m_pApi->SetImage(image);
-  m_pApi->SetSourceResolution(resolution);
-  const int status = m_pApi->Recognize(&monitor);
-  if (monitor.cancelled) {
-    m_pApi->Clear();
-    return cancelled();
+  // The page is read as it is, the way the tesseract command reads it: the
+  // same image, resolution and page segmentation. Only a page whose words
+  // read doubtfully or run down the page is looked at for its orientation,
+  // and the page turned upright replaces it only when that reads well, across
+  // the page, and better: digits, capitals and tables fool the orientation
+  // measures, and a page wrongly turned reads as nonsense ("1111" upside
+  // down is "TTTT").
+  hr = RecognizeOnce(m_pApi.get(), pix, resolution, pageNumber, &monitor, page);
+  if (FAILED(hr)) return hr;
+  int quarterTurns = 0;
+  const Reading asGiven = ReadingOf(*page);
+  if (options.correctOrientation && binary && asGiven.confidence >= 0 && !(asGiven.Good() && asGiven.Across())) {
+    int turns = DetectOrientation(pix, binary.get(), measureResolution);
+    // Text running down the page was turned one way or the other.
+    if (turns == 0 && !asGiven.Across()) turns = asGiven.Good() ? 1 : 3;
+    if (turns > 0) {
+      PixPtr upright = RotateQuarterTurns(pix, 4 - turns);
+      PageResult turned;
+      monitor.from = std::max(monitor.from, monitor.last);
+      monitor.to = 99;
+      hr = upright ? RecognizeOnce(m_pApi.get(), upright.get(), resolution, pageNumber, &monitor, &turned)
+                   : E_OUTOFMEMORY;
+      if (hr == E_ABORT) return hr;
+      const Reading reading = SUCCEEDED(hr) ? ReadingOf(turned) : Reading();
+      if (reading.Good() && reading.Across() && (reading.confidence > asGiven.confidence || !asGiven.Across())) {
+        *page = std::move(turned);
+        quarterTurns = turns;
+        binary = RotateQuarterTurns(binary.get(), 4 - turns);
+      }
+    }
   }
-  if (status < 0) {
-    m_pApi->Clear();
-    return platform::ReportError(E_FAIL, u"The page could not be recognised.");
-  }
-  CollectPage(m_pApi.get(), resolution, page);
-  if (char* alto = m_pApi->GetAltoText(pageNumber)) {
-    page->altoPage = alto;
-    delete[] alto;
-  }
-  m_pApi->Clear();
+  page->rotation = RotationFromQuarterTurns(quarterTurns);
+  page->skewSlope = binary ? MeasureSkewSlope(binary.get()) : 0.0;
   if (!monitor.Report(100)) return cancelled();
   return S_OK;
 }

@@ -33,16 +33,17 @@ class CTesseractRecognizer {
   CTesseractRecognizer(const CTesseractRecognizer&) = delete;
   CTesseractRecognizer& operator=(const CTesseractRecognizer&) = delete;
 
-  // Recognises `pix` (square pixels at `resolution` dpi). On success `page`
-  // holds the result, measured on the image as turned upright. E_ABORT when
-  // the progress function asked to stop; other failures leave error
-  // information.
+  // Recognises `pix` (square pixels at `resolution` dpi) as it is; with
+  // `correctOrientation`, a page that reads doubtfully is read again turned
+  // upright when that reads better. On success `page` holds the result,
+  // measured on the image as turned upright. E_ABORT when the progress
+  // function asked to stop; other failures leave error information.
   HRESULT Recognize(Pix* pix, int resolution, const Options& options, int pageNumber,
                     const ProgressFunc& progress, PageResult* page);
 
-  // The quarter turns (clockwise) that were applied to an upright page: by
-  // the shape of Latin text first and, when that is not clearly upright, by
-  // Tesseract's orientation detection.
+  // The quarter turns (clockwise) that may have been applied to an upright
+  // page: by the shape of Latin text first and, when that is not clearly
+  // upright, by Tesseract's orientation detection.
   // `binary` is the page in black and white.
   int DetectOrientation(Pix* pix, Pix* binary, int resolution);
 

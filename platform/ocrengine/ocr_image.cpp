@@ -133,6 +133,12 @@ PixPtr ScaleToSquarePixels(PixPtr pix, int xResolution, int yResolution, int* re
   }
   const int target = std::max(xResolution, yResolution);
   *resolution = target;
+  // The resolutions come from the file. Axes more than 16 times apart are no
+  // scanner's, and a result past 2^27 pixels is more than any page needs:
+  // the image is then left as it is rather than grown to gigabytes.
+  const double ratio = static_cast<double>(target) / std::min(xResolution, yResolution);
+  const double pixels = static_cast<double>(pixGetWidth(pix.get())) * pixGetHeight(pix.get()) * ratio;
+  if (ratio > 16 || pixels > static_cast<double>(1 << 27)) return pix;
   return PixPtr(pixScale(pix.get(), static_cast<float>(target) / xResolution,
                          static_cast<float>(target) / yResolution));
 }
@@ -340,6 +346,13 @@ HRESULT LoadImageFilePages(const std::u16string& path, const std::u16string* pas
     pages->push_back(std::move(page));
   }
   return S_OK;
+}
+
+PixPtr PixFromImageBytes(const std::vector<uint8_t>& bytes) {
+  CFX_DIBAttribute attr;
+  std::unique_ptr<CFX_DIBitmap> bitmap =
+      bytes.empty() ? nullptr : FXCodec_DecodeImage(bytes.data(), bytes.size(), &attr);
+  return bitmap ? PixFromBitmap(*bitmap) : nullptr;
 }
 
 PixPtr Binarize(Pix* pix) {

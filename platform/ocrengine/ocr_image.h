@@ -32,8 +32,9 @@ PixPtr ReduceBilevelGray(PixPtr pix);
 std::unique_ptr<CFX_DIBitmap> BitmapFromPix(Pix* pix);
 
 // Pixels made square at the larger of the two resolutions (so text keeps its
-// shape); the image itself when they are equal. `resolution` receives the
-// resolution of the result.
+// shape); the image itself when they are equal, when they are more than 16
+// times apart (no scanner's) or when the result would pass 2^27 pixels.
+// `resolution` receives the larger resolution.
 PixPtr ScaleToSquarePixels(PixPtr pix, int xResolution, int yResolution, int* resolution);
 
 // Encoded image bytes shared between a page and its exports.
@@ -58,6 +59,10 @@ struct LoadedPage {
 // image ERROR_INVALID_DATA.
 HRESULT LoadImageFilePages(const std::u16string& path, const std::u16string* password,
                            const std::vector<int>* indexes, std::vector<LoadedPage>* pages);
+
+// The page image of a JPEG or PNG file's bytes, made as LoadImageFilePages
+// makes it; null when they cannot be decoded.
+PixPtr PixFromImageBytes(const std::vector<uint8_t>& bytes);
 
 // The resolution PDF pages are drawn at.
 constexpr int kPdfRenderResolution = 300;

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_set>
@@ -187,8 +188,9 @@ bool EncodeG4(Pix* pix, PdfImage* image) {
 }
 
 // The pixels row by row, compressed with zlib at `level`: 1-bit images with
-// black as 1 (Leptonica's sense), 8-bit gray, 32-bit colour as RGB.
-bool EncodeFlate(Pix* pix, int level, PdfImage* image) {
+// black as 1 (Leptonica's sense), 8-bit gray, 32-bit colour as RGB. False
+// also as soon as the data grow past `limit` bytes.
+bool EncodeFlate(Pix* pix, int level, PdfImage* image, size_t limit = SIZE_MAX) {
   const int width = pixGetWidth(pix), height = pixGetHeight(pix), depth = pixGetDepth(pix);
   if (depth != 1 && depth != 8 && depth != 32) return false;
   const size_t rowBytes = depth == 1 ? (static_cast<size_t>(width) + 7) / 8
@@ -219,9 +221,9 @@ bool EncodeFlate(Pix* pix, int level, PdfImage* image) {
     }
     z.next_in = row.data();
     z.avail_in = static_cast<uInt>(rowBytes);
-    ok = deflate(&z, Z_NO_FLUSH) == Z_OK && z.avail_in == 0;
+    ok = deflate(&z, Z_NO_FLUSH) == Z_OK && z.avail_in == 0 && z.total_out <= limit;
   }
-  ok = ok && deflate(&z, Z_FINISH) == Z_STREAM_END;
+  ok = ok && deflate(&z, Z_FINISH) == Z_STREAM_END && z.total_out <= limit;
   out.resize(z.total_out);
   deflateEnd(&z);
   if (!ok) return false;
@@ -288,7 +290,12 @@ bool MakePageImage(Pix* source, const PdfImage* fromSource, PdfImage* image) {
   } else if (matches || HasFewShades(pix)) {
     if (EncodeFlate(pix, kLevel, &candidate)) KeepSmaller(std::move(candidate), &best, &have);
   } else if (EncodeJpeg(pix, kJpegQuality, &candidate)) {
+    // A scan of a printed page (text on white, its edges in gray) is often
+    // smaller lossless than as JPEG: then it stays lossless. The lossless
+    // form is given up as soon as it outgrows the JPEG.
+    const size_t jpegSize = candidate.data.size();
     KeepSmaller(std::move(candidate), &best, &have);
+    if (EncodeFlate(pix, kLevel, &candidate, jpegSize)) KeepSmaller(std::move(candidate), &best, &have);
   }
   if (plain) pixDestroy(&plain);
   if (have) *image = std::move(best);

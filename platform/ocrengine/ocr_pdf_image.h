@@ -4,7 +4,8 @@
 // JPEG files pass through as they are; bilevel pages stay 1 bit per pixel
 // (CCITT G4 or Flate, whichever is smaller); PNG files stay lossless (their
 // own compressed data or Flate, whichever is smaller). Other images are
-// compressed losslessly when they hold few shades and as JPEG otherwise.
+// compressed losslessly when they hold few shades or when that is smaller
+// than JPEG, and as JPEG otherwise.
 
 #include <cstddef>
 #include <cstdint>

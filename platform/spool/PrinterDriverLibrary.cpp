@@ -11,7 +11,11 @@ PrinterDriverLibrary::~PrinterDriverLibrary() { Unload(); }
 
 BOOL PrinterDriverLibrary::Load(const std::string& path, std::string* error) {
   Unload();
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // The library stays mapped once loaded, as the spooler keeps a printer's
+  // libraries: their process detach runs on Unload, but what they and the
+  // Qt libraries they link keep for the process is not torn out with them
+  // (unmapping left those blocks unreachable, a leak at every job).
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!handle) {
     const char* reason = dlerror();
     if (error) *error = reason ? reason : "cannot load " + path;

@@ -10,10 +10,13 @@
 #include <cstring>
 #include <strings.h>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "engine/core/fx_file_replace.h"
 #include "platform/ddi/last_error.h"
 #include "platform/filemap/map_data_format.h"
 #include "platform/filemap/user_lock.h"
@@ -83,16 +86,26 @@ std::string JobFileOf(const std::vector<BYTE>& bytes) {
   return Utf8(reinterpret_cast<const WCHAR*>(bytes.data() + kPublicSize), dm->dmDriverExtra / 2);
 }
 
-// Copies through a temporary file beside the target, renamed into place.
+// Copies through a temporary file beside the target, renamed into place as
+// every replacement of a file is (FX_FileReplacement).
 bool CopyFileSafely(const std::string& from, const std::string& to, std::string* error) {
-  std::error_code ec;
-  const std::string temporary = to + ".tmp";
-  std::filesystem::copy_file(from, temporary, std::filesystem::copy_options::overwrite_existing,
-                             ec);
-  if (!ec) std::filesystem::rename(temporary, to, ec);
-  if (ec) {
-    std::filesystem::remove(temporary);
-    *error = ec.message();
+  std::ifstream in(from, std::ios::binary);
+  if (!in) {
+    *error = "cannot read \"" + from + "\"";
+    return false;
+  }
+  FX_ReplaceResult result = FX_ReplaceResult::kCannotCreate;
+  std::unique_ptr<FX_FileReplacement> out = FX_FileReplacement::Begin(to, &result);
+  char buffer[65536];
+  while (out && in) {
+    in.read(buffer, sizeof buffer);
+    if (in.gcount() > 0 && !out->Write(buffer, static_cast<size_t>(in.gcount()))) result = FX_ReplaceResult::kCannotWrite;
+    if (result == FX_ReplaceResult::kCannotWrite) break;
+  }
+  if (out && result != FX_ReplaceResult::kCannotWrite && !in.bad()) result = out->Commit();
+  else if (out) result = FX_ReplaceResult::kCannotWrite;
+  if (result != FX_ReplaceResult::kDone) {
+    *error = FX_ReplaceResultText(result);
     return false;
   }
   return true;

@@ -87,7 +87,7 @@ TEST_F(EndToEnd, EachAlgorithmThroughTheDialogOpensWithItsPasswords) {
   const Choice rows[] = {
       {"rc4", 2804, "open", "perm", 1, false, false, "R = 3", "P = -3900"},
       {"aes128", 2805, "", "perm", 2, true, true, "R = 4", "P = -1852"},
-      {"aes256", 2806, "open", "", 0, false, false, "R = 5", "P = -4"},
+      {"aes256", 2806, "open", "", 0, false, false, "R = 6", "P = -4"},
   };
   for (const Choice& c : rows) {
     SCOPED_TRACE(c.name);

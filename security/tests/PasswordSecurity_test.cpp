@@ -10,6 +10,7 @@
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Document.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "security/protect/CPDE_ProtectorDocPolicy.h"
 #include "security/protect/CPDE_ProtectorModule.h"
@@ -19,6 +20,7 @@
 #include "security/tests/security_test_env.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
+#include "testing/pdf_bytes.h"
 
 namespace {
 
@@ -61,8 +63,8 @@ TEST_F(PasswordSecurity, StandardMatrixOpensInOutsideToolsAndReadsBack) {
       {"rc4", 1, 16, 0, "user", "owner", -4, "R = 3", 2, ""},
       {"rc4 clear metadata", 1, 16, 1, "user", "owner", -3904, "R = 4", 4, "RC4"},
       {"aes128", 2, 16, 0, "", "owner", -1340, "R = 4", 4, "AESv2"},
-      {"aes256", 2, 32, 0, "user", "", -4, "R = 5", 5, "AESv3"},
-      {"aes256 both", 2, 32, 1, "user", "owner", -3904, "R = 5", 5, "AESv3"},
+      {"aes256", 2, 32, 0, "user", "", -4, "R = 6", 5, "AESv3"},
+      {"aes256 both", 2, 32, 1, "user", "owner", -3904, "R = 6", 5, "AESv3"},
   };
   Start();
   for (const MatrixRow& row : rows) {
@@ -122,8 +124,8 @@ TEST_F(PasswordSecurity, PasswordsBeyondAsciiAreTheBytesTheFormatWants) {
   ASSERT_TRUE(fvtest::NeedTool("qpdf"));
   Start();
   const MatrixRow rows[] = {
-      {"aes256-e", 2, 32, 0, "\xC3\xA9", "", -4, "R = 5", 5, "AESv3"},
-      {"aes256-ru", 2, 32, 0, "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C", "", -4, "R = 5", 5, "AESv3"},
+      {"aes256-e", 2, 32, 0, "\xC3\xA9", "", -4, "R = 6", 5, "AESv3"},
+      {"aes256-ru", 2, 32, 0, "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C", "", -4, "R = 6", 5, "AESv3"},
       {"rc4-e", 1, 16, 0, "\xC3\xA9", "", -4, "R = 3", 2, "RC4"},
   };
   for (const MatrixRow& row : rows) {
@@ -151,6 +153,34 @@ TEST_F(PasswordSecurity, PasswordsBeyondAsciiAreTheBytesTheFormatWants) {
   // SASLprep maps the no-break space to a space.
   EXPECT_TRUE(GetPasswordBytes(CFX_WideString::FromUTF8("a\xC2\xA0" "b"), 2, 32, &bytes));
   EXPECT_EQ(bytes, CFX_ByteString("a b"));
+}
+
+TEST_F(PasswordSecurity, Aes256InAnOlderFileIsRevision6WithTheExtensionItNeeds) {
+  // AES-256 was written as revision 5 (an interim form with a weak password
+  // check), in a file that stayed PDF 1.5.
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  Start();
+  std::string old = fvtest::MakeBlankPagesPdfBytes(1);
+  old.replace(0, 8, "%PDF-1.5");
+  const std::string path = WriteFile("old.pdf", old);
+  CPE_Document* pDoc = Open(path);
+  ASSERT_NE(pDoc, nullptr);
+  Protect(pDoc, {"aes256", 2, 32, 0, "user", "owner", -4, "R = 6", 5, "AESv3"});
+  ASSERT_TRUE(Save());
+  int status = -1;
+  const std::string shown = fvtest::ShowEncryption(path, "owner", &status);
+  EXPECT_EQ(status, 0) << shown;
+  EXPECT_NE(shown.find("R = 6"), std::string::npos) << shown;
+  EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", "--password=user", path}).status, 0);
+  EXPECT_NE(fvtest::RunTool({"qpdf", "--check", "--password=wrong", path}).status, 0);
+  std::unique_ptr<CPDF_Parser> parser(fvtest::OpenParser(path, "owner"));
+  ASSERT_NE(parser, nullptr);
+  EXPECT_EQ(parser->GetFileVersion(), 17);
+  CPDF_Dictionary* extensions = parser->GetDocument()->GetRoot()->GetDict("Extensions");
+  ASSERT_NE(extensions, nullptr);
+  ASSERT_NE(extensions->GetDict("ADBE"), nullptr);
+  EXPECT_EQ(extensions->GetDict("ADBE")->GetString("BaseVersion"), "1.7");
+  EXPECT_EQ(extensions->GetDict("ADBE")->GetInteger("ExtensionLevel"), 8);
 }
 
 TEST_F(PasswordSecurity, UpdatePathKeepsTheFileKeyAndThePasswords) {

@@ -9,6 +9,9 @@
 // --write-seeds writes the seeds the target makes by code into FOLDER (made
 // afresh) and ends.
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -58,6 +61,57 @@ void Collect(const std::string& path, std::vector<std::string>* inputs) {
   inputs->insert(inputs->end(), files.begin(), files.end());
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FV_REPLAY_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define FV_REPLAY_ASAN 1
+#endif
+
+// An input's bytes in memory of exactly its size, so that a target reading
+// past its end faults, as it does under libFuzzer. With AddressSanitizer a
+// heap block of that size does it (both ends are watched); without, the
+// bytes end where an unreadable page begins, and a read past them stops the
+// process at once.
+class InputCopy {
+ public:
+  explicit InputCopy(const std::vector<uint8_t>& bytes) : size_(bytes.size()) {
+#ifdef FV_REPLAY_ASAN
+    heap_.reset(new uint8_t[size_ ? size_ : 1]);
+    data_ = heap_.get();
+#else
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    mapped_ = (size_ + page - 1) / page * page + page;
+    void* region = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (region == MAP_FAILED) {
+      std::perror("mmap");
+      std::exit(1);
+    }
+    region_ = static_cast<uint8_t*>(region);
+    mprotect(region_ + mapped_ - page, page, PROT_NONE);
+    data_ = region_ + mapped_ - page - size_;
+#endif
+    std::copy(bytes.begin(), bytes.end(), data_);
+  }
+  ~InputCopy() {
+    if (region_) munmap(region_, mapped_);
+  }
+  InputCopy(const InputCopy&) = delete;
+  InputCopy& operator=(const InputCopy&) = delete;
+
+  const uint8_t* data() const { return data_; }
+  size_t size() const { return size_; }
+
+ private:
+  size_t size_;
+  uint8_t* data_ = nullptr;
+  std::unique_ptr<uint8_t[]> heap_;
+  uint8_t* region_ = nullptr;
+  size_t mapped_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,11 +127,8 @@ int main(int argc, char** argv) {
     std::ifstream file(input, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::fprintf(stderr, "%s\n", input.c_str());
-    // A copy of exactly the input's size, so reads past its end are caught
-    // by the sanitizers as they are under libFuzzer.
-    std::unique_ptr<uint8_t[]> copy(new uint8_t[bytes.size() ? bytes.size() : 1]);
-    std::copy(bytes.begin(), bytes.end(), copy.get());
-    LLVMFuzzerTestOneInput(copy.get(), bytes.size());
+    const InputCopy copy(bytes);
+    LLVMFuzzerTestOneInput(copy.data(), copy.size());
   }
   std::fprintf(stderr, "%zu inputs replayed\n", inputs.size());
   return 0;

@@ -20,6 +20,12 @@ const char kRichTextXFADataNamespace[] = "http://www.xfa.org/schema/xfa-data/1.0
 
 namespace {
 
+// A horizontal scale in whole percent. The text may give any number; held
+// within ten thousand percent either way it still converts to an integer.
+float WholeScale(float percent) {
+  return static_cast<float>(static_cast<int32_t>(std::clamp(percent, -10000.0f, 10000.0f)));
+}
+
 bool IsStyleSpace(FX_WCHAR c) {
   return c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r' || c == u' ';
 }
@@ -458,7 +464,7 @@ void CFX_RichTextXML::ImportToEdit(IFX_Edit* pEdit, IFX_Edit_FontMap* pFontMap,
     wordProps.nScriptType = style.m_nScript;
     wordProps.nWordStyle = nStyle;
     wordProps.fCharSpace = style.m_fLetterSpacing;
-    wordProps.fHorzScale = static_cast<float>(static_cast<int32_t>(style.m_fHorzScale));
+    wordProps.fHorzScale = WholeScale(style.m_fHorzScale);
     wordProps.fRise = -style.m_fVerticalAlign;
     const bool bSection = bFirst || pRun->m_nMark != FXRTR_TEXT || IsTextBreak(pRun->m_sText);
     pEdit->InsertText(pRun->m_sText, 1, bSection ? &secProps : nullptr, &wordProps, 0, 1, 0);
@@ -570,7 +576,7 @@ CFX_WideString CFX_RichTextXML::BuildSpanStyle(const CFVT_WordProps& wordProps,
     add(u"vertical-align", vertical);
   if (std::fabs(wordProps.fCharSpace - reference.m_fLetterSpacing) > 0.01f)
     add(u"letter-spacing", ShortDecimal(wordProps.fCharSpace) + u"pt");
-  if (wordProps.fHorzScale != static_cast<float>(static_cast<int32_t>(reference.m_fHorzScale)))
+  if (wordProps.fHorzScale != WholeScale(reference.m_fHorzScale))
     add(u"xfa-font-horizontal-scale", ShortDecimal(wordProps.fHorzScale) + u"%");
   return style;
 }

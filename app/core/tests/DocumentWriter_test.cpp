@@ -3,11 +3,14 @@
 // write and the file that replaces its target only when complete.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "app/core/document_writer.h"
@@ -234,6 +237,65 @@ TEST(DocumentWriter, TheSiblingNameIsUniqueAndARefusedTargetStaysAsItWas) {
     path = dropped->GetPath();
   }
   EXPECT_NE(::access(path.c_str(), F_OK), 0);
+}
+
+TEST(DocumentWriter, AKilledSaveLeavesItsPendingFileForTheNextSaveToTakeOver) {
+  ScopedTempDir dir;
+  const std::string target = dir.path() + "/doc.pdf";
+  WriteAll(target, "%PDF-1.7 as it was");
+  ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::unique_ptr<SiblingFileOutput> out = SiblingFileOutput::Create(target);
+    if (out)
+      out->WriteBlock("%PDF-1.7 half", 13);
+    ::raise(SIGKILL);  // killed half-way through the save
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(ReadAll(target), "%PDF-1.7 as it was");
+  const std::string pending = dir.path() + "/~$doc.pdf";
+  EXPECT_EQ(ReadAll(pending), "%PDF-1.7 half");
+  // The next save of the file takes the stale pending file over: one file
+  // beside the target at a time, none once saved.
+  std::unique_ptr<SiblingFileOutput> out = SiblingFileOutput::Create(target);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->GetPath(), pending);
+  ASSERT_TRUE(out->WriteBlock("%PDF-1.7 new", 12));
+  // While it is written, it is no stale file to another save.
+  std::unique_ptr<SiblingFileOutput> other = SiblingFileOutput::Create(target);
+  ASSERT_TRUE(other);
+  EXPECT_NE(other->GetPath(), pending);
+  other.reset();
+  ASSERT_TRUE(out->Commit());
+  EXPECT_EQ(ReadAll(target), "%PDF-1.7 new");
+  struct stat info;
+  ASSERT_EQ(::stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_NE(::access(pending.c_str(), F_OK), 0);
+}
+
+TEST(DocumentWriter, SavingOverALinkWritesWhatItPointsTo) {
+  ScopedTempDir dir;
+  const std::string file = dir.path() + "/real.pdf";
+  WriteAll(file, "old");
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  const std::string link = dir.path() + "/link.pdf";
+  ASSERT_EQ(::symlink("real.pdf", link.c_str()), 0);
+  std::unique_ptr<SiblingFileOutput> out = SiblingFileOutput::Create(link);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->GetPath(), dir.path() + "/~$real.pdf");
+  ASSERT_TRUE(out->WriteBlock("new", 3));
+  ASSERT_TRUE(out->Commit());
+  struct stat info;
+  ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(ReadAll(file), "new");
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
 TEST(DocumentWriter, TheMemoryWriterKeepsTheBytesAndHandsThemOver) {

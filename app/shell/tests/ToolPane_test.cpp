@@ -102,9 +102,9 @@ TEST(ToolPane, AutoSizeMeasuresImageAndCaptionAndTheReadModeKindsCount) {
 }
 
 TEST(ToolPane, HotCheckedAndDisabledStatesUnderTheMouse) {
+  Record normal, disabled, checked;  // outlive the strip, whose buttons report their release
   CPE_ToolPane strip;
   strip.resize(400, 100);
-  Record normal, disabled, checked;
   disabled.enabled = 0;
   checked.checked = 1;
   strip.AddButton(CallbackButton(&normal, false, true));
@@ -143,10 +143,10 @@ TEST(ToolPane, HotCheckedAndDisabledStatesUnderTheMouse) {
 
 TEST(ToolPane, ClicksRunCallbacksOrSendTheCommandToTheOwner) {
   OwnerWindow owner;
+  Record both, none;  // outlive the strip, whose buttons report their release
   CPE_ToolPane strip;
   strip.resize(400, 100);
   strip.SetRightToLeft(1);
-  Record both, none;
   strip.AddButton(CallbackButton(&both, true, true));
   strip.AddCommandButton(nullptr, nullptr, nullptr, 4711, "Cmd", u"Cmd", 0, 0);
   strip.show();

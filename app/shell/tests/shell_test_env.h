@@ -36,6 +36,9 @@ bool WaitFor(const std::function<bool()>& pred, int ms = 5000);
 
 class ShellTest : public ::testing::Test {
  protected:
+  // Made and ended where CPE_App is complete: the header only names it.
+  ShellTest();
+  ~ShellTest() override;
   void SetUp() override;
   void TearDown() override;
 

@@ -69,6 +69,9 @@ long long ShellTest::SendSecondStart(const std::vector<std::string>& args) {
   return Frame()->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
 }
 
+ShellTest::ShellTest() = default;
+ShellTest::~ShellTest() = default;
+
 void ShellTest::SetUp() {
   platform::SetModalService(&modal_);
   // Each test keeps its application data (form history, logs, ...) in its

@@ -18,7 +18,7 @@ TEST(DIBitmap, Create_RejectsBadSizesAndFormats) {
   CFX_DIBitmap bmp;
   EXPECT_FALSE(bmp.Create(0, 10, FXDIB_Argb));
   EXPECT_FALSE(bmp.Create(10, -1, FXDIB_Argb));
-  EXPECT_FALSE(bmp.Create(10, 10, static_cast<FXDIB_Format>(0x999)));
+  EXPECT_FALSE(bmp.Create(10, 10, static_cast<FXDIB_Format>(0x111)));
   EXPECT_FALSE(bmp.Create(100000, 100000, FXDIB_Argb));  // beyond the size limit
   std::vector<uint8_t> small(16);
   EXPECT_FALSE(bmp.Create(8, 1, FXDIB_Argb, small.data(), 16));  // pitch below 32 bytes

@@ -19,6 +19,7 @@
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Stream.h"
+#include "testing/fuzz/fuzz_support.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ std::string FixturePdf() {
       Stream("/Type /XObject /Subtype /Form /BBox [0 0 50 50] /Resources << /XObject << /Fm2 9 0 R >> >>",
              "q 0.5 0 0 0.5 0 0 cm /Fm2 Do Q"),
       Stream("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8",
-             std::string("\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF\xFF\xFF\xFF", 12)),
+             fvfuzz::Bytes("\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF\xFF\xFF\xFF")),
       Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10"
              " /Resources << >>",
              "0 0 5 5 re f"),

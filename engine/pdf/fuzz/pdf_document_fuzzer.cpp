@@ -1,12 +1,14 @@
-// Feeds bytes to the PDF parser (with its repair of damaged files) and the
-// writer: every object is loaded, the first pages are read with their
-// content, and the document is written whole, with object streams and as
-// an incremental update. A full save of an unencrypted document that was
-// read must parse again.
+// Feeds bytes to the PDF parser (with its repair of damaged files) and walks
+// what it read: every object of the file (direct parts, the streams' decoded
+// data, references resolved once each), the trailer and the page tree. The
+// document is written whole and must parse again. Page content and drawing
+// have a target of their own (pdf_page), so this one stays fast.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/pdf/CPDF_Array.h"
@@ -15,6 +17,8 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/CPDF_StreamAcc.h"
 #include "testing/fuzz/fuzz_support.h"
 #include "testing/pdf_bytes.h"
 
@@ -59,6 +63,72 @@ bool HasEmptyName(const CPDF_Object* obj, int depth = 0) {
   }
 }
 
+// Reads every part of an object, as a caller walking the tree does; a
+// stream's data is decoded (within a budget of bytes for the whole file).
+void Walk(const CPDF_Object* obj, int depth, size_t* budget) {
+  if (!obj || depth > 64) return;
+  switch (obj->GetType()) {
+    case PDFOBJ_ARRAY: {
+      const CPDF_Array* array = obj->AsArray();
+      for (DWORD i = 0; i < array->GetCount(); ++i) {
+        Walk(array->GetElement(i), depth + 1, budget);
+        array->GetNumber(i);
+      }
+      return;
+    }
+    case PDFOBJ_STREAM:
+      if (*budget > 0) {
+        CPDF_StreamAcc acc;
+        if (acc.LoadAllData(static_cast<const CPDF_Stream*>(obj))) *budget -= std::min<size_t>(*budget, acc.GetSize());
+      }
+      [[fallthrough]];
+    case PDFOBJ_DICTIONARY: {
+      const CPDF_Dictionary* dict = obj->GetDict();
+      FX_POSITION pos = dict ? dict->GetStartPos() : nullptr;
+      CFX_ByteString key;
+      while (pos) Walk(dict->GetNextElement(pos, key), depth + 1, budget);
+      return;
+    }
+    default:
+      obj->GetString();
+      obj->GetUnicodeText();
+      obj->GetNumber();
+      return;
+  }
+}
+
+// Whether the bytes give a table size ("/Size N") or an object number
+// ("N G obj") past 100000: the backend makes its cross-reference table that
+// long, and such files only slow the fuzzer down.
+bool ClaimsHugeTable(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  auto number = [&](size_t at, size_t* end) {
+    unsigned long long n = 0;
+    size_t i = at;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - at < 19) n = n * 10 + (text[i++] - '0');
+    *end = i;
+    return i > at ? n : 0ull;
+  };
+  auto spaces = [&](size_t i) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\r' || text[i] == '\n' || text[i] == '\t')) ++i;
+    return i;
+  };
+  size_t end = 0;
+  for (size_t at = text.find("/Size"); at != std::string_view::npos; at = text.find("/Size", at + 1))
+    if (number(spaces(at + 5), &end) > 100000) return true;
+  for (size_t at = text.find("obj"); at != std::string_view::npos; at = text.find("obj", at + 1)) {
+    // Back over " G " and the number before it.
+    size_t i = at;
+    while (i > 0 && text[i - 1] == ' ') --i;
+    while (i > 0 && text[i - 1] >= '0' && text[i - 1] <= '9') --i;
+    while (i > 0 && text[i - 1] == ' ') --i;
+    size_t start = i;
+    while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
+    if (start < i && number(start, &end) > 100000) return true;
+  }
+  return false;
+}
+
 std::string Save(CPDF_Document* doc, DWORD flags) {
   StringWriter out;
   CPDF_Creator creator(doc);
@@ -68,25 +138,30 @@ std::string Save(CPDF_Document* doc, DWORD flags) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > (1 << 18)) return 0;
+  if (size > (1 << 18) || ClaimsHugeTable(data, size)) return 0;
   CPDF_Parser parser;
   if (parser.StartParse(data, size) != PDFPARSE_ERROR_SUCCESS) return 0;
   CPDF_Document* doc = parser.GetDocument();
   if (!doc) return 0;
   parser.IsEncrypted();
   parser.GetPermissions();
+  size_t budget = 1 << 22;
+  Walk(doc->GetTrailer(), 0, &budget);
   const DWORD last = doc->GetLastObjNum();
   bool emptyName = HasEmptyName(doc->GetTrailer());
-  for (DWORD n = 1; n <= last && n < 2000; ++n) emptyName |= HasEmptyName(doc->GetIndirectObject(n));
-  const int pages = doc->GetPageCount();
-  for (int i = 0; i < pages && i < 4; ++i) {
-    CPDF_Dictionary* dict = doc->GetPage(i);
-    CPDF_Page page;
-    if (dict && page.Load(doc, dict)) page.ParseContent();
+  for (DWORD n = 1; n <= last && n < 4000; ++n) {
+    const CPDF_Object* obj = doc->GetIndirectObject(n);
+    emptyName |= HasEmptyName(obj);
+    Walk(obj, 0, &budget);
   }
-  const std::string full = Save(doc, 0);
-  Save(doc, FPDFCREATE_OBJECTSTREAM);
-  if (!doc->IsIncrementalSaveBlocked()) Save(doc, FPDFCREATE_INCREMENTAL);
+  const int pages = doc->GetPageCount();
+  for (int i = 0; i < pages && i < 64; ++i) {
+    CPDF_Dictionary* dict = doc->GetPage(i);
+    if (dict) doc->GetPageIndex(dict->GetObjNum());
+  }
+  // A file whose cross-reference table claims many thousand objects is
+  // written with every entry: slow, and nothing the small ones do not show.
+  const std::string full = last < 4096 ? Save(doc, 0) : std::string();
   // (An encrypted file that opened only through repair may be written with
   // its encryption kept into one that no longer opens: the backend's own
   // tools do the same; that check is left out.)

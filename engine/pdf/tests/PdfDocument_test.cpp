@@ -128,7 +128,8 @@ TEST(PdfDocument, PageTree_InheritsAttributesAndSurvivesCycles) {
 
 TEST(PdfDocument, PageTree_NodesNotYetReadListTheSamePagesAndReadNodesAsChanged) {
   // Node 3 has no /Type but kids, page 5 a string type; the root also lists
-  // a direct page and a number, both skipped.
+  // a direct page (which other readers show: it becomes object 10 of its
+  // own) and a number (skipped).
   CPDF_Parser parser;
   std::string pdf = pdftest::BuildPdf({
       "<< /Type /Catalog /Pages 2 0 R >>",
@@ -149,7 +150,7 @@ TEST(PdfDocument, PageTree_NodesNotYetReadListTheSamePagesAndReadNodesAsChanged)
       list += (i ? "," : "") + std::to_string(doc->GetPage(i)->GetObjNum());
     return list;
   };
-  EXPECT_EQ(pages(), "4,5,7,8");
+  EXPECT_EQ(pages(), "4,5,7,8,10");
   // Read by the document and changed there (not yet in the file's objects):
   // the walk follows the document's node.
   CPDF_Dictionary* node = doc->GetIndirectObject(6)->GetDict();
@@ -159,7 +160,7 @@ TEST(PdfDocument, PageTree_NodesNotYetReadListTheSamePagesAndReadNodesAsChanged)
   kids->RemoveAt(0);
   kids->AddReference(doc, 7);
   doc->ResetPageList();
-  EXPECT_EQ(pages(), "4,5,8,7");
+  EXPECT_EQ(pages(), "4,5,8,7,10");
 }
 
 TEST(PdfDocument, ParserResultCodes) {

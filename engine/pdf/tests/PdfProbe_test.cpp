@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -108,6 +110,41 @@ TEST_F(PdfProbe, Failures_ExitNonZeroWithOneLineReason) {
   }
   fvtest::ToolResult r = Probe({"info", dir_.Child("missing.pdf")});
   EXPECT_NE(r.output.find("result: 1 (file error)"), std::string::npos) << r.output;
+}
+
+TEST_F(PdfProbe, SaveOverAFileKeepsWhatTheFileWas) {
+  // A private file stays private, a read-only one is refused and left as it
+  // was, a link stays a link to the file saved.
+  const std::string secret = dir_.Child("secret.pdf");
+  ASSERT_TRUE(pdftest::WriteFile(secret, "old"));
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  fvtest::ToolResult r = Probe({"save", input_, secret});
+  EXPECT_EQ(r.status, 0) << r.output;
+  struct stat info {};
+  ASSERT_EQ(::stat(secret.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(fvtest::QpdfCheck(secret).status, 0);
+
+  const std::string locked = dir_.Child("locked.pdf");
+  ASSERT_TRUE(pdftest::WriteFile(locked, "old"));
+  ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+  r = Probe({"save", input_, locked});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.output.find("read-only"), std::string::npos) << r.output;
+  EXPECT_EQ(pdftest::ReadFile(locked), "old");
+
+  const std::string link = dir_.Child("link.pdf");
+  ASSERT_EQ(::symlink("secret.pdf", link.c_str()), 0);
+  r = Probe({"save", input_, link});
+  EXPECT_EQ(r.status, 0) << r.output;
+  ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  // Nothing is left in the folder but what was there and what was saved.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"in.pdf", "link.pdf", "locked.pdf", "secret.pdf"}));
 }
 
 TEST_F(PdfProbe, Save_EncryptsAndAppends) {

@@ -331,8 +331,8 @@ TEST(PdfSecurity, EngineForm_WritesTheStandardDictionaries) {
       {1, 16, FALSE, 4, 4, 128, "V2", 0},
       {2, 16, TRUE, 4, 4, 128, "AESV2", FPDFCREATE_OBJECTSTREAM},
       {2, 16, FALSE, 4, 4, 128, "AESV2", 0},
-      {2, 32, TRUE, 5, 5, 256, "AESV3", 0},
-      {2, 32, FALSE, 5, 5, 256, "AESV3", FPDFCREATE_OBJECTSTREAM},
+      {2, 32, TRUE, 5, 6, 256, "AESV3", 0},
+      {2, 32, FALSE, 5, 6, 256, "AESV3", FPDFCREATE_OBJECTSTREAM},
   };
   fvtest::ScopedTempDir dir;
   int n = 0;
@@ -363,7 +363,7 @@ TEST(PdfSecurity, EngineForm_WritesTheStandardDictionaries) {
     EXPECT_EQ(encrypt->GetInteger("R"), c.r);
     EXPECT_EQ(encrypt->GetInteger("Length"), c.lengthBits);
     EXPECT_EQ(encrypt->KeyExist("EncryptMetadata"), !c.metadata);
-    EXPECT_EQ(encrypt->KeyExist("Perms"), c.r == 5);
+    EXPECT_EQ(encrypt->KeyExist("Perms"), c.r >= 5);
     if (c.cfm) {
       CPDF_Dictionary* stdcf = encrypt->GetDict("CF") ? encrypt->GetDict("CF")->GetDict("StdCF") : nullptr;
       ASSERT_NE(stdcf, nullptr);
@@ -388,20 +388,25 @@ TEST(PdfSecurity, EngineForm_WritesTheStandardDictionaries) {
 
 TEST(PdfSecurity, UpdateAES256Security_KeepsTheKeyAndChangesWhatIsAsked) {
   fvtest::ScopedTempDir dir;
-  // Revision 6 from the method form, revision 5 from the engine form.
+  // Revision 6 as the engine writes it; revision 5 (which the engine reads
+  // but no longer writes) as qpdf writes it on request.
   for (int revision : {6, 5}) {
     SCOPED_TRACE("R " + std::to_string(revision));
+    if (revision == 5 && !fvtest::HasTool("qpdf")) continue;
     CPDF_Document doc;
     ASSERT_TRUE(doc.CreateNewDoc());
     doc.CreateNewPage(0)->SetAtRect("MediaBox", CFX_FloatRect(0, 0, 100, 100));
     doc.GetInfo()->SetAtString("Title", CFX_ByteString("kept title"));
     CPDF_Creator first(&doc);
-    if (revision == 6)
-      ASSERT_TRUE(first.SetStandardSecurity(FPDFCREATE_SECURITY_AES_256, "u", "o", 0xFFFFFFFC));
-    else
-      ASSERT_TRUE(first.SetStandardSecurity(0xFFFFFFFC, "u", "o", 2, 32, TRUE));
+    if (revision == 6) ASSERT_TRUE(first.SetStandardSecurity(FPDFCREATE_SECURITY_AES_256, "u", "o", 0xFFFFFFFC));
     const std::string original = dir.Child("r" + std::to_string(revision) + ".pdf");
-    ASSERT_TRUE(first.Create(original.c_str()));
+    const std::string plainFile = dir.Child("plain" + std::to_string(revision) + ".pdf");
+    ASSERT_TRUE(first.Create((revision == 6 ? original : plainFile).c_str()));
+    if (revision == 5) {
+      const fvtest::ToolResult made = fvtest::RunTool({"qpdf", "--allow-weak-crypto", "--encrypt", "u", "o", "256",
+                                                       "--allow-insecure", "--force-R5", "--", plainFile, original});
+      ASSERT_EQ(made.status, 0) << made.output;
+    }
 
     struct Step {
       const char* what;

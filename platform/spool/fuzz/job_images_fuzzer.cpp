@@ -161,9 +161,9 @@ std::vector<fvfuzz::Seed> fvfuzz::MakeSeeds() {
   }
   // A 16-bit bit-field bitmap (5-6-5) and a top-down one, by hand.
   std::string bitfields =
-      std::string("BM\x4E\0\0\0\0\0\0\0\x42\0\0\0" "\x28\0\0\0\x02\0\0\0\xFE\xFF\xFF\xFF\x01\0\x10\0\x03\0\0\0", 34) +
-      std::string(20, '\0') + std::string("\0\xF8\0\0\xE0\x07\0\0\x1F\0\0\0", 12) +
-      std::string("\xFF\xFF\x00\xF8\x1F\x00\xE0\x07", 8);
+      fvfuzz::Bytes("BM\x4E\0\0\0\0\0\0\0\x42\0\0\0" "\x28\0\0\0\x02\0\0\0\xFE\xFF\xFF\xFF\x01\0\x10\0\x03\0\0\0") +
+      std::string(20, '\0') + fvfuzz::Bytes("\0\xF8\0\0\xE0\x07\0\0\x1F\0\0\0") +
+      fvfuzz::Bytes("\xFF\xFF\x00\xF8\x1F\x00\xE0\x07");
   bitfields[2] = static_cast<char>(bitfields.size());
   seeds.push_back({"bitfields.bmp", std::string(1, '\0') + bitfields});
   return seeds;

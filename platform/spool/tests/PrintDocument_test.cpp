@@ -47,6 +47,7 @@
 #include "platform/spool/tests/hand_over_probe.h"
 #include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
+#include "testing/heavy_pdf.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 #include "testing/pdf_bytes.h"
@@ -599,6 +600,18 @@ TEST_F(PrintDocumentTest, PostScriptIsPrintedThroughGhostscript) {
 // their bits blitted with a brush, text as TextOut calls over font
 // definitions (stroked text with its render mode and pen), hidden layers
 // and annotations that do not print left out.
+TEST_F(PrintDocumentTest, AnImageAskingItsDecoderForGigabytesPrintsTheRestOfThePage) {
+  // 123 KB whose JBIG2 image (64 x 64 pixels) decodes 2300 regions of 4096
+  // x 4096 pixels: the image is left out, the job ends and the text prints.
+  const std::string pdf = dir_.Child("hostile.pdf");
+  WriteAll(pdf, fvtest::Jbig2OversizedImagePagePdf(2300, 4096, "Printed beside"));
+  const std::string output = dir_.Child("hostile-out.pdf");
+  ASSERT_EQ(Print(pdf, output), 0) << err_.str();
+  ExpectValid(output);
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  EXPECT_NE(fvtest::PdfToText(output).output.find("Printed beside"), std::string::npos);
+}
+
 TEST_F(PrintDocumentTest, PageContentBecomesDrawingCalls) {
   // Objects 5.. after the page (3) and its content (4).
   const std::string content =

@@ -36,5 +36,5 @@ std::vector<fvfuzz::Seed> fvfuzz::MakeSeeds() {
   return {{"open", record({u"/usr/bin/folivane", u"/home/a/b.pdf", u"/home/a/\u00e9t\u00e9.pdf"})},
           {"print", record({u"/usr/bin/folivane", u"-t", u"/tmp/x.pdf", u"Printer Name"})},
           {"bar-in-name", record({u"/usr/bin/folivane", u"/tmp/a|b.pdf", u"/tmp/-x.pdf"})},
-          {"old-joined-text", std::string("/\0u\0s\0r\0|\0", 10)}};
+          {"old-joined-text", fvfuzz::Bytes("/\0u\0s\0r\0|\0")}};
 }

@@ -422,7 +422,7 @@ TEST(Type1Subsetter, TextFormLayoutAndLengths) {
   uint16_t r = 55665;
   for (uint8_t c : hex) {
     plain.push_back(static_cast<char>(c ^ (r >> 8)));
-    r = static_cast<uint16_t>((c + r) * 52845 + 22719);
+    r = static_cast<uint16_t>((uint32_t{c} + r) * 52845u + 22719u);
   }
   EXPECT_NE(plain.find("/CharStrings 3 dict"), std::string::npos) << plain.substr(0, 400);
   EXPECT_EQ(GlyphNames(out), (std::vector<std::string>{".notdef", "A", "B"}));
@@ -506,7 +506,7 @@ TEST(Type1Subsetter, BinaryFormKeepsOnlyTheSubroutinesKeptGlyphsCall) {
   uint16_t r = 55665;
   for (uint32_t i = l1; i < l1 + l2; ++i) {
     plain.push_back(static_cast<char>(out[i] ^ (r >> 8)));
-    r = static_cast<uint16_t>((out[i] + r) * 52845 + 22719);
+    r = static_cast<uint16_t>((uint32_t{out[i]} + r) * 52845u + 22719u);
   }
   auto length = [&](int n) {
     const size_t at = plain.find("dup " + std::to_string(n) + " ");

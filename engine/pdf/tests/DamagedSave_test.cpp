@@ -1,0 +1,141 @@
+// Damaged files keep their pages and text through a save: a saved file never
+// has fewer pages, or less text, than other readers (qpdf, pdfinfo,
+// pdftotext) find in its source.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/pdf/CPDF_Creator.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/tests/PdfFixtures.h"
+#include "testing/ScopedTempDir.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
+#include "testing/pdf_bytes.h"
+
+namespace {
+
+const char kContent[] = "BT /F1 24 Tf 72 700 Td (Hello damaged page) Tj ET";
+
+std::string Stream(const std::string& data) {
+  return "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+// Catalog 1, pages 2, page 3, content 4, font 5, with the node, the page
+// and the Kids entry as given.
+std::vector<std::string> Bodies(const std::string& node = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                const std::string& pageType = "/Page") {
+  return {"<< /Type /Catalog /Pages 2 0 R >>", node,
+          "<< /Type " + pageType +
+              " /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+          Stream(kContent), "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+}
+
+// The file of `bodies` with its table cut to the first `listed` objects
+// (and /Size saying so), the rest still in the body.
+std::string WithShortTable(const std::vector<std::string>& bodies, size_t listed) {
+  std::string out = "%PDF-1.7\n";
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    offsets.push_back(out.size());
+    out += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
+  }
+  const size_t xref = out.size();
+  out += "xref\n0 " + std::to_string(listed + 1) + "\n0000000000 65535 f \n";
+  for (size_t i = 0; i < listed; ++i) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offsets[i]);
+    out += line;
+  }
+  out += "trailer\n<< /Size " + std::to_string(listed + 1) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) +
+         "\n%%EOF\n";
+  return out;
+}
+
+// Pages other readers count: the most of qpdf's and pdfinfo's.
+int PagesOthersFind(const std::string& pdf) {
+  int most = 0;
+  const fvtest::ToolResult q = fvtest::RunTool({"qpdf", "--show-npages", pdf});
+  if (q.status == 0 || q.status == 3) most = std::max(most, std::atoi(q.output.c_str()));
+  const fvtest::ToolResult info = fvtest::PdfInfo(pdf);
+  const size_t at = info.output.find("\nPages:");
+  if (at != std::string::npos) most = std::max(most, std::atoi(info.output.c_str() + at + 7));
+  return most;
+}
+
+// The words pdftotext finds (its complaints about the file left out).
+std::multiset<std::string> Words(const std::string& pdf) {
+  std::multiset<std::string> words;
+  std::istringstream in(fvtest::RunTool({"pdftotext", "-q", pdf, "-"}).output);
+  for (std::string w; in >> w;) words.insert(w);
+  return words;
+}
+
+}  // namespace
+
+TEST(DamagedSave, ASavedFileHasEveryPageAndWordOtherReadersFindInItsSource) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  std::vector<std::string> hole = Bodies();
+  hole.push_back("<< /Producer (hand) >>");
+  std::string holed = WithShortTable(hole, 4);
+  // The table lists objects 0-4 and 6: the font (5) is in none of its sections.
+  {
+    const size_t trailer = holed.find("trailer");
+    char line[40];
+    std::snprintf(line, sizeof line, "6 1\n%010zu 00000 n \n", holed.find("6 0 obj"));
+    holed.insert(trailer, line);
+    holed.replace(holed.find("/Size 5"), 7, "/Size 7");
+  }
+  const std::string tree = fvtest::MakeTreeLastPdfBytes(5, 400);
+  const struct {
+    const char* name;
+    std::string pdf;
+  } cases[] = {
+      {"font left out of a short table", WithShortTable(Bodies(), 4)},
+      {"font in no section of the table", holed},
+      {"every offset of the table wrong", [] {
+         std::string bytes = fvtest::MakePdfBytes(Bodies());
+         return bytes.insert(9, "%junk!\n");
+       }()},
+      {"the page typed as a node", fvtest::MakePdfBytes(Bodies("<< /Type /Pages /Kids [3 0 R] /Count 1 >>", "/Pages"))},
+      {"kids as one reference", fvtest::MakePdfBytes(Bodies("<< /Type /Pages /Kids 3 0 R /Count 1 >>"))},
+      {"the page given in the kids", fvtest::MakePdfBytes(
+           {"<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [<< /Type /Page /MediaBox [0 0 612 792] /Contents 4 0 R "
+            "/Resources << /Font << /F1 5 0 R >> >> >>] /Count 1 >>",
+            "null", Stream(kContent), "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"})},
+      {"cut short, its page tree lost", tree.substr(0, tree.size() * 45 / 100)},
+  };
+  fvtest::ScopedTempDir dir;
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string source = dir.Child("source" + std::to_string(n) + ".pdf");
+    const std::string saved = dir.Child("saved" + std::to_string(n++) + ".pdf");
+    ASSERT_TRUE(pdftest::WriteFile(source, c.pdf));
+    // (The file cut short has pages only this engine finds.)
+    const int pages = PagesOthersFind(source);
+
+    CPDF_Parser parser;
+    ASSERT_EQ(parser.StartParse(source.c_str()), 0u);
+    EXPECT_GE(parser.GetDocument()->GetPageCount(), pages);
+    CPDF_Creator creator(parser.GetDocument());
+    ASSERT_TRUE(creator.Create(saved.c_str())) << creator.GetLastError().c_str();
+
+    EXPECT_EQ(fvtest::QpdfCheck(saved).status, 0) << fvtest::QpdfCheck(saved).output;
+    EXPECT_GE(PagesOthersFind(saved), pages);
+    const std::multiset<std::string> before = Words(source);
+    const std::multiset<std::string> after = Words(saved);
+    EXPECT_TRUE(std::includes(after.begin(), after.end(), before.begin(), before.end()))
+        << before.size() << " words in the source, " << after.size() << " saved";
+  }
+}

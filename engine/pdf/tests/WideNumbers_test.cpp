@@ -1,0 +1,93 @@
+// Numbers are not cut: integers beyond 32 bits are read and written back as
+// the file has them (the backend alone reads and writes 32 bits), and a
+// count that the engine rebuilds is counted from the tree.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Creator.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Number.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/tests/PdfFixtures.h"
+#include "testing/ScopedTempDir.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
+
+namespace {
+
+// A page tree claiming 9999999999 pages, and wide numbers in the Info
+// dictionary (object 4).
+std::string WideNumbersPdf() {
+  return pdftest::BuildPdf({"<< /Type /Catalog /Pages 2 0 R >>",
+                            "<< /Type /Pages /Kids [3 0 R] /Count 9999999999 >>",
+                            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
+                            "<< /Big -9999999999 /List [1 12345678901 (99999999999) 2147483648] >>"},
+                           "/Info 4 0 R");
+}
+
+int64_t Integer(CPDF_Object* obj) {
+  return obj && obj->AsNumber() && obj->AsNumber()->IsInteger() ? obj->AsNumber()->GetInteger64() : 0;
+}
+
+// What qpdf shows of an object, without its white space.
+std::string Shown(const std::string& pdf, int num) {
+  std::string out;
+  for (char c : fvtest::RunTool({"qpdf", "--show-object=" + std::to_string(num), pdf}).output)
+    if (c != ' ' && c != '\n') out += c;
+  return out;
+}
+
+}  // namespace
+
+TEST(WideNumbers, IntegersBeyond32BitsAreWrittenBackAsRead) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  fvtest::ScopedTempDir dir;
+  const std::string source = dir.Child("wide.pdf");
+  ASSERT_TRUE(pdftest::WriteFile(source, WideNumbersPdf()));
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(source.c_str()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  CPDF_Dictionary* pages = doc->GetRoot()->GetDict("Pages");
+  EXPECT_EQ(Integer(pages->GetElementValue("Count")), 9999999999LL);
+  EXPECT_EQ(pages->GetInteger("Count"), INT32_MAX);  // as an int: at most that
+  EXPECT_EQ(Integer(doc->GetInfo()->GetElementValue("Big")), -9999999999LL);
+  EXPECT_EQ(Integer(doc->GetInfo()->GetArray("List")->GetElement(1)), 12345678901LL);
+
+  const struct {
+    const char* name;
+    DWORD flags;
+  } writes[] = {{"full", 0}, {"object streams", FPDFCREATE_OBJECTSTREAM}, {"update", FPDFCREATE_INCREMENTAL}};
+  for (const auto& w : writes) {
+    SCOPED_TRACE(w.name);
+    // The update writes the Info dictionary again (a number of it changed).
+    doc->GetInfo()->SetAtInteger("Small", w.flags == FPDFCREATE_INCREMENTAL ? 7 : 0);
+    const std::string saved = dir.Child(std::string(w.name) + ".pdf");
+    CPDF_Creator creator(doc);
+    ASSERT_TRUE(creator.Create(saved.c_str(), w.flags)) << creator.GetLastError().c_str();
+    EXPECT_EQ(fvtest::QpdfCheck(saved).status, 0) << fvtest::QpdfCheck(saved).output;
+    EXPECT_NE(Shown(saved, 2).find("/Count9999999999"), std::string::npos) << Shown(saved, 2);
+    const std::string info = Shown(saved, 4);
+    EXPECT_NE(info.find("/Big-9999999999"), std::string::npos) << info;
+    EXPECT_NE(info.find("[112345678901(99999999999)2147483648]"), std::string::npos) << info;
+    // Read back by the engine too.
+    CPDF_Parser again;
+    ASSERT_EQ(again.StartParse(saved.c_str()), 0u);
+    EXPECT_EQ(Integer(again.GetDocument()->GetRoot()->GetDict("Pages")->GetElementValue("Count")), 9999999999LL);
+  }
+}
+
+TEST(WideNumbers, ACountTheEngineRebuildsIsCountedFromTheTree) {
+  const std::string pdf = WideNumbersPdf();
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  ASSERT_EQ(doc->GetPageCount(), 1);
+  ASSERT_NE(doc->CreateNewPage(1), nullptr);
+  EXPECT_EQ(Integer(doc->GetRoot()->GetDict("Pages")->GetElementValue("Count")), 2);
+  ASSERT_TRUE(doc->DeletePage(0));
+  EXPECT_EQ(Integer(doc->GetRoot()->GetDict("Pages")->GetElementValue("Count")), 1);
+}

@@ -1,0 +1,70 @@
+#include "testing/fuzz/editor_host.h"
+
+#include <QApplication>
+
+#include "annot/clipboard/CPDE_ClipboardModule.h"
+#include "annot/drawing/CPDE_DrawingAnnotModule.h"
+#include "annot/freetext/CPDE_FreeTextAnnotModule.h"
+#include "annot/markup/CPDE_MarkupAnnotModule.h"
+#include "annot/notes/CPDE_TextAnnotModule.h"
+#include "annot/textmarkup/CPDE_CommentAnnotModule.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_ConsentService.h"
+#include "app/core/module_table.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_ChildFrame.h"
+#include "app/shell/CPE_Document.h"
+#include "js/runtime/CJS_Module.h"
+#include "security/protect/CPDE_ProtectorModule.h"
+#include "testing/fuzz/fuzz_support.h"
+
+namespace fvfuzz {
+
+EditorHost& EditorHost::Get() {
+  static EditorHost* host = [] {
+    UsePrivateEnvironment();
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    return new EditorHost;
+  }();
+  return *host;
+}
+
+EditorHost::EditorHost() {
+  SetUp();
+  // The modules of the program that read comments, form data and scripts.
+  SetModuleFactory("Clipboard", &CPDE_ClipboardModule::Create);
+  SetModuleFactory("MarkupAnnot", &CPDE_MarkupAnnotModule::Create);
+  SetModuleFactory("TextAnnot", &CPDE_TextAnnotModule::Create);
+  SetModuleFactory("CommentAnnot", &CPDE_CommentAnnotModule::Create);
+  SetModuleFactory("qle_drawingannot", &CPDE_DrawingAnnotModule::Create);
+  SetModuleFactory("FreeText", &CPDE_FreeTextAnnotModule::Create);
+  SetModuleFactory("JavaScript", &CJS_Module::Create);
+  SetModuleFactory("Security", &CPDE_ProtectorModule::Create);
+  Start();
+  // Nobody is there to consent: what a document asks for that needs the
+  // user (launching, writing files, submitting, menu commands) is refused.
+  if (CPE_AppImpl* host = Host()) host->GetConsent()->SetInteractive(false);
+}
+
+CPE_AppImpl* EditorHost::Host() { return app_ ? app_->GetHost() : nullptr; }
+
+IPDE_PEDocument* EditorHost::OpenBytes(const std::string& bytes) {
+  // A new name each time: a second open of one path would find the first.
+  return Open("input" + std::to_string(++opened_) + ".pdf", bytes);
+}
+
+void EditorHost::CloseAll() {
+  if (CMainFrame* frame = Frame()) {
+    for (CPE_ChildFrame* child : frame->GetChildFrames()) child->SendMessage(CPE_ChildFrame::kCloseRequestMessage, 0, 0);
+  }
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+std::string EditorHost::Write(const std::string& name, const std::string& bytes) { return WriteFile(name, bytes); }
+
+}  // namespace fvfuzz
