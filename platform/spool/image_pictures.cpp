@@ -518,10 +518,11 @@ std::vector<uint8_t> JpxData(const CPDF_Stream* stream) {
 }
 
 // The picture of JPEG 2000 data that can pass through as it is (Format::None
-// otherwise): 8-bit gray or RGB of the image's size, in sRGB or gray or no
-// space of its own, without a palette or channel definitions (an opacity
-// channel), drawn in a device space of as many components or its own space,
-// with the plain decode. Readers draw such data alike.
+// otherwise): gray or RGB of 8 to 16 bits of the image's size, in sRGB or
+// gray or no space of its own, without a palette or channel definitions (an
+// opacity channel), drawn in a device space of as many components or its
+// own space, with the plain decode. Readers draw such data alike (they take
+// the depth from the data, whatever BitsPerComponent says).
 PrinterPicture JpxPicture(const CPDF_Stream* stream, const Space& space, bool hasSpace) {
   const CPDF_Dictionary* dict = stream->GetDict();
   std::vector<uint8_t> data = JpxData(stream);
@@ -533,11 +534,12 @@ PrinterPicture JpxPicture(const CPDF_Stream* stream, const Space& space, bool ha
       !hasSpace || (!space.calibrated && space.icc.empty() &&
                     ((space.kind == Space::Kind::Gray && info.components == 1) ||
                      (space.kind == Space::Kind::Rgb && info.components == 3)));
-  if ((info.components != 1 && info.components != 3) || info.bitsPerComponent != 8 || info.sign ||
+  if ((info.components != 1 && info.components != 3) || info.bitsPerComponent < 8 ||
+      info.bitsPerComponent > 16 || info.sign ||
       info.palette || info.channels ||
       (info.colourSpace != 0 && info.colourSpace != (info.components == 3 ? 16 : 17)) ||
-      info.width != dict->GetInteger("Width") || info.height != dict->GetInteger("Height") ||
-      dict->GetInteger("BitsPerComponent", 8) != 8 || !plain || !spaceFits)
+      info.width != dict->GetInteger("Width") || info.height != dict->GetInteger("Height") || !plain ||
+      !spaceFits)
     return PrinterPicture();
   PrinterPicture picture;
   picture.format = PrinterPicture::Format::Jpx;

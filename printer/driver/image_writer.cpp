@@ -863,12 +863,13 @@ static int JpegXObject(CFXC_JobContext* job, const uint8_t* data, size_t size, b
 }
 
 // JPEG 2000 data is kept as it is where the file may hold it (PDF 1.5 on,
-// not PDF/A-1b): gray or RGB of 8 bits in sRGB or gray, without a palette
-// or channels of its own, which every reader draws alike. Else it is
+// not PDF/A-1b): gray or RGB of 8 to 16 bits in sRGB or gray, without a
+// palette or channels of its own, which every reader draws alike. Else it is
 // decoded and written as other pictures are.
 static bool KeepsJpx(CFXC_JobContext* job, const uint8_t* data, size_t size, FXCodec_JpxInfo* info) {
   return job->m_nPDFVersion >= 15 && !job->m_bPDFA1B && FXCodec_JpxReadHeader(data, size, info) &&
-         (info->components == 1 || info->components == 3) && info->bitsPerComponent == 8 &&
+         (info->components == 1 || info->components == 3) && info->bitsPerComponent >= 8 &&
+         info->bitsPerComponent <= 16 &&
          !info->sign && !info->palette && !info->channels &&
          (info->colourSpace == 0 || info->colourSpace == 16 || info->colourSpace == 17);
 }
@@ -882,7 +883,7 @@ static int JpxXObject(CFXC_JobContext* job, const uint8_t* data, size_t size, co
   SetLiteral(&dict, "/Subtype", "/Image");
   SetNumber(&dict, "/Width", info.width);
   SetNumber(&dict, "/Height", info.height);
-  SetNumber(&dict, "/BitsPerComponent", 8);
+  // No BitsPerComponent: readers take the depth (8 to 16) from the data.
   SetLiteral(&dict, "/Filter", "/JPXDecode");
   // The space given overrides the data's own, as for the JPEG pictures.
   if (info.components == 3) {
