@@ -26,7 +26,8 @@ source's by more than 32 in any channel, as drawn by `mutool draw`, `pdftoppm` a
 Ghostscript, the worst file, the median and total size ratios, the files whose F1 is below Ghostscript's,
 the files Ghostscript prints and spoolix-spool does not (apart from those where Ghostscript only
 writes a blank page, as it does for files it cannot read), and the files drawn off by more than 1 %;
---report keeps one line per file. Files run --jobs at a time, each with a registry and a
+--report keeps one line per file; --settings gives every job a copy of a registry folder to start
+from, to measure other printer settings (a PDF version, say). Files run --jobs at a time, each with a registry and a
 shared-memory namespace of its own, so jobs never wait for each other's hand-over lock; every
 program gets --timeout seconds and 4 GiB of address space.
 """
@@ -215,13 +216,15 @@ def off_share(a, b):
     return off / total
 
 
-def measure_file(source, spool, work, keep, timeout, index):
+def measure_file(source, spool, work, keep, timeout, index, settings=None):
     """Everything measured for one source file, as a dict."""
     name = os.path.basename(source)
     scratch = os.path.join(work, f"w{index}")
     os.makedirs(scratch, exist_ok=True)
     env = dict(os.environ)
     env["FOLIVANE_REGISTRY_DIR"] = os.path.join(scratch, "registry")
+    if settings:
+        shutil.copytree(settings, env["FOLIVANE_REGISTRY_DIR"], dirs_exist_ok=True)
     env["FOLIVANE_FILEMAP_NAMESPACE"] = f"bench{os.getpid()}w{index}"
     env["HOME"] = os.path.join(scratch, "home")
     os.makedirs(env["HOME"], exist_ok=True)
@@ -304,7 +307,7 @@ def run_folder(args):
     with tempfile.TemporaryDirectory(prefix="spoolix_compare.") as work:
         # Processes, not threads: comparing pixels is Python work.
         with concurrent.futures.ProcessPoolExecutor(max_workers=args.jobs) as pool:
-            futures = [pool.submit(measure_file, src, args.spool, work, args.keep, args.timeout, i)
+            futures = [pool.submit(measure_file, src, args.spool, work, args.keep, args.timeout, i, args.settings)
                        for i, src in enumerate(sources)]
             for future in futures:
                 rows.append(future.result())
@@ -390,6 +393,8 @@ def main():
     parser.add_argument("--jobs", type=int, default=4, help="files at a time with --folder")
     parser.add_argument("--timeout", type=float, default=120, help="seconds per run with --folder")
     parser.add_argument("--report", help="with --folder: one tab-separated line per file")
+    parser.add_argument("--settings", help="with --folder: a registry folder whose printer settings every "
+                        "job starts from (default: none, the printer's defaults)")
     args = parser.parse_args()
     if not args.spool:
         sys.exit("spoolix_compare: no spoolix-spool found; build it or pass --spool")

@@ -164,6 +164,100 @@ std::unique_ptr<CFX_DIBitmap> FXCodec_JpxDecode(const uint8_t* pData, size_t siz
   return bitmap;
 }
 
+namespace {
+
+uint32_t Be32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// The SIZ marker segment that follows a codestream's SOC marker.
+bool ReadSiz(const uint8_t* p, size_t size, FXCodec_JpxInfo* info) {
+  if (size < 4 + 38 || p[0] != 0xFF || p[1] != 0x4F || p[2] != 0xFF || p[3] != 0x51) return false;
+  const uint8_t* siz = p + 4;
+  const size_t length = (siz[0] << 8) | siz[1];
+  const int comps = (siz[36] << 8) | siz[37];
+  if (comps < 1 || comps > 16384 || length != 38 + 3 * static_cast<size_t>(comps) ||
+      4 + length > size)
+    return false;
+  const uint32_t xs = Be32(siz + 4), ys = Be32(siz + 8), xo = Be32(siz + 12), yo = Be32(siz + 16);
+  if (xs <= xo || ys <= yo || xs - xo > 0x7FFFFFFF || ys - yo > 0x7FFFFFFF) return false;
+  info->width = static_cast<int>(xs - xo);
+  info->height = static_cast<int>(ys - yo);
+  info->components = comps;
+  const uint8_t first = siz[38];
+  info->bitsPerComponent = (first & 0x7F) + 1;
+  info->sign = (first & 0x80) != 0;
+  for (int c = 1; c < comps; ++c) {
+    if (siz[38 + 3 * c] != first) info->bitsPerComponent = 0;
+  }
+  return true;
+}
+
+// The boxes of a JP2 file from `at` to `end`: the header box's image
+// header, colour specification, palette and channel definitions.
+bool ReadBoxes(const uint8_t* p, size_t at, size_t end, FXCodec_JpxInfo* info, bool* header) {
+  while (at + 8 <= end) {
+    uint64_t length = Be32(p + at);
+    const uint32_t type = Be32(p + at + 4);
+    size_t body = at + 8;
+    if (length == 1) {
+      if (at + 16 > end) return false;
+      length = (uint64_t{Be32(p + at + 8)} << 32) | Be32(p + at + 12);
+      body = at + 16;
+    } else if (length == 0) {
+      length = end - at;
+    }
+    if (length < body - at || length > end - at) return false;
+    const size_t next = at + static_cast<size_t>(length);
+    const size_t n = next - body;
+    switch (type) {
+      case 0x6A703268:  // 'jp2h'
+        if (!ReadBoxes(p, body, next, info, header)) return false;
+        break;
+      case 0x69686472:  // 'ihdr'
+        if (n < 14) return false;
+        info->height = static_cast<int>(std::min<uint32_t>(Be32(p + body), 0x7FFFFFFF));
+        info->width = static_cast<int>(std::min<uint32_t>(Be32(p + body + 4), 0x7FFFFFFF));
+        info->components = (p[body + 8] << 8) | p[body + 9];
+        info->bitsPerComponent = p[body + 10] == 0xFF ? 0 : (p[body + 10] & 0x7F) + 1;
+        info->sign = p[body + 10] != 0xFF && (p[body + 10] & 0x80);
+        *header = true;
+        break;
+      case 0x636F6C72:  // 'colr': the first one counts
+        if (info->colourSpace == 0 && n >= 3)
+          info->colourSpace = p[body] == 1 && n >= 7 ? static_cast<int>(Be32(p + body + 3)) : -1;
+        break;
+      case 0x70636C72:  // 'pclr'
+        info->palette = true;
+        break;
+      case 0x63646566:  // 'cdef'
+        info->channels = true;
+        break;
+      default:
+        break;
+    }
+    at = next;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool FXCodec_JpxReadHeader(const uint8_t* pData, size_t size, FXCodec_JpxInfo* pInfo) {
+  if (!pData || !pInfo || FXCodec_DetectImageType(pData, size) != FXCODEC_IMAGE_JPX) return false;
+  FXCodec_JpxInfo info;
+  if (pData[0] == 0xFF) {
+    info.codestream = true;
+    if (!ReadSiz(pData, size, &info)) return false;
+  } else {
+    bool header = false;
+    if (!ReadBoxes(pData, 0, size, &info, &header) || !header) return false;
+  }
+  if (info.width <= 0 || info.height <= 0 || info.components <= 0) return false;
+  *pInfo = info;
+  return true;
+}
+
 BOOL FXCodec_JpxEncode(const CFX_DIBitmap* pBitmap, int tileSize, double rate,
                        std::vector<uint8_t>* pOut) {
   if (!pBitmap || !pOut || !pBitmap->GetBuffer() ||

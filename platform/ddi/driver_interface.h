@@ -312,6 +312,9 @@ constexpr ULONG BMF_4RLE = 7;
 constexpr ULONG BMF_8RLE = 8;
 constexpr ULONG BMF_JPEG = 9;
 constexpr ULONG BMF_PNG = 10;
+// A format of this printer's own: a JP2 file or a J2K codestream, which the
+// driver may keep as it is (JPXDecode) as it keeps JPEG data.
+constexpr ULONG BMF_JPX = 11;
 
 // EngCreateBitmap flags.
 constexpr FLONG BMF_TOPDOWN = 0x0001;

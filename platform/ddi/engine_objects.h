@@ -42,7 +42,7 @@ constexpr size_t kMaxSurfaceBytes = size_t{1} << 30;
 // format.
 HSURF CreateSurfaceFromRows(LONG width, LONG height, ULONG iFormat, const void* rows,
                             LONG stride);
-// A surface that holds a compressed image (BMF_JPEG or BMF_PNG): pvBits and
+// A surface that holds a compressed image (BMF_JPEG, BMF_PNG or BMF_JPX): pvBits and
 // cjBits are the file's bytes, sizlBitmap its pixel size.
 HSURF CreateCompressedSurface(ULONG iFormat, const void* data, ULONG size, LONG width,
                               LONG height);

@@ -108,7 +108,7 @@ class Source {
     xlate_ = xlate;
     width_ = so->sizlBitmap.cx;
     height_ = so->sizlBitmap.cy;
-    if (so->iBitmapFormat == BMF_JPEG || so->iBitmapFormat == BMF_PNG) {
+    if (so->iBitmapFormat == BMF_JPEG || so->iBitmapFormat == BMF_PNG || so->iBitmapFormat == BMF_JPX) {
       decoded_ = FXCodec_DecodeImage(static_cast<const uint8_t*>(so->pvBits), so->cjBits);
       if (!decoded_) return false;
       // 0xRRGGBB or 0xAARRGGBB pixels, read straight from the rows.

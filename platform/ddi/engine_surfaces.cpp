@@ -183,7 +183,7 @@ HSURF CreateSurfaceFromRows(LONG width, LONG height, ULONG iFormat, const void* 
 
 HSURF CreateCompressedSurface(ULONG iFormat, const void* data, ULONG size, LONG width,
                               LONG height) {
-  if ((iFormat != BMF_JPEG && iFormat != BMF_PNG) || !data || size == 0) return nullptr;
+  if ((iFormat != BMF_JPEG && iFormat != BMF_PNG && iFormat != BMF_JPX) || !data || size == 0) return nullptr;
   auto record = std::make_unique<SurfaceRecord>();
   record->own.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
   record->sizlBitmap = SIZEL{width, height};

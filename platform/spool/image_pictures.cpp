@@ -11,6 +11,7 @@
 
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/fx_codec_jpeg.h"
+#include "engine/graphics/fx_codec_jpx.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Color.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -506,6 +507,48 @@ bool CanPassThrough(const CPDF_Dictionary* dict, const Space& space, const std::
   return plain;
 }
 
+// The JPEG 2000 data of an image whose last filter is JPXDecode (the
+// filters before it applied); empty for other images.
+std::vector<uint8_t> JpxData(const CPDF_Stream* stream) {
+  CPDF_StreamAcc acc;
+  if (!HasFilter(stream->GetDict(), "JPXDecode") || !acc.LoadAllData(stream, FALSE, 0, TRUE) ||
+      acc.GetImageDecoder() != "JPXDecode")
+    return {};
+  return acc.DetachData();
+}
+
+// The picture of JPEG 2000 data that can pass through as it is (Format::None
+// otherwise): gray or RGB of 8 to 16 bits of the image's size, in sRGB or
+// gray or no space of its own, without a palette or channel definitions (an
+// opacity channel), drawn in a device space of as many components or its
+// own space, with the plain decode. Readers draw such data alike (they take
+// the depth from the data, whatever BitsPerComponent says).
+PrinterPicture JpxPicture(const CPDF_Stream* stream, const Space& space, bool hasSpace) {
+  const CPDF_Dictionary* dict = stream->GetDict();
+  std::vector<uint8_t> data = JpxData(stream);
+  FXCodec_JpxInfo info;
+  if (data.empty() || !FXCodec_JpxReadHeader(data.data(), data.size(), &info)) return PrinterPicture();
+  bool plain = true;
+  DecodeRanges(dict, info.components, &plain);
+  const bool spaceFits =
+      !hasSpace || (!space.calibrated && space.icc.empty() &&
+                    ((space.kind == Space::Kind::Gray && info.components == 1) ||
+                     (space.kind == Space::Kind::Rgb && info.components == 3)));
+  if ((info.components != 1 && info.components != 3) || info.bitsPerComponent < 8 ||
+      info.bitsPerComponent > 16 || info.sign ||
+      info.palette || info.channels ||
+      (info.colourSpace != 0 && info.colourSpace != (info.components == 3 ? 16 : 17)) ||
+      info.width != dict->GetInteger("Width") || info.height != dict->GetInteger("Height") || !plain ||
+      !spaceFits)
+    return PrinterPicture();
+  PrinterPicture picture;
+  picture.format = PrinterPicture::Format::Jpx;
+  picture.bytes = std::move(data);
+  picture.width = info.width;
+  picture.height = info.height;
+  return picture;
+}
+
 }  // namespace
 
 std::vector<uint8_t> JpegWithProfile(const std::vector<uint8_t>& jpeg, const std::string& profile) {
@@ -664,6 +707,10 @@ PrinterPicture PictureOfImage(CPDF_Document* doc, const CPDF_ImageObject* image,
   // readers draw it; good data passes through.
   const std::vector<uint8_t> jpeg = JpegData(stream);
   if (HasFilter(dict, "DCTDecode") && !HasJpegFrame(jpeg)) return PrinterPicture();
+  if (!wantAlpha && HasFilter(dict, "JPXDecode")) {
+    PrinterPicture picture = JpxPicture(stream, space, dict->KeyExist("ColorSpace"));
+    if (picture.format != PrinterPicture::Format::None) return picture;
+  }
   if (!known) return EnginePicture(doc, image, std::move(alpha), engineOptions);
   if (!wantAlpha && !jpeg.empty() && CanPassThrough(dict, space, jpeg)) {
     PrinterPicture picture;

@@ -2,7 +2,7 @@
 
 // A PDF image as the picture a printing application hands the printer:
 // JPEG data passed through as it is (its colour profile carried in the
-// JPEG), or its samples as a PNG picture in the image's own colour space
+// JPEG), gray or RGB JPEG 2000 data passed through as well, or its samples as a PNG picture in the image's own colour space
 // (gray, RGB, a palette; an ICC profile or calibration kept), lossless and
 // at its own bit depth, so that a 1-bit scan stays 1-bit. Soft masks,
 // explicit masks and colour keys become the picture's alpha. What PNG cannot
@@ -39,7 +39,7 @@ struct PictureOptions {
 };
 
 struct PrinterPicture {
-  enum class Format { None, Png, Jpeg, Bmp };
+  enum class Format { None, Png, Jpeg, Bmp, Jpx };
   Format format = Format::None;
   std::vector<uint8_t> bytes;
   int width = 0;

@@ -11,6 +11,7 @@
 #include "engine/core/fx_stream.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/fx_codec.h"
+#include "engine/graphics/fx_codec_jpx.h"
 #include "platform/ddi/engine_objects.h"
 #include "platform/ddi/engine_services.h"
 #include "platform/paths/utf16_conversion.h"
@@ -148,7 +149,14 @@ class Bitmap {
                                       const std::string& name) {
     auto bitmap = std::make_unique<Bitmap>();
     const std::vector<uint8_t> bytes = SideBytes(call, job, name);
-    if (EndsWith(name, ".jpg") || EndsWith(name, ".jpeg") || EndsWith(name, ".png")) {
+    if (EndsWith(name, ".jpx") || EndsWith(name, ".jp2") || EndsWith(name, ".j2k")) {
+      FXCodec_JpxInfo info;
+      if (!FXCodec_JpxReadHeader(bytes.data(), bytes.size(), &info))
+        Bad(call, "\"" + name + "\" is not a readable image");
+      bitmap->hsurf_ = ddi::CreateCompressedSurface(BMF_JPX, bytes.data(), static_cast<ULONG>(bytes.size()),
+                                                    info.width, info.height);
+      bitmap->xlate_ = std::make_unique<XlateObject>(XlateObject::Kind::SwapRB);
+    } else if (EndsWith(name, ".jpg") || EndsWith(name, ".jpeg") || EndsWith(name, ".png")) {
       const bool png = EndsWith(name, ".png");
       // The size from the file's header; a file without a readable one is
       // decoded to find out whether it is a picture at all.

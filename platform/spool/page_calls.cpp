@@ -2306,6 +2306,7 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
 
 std::string PageWalker::AddPicture(const PrinterPicture& picture) {
   const char* kind = picture.format == PrinterPicture::Format::Jpeg  ? ".jpg"
+                     : picture.format == PrinterPicture::Format::Jpx ? ".jpx"
                      : picture.format == PrinterPicture::Format::Bmp ? ".bmp"
                                                                      : ".png";
   const std::string name = prefix_ + std::to_string(nextFile_++) + kind;

@@ -36,7 +36,8 @@
 //   line attributes   line=geometric|cosmetic width=W join=round|bevel|miter
 //                     cap=round|square|butt miter=M style=A,B,...
 //   transform         xform=M11,M12,M21,M22,DX,DY
-//   bitmaps           src=FILE (.bmp of 1, 4, 8, 16, 24 or 32 bits, .jpg, .png), mask=FILE.bmp
+//   bitmaps           src=FILE (.bmp of 1, 4, 8, 16, 24 or 32 bits, .jpg, .png, .jpx
+//                     JPEG 2000), mask=FILE.bmp
 //   blits             mode=N (stretching), alpha=N alpha-format=N, trans-color=N,
 //                     points=X,Y;X,Y;X,Y (parallelogram corners)
 //   gradients         vertices=X,Y,R,G,B,A;... mesh=I,J;... or I,J,K;... gradient=rect-h|rect-v|triangle

@@ -18,6 +18,7 @@
 
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/fx_codec.h"
+#include "engine/graphics/fx_codec_jpx.h"
 #include "platform/ddi/driver_ui.h"
 #include "platform/ddi/engine_services.h"
 #include "platform/ddi/gdi_dc.h"
@@ -115,7 +116,20 @@ std::unique_ptr<ImageRecord> DecodeCompressed(SURFOBJ* pso) {
   if (!pso->pvBits || pso->cjBits == 0) return nullptr;
   std::unique_ptr<CFX_DIBitmap> bitmap =
       FXCodec_DecodeImage(static_cast<const uint8_t*>(pso->pvBits), pso->cjBits);
-  return bitmap ? RecordFromBitmap(*bitmap) : nullptr;
+  if (!bitmap) return nullptr;
+  std::unique_ptr<ImageRecord> image = RecordFromBitmap(*bitmap);
+  if (pso->iBitmapFormat == BMF_JPX) {
+    // JPEG 2000 data that cannot stay is written lossless, as the document's
+    // samples are; gray stays gray.
+    image->m_bLossless = true;
+    if (bitmap->GetFormat() == FXDIB_8bppRgb) {
+      for (size_t p = 0; p * 3 < image->m_Pixels.size(); ++p) image->m_Pixels[p] = image->m_Pixels[p * 3];
+      image->m_Pixels.resize(image->m_Pixels.size() / 3);
+      image->m_nComponents = 1;
+      image->m_nBits = 8;
+    }
+  }
+  return image;
 }
 
 // The placement operators of an image on a device rectangle.
@@ -598,14 +612,24 @@ std::unique_ptr<ImageRecord> CreatePngImageRecord(CFXC_JobContext* job, const ui
   return image;
 }
 
+static int JpxSurfaceXObject(CFXC_JobContext* job, SURFOBJ* pso, bool interpolate);
+
 void DrawImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECTL& destRect,
                const RECTL& srcRect, BOOL bInvert, bool interpolate) {
   if (!psoSrc) return;
-  if (psoSrc->iBitmapFormat == BMF_JPEG) {
+  if (psoSrc->iBitmapFormat == BMF_JPEG || psoSrc->iBitmapFormat == BMF_JPX) {
     FlushImageQueue(job);
-    if (!bInvert) {
+    if (!bInvert && psoSrc->iBitmapFormat == BMF_JPEG) {
       DrawJpegImage(job, static_cast<const uint8_t*>(psoSrc->pvBits), psoSrc->cjBits, destRect,
                     interpolate);
+      return;
+    }
+    if (!bInvert) {
+      // The whole picture, like a JPEG source.
+      const int objnum = JpxSurfaceXObject(job, psoSrc, interpolate);
+      if (!objnum) return;
+      FlushText(job);
+      job->GetPageContent() += Placement(job, destRect, objnum);
       return;
     }
     std::unique_ptr<ImageRecord> image = DecodeCompressed(psoSrc);
@@ -662,7 +686,7 @@ BOOL DrawAlphaImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const
   RECTL dest = destRect;
   if (psoSrc->iBitmapFormat == BMF_PNG) {
     image = CreatePngImageRecord(job, static_cast<const uint8_t*>(psoSrc->pvBits), psoSrc->cjBits, true);
-  } else if (psoSrc->iBitmapFormat == BMF_JPEG) {
+  } else if (psoSrc->iBitmapFormat == BMF_JPEG || psoSrc->iBitmapFormat == BMF_JPX) {
     image = DecodeCompressed(psoSrc);
   } else {
     RECTL src = srcRect;
@@ -838,6 +862,55 @@ static int JpegXObject(CFXC_JobContext* job, const uint8_t* data, size_t size, b
   return StoreImageStream(job, &stream);
 }
 
+// JPEG 2000 data is kept as it is where the file may hold it (PDF 1.5 on,
+// not PDF/A-1b): gray or RGB of 8 to 16 bits in sRGB or gray, without a
+// palette or channels of its own, which every reader draws alike. Else it is
+// decoded and written as other pictures are.
+static bool KeepsJpx(CFXC_JobContext* job, const uint8_t* data, size_t size, FXCodec_JpxInfo* info) {
+  return job->m_nPDFVersion >= 15 && !job->m_bPDFA1B && FXCodec_JpxReadHeader(data, size, info) &&
+         (info->components == 1 || info->components == 3) && info->bitsPerComponent >= 8 &&
+         info->bitsPerComponent <= 16 &&
+         !info->sign && !info->palette && !info->channels &&
+         (info->colourSpace == 0 || info->colourSpace == 16 || info->colourSpace == 17);
+}
+
+// The image XObject of JPEG 2000 data that KeepsJpx accepted.
+static int JpxXObject(CFXC_JobContext* job, const uint8_t* data, size_t size, const FXCodec_JpxInfo& info,
+                      bool interpolate) {
+  CFXC_Stream stream;
+  CFXC_Dictionary& dict = stream.m_Dict;
+  SetLiteral(&dict, "/Type", "/XObject");
+  SetLiteral(&dict, "/Subtype", "/Image");
+  SetNumber(&dict, "/Width", info.width);
+  SetNumber(&dict, "/Height", info.height);
+  // No BitsPerComponent: readers take the depth (8 to 16) from the data.
+  SetLiteral(&dict, "/Filter", "/JPXDecode");
+  // The space given overrides the data's own, as for the JPEG pictures.
+  if (info.components == 3) {
+    SetReference(&dict, "/ColorSpace", job->m_nColorSpaceObjNum);
+  } else {
+    SetLiteral(&dict, "/ColorSpace", "/DeviceGray");
+  }
+  if (interpolate) SetLiteral(&dict, "/Interpolate", "true");
+  stream.m_Data.assign(reinterpret_cast<const char*>(data), size);
+  return StoreImageStream(job, &stream);
+}
+
+// The image XObject of a BMF_JPX surface: its data kept, or decoded.
+static int JpxSurfaceXObject(CFXC_JobContext* job, SURFOBJ* pso, bool interpolate) {
+  const uint8_t* data = static_cast<const uint8_t*>(pso->pvBits);
+  FXCodec_JpxInfo info;
+  if (data && KeepsJpx(job, data, pso->cjBits, &info))
+    return JpxXObject(job, data, pso->cjBits, info, interpolate);
+  std::unique_ptr<ImageRecord> image = DecodeCompressed(pso);
+  if (!image) {
+    ReportDropped(u"its JPEG 2000 data cannot be read.");
+    return 0;
+  }
+  image->m_bInterpolate = interpolate;
+  return WriteImageXObject(job, image.get());
+}
+
 void DrawJpegImage(CFXC_JobContext* job, const uint8_t* data, size_t size, const RECTL& dest,
                    bool interpolate) {
   const int objnum = JpegXObject(job, data, size, interpolate);
@@ -853,7 +926,8 @@ void DrawParallelogramImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxl
                     {double(points[1].x), double(points[1].y)},
                     {double(points[2].x), double(points[2].y)}};
   std::unique_ptr<ImageRecord> image;
-  if (psoSrc->iBitmapFormat == BMF_JPEG || psoSrc->iBitmapFormat == BMF_PNG) {
+  if (psoSrc->iBitmapFormat == BMF_JPEG || psoSrc->iBitmapFormat == BMF_PNG ||
+      psoSrc->iBitmapFormat == BMF_JPX) {
     // Compressed pictures are shown whole.
   } else {
     RECTL src = srcRect;
@@ -897,6 +971,8 @@ void DrawParallelogramImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxl
   int objnum = 0;
   if (psoSrc->iBitmapFormat == BMF_JPEG) {
     objnum = JpegXObject(job, static_cast<const uint8_t*>(psoSrc->pvBits), psoSrc->cjBits);
+  } else if (psoSrc->iBitmapFormat == BMF_JPX) {
+    objnum = JpxSurfaceXObject(job, psoSrc, false);
   } else {
     if (!image)
       image = CreatePngImageRecord(job, static_cast<const uint8_t*>(psoSrc->pvBits), psoSrc->cjBits, false);

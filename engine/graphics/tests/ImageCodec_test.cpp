@@ -239,6 +239,49 @@ TEST(ImageCodec, Jpx_TilesAndRateGiveSmallerCloseImage) {
   }
 }
 
+// The header tells what the data holds without decoding it: in a JP2 file
+// and in the raw codestream it carries; damaged headers give nothing.
+TEST(ImageCodec, Jpx_HeaderTellsWhatTheDataHolds) {
+  const struct {
+    FXDIB_Format format;
+    int components, colourSpace;
+    bool channels;
+  } cases[] = {{FXDIB_8bppRgb, 1, 17, false}, {FXDIB_Rgb, 3, 16, false}, {FXDIB_Argb, 4, 16, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.components);
+    std::unique_ptr<CFX_DIBitmap> picture = MakePicture(c.format, 37, 21);
+    Bytes jp2;
+    ASSERT_TRUE(FXCodec_JpxEncode(picture.get(), 0, 0, &jp2));
+    FXCodec_JpxInfo info;
+    ASSERT_TRUE(FXCodec_JpxReadHeader(jp2.data(), jp2.size(), &info));
+    EXPECT_EQ(info.width, 37);
+    EXPECT_EQ(info.height, 21);
+    EXPECT_EQ(info.components, c.components);
+    EXPECT_EQ(info.bitsPerComponent, 8);
+    EXPECT_EQ(info.colourSpace, c.colourSpace);
+    EXPECT_EQ(info.channels, c.channels);
+    EXPECT_FALSE(info.codestream || info.palette || info.sign);
+    // The codestream alone: its size and components, no colour.
+    const std::string text(jp2.begin(), jp2.end());
+    const size_t at = text.find("jp2c");
+    ASSERT_NE(at, std::string::npos);
+    const Bytes codestream(jp2.begin() + at + 4, jp2.end());
+    FXCodec_JpxInfo raw;
+    ASSERT_TRUE(FXCodec_JpxReadHeader(codestream.data(), codestream.size(), &raw));
+    EXPECT_TRUE(raw.codestream);
+    EXPECT_EQ(raw.width, 37);
+    EXPECT_EQ(raw.height, 21);
+    EXPECT_EQ(raw.components, c.components);
+    EXPECT_EQ(raw.colourSpace, 0);
+    for (const Bytes* data : {static_cast<const Bytes*>(&jp2), &codestream}) {
+      for (size_t cut : {size_t{4}, size_t{12}, size_t{40}}) {
+        FXCodec_JpxInfo none;
+        EXPECT_FALSE(FXCodec_JpxReadHeader(data->data(), cut, &none)) << cut;
+      }
+    }
+  }
+}
+
 TEST(ImageCodec, Tiff_ThreePagesWithTheirResolutions) {
   std::unique_ptr<CFX_DIBitmap> pages[] = {MakePicture(FXDIB_Rgb, 10, 8),
                                            MakePicture(FXDIB_8bppRgb, 5, 12),

@@ -20,6 +20,7 @@
 
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/fx_codec.h"
+#include "engine/graphics/fx_codec_jpx.h"
 #include "platform/ddi/driver_ui.h"
 #include "platform/filemap/map_data_format.h"
 #include "platform/filemap/user_lock.h"
@@ -1734,6 +1735,77 @@ TEST_F(PrintDocumentTest, PicturesKeepTheirColourSpaceAndDepth) {
   ASSERT_EQ(Print(fills, fillsOut), 0) << err_.str();
   for (const char* tool : {"pdftoppm", "gs"})
     EXPECT_LT(Compare(fills, fillsOut, tool).off, 0.01) << tool;
+}
+
+// JPEG 2000 data of the document reaches the printed file as it is where the
+// picture is drawn whole (upright or turned) in gray or RGB, of 8 or 16 bits
+// a sample. Where it cannot
+// stay it is drawn as before: under a soft mask as a photograph with its
+// mask, in a file older than PDF 1.5 lossless.
+TEST_F(PrintDocumentTest, JpegTwoThousandImagesKeepTheirData) {
+  for (const char* tool : {"mutool", "pdftoppm", "pdfimages", "gs", "qpdf", "convert"})
+    ASSERT_TRUE(fvtest::NeedTool(tool));
+  auto encode = [](int w, int h, bool gray) {
+    CFX_DIBitmap bitmap;
+    EXPECT_TRUE(bitmap.Create(w, h, gray ? FXDIB_8bppRgb : FXDIB_Rgb));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        bitmap.SetPixel(x, y, gray ? ArgbEncode(255, x * 255 / w, x * 255 / w, x * 255 / w)
+                                   : ArgbEncode(255, 40 + x * 200 / w, 30 + y * 200 / h, 120));
+    std::vector<uint8_t> jpx;
+    EXPECT_TRUE(FXCodec_JpxEncode(&bitmap, 0, 4, &jpx));
+    return std::string(jpx.begin(), jpx.end());
+  };
+  const std::string rgb = encode(48, 32, false), gray = encode(32, 32, true);
+  // 16 bits a sample, as ImageMagick codes photographs.
+  std::string ppm = "P6 48 32 65535\n";
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 48; ++x)
+      for (int v : {x * 1365, y * 2047, 40000}) ppm += {char(v >> 8), char(v & 0xFF)};
+  WriteAll(dir_.Child("deep.ppm"), ppm);
+  ASSERT_EQ(fvtest::RunTool({"convert", dir_.Child("deep.ppm"), "jp2:" + dir_.Child("deep.jp2")}).status, 0);
+  const std::string deep = ReadAll(dir_.Child("deep.jp2"));
+  const std::string image = "/Type /XObject /Subtype /Image /Filter /JPXDecode ";
+  const std::string pdf = dir_.Child("jpx.pdf"), out = dir_.Child("jpx-out.pdf");
+  WriteAll(pdf, OnePage("0 0 612 792",
+                        "q 144 0 0 96 48 648 cm /R Do Q q 96 0 0 96 240 648 cm /G Do Q "
+                        "q 0 96 -144 0 192 480 cm /R Do Q q 144 0 0 96 240 480 cm /M Do Q "
+                        "q 144 0 0 96 48 336 cm /D Do Q",
+                        "/XObject << /R 5 0 R /G 6 0 R /M 7 0 R /D 9 0 R >>",
+                        {StreamObject(image + "/Width 48 /Height 32", rgb),
+                         StreamObject(image + "/Width 32 /Height 32 /ColorSpace /DeviceGray "
+                                              "/BitsPerComponent 8",
+                                      gray),
+                         StreamObject(image + "/Width 48 /Height 32 /ColorSpace /DeviceRGB /SMask 8 0 R", rgb),
+                         StreamObject("/Type /XObject /Subtype /Image /Width 48 /Height 32 /ColorSpace "
+                                      "/DeviceGray /BitsPerComponent 8",
+                                      DiscSamples(48, 32)),
+                         StreamObject(image + "/Width 48 /Height 32 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+                                      deep)}));
+  const struct {
+    DWORD version, punt;
+    std::vector<std::string> encodings;  // of pdfimages, in page order (the mask last)
+  } cases[] = {
+      {17, 0, {"jpx", "jpx", "jpx", "jpeg", "image", "jpx"}},
+      {17, 1, {"jpx", "jpx", "jpx", "jpeg", "image", "jpx"}},
+      {14, 0, {"image", "image", "image", "jpeg", "image", "image"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("PDF " + std::to_string(c.version) + (c.punt ? ", GDI punt mode" : ""));
+    SetUserDword(u"PDFVersion", c.version);
+    SetUserDword(u"GDIPunt", c.punt);
+    ASSERT_EQ(Print(pdf, out), 0) << err_.str();
+    ExpectValid(out);
+    std::vector<std::string> encodings;
+    for (const ListedImage& listed : ListImages(out)) encodings.push_back(listed.enc);
+    EXPECT_EQ(encodings, c.encodings);
+    // The data kept is the document's, once for the picture drawn twice.
+    const std::string printed = ReadAll(out);
+    EXPECT_EQ(Count(printed, rgb) + Count(printed, gray) + Count(printed, deep), c.version >= 15 ? 3 : 0);
+    for (const char* tool : {"mutool", "pdftoppm", "gs"}) EXPECT_LT(Compare(pdf, out, tool).off, 0.01) << tool;
+  }
+  SetUserDword(u"PDFVersion", 17);
+  SetUserDword(u"GDIPunt", 0);
 }
 
 // What a viewer prints is printed: the value of a text field without an
