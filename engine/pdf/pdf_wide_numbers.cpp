@@ -62,8 +62,9 @@ void ForEachIntegerToken(std::string_view bytes, size_t from, size_t to, OnInteg
   to = std::min(to, bytes.size());
   // Past the header ("N G obj").
   if (header) {
-    const size_t at = bytes.find("obj", i);
-    if (at == std::string_view::npos || at >= to) return;
+    if (i >= to) return;
+    const size_t at = bytes.substr(0, to).find("obj", i);
+    if (at == std::string_view::npos) return;
     i = at + 3;
   }
   while (i < to) {
@@ -142,6 +143,15 @@ void CollectWide(fz_context* ctx, pdf_obj* obj, std::vector<int64_t>* out, int d
     const int n = pdf_dict_len(ctx, obj);
     for (int i = 0; i < n; ++i) CollectWide(ctx, pdf_dict_get_val(ctx, obj, i), out, depth + 1);
   }
+}
+
+// Whether the integer token at `start` (`len` bytes, an optional sign and
+// digits) is one of ten digits or more beyond 32 bits that stands alone.
+bool IsWideToken(std::string_view bytes, size_t start, size_t len) {
+  const size_t digits = len - (bytes[start] == '-' || bytes[start] == '+' ? 1 : 0);
+  if (digits < 10) return false;
+  if (start > 0 && !IsWhite(bytes[start - 1]) && !std::strchr("[<>]()", bytes[start - 1])) return false;
+  return IsWide(ParseInteger(bytes.substr(start, len)));
 }
 
 // Where integer tokens of ten digits or more that are beyond 32 bits
@@ -247,7 +257,6 @@ void ForgetWideIntegers(pdf_document* doc) {
 
 int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, const std::vector<BYTE>& file) {
   const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
-  const std::vector<size_t> candidates = FindWideCandidates(bytes);
   int count = 0;
   fz_var(count);
   fz_try(ctx) {
@@ -262,16 +271,18 @@ int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, const std::vector<BY
     }
     std::sort(starts.begin(), starts.end());
     // The wide tokens of each object's dictionary part, by object number.
+    // Only the dictionary parts are read: the stream data, most of a large
+    // file's bytes, is passed over.
     std::map<int, std::vector<size_t>> byObject;
-    for (size_t at : candidates) {
-      auto it = std::upper_bound(starts.begin(), starts.end(), std::make_pair(static_cast<int64_t>(at), INT32_MAX));
-      if (it == starts.begin()) continue;
-      --it;
-      const size_t next = it + 1 == starts.end() ? bytes.size() : static_cast<size_t>((it + 1)->first);
-      bool found = false;
-      ForEachIntegerToken(bytes, static_cast<size_t>(it->first), std::min(next, at + 32),
-                          [&](size_t pos, size_t) { found = found || pos == at; });
-      if (found) byObject[it->second].push_back(at);
+    for (size_t k = 0; k < starts.size(); ++k) {
+      const size_t from = static_cast<size_t>(starts[k].first);
+      if (from >= bytes.size()) continue;
+      size_t next = k + 1 < starts.size() ? static_cast<size_t>(starts[k + 1].first) : bytes.size();
+      // Two entries at one offset: the object there is walked once.
+      if (next <= from) continue;
+      ForEachIntegerToken(bytes, from, next, [&](size_t pos, size_t len) {
+        if (IsWideToken(bytes, pos, len)) byObject[starts[k].second].push_back(pos);
+      });
     }
     for (const auto& [num, positions] : byObject) PutBackInto(ctx, doc, num, bytes, positions, &count);
     // Objects packed in object streams are read from their decoded data,
