@@ -18,10 +18,12 @@ A tool that is missing is listed as such; a run that fails is reported and left 
 
 With --folder every PDF of the folder is printed once by spoolix-spool and once by Ghostscript
 pdfwrite, and each output is held against its source: time, size, word F1 of its text against
-the source's (pdftotext), and the share of pixels of page 1 at 72 dpi that differ from the
+the source's (read by pdftotext and by mutool, each reading the source and the output alike;
+the better of the two counts, so that one reader's glyph list does not decide, and each
+reader's figure is shown too), and the share of pixels of page 1 at 72 dpi that differ from the
 source's by more than 32 in any channel, as drawn by `mutool draw`, `pdftoppm` and Ghostscript
 (one renderer alone misses colour faults), each drawing the crop box. The summary gives the median time ratio to
-Ghostscript, the worst file, the median size ratio, the files whose F1 is below Ghostscript's,
+Ghostscript, the worst file, the median and total size ratios, the files whose F1 is below Ghostscript's,
 the files Ghostscript prints and spoolix-spool does not (apart from those where Ghostscript only
 writes a blank page, as it does for files it cannot read), and the files drawn off by more than 1 %;
 --report keeps one line per file. Files run --jobs at a time, each with a registry and a
@@ -120,9 +122,18 @@ def page_count(pdf):
 WORD = re.compile(r"[^\s.,:;()]+")
 
 
-def words_of(pdf, timeout):
+# Readers of the text. Each reads a source and its outputs alike, but their glyph lists differ:
+# a glyph whose name only one of them knows (TeX's "angbracketleft", "epsilon1") reads as its
+# code in the other, so an output that gives its real character would count as a loss there.
+READERS = {
+    "pdftotext": lambda pdf: ["pdftotext", "-q", pdf, "-"],
+    "mutool": lambda pdf: ["mutool", "draw", "-q", "-F", "txt", "-o", "-", pdf],
+}
+
+
+def words_of(pdf, timeout, reader="pdftotext"):
     try:
-        done = subprocess.run(["pdftotext", "-q", pdf, "-"], capture_output=True, timeout=timeout,
+        done = subprocess.run(READERS[reader](pdf), capture_output=True, timeout=timeout,
                               preexec_fn=limit_memory)
     except subprocess.TimeoutExpired:
         return collections.Counter()
@@ -231,9 +242,16 @@ def measure_file(source, spool, work, keep, timeout, index):
                     (tail or f"exit {code}"), "size": os.path.getsize(out) if printed else 0,
                     "pages": page_count(out) if printed else 0}
     row["source_pages"] = page_count(source)
-    source_words = words_of(source, timeout)
-    for key, out in (("ours", ours), ("gs", theirs)):
-        row[key]["f1"] = word_f1(source_words, words_of(out, timeout)) if row[key]["printed"] else None
+    # Each reader's agreement of an output with its reading of the source; the file's F1 is the
+    # better of the two, so that neither reader's glyph list decides alone.
+    for reader in READERS:
+        source_words = words_of(source, timeout, reader)
+        for key, out in (("ours", ours), ("gs", theirs)):
+            row[key]["f1_" + reader] = (word_f1(source_words, words_of(out, timeout, reader))
+                                        if row[key]["printed"] else None)
+    for key in ("ours", "gs"):
+        scores = [row[key]["f1_" + reader] for reader in READERS if row[key]["f1_" + reader] is not None]
+        row[key]["f1"] = max(scores) if scores else None
     pages = {}
     for renderer in RENDERERS:
         ppm = os.path.join(scratch, f"src-{renderer}.ppm")
@@ -297,7 +315,8 @@ def run_folder(args):
         with open(args.report, "w") as f:
             f.write("file\tpages\tours_s\tgs_s\ttime_ratio\tours_bytes\tgs_bytes\tsize_ratio\tours_f1\tgs_f1\t"
                     + "\t".join(f"ours_off_{r}" for r in RENDERERS) + "\t"
-                    + "\t".join(f"gs_off_{r}" for r in RENDERERS) + "\tours_error\tgs_error\tgs_blank\n")
+                    + "\t".join(f"gs_off_{r}" for r in RENDERERS) + "\tours_error\tgs_error\tgs_blank\t"
+                    + "\t".join(f"{k}_f1_{reader}" for reader in READERS for k in ("ours", "gs")) + "\n")
             for r in rows:
                 o, g = r["ours"], r["gs"]
                 both = o["printed"] and g["printed"]
@@ -309,7 +328,8 @@ def run_folder(args):
                     fmt(o["f1"]), fmt(g["f1"])]
                     + [fmt(o["off"].get(x), "{:.4f}") for x in RENDERERS]
                     + [fmt(g["off"].get(x), "{:.4f}") for x in RENDERERS]
-                    + [o["error"], g["error"], "" if g["blank"] is None else str(g["blank"])]) + "\n")
+                    + [o["error"], g["error"], "" if g["blank"] is None else str(g["blank"])]
+                    + [fmt(r[k].get("f1_" + reader)) for reader in READERS for k in ("ours", "gs")]) + "\n")
 
     both = [r for r in rows if r["ours"]["printed"] and r["gs"]["printed"]]
     time_ratios = sorted((r["ours"]["seconds"] / r["gs"]["seconds"], r["file"]) for r in both
@@ -325,12 +345,21 @@ def run_folder(args):
               f"{time_ratios[-1][0]:.2f} ({time_ratios[-1][1]}), "
               f"{sum(t > 3 for t, _ in time_ratios)} files over 3x")
     if size_ratios:
-        print(f"size: median ratio {statistics.median(size_ratios):.2f}, "
-              f"{sum(s > 1 for s in size_ratios)} files larger than Ghostscript's")
+        ours_bytes = sum(r["ours"]["size"] for r in both)
+        gs_bytes = sum(r["gs"]["size"] for r in both)
+        print(f"size: median ratio {statistics.median(size_ratios):.2f}, total {ours_bytes} vs {gs_bytes} bytes "
+              f"({ours_bytes / gs_bytes:.2f}), {sum(s > 1 for s in size_ratios)} files larger than Ghostscript's")
     with_text = [r for r in both if r["ours"]["f1"] is not None]
     if with_text:
-        print(f"word F1: mean {statistics.mean(r['ours']['f1'] for r in with_text):.3f} vs "
+        print(f"word F1 (the better of the readers): mean {statistics.mean(r['ours']['f1'] for r in with_text):.3f} vs "
               f"{statistics.mean(r['gs']['f1'] for r in with_text):.3f} over {len(with_text)} files with text")
+        for reader in READERS:
+            scored = [r for r in with_text
+                      if r["ours"]["f1_" + reader] is not None and r["gs"]["f1_" + reader] is not None]
+            if scored:
+                print(f"  read by {reader}: {statistics.mean(r['ours']['f1_' + reader] for r in scored):.3f} vs "
+                      f"{statistics.mean(r['gs']['f1_' + reader] for r in scored):.3f}, "
+                      f"{sum(r['ours']['f1_' + reader] < r['gs']['f1_' + reader] - 1e-9 for r in scored)} files below")
     lower = [r for r in with_text if r["ours"]["f1"] < r["gs"]["f1"] - 1e-9]
     print(f"\nfiles whose word F1 is below Ghostscript's ({len(lower)}):")
     for r in sorted(lower, key=lambda r: r["ours"]["f1"] - r["gs"]["f1"]):

@@ -393,7 +393,7 @@ int Regen(const Options& o) {
     CPDF_Page page;
     if (!dict || !page.Load(doc, dict)) return Fail("cannot load page " + std::to_string(i + 1));
     page.ParseContent();
-    // A page whose content was cut at the cap is written with what was read.
+    // A page whose content was cut at the cap keeps its content as it is.
     ReportCutContent(page, std::to_string(i + 1));
     CPDE_ContentGenerator(&page).GenerateContent();
   }

@@ -249,7 +249,7 @@ void CPDE_ContentGenerator::ForgetStates() {
 }
 
 void CPDE_ContentGenerator::GenerateContent() {
-  if (!m_pObjectHolder) return;
+  if (!HoldsWholeContent()) return;
   if (!m_bStatesInitialised) ResetStates();
   m_Buf.Clear();
   m_Buf.EstimateSize(0, 10240);

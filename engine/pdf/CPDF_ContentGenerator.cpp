@@ -153,8 +153,12 @@ CPDF_Stream* CPDF_ContentGenerator::GetContentStreamForWrite() {
   return pTarget;
 }
 
+bool CPDF_ContentGenerator::HoldsWholeContent() const {
+  return m_pObjectHolder && !m_pObjectHolder->IsContentCut();
+}
+
 void CPDF_ContentGenerator::GenerateContent() {
-  if (!m_pObjectHolder) return;
+  if (!HoldsWholeContent()) return;
   m_Buf.Clear();
   m_Buf.EstimateSize(0, 10240);
   if (m_bIsForm) {

@@ -44,6 +44,10 @@ class CPDF_ContentGenerator {
   // Writes every object and stores the result: for a form its own stream,
   // for a page the stream GetContentStreamForWrite gives. Stored plain.
   virtual void GenerateContent();
+  // Whether the holder's objects are all of its content: a parse cut at the
+  // engine's cap holds only the first part, and writing that would drop the
+  // rest from the file, so such content is kept as it is.
+  bool HoldsWholeContent() const;
   // Writes every object into buf without storing anything.
   virtual void WritePageObjects(CFX_ByteTextBuf& buf);
 

@@ -151,11 +151,6 @@ bool CPDF_PageObjectHolder::ChargeObject() {
   return true;
 }
 
-bool CPDF_PageObjectHolder::ObjectsSpent() {
-  const CPDF_PageObjectHolder* pBudget = t_parsingHolder ? t_parsingHolder : this;
-  return pBudget->m_ObjectsMade >= kMaxPageObjects;
-}
-
 int CPDF_PageObjectHolder::ContinueParse(IFX_Pause* pPause) {
   if (m_ParseState != CONTENT_PARSING || !m_pParser) return m_ParseState;
   ParsingScope scope(this);

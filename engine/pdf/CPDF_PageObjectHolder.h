@@ -106,8 +106,6 @@ class CPDF_PageObjectHolder {
   // Counts one more page object against that parse; false (and the parse
   // marked cut) once it has made kMaxPageObjects.
   bool ChargeObject();
-  // Whether the parse has no room for objects left.
-  bool ObjectsSpent();
 
  protected:
   // Starts this holder's own budget afresh (or as a read left it).

@@ -76,7 +76,9 @@ BOOL CPDF_StreamContentParser::Continue(IFX_Pause* pPause) {
     if (type == CPDF_ContentLexer::kKeyword && !(text == "true" || text == "false" || text == "null")) {
       OnOperator(text);
       ClearOperands();
-      if (m_bDone || m_pHolder->ObjectsSpent()) break;
+      // The parse ends at the first object past the cap (which marks it
+      // cut), not when the cap is reached: what follows may make none.
+      if (m_bDone) break;
       if (++ops >= kOpsPerStep) {
         ops = 0;
         if (pPause && pPause->NeedToPauseNow()) return FALSE;

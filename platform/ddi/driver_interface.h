@@ -865,10 +865,11 @@ constexpr size_t GLYPH_TEXT_MAX_CHARS = 16;
 constexpr ULONG ESCAPE_GLYPH_WIDTHS = 6006;
 
 // A private escape of the printer: the constant opacity (0 to 255) the next
-// path or string is painted with, its fill and its stroke, and the blend
-// mode it is mixed with what lies below in (PDF's /ca, /CA and /BM; GDI
-// paths have neither). The input is a CONSTANTALPHA; the driver answers 1
-// when it took it, and forgets it once a path or string was drawn.
+// path, string or picture is painted with, its fill and its stroke, and the
+// blend mode it is mixed with what lies below in (PDF's /ca, /CA and /BM;
+// GDI paths have neither). The input is a CONSTANTALPHA; the driver answers
+// 1 when it took it, and forgets it once a path, string or picture was
+// drawn.
 constexpr ULONG ESCAPE_CONSTANT_ALPHA = 6007;
 struct CONSTANTALPHA {
   ULONG cjSize;   // sizeof(CONSTANTALPHA)
@@ -889,6 +890,31 @@ constexpr ULONG BLEND_MODE_COUNT = 16;
 // driver in GDI punt mode need not also draw into its surface what it
 // writes itself. No input; the driver answers 1 when it took it.
 constexpr ULONG ESCAPE_NO_BACKDROP = 6008;
+
+// A private escape of the printer: the codes the document gives the glyphs
+// of the next DrvTextOut that stand for no character (no ToUnicode entry,
+// no glyph name a reader knows), which readers of the document take for
+// the text. The input is ULONG pairs: a glyph's index in the string, then
+// its code (0 to 255, a simple font's). A driver that keeps the code for the
+// glyph makes readers read the same there as in the document. The driver
+// answers 1 when it took it, and forgets it once a string was drawn.
+constexpr ULONG ESCAPE_GLYPH_CODES = 6009;
+
+// A private escape of the printer: where the glyphs of the next DrvTextOut
+// lie within their pixels, which GLYPHPOS's whole pixels round away (a
+// baseline or a kern of a fraction of a pixel). The input is LONG pairs, one
+// per glyph in the string's order: x and y in 1/64 pixel from the glyph's
+// position (-64 to 64). The driver answers 1 when it took it, and forgets it
+// once a string was drawn.
+constexpr ULONG ESCAPE_GLYPH_OFFSETS = 6010;
+constexpr LONG GLYPH_OFFSET_UNITS = 64;
+
+// A private escape of the printer: where the edges of the next blit's
+// destination lie within their pixels, which RECTL's whole pixels round
+// away. The input is four LONGs, left, top, right and bottom in 1/64 pixel
+// from the destination's edges (-64 to 64). The driver answers 1 when it
+// took it, and forgets it once a blit was drawn.
+constexpr ULONG ESCAPE_PICTURE_OFFSETS = 6011;
 
 // ---------------------------------------------------------------------------
 // The driver's entry points and hooks.

@@ -491,6 +491,16 @@ int RunDocumentJob(PreparedDocument& prepared, const SpoolOptions& options, std:
       device.pageHeight = std::max(1, static_cast<int>(std::lround(h * scale)));
       device.pageLeft = (device.width - device.pageWidth) / 2;
       device.pageTop = (device.height - device.pageHeight) / 2;
+      // A device page made for the page is it in whole pixels: the page is
+      // drawn at its own scale from the top left rather than shrunk by the
+      // rounding (a thousandth or so, which moved lines off their pixels).
+      const double exact = device.dpi / 72.0;
+      if (std::fabs(w * exact - device.width) <= 1.0 && std::fabs(h * exact - device.height) <= 1.0) {
+        device.exactScale = exact;
+        device.pageLeft = device.pageTop = 0;
+        device.pageWidth = device.width;
+        device.pageHeight = device.height;
+      }
       RecordedJobWriter calls;
       PageCallCounts counts;
       if (dict) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -685,6 +686,17 @@ void Replayer::Draw(const RecordedCall& call) {
     if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
       escape(so_, ESCAPE_CONSTANT_ALPHA, sizeof(how), &how, 0, nullptr);
   }
+  // Where a blit's destination edges lie within their pixels, likewise.
+  if (const std::string* given = call.Find("subpixel-dest")) {
+    std::vector<long long> values;
+    if (!ParseIntegerList(*given, &values) || values.size() != 4 ||
+        std::any_of(values.begin(), values.end(), [](long long v) { return std::llabs(v) > GLYPH_OFFSET_UNITS; }))
+      Bad(call, "\"subpixel-dest\" needs L,T,R,B of -64 to 64");
+    LONG offsets[4];
+    for (int i = 0; i < 4; ++i) offsets[i] = static_cast<LONG>(values[i]);
+    if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+      escape(so_, ESCAPE_PICTURE_OFFSETS, sizeof(offsets), offsets, 0, nullptr);
+  }
   if (name == "BitBlt") {
     RECTL dest = Rect(call, "dest");
     auto src = OptionalBitmap(call, job_, "src");
@@ -1007,6 +1019,38 @@ void Replayer::Draw(const RecordedCall& call) {
       }
       if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
         escape(so_, ESCAPE_GLYPH_TEXT, static_cast<ULONG>(units.size() * sizeof(WCHAR)), units.data(), 0,
+               nullptr);
+    }
+    // Where the glyphs lie within their pixels, likewise.
+    if (const std::string* given = call.Find("subpixel")) {
+      std::vector<std::vector<long long>> groups;
+      if (!ParseIntegerGroups(*given, &groups) || groups.size() != glyphs.size())
+        Bad(call, "\"subpixel\" needs X,Y for each glyph");
+      std::vector<LONG> values;
+      for (const auto& group : groups) {
+        if (group.size() != 2 || std::llabs(group[0]) > GLYPH_OFFSET_UNITS || std::llabs(group[1]) > GLYPH_OFFSET_UNITS)
+          Bad(call, "\"subpixel\" needs X,Y of -64 to 64 for each glyph");
+        values.push_back(static_cast<LONG>(group[0]));
+        values.push_back(static_cast<LONG>(group[1]));
+      }
+      if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+        escape(so_, ESCAPE_GLYPH_OFFSETS, static_cast<ULONG>(values.size() * sizeof(LONG)), values.data(), 0,
+               nullptr);
+    }
+    // The document's codes of glyphs that stand for no character, likewise.
+    if (const std::string* given = call.Find("glyph-code")) {
+      std::vector<std::vector<long long>> groups;
+      if (!ParseIntegerGroups(*given, &groups)) Bad(call, "\"glyph-code\" needs I,C;...");
+      std::vector<ULONG> values;
+      for (const auto& group : groups) {
+        if (group.size() != 2 || group[0] < 0 || group[0] >= static_cast<long long>(glyphs.size()) ||
+            group[1] < 0 || group[1] > 255)
+          Bad(call, "\"glyph-code\" needs a glyph's index and a code of 0 to 255");
+        values.push_back(static_cast<ULONG>(group[0]));
+        values.push_back(static_cast<ULONG>(group[1]));
+      }
+      if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+        escape(so_, ESCAPE_GLYPH_CODES, static_cast<ULONG>(values.size() * sizeof(ULONG)), values.data(), 0,
                nullptr);
     }
     if (Hooked(HOOK_TEXTOUT))

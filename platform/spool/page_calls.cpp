@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_CID_H
 
 #include <algorithm>
 #include <cctype>
@@ -802,6 +803,31 @@ class PageWalker {
                               device_.pageHeight, 0);
     else
       page_->GetDisplayMatrix(m, 0, 0, device_.width, device_.height, 0);
+    if (device_.exactScale > 0) {
+      // The same turn, one scale, the corner that lands at the top left kept.
+      const CFX_FloatRect box = page_->GetPageBBox();
+      const float corners[4][2] = {{box.left, box.bottom}, {box.left, box.top}, {box.right, box.bottom},
+                                   {box.right, box.top}};
+      const float* anchor = corners[0];
+      double best = 0;
+      for (const auto& c : corners) {
+        const double x = m.a * c[0] + m.c * c[1] + m.e, y = m.b * c[0] + m.d * c[1] + m.f;
+        if (&c == &corners[0] || x + y < best) {
+          best = x + y;
+          anchor = c;
+        }
+      }
+      const double across = std::hypot(m.a, m.c), down = std::hypot(m.b, m.d);
+      if (across > 0 && down > 0) {
+        const double k = device_.exactScale;
+        m.a = static_cast<float>(m.a * k / across);
+        m.c = static_cast<float>(m.c * k / across);
+        m.b = static_cast<float>(m.b * k / down);
+        m.d = static_cast<float>(m.d * k / down);
+        m.e = static_cast<float>(device_.pageLeft - (m.a * anchor[0] + m.c * anchor[1]));
+        m.f = static_cast<float>(device_.pageTop - (m.b * anchor[0] + m.d * anchor[1]));
+      }
+    }
     return m;
   }
 
@@ -836,11 +862,15 @@ class PageWalker {
   // Writers of calls.
   void Call(const std::string& name);
   void ClipFields(const DeviceClip& clip);
-  // The opacity field of a path or string painted with constant alpha.
+  // The opacity field of a path, string or picture painted with constant
+  // alpha or in a blend mode.
   void AlphaField();
+  // The field of where a picture's edges (device pixels) lie within the
+  // whole pixels of its destination.
+  void PlaceField(const RECTL& dest, double left, double top, double right, double bottom);
   // Whether an object's transparency is only a constant opacity of plain
-  // colours that the driver paints itself (a path or text, no soft mask, no
-  // pattern).
+  // colours or a blend mode that the driver paints itself (a path, text or
+  // an image that is not a stencil mask; no soft mask, no pattern).
   bool PaintsWithConstantAlpha(const CPDF_PageObject* obj) const;
   // One fill, stroke or fill-and-stroke call of device path records.
   void PathCall(const std::string& records, bool fill, bool stroke, const CPDF_Color* strokeColor,
@@ -870,6 +900,10 @@ class PageWalker {
   CFX_Font* LoadSystemFace(const FX_SystemFontFace* system);
   // The glyph handle and text unit of a code.
   std::pair<ULONG, char16_t> GlyphOf(CPDF_Font* font, DocumentFonts::Impl::Font& entry, DWORD code);
+  // The same, worked out without keeping it (a glyph set walks every code
+  // of the font, most of which no text uses).
+  std::pair<ULONG, char16_t> FindGlyph(CPDF_Font* font, DocumentFonts::Impl::Font& entry, DWORD code,
+                                       bool keepTexts);
   void WriteImage(CPDF_ImageObject* obj, float alpha = 1);
   void WriteStencil(CPDF_ImageObject* obj, const CFX_DIBitmap& mask, const CFX_Matrix& toDevice);
   bool WriteShading(const CPDF_Object* shading, const CFX_Matrix& shadingToDevice,
@@ -1054,7 +1088,14 @@ PageWalker::Transparency PageWalker::TransparencyOf(const CPDF_PageObject* obj) 
 
 bool PageWalker::PaintsWithConstantAlpha(const CPDF_PageObject* obj) const {
   const CPDF_GeneralStateData* g = obj->m_GeneralState.GetObject();
-  if (!g || g->m_pSoftMask || (obj->GetType() != PDFPAGE_PATH && obj->GetType() != PDFPAGE_TEXT)) return false;
+  if (!g || g->m_pSoftMask) return false;
+  if (obj->GetType() == PDFPAGE_IMAGE) {
+    // An image (not a stencil mask, which paints a colour) keeps its
+    // picture; its own mask and opacity go with the picture.
+    if (IsStencil(static_cast<const CPDF_ImageObject*>(obj))) return false;
+  } else if (obj->GetType() != PDFPAGE_PATH && obj->GetType() != PDFPAGE_TEXT) {
+    return false;
+  }
   // Knockout and isolation of a group around it are the engine's.
   for (const Level& level : levels_) {
     const CPDF_Dictionary* form =
@@ -1101,17 +1142,21 @@ void PageWalker::WriteObject(CPDF_PageObject* obj) {
       return;
     }
     // A path or text of constant opacity, in any blend mode, stays vector:
-    // the driver paints it so over what lies below.
+    // the driver paints it so over what lies below. So does an image in a
+    // blend mode stay an image, its opacity applied by the picture's blend.
     int blend = 0;
     for (ULONG b = 0; b < BLEND_MODE_COUNT; ++b)
       if (std::strcmp(g->m_BlendMode, kBlendModeNames[b]) == 0) blend = static_cast<int>(b);
     const bool knownBlend = transparency != Transparency::Backdrop || blend != 0;
     if (knownBlend && PaintsWithConstantAlpha(obj)) {
-      alpha_ = {static_cast<int>(std::lround(std::clamp(g->m_FillAlpha, 0.0f, 1.0f) * 255)),
-                static_cast<int>(std::lround(std::clamp(g->m_StrokeAlpha, 0.0f, 1.0f) * 255))};
+      const bool image = obj->GetType() == PDFPAGE_IMAGE;
+      alpha_ = {image ? 255 : static_cast<int>(std::lround(std::clamp(g->m_FillAlpha, 0.0f, 1.0f) * 255)),
+                image ? 255 : static_cast<int>(std::lround(std::clamp(g->m_StrokeAlpha, 0.0f, 1.0f) * 255))};
       blend_ = blend;
       if (obj->GetType() == PDFPAGE_PATH)
         WritePath(static_cast<CPDF_PathObject*>(obj));
+      else if (image)
+        WriteImage(static_cast<CPDF_ImageObject*>(obj), g->m_FillAlpha);
       else
         WriteText(static_cast<CPDF_TextObject*>(obj));
       alpha_ = {-1, -1};
@@ -1605,6 +1650,21 @@ void PageWalker::PathCall(const std::string& records, bool fill, bool stroke,
   AlphaField();
 }
 
+void PageWalker::PlaceField(const RECTL& dest, double left, double top, double right, double bottom) {
+  const double edges[4] = {std::min(left, right), std::min(top, bottom), std::max(left, right),
+                           std::max(top, bottom)};
+  const LONG whole[4] = {dest.left, dest.top, dest.right, dest.bottom};
+  std::string text;
+  bool any = false;
+  for (int i = 0; i < 4; ++i) {
+    const long long v = std::clamp<long long>(std::llround((edges[i] - whole[i]) * GLYPH_OFFSET_UNITS),
+                                              -GLYPH_OFFSET_UNITS, GLYPH_OFFSET_UNITS);
+    text += (i ? "," : "") + std::to_string(v);
+    any = any || v != 0;
+  }
+  if (any) out_->Field("subpixel-dest", text);
+}
+
 void PageWalker::AlphaField() {
   if (alpha_.first >= 0)
     out_->Field("opacity", std::to_string(alpha_.first) + "," + std::to_string(alpha_.second) +
@@ -1921,8 +1981,32 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     // set is what its codes stand for.
     unique = face + " #" + std::to_string(id);
     std::set<char16_t> seen;
+    // The glyph handles the program has: its glyph indices, or the CIDs of
+    // a CID-keyed program (whose handles are CIDs). Codes of other glyphs
+    // (most of a subset CID font's identity map) are passed over before
+    // their text is looked up.
+    FT_Face ft = !entry.blank && entry.face ? entry.face->GetFace() : nullptr;
+    std::vector<bool> present;
+    if (ft && ft->num_glyphs > 0) {
+      if (FT_IS_CID_KEYED(ft)) {
+        for (FT_Long g = 0; g < ft->num_glyphs; ++g) {
+          FT_UInt cid = 0;
+          if (FT_Get_CID_From_Glyph_Index(ft, static_cast<FT_UInt>(g), &cid) == 0 && cid < (1u << 20)) {
+            if (cid >= present.size()) present.resize(cid + 1);
+            present[cid] = true;
+          }
+        }
+      } else {
+        present.assign(static_cast<size_t>(ft->num_glyphs), true);
+      }
+    }
     font->EnumCharCodes([&](DWORD code) {
-      const auto [glyph, unit] = GlyphOf(font, entry, code);
+      if (!entry.blank) {
+        const int handle = font->GlyphFromCharCode(code);
+        if (handle <= 0 || (!present.empty() && (static_cast<size_t>(handle) >= present.size() || !present[handle])))
+          return;
+      }
+      const auto [glyph, unit] = FindGlyph(font, entry, code, false);
       if (unit == 0 || glyph == 0 || !seen.insert(unit).second) return;
       if (!cmap.empty()) cmap += ';';
       cmap += std::to_string(unit) + "," + std::to_string(glyph);
@@ -1995,6 +2079,11 @@ std::pair<ULONG, char16_t> PageWalker::GlyphOf(CPDF_Font* font, DocumentFonts::I
                                                DWORD code) {
   auto found = entry.codes.find(code);
   if (found != entry.codes.end()) return found->second;
+  return entry.codes[code] = FindGlyph(font, entry, code, true);
+}
+
+std::pair<ULONG, char16_t> PageWalker::FindGlyph(CPDF_Font* font, DocumentFonts::Impl::Font& entry, DWORD code,
+                                                 bool keepTexts) {
   const CFX_WideString text = font->UnicodeFromCharCode(code);
   char16_t unit = TextUnitOf(text);
   // A glyph of several characters that no ligature character stands for
@@ -2003,7 +2092,7 @@ std::pair<ULONG, char16_t> PageWalker::GlyphOf(CPDF_Font* font, DocumentFonts::I
   if (const std::u16string all = text.ToU16String();
       unit == 0 && all.size() > 1 && all.size() <= GLYPH_TEXT_MAX_CHARS &&
       std::all_of(all.begin(), all.end(), IsTextUnit)) {
-    entry.texts[code] = all;
+    if (keepTexts) entry.texts[code] = all;
     if (!entry.systemFace) unit = all[0];
   }
   ULONG glyph = 0;
@@ -2015,7 +2104,7 @@ std::pair<ULONG, char16_t> PageWalker::GlyphOf(CPDF_Font* font, DocumentFonts::I
     const int g = font->GlyphFromCharCode(code);
     glyph = g > 0 ? static_cast<ULONG>(g) : 0;
   }
-  return entry.codes[code] = {glyph, unit};
+  return {glyph, unit};
 }
 
 bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
@@ -2047,9 +2136,13 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
   // Glyphs run by run of one face: a substitute face of the system that
   // lacks a character gives it to a face that has it.
   const DocumentFonts::Impl::Font* runFont = &entry;
-  std::string glyphs, glyphTexts, advances;
+  std::string glyphs, glyphTexts, advances, glyphCodes, offsets;
+  bool anyOffset = false;
   std::u16string text;
   bool wrote = false;
+  // Glyphs of the document's own simple font that stand for no character
+  // read by their codes in the document; the driver keeps those codes.
+  const bool sendCodes = !entry.systemFace && !entry.blank && !font->IsType3Font() && !font->IsCIDFont();
   // The document's widths go with the glyphs, where the face's may differ;
   // not for Type 3 text, whose glyphs are drawn elsewhere.
   const bool sendWidths = !font->IsType3Font() && !vertical;
@@ -2070,6 +2163,7 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
         .Field("fore", Hex(colors_.ToBgr(render == TEXT_RENDER_STROKE ? strokeColor : fillColor)));
     ClipFields(clip);
     if (!glyphTexts.empty()) out_->Field("glyph-text", glyphTexts);
+    if (!glyphCodes.empty()) out_->Field("glyph-code", glyphCodes);
     if (render != TEXT_RENDER_FILL) out_->Field("render", render);
     if (vertical) out_->Field("vertical", 1);
     if (render == TEXT_RENDER_STROKE || render == TEXT_RENDER_FILL_STROKE) {
@@ -2077,12 +2171,16 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
       LineFields(obj->m_GraphState.GetObject(), TextLineScale(obj));
     }
     if (sendWidths) out_->Field("advances", advances);
+    if (anyOffset) out_->Field("subpixel", offsets);
     if (render != TEXT_RENDER_INVISIBLE) AlphaField();
     ++counts_.textOuts;
     wrote = true;
     glyphs.clear();
     glyphTexts.clear();
     advances.clear();
+    glyphCodes.clear();
+    offsets.clear();
+    anyOffset = false;
     text.clear();
   };
   for (size_t k = 0; k < codes.size() && k < positions.size(); ++k) {
@@ -2106,6 +2204,10 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
       glyphTexts += std::to_string(text.size());
       for (char16_t c : all->second) glyphTexts += "," + std::to_string(c);
     }
+    if (sendCodes && unit == 0 && glyph != 0 && codes[k] < 256 && glyphFont == &entry) {
+      if (!glyphCodes.empty()) glyphCodes += ';';
+      glyphCodes += std::to_string(text.size()) + "," + std::to_string(codes[k]);
+    }
     // Vertical text: each glyph below the last at the vertical origin it
     // gets in the printed font (half its advance across, 880/1000 em up
     // from its horizontal origin), wherever its own font put that.
@@ -2119,6 +2221,14 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
     }
     if (!glyphs.empty()) glyphs += ';';
     glyphs += std::to_string(glyph) + "," + std::to_string(Round(at.x)) + "," + std::to_string(Round(at.y));
+    // The fraction of a pixel the whole pixels round away.
+    const long long fx = std::clamp<long long>(std::llround((at.x - Round(at.x)) * GLYPH_OFFSET_UNITS),
+                                               -GLYPH_OFFSET_UNITS, GLYPH_OFFSET_UNITS),
+                    fy = std::clamp<long long>(std::llround((at.y - Round(at.y)) * GLYPH_OFFSET_UNITS),
+                                               -GLYPH_OFFSET_UNITS, GLYPH_OFFSET_UNITS);
+    if (!offsets.empty()) offsets += ';';
+    offsets += std::to_string(fx) + "," + std::to_string(fy);
+    anyOffset = anyOffset || fx != 0 || fy != 0;
     if (sendWidths) {
       if (!advances.empty()) advances += ',';
       // The face of the system drawing for a missing character has its own.
@@ -2210,6 +2320,8 @@ void PageWalker::WriteImage(CPDF_ImageObject* obj, float alpha) {
         .Field("src", name);
   }
   ClipFields(clip);
+  AlphaField();
+  if (upright) PlaceField(dest, ul.x, ul.y, ur.x, ll.y);
   ++counts_.images;
   if (picture.format == PrinterPicture::Format::Jpeg) ++counts_.jpegImages;
 }
@@ -2248,6 +2360,7 @@ void PageWalker::WriteStencil(CPDF_ImageObject* obj, const CFX_DIBitmap& mask,
     if (!inks.empty()) out_->Field("brush-cmyk", inks);
     out_->Field("rop", "0xB8B8");
     ClipFields(clip);
+    PlaceField(dest, ul.x, ul.y, ur.x, ll.y);
     ++counts_.stencils;
     counts_.readsBackdrop = true;
     return;
@@ -2866,6 +2979,7 @@ void PageWalker::BlendDrawn(const std::string& content, CPDF_Dictionary* resourc
         .Field("alpha-format", picture.alpha ? 1 : 0);
   }
   ClipFields(clip);
+  AlphaField();
   ++counts_.rendered;
 }
 

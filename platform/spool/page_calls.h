@@ -38,6 +38,10 @@ struct PageDevice {
   int pageTop = 0;
   int pageWidth = 0;
   int pageHeight = 0;
+  // When not 0: the page is drawn at this many pixels to the point, its top
+  // left corner at pageLeft, pageTop (a device page made for the page,
+  // whole pixels of it, so the page box may reach past it by a pixel).
+  double exactScale = 0;
 };
 
 // What was drawn how (for the tests and the progress of a job).

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/core/fx_file_replace.h"
@@ -307,10 +309,17 @@ std::string FileNameOf(const std::string& name) {
 }
 
 // Whether a creator's conversion holds the user's hand-off lock: it wrote
-// "FileName" for the job it prints now.
+// "FileName" for the job it prints now. Another job's probe holds the lock
+// for an instant only (two jobs at once each saw the other's and wrote the
+// user's "FileName", one job's PDF replacing the other's): only a lock that
+// stays held is a creator's.
 bool CreatorHandOffInProgress() {
-  UserLock probe;
-  return !probe.Acquire(kCreatorHandOffLock, false) && probe.GetError().empty();
+  for (int attempt = 0; attempt < 25; ++attempt) {
+    UserLock probe;
+    if (probe.Acquire(kCreatorHandOffLock, false) || !probe.GetError().empty()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
 }
 
 }  // namespace

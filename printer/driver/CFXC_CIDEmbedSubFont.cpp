@@ -321,12 +321,31 @@ int CFXC_CIDEmbedT1Font::SubsetGlyph(HGLYPH glyph) {
   return static_cast<int>(m_pParser->AddGlyph(glyph));
 }
 
+CFXC_CIDEmbedT1Font::SimpleFont& CFXC_CIDEmbedT1Font::AddSimpleFont(bool documentCodes) {
+  SimpleFont font;
+  font.objnum = m_Fonts.empty() ? m_nHorzObjNum : m_pJob->NextObjectNumber();
+  font.documentCodes = documentCodes;
+  m_Fonts.push_back(std::move(font));
+  return m_Fonts.back();
+}
+
 int CFXC_CIDEmbedT1Font::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCount, int* width) {
   *byteCount = 1;
+  const TextState& ts = m_pJob->m_TextState;
   // A glyph drawn for several characters gets a code of its own, also when
   // the glyph is drawn for one character elsewhere.
-  const std::u16string& text = m_pJob->m_TextState.glyphText;
-  auto placed = m_ByGlyph.find({glyph, text});
+  const std::u16string& text = ts.glyphText;
+  const int documentCode = unicode == 0 && text.empty() && !IsNegative(glyph) ? ts.glyphCode : -1;
+  auto placed = m_ByGlyph.end();
+  if (documentCode >= 0) {
+    if (auto kept = m_ByDocumentCode.find({glyph, documentCode}); kept != m_ByDocumentCode.end()) {
+      *width = m_Entries[kept->second.entry].width;
+      m_nLastObjNum = kept->second.objnum;
+      return kept->second.code;
+    }
+  } else {
+    placed = m_ByGlyph.find({glyph, text});
+  }
   if (placed == m_ByGlyph.end() && IsNegative(glyph) && unicode != 0) {
     // No glyph given: the one drawn for the character before.
     auto it = m_ByUnicode.find(unicode);
@@ -343,36 +362,52 @@ int CFXC_CIDEmbedT1Font::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCount
   // lacks, say), so that the text still reads.
   const int kept = glyph == 0 ? 0 : SubsetGlyph(glyph);
   if (kept == 0 && (glyph != 0 || unicode == 0)) return -1;
-  if (m_FontEntries.empty() || m_FontEntries.back().size() >= kCodesPerFont) {
-    m_FontObjNums.push_back(m_FontObjNums.empty() ? m_nHorzObjNum : m_pJob->NextObjectNumber());
-    m_FontEntries.emplace_back();
+  SimpleFont* font = nullptr;
+  int code = 0;
+  if (documentCode >= 0) {
+    // The first font of the document's codes where the code is free.
+    for (SimpleFont& f : m_Fonts)
+      if (f.documentCodes && !f.entries.count(documentCode)) {
+        font = &f;
+        break;
+      }
+    if (!font) font = &AddSimpleFont(true);
+    code = documentCode;
+  } else {
+    for (SimpleFont& f : m_Fonts)
+      if (!f.documentCodes && f.entries.size() < kCodesPerFont) font = &f;
+    if (!font) font = &AddSimpleFont(false);
+    code = static_cast<int>(font->entries.size()) + 1;
   }
   *width = m_pOwner->GetGlyphWidth(glyph);
   AddEntry(Entry{static_cast<int32_t>(glyph), kept, unicode, *width, {}});
-  m_FontEntries.back().push_back(m_Entries.size() - 1);
-  const Placed where{m_FontObjNums.back(), static_cast<int>(m_FontEntries.back().size()),
-                     m_Entries.size() - 1};
-  m_ByGlyph.emplace(std::make_pair(glyph, text), where);
+  font->entries.emplace(code, m_Entries.size() - 1);
+  const Placed where{font->objnum, code, m_Entries.size() - 1};
+  if (documentCode >= 0)
+    m_ByDocumentCode.emplace(std::make_pair(glyph, documentCode), where);
+  else
+    m_ByGlyph.emplace(std::make_pair(glyph, text), where);
   m_nLastObjNum = where.objnum;
   return where.code;
 }
 
 void CFXC_CIDEmbedT1Font::WriteFont() {
-  if (m_FontEntries.empty()) return;
+  if (m_Fonts.empty()) return;
   if (!BuildFontFile()) m_nFontFileObjNum = 0;
   const int descriptor = m_pJob->NextObjectNumber();
   m_pOwner->SetTag(ComputeTag());
   m_pOwner->WriteDescriptor(descriptor, 0);
   const CFX_ByteString baseFont = "/" + EscapeName(m_pOwner->GetTaggedName());
-  for (size_t f = 0; f < m_FontEntries.size(); ++f) {
-    const int toUnicode = m_pJob->NextObjectNumber();
+  for (const SimpleFont& f : m_Fonts) {
     std::array<int, 256> widths{};
-    std::string differences = "<</Type /Encoding /Differences [1";
+    std::string differences = "<</Type /Encoding /Differences [";
     std::vector<std::pair<int, std::u16string>> codes;
-    for (size_t k = 0; k < m_FontEntries[f].size(); ++k) {
-      const Entry& e = m_Entries[m_FontEntries[f][k]];
-      const int code = static_cast<int>(k) + 1;
+    int next = -1;
+    for (const auto& [code, entry] : f.entries) {
+      const Entry& e = m_Entries[entry];
       widths[code] = e.width;
+      if (code != next) differences += (next < 0 ? "" : " ") + std::to_string(code);
+      next = code + 1;
       differences += " /";
       differences += EscapeName(CFX_ByteString(GlyphName(static_cast<HGLYPH>(e.glyph)))).AsStringView();
       // A glyph without text reads as a blank: a reader would otherwise
@@ -389,19 +424,31 @@ void CFXC_CIDEmbedT1Font::WriteFont() {
     SetSimpleFontWidths(&font, widths);
     SetLiteral(&font, "/Encoding", CFX_ByteString(differences));
     SetReference(&font, "/FontDescriptor", descriptor);
-    SetReference(&font, "/ToUnicode", toUnicode);
-    m_pJob->WriteObject(m_FontObjNums[f], &font);
-    WriteCMap(toUnicode, FXC_BuildToUnicodeCMap(codes, 1));
+    // The document's codes read as in the document: by themselves.
+    const int toUnicode = f.documentCodes ? 0 : m_pJob->NextObjectNumber();
+    if (toUnicode) SetReference(&font, "/ToUnicode", toUnicode);
+    m_pJob->WriteObject(f.objnum, &font);
+    if (toUnicode) WriteCMap(toUnicode, FXC_BuildToUnicodeCMap(codes, 1));
   }
   WriteFontFile();
 }
 
-bool CFXC_CIDEmbedT1Font::BuildFontFile() { return m_pParser->Build() == 0; }
+bool CFXC_CIDEmbedT1Font::BuildFontFile() {
+  if (m_pParser->Build() != 0) return false;
+  // The compact form is a fraction of the size: its outlines are short and,
+  // unlike the encrypted Type 1 program, compress.
+  if (!m_pParser->BuildCompact(&m_Compact)) m_Compact.clear();
+  return true;
+}
 
 std::string CFXC_CIDEmbedT1Font::GlyphName(HGLYPH glyph) { return m_pParser->GetRecordName(glyph); }
 
 void CFXC_CIDEmbedT1Font::WriteFontFile() {
   if (m_nFontFileObjNum == 0) return;
+  if (!m_Compact.empty()) {
+    WriteProgram(m_Compact, {{"/Subtype", "/Type1C"}});
+    return;
+  }
   WriteProgram(m_pParser->GetOutput(), {{"/Length1", std::to_string(m_pParser->GetLength1())},
                                         {"/Length2", std::to_string(m_pParser->GetLength2())},
                                         {"/Length3", std::to_string(m_pParser->GetLength3())}});

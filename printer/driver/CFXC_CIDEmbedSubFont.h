@@ -126,6 +126,9 @@ class CFXC_CIDEmbedTTFont : public CFXC_CIDEmbedSubFont {
 // bytes handed out in the order of first use, 255 glyphs to a font; each
 // font names its glyphs in /Differences and has its own widths and
 // ToUnicode map, and all of them share the descriptor and the program.
+// A glyph that stands for no character keeps the code the document gave it
+// (ESCAPE_GLYPH_CODES), in fonts of such glyphs without ToUnicode, so that
+// readers take the same for its text as in the document.
 class CFXC_CIDEmbedT1Font : public CFXC_CIDEmbedSubFont {
  public:
   CFXC_CIDEmbedT1Font(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job, Type1Subsetter* parser);
@@ -133,7 +136,8 @@ class CFXC_CIDEmbedT1Font : public CFXC_CIDEmbedSubFont {
   // The font of the glyph last added (simple fonts have no vertical form).
   int GetObjectNumber(BOOL vertical) override { return m_nLastObjNum; }
   void WriteFont() override;
-  int GetFontFileKind() override { return FXC_FONTFILE; }
+  // The subset in compact form (/FontFile3) where it can be written so.
+  int GetFontFileKind() override { return m_Compact.empty() ? FXC_FONTFILE : FXC_FONTFILE3; }
   int SubsetGlyph(HGLYPH glyph) override;
   void WriteFontFile() override;
   bool BuildFontFile() override;
@@ -148,13 +152,23 @@ class CFXC_CIDEmbedT1Font : public CFXC_CIDEmbedSubFont {
     int code = 0;
     size_t entry = 0;
   };
+  struct SimpleFont {
+    int objnum = 0;
+    // Its codes are the document's, of glyphs without characters.
+    bool documentCodes = false;
+    std::map<int, size_t> entries;  // by code
+  };
+  // A new simple font; the first one is the horizontal font object.
+  SimpleFont& AddSimpleFont(bool documentCodes);
+
   Type1Subsetter* m_pParser;
-  // Object numbers of the simple fonts and, per font, its entries (code k
-  // is entry k - 1 of the font).
-  std::vector<int> m_FontObjNums;
-  std::vector<std::vector<size_t>> m_FontEntries;
+  // The subset as a compact (CFF) program; empty: written as Type 1.
+  std::vector<uint8_t> m_Compact;
+  std::vector<SimpleFont> m_Fonts;
   // By glyph and the characters it stands for when several.
   std::map<std::pair<HGLYPH, std::u16string>, Placed> m_ByGlyph;
+  // Glyphs without characters by glyph and the document's code.
+  std::map<std::pair<HGLYPH, int>, Placed> m_ByDocumentCode;
   int m_nLastObjNum = 0;
 };
 

@@ -7,6 +7,7 @@
 // order: finish the file, hand the path over, post-process, start the
 // companion program, open the result.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -147,6 +148,9 @@ class CFXC_JobContext {
   CFX_ByteString m_ClipText;
   // Areas the engine drew in GDI punt mode, waiting to be captured.
   std::vector<RECTL> m_DirtyRects;
+  // Where the page's pictures lie within pixels: by their whole-pixel
+  // destination (left, top, right, bottom), the exact one in pixels.
+  std::map<std::array<LONG, 4>, std::array<double, 4>> m_ExactDests;
 
   // Graphics-state cache of the page content: what was written since the
   // last reset (page start, or a "Q" that restored an earlier state).

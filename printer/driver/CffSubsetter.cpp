@@ -4,7 +4,13 @@
 #include <cstring>
 #include <map>
 
+#include "printer/driver/cff_writing.h"
+
 namespace {
+
+using cff::PutIndex;
+using cff::PutOp;
+using cff::Put16;
 
 constexpr int kOpCharset = 15, kOpEncoding = 16, kOpCharStrings = 17, kOpPrivate = 18, kOpSubrs = 19;
 constexpr int kOpCharstringType = 1206, kOpSyntheticBase = 1220, kOpROS = 1230, kOpCIDCount = 1234,
@@ -31,10 +37,6 @@ uint32_t StandardSid(int code) {
 
 int Bias(size_t count) { return count < 1240 ? 107 : count < 33900 ? 1131 : 32768; }
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v >> 8));
-  out.push_back(static_cast<uint8_t>(v));
-}
 
 // A DICT integer in its five-byte form, so that sizes are known before the
 // offsets it holds.
@@ -43,31 +45,7 @@ void PutInt5(std::vector<uint8_t>& out, int32_t v) {
   for (int k = 3; k >= 0; --k) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k)));
 }
 
-void PutOp(std::vector<uint8_t>& out, int op) {
-  if (op >= 1200) {
-    out.push_back(12);
-    out.push_back(static_cast<uint8_t>(op - 1200));
-  } else {
-    out.push_back(static_cast<uint8_t>(op));
-  }
-}
 
-// An INDEX of the given items.
-void PutIndex(std::vector<uint8_t>& out, const std::vector<std::vector<uint8_t>>& items) {
-  Put16(out, static_cast<uint32_t>(items.size()));
-  if (items.empty()) return;
-  size_t total = 1;
-  for (const auto& item : items) total += item.size();
-  const uint8_t offSize = total < 0x100 ? 1 : total < 0x10000 ? 2 : total < 0x1000000 ? 3 : 4;
-  out.push_back(offSize);
-  size_t offset = 1;
-  auto putOffset = [&](size_t v) {
-    for (int k = offSize - 1; k >= 0; --k) out.push_back(static_cast<uint8_t>(v >> (8 * k)));
-  };
-  putOffset(offset);
-  for (const auto& item : items) putOffset(offset += item.size());
-  for (const auto& item : items) out.insert(out.end(), item.begin(), item.end());
-}
 
 }  // namespace
 

@@ -42,6 +42,11 @@ struct PDEV {
   // The punt surface is white and nothing has drawn on it since (the first
   // page start need not whiten it again).
   bool m_bSurfaceWhite = false;
+  // The punt surface (m_hStaleSurface) still holds the last page: it is
+  // whitened when the engine first draws into it or reads it, so a page the
+  // engine never draws on spares clearing the whole surface.
+  bool m_bSurfaceStale = false;
+  HSURF m_hStaleSurface = nullptr;
   CFXC_JobContext* m_pJob = nullptr;
   LONG m_nPageWidth = 0;   // pixels
   LONG m_nPageHeight = 0;  // pixels
@@ -62,6 +67,18 @@ struct PDEV {
   // The widths of the next string's glyphs (ESCAPE_GLYPH_WIDTHS).
   BOOL m_bGlyphWidthsPending = FALSE;
   std::vector<LONG> m_GlyphWidths;
+  // The document's codes of the next string's glyphs that stand for no
+  // character (ESCAPE_GLYPH_CODES), by glyph index.
+  BOOL m_bGlyphCodesPending = FALSE;
+  std::vector<std::pair<ULONG, int>> m_GlyphCodes;
+  // Where the next string's glyphs lie within their pixels
+  // (ESCAPE_GLYPH_OFFSETS), in 1/64 pixel.
+  BOOL m_bGlyphOffsetsPending = FALSE;
+  std::vector<std::pair<LONG, LONG>> m_GlyphOffsets;
+  // Where the next blit's destination edges lie within their pixels
+  // (ESCAPE_PICTURE_OFFSETS), in 1/64 pixel: left, top, right, bottom.
+  BOOL m_bPictureOffsetsPending = FALSE;
+  LONG m_PictureOffsets[4] = {};
 };
 
 inline PDEV* PdevOf(DHPDEV dhpdev) { return reinterpret_cast<PDEV*>(dhpdev); }

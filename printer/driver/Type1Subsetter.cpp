@@ -1,6 +1,9 @@
 #include "printer/driver/Type1Subsetter.h"
 
+#include "printer/driver/Type1ToCff.h"
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -573,4 +576,107 @@ int Type1Subsetter::Build() {
     m_Output.insert(m_Output.end(), {0x80, 0x03});
   }
   return 0;
+}
+
+std::vector<uint8_t> Type1Subsetter::PlainCharstring(const uint8_t* cipher, size_t length, long lenIV) const {
+  std::vector<uint8_t> code;
+  if (lenIV < 0) return std::vector<uint8_t>(cipher, cipher + length);
+  uint16_t r = kCharStringKey;
+  for (size_t i = 0; i < length; ++i) {
+    const uint8_t plain = Decrypt(cipher[i], r);
+    if (i >= static_cast<size_t>(lenIV)) code.push_back(plain);
+  }
+  return code;
+}
+
+std::vector<uint8_t> Type1Subsetter::PlainCharstring(const Record& record, long lenIV) const {
+  if (!record.own.empty())
+    return PlainCharstring(reinterpret_cast<const uint8_t*>(record.own.data()), record.own.size(), 4);
+  return PlainCharstring(m_Plain.data() + record.start, record.end - record.start, lenIV);
+}
+
+bool Type1Subsetter::BuildCompact(std::vector<uint8_t>* out) const {
+  out->clear();
+  if (m_nOpenResult != 0) return false;
+  // Numbers of the clear part after a key, as many as asked (a sign, a
+  // fraction and brackets or braces allowed).
+  auto numbers = [&](const std::vector<uint8_t>& text, size_t from, size_t to, const char* key, size_t count,
+                     double* values) {
+    const size_t found = FindToken(text, from, to, key);
+    if (found == SIZE_MAX) return false;
+    size_t at = found + std::strlen(key);
+    for (size_t i = 0; i < count; ++i) {
+      while (at < to && (IsWhite(text[at]) || text[at] == '[' || text[at] == '{')) ++at;
+      const std::string token(reinterpret_cast<const char*>(text.data()) + at,
+                              std::min<size_t>(32, to - at));
+      char* end = nullptr;
+      values[i] = std::strtod(token.c_str(), &end);
+      if (end == token.c_str()) return false;
+      at += static_cast<size_t>(end - token.c_str());
+    }
+    return true;
+  };
+  Type1Outlines font;
+  const size_t nameAt = FindToken(m_Source, m_nClearStart, m_nClearEnd, "/FontName");
+  if (nameAt == SIZE_MAX) return false;
+  size_t at = nameAt + 9;
+  while (at < m_nClearEnd && IsWhite(m_Source[at])) ++at;
+  if (at >= m_nClearEnd || m_Source[at] != '/') return false;
+  const size_t nameStart = ++at;
+  while (at < m_nClearEnd && !IsDelimiter(m_Source[at])) ++at;
+  font.fontName.assign(reinterpret_cast<const char*>(&m_Source[nameStart]), at - nameStart);
+  if (!numbers(m_Source, m_nClearStart, m_nClearEnd, "/FontMatrix", 6, font.matrix) ||
+      !numbers(m_Source, m_nClearStart, m_nClearEnd, "/FontBBox", 4, font.box))
+    return false;
+  double lenIV = 4;
+  if (FindToken(m_Plain, 0, m_nCharStrings, "/lenIV") != SIZE_MAX &&
+      !numbers(m_Plain, 0, m_nCharStrings, "/lenIV", 1, &lenIV))
+    return false;
+  const long skip = static_cast<long>(lenIV);
+  // The private dictionary's zones and stems: arrays or single numbers.
+  static const struct {
+    const char* key;
+    int op;
+  } kPrivate[] = {{"/BlueValues", 6}, {"/OtherBlues", 7}, {"/FamilyBlues", 8}, {"/FamilyOtherBlues", 9},
+                  {"/StdHW", 10},     {"/StdVW", 11},     {"/StemSnapH", 1212}, {"/StemSnapV", 1213},
+                  {"/BlueScale", 1209}, {"/BlueShift", 1210}, {"/BlueFuzz", 1211}};
+  const size_t privateEnd = m_nSubrsAt ? m_nSubrsAt : m_nCharStrings;
+  for (const auto& entry : kPrivate) {
+    const size_t found = FindToken(m_Plain, 0, privateEnd, entry.key);
+    if (found == SIZE_MAX) continue;
+    size_t p = found + std::strlen(entry.key);
+    while (p < privateEnd && IsWhite(m_Plain[p])) ++p;
+    const bool array = p < privateEnd && (m_Plain[p] == '[' || m_Plain[p] == '{');
+    if (array) ++p;
+    std::vector<double> values;
+    while (p < privateEnd && values.size() < 14) {
+      while (p < privateEnd && IsWhite(m_Plain[p])) ++p;
+      const std::string token(reinterpret_cast<const char*>(m_Plain.data()) + p, std::min<size_t>(24, privateEnd - p));
+      char* end = nullptr;
+      const double v = std::strtod(token.c_str(), &end);
+      if (end == token.c_str()) break;
+      values.push_back(v);
+      p += static_cast<size_t>(end - token.c_str());
+      if (!array) break;
+    }
+    // StdHW and StdVW are one number in the compact form.
+    if (entry.op == 10 || entry.op == 11) values.resize(std::min<size_t>(values.size(), 1));
+    const bool pairs = entry.op <= 9;
+    if (!values.empty() && (!pairs || values.size() % 2 == 0)) font.privateValues.emplace_back(entry.op, values);
+  }
+  for (uint32_t record : m_Kept)
+    font.glyphs.emplace_back(m_Records[record].name, PlainCharstring(m_Records[record], skip));
+  font.subrs.resize(static_cast<size_t>(std::max(0L, m_nSubrCount)));
+  for (const Subr& subr : m_Subrs)
+    font.subrs[static_cast<size_t>(subr.number)] = PlainCharstring(m_Plain.data() + subr.start, subr.end - subr.start, skip);
+  std::map<std::string, std::vector<uint8_t>> parts;
+  font.glyphByName = [&](const std::string& name) -> const std::vector<uint8_t>* {
+    auto it = m_ByName.find(name);
+    if (it == m_ByName.end()) return nullptr;
+    auto [part, added] = parts.try_emplace(name);
+    if (added) part->second = PlainCharstring(m_Records[it->second], skip);
+    return &part->second;
+  };
+  font.standardName = StandardEncodingName;
+  return Type1ToCff(font, out);
 }

@@ -40,6 +40,10 @@ class Type1Subsetter {
   // replacement) always stay.
   int Build();
 
+  // The glyphs added (and .notdef) as a compact font program (CFF) under
+  // their names; false when the program cannot be read so.
+  bool BuildCompact(std::vector<uint8_t>* out) const;
+
   const std::vector<uint8_t>& GetOutput() const { return m_Output; }
   uint32_t GetLength1() const { return m_nLength1; }
   uint32_t GetLength2() const { return m_nLength2; }
@@ -74,6 +78,10 @@ class Type1Subsetter {
   size_t FindToken(const std::vector<uint8_t>& text, size_t from, size_t to,
                    const std::string& token) const;
   void AddClosure(const Record& record);
+  // A charstring of the decrypted text (or made here), decrypted with its
+  // first `lenIV` bytes dropped (-1: not encrypted).
+  std::vector<uint8_t> PlainCharstring(const Record& record, long lenIV) const;
+  std::vector<uint8_t> PlainCharstring(const uint8_t* cipher, size_t length, long lenIV) const;
   // Reads the Subrs entries before the charstrings (none when they cannot
   // be read: the part is then written as it is).
   void ReadSubrs();

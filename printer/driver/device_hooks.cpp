@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -269,10 +270,13 @@ BOOL DrvStartPage(SURFOBJ* pso) {
     PDEV* pdev = PdevOf(pso);
     if (!pdev || !pdev->m_pJob) return TRUE;
     // Drawing happens only between a page's start and its end, so a surface
-    // whitened when it was made is still white at the first page's start.
+    // whitened when it was made is still white at the first page's start;
+    // otherwise it is whitened before the engine first uses it.
     if (pdev->m_pJob->m_bGDIPunt && pso->iType == STYPE_BITMAP && pso->pvBits &&
-        !(pdev->m_bSurfaceWhite && pso->hsurf == pdev->m_hSurface))
-      std::memset(pso->pvBits, 0xFF, pso->cjBits);
+        !(pdev->m_bSurfaceWhite && pso->hsurf == pdev->m_hSurface)) {
+      pdev->m_bSurfaceStale = true;
+      pdev->m_hStaleSurface = pso->hsurf;
+    }
     pdev->m_bSurfaceWhite = false;
     pdev->m_bNoBackdrop = FALSE;
     pdev->m_pJob->StartPage();
@@ -296,7 +300,9 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
     std::memcpy(&asked, pvIn, sizeof(asked));
     return asked == 6001 || asked == 6002 || asked == ESCAPE_TEXT_RENDER ||
                    asked == ESCAPE_GLYPH_TEXT || asked == ESCAPE_GLYPH_WIDTHS ||
-                   asked == ESCAPE_CONSTANT_ALPHA || asked == ESCAPE_NO_BACKDROP
+                   asked == ESCAPE_CONSTANT_ALPHA || asked == ESCAPE_NO_BACKDROP ||
+                   asked == ESCAPE_GLYPH_CODES || asked == ESCAPE_GLYPH_OFFSETS ||
+                   asked == ESCAPE_PICTURE_OFFSETS
                ? 1
                : 0;
   }
@@ -324,6 +330,45 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
     pdev->m_GlyphWidths.assign(cjIn / sizeof(LONG), -1);
     std::memcpy(pdev->m_GlyphWidths.data(), pvIn, cjIn);
     pdev->m_bGlyphWidthsPending = TRUE;
+    return 1;
+  }
+  if (iEsc == ESCAPE_PICTURE_OFFSETS) {
+    PDEV* pdev = PdevOf(pso);
+    LONG offsets[4] = {};
+    if (!pdev || !pvIn || cjIn != sizeof(offsets)) return 0;
+    std::memcpy(offsets, pvIn, sizeof(offsets));
+    for (LONG v : offsets)
+      if (std::abs(v) > GLYPH_OFFSET_UNITS) return 0;
+    std::memcpy(pdev->m_PictureOffsets, offsets, sizeof(offsets));
+    pdev->m_bPictureOffsetsPending = TRUE;
+    return 1;
+  }
+  if (iEsc == ESCAPE_GLYPH_OFFSETS) {
+    PDEV* pdev = PdevOf(pso);
+    if (!pdev || !pvIn || cjIn % (2 * sizeof(LONG)) != 0) return 0;
+    std::vector<LONG> values(cjIn / sizeof(LONG));
+    std::memcpy(values.data(), pvIn, cjIn);
+    std::vector<std::pair<LONG, LONG>> offsets;
+    for (size_t at = 0; at + 1 < values.size(); at += 2) {
+      if (std::abs(values[at]) > GLYPH_OFFSET_UNITS || std::abs(values[at + 1]) > GLYPH_OFFSET_UNITS) return 0;
+      offsets.emplace_back(values[at], values[at + 1]);
+    }
+    pdev->m_GlyphOffsets = std::move(offsets);
+    pdev->m_bGlyphOffsetsPending = TRUE;
+    return 1;
+  }
+  if (iEsc == ESCAPE_GLYPH_CODES) {
+    PDEV* pdev = PdevOf(pso);
+    if (!pdev || !pvIn || cjIn % (2 * sizeof(ULONG)) != 0) return 0;
+    std::vector<ULONG> values(cjIn / sizeof(ULONG));
+    std::memcpy(values.data(), pvIn, cjIn);
+    std::vector<std::pair<ULONG, int>> codes;
+    for (size_t at = 0; at + 1 < values.size(); at += 2) {
+      if (values[at + 1] > 255) return 0;
+      codes.emplace_back(values[at], static_cast<int>(values[at + 1]));
+    }
+    pdev->m_GlyphCodes = std::move(codes);
+    pdev->m_bGlyphCodesPending = TRUE;
     return 1;
   }
   if (iEsc == ESCAPE_GLYPH_TEXT) {

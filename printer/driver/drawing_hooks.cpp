@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/ddi/engine_services.h"
 #include "printer/driver/CFXC_JobContext.h"
@@ -52,6 +53,30 @@ CFXC_JobContext* JobOf(SURFOBJ* pso, PDEV** pdevOut) {
 }
 
 bool Punting(PDEV* pdev) { return pdev->m_nGDIPunt != 0; }
+
+// Whitens the punt surface before the engine draws into it or reads it, when
+// it still holds the last page.
+void ReadySurface(PDEV* pdev, SURFOBJ* pso) {
+  if (!pdev->m_bSurfaceStale || !pso || pso->hsurf != pdev->m_hStaleSurface || !pso->pvBits) return;
+  std::memset(pso->pvBits, 0xFF, pso->cjBits);
+  pdev->m_bSurfaceStale = false;
+}
+void ReadySurfaces(PDEV* pdev, SURFOBJ* target, SURFOBJ* source) {
+  ReadySurface(pdev, target);
+  ReadySurface(pdev, source);
+}
+
+// Takes the edges the escape gave the next blit's destination within their
+// pixels: pictures placed at `dest` go there.
+void TakePictureOffsets(PDEV* pdev, CFXC_JobContext* job, const RECTL& dest) {
+  if (!pdev->m_bPictureOffsetsPending) return;
+  pdev->m_bPictureOffsetsPending = FALSE;
+  if (!job) return;
+  const LONG* o = pdev->m_PictureOffsets;
+  const double u = GLYPH_OFFSET_UNITS;
+  job->m_ExactDests[{dest.left, dest.top, dest.right, dest.bottom}] = {
+      dest.left + o[0] / u, dest.top + o[1] / u, dest.right + o[2] / u, dest.bottom + o[3] / u};
+}
 
 // The opacity the escape gave the next path or string: it holds for that
 // one drawing, painted inside "q /A.. gs ... Q" (null: opaque).
@@ -104,6 +129,7 @@ BOOL DrvBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
     CFXC_JobContext* job = JobOf(psoTrg, &pdev);
     if (!pdev || !job || !prclTrg) return TRUE;
     const RECTL dest = Ordered(*prclTrg);
+    TakePictureOffsets(pdev, job, dest);
     // A 1-bit stencil painted with a brush is an image mask in either mode.
     if (psoSrc && !psoMask && psoSrc->iBitmapFormat == BMF_1BPP &&
         (rop4 == 0xB8B8 || rop4 == 0xE2E2)) {
@@ -114,6 +140,7 @@ BOOL DrvBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
     }
     if (pdev->m_nIgnoreBackground && FXC_IsDestinationDependentRop(rop4)) return TRUE;
     UpdateClip(job, psoTrg, pco, &dest);
+    AlphaScope alpha(pdev, job);
     // PNG sources are pictures whatever the operation.
     const bool png = IsPng(psoSrc);
     if (DirectImage(pdev, job, psoTrg, psoSrc, png ? nullptr : psoMask,
@@ -126,6 +153,7 @@ BOOL DrvBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
       return TRUE;
     }
     if (pdev->m_bNoBackdrop && !psoSrc && !psoMask && FillRect(job, psoTrg, dest, pbo, rop4)) return TRUE;
+    ReadySurfaces(pdev, psoTrg, psoSrc);
     EngBitBlt(psoTrg, psoSrc, psoMask, pco, pxlo, prclTrg, pptlSrc, pptlMask, pbo, pptlBrush, rop4);
     if (!psoSrc && !psoMask && FillRect(job, psoTrg, dest, pbo, rop4)) return TRUE;
     AddDirtyRect(job, dest);
@@ -145,6 +173,7 @@ BOOL DrvCopyBits(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo
       if (psoSrc) DrawImage(job, psoSrc, pxlo, dest, SourceRect(pptlSrc, dest));
       return TRUE;
     }
+    ReadySurfaces(pdev, psoDest, psoSrc);
     EngCopyBits(psoDest, psoSrc, pco, pxlo, prclDest, pptlSrc);
     AddDirtyRect(job, dest);
     return TRUE;
@@ -159,12 +188,15 @@ BOOL DrvStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
     CFXC_JobContext* job = JobOf(psoDest, &pdev);
     if (!pdev || !job || !prclDest || !prclSrc) return TRUE;
     const RECTL dest = Ordered(*prclDest);
+    TakePictureOffsets(pdev, job, dest);
     UpdateClip(job, psoDest, pco, &dest);
+    AlphaScope alpha(pdev, job);
     if (!Punting(pdev) ||
         DirectImage(pdev, job, psoDest, psoSrc, IsPng(psoSrc) ? nullptr : psoMask, true)) {
       if (psoSrc) DrawImage(job, psoSrc, pxlo, *prclDest, *prclSrc, FALSE, iMode == HALFTONE);
       return TRUE;
     }
+    ReadySurfaces(pdev, psoDest, psoSrc);
     EngStretchBlt(psoDest, psoSrc, psoMask, pco, pxlo, pca, pptlHTOrg, prclDest, prclSrc,
                   pptlMask, iMode);
     AddDirtyRect(job, dest);
@@ -181,6 +213,7 @@ BOOL DrvStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPO
     CFXC_JobContext* job = JobOf(psoDest, &pdev);
     if (!pdev || !job || !prclDest || !prclSrc) return TRUE;
     const RECTL dest = Ordered(*prclDest);
+    TakePictureOffsets(pdev, job, dest);
     if (psoSrc && !psoMask && psoSrc->iBitmapFormat == BMF_1BPP &&
         (rop4 == 0xB8B8 || rop4 == 0xE2E2)) {
       UpdateClip(job, psoDest, pco, &dest);
@@ -200,6 +233,7 @@ BOOL DrvStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPO
         DrawImage(job, psoSrc, pxlo, *prclDest, *prclSrc, rop3 == 0x33);
       return TRUE;
     }
+    ReadySurfaces(pdev, psoDest, psoSrc);
     EngStretchBltROP(psoDest, psoSrc, psoMask, pco, pxlo, pca, pptlHTOrg, prclDest, prclSrc,
                      pptlMask, iMode, pbo, rop4);
     AddDirtyRect(job, dest);
@@ -215,7 +249,9 @@ BOOL DrvAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* px
     if (!pdev || !job || !prclDest || !prclSrc) return TRUE;
     if (pdev->m_nIgnoreBackground) return TRUE;
     const RECTL dest = Ordered(*prclDest);
+    TakePictureOffsets(pdev, job, dest);
     UpdateClip(job, psoDest, pco, &dest);
+    AlphaScope alpha(pdev, job);
     // Alpha becomes the picture's soft mask where the file can hold one.
     if (psoSrc && (!Punting(pdev) || DirectImage(pdev, job, psoDest, psoSrc, nullptr, true)) &&
         DrawAlphaImage(job, psoSrc, pxlo, *prclDest, *prclSrc, pBlendObj))
@@ -224,6 +260,7 @@ BOOL DrvAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* px
       if (psoSrc) DrawImage(job, psoSrc, pxlo, *prclDest, *prclSrc);
       return TRUE;
     }
+    ReadySurfaces(pdev, psoDest, psoSrc);
     EngAlphaBlend(psoDest, psoSrc, pco, pxlo, prclDest, prclSrc, pBlendObj);
     AddDirtyRect(job, dest);
     return TRUE;
@@ -243,6 +280,7 @@ BOOL DrvTransparentBlt(SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ*
       if (psoSrc) DrawImage(job, psoSrc, pxlo, *prclDst, *prclSrc);
       return TRUE;
     }
+    ReadySurfaces(pdev, psoDst, psoSrc);
     EngTransparentBlt(psoDst, psoSrc, pco, pxlo, prclDst, prclSrc, iTransColor, ulReserved);
     AddDirtyRect(job, dest);
     return TRUE;
@@ -288,10 +326,12 @@ BOOL DrvPlgBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMsk, CLIPOBJ* pco,
                     std::max({points[0].x, points[1].x, points[2].x, fourth.x}),
                     std::max({points[0].y, points[1].y, points[2].y, fourth.y})};
     UpdateClip(job, psoTrg, pco, &box);
+    AlphaScope alpha(pdev, job);
     if (!Punting(pdev) || DirectImage(pdev, job, psoTrg, psoSrc, psoMsk, true)) {
       if (psoSrc) DrawParallelogramImage(job, psoSrc, pxlo, points, *prcl);
       return TRUE;
     }
+    ReadySurfaces(pdev, psoTrg, psoSrc);
     EngPlgBlt(psoTrg, psoSrc, psoMsk, pco, pxlo, pca, pptlBrushOrg, pptfx, prcl, pptl, iMode);
     AddDirtyRect(job, box);
     return TRUE;
@@ -306,6 +346,7 @@ BOOL DrvLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG
     if (!pdev || !job) return TRUE;
     if (pdev->m_nIgnoreBackground && FXC_IsDestinationDependentMix(mix)) return TRUE;
     if (Punting(pdev)) {
+        ReadySurface(pdev, pso);
         EngLineTo(pso, pco, pbo, x1, y1, x2, y2, prclBounds, mix);
     }
     UpdateClip(job, pso, pco, prclBounds);
@@ -326,6 +367,7 @@ BOOL DrvStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUS
     AlphaScope alpha(pdev, job);
     const bool written = DrawPath(job, pso, ppo, pxo, pbo, nullptr, pptlBrushOrg, plineattrs, mix, 0);
     if (Punting(pdev) && !(pdev->m_bNoBackdrop && written)) {
+        ReadySurface(pdev, pso);
         EngStrokePath(pso, ppo, pco, pxo, pbo, pptlBrushOrg, plineattrs, mix);
     }
     return TRUE;
@@ -344,6 +386,7 @@ BOOL DrvFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo,
     AlphaScope alpha(pdev, job);
     const bool written = DrawPath(job, pso, ppo, nullptr, nullptr, pbo, pptlBrushOrg, nullptr, mix, flOptions);
     if (Punting(pdev) && !(pdev->m_bNoBackdrop && written)) {
+        ReadySurface(pdev, pso);
         EngFillPath(pso, ppo, pco, pbo, pptlBrushOrg, mix, flOptions);
     }
     return TRUE;
@@ -364,6 +407,7 @@ BOOL DrvStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* px
     const bool written = DrawPath(job, pso, ppo, pxo, pboStroke, pboFill, pptlBrushOrg, plineattrs,
                                   mixFill, flOptions);
     if (Punting(pdev) && !(pdev->m_bNoBackdrop && written)) {
+        ReadySurface(pdev, pso);
         EngStrokeAndFillPath(pso, ppo, pco, pxo, pboStroke, plineattrs, pboFill, pptlBrushOrg,
                            mixFill, flOptions);
     }
@@ -388,16 +432,23 @@ BOOL DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
     std::vector<LONG> glyphWidths;
     if (pdev->m_bGlyphWidthsPending) glyphWidths.swap(pdev->m_GlyphWidths);
     pdev->m_bGlyphWidthsPending = FALSE;
+    std::vector<std::pair<ULONG, int>> glyphCodes;
+    if (pdev->m_bGlyphCodesPending) glyphCodes.swap(pdev->m_GlyphCodes);
+    pdev->m_bGlyphCodesPending = FALSE;
+    std::vector<std::pair<LONG, LONG>> glyphOffsets;
+    if (pdev->m_bGlyphOffsetsPending) glyphOffsets.swap(pdev->m_GlyphOffsets);
+    pdev->m_bGlyphOffsetsPending = FALSE;
     if (!job) return TRUE;
     const int version = FXC_GetWindowsVersionNumber();
     const bool invisible = rendered && render.iMode == TEXT_RENDER_INVISIBLE;
     if (Punting(pdev) && version >= 501 && version <= 600 && !invisible) {
+        ReadySurface(pdev, pso);
         EngTextOut(pso, pstro, pfo, pco, prclExtra, prclOpaque, pboFore, pboOpaque, pptlOrg, mix);
     }
     UpdateClip(job, pso, pco, nullptr);
     AlphaScope alpha(pdev, job);
     DrawText(job, pso, pstro, pfo, prclOpaque, pboFore, pboOpaque, rendered ? &render : nullptr,
-             glyphTexts, glyphWidths);
+             glyphTexts, glyphWidths, glyphCodes, glyphOffsets);
     return TRUE;
   });
 }

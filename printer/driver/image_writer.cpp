@@ -121,6 +121,14 @@ std::unique_ptr<ImageRecord> DecodeCompressed(SURFOBJ* pso) {
 // The placement operators of an image on a device rectangle.
 std::string Placement(CFXC_JobContext* job, const RECTL& dest, int objnum) {
   double x = dest.left, y = dest.bottom, r = dest.right, t = dest.top;
+  // A picture whose edges the spooler gave within their pixels goes there.
+  if (auto exact = job->m_ExactDests.find({dest.left, dest.top, dest.right, dest.bottom});
+      exact != job->m_ExactDests.end()) {
+    x = exact->second[0];
+    t = exact->second[1];
+    r = exact->second[2];
+    y = exact->second[3];
+  }
   DeviceToPage(job, x, y);
   DeviceToPage(job, r, t);
   return "q " + Stream(r - x) + " 0 0 " + Stream(t - y) + " " + Stream(x) + " " + Stream(y) +

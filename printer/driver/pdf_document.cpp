@@ -166,6 +166,7 @@ void CFXC_JobContext::EndPage(SURFOBJ* pso) {
   m_PageFonts.clear();
   m_PageShadings.clear();
   m_PageImages.clear();
+  m_ExactDests.clear();
 
   CFXC_Dictionary page;
   WriteLinkAnnotations(this, &page);

@@ -230,7 +230,9 @@ void FlushText(CFXC_JobContext* job) {
 void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
               RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, const TEXTRENDER* render,
               const std::vector<std::pair<ULONG, std::u16string>>& glyphTexts,
-              const std::vector<LONG>& glyphWidths) {
+              const std::vector<LONG>& glyphWidths,
+              const std::vector<std::pair<ULONG, int>>& glyphCodes,
+              const std::vector<std::pair<LONG, LONG>>& glyphOffsets) {
   if (!job || !pstro || !pfo) return;
   FlushPendingGraphics(job, pso);
   TextState& ts = job->m_TextState;
@@ -340,13 +342,22 @@ void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
       if (g.m[0] * g.m[3] - g.m[1] * g.m[2] == 0) continue;
       g.x = glyphs[i].ptl.x;
       g.y = glyphs[i].ptl.y;
+      if (index < glyphOffsets.size()) {
+        g.x += static_cast<double>(glyphOffsets[index].first) / GLYPH_OFFSET_UNITS;
+        g.y += static_cast<double>(glyphOffsets[index].second) / GLYPH_OFFSET_UNITS;
+      }
       if (index < glyphWidths.size() && glyphWidths[index] >= 0)
         font->SetGlyphWidth(g.glyph, static_cast<int>(glyphWidths[index]));
       ts.glyphText.clear();
       for (const auto& [at, text] : glyphTexts)
         if (at == index) ts.glyphText = text;
+      ts.glyphCode = -1;
+      if (g.unicode == 0)
+        for (const auto& [at, code] : glyphCodes)
+          if (at == index) ts.glyphCode = code;
       font->EncodeChar(g.unicode, g.glyph, &g.code, &g.byteCount, &g.objnum, &g.width, g.vertical);
       ts.glyphText.clear();
+      ts.glyphCode = -1;
       if (g.byteCount == 0) continue;
       ToTextSpace(job, g.m, g.x, g.y, &g.X, &g.Y);
       placed.push_back(g);

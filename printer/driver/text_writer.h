@@ -51,6 +51,9 @@ struct TextState {
   // The characters of the glyph being encoded when it stands for more than
   // one (fonts keep them for ToUnicode); empty otherwise.
   std::u16string glyphText;
+  // The document's code of the glyph being encoded when it stands for no
+  // character (fonts that can keep it for the glyph do); -1 otherwise.
+  int glyphCode = -1;
 
   // Back to identity and empty; font, colours and render mode stay.
   void Reset();
@@ -60,7 +63,9 @@ struct TextState {
 // text-render escape gave it; `glyphTexts` the characters of glyphs that
 // stand for more than one, by their index in the string; `glyphWidths` the
 // document's widths of the glyphs (thousandths of the em, -1 none), which
-// the font's widths take where it has none yet.
+// the font's widths take where it has none yet; `glyphCodes` the
+// document's codes of glyphs that stand for no character, by index;
+// `glyphOffsets` where the glyphs lie within their pixels (1/64 pixel).
 //
 // Glyphs go where the string places them. A gap between two glyphs that is
 // not their advance is written as a TJ number, which readers of the text
@@ -72,7 +77,9 @@ void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
               RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque,
               const TEXTRENDER* render = nullptr,
               const std::vector<std::pair<ULONG, std::u16string>>& glyphTexts = {},
-              const std::vector<LONG>& glyphWidths = {});
+              const std::vector<LONG>& glyphWidths = {},
+              const std::vector<std::pair<ULONG, int>>& glyphCodes = {},
+              const std::vector<std::pair<LONG, LONG>>& glyphOffsets = {});
 // Writes the pending text object into the page content.
 void FlushText(CFXC_JobContext* job);
 // The document font of a GDI font, created on first use.

@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "engine/graphics/CFX_FxgeDevice.h"
+#include "engine/pdf/CPDF_ContentGenerator.h"
+#include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Font.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/CPDF_StreamAcc.h"
 #include "engine/pdf/CPDF_ProgressiveRenderer.h"
 #include "engine/pdf/CPDF_RenderContext.h"
 #include "engine/pdf/fx_decode_limits.h"
@@ -226,6 +230,34 @@ TEST(BoundedDecoding, ContentPastTheCapIsCutWithWhatCameBeforeKept) {
   }
   CPDF_Font::ReleaseDocumentFonts(small->GetDocument());
   EXPECT_FALSE(Draw(PaddedBetweenTwoLines(8)).damaged);
+}
+
+TEST(BoundedDecoding, ContentCutAtTheObjectCapIsNotWrittenBack) {
+  // More small paths than the engine makes page objects of one page: writing
+  // the objects it holds would drop the rest of the drawing from the file.
+  std::string ops;
+  const uint64_t paths = CPDF_PageObjectHolder::kMaxPageObjects + 10;
+  ops.reserve(paths * 16);
+  for (uint64_t i = 0; i < paths; ++i)
+    ops += "0 0 m 1 1 l S\n";
+  const auto& stream = Stream;
+  const std::string pdf = fvtest::MakePdfBytes({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
+      stream("", ops),
+  });
+  auto parser = pagetest::Open(pdf);
+  ASSERT_TRUE(parser);
+  auto page = pagetest::LoadPage(parser->GetDocument());
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(page->IsContentCut());
+  CPDF_ContentGenerator generator(page.get());
+  EXPECT_FALSE(generator.HoldsWholeContent());
+  generator.GenerateContent();
+  CPDF_StreamAcc content;
+  ASSERT_TRUE(content.LoadAllData(page->GetFormDict()->GetStream("Contents")));
+  EXPECT_EQ(content.GetSize(), ops.size());
 }
 
 TEST(BoundedDecoding, ProbeCommandsEndWithADamagedPageReport) {

@@ -26,6 +26,7 @@
 #include "platform/paths/user_names.h"
 #include "platform/paths/utf16_conversion.h"
 #include "platform/registry/registry.h"
+#include "printer/driver/tests/test_fonts.h"
 #include "engine/graphics/CFX_Font.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Creator.h"
@@ -655,9 +656,11 @@ TEST_F(PrintDocumentTest, PageContentBecomesDrawingCalls) {
       << lines[1];
   EXPECT_NE(lines[1].find(" clip-uniq=1"), std::string::npos);
   // The stencil: its own bits blitted with the blue brush where they are
-  // black (painted), what lies below kept elsewhere.
+  // black (painted), what lies below kept elsewhere; its edges (10 and 60
+  // points across, 80 and 100 down: 41.67, 250, 333.33 and 416.67 pixels)
+  // within their pixels.
   EXPECT_EQ(lines[2], "StretchBltROP dest=42,333,250,417 src=p1-1.bmp brush=0xFF0000 rop=0xB8B8 "
-                      "clip=trivial");
+                      "clip=trivial subpixel-dest=-21,21,0,-21");
   BmpImage stencil;
   std::string why;
   ASSERT_TRUE(ParseBmp(files["p1-1.bmp"], &stencil, &why)) << why;
@@ -932,8 +935,9 @@ TEST_F(PrintDocumentTest, TextKeepsItsRenderModes) {
   EXPECT_LT(Compare(again.outputPath, options.outputPath).mean, 0.01);
 }
 
-// An embedded Type 1 font is printed as a Type 1 font that Ghostscript and
-// poppler both draw and read, its ligature glyph mapped to its letters
+// An embedded Type 1 font is printed as a Type 1 font (its subset program
+// in compact form) that Ghostscript and poppler both draw and read, its
+// ligature glyph mapped to its letters
 // (Ghostscript 10.0's text device reads such two-letter entries with their
 // bytes swapped, as it does for its own output: only poppler and MuPDF are
 // asked for the letters).
@@ -982,7 +986,7 @@ TEST_F(PrintDocumentTest, Type1FontsAndLigaturesReadInEveryReader) {
   ASSERT_EQ(Print(pdf, output), 0) << err_.str();
   ExpectValid(output);
   const fvtest::ToolResult fonts = fvtest::RunTool({"pdffonts", output});
-  EXPECT_TRUE(std::regex_search(fonts.output, std::regex(R"(\+NimbusSans-Regular +Type 1 +Custom +yes yes yes)")))
+  EXPECT_TRUE(std::regex_search(fonts.output, std::regex(R"(\+NimbusSans-Regular +Type 1C +Custom +yes yes yes)")))
       << fonts.output;
   const fvtest::ToolResult poppler = fvtest::RunTool({"pdftotext", output, "-"});
   EXPECT_EQ(poppler.output.find("Mismatch"), std::string::npos) << poppler.output;
@@ -1035,11 +1039,40 @@ std::vector<std::string> CffFontObjects(const std::string& cff, const std::strin
   return objects;
 }
 
+// A Type 1 font (as TeX embeds them) with glyphs "a", "b", "space" and two
+// that no reader knows the characters of, with the encoding `differences`.
+std::vector<std::string> Type1FontObjects(const std::string& differences) {
+  using namespace font_test;
+  auto box = [](int width) {
+    return std::vector<int>{0, width, kHsbw, 50, 0, kRMoveTo, width - 100, 0, kRLineTo, 0, 400, kRLineTo,
+                            kClosePath, kEndChar};
+  };
+  Type1Spec spec;
+  spec.glyphs = {{".notdef", {0, 500, kHsbw, kEndChar}}, {"a", box(500)}, {"b", box(520)},
+                 {"noteheads.s2", box(300)}, {"flags.d3", box(260)},
+                 {"space", {0, 250, kHsbw, kEndChar}}};
+  const std::vector<uint8_t> program = MakeType1(spec);
+  const std::string bytes(program.begin(), program.end());
+  const size_t eexec = bytes.find("eexec\n") + 6, zeros = bytes.find(std::string(64, '0'));
+  std::string widths = "300 260 ";
+  for (int code = 3; code <= 96; ++code) widths += code == 32 ? "250 " : "0 ";
+  return {"<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+TestType1 /FirstChar 1 /LastChar 98 "
+          "/Widths [" + widths + "500 520] /Encoding << /Type /Encoding /Differences [" + differences +
+              "] >> /FontDescriptor 6 0 R >>",
+          "<< /Type /FontDescriptor /FontName /ABCDEF+TestType1 /Flags 4 /FontBBox [0 0 1000 1000] "
+          "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile 7 0 R >>",
+          StreamObject("/Length1 " + std::to_string(eexec) + " /Length2 " + std::to_string(zeros - eexec) +
+                           " /Length3 " + std::to_string(bytes.size() - zeros),
+                       bytes)};
+}
+
 // The printed text reads word for word as the printed document does, in
 // the cases where it did not: character spacing and kerning that became
 // spaces ("Powered b y"), a glyph that stands for two letters ("a achment"),
-// glyphs without text that became U+FFFD, and characters the substitute
-// Symbol face lacks (a face of the system that has them draws them).
+// glyphs without text that became U+FFFD or blanks (readers read them by
+// their codes, in the printed file as in the document), and characters the
+// substitute Symbol face lacks (a face of the system that has them draws
+// them). No control character or U+FFFD is made up for glyphs with text.
 TEST_F(PrintDocumentTest, PrintedTextReadsAsTheDocument) {
   ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
   ASSERT_TRUE(fvtest::NeedPackage("fonts-urw-base35"));
@@ -1063,8 +1096,8 @@ TEST_F(PrintDocumentTest, PrintedTextReadsAsTheDocument) {
        "BT /F1 24 Tf 20 100 Td (a\\001achment test) Tj ET", "/Resources << /Font << /F1 5 0 R >> >>",
        CffFontObjects(cff, "1 /t", "1 beginbfchar <01> <00740074> endbfchar"), {"attachment", "test"}},
       {"glyphs without text",
-       "BT /F1 24 Tf 20 100 Td (ab \\001\\002 ab) Tj ET", "/Resources << /Font << /F1 5 0 R >> >>",
-       CffFontObjects(cff, "1 /noteheads.s2 /flags.d3 97 /a /b"), {"ab", "ab"}},
+       "BT /F1 24 Tf 20 100 Td (ab \\001\\002 ab \\002) Tj ET", "/Resources << /Font << /F1 5 0 R >> >>",
+       Type1FontObjects("1 /noteheads.s2 /flags.d3 32 /space 97 /a /b"), {"ab", "\x01\x02", "ab", "\x02"}},
       {"characters the substitute Symbol face lacks",
        "BT /S 20 Tf 20 100 Td (\\260m\\261W\\161) Tj ET", helvetica, {}, {}},
   };
@@ -1075,19 +1108,77 @@ TEST_F(PrintDocumentTest, PrintedTextReadsAsTheDocument) {
     // The words the document reads as (its glyphs without text read as
     // nothing rather than as their codes).
     std::map<std::string, int> expected = Words(pdf);
+    const bool controls = std::any_of(c.words.begin(), c.words.end(), [](const std::string& w) {
+      return static_cast<unsigned char>(w[0]) < 0x20;
+    });
     if (!c.words.empty()) {
+      // The document reads as the case says (its unnamed glyphs by their codes).
       expected.clear();
       for (const std::string& w : c.words) ++expected[w];
+      if (controls) EXPECT_EQ(Words(pdf), expected);
     }
     ASSERT_EQ(Print(pdf, output), 0) << err_.str();
     ExpectValid(output);
     EXPECT_EQ(Words(output), expected);
     const std::string text = fvtest::RunTool({"pdftotext", "-q", output, "-"}).output;
     EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << text;
-    EXPECT_FALSE(std::any_of(text.begin(), text.end(), [](char ch) {
-      return static_cast<unsigned char>(ch) < 0x20 && ch != '\n' && ch != '\f';
-    })) << text;
+    if (!controls)
+      EXPECT_FALSE(std::any_of(text.begin(), text.end(), [](char ch) {
+        return static_cast<unsigned char>(ch) < 0x20 && ch != '\n' && ch != '\f';
+      })) << text;
   }
+}
+
+// Glyphs and pictures keep their place within a device pixel (positions
+// are whole pixels of 1/300 inch, 0.24 pt): a string begins, and a picture's
+// edges lie, where the document puts them, not up to 0.12 pt off (readers
+// join or split words by such gaps; lines of pictures fall on other pixels).
+TEST_F(PrintDocumentTest, GlyphsAndPicturesKeepTheirPlaceWithinAPixel) {
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  ASSERT_TRUE(fvtest::NeedTool("mutool"));
+  // Each word 0.45 of a pixel past a whole one.
+  std::string content;
+  const double pixel = 72.0 / 300;
+  for (int i = 0; i < 5; ++i)
+    content += "BT /F1 10 Tf " + std::to_string((417 + 200 * i + 0.45) * pixel) + " " +
+               std::to_string(100 + 20 * i) + " Td (Word" + std::to_string(i) + ") Tj ET ";
+  content += "q 40.1 0 0 30.1 400.188 150.108 cm /Im Do Q";
+  const std::string pdf = dir_.Child("subpixel.pdf"), output = dir_.Child("subpixel-out.pdf");
+  WriteAll(pdf, MakePdf({{"0 0 612 300", content}},
+                        "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+                        "/Encoding /WinAnsiEncoding >> >> /XObject << /Im 5 0 R >> >>",
+                        {StreamObject("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
+                                      "/BitsPerComponent 8",
+                                      std::string("\xFF\0\0\0\xFF\0\0\0\xFF\xFF\xFF\0", 12))}));
+  ASSERT_EQ(Print(pdf, output), 0) << err_.str();
+  ExpectValid(output);
+  auto starts = [](const std::string& file) {
+    const std::string boxes = fvtest::RunTool({"pdftotext", "-bbox", file, "-"}).output;
+    std::map<std::string, double> x;
+    static const std::regex word(R"re(<word xMin="([0-9.]+)"[^>]*>(Word\d)</word>)re");
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it)
+      x[(*it)[2].str()] = std::stod((*it)[1].str());
+    return x;
+  };
+  const std::map<std::string, double> expected = starts(pdf), printed = starts(output);
+  ASSERT_EQ(expected.size(), 5u);
+  ASSERT_EQ(printed.size(), 5u);
+  for (const auto& [word, x] : expected) EXPECT_NEAR(printed.at(word), x, 0.03) << word;
+  // The picture's place and size as MuPDF draws it.
+  auto placement = [](const std::string& file) {
+    const std::string trace = fvtest::RunTool({"mutool", "trace", file}).output;
+    std::smatch m;
+    std::vector<double> values;
+    if (std::regex_search(trace, m, std::regex(R"re(<fill_image [^>]*transform="([^"]+)")re"))) {
+      std::istringstream in(m[1].str());
+      for (double v; in >> v;) values.push_back(v);
+    }
+    return values;
+  };
+  const std::vector<double> source = placement(pdf), placed = placement(output);
+  ASSERT_EQ(source.size(), 6u);
+  ASSERT_EQ(placed.size(), 6u);
+  for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(placed[i], source[i], 0.03) << i;
 }
 
 // A CFF font (here a subset-named one carrying its whole program, as files
@@ -1175,23 +1266,38 @@ TEST_F(PrintDocumentTest, Type3GlyphsInsideType3GlyphsStayVector) {
   EXPECT_EQ(Print(cycle, dir_.Child("cycle-out.pdf")), 0) << err_.str();
 }
 
-// Paths and text of constant opacity, or in a blend mode, stay vector:
-// the printed file paints them with its own graphics states (/ca, /CA,
-// /BM) instead of pictures the engine drew of them and what lies below.
-TEST_F(PrintDocumentTest, TransparentPathsAndTextStayVector) {
+// Paths and text of constant opacity, or in a blend mode, stay vector, and
+// an image in a blend mode stays that image: the printed file paints them
+// with its own graphics states (/ca, /CA, /BM) instead of pictures the
+// engine drew of them and what lies below.
+TEST_F(PrintDocumentTest, TransparentPathsTextAndImagesKeepTheirForm) {
   for (const char* tool : {"pdfimages", "pdftotext", "mutool", "pdftoppm", "gs"}) ASSERT_TRUE(fvtest::NeedTool(tool));
   const std::string pdf = dir_.Child("alpha.pdf"), output = dir_.Child("alpha-out.pdf");
+  std::string pixels;
+  for (int i = 0; i < 16; ++i) pixels += i % 3 == 0 ? std::string("\xF0\x20\x20") : std::string("\x20\xC0\xF0");
   WriteAll(pdf, MakePdf({{"0 0 300 300", "0 0 1 rg 20 20 200 200 re f "
                                          "/G1 gs 1 0 0 rg 0 0 1 RG 8 w 100 100 150 150 re B "
-                                         "/G2 gs 0 1 0 rg BT /F1 30 Tf 30 60 Td (Multiplied) Tj ET"}},
-                        "/Resources << /ExtGState << /G1 << /ca 0.5 /CA 0.25 >> /G2 << /ca 1 /BM /Multiply >> >> "
-                        "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>"));
+                                         "/G2 gs 0 1 0 rg BT /F1 30 Tf 30 60 Td (Multiplied) Tj ET "
+                                         "/G3 gs q 120 0 0 120 160 30 cm /Im Do Q"}},
+                        "/Resources << /ExtGState << /G1 << /ca 0.5 /CA 0.25 >> /G2 << /ca 1 /BM /Multiply >> "
+                        "/G3 << /BM /Screen >> >> /XObject << /Im 5 0 R >> "
+                        "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>",
+                        {StreamObject("/Type /XObject /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceRGB "
+                                      "/BitsPerComponent 8",
+                                      pixels)}));
   ASSERT_EQ(Print(pdf, output), 0) << err_.str();
   ExpectValid(output);
-  EXPECT_EQ(fvtest::RunTool({"pdfimages", "-list", output}).output.find(" image "), std::string::npos);
+  const std::string images = fvtest::RunTool({"pdfimages", "-list", output}).output;
+  // The image alone, at its own size (no picture of the page drawn with it).
+  const std::regex listed(R"(\n +\d+ +\d+ +\w+ +(\d+) +(\d+) )");
+  std::vector<std::string> sizes;
+  for (auto it = std::sregex_iterator(images.begin(), images.end(), listed); it != std::sregex_iterator(); ++it)
+    sizes.push_back((*it)[1].str() + "x" + (*it)[2].str());
+  EXPECT_EQ(sizes, std::vector<std::string>{"4x4"}) << images;
   const std::string resources = fvtest::RunTool({"mutool", "show", output, "pages/1/Resources/ExtGState"}).output;
   EXPECT_NE(resources.find("/ca .502"), std::string::npos) << resources;
   EXPECT_NE(resources.find("/BM /Multiply"), std::string::npos) << resources;
+  EXPECT_NE(resources.find("/BM /Screen"), std::string::npos) << resources;
   EXPECT_NE(fvtest::PdfToText(output).output.find("Multiplied"), std::string::npos);
   for (const char* renderer : {"mutool", "pdftoppm", "gs"}) {
     const Difference d = Compare(output, pdf, renderer);

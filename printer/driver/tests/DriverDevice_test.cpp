@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 #include <cstring>
 
@@ -269,8 +270,9 @@ TEST(DriverRouting, IgnoreBackgroundDropsDestinationDependentCalls) {
   ASSERT_TRUE(DrvEndDoc(so, 0));
 }
 
-// The punt surface is white at every page's start: the first page finds it
-// as it was made, later pages after the engine drew on the one before.
+// What the engine draws on each page lies on white: the first page finds
+// the punt surface as it was made, later pages find it whitened (before the
+// engine first draws) after the engine drew on the one before.
 TEST(DriverRouting, EveryPageStartsOnAWhiteSurface) {
   DriverSession session;
   DriverSession::SetOutputPath(session.dir.Child("white.pdf"));
@@ -284,16 +286,20 @@ TEST(DriverRouting, EveryPageStartsOnAWhiteSurface) {
   WCHAR name[] = u"Test";
   ASSERT_TRUE(DrvStartDoc(so, name, 1));
   ClipObject clip;
+  std::vector<BYTE> first;
   for (int page = 0; page < 3; ++page) {
     ASSERT_TRUE(DrvStartPage(so));
-    EXPECT_TRUE(allWhite()) << "page " << page;
     platform::ddi::PathObject path;
     path.AddRectangle(RECTL{10, 10, 20, 20});
     BrushObject brush(0x808080);
     POINTL origin{0, 0};
-    // An XOR fill depends on what is under it, so the engine draws it.
+    // An XOR fill depends on what is under it, so the engine draws it: over
+    // the last page's fill it would give white again.
     EXPECT_TRUE(DrvFillPath(so, &path, &clip, &brush, &origin, 0x0606, FP_ALTERNATEMODE));
     EXPECT_FALSE(allWhite()) << "page " << page;
+    const BYTE* bits = static_cast<const BYTE*>(so->pvBits);
+    if (page == 0) first.assign(bits, bits + so->cjBits);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), bits)) << "page " << page;
     ASSERT_TRUE(DrvSendPage(so));
   }
   ASSERT_TRUE(DrvEndDoc(so, 0));

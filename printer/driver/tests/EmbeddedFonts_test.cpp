@@ -8,6 +8,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <regex>
 
 #include "printer/driver/CFXC_CIDEmbedFont.h"
@@ -248,8 +249,9 @@ TEST(EmbeddedFonts, OpenTypeCffFontsGoInAsCidKeyedSubsetsFromPdf16) {
 }
 
 // A Type 1 program cannot serve a CID font: it is written as simple Type 1
-// fonts of 255 codes each, sharing the subset program and descriptor, each
-// naming its glyphs in /Differences with its own ToUnicode map.
+// fonts of 255 codes each, sharing the subset program (in compact form) and
+// descriptor, each naming its glyphs in /Differences with its own ToUnicode
+// map.
 TEST(EmbeddedFonts, Type1FontsAreSubsetIntoSimpleFonts) {
   font_test::Type1Spec spec;
   spec.glyphs = font_test::StandardTestGlyphs(3);
@@ -272,7 +274,11 @@ TEST(EmbeddedFonts, Type1FontsAreSubsetIntoSimpleFonts) {
   job.DrawRun(font, u"A\u00E9\uFB01" + many, 100, 500);
   const std::string file = job.FinishFonts();
   EXPECT_TRUE(ObjectsWith(file, "/Subtype /Type0").empty());
-  const std::vector<int> fonts = ObjectsWith(file, "/Subtype /Type1");
+  std::vector<int> fonts = ObjectsWith(file, "/Subtype /Type1");
+  // The compact program's stream is /Type1C.
+  fonts.erase(std::remove_if(fonts.begin(), fonts.end(),
+                             [&](int num) { return FindObject(file, num).dict.find("/Type1C") != std::string::npos; }),
+              fonts.end());
   ASSERT_EQ(fonts.size(), 2u) << file.substr(0, 3000);
   const std::string first = FindObject(file, fonts[0]).dict, second = FindObject(file, fonts[1]).dict;
   EXPECT_EQ(Value(first, "/FontDescriptor"), Value(second, "/FontDescriptor"));
@@ -291,13 +297,10 @@ TEST(EmbeddedFonts, Type1FontsAreSubsetIntoSimpleFonts) {
   EXPECT_NE(toUnicode.find("<01><0041> \n<02><00E9> \n<03><00660069> \n"), std::string::npos) << toUnicode;
   EXPECT_NE(toUnicode.find("<04><FF><E000> \n"), std::string::npos) << toUnicode;
   const std::string descriptor = FindObject(file, Ref(Value(first, "/FontDescriptor"))).dict;
-  const WrittenObject programObject = FindObject(file, Ref(Value(descriptor, "/FontFile")));
+  const WrittenObject programObject = FindObject(file, Ref(Value(descriptor, "/FontFile3")));
+  EXPECT_EQ(Value(programObject.dict, "/Subtype"), "/Type1C");
   const std::string program = Inflate(programObject.data);
   ASSERT_FALSE(program.empty()) << descriptor;
-  EXPECT_EQ(std::to_string(program.size()),
-            std::to_string(std::stoi(Value(programObject.dict, "/Length1")) +
-                           std::stoi(Value(programObject.dict, "/Length2")) +
-                           std::stoi(Value(programObject.dict, "/Length3"))));
   // FreeType reads the subset: .notdef, A, e and acute for eacute, eacute,
   // fi and the 300 others.
   FT_Library library;
@@ -365,7 +368,7 @@ TEST(EmbeddedFonts, DocumentsReadBackByOtherTools) {
   // The OpenType font's glyphs drawn, as a bare CID-keyed program.
   EXPECT_TRUE(std::regex_search(fonts.output, std::regex(R"(\+FreeSerif +CID Type 0C +Identity-H +yes yes yes)")))
       << fonts.output;
-  EXPECT_TRUE(std::regex_search(fonts.output, std::regex(R"(\+Test Type1 +Type 1 +Custom +yes yes yes)")))
+  EXPECT_TRUE(std::regex_search(fonts.output, std::regex(R"(\+Test Type1 +Type 1C +Custom +yes yes yes)")))
       << fonts.output;
   const std::string text = fvtest::PdfToText(job.Path()).output;
   for (const char* words : {"Printed r\xC3\xA9sum\xC3\xA9 (draft) \xE2\x82\xAC 12", "OpenType outlines",

@@ -73,6 +73,18 @@ class FreeTypeFace {
     out.push_back(face_->glyph->metrics.horiAdvance);
     return out;
   }
+  // A glyph drawn hinted at `ppem` pixels: its rows of coverage.
+  std::vector<uint8_t> Hinted(FT_UInt glyph, int ppem) const {
+    std::vector<uint8_t> out;
+    if (!face_ || FT_Set_Pixel_Sizes(face_, 0, ppem) != 0 || FT_Load_Glyph(face_, glyph, FT_LOAD_RENDER) != 0)
+      return {0xFF};
+    const FT_Bitmap& b = face_->glyph->bitmap;
+    out.push_back(static_cast<uint8_t>(face_->glyph->bitmap_left));
+    out.push_back(static_cast<uint8_t>(face_->glyph->bitmap_top));
+    for (unsigned y = 0; y < b.rows; ++y)
+      out.insert(out.end(), b.buffer + y * b.pitch, b.buffer + y * b.pitch + b.width);
+    return out;
+  }
 
  private:
   std::vector<uint8_t> bytes_;
@@ -510,6 +522,75 @@ TEST(Type1Subsetter, BinaryFormKeepsOnlyTheSubroutinesKeptGlyphsCall) {
   EXPECT_EQ(subsetFace.Outline(1), sourceFace.Outline(d));
   EXPECT_EQ(subsetFace.Outline(2), sourceFace.Outline(e));
   EXPECT_FALSE(subsetFace.Outline(1).empty());
+}
+
+// The compact form of a subset draws every glyph as the Type 1 program
+// does, whatever its charstrings use: subroutines (nested), hint
+// replacement, flex, the short curve operators, div and seac; hinted too
+// (its stems, its hint replacement as masks, the alignment zones).
+TEST(Type1Subsetter, CompactFormDrawsTheSameOutlines) {
+  using namespace font_test;
+  constexpr int kHStem = -1000 - 1, kVStem = -1000 - 3, kRRCurveTo = -1000 - 8, kVHCurveTo = -1000 - 30, kHVCurveTo = -1000 - 31,
+                kDiv = -1000 - 32 - 12, kSetCurrentPoint = -1000 - 32 - 33;
+  Type1Spec spec;
+  spec.glyphs = StandardTestGlyphs(0);
+  spec.subrs = {{3, 0, kCallOtherSubr, kPop, kPop, kSetCurrentPoint, kReturn},
+                {0, 1, kCallOtherSubr, kReturn},
+                {0, 2, kCallOtherSubr, kReturn},
+                {kReturn},
+                {100, 0, kRMoveTo, 400, 0, kRLineTo, 0, 600, kRLineTo, kClosePath, 5, kCallSubr, kReturn},
+                {50, 50, kRMoveTo, 10, 0, kRLineTo, 0, 10, kRLineTo, kClosePath, kReturn},
+                {200, 0, kRMoveTo, 100, 0, kRLineTo, 0, 700, kRLineTo, kClosePath, kReturn},
+                {0, 30, kHStem, kReturn},
+                {0, 33, kHStem, 430, 37, kHStem, 287, 53, kVStem, kReturn}};
+  spec.glyphs.push_back({"D", {0, 600, kHsbw, 4, kCallSubr, kEndChar}});
+  // Stems, then others in their place halfway through the outline.
+  spec.glyphs.push_back({"K", {13, 640, kHsbw, 0, 31, kHStem, 75, 51, kVStem, 62, 0, kRMoveTo, 51, 0, kRLineTo,
+                               0, 200, kRLineTo, 8, 1, 3, kCallOtherSubr, kPop, kCallSubr, 223, 0, kRLineTo,
+                               0, -200, kRLineTo, 53, 0, kRLineTo, 0, 467, kRLineTo, -327, 0, kRLineTo,
+                               kClosePath, kEndChar}});
+  spec.glyphs.push_back({"E", {0, 600, kHsbw, 7, 1, 3, kCallOtherSubr, kPop, kCallSubr, 6, kCallSubr, kEndChar}});
+  // A line, a flex of two curves (reference point first), a line back.
+  spec.glyphs.push_back({"G", {20, 700, kHsbw, 80, 0, kRMoveTo, 200, 0, kRLineTo, 1, kCallSubr,
+                               100, 20, kRMoveTo, 2, kCallSubr, -70, 20, kRMoveTo, 2, kCallSubr,
+                               40, 0, kRMoveTo, 2, kCallSubr, 30, 0, kRMoveTo, 2, kCallSubr,
+                               30, 0, kRMoveTo, 2, kCallSubr, 40, 0, kRMoveTo, 2, kCallSubr,
+                               30, -40, kRMoveTo, 2, kCallSubr, 50, 500, 0, 0, kCallSubr,
+                               0, 100, kRLineTo, -400, 0, kRLineTo, kClosePath, kEndChar}});
+  spec.glyphs.push_back({"H", {0, 650, kHsbw, 0, 20, kHStem, 100, 0, kRMoveTo, 100, 50, 100, 100, 0, 100,
+                               kRRCurveTo, 50, 100, 50, -50, kVHCurveTo, -100, -50, -50, -100, kHVCurveTo,
+                               600, 4, kDiv, 0, kRLineTo, kClosePath, kEndChar}});
+  spec.hexEexec = false;
+  const std::vector<uint8_t> font = MakeType1(spec);
+  Type1Subsetter subsetter = OpenType1(font);
+  spec.privateEntries = "/OtherBlues [-205 -195] def\n/StdHW [31] def\n/StdVW [53] def\n/BlueScale 0.04379 def\n";
+  const std::vector<std::string> drawn = {"D", "E", "G", "H", "K", "eacute", "A"};
+  for (const std::string& name : drawn) subsetter.AddGlyph(RecordOf(subsetter, name));
+  std::vector<uint8_t> compact;
+  ASSERT_TRUE(subsetter.BuildCompact(&compact));
+  FreeTypeFace sourceFace(font), compactFace(compact);
+  ASSERT_TRUE(compactFace.get());
+  EXPECT_STREQ(FT_Get_Postscript_Name(compactFace.get()), "TestType1");
+  const std::vector<std::string> names = GlyphNames(compact);
+  EXPECT_EQ(names, (std::vector<std::string>{".notdef", "D", "E", "G", "H", "K", "e", "acute", "eacute", "A"}));
+  for (size_t g = 0; g < names.size(); ++g) {
+    SCOPED_TRACE(names[g]);
+    const std::vector<long> outline = compactFace.Outline(static_cast<FT_UInt>(g));
+    EXPECT_EQ(outline, sourceFace.Outline(RecordOf(subsetter, names[g])));
+    if (names[g] != ".notdef") EXPECT_GT(outline.size(), 6u);
+    for (int ppem : {9, 13, 22})
+      EXPECT_EQ(compactFace.Hinted(static_cast<FT_UInt>(g), ppem),
+                sourceFace.Hinted(RecordOf(subsetter, names[g]), ppem))
+          << ppem;
+  }
+  // A charstring that cannot be read leaves the Type 1 form.
+  Type1Spec broken;
+  broken.glyphs = StandardTestGlyphs(0);
+  broken.glyphs.push_back({"X", {0, 500, kHsbw, 9, kCallSubr, kEndChar}});
+  Type1Subsetter brokenSubsetter = OpenType1(MakeType1(broken));
+  brokenSubsetter.AddGlyph(RecordOf(brokenSubsetter, "X"));
+  EXPECT_FALSE(brokenSubsetter.BuildCompact(&compact));
+  EXPECT_TRUE(compact.empty());
 }
 
 TEST(Type1Subsetter, DamagedFontsFailInsideTheirBytes) {

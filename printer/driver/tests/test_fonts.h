@@ -64,6 +64,7 @@ struct Type1Spec {
   bool binarySegments = false;     // PFB segments instead of the text form
   bool trailer = true;             // 512 zeros and cleartomark
   std::vector<std::vector<int>> subrs;  // the Subrs array (programs as for glyphs)
+  std::string privateEntries;           // more of the Private dictionary ("/StdVW [53] def\n")
 };
 // The glyphs .notdef, A, e, acute and eacute (eacute a seac of e and
 // acute), with .notdef at `notdefPosition`.

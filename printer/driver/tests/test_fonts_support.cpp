@@ -330,6 +330,7 @@ std::vector<uint8_t> MakeType1(const Type1Spec& spec) {
   text("dup /Private 8 dict dup begin\n/RD {string currentfile exch readstring pop} executeonly def\n"
        "/ND {noaccess def} executeonly def\n/NP {noaccess put} executeonly def\n"
        "/BlueValues [] def\n/MinFeature {16 16} def\n/password 5839 def\n");
+  text(spec.privateEntries);
   text("/Subrs " + std::to_string(spec.subrs.size()) + " array\n");
   for (size_t i = 0; i < spec.subrs.size(); ++i) {
     const std::vector<uint8_t> cs = charstring(spec.subrs[i]);
