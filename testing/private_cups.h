@@ -69,7 +69,9 @@ class PrivateCups {
                  "\nLogLevel info\nBrowsing No\nDefaultAuthType None\n"
                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                  "DefaultPolicy open\n<Policy open>\n  <Limit All>\n    AuthType None\n"
-                 "    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n");
+                 "    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n"
+                 // A sanitized build's options (the leak suppressions) reach the backends.
+                 "PassEnv ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS\n");
     WriteAll(root_ + "/etc/cups-files.conf",
              "ServerRoot " + root_ + "/etc\nServerBin " + root_ + "/lib\nDataDir /usr/share/cups\n"
              "RequestRoot " + root_ + "/spool\nTempDir " + root_ + "/spool/tmp\nCacheDir " +

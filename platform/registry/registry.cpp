@@ -51,6 +51,9 @@ struct Hive {
   sqlite3* db = nullptr;
   pid_t owner = 0;  // the process that opened `db`
   int updates = 0;  // RegUpdateAtomically calls running on `db`
+  // Connections of the processes this one was forked from: never used nor
+  // closed here, only still held (their memory is part of this process).
+  std::vector<sqlite3*> inherited;
 };
 
 struct KeyRef {
@@ -198,7 +201,10 @@ sqlite3* OpenHiveDatabase(int hive) {
 sqlite3* HiveDb(int hive) {
   Hive& h = g_hives[hive];
   pid_t self = getpid();
-  if (h.db && h.owner != self) h.db = nullptr;
+  if (h.db && h.owner != self) {
+    h.inherited.push_back(h.db);
+    h.db = nullptr;
+  }
   if (!h.db) {
     h.db = OpenHiveDatabase(hive);
     h.owner = self;
