@@ -53,7 +53,13 @@ struct Hive {
   int updates = 0;  // RegUpdateAtomically calls running on `db`
   // Connections of the processes this one was forked from: never used nor
   // closed here, only still held (their memory is part of this process).
-  std::vector<sqlite3*> inherited;
+  // A plain list, so that the hives stay trivially destructible and usable
+  // while the process exits.
+  struct Held {
+    sqlite3* db;
+    Held* next;
+  };
+  Held* inherited = nullptr;
 };
 
 struct KeyRef {
@@ -202,7 +208,7 @@ sqlite3* HiveDb(int hive) {
   Hive& h = g_hives[hive];
   pid_t self = getpid();
   if (h.db && h.owner != self) {
-    h.inherited.push_back(h.db);
+    h.inherited = new Hive::Held{h.db, h.inherited};
     h.db = nullptr;
   }
   if (!h.db) {
