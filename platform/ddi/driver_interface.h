@@ -850,7 +850,8 @@ struct TEXTRENDER {
 // DrvTextOut that stand for more than one character (a ligature, or a pair
 // of letters drawn as one glyph), which the string's one character per
 // glyph cannot carry. The input is WCHARs: for each such glyph its index in
-// the string, the count of its characters (2 to 16), then the characters.
+// the string, the count of its characters (2 to 16; 1 for the control
+// characters a glyph of a document code stands for), then the characters.
 // The driver answers 1 when it took it, and forgets it once a string was
 // drawn.
 constexpr ULONG ESCAPE_GLYPH_TEXT = 6005;

@@ -1,7 +1,6 @@
 #include "platform/spool/blank_font.h"
 
 #include <algorithm>
-#include <map>
 #include <string>
 
 namespace platform {
@@ -16,102 +15,104 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
   Put16(out, v & 0xFFFF);
 }
 
-// The tables after the offset table and directory (tags in order, each
-// table 4-byte aligned).
-std::vector<uint8_t> Assemble(const std::map<std::string, std::vector<uint8_t>>& tables) {
-  const uint16_t count = static_cast<uint16_t>(tables.size());
-  uint16_t power = 1, log = 0;
-  while (power * 2 <= count) {
-    power *= 2;
-    ++log;
+// A CFF INDEX of the items.
+void PutIndex(std::vector<uint8_t>& out, const std::vector<std::vector<uint8_t>>& items) {
+  Put16(out, static_cast<uint32_t>(items.size()));
+  if (items.empty()) return;
+  out.push_back(4);  // offset size
+  uint32_t offset = 1;
+  Put32(out, offset);
+  for (const auto& item : items) Put32(out, offset += static_cast<uint32_t>(item.size()));
+  for (const auto& item : items) out.insert(out.end(), item.begin(), item.end());
+}
+
+// An integer as a DICT or Type 2 charstring operand (-32768 .. 32767).
+void PutNumber(std::vector<uint8_t>& out, int v) {
+  if (v >= -107 && v <= 107) {
+    out.push_back(static_cast<uint8_t>(v + 139));
+  } else if (v >= 108 && v <= 1131) {
+    out.push_back(static_cast<uint8_t>((v - 108) / 256 + 247));
+    out.push_back(static_cast<uint8_t>((v - 108) % 256));
+  } else if (v >= -1131 && v <= -108) {
+    out.push_back(static_cast<uint8_t>((-v - 108) / 256 + 251));
+    out.push_back(static_cast<uint8_t>((-v - 108) % 256));
+  } else {
+    out.push_back(28);
+    Put16(out, static_cast<uint16_t>(static_cast<int16_t>(v)));
   }
-  std::vector<uint8_t> out;
-  Put32(out, 0x00010000);
-  Put16(out, count);
-  Put16(out, power * 16);
-  Put16(out, log);
-  Put16(out, count * 16 - power * 16);
-  uint32_t offset = 12 + 16 * count;
-  for (const auto& [tag, data] : tables) {
-    out.insert(out.end(), tag.begin(), tag.end());
-    uint32_t sum = 0;
-    for (size_t i = 0; i < data.size(); i += 4) {
-      uint32_t word = 0;
-      for (size_t k = 0; k < 4; ++k) word = (word << 8) | (i + k < data.size() ? data[i + k] : 0);
-      sum += word;
-    }
-    Put32(out, sum);
-    Put32(out, offset);
-    Put32(out, static_cast<uint32_t>(data.size()));
-    offset += static_cast<uint32_t>((data.size() + 3) / 4 * 4);
-  }
-  for (const auto& entry : tables) {
-    out.insert(out.end(), entry.second.begin(), entry.second.end());
-    while (out.size() % 4) out.push_back(0);
-  }
-  return out;
+}
+
+// A DICT offset in the five-byte form, so that the DICT's size is known
+// before the offsets are.
+void PutOffset(std::vector<uint8_t>& out, uint32_t v) {
+  out.push_back(29);
+  Put32(out, v);
 }
 
 }  // namespace
 
-std::vector<uint8_t> MakeBlankTrueType(const std::vector<uint16_t>& advances) {
+std::vector<uint8_t> MakeBlankCff(const std::vector<uint16_t>& advances, const std::vector<std::string>& names) {
   if (advances.size() > 65534) return {};
-  const uint32_t glyphs = static_cast<uint32_t>(advances.size()) + 1;
-  const uint16_t widest = advances.empty() ? 0 : *std::max_element(advances.begin(), advances.end());
-  std::map<std::string, std::vector<uint8_t>> tables;
-  std::vector<uint8_t>& head = tables["head"];
-  Put32(head, 0x00010000);
-  Put32(head, 0x00010000);
-  Put32(head, 0);  // checksum adjustment
-  Put32(head, 0x5F0F3CF5);
-  Put16(head, 0x000B);
-  Put16(head, 1000);  // units per em
-  for (int i = 0; i < 4; ++i) Put32(head, 0);  // created, modified
-  for (uint32_t v : {0u, 0xFF38u, static_cast<uint32_t>(widest), 800u}) Put16(head, v);  // box
-  Put16(head, 0);  // style
-  Put16(head, 8);  // smallest readable size
-  Put16(head, 2);  // direction hint
-  Put16(head, 1);  // long offsets
-  Put16(head, 0);
-  std::vector<uint8_t>& hhea = tables["hhea"];
-  Put32(hhea, 0x00010000);
-  for (uint32_t v : {800u, 0xFF38u, 0u, static_cast<uint32_t>(widest), 0u, 0u,
-                     static_cast<uint32_t>(widest), 1u, 0u, 0u, 0u, 0u, 0u, 0u, 0u})
-    Put16(hhea, v);
-  Put16(hhea, glyphs);  // long metrics
-  std::vector<uint8_t>& hmtx = tables["hmtx"];
-  Put32(hmtx, 0);
-  for (uint16_t advance : advances) Put32(hmtx, static_cast<uint32_t>(advance) << 16);
-  std::vector<uint8_t>& maxp = tables["maxp"];
-  Put32(maxp, 0x00010000);
-  Put16(maxp, glyphs);
-  for (uint32_t v : {0u, 0u, 0u, 0u, 1u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u}) Put16(maxp, v);
-  // Every glyph empty: all offsets 0 into a glyf table of padding.
-  std::vector<uint8_t>& loca = tables["loca"];
-  for (uint32_t g = 0; g <= glyphs; ++g) Put32(loca, 0);
-  tables["glyf"] = std::vector<uint8_t>(4, 0);
-  // A Unicode map that maps nothing (the job's font line gives the glyph
-  // set).
-  std::vector<uint8_t>& cmap = tables["cmap"];
-  Put16(cmap, 0);
-  Put16(cmap, 1);
-  Put16(cmap, 3);
-  Put16(cmap, 1);
-  Put32(cmap, 12);
-  for (uint32_t v : {4u, 24u, 0u, 2u, 2u, 0u, 0u, 0xFFFFu, 0u, 0xFFFFu, 1u, 0u}) Put16(cmap, v);
-  std::vector<uint8_t>& post = tables["post"];
-  Put32(post, 0x00030000);
-  for (int i = 0; i < 7; ++i) Put32(post, 0);
-  std::vector<uint8_t>& os2 = tables["OS/2"];
-  Put16(os2, 0);  // version
-  for (uint32_t v : {500u, 400u, 5u, 0u}) Put16(os2, v);  // width, weight, class, fsType 0
-  os2.resize(68, 0);
-  Put16(os2, 800);  // typo ascender
-  Put16(os2, 0xFF38);  // typo descender
-  Put16(os2, 0);
-  Put16(os2, 800);  // win ascent
-  Put16(os2, 200);  // win descent
-  return Assemble(tables);
+  const int widest = advances.empty() ? 0 : *std::max_element(advances.begin(), advances.end());
+  // Custom strings from SID 391 on, one per glyph after .notdef.
+  std::vector<std::vector<uint8_t>> strings, charStrings;
+  std::vector<uint8_t> charset{0};
+  charStrings.push_back({14});  // .notdef: endchar, the default width 0
+  for (size_t g = 1; g <= advances.size(); ++g) {
+    const std::string& given = g - 1 < names.size() ? names[g - 1] : std::string();
+    const std::string name = given.empty() ? "g" + std::to_string(g) : given;
+    strings.emplace_back(name.begin(), name.end());
+    Put16(charset, static_cast<uint32_t>(390 + g));
+    // A contour out along the glyph's diagonal and back: it covers no area,
+    // so nothing is drawn, but the glyph has a box (text extraction drops
+    // glyphs without one).
+    std::vector<uint8_t> glyph;
+    const int advance = std::min<int>(advances[g - 1], 32767);
+    PutNumber(glyph, advance);  // width - nominalWidthX
+    PutNumber(glyph, 0);
+    PutNumber(glyph, -200);
+    glyph.push_back(21);  // rmoveto
+    PutNumber(glyph, std::max(advance, 1));
+    PutNumber(glyph, 1000);
+    glyph.push_back(5);  // rlineto
+    glyph.push_back(14);  // endchar
+    charStrings.push_back(std::move(glyph));
+  }
+  std::vector<uint8_t> privateDict;
+  PutNumber(privateDict, 0);
+  privateDict.push_back(20);  // defaultWidthX
+  PutNumber(privateDict, 0);
+  privateDict.push_back(21);  // nominalWidthX
+  std::vector<uint8_t> header{1, 0, 4, 4}, nameIndex, stringIndex, globals, charStringIndex;
+  PutIndex(nameIndex, {{'B', 'l', 'a', 'n', 'k'}});
+  PutIndex(stringIndex, strings);
+  PutIndex(globals, {});
+  PutIndex(charStringIndex, charStrings);
+  auto topDict = [&](uint32_t charsetAt, uint32_t charStringsAt, uint32_t privateAt) {
+    std::vector<uint8_t> dict;
+    for (int v : {0, -350, widest, 950}) PutNumber(dict, v);
+    dict.push_back(5);  // FontBBox
+    PutOffset(dict, charsetAt);
+    dict.push_back(15);
+    PutOffset(dict, charStringsAt);
+    dict.push_back(17);
+    PutNumber(dict, static_cast<int>(privateDict.size()));
+    PutOffset(dict, privateAt);
+    dict.push_back(18);
+    std::vector<uint8_t> index;
+    PutIndex(index, {dict});
+    return index;
+  };
+  const uint32_t charsetAt = static_cast<uint32_t>(header.size() + nameIndex.size() + topDict(0, 0, 0).size() +
+                                                   stringIndex.size() + globals.size());
+  const uint32_t charStringsAt = charsetAt + static_cast<uint32_t>(charset.size());
+  const uint32_t privateAt = charStringsAt + static_cast<uint32_t>(charStringIndex.size());
+  std::vector<uint8_t> out = header;
+  for (const std::vector<uint8_t>& part :
+       {nameIndex, topDict(charsetAt, charStringsAt, privateAt), stringIndex, globals, charset, charStringIndex,
+        privateDict})
+    out.insert(out.end(), part.begin(), part.end());
+  return out;
 }
 
 }  // namespace platform

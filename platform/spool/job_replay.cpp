@@ -1007,9 +1007,9 @@ void Replayer::Draw(const RecordedCall& call) {
       if (!ParseIntegerGroups(*texts, &groups)) Bad(call, "\"glyph-text\" needs I,C,C;...");
       std::vector<WCHAR> units;
       for (const auto& group : groups) {
-        if (group.size() < 3 || group.size() > GLYPH_TEXT_MAX_CHARS + 1 || group[0] < 0 ||
+        if (group.size() < 2 || group.size() > GLYPH_TEXT_MAX_CHARS + 1 || group[0] < 0 ||
             group[0] >= static_cast<long long>(glyphs.size()))
-          Bad(call, "\"glyph-text\" needs a glyph's index and 2 to 16 characters");
+          Bad(call, "\"glyph-text\" needs a glyph's index and 1 to 16 characters");
         units.push_back(static_cast<WCHAR>(group[0]));
         units.push_back(static_cast<WCHAR>(group.size() - 1));
         for (size_t i = 1; i < group.size(); ++i) {

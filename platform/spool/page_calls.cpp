@@ -620,6 +620,25 @@ int CollectionCharset(CPDF_Font* font) {
   return -1;
 }
 
+// For a composite font whose codes are its CIDs (the Identity-H and
+// Identity-V CMaps) and whose CIDs are its glyph handles (a CID-keyed
+// program, or glyph indices through an identity CIDToGIDMap), the codes
+// past which no glyph lies: `handles` handles from 0 up. 0 for other fonts,
+// whose codes are walked in full.
+DWORD IdentityCodeLimit(CPDF_Font* font, size_t handles, bool cidKeyed) {
+  CPDF_Dictionary* dict = font->IsCIDFont() ? font->GetFontDict() : nullptr;
+  if (!dict || handles == 0 || handles > 0x10000) return 0;
+  const CFX_ByteString encoding = dict->GetString("Encoding");
+  if (encoding != "Identity-H" && encoding != "Identity-V") return 0;
+  if (!cidKeyed) {
+    CPDF_Array* descendants = dict->GetArray("DescendantFonts");
+    CPDF_Object* first = descendants && descendants->GetCount() > 0 ? descendants->GetElementValue(0) : nullptr;
+    CPDF_Dictionary* cid = first ? first->GetDict() : nullptr;
+    if (!cid || cid->GetStream("CIDToGIDMap")) return 0;
+  }
+  return static_cast<DWORD>(handles);
+}
+
 // The decoded OpenType program of a font's descriptor (FontFile3 of
 // subtype OpenType); empty when it has none.
 std::vector<uint8_t> OpenTypeProgramOf(CPDF_Font* font) {
@@ -1897,19 +1916,52 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
   const long long id = fonts_->nextId;
   if (font->IsType3Font()) {
     // The glyphs are drawn from their procedures; the text goes in a font
-    // of empty glyphs with their advances. The em is what the font matrix
-    // makes it, even thousands of text units: the widest glyph sets it
+    // of empty glyphs with their advances, named as in the document's
+    // /Differences: a glyph without text then keeps its code and name in
+    // the printed file, and readers read it as they read the document.
+    std::vector<std::string> names(256);
+    const CPDF_Dictionary* encoding = font->GetFontDict() ? font->GetFontDict()->GetDict("Encoding") : nullptr;
+    if (const CPDF_Array* differences = encoding ? encoding->GetArray("Differences") : nullptr) {
+      long long code = 0;
+      for (DWORD i = 0; i < differences->GetCount(); ++i) {
+        const CPDF_Object* item = differences->GetElementValue(i);
+        if (item && item->IsNumber()) {
+          const float v = item->GetNumber();
+          code = v == v ? static_cast<long long>(std::clamp(v, -1.0e9f, 1.0e9f)) : -1;
+        } else if (item && item->IsName()) {
+          if (code >= 0 && code < 256) names[code] = std::string(item->GetString().AsStringView());
+          ++code;
+        }
+      }
+    }
+    // The em is what readers take a Type 3 font's to be, as the size of
+    // its text decides where they see words and lines: 0.6 of it the
+    // width of its "m", else half of it that of its first letter, else of
+    // its first named glyph. Without those, the widest glyph sets it
     // when it is far from 1000 units, so that readers see a usual size.
     std::array<double, 256> widths{};
     double widest = 0;
+    int m = -1, letter = -1, any = -1;
     for (int code = 0; code < 256; ++code) {
       widths[code] = std::max(0, font->GetCharWidthF(static_cast<DWORD>(code)));
       widest = std::max(widest, widths[code]);
+      const std::string& name = names[code];
+      if (name == "m") m = code;
+      if (letter < 0 && name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0]))) letter = code;
+      if (any < 0 && !name.empty() && widths[code] > 0) any = code;
     }
-    const double scale = widest > 2000 || (widest > 0 && widest < 500) ? 1000 / widest : 1.0;
+    double scale = widest > 2000 || (widest > 0 && widest < 500) ? 1000 / widest : 1.0;
+    if (m >= 0 && widths[m] > 0)
+      scale = 600 / widths[m];
+    else if (letter >= 0 && widths[letter] > 0)
+      scale = 500 / widths[letter];
+    else if (any >= 0)
+      scale = 500 / widths[any];
+    // Advances stay within the program's 16-bit widths.
+    if (widest * scale > 32767) scale = 32767 / widest;
     std::vector<uint16_t> advances;
     for (double w : widths) advances.push_back(static_cast<uint16_t>(std::lround(w * scale)));
-    program = MakeBlankTrueType(advances);
+    program = MakeBlankCff(advances, names);
     entry.blank = true;
     entry.unitsPerEm = 1000 * scale;
     face = NameText(WithoutSubsetTag(font->GetBaseFont()));
@@ -2000,7 +2052,7 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
         present.assign(static_cast<size_t>(ft->num_glyphs), true);
       }
     }
-    font->EnumCharCodes([&](DWORD code) {
+    auto visit = [&](DWORD code) {
       if (!entry.blank) {
         const int handle = font->GlyphFromCharCode(code);
         if (handle <= 0 || (!present.empty() && (static_cast<size_t>(handle) >= present.size() || !present[handle])))
@@ -2010,7 +2062,14 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
       if (unit == 0 || glyph == 0 || !seen.insert(unit).second) return;
       if (!cmap.empty()) cmap += ';';
       cmap += std::to_string(unit) + "," + std::to_string(glyph);
-    });
+    };
+    // An identity-mapped CID font has 65536 codes, most without a glyph;
+    // only those up to its last glyph are looked at.
+    if (const DWORD limit = ft ? IdentityCodeLimit(font, present.size(), FT_IS_CID_KEYED(ft)) : 0) {
+      for (DWORD code = 0; code < limit; ++code) visit(code);
+    } else {
+      font->EnumCharCodes(visit);
+    }
   }
   entry.id = id;
   fonts_->nextId++;
@@ -2094,6 +2153,11 @@ std::pair<ULONG, char16_t> PageWalker::FindGlyph(CPDF_Font* font, DocumentFonts:
       std::all_of(all.begin(), all.end(), IsTextUnit)) {
     if (keepTexts) entry.texts[code] = all;
     if (!entry.systemFace) unit = all[0];
+  } else if (unit == 0 && keepTexts && !all.empty() && all.size() <= GLYPH_TEXT_MAX_CHARS &&
+             std::all_of(all.begin(), all.end(), [](char16_t c) { return (c > 0 && c < 0x20) || (c >= 0x7F && c <= 0x9F); })) {
+    // Control characters only: the glyph has no text, but readers read the
+    // document's code as these; they go with the code to the driver.
+    entry.texts[code] = all;
   }
   ULONG glyph = 0;
   if (entry.blank) {
@@ -2142,7 +2206,7 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
   bool wrote = false;
   // Glyphs of the document's own simple font that stand for no character
   // read by their codes in the document; the driver keeps those codes.
-  const bool sendCodes = !entry.systemFace && !entry.blank && !font->IsType3Font() && !font->IsCIDFont();
+  const bool sendCodes = !entry.systemFace && !font->IsCIDFont();
   // The document's widths go with the glyphs, where the face's may differ;
   // not for Type 3 text, whose glyphs are drawn elsewhere.
   const bool sendWidths = !font->IsType3Font() && !vertical;
@@ -2197,14 +2261,13 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
       flush();
       runFont = glyphFont;
     }
-    // Text drawn elsewhere carries only characters.
-    if (font->IsType3Font() && !unit) continue;
-    if (auto all = entry.texts.find(codes[k]); all != entry.texts.end() && unit != 0) {
+    const bool sendCode = sendCodes && unit == 0 && glyph != 0 && codes[k] < 256 && glyphFont == &entry;
+    if (auto all = entry.texts.find(codes[k]); all != entry.texts.end() && (unit != 0 || sendCode)) {
       if (!glyphTexts.empty()) glyphTexts += ';';
       glyphTexts += std::to_string(text.size());
       for (char16_t c : all->second) glyphTexts += "," + std::to_string(c);
     }
-    if (sendCodes && unit == 0 && glyph != 0 && codes[k] < 256 && glyphFont == &entry) {
+    if (sendCode) {
       if (!glyphCodes.empty()) glyphCodes += ';';
       glyphCodes += std::to_string(text.size()) + "," + std::to_string(codes[k]);
     }

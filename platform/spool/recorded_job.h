@@ -50,7 +50,8 @@
 //                     that does not take the escape gets 1 and 2 filled and no call for
 //                     3. Jobs without these fields read as before. glyph-text=I,C,C,...;...
 //                     gives the characters (UTF-16 units) of glyph I when it stands for
-//                     several (its "text" character is the first), handed over by the
+//                     several (its "text" character is the first), or the control
+//                     characters a glyph of glyph-code stands for in the document, handed over by the
 //                     glyph-text escape (ESCAPE_GLYPH_TEXT); advances=W,W,... the
 //                     document's widths of the glyphs in thousandths of the em (-1:
 //                     none), handed over by ESCAPE_GLYPH_WIDTHS; glyph-code=I,C;... the

@@ -49,7 +49,7 @@ std::string FXC_BuildToUnicodeCMap(const std::vector<std::pair<int, FX_WCHAR>>& 
 }
 
 std::string FXC_BuildToUnicodeCMap(const std::vector<std::pair<int, std::u16string>>& given,
-                                   int byteCount) {
+                                   int byteCount, bool controls) {
   // A ligature's letters; empty for other characters.
   auto letters = [](FX_WCHAR c) -> std::u16string {
     static const char16_t* const kLigatures[] = {u"ff", u"fi", u"fl", u"ffi", u"ffl", u"st", u"st"};
@@ -67,7 +67,7 @@ std::string FXC_BuildToUnicodeCMap(const std::vector<std::pair<int, std::u16stri
   for (const auto& [value, text] : given) {
     std::u16string kept;
     for (char16_t c : text)
-      if (IsText(c)) kept.push_back(c);
+      if (IsText(c) || (controls && c != 0 && c != 0xFFFD)) kept.push_back(c);
     if (kept.size() > 1) {
       std::string units;
       for (char16_t u : kept) units += Hex4(u);
@@ -335,7 +335,10 @@ int CFXC_CIDEmbedT1Font::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCount
   // A glyph drawn for several characters gets a code of its own, also when
   // the glyph is drawn for one character elsewhere.
   const std::u16string& text = ts.glyphText;
-  const int documentCode = unicode == 0 && text.empty() && !IsNegative(glyph) ? ts.glyphCode : -1;
+  // A glyph without text keeps the document's code; the control characters
+  // the document maps it to, if any, go with it.
+  const int documentCode =
+      unicode == 0 && std::none_of(text.begin(), text.end(), IsText) && !IsNegative(glyph) ? ts.glyphCode : -1;
   auto placed = m_ByGlyph.end();
   if (documentCode >= 0) {
     if (auto kept = m_ByDocumentCode.find({glyph, documentCode}); kept != m_ByDocumentCode.end()) {
@@ -411,8 +414,14 @@ void CFXC_CIDEmbedT1Font::WriteFont() {
       differences += " /";
       differences += EscapeName(CFX_ByteString(GlyphName(static_cast<HGLYPH>(e.glyph)))).AsStringView();
       // A glyph without text reads as a blank: a reader would otherwise
-      // take the code itself for its character.
+      // take the code itself for its character. The document's codes
+      // read by themselves, or as the control characters the document
+      // maps them to.
       std::u16string text = e.Text();
+      if (f.documentCodes) {
+        if (!e.text.empty()) codes.emplace_back(code, e.text);
+        continue;
+      }
       if (std::none_of(text.begin(), text.end(), IsText)) text = u" ";
       codes.emplace_back(code, text);
     }
@@ -424,11 +433,11 @@ void CFXC_CIDEmbedT1Font::WriteFont() {
     SetSimpleFontWidths(&font, widths);
     SetLiteral(&font, "/Encoding", CFX_ByteString(differences));
     SetReference(&font, "/FontDescriptor", descriptor);
-    // The document's codes read as in the document: by themselves.
-    const int toUnicode = f.documentCodes ? 0 : m_pJob->NextObjectNumber();
+    // The document's codes read as in the document.
+    const int toUnicode = codes.empty() ? 0 : m_pJob->NextObjectNumber();
     if (toUnicode) SetReference(&font, "/ToUnicode", toUnicode);
     m_pJob->WriteObject(f.objnum, &font);
-    if (toUnicode) WriteCMap(toUnicode, FXC_BuildToUnicodeCMap(codes, 1));
+    if (toUnicode) WriteCMap(toUnicode, FXC_BuildToUnicodeCMap(codes, 1, f.documentCodes));
   }
   WriteFontFile();
 }

@@ -31,9 +31,11 @@ class Type1Subsetter;
 std::string FXC_BuildToUnicodeCMap(const std::vector<std::pair<int, FX_WCHAR>>& codes,
                                    int byteCount);
 // The same where a code may stand for several characters (a glyph drawn
-// for "tt"); a text of one character is as above.
+// for "tt"); a text of one character is as above. With `controls`,
+// control characters stay (codes kept as the document's, which the
+// document maps to them).
 std::string FXC_BuildToUnicodeCMap(const std::vector<std::pair<int, std::u16string>>& codes,
-                                   int byteCount);
+                                   int byteCount, bool controls = false);
 
 // /FontFile, /FontFile2 and /FontFile3 kinds of GetFontFileKind.
 constexpr int FXC_FONTFILE = 1;

@@ -39,12 +39,10 @@ struct PDEV {
   HDEV m_hDev = nullptr;
   HANDLE m_hPrinter = nullptr;
   HSURF m_hSurface = nullptr;
-  // The punt surface is white and nothing has drawn on it since (the first
-  // page start need not whiten it again).
-  bool m_bSurfaceWhite = false;
-  // The punt surface (m_hStaleSurface) still holds the last page: it is
-  // whitened when the engine first draws into it or reads it, so a page the
-  // engine never draws on spares clearing the whole surface.
+  // The punt surface (m_hStaleSurface) is not yet white for this page (it
+  // holds the last page, or is new): it is whitened when the engine first
+  // draws into it or reads it, so a page the engine never draws on spares
+  // clearing the whole surface.
   bool m_bSurfaceStale = false;
   HSURF m_hStaleSurface = nullptr;
   CFXC_JobContext* m_pJob = nullptr;

@@ -213,12 +213,6 @@ HSURF DrvEnableSurface(DHPDEV dhpdev) {
       HBITMAP bitmap = EngCreateBitmap(size, stride, BMF_24BPP, BMF_TOPDOWN, nullptr);
       if (bitmap) {
         hsurf = reinterpret_cast<HSURF>(bitmap);
-        SURFOBJ* so = EngLockSurface(hsurf);
-        if (so) {
-          std::memset(so->pvBits, 0xFF, static_cast<size_t>(stride) * pdev->m_nPageHeight);
-          pdev->m_bSurfaceWhite = true;
-          EngUnlockSurface(so);
-        }
       } else {
         // Too large for a bitmap: no punting to the engine for this device.
         ShowDriverMessage(nullptr, FXC_LoadText(3210).c_str(), 0x10000);
@@ -269,15 +263,13 @@ BOOL DrvStartPage(SURFOBJ* pso) {
   return FXC_GuardHook<BOOL>(FALSE, [&]() -> BOOL {
     PDEV* pdev = PdevOf(pso);
     if (!pdev || !pdev->m_pJob) return TRUE;
-    // Drawing happens only between a page's start and its end, so a surface
-    // whitened when it was made is still white at the first page's start;
-    // otherwise it is whitened before the engine first uses it.
-    if (pdev->m_pJob->m_bGDIPunt && pso->iType == STYPE_BITMAP && pso->pvBits &&
-        !(pdev->m_bSurfaceWhite && pso->hsurf == pdev->m_hSurface)) {
+    // The punt surface is whitened before the engine first uses it on the
+    // page (also on the first page: a page of vectors alone never touches
+    // the page-sized bitmap, whose clearing would cost more than the page).
+    if (pdev->m_pJob->m_bGDIPunt && pso->iType == STYPE_BITMAP && pso->pvBits) {
       pdev->m_bSurfaceStale = true;
       pdev->m_hStaleSurface = pso->hsurf;
     }
-    pdev->m_bSurfaceWhite = false;
     pdev->m_bNoBackdrop = FALSE;
     pdev->m_pJob->StartPage();
     return TRUE;
@@ -381,7 +373,7 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
       const ULONG index = units[at];
       const size_t count = units[at + 1];
       at += 2;
-      if (count < 2 || count > GLYPH_TEXT_MAX_CHARS || at + count > units.size()) return 0;
+      if (count < 1 || count > GLYPH_TEXT_MAX_CHARS || at + count > units.size()) return 0;
       texts.emplace_back(index, std::u16string(units.begin() + static_cast<ptrdiff_t>(at),
                                                units.begin() + static_cast<ptrdiff_t>(at + count)));
       at += count;

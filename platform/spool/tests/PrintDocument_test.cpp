@@ -906,9 +906,11 @@ TEST_F(PrintDocumentTest, TextKeepsItsRenderModes) {
                                "Patterned title", "Half seen", "Grouped words"};
   const std::string poppler = fvtest::PdfToText(options.outputPath).output;
   const std::string ghostscript = fvtest::GhostscriptText(options.outputPath).output;
+  const std::string mupdf = fvtest::RunTool({"mutool", "draw", "-q", "-F", "txt", "-o", "-", options.outputPath}).output;
   for (const std::string& line : lines) {
     EXPECT_NE(poppler.find(line), std::string::npos) << line << "\n" << poppler;
     EXPECT_NE(ghostscript.find(line), std::string::npos) << line << "\n" << ghostscript;
+    EXPECT_NE(mupdf.find(line), std::string::npos) << line << "\n" << mupdf;
   }
   // The Type 3 glyphs are drawn, not a Type 3 font; the modes reach the
   // page's text.
@@ -1041,6 +1043,17 @@ std::vector<std::string> CffFontObjects(const std::string& cff, const std::strin
 
 // A Type 1 font (as TeX embeds them) with glyphs "a", "b", "space" and two
 // that no reader knows the characters of, with the encoding `differences`.
+// A simple font's /Widths from FIRST to LAST: the given widths by code, 0
+// for the others.
+std::string Type3Widths(const std::map<int, int>& widths, int first, int last) {
+  std::string out;
+  for (int code = first; code <= last; ++code) {
+    if (code > first) out += ' ';
+    out += std::to_string(widths.count(code) ? widths.at(code) : 0);
+  }
+  return out;
+}
+
 std::vector<std::string> Type1FontObjects(const std::string& differences) {
   using namespace font_test;
   auto box = [](int width) {
@@ -1098,6 +1111,22 @@ TEST_F(PrintDocumentTest, PrintedTextReadsAsTheDocument) {
       {"glyphs without text",
        "BT /F1 24 Tf 20 100 Td (ab \\001\\002 ab \\002) Tj ET", "/Resources << /Font << /F1 5 0 R >> >>",
        Type1FontObjects("1 /noteheads.s2 /flags.d3 32 /space 97 /a /b"), {"ab", "\x01\x02", "ab", "\x02"}},
+      // Type 3 glyphs named as no reader knows (as TeX's bitmap fonts name
+      // them), one the document maps to a control character: readers read
+      // them by their codes, or as that character.
+      {"Type 3 glyphs without text",
+       "BT /F1 24 Tf 20 100 Td (ab \\001\\002 ab \\100) Tj ET", "/Resources << /Font << /F1 5 0 R >> >>",
+       {"<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+        "/CharProcs << /a 6 0 R /b 6 0 R /AG 7 0 R /A2 7 0 R /BS 7 0 R /space 8 0 R >> "
+        "/Encoding << /Type /Encoding /Differences [1 /AG /A2 32 /space 64 /BS 97 /a /b] >> /FirstChar 1 "
+        "/LastChar 98 /Widths [" + Type3Widths({{1, 400}, {2, 400}, {32, 250}, {64, 400}, {97, 500}, {98, 500}}, 1, 98) +
+        "] /ToUnicode 9 0 R >>",
+        StreamObject("", "500 0 0 0 450 500 d1 50 0 400 500 re f"),
+        StreamObject("", "400 0 0 -100 350 300 d1 50 -100 300 400 re f"), StreamObject("", "250 0 d0"),
+        StreamObject("", "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /T3 def "
+                         "1 begincodespacerange <00> <FF> endcodespacerange 1 beginbfchar <40> <0008> endbfchar "
+                         "endcmap CMapName currentdict /CMap defineresource pop end end")},
+       {"ab", "\x01\x02", "ab", "\x08"}},
       {"characters the substitute Symbol face lacks",
        "BT /S 20 Tf 20 100 Td (\\260m\\261W\\161) Tj ET", helvetica, {}, {}},
   };

@@ -100,14 +100,14 @@ TEST(DriverDevice, PdevAndGdiInfoTable) {
     EXPECT_EQ(info.iDitherFormat, static_cast<ULONG>(BMF_24BPP));
     EXPECT_EQ(info.flGraphicsCaps2, 8u);
     EXPECT_NE(info.hpalDefault, nullptr);
-    // Surface: a white bitmap in GDI punt mode, a device surface otherwise.
+    // Surface: a bitmap in GDI punt mode (whitened once the engine draws on
+    // a page), a device surface otherwise.
     SURFOBJ* so = session.Surface();
     EXPECT_EQ(so->dhpdev, session.Pdev());
     EXPECT_EQ(platform::ddi::GetSurfaceHooks(so->hsurf), FXC_SURFACE_HOOKS);
     if (c.punt) {
       ASSERT_EQ(so->iType, STYPE_BITMAP);
       EXPECT_EQ(so->lDelta, (c.width * 3 + 3) & ~3);
-      EXPECT_EQ(static_cast<const BYTE*>(so->pvBits)[so->cjBits - 1], 0xFF);
     } else {
       EXPECT_EQ(so->iType, STYPE_DEVICE);
     }
@@ -214,7 +214,8 @@ TEST(DriverRouting, IgnoreBackgroundDropsDestinationDependentCalls) {
   WCHAR name[] = u"Test";
   ASSERT_TRUE(DrvStartDoc(so, name, 1));
   ASSERT_TRUE(DrvStartPage(so));
-  // A grey 4 x 4 source: every operation that reaches the white page changes it.
+  // A grey 4 x 4 source: every operation that reaches the page changes it
+  // (the engine whitens the page before it first draws on it).
   std::vector<BYTE> grey(4 * 12, 0x80);
   HSURF src = platform::ddi::CreateSurfaceFromRows(4, 4, BMF_24BPP, grey.data(), 12);
   SURFOBJ* srcObj = EngLockSurface(src);
@@ -237,6 +238,7 @@ TEST(DriverRouting, IgnoreBackgroundDropsDestinationDependentCalls) {
                                          {"FillPath", 0x0707, 60, false}}) {
     RECTL dest{c.x, 10, c.x + 4, 14};
     const size_t dirtyBefore = job->m_DirtyRects.size();
+    const BYTE before = pixel(c.x + 1, 11);
     if (std::string(c.call) == "BitBlt") {
       POINTL origin{0, 0};
       EXPECT_TRUE(DrvBitBlt(so, srcObj, nullptr, &clip, nullptr, &dest, &origin, nullptr, nullptr,
@@ -259,7 +261,8 @@ TEST(DriverRouting, IgnoreBackgroundDropsDestinationDependentCalls) {
       EXPECT_EQ(job->m_DirtyRects.size(), dirtyBefore);
       continue;
     }
-    EXPECT_EQ(pixel(c.x + 1, 11) != 0xFF, c.drawn) << c.call << " " << std::hex << c.rop;
+    EXPECT_EQ(pixel(c.x + 1, 11) != before && pixel(c.x + 1, 11) != 0xFF, c.drawn)
+        << c.call << " " << std::hex << c.rop;
     if (std::string(c.call) == "BitBlt") {
       EXPECT_EQ(job->m_DirtyRects.size() > dirtyBefore, c.drawn) << std::hex << c.rop;
     }
@@ -298,6 +301,9 @@ TEST(DriverRouting, EveryPageStartsOnAWhiteSurface) {
     EXPECT_TRUE(DrvFillPath(so, &path, &clip, &brush, &origin, 0x0606, FP_ALTERNATEMODE));
     EXPECT_FALSE(allWhite()) << "page " << page;
     const BYTE* bits = static_cast<const BYTE*>(so->pvBits);
+    // Around the fill the page is white, the first one too.
+    EXPECT_EQ(bits[0], 0xFF) << "page " << page;
+    EXPECT_EQ(bits[so->cjBits - 1], 0xFF) << "page " << page;
     if (page == 0) first.assign(bits, bits + so->cjBits);
     EXPECT_TRUE(std::equal(first.begin(), first.end(), bits)) << "page " << page;
     ASSERT_TRUE(DrvSendPage(so));
