@@ -155,9 +155,9 @@ bool RenumberFarObjects(const std::vector<BYTE>& file, std::vector<BYTE>* pOut) 
   if (!longNumber) return false;
 
   // One pass keeps the few tokens that matter: object headers and
-  // references past the bound, and the "startxref" keywords.
+  // references past the bound.
   Lexer lexer(file);
-  std::vector<Token> farHeaders, farReferences, startxrefs;
+  std::vector<Token> farHeaders, farReferences;
   uint64_t largestNear = 0;
   bool far = false;
   enum { kBody, kXref, kIndex } state = kBody;
@@ -199,8 +199,6 @@ bool RenumberFarObjects(const std::vector<BYTE>& file, std::vector<BYTE>* pOut) 
         } else {
           largestNear = std::max(largestNear, prev2.value);
         }
-      } else if (lexer.Is(t, "startxref")) {
-        startxrefs.push_back(t);
       } else if (lexer.Is(t, "xref")) {
         state = kXref;
       }
@@ -230,8 +228,11 @@ bool RenumberFarObjects(const std::vector<BYTE>& file, std::vector<BYTE>* pOut) 
     WriteNumber(&out, r, it == renumbered.end() ? 0 : it->second);
   }
   // The tables name the far numbers: the backend rebuilds them from the
-  // objects instead.
-  for (const Token& x : startxrefs) out[x.pos + x.len - 1] = 'X';
+  // objects instead. Every "startxref" goes, also one a damaged string
+  // before it hid from the tokens (the backend finds it by its bytes).
+  const std::string_view all(reinterpret_cast<const char*>(out.data()), out.size());
+  for (size_t at = all.find("startxref"); at != std::string_view::npos; at = all.find("startxref", at + 9))
+    out[at + 8] = 'X';
   pOut->swap(out);
   return true;
 }

@@ -142,6 +142,9 @@ TEST(FarObjectNumbers, OnlyFarClaimsAreRenumbered) {
       {"a far cross-reference stream index", FileWith({{1, kCatalog}, {2, "<< /Type /XRef /Index [0 2 7999999 1] >>"}},
                                                       "/Root 1 0 R"),
        true},
+      // A string left open swallows the rest of the tokens, "startxref" too.
+      {"a far object before a string left open",
+       FileWith({{1, kCatalog}, {7999999, "(far"}}, "/Root 1 0 R"), true},
       {"a far object, stream data kept",
        FileWith({{1, kCatalog}, {3, "<< /Length 31 >>\n" + stream}, {7999999, "(far)"}}, "/Root 1 0 R"), true},
   };
