@@ -91,7 +91,11 @@ class Lexer {
     return true;
   }
 
+  // A string or stream that never ends is no string or stream: the bytes
+  // after it are read as tokens, as the backend's repair meets the objects
+  // there.
   void SkipString() {
+    const size_t start = i_;
     int depth = 0;
     for (; i_ < b_.size(); ++i_) {
       const BYTE c = b_[i_];
@@ -104,13 +108,14 @@ class Lexer {
         return;
       }
     }
+    i_ = start + 1;
   }
 
   void SkipTo(std::string_view word) {
     const char* base = reinterpret_cast<const char*>(b_.data());
     const std::string_view all(base, b_.size());
     const size_t at = all.find(word, i_);
-    i_ = at == std::string_view::npos ? b_.size() : at;
+    if (at != std::string_view::npos) i_ = at;
   }
 
   const std::vector<BYTE>& b_;

@@ -145,6 +145,10 @@ TEST(FarObjectNumbers, OnlyFarClaimsAreRenumbered) {
       // A string left open swallows the rest of the tokens, "startxref" too.
       {"a far object before a string left open",
        FileWith({{1, kCatalog}, {7999999, "(far"}}, "/Root 1 0 R"), true},
+      // Objects after a string or stream that never ends are still seen.
+      {"a far object after a string left open", FileWith({{1, "(open"}, {7999999, "(far)"}}, "/Root 1 0 R"), true},
+      {"a far object after a stream left open",
+       FileWith({{1, "<< /Length 9 >>\nstream\nno end"}, {7999999, "(far)"}}, "/Root 1 0 R"), true},
       {"a far object, stream data kept",
        FileWith({{1, kCatalog}, {3, "<< /Length 31 >>\n" + stream}, {7999999, "(far)"}}, "/Root 1 0 R"), true},
   };
@@ -159,8 +163,10 @@ TEST(FarObjectNumbers, OnlyFarClaimsAreRenumbered) {
     EXPECT_EQ(text.find("startxref"), std::string::npos);
     const size_t data = c.file.find(stream);
     if (data != std::string::npos) EXPECT_EQ(text.substr(data, stream.size()), stream);
-    // The next number after the largest near one (object 3, "2 0 R").
-    if (c.file.find("7999999 0 obj\n(far)") != std::string::npos)
+    // No far header is left; the far object takes the next number after
+    // the largest near one (with stream data kept: object 3, "2 0 R").
+    EXPECT_EQ(text.find("7999999 0 obj"), std::string::npos);
+    if (data != std::string::npos && c.file.find("7999999 0 obj\n(far)") != std::string::npos)
       EXPECT_NE(text.find("0000004 0 obj\n(far)"), std::string::npos);
   }
   // 100000 objects in a file of 2 MB are within what it can hold.
