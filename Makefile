@@ -70,6 +70,7 @@ asan-test:
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
+# Builds every benchmark and every program the bench scripts run.
 bench: build
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 

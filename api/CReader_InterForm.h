@@ -32,6 +32,10 @@ class CReader_InterForm {
   virtual int GetHighlightColor() { return 0; }
   // A page of the document was loaded: its fields join the form.
   virtual void LoadPageWidgets(CPDF_Dictionary* pPageDict) { (void)pPageDict; }
+  // A page's annotation objects are being made, between the start (1) and
+  // the end (0): what the form works out for every widget it loads (which
+  // appearance streams widgets share) may be worked out once for them all.
+  virtual void OnPageAnnotsLoading(int bStart) { (void)bStart; }
   virtual int ImportFromXFDFFile(const CFX_WideString& path) { (void)path; return 0; }
   virtual void OnReserved11(PDE_Value value) { (void)value; }
   virtual void OnReserved12(PDE_Value value, int nEventKind) { (void)value; (void)nEventKind; }

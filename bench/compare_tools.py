@@ -3,6 +3,14 @@
 
   bench/compare_tools.py [--probe PATH] [--corpus DIR] [--dpi N] [--max-pages N]
                          [--timeout SECONDS] [--limit N] [--only TASK,...]
+                         [--no-heavy | --heavy-only] [--heavy-distinct N]
+
+Everything runs twice: on the corpus, and on heavy documents that
+tools/make_heavy_pdf.py makes in a temporary folder (photographs, scans, maps,
+transparency, large fonts, forms; the per-file tasks on each page of a 60-page
+heavy document as a file of its own and on ten copies without cross-reference
+table and trailer, the large documents made by the generator at their page
+counts). Each part prints its lines and its table.
 
 Tasks, each run over every file:
   render first page   pdfprobe render      vs  mutool draw
@@ -18,16 +26,23 @@ Tasks, each run over every file:
   open + full save    pdfprobe save        vs  mutool clean, qpdf
   text of all pages   pdfprobe text        vs  pdftotext (the probe once per page)
 
-Then, on documents of 500 and 1,000 pages made from the corpus pages with
-`qpdf --pages` in a temporary folder, with time and peak resident memory:
+Then, on documents of 500, 1,000 and 2,000 pages made from the corpus pages with
+`qpdf --pages` in a temporary folder (a file qpdf cannot take pages from, such as
+one whose page tree loops, is left out), with time and peak resident memory:
   thumbnails (500)    pdfprobe-viewer          vs  mutool draw of every page at the
                       viewer-thumbs                thumbnails' 0.2 zoom (19.2 dpi)
   scroll (1,000)      pdfprobe-viewer          vs  mutool draw of every page 984 pixels
                       viewer-scroll                wide (the viewer's fit-width zoom)
   document window     docwindow-probe: open to   vs  mutool draw of every page 984 pixels
-  (500)               the first complete render,     wide
+  (500 and 2,000)     the first complete render,     wide
                       then Page Down through every
-                      page, each screen rendered
+                      page, each screen rendered;
+                      with its start by phase and
+                      its memory as the pages go
+  open to first       docwindow-probe             vs  mutool draw of page 1 984 pixels wide,
+  render (10 files)   --first-render: from the        whole process
+                      open request to the first
+                      complete render
 
 Page operations (or alone with --pages-only), each ending in a full save:
   combine 50 x 200    appprobe combine        vs  qpdf --empty --pages f1 ... f50 --
@@ -232,6 +247,47 @@ def page_count(probe, pdf):
     return 0
 
 
+# Files qpdf takes whole into a document of its pages (--pages f 1-z), by path:
+# a file whose page tree loops (or that qpdf cannot read) is left out of the
+# large documents instead of failing them.
+PAGE_SOURCE_OK = {}
+
+
+def usable_page_source(pdf, timeout):
+    if pdf not in PAGE_SOURCE_OK:
+        with tempfile.TemporaryDirectory(prefix="compare_tools.source.") as folder:
+            argv = ["qpdf", "--empty", "--warning-exit-0", "--pages", pdf, "1-z", "--", folder + "/one.pdf"]
+            try:
+                done = subprocess.run(argv, capture_output=True, timeout=timeout)
+                PAGE_SOURCE_OK[pdf] = done.returncode == 0
+            except subprocess.TimeoutExpired:
+                PAGE_SOURCE_OK[pdf] = False
+    return PAGE_SOURCE_OK[pdf]
+
+
+def combine_pages(sources, path, timeout):
+    """All pages of the sources in one document at path; True when qpdf made it. When
+    the whole set fails, the files qpdf cannot take alone are left out and it tries
+    again with the rest."""
+    def attempt(chosen):
+        argv = ["qpdf", "--empty", "--warning-exit-0", "--pages"]
+        for pdf in chosen:
+            argv += [pdf, "1-z"]
+        argv += ["--", path]
+        try:
+            return subprocess.run(argv, capture_output=True, timeout=timeout).returncode == 0
+        except subprocess.TimeoutExpired:
+            return False
+    if attempt(sources):
+        return True
+    rest = [pdf for pdf in sources if usable_page_source(pdf, timeout)]
+    skipped = len(sources) - len(rest)
+    if skipped:
+        print(f"compare_tools: {skipped} file(s) qpdf cannot take pages from are left out of the large documents",
+              file=sys.stderr)
+    return bool(rest) and attempt(rest)
+
+
 def build_document(files, pages, path, timeout, peer_draws):
     """A document of exactly `pages` pages made from the unencrypted corpus files' pages,
     repeated as often as needed; None when qpdf cannot make it. With peer_draws only
@@ -253,11 +309,7 @@ def build_document(files, pages, path, timeout, peer_draws):
     if not sources:
         return None
     all_pages = path + ".all.pdf"
-    argv = ["qpdf", "--empty", "--warning-exit-0", "--pages"]
-    for pdf in sources:
-        argv += [pdf, "1-z"]
-    argv += ["--", all_pages]
-    if subprocess.run(argv, capture_output=True, timeout=timeout).returncode != 0:
+    if not combine_pages(sources, all_pages, timeout):
         return None
     have = int(subprocess.run(["qpdf", "--show-npages", all_pages], capture_output=True, text=True, errors="replace").stdout)
     # Doubled until there are enough pages, then cut to the count.
@@ -282,23 +334,27 @@ LARGE_RUNS = [
      ["mutool", "draw", "-q", "-w", "984", "-F", "ppm", "-o", "/dev/null"]),
     ("document window (500)", 500, "docwindow-probe", [],
      ["mutool", "draw", "-q", "-w", "984", "-F", "ppm", "-o", "/dev/null"]),
+    ("document window (2,000)", 2000, "docwindow-probe", [],
+     ["mutool", "draw", "-q", "-w", "984", "-F", "ppm", "-o", "/dev/null"]),
 ]
 
 
-def large_documents(args, files, scratch, tools, results):
-    """Lines reporting the thumbnail, scroll and document-window runs on the 500- and
-    1,000-page documents; (seconds, peak KiB) of each run go to results[(title, tool)]."""
+def large_documents(args, make_document, scratch, tools, results):
+    """Lines reporting the thumbnail, scroll and document-window runs on the large
+    documents make_document(pages, path) makes; (seconds, peak KiB) of each run go to
+    results[(title, tool)]."""
     lines = []
-    if not tools["qpdf"]:
-        return ["large documents: qpdf (missing) makes them"]
     timeout = max(args.timeout, 600)
     header = f"{'large document':<24} {'tool':<16} {'seconds':>9} {'peak MB':>9}"
     lines += [header, "-" * len(header)]
+    made = {}
     for title, pages, program, ours, theirs in LARGE_RUNS:
         ours_path = sibling(args.probe, program)
-        path = build_document(files, pages, f"{scratch}/doc{pages}.pdf", timeout, tools["mutool"])
+        if pages not in made:
+            made[pages] = make_document(pages, f"{scratch}/doc{pages}.pdf")
+        path = made[pages]
         if not path:
-            lines.append(f"{title:<24} (qpdf could not make the document)")
+            lines.append(f"{title:<24} (the document could not be made)")
             continue
         for tool, argv in ((program, [ours_path] + ours + [path] if ours_path else None),
                            ("mutool draw", theirs + [path] if tools["mutool"] else None)):
@@ -313,17 +369,54 @@ def large_documents(args, files, scratch, tools, results):
                 continue
             results[(title, "ours" if tool == program else "peer")] = result[:2]
             lines.append(f"{title:<24} {tool:<16} {result[0]:>9.2f} {result[1] / 1024:>9.1f}")
-            # The window probe reports its first render and its scroll.
+            # The window probe reports its start by phase, its first render, its
+            # scroll, how resident memory went and where it is at the end.
             for phase in re.findall(r"^(first render|scroll): ([0-9.]+) ms", result[2], re.M):
                 lines.append(f"{'':<24} {'  ' + phase[0]:<16} {float(phase[1]) / 1000:>9.2f}")
+            for line in re.findall(r"^((?:start|memory): .*)$", result[2], re.M):
+                lines.append(f"{'':<24}   {line}")
+            resident = re.findall(r"^resident after page ([0-9]+): ([0-9.]+) MB", result[2], re.M)
+            if resident:
+                lines.append(f"{'':<24}   resident MB after pages " +
+                             ", ".join(f"{n}: {float(mb):.0f}" for n, mb in resident))
     return lines
+
+
+def first_renders(args, files, tools, count=10):
+    """(lines, ours ms list, peer ms list): the window from the open request to the first
+    complete render of page 1 (docwindow-probe --first-render, its own figure and the
+    whole process) against mutool draw of page 1 984 pixels wide (whole process), on
+    the first `count` files both open."""
+    window = sibling(args.probe, "docwindow-probe")
+    if not window or not tools["mutool"]:
+        return ["open to first render: docwindow-probe or mutool missing"], [], []
+    header = f"{'open to first render':<40} {'ours ms':>8} {'process':>8} {'mutool':>8}"
+    lines = [header, "-" * len(header)]
+    ours_all, peer_all = [], []
+    for pdf in files:
+        if len(ours_all) >= count:
+            break
+        ours = run_measured([window, pdf, "1000", "800", "--first-render"], args.timeout)
+        start = time.perf_counter()
+        theirs = execute(["mutool", "draw", "-q", "-w", "984", "-F", "ppm", "-o", "/dev/null", pdf, "1"],
+                         args.timeout, False)
+        peer = (time.perf_counter() - start) * 1000
+        if not ours or theirs is None or theirs[0] != 0:
+            continue
+        found = re.findall(r"^first render: ([0-9.]+) ms", ours[2], re.M)
+        if not found:
+            continue
+        ours_all.append(float(found[0]))
+        peer_all.append(peer)
+        lines.append(f"{Path(pdf).name[:40]:<40} {float(found[0]):>8.1f} {ours[0] * 1000:>8.1f} {peer:>8.1f}")
+    return lines, ours_all, peer_all
 
 
 def ratio_text(ours, peer):
     return f"{ours / peer:.2f}x" if ours and peer else "-"
 
 
-def summary_table(tallies, viewer, viewer_own, large):
+def summary_table(tallies, viewer, viewer_own, large, first=None):
     """The issue's table: each row ours against the peer, the ratio and the goal."""
     def per_file(task, tool):
         t = tallies.get((task, tool))
@@ -360,6 +453,8 @@ def summary_table(tallies, viewer, viewer_own, large):
             ("thumbnails (500 pages)", "thumbnails, 500 pages", "mutool", "<= 1.2x, <= 1.5x memory"),
             ("scroll (1,000 pages)", "scroll through 1,000 pages", "mutool", "<= 1.5x, under 300 MB"),
             ("document window (500)", "document window, 500 pages, Page Down", "mutool -w 984",
+             "<= 1.5x, under 300 MB"),
+            ("document window (2,000)", "document window, 2,000 pages", "mutool -w 984",
              "<= 1.5x, under 300 MB")):
         a, b = large.get((title, "ours")), large.get((title, "peer"))
         ratio = "-"
@@ -367,6 +462,11 @@ def summary_table(tallies, viewer, viewer_own, large):
             ratio = f"{ratio_text(a[0], b[0])}, {ratio_text(a[1], b[1])} memory"
         rows.append((label, f"{a[0]:.2f} s, {a[1] / 1024:.0f} MB" if a else "-",
                      f"{peer_label} {b[0]:.2f} s, {b[1] / 1024:.0f} MB" if b else "-", ratio, goal))
+    if first and first[0]:
+        ours, peer = first
+        rows.append((f"open to first complete render, {len(ours)} files",
+                     f"{min(ours):.0f}-{max(ours):.0f} ms", f"mutool page 1 whole process {min(peer):.0f}-{max(peer):.0f} ms",
+                     ratio_text(sum(ours), sum(peer)), "<= 1.5x"))
     widths = [max(len(str(row[i])) for row in rows + [("task", "ours", "peer", "ratio", "goal")]) for i in range(5)]
     lines = ["| " + " | ".join(f"{h:<{w}}" for h, w in zip(("task", "ours", "peer", "ratio", "goal"), widths)) + " |",
              "|" + "|".join("-" * (w + 2) for w in widths) + "|"]
@@ -527,6 +627,10 @@ def main():
                         help="only the page export against mutool draw and pdftoppm")
     parser.add_argument("--only", default="",
                         help="comma-separated per-file tasks to run, without the large documents and page operations")
+    parser.add_argument("--no-heavy", action="store_true", help="only the corpus, not the heavy documents")
+    parser.add_argument("--heavy-only", action="store_true", help="only the heavy documents, not the corpus")
+    parser.add_argument("--heavy-distinct", type=int, default=20,
+                        help="pages of each heavy kind with resources of their own in the large heavy documents")
     args = parser.parse_args()
     LIMITS["seconds"], LIMITS["memory_mib"] = args.timeout, args.memory_limit
     if not args.probe:
@@ -538,7 +642,11 @@ def main():
     if args.limit:
         files = files[: args.limit]
     tools = {name: shutil.which(name) is not None for name in ("mutool", "qpdf", "pdftotext")}
-    dpi = str(args.dpi)
+    missing = [name for name in ("pdfprobe-viewer", "docwindow-probe", "appprobe", "pagedesign_bench")
+               if not sibling(args.probe, name)]
+    if missing:
+        print(f"compare_tools: not built beside {args.probe}: {', '.join(missing)} (make bench builds them)",
+              file=sys.stderr)
     if args.pages_only:
         with tempfile.TemporaryDirectory(prefix="compare_tools.") as scratch:
             print("\n".join(page_operations(args, files, scratch, tools)))
@@ -547,7 +655,70 @@ def main():
         with tempfile.TemporaryDirectory(prefix="compare_tools.") as scratch:
             print("\n".join(export_images(args, files, scratch, tools)))
         return
+    only = {name.strip() for name in args.only.split(",") if name.strip()}
+    if not args.heavy_only:
+        with tempfile.TemporaryDirectory(prefix="compare_tools.") as scratch:
+            timeout = max(args.timeout, 600)
+            run_suite(args, f"{len(files)} files from {args.corpus}", files, tools, scratch, only,
+                      lambda pages, path: build_document(files, pages, path, timeout, tools["mutool"])
+                      if tools["qpdf"] else None, True)
+    if not args.no_heavy:
+        with tempfile.TemporaryDirectory(prefix="compare_tools.heavy.") as scratch:
+            heavy = heavy_files(args, scratch)
+            if not heavy:
+                print("heavy documents: tools/make_heavy_pdf.py could not make them")
+                return
+            print()
+            run_suite(args, f"{len(heavy)} heavy files made by tools/make_heavy_pdf.py (single pages of every kind, "
+                      "and damaged copies)", heavy, tools, scratch, only,
+                      lambda pages, path: make_heavy(args, pages, path), False)
 
+
+def make_heavy(args, pages, path, damaged=None):
+    """A heavy document of `pages` pages at path (tools/make_heavy_pdf.py, sharing the
+    heavy resources beyond --heavy-distinct pages of a kind), with a damaged copy when
+    asked; None when it could not be made."""
+    argv = [sys.executable, str(ROOT / "tools" / "make_heavy_pdf.py"), "--pages", str(pages),
+            "--distinct", str(args.heavy_distinct), "--out", path, "--probe", args.probe]
+    if damaged:
+        argv += ["--damaged", damaged]
+    done = subprocess.run(argv, capture_output=True, text=True, errors="replace")
+    if done.returncode != 0:
+        print(f"compare_tools: make_heavy_pdf failed: {done.stderr.strip()[-300:]}", file=sys.stderr)
+        return None
+    return path
+
+
+def heavy_files(args, scratch):
+    """The heavy per-file set: every page of a 60-page heavy document as a file of
+    its own, and a copy of each of the first ten without its cross-reference table
+    and trailer (rebuilt on open)."""
+    whole = make_heavy(args, 60, scratch + "/heavy60.pdf")
+    if not whole:
+        return []
+    folder = scratch + "/heavy"
+    os.makedirs(folder, exist_ok=True)
+    argv = ["qpdf", "--warning-exit-0", "--object-streams=disable", "--split-pages", whole, folder + "/page-%d.pdf"]
+    if subprocess.run(argv, capture_output=True).returncode != 0:
+        return []
+    pages = sorted(str(p) for p in Path(folder).glob("page-*.pdf"))
+    damaged = []
+    for pdf in pages[:10]:
+        data = Path(pdf).read_bytes()
+        at = data.rfind(b"startxref")
+        xref = int(data[at + 9:].split()[0]) if at >= 0 else -1
+        if 0 < xref < len(data) and data[xref:xref + 4] == b"xref":
+            cut = pdf.replace(".pdf", "-damaged.pdf")
+            Path(cut).write_bytes(data[:xref])
+            damaged.append(cut)
+    return pages + damaged
+
+
+def run_suite(args, title, files, tools, scratch, only, make_large, page_ops):
+    """Runs the per-file tasks over the files, the large documents make_large(pages,
+    path) makes and (with page_ops) the page operations and the export, and prints the
+    detailed lines and the summary table under the title."""
+    dpi = str(args.dpi)
     # (task, tool) -> commands for one file, given the file, its page count and a scratch folder.
     tasks = [
         ("render first page", "pdfprobe", None, lambda f, n, d: [[args.probe, "render", f, "1", dpi, d + "/p.png"]]),
@@ -565,7 +736,6 @@ def main():
         ("text of all pages", "pdftotext", "pdftotext",
          lambda f, n, d: [["pdftotext", "-q", "-l", str(n), f, d + "/t.txt"]]),
     ]
-    only = {name.strip() for name in args.only.split(",") if name.strip()}
     known = {task for task, _, _, _ in tasks} | {"viewer first page"}
     if only - known:
         sys.exit("compare_tools: unknown task " + ", ".join(sorted(only - known)) + "; known: " + ", ".join(sorted(known)))
@@ -580,48 +750,51 @@ def main():
     # the page's work (a function it cannot run), so the times do not compare.
     peer_blank = []
 
-    with tempfile.TemporaryDirectory(prefix="compare_tools.") as scratch:
-        for index, pdf in enumerate(files, 1):
-            print(f"\r[{index}/{len(files)}] {Path(pdf).name[:60]:60}", end="", file=sys.stderr, flush=True)
-            pages = min(page_count(args.probe, pdf), args.max_pages)
-            for task, tool, needs, make in tasks:
-                if needs and not tools[needs]:
+    for index, pdf in enumerate(files, 1):
+        print(f"\r[{index}/{len(files)}] {Path(pdf).name[:60]:60}", end="", file=sys.stderr, flush=True)
+        pages = min(page_count(args.probe, pdf), args.max_pages)
+        for task, tool, needs, make in tasks:
+            if needs and not tools[needs]:
+                continue
+            tally = tallies[(task, tool)]
+            if pages < 1 and tool == "pdfprobe":
+                tally.failed += 1  # it cannot be opened; the peers still try page 1
+                continue
+            seconds = run_all(make(pdf, max(pages, 1), scratch), args.timeout)
+            if seconds is None:
+                tally.failed += 1
+            else:
+                tally.ok += 1
+                tally.seconds += seconds
+                tally.per_file[pdf] = seconds
+        if pages >= 1 and tools["mutool"] and viewer_probe and (not only or "viewer first page" in only):
+            # Only files both can draw count, so the sums compare the same pages.
+            ours = run_measured([viewer_probe, "viewer-page", pdf, "1", dpi, scratch + "/v.ppm"], args.timeout)
+            theirs = run_measured(["mutool", "draw", "-q", "-s", "t", "-r", dpi, "-o", scratch + "/m.ppm", pdf, "1"],
+                                  args.timeout)
+            if ours and theirs and one_colour_ppm(scratch + "/m.ppm") and not one_colour_ppm(scratch + "/v.ppm"):
+                peer_blank.append(Path(pdf).name)
+                continue
+            for name, result, pattern in (("pdfprobe", ours, PROBE_RENDER), ("mutool draw", theirs, MUTOOL_PAGE)):
+                if result is None or ours is None or theirs is None:
+                    viewer[name].failed += 1
                     continue
-                tally = tallies[(task, tool)]
-                if pages < 1 and tool == "pdfprobe":
-                    tally.failed += 1  # it cannot be opened; the peers still try page 1
-                    continue
-                seconds = run_all(make(pdf, max(pages, 1), scratch), args.timeout)
-                if seconds is None:
-                    tally.failed += 1
-                else:
-                    tally.ok += 1
-                    tally.seconds += seconds
-                    tally.per_file[pdf] = seconds
-            if pages >= 1 and tools["mutool"] and viewer_probe and (not only or "viewer first page" in only):
-                # Only files both can draw count, so the sums compare the same pages.
-                ours = run_measured([viewer_probe, "viewer-page", pdf, "1", dpi, scratch + "/v.ppm"], args.timeout)
-                theirs = run_measured(["mutool", "draw", "-q", "-s", "t", "-r", dpi, "-o", scratch + "/m.ppm", pdf, "1"],
-                                      args.timeout)
-                if ours and theirs and one_colour_ppm(scratch + "/m.ppm") and not one_colour_ppm(scratch + "/v.ppm"):
-                    peer_blank.append(Path(pdf).name)
-                    continue
-                for name, result, pattern in (("pdfprobe", ours, PROBE_RENDER), ("mutool draw", theirs, MUTOOL_PAGE)):
-                    if result is None or ours is None or theirs is None:
-                        viewer[name].failed += 1
-                        continue
-                    viewer[name].ok += 1
-                    viewer[name].seconds += result[0]
-                    viewer_own[name] += page_ms(result[2], pattern)
-        print(file=sys.stderr)
-        large_results = {}
-        large = []
-        if not only:
-            large = large_documents(args, files, scratch, tools, large_results)
+                viewer[name].ok += 1
+                viewer[name].seconds += result[0]
+                viewer_own[name] += page_ms(result[2], pattern)
+    print(file=sys.stderr)
+    large_results = {}
+    large = []
+    first = ([], [])
+    if not only:
+        first_lines, ours_first, peer_first = first_renders(args, files, tools)
+        first = (ours_first, peer_first)
+        large = first_lines + [""] + large_documents(args, make_large, scratch, tools, large_results)
+        if page_ops:
             large += [""] + page_operations(args, files, scratch, tools)
             large += [""] + export_images(args, files, scratch, tools)
 
-    print(f"{len(files)} files from {args.corpus}, {args.dpi} dpi, at most {args.max_pages} pages per file")
+    print(f"{title}, {args.dpi} dpi, at most {args.max_pages} pages per file")
     header = f"{'task':<20} {'tool':<14} {'ok':>5} {'failed':>7} {'seconds':>9} {'ms/file':>9}"
     print(header)
     print("-" * len(header))
@@ -652,8 +825,9 @@ def main():
     for line in large:
         print(line)
     print()
-    for line in summary_table(tallies, viewer, viewer_own, large_results):
+    for line in summary_table(tallies, viewer, viewer_own, large_results, first):
         print(line)
+    sys.stdout.flush()
 
 
 if __name__ == "__main__":

@@ -80,6 +80,13 @@ int CBF_InterForm::ImportAnnotsFromFDFFile(const CFX_WideString& path) {
   return pMarkup ? pMarkup->ImportFDF(path) : 0;
 }
 
+void CBF_InterForm::OnPageAnnotsLoading(int bStart) {
+  if (bStart)
+    m_BatchRuns.push_back(std::make_unique<ScopedAppearanceUseCounts>(m_pInterForm.get()));
+  else if (!m_BatchRuns.empty())
+    m_BatchRuns.pop_back();
+}
+
 void CBF_InterForm::LoadPageWidgets(CPDF_Dictionary* pPageDict) {
   if (pPageDict && m_pInterForm)
     m_pInterForm->FixPageFields(pPageDict);

@@ -73,6 +73,9 @@ class CBF_InterForm : public CPDF_FormNotify, public CReader_InterForm {
   int IsHighlightOn() override;
   int GetHighlightColor() override;
   void LoadPageWidgets(CPDF_Dictionary* pPageDict) override;
+  // A page's widgets made and their appearances regenerated as the
+  // document asks count the appearance streams' uses once for the page.
+  void OnPageAnnotsLoading(int bStart) override;
   // For document scripts (forms/CBF_InterFormScripts.cpp).
   void RefreshField(CPDF_FormField* pField, int bRegenerate, int bRepaint, int bValueChanged) override;
   void RefreshControl(CPDF_FormControl* pControl, int bRegenerate, int bRepaint) override;

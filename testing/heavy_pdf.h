@@ -21,6 +21,14 @@ std::string SpacePaddedPagePdf(uint64_t megabytes, const std::string& text);
 // (each about 1 inch square on the page), then a line of text: `text`.
 std::string Jbig2ImagesPagePdf(int count, uint32_t pixels, const std::string& text);
 
+// A document of `pages` pages that are heavy to keep rather than to draw,
+// in turn: a drawing of 3,000 paths (18,000 segments), a page of 1,200
+// words set one by one, a picture with a soft mask drawn in a
+// transparency group, and a form of 20 fields and 20 notes with popups
+// (the document's form lists every field). Every page has objects of its
+// own; the pictures share only their bytes. Made in moments.
+std::string HeavyDocumentPdf(int pages);
+
 // JBIG2 data (embedded form) of a page of `page` x `page` pixels with
 // `regions` generic regions of `region` x `region` pixels each.
 std::string Jbig2Data(uint32_t page, uint32_t region, int regions);

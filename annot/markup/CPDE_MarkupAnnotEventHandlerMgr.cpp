@@ -189,3 +189,11 @@ void CPDE_MarkupAnnotEventHandlerMgr::OnPageVisible(IPDE_PageView* pPageView) {
 void CPDE_MarkupAnnotEventHandlerMgr::OnPageInvisible(IPDE_PageView* pPageView) {
   m_HiddenNotes.erase(pPageView ? pPageView->GetPage() : nullptr);
 }
+
+void CPDE_MarkupAnnotEventHandlerMgr::OnPageStateWillRelease(IPDE_PEPage* pPage) {
+  for (int i = 0; pPage && i < pPage->CountAnnots(); ++i) {
+    auto* pComment = dynamic_cast<CPDE_MarkupAnnot*>(pPage->GetAnnot(i));
+    if (CPDE_MarkupAnnotPopup* pPopup = pComment ? pComment->GetPopup(false) : nullptr)
+      pPopup->DestroyHiddenNotes();
+  }
+}

@@ -58,6 +58,9 @@ class CPDE_MarkupAnnotEventHandlerMgr : public IReader_AppEventHandler,
   // IReader_PageEventHandler:
   void OnPageVisible(IPDE_PageView* pPageView) override;
   void OnPageInvisible(IPDE_PageView* pPageView) override;
+  // The page gives back its state: its comments' note windows nobody sees
+  // go with it.
+  void OnPageStateWillRelease(IPDE_PEPage* pPage) override;
   // Three bases declare it; the host's teardown finds nothing to free here.
   void Release() override {}
 

@@ -241,6 +241,18 @@ void CPDE_MarkupAnnotPopup::DestroyAllNotes() {
   m_Notes.clear();
 }
 
+void CPDE_MarkupAnnotPopup::DestroyHiddenNotes() {
+  if (m_bOpen)
+    return;
+  std::vector<IPDE_PageView*> views;
+  for (auto& entry : m_Notes) {
+    if (!entry.second.pNote->IsVisible())
+      views.push_back(entry.first);
+  }
+  for (IPDE_PageView* pView : views)
+    DestroyNote(pView);
+}
+
 void CPDE_MarkupAnnotPopup::UpdateNoteHeader(IPDE_PageView* pView) {
   ForViews(pView, [](IPDE_PageView*, IPopup_Note* pNote) {
     Bracket b(pNote);

@@ -51,6 +51,9 @@ class CPDE_MarkupAnnotPopup {
   IPopup_Note* GetOrCreateNote(IPDE_PageView* pView);
   void DestroyNote(IPDE_PageView* pView);
   void DestroyAllNotes();
+  // The note windows nobody sees (hidden, their popup closed) go; they are
+  // made again when next asked for.
+  void DestroyHiddenNotes();
   void UpdateNoteHeader(IPDE_PageView* pView);
   void SetNoteColor(COLORREF color, int nMode, IPDE_PageView* pView);
   void SetNoteSubject(const CFX_WideString& subject, IPDE_PageView* pView);

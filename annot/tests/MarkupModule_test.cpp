@@ -467,6 +467,24 @@ TEST_F(MarkupModuleTest, NotesHideForTheLoupeAndGoWithTheirPages) {
   EXPECT_EQ(pPopup->FindNote(View()), nullptr);
 }
 
+TEST_F(MarkupModuleTest, AReleasedPageLetsGoOfTheNoteWindowsNobodySees) {
+  ASSERT_NE(OpenDocument(), nullptr);
+  CPDE_MarkupAnnotPopup* pShown = ByName(Page(), "sq1")->GetPopup(false);
+  CPDE_MarkupAnnotPopup* pClosed = ByName(Page(), "c2")->GetPopup(false);
+  ASSERT_NE(pShown, nullptr);
+  ASSERT_NE(pClosed, nullptr);
+  Handler("Square")->ShowPopup(View(), ByName(Page(), "sq1"));
+  ASSERT_EQ(pShown->IsOpen(View()), 1);
+  pClosed->SetOpen(0);
+  ASSERT_NE(pClosed->GetOrCreateNote(View()), nullptr);
+  Module()->GetEventHandlerMgr()->OnPageStateWillRelease(Page());
+  // The open note stays; the closed one's window goes, and comes back when
+  // asked for.
+  EXPECT_NE(pShown->FindNote(View()), nullptr);
+  EXPECT_EQ(pClosed->FindNote(View()), nullptr);
+  EXPECT_NE(pClosed->GetOrCreateNote(View()), nullptr);
+}
+
 TEST_F(MarkupModuleTest, PageActionsOfACommentGoToTheActionHandler) {
   const std::string bytes = fvtest::MakePdfBytes({
       "<< /Type /Catalog /Pages 2 0 R >>",

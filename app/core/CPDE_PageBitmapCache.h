@@ -16,9 +16,9 @@
 
 class CPDF_Page;
 
-// What a page bitmap was drawn for: the page object and the document's edit
-// count, the pixel size and quarter turns, and its background (a colour or
-// the transparency grid).
+// What a page bitmap was drawn for: the page object and its content
+// generation (CPDF_Page::GetContentGeneration), the pixel size and quarter
+// turns, and its background (a colour or the transparency grid).
 struct PageBitmapKey {
   int page = -1;
   const CPDF_Page* pPage = nullptr;

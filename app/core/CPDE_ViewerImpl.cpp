@@ -593,12 +593,13 @@ void CPDE_ViewerImpl::PlanPages() {
       if (pSlot->m_pPageJob && (i < aheadFirst || i > aheadLast))
         pSlot->m_pPageJob.reset();
       pSlot->DropTiles();
+      pSlot->m_pAnnots.reset();
       pSlot->m_nStatus = CPDE_ToRenderPageImpl::kNotFinished;
       // Pages that left the view give back their recorded content, unless
       // their page object keeps them or they are being drawn ahead.
       if (CPDF_Page* pPage = pSlot->PeekPDFPage()) {
         if (!pSlot->m_pPageJob && pPage->HasRenderCache() && (!m_pProvider || !m_pProvider->IsPageLocked(i)))
-          pPage->ClearRenderCache();
+          pPage->DropRenderCache();
       }
       continue;
     }
@@ -824,7 +825,11 @@ PageBitmapKey CPDE_ViewerImpl::PageKeyFor(const CPDE_ToRenderPageImpl* pSlot, CP
   key.page = pSlot->m_nIndex;
   key.pPage = pPage;
   CPDF_Document* pDoc = pPage ? pPage->GetDocument() : nullptr;
-  key.edits = pDoc ? pDoc->GetEditCount() : 0;
+  // The page's own content generation, not the document's edit count: a
+  // page drawn from its recording shows the same until its content changes
+  // (which clears the recording), whatever else of the document is edited
+  // meanwhile (comments' and fields' appearances made as pages load).
+  key.edits = pPage ? pPage->GetContentGeneration() : 0;
   key.width = pSlot->m_Rect.Width();
   key.height = pSlot->m_Rect.Height();
   key.rotation = m_Settings.rotation;

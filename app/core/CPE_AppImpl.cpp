@@ -1019,6 +1019,7 @@ void CPE_AppImpl::RaisePageVisible(IPDE_PageView* pPageView) { FV_RAISE_PAGE(OnP
 void CPE_AppImpl::RaisePageInvisible(IPDE_PageView* pPageView) { FV_RAISE_PAGE(OnPageInvisible(pPageView)); }
 void CPE_AppImpl::RaisePageContentChanged(IPDE_PEPage* pPage) { FV_RAISE_PAGE(OnPageContentChanged(pPage)); }
 void CPE_AppImpl::RaisePageParsed(IPDE_PEPage* pPage, PDE_Value value) { FV_RAISE_PAGE(OnPageParsed(pPage, value)); }
+void CPE_AppImpl::RaisePageStateWillRelease(IPDE_PEPage* pPage) { FV_RAISE_PAGE(OnPageStateWillRelease(pPage)); }
 
 // The page-parse notices go out only for a page of the active document
 // whose active view shows its page display; the value is the display's

@@ -160,6 +160,7 @@ class CPE_AppImpl : public IPDE_App {
   void RaisePageInvisible(IPDE_PageView* pPageView);
   void RaisePageContentChanged(IPDE_PEPage* pPage);
   void RaisePageParsed(IPDE_PEPage* pPage, PDE_Value pageViewValue);
+  void RaisePageStateWillRelease(IPDE_PEPage* pPage);
   // Before and after a page object parses its content.
   void NotifyPageWillParse(IPDE_PEPage* pPage);
   void NotifyPageParsed(IPDE_PEPage* pPage);

@@ -60,6 +60,9 @@ constexpr UINT kCmdPrintSetup = 57606;
 
 CPE_AppImpl* Host() { return GetHostApp(); }
 
+// The tools that edit page content.
+const char* const kContentTools[] = {"EditTextAndImages", "ContentAddTextObj", "ContentEditImageObj"};
+
 void InvalidateViewer(IPDE_DocView* pDocView) {
   if (HWND hViewer = pDocView ? pDocView->GetViewerWindow() : nullptr)
     platform::InvalidateRect(hViewer, nullptr);
@@ -204,6 +207,50 @@ CPE_PageImpl* CPE_DocumentImpl::GetPageImpl(int nPage) {
   return pPage.get();
 }
 
+void CPE_DocumentImpl::NotePageShown(CPE_PageImpl* pPage) { m_LeftPages.remove(pPage); }
+
+void CPE_DocumentImpl::NotePageLeftView(CPE_PageImpl* pPage) {
+  m_LeftPages.remove(pPage);
+  m_LeftPages.push_back(pPage);
+  TrimPageStates();
+}
+
+void CPE_DocumentImpl::ForgetPageState(CPE_PageImpl* pPage) { m_LeftPages.remove(pPage); }
+
+bool CPE_DocumentImpl::IsContentEditing() const {
+  CPE_AppImpl* pApp = Host();
+  IPDE_Tool* pTool = pApp ? pApp->GetCurrentTool() : nullptr;
+  if (!pTool)
+    return false;
+  CFX_ByteString name;
+  pTool->GetName(name);
+  return name == kContentTools[0] || name == kContentTools[1] || name == kContentTools[2];
+}
+
+void CPE_DocumentImpl::TrimPageStates() {
+  if (m_bKeepPages)
+    return;
+  size_t bytes = 0;
+  size_t count = 0;
+  for (const CPE_PageImpl* pPage : m_LeftPages) {
+    bytes += pPage->GetStateBytes();
+    ++count;
+  }
+  // A page still shown elsewhere (with a page view) stays listed, in its
+  // place, until it can go.
+  for (auto it = m_LeftPages.begin(); it != m_LeftPages.end() && (count > kKeptPageStates || bytes > kPageStateBudget);) {
+    CPE_PageImpl* pPage = *it;
+    const size_t held = pPage->GetStateBytes();
+    if (!pPage->ReleasePageState()) {
+      ++it;
+      continue;
+    }
+    bytes -= std::min(bytes, held);
+    --count;
+    it = m_LeftPages.erase(it);
+  }
+}
+
 int CPE_DocumentImpl::CountPageObjects() const {
   int count = 0;
   for (const auto& p : m_Pages)
@@ -336,8 +383,6 @@ void CPE_DocumentImpl::SetModified() {
       static const char* const kTextBox[] = {"Typewriter", "Textbox", "Callout"};
       static const char* const kMarkup[] = {"Highlight", "Underline", "StrikeOut", "Squiggly",
                                             "Replace",   "Caret",     "Note",      "Select Text"};
-      static const char* const kContent[] = {"EditTextAndImages", "ContentAddTextObj",
-                                             "ContentEditImageObj"};
       auto in = [&name](const auto& table) {
         return std::any_of(std::begin(table), std::end(table),
                            [&name](const char* entry) { return name == entry; });
@@ -346,7 +391,7 @@ void CPE_DocumentImpl::SetModified() {
         m_pSource->SetChangeFlag(CPE_DocSource::kChangeTextBox, 1);
       else if (in(kMarkup))
         m_pSource->SetChangeFlag(CPE_DocSource::kChangeMarkup, 1);
-      else if (in(kContent))
+      else if (in(kContentTools))
         m_pSource->SetChangeFlag(CPE_DocSource::kChangeContent, 1);
       else if (name != "Annot")
         m_pSource->SetChangeFlag(CPE_DocSource::kChangeOtherTool, 1);

@@ -8,6 +8,7 @@
 // index; the page count is a cache, so a long document costs nothing per
 // page until its pages are asked for. Everything runs on the UI thread.
 
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,26 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   CPE_PageImpl* GetPageImpl(int nPage);
   // How many page objects were made so far.
   int CountPageObjects() const;
+
+  // Pages that left the view keep their state (parsed content, text page,
+  // recorded appearances) while it fits the page-state share of the one
+  // memory budget the views, thumbnails and previews share, and the few
+  // most recent of them at most; beyond that the oldest give theirs back
+  // (CPE_PageImpl::ReleasePageState) and make it again when asked. Not
+  // while the keep-pages flag is set.
+  static constexpr size_t kPageStateBudget = 300000000 / 8;
+  static constexpr size_t kKeptPageStates = 16;
+  void NotePageShown(CPE_PageImpl* pPage);
+  void NotePageLeftView(CPE_PageImpl* pPage);
+  void ForgetPageState(CPE_PageImpl* pPage);
+  void TrimPageStates();
+  // The pages that left the view with their state, oldest first.
+  const std::list<CPE_PageImpl*>& GetLeftPages() const { return m_LeftPages; }
+  // Whether the current tool edits page content (its tools hold page
+  // objects of any page of the document).
+  bool IsContentEditing() const;
+  // The text selection tool when it was made.
+  IReader_TextSelectTool* PeekTextSelectTool() const { return m_pTextSelectTool; }
 
   // Page operations: the page tree changes through a page organizer; page
   // objects, views, selections and events follow here.
@@ -397,6 +418,7 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   IJS_Runtime* m_pJSRuntime = nullptr;
   CPDF_Document* m_pPDFDoc = nullptr;
   std::vector<std::unique_ptr<CPE_PageImpl>> m_Pages;
+  std::list<CPE_PageImpl*> m_LeftPages;
   std::vector<IPDE_DocView*> m_DocViews;
   std::vector<CReader_Annot*> m_SelectedAnnots;
   PDE_Value m_DocTag = 0;

@@ -9,6 +9,7 @@
 #include "api/CReader_InterForm.h"
 #include "api/IPDE_DocView.h"
 #include "api/IReader_TextPage.h"
+#include "api/IReader_TextSelectTool.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_PageAnnotList.h"
@@ -36,6 +37,7 @@ struct CPE_PageImpl::ContentJob {
 };
 
 CPE_PageImpl::~CPE_PageImpl() {
+  m_pDoc->ForgetPageState(this);
   StopContentJob();
   ReleaseAnnots();
   m_pTextPage.reset();
@@ -160,6 +162,7 @@ int CPE_PageImpl::Parse(bool bWait) {
     pApp->NotifyPageWillParse(this);
   if (!pPage->IsParsed())
     pPage->ParseContentData(std::move(data), budget);
+  m_nContentBytes = pPage->EstimateMemory();
   if (pApp)
     pApp->NotifyPageParsed(this);
   return 1;
@@ -183,9 +186,60 @@ void CPE_PageImpl::RebuildTextPage() {
   m_pTextPage.reset(CreateTextPage(pPage, m_nPageIndex));
 }
 
+void CPE_PageImpl::LockPage() {
+  m_bKeep = 1;
+  ++m_nShown;
+  m_pDoc->NotePageShown(this);
+}
+
+void CPE_PageImpl::UnlockPage() {
+  m_bKeep = 0;
+  if (m_nShown > 0 && --m_nShown == 0)
+    m_pDoc->NotePageLeftView(this);
+}
+
+size_t CPE_PageImpl::GetStateBytes() const {
+  // A character of a text page with its box and links to its object.
+  constexpr size_t kTextPageCharBytes = 96;
+  size_t bytes = m_bParsed && m_pPage ? m_nContentBytes : 0;
+  if (m_pTextPage)
+    bytes += static_cast<size_t>(std::max(0, m_pTextPage->CountChars())) * kTextPageCharBytes;
+  return bytes;
+}
+
+bool CPE_PageImpl::ReleasePageState() {
+  if (m_bKeep || m_nShown > 0 || m_pDoc->IsContentEditing())
+    return false;
+  // A selection holds the page's text.
+  IReader_TextSelectTool* pSelect = m_pDoc->PeekTextSelectTool();
+  if (m_pTextPage && pSelect && pSelect->HasSelection()) {
+    int first = 0;
+    int last = -1;
+    pSelect->GetSelectedPageRange(first, last);
+    if (m_nPageIndex >= first && m_nPageIndex <= last)
+      return false;
+  }
+  // The modules let go of their objects for the page first (the content
+  // editor keeps its paragraphs by position for the next parse, the
+  // comments close their note windows nobody sees).
+  if (CPE_AppImpl* pApp = GetHostApp())
+    pApp->RaisePageStateWillRelease(this);
+  StopContentJob();
+  m_pTextPage.reset();
+  if (m_pPage) {
+    if (m_pPage->GetParseState() != CONTENT_NOT_PARSED)
+      m_pPage->ReleaseContent();
+    m_pPage->DropRenderCache();
+  }
+  m_bParsed = 0;
+  m_nContentBytes = 0;
+  ReleaseAnnotAppearances();
+  return true;
+}
+
 void CPE_PageImpl::ReleasePageData() {
   if (!m_bKeep && m_pPage)
-    m_pPage->ClearRenderCache();
+    m_pPage->DropRenderCache();
 }
 
 void* CPE_PageImpl::GetXFAPage() {
@@ -218,13 +272,18 @@ int CPE_PageImpl::LoadAnnots() {
     if (CReader_Annot* pAnnot = CreateAnnotObject(pPDFAnnot, i))
       made.push_back(pAnnot);
   }
-  if (CReader_AnnotHandlerMgr* pMgr = GetAnnotHandlerMgr()) {
+  if (CReader_AnnotHandlerMgr* pMgr = GetAnnotHandlerMgr(); pMgr && !made.empty()) {
+    CReader_InterForm* pForm = m_pDoc->GetFormHandler();
+    if (pForm)
+      pForm->OnPageAnnotsLoading(1);
     CReader_AnnotIteratorEx it(this, 0, 0, 0);
     int pos = -1;
     while (CReader_Annot* pAnnot = it.Next(pos)) {
       if (std::find(made.begin(), made.end(), pAnnot) != made.end())
         pMgr->OnAnnotLoaded(pAnnot);
     }
+    if (pForm)
+      pForm->OnPageAnnotsLoading(0);
   }
   return 1;
 }

@@ -38,6 +38,15 @@ class CPE_PageImpl : public IPDE_PEPage {
   void RemovePageView(IPDE_PageView* pPageView);
   // Releases every annotation object and the annotation list.
   void ReleaseAnnots();
+  // Drops what the page makes again on demand: its parsed content (parsed
+  // afresh on the next request, with its notices), its text page and its
+  // annotations' recorded appearances. The page object, the engine page,
+  // the annotation objects and the modified flags stay. Nothing goes while
+  // the page is shown (locked, or with page views) or text on it is
+  // selected (false then); the modules are told first.
+  bool ReleasePageState();
+  // About how many bytes ReleasePageState would give back.
+  size_t GetStateBytes() const;
   // Leaves the widget order; the widgets behind it move up by one.
   void RemoveFromWidgetOrder(CReader_Annot* pAnnot);
   // The widgets in the order, lowest position first as kept.
@@ -76,8 +85,10 @@ class CPE_PageImpl : public IPDE_PEPage {
   int HasPageView(IPDE_PageView* pPageView) override;
   void UpdateAnnotInOtherViews(IPDE_PageView* pSource, CReader_Annot* pAnnot) override;
   void NotifyOtherViews(IPDE_PageView* pSource, const PDE_FloatRectArray& rects) override;
-  void LockPage() override { m_bKeep = 1; }
-  void UnlockPage() override { m_bKeep = 0; }
+  // The document keeps the state of pages that left the view within its
+  // budget (CPE_DocumentImpl::TrimPageStates).
+  void LockPage() override;
+  void UnlockPage() override;
   int IsLocked() override { return m_bKeep; }
   int IsParsed() override { return m_bParsed; }
   void* GetXFAPage() override;
@@ -151,6 +162,11 @@ class CPE_PageImpl : public IPDE_PEPage {
   int m_bParsed = 0;
   std::unique_ptr<ContentJob> m_pContentJob;
   int m_bKeep = 0;
+  // The views showing the page now (each locks it once while it shows it):
+  // the keep flag says whether the last one to tell locked or unlocked.
+  int m_nShown = 0;
+  // Bytes of the parsed content, estimated when it was parsed.
+  size_t m_nContentBytes = 0;
   int m_bAnnotsModified = 0;
   int m_bWidgetsModified = 0;
   PDE_FloatRectArray m_HighlightRects;

@@ -14,6 +14,7 @@
 //   pdfprobe pages combine|split|insert ... (probe_pages.cpp)
 //   pdfprobe picture SOURCE OUT.pdf [--page N] [--password P] [--preview OUT.png]
 //                 (probe_picture.cpp)
+//   pdfprobe jbig2 IN.pbm OUT.jb2 (probe_jbig2.cpp)
 //   pdfprobe viewer-page|viewer-thumbs|viewer-thumbs-pool|viewer-scroll ...
 //
 // This program loads only the engine (and the page organizer that `pages`
@@ -64,6 +65,7 @@
 #include "engine/text/IPDF_TextPage.h"
 #include "engine/text/IPDF_TextPageFind.h"
 #include "bench/probe/probe_pages.h"
+#include "bench/probe/probe_jbig2.h"
 #include "bench/probe/probe_picture.h"
 
 namespace {
@@ -639,11 +641,12 @@ int RunViewerProbe(char** argv) {
 int main(int argc, char** argv) {
   if (argc < 2)
     return Fail("usage: pdfprobe info|save|render|roundtrip|regen|text|paras|find|fonts|forms|viewer-page|viewer-thumbs|"
-                "viewer-scroll|pages|picture ...");
+                "viewer-scroll|pages|picture|jbig2 ...");
   const std::string name = argv[1];
   if (name == "pages")
     return probe::Pages(std::vector<std::string>(argv + 2, argv + argc));
   if (name == "picture") return probe::Picture(std::vector<std::string>(argv + 2, argv + argc));
+  if (name == "jbig2") return probe::Jbig2(std::vector<std::string>(argv + 2, argv + argc));
   if (name.rfind("viewer-", 0) == 0) return RunViewerProbe(argv);
   Options o;
   std::string error;

@@ -1,12 +1,24 @@
-// docwindow-probe FILE [WIDTH HEIGHT]: opens FILE in a document window of the
-// editor (off-screen), and prints the time from the open request to the
-// first complete render of the first page and the time to page through the
-// whole document with Page Down, each screen rendered to its end:
+// docwindow-probe FILE [WIDTH HEIGHT] [--first-render]: opens FILE in a document window of the
+// editor (off-screen, with the program's modules), and prints the time from
+// the open request to the first complete render of the first page and the
+// time to page through the whole document with Page Down, each screen
+// rendered to its end:
+//   start: libraries 40 ms, host 30 ms, modules 60 ms
 //   open: 12.3 ms
 //   first render: 45.6 ms
+//   resident after page 50: 180.4 MB
+//   ...
 //   scroll: 7890.1 ms (500 pages, 1234 screens)
 //   frames: 5678.9 ms
 //   events: 1234.5 ms
+//   memory: resident 190.2 MB: heap 60.1 MB in use and 12.0 MB free; the
+//           engine's backend 45.0 MB (in the heap or mapped); 20.3 MB of
+//           freed buffers kept
+// With --first-render it ends after the first render.
+// The start is split by phase: from the process start to main (loading
+// the libraries, 10 ms steps), the host (toolkit, user interface, module
+// table) and the modules (the application and its main frame); the first
+// page is the first render.
 // In a large document every page takes the first page's size until the
 // window's background job has measured them all; as in the window, the job
 // starts once the first render is through, and the scroll waits until its
@@ -15,6 +27,10 @@
 // the same screens, looking at the middle of the page column (pages are
 // centred in it, however wide the widest page makes it). Settings go to a private temporary folder.
 
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -22,19 +38,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "api/IPDE_PDViewer.h"
-#include "app/core/font_map_host.h"
+#include "app/main/program_modules.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_View.h"
 #include "app/ui/ui_setup.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
+#include "engine/pdf/fx_engine_memory.h"
 #include "platform/ui/ScriptedModalService.h"
 #include "platform/ui/qt_string.h"
-#include "text/engine/font_map_factory.h"
 
 namespace {
 
@@ -42,11 +60,62 @@ double Ms(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
+double MB(double bytes) { return bytes / (1024.0 * 1024.0); }
+
+double ResidentMB() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0;
+  long resident = 0;
+  statm >> size >> resident;
+  return MB(static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)));
+}
+
+// Milliseconds since the process started, in the kernel's clock ticks.
+double MsSinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The fields after the command name (which may hold spaces) in its
+  // parentheses; the start time is the 22nd field, the 20th after it.
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos)
+    return 0;
+  unsigned long long start = 0;
+  const char* p = text.c_str() + close + 1;
+  for (int field = 3; field <= 22 && *p; ++field) {
+    while (*p == ' ')
+      ++p;
+    if (field == 22)
+      start = std::strtoull(p, nullptr, 10);
+    while (*p && *p != ' ')
+      ++p;
+  }
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+  return (static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9 - static_cast<double>(start) / ticks) * 1000.0;
+}
+
+void PrintMemory() {
+  const struct mallinfo2 heap = mallinfo2();
+  const FX_EngineMemory engine = FX_GetEngineMemory();
+  std::printf("memory: resident %.1f MB: heap %.1f MB in use and %.1f MB free; the engine's backend "
+              "%.1f MB (in the heap or mapped); %.1f MB of freed buffers kept\n",
+              ResidentMB(), MB(static_cast<double>(heap.uordblks + heap.hblkhd)), MB(static_cast<double>(heap.fordblks)),
+              MB(static_cast<double>(engine.backendHeap)), MB(static_cast<double>(engine.keptLargeBuffers)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const double libraries = MsSinceProcessStart();
+  const auto hostStart = std::chrono::steady_clock::now();
+  bool firstRenderOnly = false;
+  if (argc >= 2 && std::string(argv[argc - 1]) == "--first-render") {
+    firstRenderOnly = true;
+    --argc;
+  }
   if (argc < 2) {
-    std::fprintf(stderr, "usage: docwindow-probe FILE [WIDTH HEIGHT]\n");
+    std::fprintf(stderr, "usage: docwindow-probe FILE [WIDTH HEIGHT] [--first-render]\n");
     return 2;
   }
   QTemporaryDir home;
@@ -57,22 +126,28 @@ int main(int argc, char** argv) {
   setenv("XDG_CONFIG_HOME", (dir + "/config").constData(), 1);
   setenv("XDG_DATA_HOME", (dir + "/data").constData(), 1);
   setenv("XDG_STATE_HOME", (dir + "/state").constData(), 1);
+  const QByteArray runtime = dir + "/runtime";
+  if (mkdir(runtime.constData(), 0700) == 0)
+    setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
   setenv("FOLIVANE_REGISTRY_DIR", (dir + "/registry").constData(), 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication qapp(argc, argv);
   InstallUserInterface(qapp);
-  SetFontMapFactory(&CreateDocumentFontMap, &DestroyDocumentFontMap);
+  RegisterProgramModules();
   platform::ScriptedModalService modal;
   platform::SetModalService(&modal);
   const int width = argc >= 4 ? std::atoi(argv[2]) : 1000;
   const int height = argc >= 4 ? std::atoi(argv[3]) : 800;
   int code = 0;
   {
+    const double host = Ms(hostStart);
+    const auto modulesStart = std::chrono::steady_clock::now();
     CPE_App app(std::make_unique<CPE_UIMgrImpl>());
     if (!app.InitInstance({u"docwindow-probe"})) {
       std::fprintf(stderr, "docwindow-probe: the program did not start\n");
       return 1;
     }
+    std::printf("start: libraries %.0f ms, host %.1f ms, modules %.1f ms\n", libraries, host, Ms(modulesStart));
     app.GetMainFrame()->resize(width, height);
     const auto start = std::chrono::steady_clock::now();
     if (!app.OpenDocumentFile(platform::FromQString(QString::fromLocal8Bit(argv[1])))) {
@@ -90,6 +165,10 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         pPreview->FinishRendering();
         std::printf("open: %.1f ms\nfirst render: %.1f ms\n", opened, Ms(start));
+        if (firstRenderOnly) {
+          std::fflush(stdout);
+          _exit(0);
+        }
         // The end of a render in the window starts the page-size job of a
         // large document; its sizes arrive as a posted message.
         pPreview->OnRenderFinished();
@@ -111,6 +190,7 @@ int main(int argc, char** argv) {
         pPreview->FinishRendering();
         const auto scrollStart = std::chrono::steady_clock::now();
         int screens = 0;
+        int reported = 0;
         // Where the scroll's time goes: the view's frames (the pages drawn
         // and copied in) and the window's events (painting the frames).
         double renderMs = 0;
@@ -124,9 +204,16 @@ int main(int argc, char** argv) {
           const auto eventsStart = std::chrono::steady_clock::now();
           QCoreApplication::processEvents();
           eventsMs += Ms(eventsStart);
+          // How resident memory goes as the pages go by.
+          const int page = pViewer->GetCurrentPage() + 1;
+          if (page / 50 > reported) {
+            reported = page / 50;
+            std::printf("resident after page %d: %.1f MB\n", reported * 50, ResidentMB());
+          }
         }
         std::printf("scroll: %.1f ms (%d pages, %d screens)\n", Ms(scrollStart), pViewer->GetPageCount(), screens);
         std::printf("frames: %.1f ms\nevents: %.1f ms\n", renderMs, eventsMs);
+        PrintMemory();
       }
     }
     app.ExitInstance();

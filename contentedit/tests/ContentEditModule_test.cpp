@@ -471,6 +471,27 @@ TEST_F(ContentEditModule, RotatedPageGetsItsParagraphsBackOnTheNewObjects) {
   EXPECT_FALSE(PO()->HasSavedPage(&doc, 1));
 }
 
+TEST_F(ContentEditModule, AReleasedPageGetsItsParagraphsBackWhenParsedAgain) {
+  TestDoc doc(PagesPdf(2, true));
+  IPDE_PEPage* page = doc.GetPage(1);
+  const std::vector<int32_t> ids = Ids(Builder()->GetPageParas(&doc, page));
+  ASSERT_FALSE(ids.empty());
+  // The page gives back its parsed content: the paragraphs are kept by
+  // position, and bound to the new objects of the next parse.
+  module_->GetDocHandler()->OnPageStateWillRelease(page);
+  EXPECT_EQ(Builder()->FindPageParas(&doc, page), nullptr);
+  EXPECT_TRUE(PO()->HasSavedPage(&doc, 1));
+  page->GetPDFPage()->ReleaseContent();
+  page->GetPDFPage()->ParseContent();
+  module_->GetDocHandler()->OnPageParsed(page, 0);
+  const CE_ParaList* back = Builder()->FindPageParas(&doc, page);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(Ids(back), ids);
+  CPDF_Page* pdfPage = page->GetPDFPage();
+  for (const CE_ParaInfo& p : *back)
+    for (CPDF_PageObject* obj : p.objects) EXPECT_GE(pdfPage->GetObjectIndex(obj), 0);
+}
+
 TEST_F(ContentEditModule, ReloadCacheKeepsDocumentsApart) {
   TestDoc first(PagesPdf(1, true)), second(PagesPdf(1, true));
   Builder()->GetPageParas(&first, first.GetPage(0));

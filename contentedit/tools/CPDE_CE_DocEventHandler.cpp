@@ -110,6 +110,10 @@ void CPDE_CE_DocEventHandler::OnPageParsed(IPDE_PEPage* pPage, PDE_Value) {
   if (m_pPOHandler) m_pPOHandler->RestorePageParas(pPage);
 }
 
+void CPDE_CE_DocEventHandler::OnPageStateWillRelease(IPDE_PEPage* pPage) {
+  if (m_pPOHandler && pPage) m_pPOHandler->SavePageParas(pPage->GetDocument(), pPage->GetPageIndex());
+}
+
 void CPDE_CE_DocEventHandler::StripParaLayout(IPDE_PEDocument* pDoc) {
   CPDF_Document* pPDFDoc = pDoc ? pDoc->GetPDFDocument() : nullptr;
   if (!pPDFDoc) return;

@@ -33,6 +33,8 @@ class CPDE_CE_DocEventHandler : public IReader_DocEventHandler, public IReader_P
   void OnPageVisible(IPDE_PageView*) override {}
   void OnPageWillParse(IPDE_PEPage*, PDE_Value) override {}
   void OnPageParsed(IPDE_PEPage* pPage, PDE_Value value) override;
+  // The page's paragraphs are kept by object position until it parses again.
+  void OnPageStateWillRelease(IPDE_PEPage* pPage) override;
 
   // Removes "xmlParaInfo" and "xmlParaLinks" from every page of the
   // document; a stream goes only when no page refers to it any more.

@@ -201,7 +201,7 @@ DWORD CPDF_Document::AddIndirectObject(CPDF_Object* pObj) {
     delete pObj;
     return 0;
   }
-  NoteObjectEdit();
+  NoteObjectEdit(static_cast<DWORD>(num));
   AdoptObject(static_cast<DWORD>(num), pObj);
   Entry& entry = m_Objects[static_cast<DWORD>(num)];
   entry.object.reset(pObj);
@@ -221,7 +221,7 @@ BOOL CPDF_Document::ReplaceIndirectObject(DWORD objnum, CPDF_Object* pObj) {
   // The replacement keeps the old object's generation: the references that
   // name it ("N G R") must still find it once the file is written.
   const DWORD gen = pOld ? pOld->GetGenNum() : 0;
-  NoteObjectEdit();
+  NoteObjectEdit(objnum);
   AdoptObject(objnum, pObj);
   pObj->m_GenNum = gen;
   Entry& entry = m_Objects[objnum];
@@ -234,7 +234,7 @@ BOOL CPDF_Document::ReplaceIndirectObject(DWORD objnum, CPDF_Object* pObj) {
 void CPDF_Document::DeleteIndirectObject(DWORD objnum) {
   std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   if (objnum == 0 || objnum >= GetLastObjNum()) return;
-  NoteObjectEdit();
+  NoteObjectEdit(objnum);
   m_Objects.erase(objnum);
   m_Deleted.insert(objnum);
   ResetPageList();
@@ -597,21 +597,69 @@ BOOL CPDF_Document::IsModified() {
   return FALSE;
 }
 
+void CPDF_Document::NoteObjectEdit(DWORD objnum) {
+  {
+    std::lock_guard<std::mutex> lock(m_EditedLock);
+    if (objnum)
+      m_EditedObjects.insert(objnum);
+    else
+      m_bEditedUnknown = true;
+  }
+  // Counted after it is listed: a sync that sees the count sees the object.
+  m_Edits.fetch_add(1, std::memory_order_release);
+}
+
 BOOL CPDF_Document::SyncToBackendForDrawing() {
   std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
-  if (m_Edits.load(std::memory_order_relaxed) == m_DrawSyncEdits && m_Deleted.empty()) return TRUE;
-  return SyncToBackend();
+  if (m_Edits.load(std::memory_order_acquire) == m_DrawSyncEdits && m_Deleted.empty()) return TRUE;
+  const uint64_t edits = m_Edits.load(std::memory_order_acquire);
+  std::set<DWORD> edited;
+  bool unknown = false;
+  {
+    std::lock_guard<std::mutex> listLock(m_EditedLock);
+    edited.swap(m_EditedObjects);
+    unknown = m_bEditedUnknown;
+    m_bEditedUnknown = false;
+  }
+  if (unknown) return SyncToBackend();
+  // Drawing after every edit compares only what was edited: comparing every
+  // loaded object (thousands on a page of annotations) after each of many
+  // small edits is most of the time of drawing such pages.
+  ChangedObjects changed;
+  for (DWORD num : edited) {
+    auto it = m_Objects.find(num);
+    if (it == m_Objects.end()) continue;
+    const uint64_t hash = PDF_ObjectHash(it->second.object.get());
+    if (it->second.isNew || hash != it->second.hash) changed.emplace_back(&*it, hash);
+  }
+  const BOOL ok = WriteChanges(changed, edits);
+  if (!ok) {
+    std::lock_guard<std::mutex> listLock(m_EditedLock);
+    m_bEditedUnknown = true;
+  }
+  return ok;
 }
 
 BOOL CPDF_Document::SyncToBackend() {
   std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
+  {
+    // Every object is compared now; edits from here on are listed again.
+    std::lock_guard<std::mutex> listLock(m_EditedLock);
+    m_EditedObjects.clear();
+    m_bEditedUnknown = false;
+  }
+  const uint64_t edits = m_Edits.load(std::memory_order_acquire);
   // What changed, first: the file is read whole before its backend first
   // changes (a repair would drop the change).
-  std::vector<std::pair<std::pair<const DWORD, Entry>*, uint64_t>> changed;
+  ChangedObjects changed;
   for (auto& item : m_Objects) {
     const uint64_t hash = PDF_ObjectHash(item.second.object.get());
     if (item.second.isNew || hash != item.second.hash) changed.emplace_back(&item, hash);
   }
+  return WriteChanges(changed, edits);
+}
+
+BOOL CPDF_Document::WriteChanges(ChangedObjects& changed, uint64_t edits) {
   const bool writes = !changed.empty() || !m_Deleted.empty() || m_RootObjNum != m_SyncedRootObjNum ||
                       m_InfoObjNum != m_SyncedInfoObjNum;
   // No other holder is left half-way through reading the backend it is
@@ -622,7 +670,6 @@ BOOL CPDF_Document::SyncToBackend() {
   // parked holders itself): counted as a change whatever is found here,
   // unless a parked holder would meet it half-way through an object.
   if (writes || !m_Mutex.HasParkedHolders()) m_BackendRevision.fetch_add(1, std::memory_order_acq_rel);
-  const uint64_t edits = m_Edits.load(std::memory_order_relaxed);
   if (!m_pBackend || !m_pBackend->doc) return m_Objects.empty();
   if (m_pParser && writes) m_pParser->ReadEveryObject();
   fz_context* ctx = GetMuPDFContext();

@@ -83,13 +83,14 @@ class CPDF_Document {
   // Writes every new, changed or deleted indirect object into the backend
   // document. FALSE when an object could not be written.
   BOOL SyncToBackend();
-  // The same before drawing: nothing is compared when none of the
-  // document's objects was edited since its last sync (saving uses
-  // SyncToBackend, which always compares every loaded object).
+  // The same before drawing: only the objects edited since the last sync
+  // are compared, none when nothing was (saving uses SyncToBackend, which
+  // always compares every loaded object).
   BOOL SyncToBackendForDrawing();
-  // Counts an edit of one of the document's objects (the object setters
-  // call it through their indirect object).
-  void NoteObjectEdit() { m_Edits.fetch_add(1, std::memory_order_relaxed); }
+  // Counts an edit of the document's object objnum (the object setters call
+  // it through their indirect object); 0 when which one is not known (the
+  // next sync for drawing compares them all).
+  void NoteObjectEdit(DWORD objnum = 0);
   // Grows with every edit: drawings made at another count may be stale.
   uint64_t GetEditCount() const { return m_Edits.load(std::memory_order_relaxed); }
   // Whether any object changed since loading or the last sync.
@@ -143,6 +144,10 @@ class CPDF_Document {
   bool WalkUnreadNode(DWORD num, int depth, std::set<DWORD>* visited);
   void AdjustCounts(CPDF_Dictionary* pNode, int delta);
   void AdoptObject(DWORD objnum, CPDF_Object* pObj);
+  using ChangedObjects = std::vector<std::pair<std::pair<const DWORD, Entry>*, uint64_t>>;
+  // Writes the changed objects (with their new hashes), the deletions and
+  // the trailer's keys to the backend; edits is the edit count they make up.
+  BOOL WriteChanges(ChangedObjects& changed, uint64_t edits);
 
   CPDF_DocumentMutex m_Mutex;
   std::unique_ptr<CPDF_DocumentBackend> m_pBackend;
@@ -154,6 +159,11 @@ class CPDF_Document {
   std::atomic<uint64_t> m_Edits{1};
   std::atomic<uint64_t> m_BackendRevision{0};
   uint64_t m_DrawSyncEdits = 0;
+  // The objects edited since the last sync, and whether an edit of an
+  // object not known came meanwhile (then every object is compared).
+  std::mutex m_EditedLock;
+  std::set<DWORD> m_EditedObjects;
+  bool m_bEditedUnknown = true;
   DWORD m_SyncedInfoObjNum = 0;
   DWORD m_SyncedRootObjNum = 0;
   std::map<DWORD, Entry> m_Objects;

@@ -19,7 +19,7 @@
 void CPDF_Object::NoteEdit() const {
   const CPDF_Object* p = this;
   while (p->m_pParent) p = p->m_pParent;
-  if (p->m_pDocument && p->m_ObjNum) p->m_pDocument->NoteObjectEdit();
+  if (p->m_pDocument && p->m_ObjNum) p->m_pDocument->NoteObjectEdit(p->m_ObjNum);
 }
 
 namespace {

@@ -150,6 +150,11 @@ bool CPDF_Page::HasRenderCache() const {
 }
 
 void CPDF_Page::ClearRenderCache() {
+  ++m_ContentGeneration;
+  DropRenderCache();
+}
+
+void CPDF_Page::DropRenderCache() {
   ++m_RenderCacheGeneration;
   for (auto& slot : m_pRecording) {
     if (!slot->used.load(std::memory_order_acquire)) continue;

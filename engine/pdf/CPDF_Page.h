@@ -78,13 +78,19 @@ class CPDF_Page : public CPDF_PageObjectHolder {
 
   // Engine-side render cache: the page's recorded content, shared by every
   // render context, tile and viewer that draws this page, so the content is
-  // run once and then only replayed. ClearRenderCache drops it (the page
-  // left the view, or its content changed outside the content generator)
-  // and stops a recording being made.
+  // run once and then only replayed. ClearRenderCache drops it because the
+  // content changed (outside the content generator, or through it) and
+  // stops a recording being made; DropRenderCache drops it only to give the
+  // memory back (the page left the view): the content is the same.
   void ClearRenderCache();
+  void DropRenderCache();
   // Whether ClearRenderCache would have anything to drop or stop.
   bool HasRenderCache() const;
+  // Grows with every drop of the render cache.
   DWORD GetRenderCacheGeneration() const { return m_RenderCacheGeneration; }
+  // Grows with every ClearRenderCache: what was drawn at another value may
+  // show old content; drawings of the same value show the same.
+  DWORD GetContentGeneration() const { return m_ContentGeneration; }
   // The recorded content for viewing or printing, made on first request and
   // kept until the render cache is cleared; null when the page cannot be
   // recorded (also remembered until then). When another thread is making
@@ -136,6 +142,7 @@ class CPDF_Page : public CPDF_PageObjectHolder {
   float m_UserUnit = 1.0f;
   CFX_Matrix m_PageMatrix;
   DWORD m_RenderCacheGeneration = 0;
+  DWORD m_ContentGeneration = 0;
   // Viewing and printing recordings; shared with the workers making them.
   std::shared_ptr<engine::detail::PageRecordingSlot> m_pRecording[2];
 };

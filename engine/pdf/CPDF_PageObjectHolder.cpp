@@ -1,7 +1,11 @@
 #include "engine/pdf/CPDF_PageObjectHolder.h"
 
+#include "engine/pdf/CPDF_Form.h"
+#include "engine/pdf/CPDF_FormObject.h"
 #include "engine/pdf/CPDF_PageObject.h"
+#include "engine/pdf/CPDF_PathObject.h"
 #include "engine/pdf/CPDF_StreamContentParser.h"
+#include "engine/pdf/CPDF_TextObject.h"
 
 CPDF_PageObjectHolder::CPDF_PageObjectHolder() = default;
 
@@ -91,6 +95,41 @@ void CPDF_PageObjectHolder::ClearObjects() {
   FX_POSITION pos = m_ObjectList.GetHeadPosition();
   while (pos) delete static_cast<CPDF_PageObject*>(m_ObjectList.GetNext(pos));
   m_ObjectList.RemoveAll();
+}
+
+void CPDF_PageObjectHolder::ReleaseContent() {
+  m_pParser.reset();
+  ClearObjects();
+  m_ParseState = CONTENT_NOT_PARSED;
+  m_Transparency = FALSE;
+}
+
+size_t CPDF_PageObjectHolder::EstimateMemory() const {
+  // An object with its list entry and the shares of its states.
+  constexpr size_t kPerObject = 192;
+  size_t bytes = 0;
+  FX_POSITION pos = m_ObjectList.GetHeadPosition();
+  while (pos) {
+    const auto* pObj = static_cast<const CPDF_PageObject*>(m_ObjectList.GetNext(pos));
+    bytes += kPerObject;
+    switch (pObj->GetType()) {
+      case PDFPAGE_PATH:
+        bytes += static_cast<const CPDF_PathObject*>(pObj)->m_Path.GetPointCount() * sizeof(FX_PATHPOINT);
+        break;
+      case PDFPAGE_TEXT: {
+        const auto* pText = static_cast<const CPDF_TextObject*>(pObj);
+        bytes += pText->GetCharCodes().size() * sizeof(DWORD) + pText->GetCharPositions().size() * sizeof(float);
+        break;
+      }
+      case PDFPAGE_FORM:
+        if (const CPDF_Form* pForm = static_cast<const CPDF_FormObject*>(pObj)->m_pForm.get())
+          bytes += pForm->EstimateMemory();
+        break;
+      default:
+        break;
+    }
+  }
+  return bytes;
 }
 
 CFX_FloatRect CPDF_PageObjectHolder::CalcBoundingBox() const {

@@ -69,6 +69,12 @@ class CPDF_PageObjectHolder {
   FX_POSITION MoveObjectAfter(FX_POSITION pos, FX_POSITION posAfter);
   // Deletes every object.
   void ClearObjects();
+  // Deletes every object and any parse under way: the content counts as
+  // not parsed, so the next parse reads it afresh.
+  void ReleaseContent();
+  // About how many bytes the objects hold (their points, character codes
+  // and positions, the objects of their forms), for memory budgets.
+  size_t EstimateMemory() const;
   // Union of the objects' boxes (empty when there are none).
   CFX_FloatRect CalcBoundingBox() const;
 

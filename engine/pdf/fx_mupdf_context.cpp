@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine/graphics/fx_large_buffers.h"
+#include "engine/pdf/fx_engine_memory.h"
 
 namespace engine::detail {
 namespace {
@@ -244,3 +245,10 @@ void TrimImageCache(size_t limit) {
 }
 
 }  // namespace engine::detail
+
+FX_EngineMemory FX_GetEngineMemory() {
+  FX_EngineMemory memory;
+  memory.backendHeap = engine::detail::GetMuPDFHeapBytes();
+  memory.keptLargeBuffers = engine::detail::KeptLargeBufferBytes();
+  return memory;
+}

@@ -18,6 +18,7 @@
 #include "api/IPDE_PEPage.h"
 #include "api/IReader_PageEventHandler.h"
 #include "api/IReader_TextPage.h"
+#include "api/IReader_TextSelectTool.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_PageAnnotList.h"
 #include "app/core/CPE_PageImpl.h"
@@ -484,6 +485,110 @@ TEST_F(PageObjectTest, TextPagesComeFromTheInstalledFactoryAfterParsing) {
   EXPECT_EQ(g_textPages, 1);
   EXPECT_EQ(doc_->GetTextSelectTool(), nullptr);
   EXPECT_EQ(doc_->GetBookmarkTitleFinder(), nullptr);
+  SetTextServiceFactories(nullptr, nullptr, nullptr);
+}
+
+// A text-selection tool whose selection spans the pages it is given.
+class SelectionOver : public IReader_TextSelectTool {
+ public:
+  int HasSelection() override { return last >= first; }
+  int GetSelectedPageRange(int& nFirst, int& nLast) override {
+    nFirst = first;
+    nLast = last;
+    return last - first + 1;
+  }
+  void Release() override {}
+  int first = 0;
+  int last = -1;
+};
+SelectionOver g_selection;
+IReader_TextSelectTool* MakeSelectTool(IPDE_PEDocument*, int) { return &g_selection; }
+
+class ReleaseEvents : public IReader_PageEventHandler {
+ public:
+  void OnPageStateWillRelease(IPDE_PEPage* pPage) override {
+    released.push_back(pPage->GetPageIndex());
+    // Told while the page still has what it gives back.
+    parsedWhenTold.push_back(pPage->IsParsed());
+  }
+  std::vector<int> released;
+  std::vector<int> parsedWhenTold;
+};
+
+// Shows the page in one view and leaves it, with its content parsed and
+// its text page made meanwhile.
+void ShowAndLeave(CPE_PageImpl* pPage) {
+  pPage->LockPage();
+  pPage->ParsePage();
+  pPage->GetTextPage();
+  pPage->UnlockPage();
+}
+
+TEST_F(PageObjectTest, PagesThatLeftTheViewGiveBackTheirStateOldestFirst) {
+  constexpr int kKept = static_cast<int>(CPE_DocumentImpl::kKeptPageStates);
+  constexpr int kPages = kKept + 4;
+  Open({}, kPages);
+  SetTextServiceFactories(&MakeTextPage, nullptr, nullptr);
+  ReleaseEvents events;
+  app_->RegisterPageEventHandler(&events);
+  // Page 1 stays shown throughout, in two views, one of which leaves it.
+  CPE_PageImpl* pShown = doc_->GetPageImpl(1);
+  pShown->LockPage();
+  pShown->LockPage();
+  pShown->ParsePage();
+  pShown->UnlockPage();
+  for (int i = 0; i < kPages; ++i) {
+    if (i != 1)
+      ShowAndLeave(doc_->GetPageImpl(i));
+  }
+  // Beyond the newest pages, the oldest to leave gave theirs back.
+  EXPECT_EQ(events.released, std::vector<int>({0, 2, 3}));
+  EXPECT_EQ(events.parsedWhenTold, std::vector<int>({1, 1, 1}));
+  for (int i : {0, 2, 3}) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(doc_->GetPageImpl(i)->IsParsed());
+    EXPECT_EQ(doc_->GetPageImpl(i)->GetPDFPage()->CountObjects(), 0);
+  }
+  EXPECT_TRUE(pShown->IsParsed());
+  EXPECT_TRUE(doc_->GetPageImpl(kPages - 1)->IsParsed());
+  EXPECT_EQ(g_textPages, kKept);
+  // A page that comes back makes its content again.
+  EXPECT_EQ(page_->ParsePage(), 1);
+  EXPECT_GT(page_->GetPDFPage()->CountObjects(), 0);
+  EXPECT_NE(page_->GetTextPage(), nullptr);
+  app_->UnregisterPageEventHandler(&events);
+  SetTextServiceFactories(nullptr, nullptr, nullptr);
+}
+
+TEST_F(PageObjectTest, KeptPagesAndSelectedTextKeepTheirPageStates) {
+  constexpr int kPages = static_cast<int>(CPE_DocumentImpl::kKeptPageStates) + 4;
+  Open({}, kPages);
+  SetTextServiceFactories(&MakeTextPage, &MakeSelectTool, nullptr);
+  ASSERT_EQ(doc_->GetTextSelectTool(), &g_selection);
+  // Text of pages 0 and 1 is selected: they keep their text; the keep-pages
+  // flag holds back everything while it is set.
+  g_selection.first = 0;
+  g_selection.last = 1;
+  doc_->SetKeepPages(1);
+  for (int i = 0; i < kPages; ++i)
+    ShowAndLeave(doc_->GetPageImpl(i));
+  for (int i = 0; i < kPages; ++i)
+    EXPECT_TRUE(doc_->GetPageImpl(i)->IsParsed()) << i;
+  doc_->SetKeepPages(0);
+  doc_->TrimPageStates();
+  EXPECT_TRUE(doc_->GetPageImpl(0)->IsParsed());
+  EXPECT_TRUE(doc_->GetPageImpl(1)->IsParsed());
+  // The next four oldest went in their place.
+  for (int i = 2; i < 6; ++i)
+    EXPECT_FALSE(doc_->GetPageImpl(i)->IsParsed()) << i;
+  EXPECT_TRUE(doc_->GetPageImpl(6)->IsParsed());
+  // Once the selection is gone they go first.
+  g_selection.last = -1;
+  ShowAndLeave(doc_->GetPageImpl(2));
+  ShowAndLeave(doc_->GetPageImpl(3));
+  EXPECT_FALSE(doc_->GetPageImpl(0)->IsParsed());
+  EXPECT_FALSE(doc_->GetPageImpl(1)->IsParsed());
+  EXPECT_TRUE(doc_->GetPageImpl(6)->IsParsed());
   SetTextServiceFactories(nullptr, nullptr, nullptr);
 }
 

@@ -20,7 +20,9 @@
 #include "app/core/tests/viewer_test_env.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/fx_codec.h"
+#include "engine/pdf/CPDF_ContentGenerator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_RenderOptions.h"
 #include "testing/heavy_pdf.h"
@@ -144,6 +146,50 @@ TEST_F(ViewerRenderTest, AScrollDrawsOnlyTheNewlyExposedBand) {
     visible.Intersect(FX_RECT(0, 0, 600, 400));
     EXPECT_EQ(rect, visible) << page;
   }
+}
+
+// A page drawn whole is kept for its content: edits elsewhere in the
+// document (comments' and fields' appearances written as pages load) leave
+// it drawn, a change of the page's content draws it again with the change.
+TEST_F(ViewerRenderTest, AKeptPageIsDrawnAgainOnlyWhenItsContentChanges) {
+  IPDE_ViewerContentProvider* pProvider = OpenPages(SquarePages(2, 300));
+  ViewerPtr viewer = Make(pProvider, 600, 400);
+  viewer->GoToPageEx(0, 0);
+  viewer->Render(0);
+  CPDF_Page* pPage = pProvider->GetPDFPage(0);
+  ASSERT_NE(pPage, nullptr);
+  const CPDE_PageBitmapCache& cache = Impl(viewer.get())->GetPageCache();
+  const FX_RECT rect = Rect(viewer.get(), 0);
+  auto kept = [&] {
+    PageBitmapKey key;
+    key.page = 0;
+    key.pPage = pPage;
+    key.edits = pPage->GetContentGeneration();
+    key.width = rect.Width();
+    key.height = rect.Height();
+    key.background = 0xFFFFFFFF;
+    return cache.Find(key);
+  };
+  const std::shared_ptr<CFX_DIBitmap> first = kept();
+  ASSERT_TRUE(first);
+  const int cx = rect.left + rect.Width() / 2;
+  const int cy = rect.top + rect.Height() / 2;
+  ASSERT_EQ(Rgb(viewer->Render(0), cx, cy), 0x0000FFu);
+
+  pPage->GetDocument()->NoteObjectEdit(0);
+  viewer->Invalidate();
+  viewer->Render(0);
+  EXPECT_EQ(kept(), first);
+
+  pProvider->ParsePage(0);
+  pPage->ClearObjects();
+  CPDF_ContentGenerator(pPage).GenerateContent();
+  viewer->Invalidate();
+  CFX_DIBitmap* pFrame = viewer->Render(0);
+  const std::shared_ptr<CFX_DIBitmap> redrawn = kept();
+  ASSERT_TRUE(redrawn);
+  EXPECT_NE(redrawn, first);
+  EXPECT_EQ(Rgb(pFrame, cx, cy), 0xFFFFFFu);
 }
 
 TEST_F(ViewerRenderTest, ADiagonalScrollGivesEachPageAtMostTwoTiles) {

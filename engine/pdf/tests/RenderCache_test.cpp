@@ -118,6 +118,24 @@ TEST(RenderCache, DrawingSeesEditsDeepInsideIndirectObjects) {
   ASSERT_TRUE(after);
   EXPECT_EQ(Rgb(*after, 40, 160), 0xFFFFFFu);
   EXPECT_EQ(Rgb(*after, 140, 160), 0x0000FFu);
+  // Edits of two objects and a new one between two drawings: the page's
+  // resources name a second form (new), and the first form's colour and
+  // place change.
+  auto* pNew = new CPDF_Stream;
+  const std::string red = "1 0 0 rg 0 0 20 20 re f";
+  pNew->SetData(reinterpret_cast<const BYTE*>(red.data()), static_cast<DWORD>(red.size()));
+  pNew->GetDict()->SetAtName("Subtype", "Form");
+  pNew->GetDict()->SetAtRect("BBox", CFX_FloatRect(0, 0, 200, 200));
+  const DWORD added = pDoc->AddIndirectObject(pNew);
+  page->GetResources()->GetDict("XObject")->SetAtReference("Fm2", pDoc, added);
+  const std::string blue = "0 1 0 rg 20 20 40 40 re f /Fm2 Do";
+  pForm->SetData(reinterpret_cast<const BYTE*>(blue.data()), static_cast<DWORD>(blue.size()));
+  pForm->GetDict()->GetArray("Matrix")->SetAt(4, new CPDF_Number(0));
+  page->ClearRenderCache();
+  auto third = pagetest::Render(page.get());
+  ASSERT_TRUE(third);
+  EXPECT_EQ(Rgb(*third, 40, 160), 0x00FF00u);
+  EXPECT_EQ(Rgb(*third, 10, 190), 0xFF0000u);
   // An edit of an object outside any document touches no document.
   CPDF_Dictionary loose;
   loose.SetAtInteger("N", 1);
