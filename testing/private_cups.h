@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -70,12 +71,17 @@ class PrivateCups {
                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                  "DefaultPolicy open\n<Policy open>\n  <Limit All>\n    AuthType None\n"
                  "    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n");
+    // A sanitized build's options (the leak suppressions) reach the backends.
+    std::string sanitizerEnv;
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+      if (const char* value = std::getenv(name); value && *value)
+        sanitizerEnv += std::string("SetEnv ") + name + " " + value + "\n";
     WriteAll(root_ + "/etc/cups-files.conf",
              "ServerRoot " + root_ + "/etc\nServerBin " + root_ + "/lib\nDataDir /usr/share/cups\n"
              "RequestRoot " + root_ + "/spool\nTempDir " + root_ + "/spool/tmp\nCacheDir " +
                  root_ + "/cache\nStateDir " + root_ + "/state\nAccessLog " + root_ +
                  "/log/access_log\nErrorLog " + root_ + "/log/error_log\nPageLog " + root_ +
-                 "/log/page_log\nPrintcap " + root_ + "/printcap\n" + setup.extra_files_conf);
+                 "/log/page_log\nPrintcap " + root_ + "/printcap\n" + sanitizerEnv + setup.extra_files_conf);
     cupsd_.SetDiscardOutput(true);
     if (!cupsd_.Start({kCupsd, "-f", "-c", root_ + "/etc/cupsd.conf", "-s",
                        root_ + "/etc/cups-files.conf"})) {

@@ -141,8 +141,13 @@ int CPDE_AnnotModule::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
   }
   // The program's one action handler; the host releases it before the
   // modules go.
-  if (!pApp->GetActionHandler())
-    pApp->SetActionHandler(new CPDE_ActionHandler(pApp));
+  if (!pApp->GetActionHandler()) {
+    auto* pHandler = new CPDE_ActionHandler(pApp);
+    pApp->SetActionHandler(pHandler);
+    // A host that keeps no action handler never releases it either.
+    if (pApp->GetActionHandler() != pHandler)
+      pHandler->Release();
+  }
   return 1;
 }
 

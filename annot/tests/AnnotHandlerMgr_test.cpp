@@ -242,8 +242,11 @@ class RecordingHandler : public annottest::RecordingHandler {
   int OnRemove(CReader_Annot* p) override {
     auto* pPage = static_cast<FakePage*>(p->GetPage());
     pPage->m_Annots.erase(std::find(pPage->m_Annots.begin(), pPage->m_Annots.end(), p));
+    // Released with the page's others, as a page releases what it took off.
+    m_Removed.push_back(p);
     return 1;
   }
+  std::vector<CReader_Annot*> m_Removed;
   CReader_Annot* PasteAnnot(CXML_Element* pRecord, IPDE_PEPage* pPage, const CFX_FloatRect& rect) override;
   std::vector<std::unique_ptr<CPDF_Annot>> m_Pasted;
 };
@@ -304,6 +307,9 @@ class AnnotMgrTest : public ::testing::Test {
         m_Mgr.ReleaseAnnot(p);
       page->m_Annots.clear();
     }
+    for (CReader_Annot* p : m_Handler.m_Removed)
+      m_Mgr.ReleaseAnnot(p);
+    m_Handler.m_Removed.clear();
   }
 
   CReader_Annot* Annot(int i) { return m_Doc.m_Pages[0]->m_Annots[i]; }

@@ -140,6 +140,7 @@ class LinkToolsTest : public FreeTextFixture {
     action();
     const bool answered = *done;
     *done = true;
+    *poll = nullptr;  // the function held itself: that cycle goes
     return answered;
   }
   static void Click(QWidget* pDialog, UINT id) {

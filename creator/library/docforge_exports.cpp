@@ -4,6 +4,7 @@
 #include <new>
 
 #include "creator/Creator.h"
+#include "platform/registry/registry.h"
 
 using HRESULT_T = int32_t;
 
@@ -11,6 +12,13 @@ namespace {
 
 constexpr HRESULT_T kS_OK = 0;
 constexpr HRESULT_T kCLASS_E_CLASSNOTAVAILABLE = static_cast<HRESULT_T>(0x80040111u);
+
+// The library keeps its own registry connections: a host that unloads it
+// would otherwise lose them with the library's memory (and their files
+// would stay open), so they are closed when it unloads.
+struct CloseRegistryOnUnload {
+  ~CloseRegistryOnUnload() { platform::RegCloseHives(); }
+} g_closeRegistryOnUnload;
 
 }  // namespace
 

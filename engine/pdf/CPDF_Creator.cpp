@@ -32,6 +32,7 @@
 #include "engine/pdf/pdf_object_text.h"
 #include "engine/pdf/pdf_file_rewriter.h"
 #include "engine/pdf/pdf_signature_dict.h"
+#include "engine/pdf/pdf_object_numbers.h"
 #include "engine/pdf/pdf_wide_numbers.h"
 
 using engine::detail::GetMuPDFContext;
@@ -804,7 +805,10 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
       return FALSE;
     }
     if (m_pDocument->IsIncrementalSaveBlocked()) {
-      m_LastError = "an earlier failed write left the document unfit for an update; save it in full";
+      std::vector<BYTE> renumbered;
+      m_LastError = engine::detail::RenumberFarObjects(parser->GetFileData(), &renumbered)
+                        ? "the file's object numbers were renumbered when it was read; save it in full"
+                        : "an earlier failed write left the document unfit for an update; save it in full";
       return FALSE;
     }
   }

@@ -17,6 +17,7 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/fx_mupdf_checkpoint.h"
 #include "engine/pdf/fx_mupdf_document.h"
+#include "engine/pdf/pdf_object_numbers.h"
 #include "engine/pdf/pdf_page_recovery.h"
 #include "engine/pdf/pdf_wide_numbers.h"
 
@@ -531,10 +532,19 @@ DWORD CPDF_Parser::ParseDataImpl() {
   fz_buffer* buf = nullptr;
   fz_stream* stm = nullptr;
   DWORD code = PDFPARSE_ERROR_SUCCESS;
+  // A table as long as a far object number would take the backend hundreds
+  // of MB to make and clear: such a file is read from a renumbered copy,
+  // which becomes (or replaces) the stand-in the backend reads.
+  bool renumbered = false;
+  {
+    std::vector<BYTE> copy;
+    renumbered = engine::detail::RenumberFarObjects(GetBackendFileData(), &copy);
+    if (renumbered) m_StandInData.swap(copy);
+  }
   fz_var(buf);
   fz_var(stm);
   fz_try(ctx) {
-    const std::vector<BYTE>& source = m_StandInData.empty() ? m_FileData : m_StandInData;
+    const std::vector<BYTE>& source = GetBackendFileData();
     buf = fz_new_buffer_from_shared_data(ctx, source.data(), source.size());
     // Read in small pieces, so that a long recording can be stopped or let
     // others at the document between them.
@@ -560,7 +570,7 @@ DWORD CPDF_Parser::ParseDataImpl() {
     if (code != PDFPARSE_ERROR_FORMAT) ReadSecurityOfLockedFile();
     // Certificate security opens through a stand-in for the standard
     // handler when a Recipients envelope opens for this user.
-    if (code == PDFPARSE_ERROR_CERT && m_StandInData.empty() && PreparePubKeySecurity()) return ParseDataImpl();
+    if (code == PDFPARSE_ERROR_CERT && !m_pPubKeyHandler && PreparePubKeySecurity()) return ParseDataImpl();
     return code;
   }
   pdf_document* doc = backend->doc;
@@ -614,11 +624,11 @@ DWORD CPDF_Parser::ParseDataImpl() {
   // An object the table left out, though the file holds it and refers to
   // it (a font a page needs, say): the table is rebuilt from the body, as
   // the backend's repair of a table that fails to read does.
-  if (!m_bProbeOnly && !pdf_was_repaired(ctx, doc) && BodyHasObjectsTheTableLeftOut(ctx, doc, m_FileData)) {
+  if (!m_bProbeOnly && !pdf_was_repaired(ctx, doc) && BodyHasObjectsTheTableLeftOut(ctx, doc, renumbered ? m_StandInData : m_FileData)) {
     fz_try(ctx) { pdf_repair_xref(ctx, doc); }
     fz_catch(ctx) {}
   }
-  if (!m_bProbeOnly && (pdf_was_repaired(ctx, doc) || !TablePointsAtEveryObject(ctx, doc, m_FileData))) {
+  if (!m_bProbeOnly && (pdf_was_repaired(ctx, doc) || !TablePointsAtEveryObject(ctx, doc, renumbered ? m_StandInData : m_FileData))) {
     ReadEveryObjectOf(ctx, doc);
     m_bEveryObjectRead = true;
   }
@@ -633,9 +643,11 @@ DWORD CPDF_Parser::ParseDataImpl() {
     engine::detail::MendPageTree(ctx, doc);
   }
   // Integers beyond 32 bits, which the backend read cut, as the file has them.
-  if (!m_bProbeOnly) engine::detail::RestoreWideIntegers(ctx, doc, m_FileData);
+  if (!m_bProbeOnly) engine::detail::RestoreWideIntegers(ctx, doc, renumbered ? m_StandInData : m_FileData);
   m_pDocument = std::make_unique<CPDF_Document>();
   m_pDocument->AttachBackend(std::move(backend), this);
+  // An update would follow bytes that number objects otherwise.
+  if (renumbered) m_pDocument->BlockIncrementalSaves();
   // A probe only looks at the security of a locked file, whose catalog may
   // sit in an object stream it cannot decrypt.
   if (!m_pDocument->GetRoot() && !m_bProbeOnly) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -185,14 +186,20 @@ std::map<int32_t, std::vector<int64_t>> WideValuesAt(std::string_view bytes, con
   return wide;
 }
 
-// Gives object `num` the wide values of the tokens at `positions`.
+// Gives object `num` the wide values of the tokens at `positions`. Throws
+// nothing: an error of the backend would jump past the destructors of its
+// callers' lists; an object it cannot load stays as it was read.
 void PutBackInto(fz_context* ctx, pdf_document* doc, int num, std::string_view bytes,
                  const std::vector<size_t>& positions, int* count) {
   std::map<int32_t, std::vector<int64_t>> wide = WideValuesAt(bytes, positions);
-  pdf_obj* obj = pdf_load_object(ctx, doc, num);
-  fz_try(ctx) { PutBack(ctx, obj, &wide, 0, count); }
+  pdf_obj* obj = nullptr;
+  fz_var(obj);
+  fz_try(ctx) {
+    obj = pdf_load_object(ctx, doc, num);
+    PutBack(ctx, obj, &wide, 0, count);
+  }
   fz_always(ctx) { pdf_drop_obj(ctx, obj); }
-  fz_catch(ctx) { fz_rethrow(ctx); }
+  fz_catch(ctx) {}
 }
 
 // The same for the objects of object stream `stream`: its decoded data,
@@ -204,8 +211,14 @@ void RestoreInObjectStream(fz_context* ctx, pdf_document* doc, int stream, int* 
     const size_t size = fz_buffer_storage(ctx, buf, &data);
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::vector<size_t> candidates = FindWideCandidates(bytes);
+    pdf_obj* dict = nullptr;
+    fz_var(dict);
+    // Caught here: the lists below have destructors an error must not skip.
     if (!candidates.empty()) {
-      pdf_obj* dict = pdf_load_object(ctx, doc, stream);
+      fz_try(ctx) { dict = pdf_load_object(ctx, doc, stream); }
+      fz_catch(ctx) { dict = nullptr; }
+    }
+    if (dict) {
       const int n = pdf_dict_get_int(ctx, dict, PDF_NAME(N));
       const size_t first = static_cast<size_t>(std::max(0, pdf_dict_get_int(ctx, dict, PDF_NAME(First))));
       pdf_drop_obj(ctx, dict);
@@ -259,10 +272,20 @@ int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, const std::vector<BY
   const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
   int count = 0;
   fz_var(count);
-  fz_try(ctx) {
+  // Made before the backend is called: an error it throws jumps out of the
+  // block below past any destructor there.
+  struct Lists {
     // The objects of the table by where they start, and its object streams.
     std::vector<std::pair<int64_t, int>> starts;
     std::set<int> streams;
+    // The wide tokens of each object's dictionary part, by object number.
+    std::map<int, std::vector<size_t>> byObject;
+  };
+  const auto lists = std::make_unique<Lists>();
+  std::vector<std::pair<int64_t, int>>& starts = lists->starts;
+  std::set<int>& streams = lists->streams;
+  std::map<int, std::vector<size_t>>& byObject = lists->byObject;
+  fz_try(ctx) {
     const int length = pdf_xref_len(ctx, doc);
     for (int num = 1; num < length; ++num) {
       pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
@@ -270,14 +293,12 @@ int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, const std::vector<BY
       if (entry && entry->type == 'o' && entry->ofs > 0 && entry->ofs < length) streams.insert(static_cast<int>(entry->ofs));
     }
     std::sort(starts.begin(), starts.end());
-    // The wide tokens of each object's dictionary part, by object number.
-    // Only the dictionary parts are read: the stream data, most of a large
-    // file's bytes, is passed over.
-    std::map<int, std::vector<size_t>> byObject;
+    // Only the objects' dictionary parts are read: the stream data, most of
+    // a large file's bytes, is passed over.
     for (size_t k = 0; k < starts.size(); ++k) {
       const size_t from = static_cast<size_t>(starts[k].first);
       if (from >= bytes.size()) continue;
-      size_t next = k + 1 < starts.size() ? static_cast<size_t>(starts[k + 1].first) : bytes.size();
+      const size_t next = k + 1 < starts.size() ? static_cast<size_t>(starts[k + 1].first) : bytes.size();
       // Two entries at one offset: the object there is walked once.
       if (next <= from) continue;
       ForEachIntegerToken(bytes, from, next, [&](size_t pos, size_t len) {

@@ -51,6 +51,15 @@ struct Hive {
   sqlite3* db = nullptr;
   pid_t owner = 0;  // the process that opened `db`
   int updates = 0;  // RegUpdateAtomically calls running on `db`
+  // Connections of the processes this one was forked from: never used nor
+  // closed here, only still held (their memory is part of this process).
+  // A plain list, so that the hives stay trivially destructible and usable
+  // while the process exits.
+  struct Held {
+    sqlite3* db;
+    Held* next;
+  };
+  Held* inherited = nullptr;
 };
 
 struct KeyRef {
@@ -198,7 +207,10 @@ sqlite3* OpenHiveDatabase(int hive) {
 sqlite3* HiveDb(int hive) {
   Hive& h = g_hives[hive];
   pid_t self = getpid();
-  if (h.db && h.owner != self) h.db = nullptr;
+  if (h.db && h.owner != self) {
+    h.inherited = new Hive::Held{h.db, h.inherited};
+    h.db = nullptr;
+  }
   if (!h.db) {
     h.db = OpenHiveDatabase(hive);
     h.owner = self;

@@ -69,7 +69,9 @@ TEST_F(ReadSecurity, PasswordsAndOwnerAccessAsTheOpeningUserKnowsThem) {
   EXPECT_EQ(p->GetOwnerAccess(), 1);
   EXPECT_EQ(p->GetOpenPassword(), CFX_WideString(u"abc"));
   EXPECT_EQ(p->GetPermissionPassword(), CFX_WideString(u"owner"));
-  EXPECT_EQ(Module()->GetCrypt()->ReadPolicyFromParser(parser_.get(), nullptr)->GetCipher(), 1);
+  EXPECT_EQ(std::unique_ptr<CPDE_ProtectorPolicy>(Module()->GetCrypt()->ReadPolicyFromParser(parser_.get(), nullptr))
+                ->GetCipher(),
+            1);
   // The same file opened with its user password: no owner access.
   p = Read(rc4, "abc");
   ASSERT_NE(p, nullptr);

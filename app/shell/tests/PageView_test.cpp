@@ -1255,6 +1255,7 @@ TEST_F(PageViewFiles, ZoomToOpensFromTheMenuAndCtrlMAndAppliesItsZoom) {
       shown = pDialog->GetCombo()->currentText().toStdString();
       act(pDialog->GetCombo());
       QTest::mouseClick(pDialog->GetDlgItem(ok ? IDOK : IDCANCEL), Qt::LeftButton);
+      *poll = nullptr;  // the function held itself: that cycle goes
     };
     QTimer::singleShot(0, *poll);
   };

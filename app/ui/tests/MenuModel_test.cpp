@@ -3,6 +3,7 @@
 
 #include "app/ui/tests/ui_test_support.h"
 #include "app/ui/uimgr/CPE_MenuBar.h"
+#include "app/ui/uimgr/CPE_MenuBtn.h"
 #include "app/ui/uimgr/CPE_MenuBarImpl.h"
 #include "app/ui/uimgr/CPE_MenuImpl.h"
 #include "app/ui/uimgr/CPE_MenuItemImpl.h"
@@ -118,6 +119,45 @@ TEST_F(MenuModelTest, RemovingAnItemInsertedWithFlagZeroLeavesItAlive) {
   menu->RemoveItem(owned);  // insert flag 1: deleted with its removal
   EXPECT_EQ(released, 12);
   UIMgr()->DestroyMenu(menu);
+}
+
+// A module's menu is inserted with flags 0 (its item does not own it) and
+// nothing else deletes it; the UI manager does, after the frame, with every
+// menu no item owns. Items count their release.
+TEST_F(MenuModelTest, MenusNoItemOwnsGoWithTheUIManager) {
+  static int released = 0;
+  released = 0;
+  auto counted = [this](const char* name, PDE_Value value) {
+    CReader_MenuItem* item = NewItem(name, u"Item");
+    item->SetUserData(value, [](PDE_Value v) { released += static_cast<int>(v); });
+    return item;
+  };
+  // A module menu on the bar, holding an item and a submenu of its own.
+  CReader_Menu* module = UIMgr()->CreateMenu();
+  PDE_MenuItemInfo info;
+  info.name = "Comment";
+  info.title = CFX_WideString(u"&Comment");
+  CReader_MenuItem* top = UIMgr()->CreateMenuItem(&info, module, 0);
+  ASSERT_EQ(UIMgr()->GetMenuBar()->InsertItem(top, -1, 1), 1);
+  module->InsertItem(counted("Select", 1), -1, 1);
+  CReader_Menu* sub = module->AddSubMenu("More", CFX_WideString(u"More"), -1);
+  ASSERT_NE(sub, nullptr);
+  sub->InsertItem(counted("Deep", 10), -1, 1);
+  // A menu never inserted anywhere, and one destroyed by its maker.
+  UIMgr()->CreateMenu()->InsertItem(counted("Loose", 100), -1, 1);
+  CReader_Menu* gone = UIMgr()->CreateMenu();
+  gone->InsertItem(counted("Gone", 1000), -1, 1);
+  UIMgr()->DestroyMenu(gone);
+  EXPECT_EQ(released, 1000);
+
+  frame_.reset();  // the bar deletes its item, not the menu it does not own
+  EXPECT_EQ(released, 1000);
+  CPE_MenuImpl* const moduleImpl = static_cast<CPE_MenuImpl*>(module);
+  EXPECT_EQ(moduleImpl->GetOwnerItemImpl(), nullptr);
+  ASSERT_NE(moduleImpl->GetMenuBtn(), nullptr);
+  EXPECT_EQ(moduleImpl->GetMenuBtn()->GetModelItem(), nullptr);
+  host_.reset();
+  EXPECT_EQ(released, 1111);
 }
 
 TEST_F(MenuModelTest, HidingAnItemDropsItsAcceleratorForGood) {

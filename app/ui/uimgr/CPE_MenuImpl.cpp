@@ -27,9 +27,14 @@ QAction* ActionAt(const QMenu* pMenu, int position) {
 
 }  // namespace
 
-CPE_MenuImpl::CPE_MenuImpl() = default;
+// Listed with the UI manager, which deletes the menu at its end unless an
+// item owns it.
+CPE_MenuImpl::CPE_MenuImpl() : m_pUIMgr(CPE_UIMgrImpl::GetInstance()) {
+  if (m_pUIMgr) m_pUIMgr->RegisterMenu(this);
+}
 
 CPE_MenuImpl::~CPE_MenuImpl() {
+  if (m_pUIMgr) m_pUIMgr->UnregisterMenu(this);
   if (m_pOwnerItem) {
     if (QAction* action = m_pOwnerItem->GetBarButton(); action && action->menu() == m_pMenuBtn)
       action->setMenu(nullptr);
@@ -51,6 +56,12 @@ CPE_MenuImpl::~CPE_MenuImpl() {
 }
 
 CReader_MenuItem* CPE_MenuImpl::GetOwnerItem() { return m_pOwnerItem; }
+
+// The button forgets the item too: it walks its owners to find its frame.
+void CPE_MenuImpl::ClearOwnerItem() {
+  m_pOwnerItem = nullptr;
+  if (m_pMenuBtn) m_pMenuBtn->SetModelItem(nullptr);
+}
 
 CPE_MenuBtn* CPE_MenuImpl::GetMenuBtn() const { return m_pMenuBtn.data(); }
 

@@ -12,6 +12,7 @@
 class QMenu;
 class CPE_MenuBtn;
 class CPE_MenuItemImpl;
+class CPE_UIMgrImpl;
 
 class CPE_MenuImpl : public CReader_Menu {
  public:
@@ -43,7 +44,9 @@ class CPE_MenuImpl : public CReader_Menu {
   void SetFlags(int nFlags) { m_nFlags = nFlags; }
   void SetOwnerItem(CPE_MenuItemImpl* pItem);
   CPE_MenuItemImpl* GetOwnerItemImpl() const { return m_pOwnerItem; }
-  void ClearOwnerItem() { m_pOwnerItem = nullptr; }
+  void ClearOwnerItem();
+  // The UI manager this menu is listed with went first.
+  void ClearUIMgr() { m_pUIMgr = nullptr; }
   CPE_MenuBtn* GetMenuBtn() const;
   // The menu button, made when missing.
   CPE_MenuBtn* EnsureMenuBtn();
@@ -61,6 +64,7 @@ class CPE_MenuImpl : public CReader_Menu {
   void LoadEntries(const QMenu* source, const QMenu* names, int depth);
 
   CPE_MenuItemImpl* m_pOwnerItem = nullptr;
+  CPE_UIMgrImpl* m_pUIMgr = nullptr;
   std::vector<CPE_MenuItemImpl*> m_Items;
   IReader_MenuOwnerDrawHandler* m_pOwnerDraw = nullptr;
   int m_nFlags = 1;

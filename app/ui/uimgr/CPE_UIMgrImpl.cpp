@@ -76,6 +76,7 @@ TaskPanelPageGroupButtonInfo::~TaskPanelPageGroupButtonInfo() {
 CPE_UIMgrImpl::CPE_UIMgrImpl() { g_pInstance = this; }
 
 CPE_UIMgrImpl::~CPE_UIMgrImpl() {
+  DeleteUnownedMenus();
   m_pTheme.reset();
   m_pDialogScrollBar.reset();
   while (!m_ContextMenuAdditions.empty()) {
@@ -244,6 +245,32 @@ void CPE_UIMgrImpl::DestroyMenu(CReader_Menu* pMenu) { delete pMenu; }
 CReader_MenuBar* CPE_UIMgrImpl::GetMenuBar() {
   IReader_FrameWnd* pMain = GetMainFrame();
   return pMain ? pMain->GetMenuBar() : nullptr;
+}
+
+void CPE_UIMgrImpl::RegisterMenu(CPE_MenuImpl* pMenu) {
+  if (pMenu && std::find(m_Menus.begin(), m_Menus.end(), pMenu) == m_Menus.end()) m_Menus.push_back(pMenu);
+}
+
+void CPE_UIMgrImpl::UnregisterMenu(CPE_MenuImpl* pMenu) {
+  m_Menus.erase(std::remove(m_Menus.begin(), m_Menus.end(), pMenu), m_Menus.end());
+}
+
+void CPE_UIMgrImpl::DeleteUnownedMenus() {
+  // A menu's button is a widget: without the application it cannot go.
+  if (QApplication::instance()) {
+    auto unowned = [](CPE_MenuImpl* pMenu) {
+      const CPE_MenuItemImpl* pOwner = pMenu->GetOwnerItemImpl();
+      return !pOwner || pOwner->GetSubMenuImpl() != pMenu || !pMenu->GetFlags();
+    };
+    // Deleting one may delete others (its items and their submenus): look
+    // again after each.
+    for (auto it = std::find_if(m_Menus.begin(), m_Menus.end(), unowned); it != m_Menus.end();
+         it = std::find_if(m_Menus.begin(), m_Menus.end(), unowned))
+      delete *it;
+  }
+  // The rest go with the items that own them, after this manager.
+  for (CPE_MenuImpl* pMenu : m_Menus) pMenu->ClearUIMgr();
+  m_Menus.clear();
 }
 
 void CPE_UIMgrImpl::RegisterPoolMenuItem(CPE_MenuItemImpl* pItem) {

@@ -18,6 +18,7 @@
 class IPDE_App;
 class IReader_RecentFileList;
 class CPE_CaptionBarImpl;
+class CPE_MenuImpl;
 class CPE_MenuItemImpl;
 class CPE_ToolBar;
 class CPE_ToolBarBtnImpl;
@@ -153,6 +154,14 @@ class CPE_UIMgrImpl : public IReader_UIMgr {
   void DestroyToolsUIMgr(CPE_ToolsUIMgr* pSet);
   int CountToolsUIMgrs() const { return static_cast<int>(m_ToolSets.size()); }
 
+  // Menus of the model: every CPE_MenuImpl made while this manager is the
+  // instance. Those no item deletes as its own submenu (a module's menu
+  // inserted with flags 0, a menu never inserted) are deleted with the
+  // manager.
+  void RegisterMenu(CPE_MenuImpl* pMenu);
+  void UnregisterMenu(CPE_MenuImpl* pMenu);
+  int CountMenus() const { return static_cast<int>(m_Menus.size()); }
+
   // Pool menu items: the items whose command ids the frames route.
   void RegisterPoolMenuItem(CPE_MenuItemImpl* pItem);
   void UnregisterPoolMenuItem(CPE_MenuItemImpl* pItem);
@@ -218,6 +227,7 @@ class CPE_UIMgrImpl : public IReader_UIMgr {
   CPE_MenuItemImpl* FindPoolMenuItem(int nCmdId, bool bVisibleOnly) const;
   IReader_FrameWnd* GetInPlaceFrame() const;
   IReader_TaskPane* TaskPaneForModules() const;
+  void DeleteUnownedMenus();
   IReader_NavPanelMgr* NavPanelMgrOf(HWND hChildFrame) const;
   IReader_NavPanelMgr* ActiveNavPanelMgr() const;
 
@@ -230,6 +240,7 @@ class CPE_UIMgrImpl : public IReader_UIMgr {
   int m_bStoredPointValid = 0;
   std::vector<PDE_ToolPaneButtonInfo*> m_ToolPaneButtons;                  // owned
   std::vector<CPE_MenuItemImpl*> m_PoolMenuItems;                          // not owned
+  std::vector<CPE_MenuImpl*> m_Menus;                                      // see RegisterMenu
   std::vector<TaskPanelPageGroupButtonInfo*> m_GroupButtons;               // owned
   std::vector<_contextmenuaddition_callback_*> m_ContextMenuAdditions;     // owned
   std::vector<CPE_MenuItemImpl*> m_HookedMenuItems;                        // not owned

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/pdf/CPDF_Array.h"
@@ -97,38 +96,6 @@ void Walk(const CPDF_Object* obj, int depth, size_t* budget) {
   }
 }
 
-// Whether the bytes give a table size ("/Size N") or an object number
-// ("N G obj") past 100000: the backend makes its cross-reference table that
-// long, and such files only slow the fuzzer down.
-bool ClaimsHugeTable(const uint8_t* data, size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  auto number = [&](size_t at, size_t* end) {
-    unsigned long long n = 0;
-    size_t i = at;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - at < 19) n = n * 10 + (text[i++] - '0');
-    *end = i;
-    return i > at ? n : 0ull;
-  };
-  auto spaces = [&](size_t i) {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\r' || text[i] == '\n' || text[i] == '\t')) ++i;
-    return i;
-  };
-  size_t end = 0;
-  for (size_t at = text.find("/Size"); at != std::string_view::npos; at = text.find("/Size", at + 1))
-    if (number(spaces(at + 5), &end) > 100000) return true;
-  for (size_t at = text.find("obj"); at != std::string_view::npos; at = text.find("obj", at + 1)) {
-    // Back over " G " and the number before it.
-    size_t i = at;
-    while (i > 0 && text[i - 1] == ' ') --i;
-    while (i > 0 && text[i - 1] >= '0' && text[i - 1] <= '9') --i;
-    while (i > 0 && text[i - 1] == ' ') --i;
-    size_t start = i;
-    while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
-    if (start < i && number(start, &end) > 100000) return true;
-  }
-  return false;
-}
-
 std::string Save(CPDF_Document* doc, DWORD flags) {
   StringWriter out;
   CPDF_Creator creator(doc);
@@ -138,7 +105,7 @@ std::string Save(CPDF_Document* doc, DWORD flags) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > (1 << 18) || ClaimsHugeTable(data, size)) return 0;
+  if (size > (1 << 18)) return 0;
   CPDF_Parser parser;
   if (parser.StartParse(data, size) != PDFPARSE_ERROR_SUCCESS) return 0;
   CPDF_Document* doc = parser.GetDocument();

@@ -1,0 +1,33 @@
+#pragma once
+
+// Private to engine/pdf: object numbers a file claims beyond what its length
+// can hold. The backend makes its cross-reference table as long as the
+// largest object number it meets (a sparse table section, an object header
+// its repair finds) and clears it: a 400-byte file naming object 7999999
+// made it clear hundreds of MB. Such a file is read from a copy of the same
+// length whose far objects are renumbered into free low numbers (written
+// with leading zeros, so every offset stays), with its tables left to the
+// backend's repair, as other readers drop or repair numbers past their
+// limit.
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/fx_system.h"
+
+namespace engine::detail {
+
+// The largest table a file of `fileLength` bytes may claim: one entry a
+// byte, and never fewer than 65536.
+size_t ObjectNumberBound(size_t fileLength);
+
+// When `file` claims a table past ObjectNumberBound (an object header or a
+// table section beyond it): writes to *pOut the copy the backend reads
+// instead and returns true. Object headers and references past the bound
+// are renumbered (a reference to no such object becomes one to object 0,
+// which reads as null), "startxref" is made unreadable so that the backend
+// rebuilds its table from the objects. False (and *pOut untouched) for
+// every other file. Strings, comments and stream data are left as they are.
+bool RenumberFarObjects(const std::vector<BYTE>& file, std::vector<BYTE>* pOut);
+
+}  // namespace engine::detail

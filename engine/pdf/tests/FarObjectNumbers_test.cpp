@@ -1,0 +1,178 @@
+// Object numbers a file claims beyond what its length can hold: the file is
+// read renumbered, so the backend's table stays as long as the file can
+// fill (it made and cleared one of 8 million entries, hundreds of MB, for a
+// file of a few hundred bytes).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/pdf/CPDF_Creator.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/pdf_object_numbers.h"
+#include "engine/pdf/tests/PdfFixtures.h"
+#include "testing/ScopedTempDir.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
+
+namespace {
+
+// Objects written in the order given, the table built from their offsets
+// ("start count" sections of consecutive numbers), startxref at the table.
+std::string FileWith(const std::vector<std::pair<unsigned, std::string>>& objects, const std::string& trailer,
+                     bool listEvery = true) {
+  std::string out = "%PDF-1.4\n";
+  std::vector<std::pair<unsigned, size_t>> offsets;
+  for (const auto& [num, body] : objects) {
+    offsets.push_back({num, out.size()});
+    out += std::to_string(num) + " 0 obj\n" + body + "\nendobj\n";
+  }
+  const size_t xref = out.size();
+  out += "xref\n0 1\n0000000000 65535 f \n";
+  for (const auto& [num, offset] : offsets) {
+    if (!listEvery && num > 100) continue;
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+    out += std::to_string(num) + " 1\n" + entry;
+  }
+  out += "trailer\n<< " + trailer + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return out;
+}
+
+struct Opened {
+  CPDF_Parser parser;
+  DWORD code = 0;
+  explicit Opened(const std::string& bytes)
+      : code(parser.StartParse(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size())) {}
+  CPDF_Document* doc() { return parser.GetDocument(); }
+};
+
+class StringWriter : public IFX_StreamWrite {
+ public:
+  BOOL WriteBlock(const void* data, size_t size) override {
+    bytes.append(static_cast<const char*>(data), size);
+    return TRUE;
+  }
+  std::string bytes;
+};
+
+const char kCatalog[] = "<< /Type /Catalog /Pages 2 0 R >>";
+const char kPage[] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>";
+
+}  // namespace
+
+// Far objects keep what refers to them: a page numbered 7999999, in a table
+// that lists it (a sparse table, valid) and in one that leaves it out (the
+// backend's repair finds it); far numbers of the Info dictionary too.
+TEST(FarObjectNumbers, FarObjectsAreReadUnderLowNumbers) {
+  for (bool listed : {true, false}) {
+    SCOPED_TRACE(listed ? "listed" : "left out of the table");
+    const std::string file = FileWith({{1, kCatalog},
+                                       {2, "<< /Type /Pages /Kids [7999999 0 R] /Count 1 >>"},
+                                       {7999999, kPage},
+                                       {8000000, "<< /Title (Far) /Gone 8000001 0 R >>"}},
+                                      "/Size 8000001 /Root 1 0 R /Info 8000000 0 R", listed);
+    ASSERT_LT(file.size(), 1000u);
+    Opened opened(file);
+    ASSERT_EQ(opened.code, PDFPARSE_ERROR_SUCCESS);
+    CPDF_Document* doc = opened.doc();
+    EXPECT_LT(doc->GetLastObjNum(), engine::detail::ObjectNumberBound(file.size()));
+    ASSERT_EQ(doc->GetPageCount(), 1);
+    EXPECT_EQ(doc->GetPage(0)->GetString("Type"), "Page");
+    CPDF_Dictionary* info = doc->GetInfo();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->GetString("Title"), "Far");
+    // A reference to a far object the file does not hold reads as nothing.
+    EXPECT_EQ(info->GetDict("Gone"), nullptr);
+    EXPECT_TRUE(opened.parser.IsRepaired());
+  }
+}
+
+// What is written of such a file is whole and sound; an update to the file
+// is refused (it would follow bytes numbered otherwise) with the reason.
+TEST(FarObjectNumbers, RenumberedFilesAreSavedInFull) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  const std::string file = FileWith({{1, kCatalog}, {2, "<< /Type /Pages /Kids [9000000 0 R] /Count 1 >>"},
+                                     {9000000, kPage}},
+                                    "/Size 9000001 /Root 1 0 R");
+  Opened opened(file);
+  ASSERT_EQ(opened.code, PDFPARSE_ERROR_SUCCESS);
+  {
+    StringWriter out;
+    CPDF_Creator creator(opened.doc());
+    EXPECT_FALSE(creator.Create(&out, FPDFCREATE_INCREMENTAL));
+    EXPECT_NE(std::string(creator.GetLastError().c_str()).find("renumbered"), std::string::npos);
+  }
+  fvtest::ScopedTempDir dir;
+  const std::string saved = dir.Child("saved.pdf");
+  CPDF_Creator creator(opened.doc());
+  ASSERT_TRUE(creator.Create(saved.c_str()));
+  const fvtest::ToolResult check = fvtest::QpdfCheck(saved);
+  EXPECT_EQ(check.status, 0) << check.output;
+  Opened again(pdftest::ReadFile(saved));
+  ASSERT_EQ(again.code, PDFPARSE_ERROR_SUCCESS);
+  EXPECT_EQ(again.doc()->GetPageCount(), 1);
+  EXPECT_LT(again.doc()->GetLastObjNum(), 100u);
+}
+
+// Only far claims change anything, and never strings, comments or stream
+// data; a large file may claim as many objects as it has bytes.
+TEST(FarObjectNumbers, OnlyFarClaimsAreRenumbered) {
+  const std::string stream = "stream\n7999999 0 R 7999999 0 obj\nendstream";
+  struct Case {
+    const char* name;
+    std::string file;
+    bool renumbered;
+  };
+  const Case cases[] = {
+      {"sound", FileWith({{1, kCatalog}, {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}, {3, kPage}},
+                         "/Size 4 /Root 1 0 R"),
+       false},
+      {"far numbers in a string, a comment and stream data",
+       FileWith({{1, kCatalog}, {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /T (7999999 0 obj) >>"},
+                 {3, "<< /Length 31 >>\n" + stream}, {4, "% 7999999 0 obj\n5"}},
+                "/Size 5 /Root 1 0 R"),
+       false},
+      // The backend makes no table of a claimed size alone.
+      {"a far size", FileWith({{1, kCatalog}}, "/Size 8388607 /Root 1 0 R"), false},
+      {"a far table section", FileWith({{1, kCatalog}}, "/Root 1 0 R") + "xref\n7999999 2\n", true},
+      {"a far cross-reference stream index", FileWith({{1, kCatalog}, {2, "<< /Type /XRef /Index [0 2 7999999 1] >>"}},
+                                                      "/Root 1 0 R"),
+       true},
+      // A string left open swallows the rest of the tokens, "startxref" too.
+      {"a far object before a string left open",
+       FileWith({{1, kCatalog}, {7999999, "(far"}}, "/Root 1 0 R"), true},
+      // Objects after a string or stream that never ends are still seen.
+      {"a far object after a string left open", FileWith({{1, "(open"}, {7999999, "(far)"}}, "/Root 1 0 R"), true},
+      {"a far object after a stream left open",
+       FileWith({{1, "<< /Length 9 >>\nstream\nno end"}, {7999999, "(far)"}}, "/Root 1 0 R"), true},
+      {"a far object, stream data kept",
+       FileWith({{1, kCatalog}, {3, "<< /Length 31 >>\n" + stream}, {7999999, "(far)"}}, "/Root 1 0 R"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<BYTE> bytes(c.file.begin(), c.file.end());
+    std::vector<BYTE> out;
+    ASSERT_EQ(engine::detail::RenumberFarObjects(bytes, &out), c.renumbered);
+    if (!c.renumbered) continue;
+    ASSERT_EQ(out.size(), bytes.size());  // every offset stays
+    const std::string text(out.begin(), out.end());
+    EXPECT_EQ(text.find("startxref"), std::string::npos);
+    const size_t data = c.file.find(stream);
+    if (data != std::string::npos) EXPECT_EQ(text.substr(data, stream.size()), stream);
+    // No far header is left; the far object takes the next number after
+    // the largest near one (with stream data kept: object 3, "2 0 R").
+    if (data == std::string::npos)
+      EXPECT_EQ(text.find("7999999 0 obj"), std::string::npos);
+    else if (c.file.find("7999999 0 obj\n(far)") != std::string::npos)
+      EXPECT_NE(text.find("0000004 0 obj\n(far)"), std::string::npos);
+  }
+  // 100000 objects in a file of 2 MB are within what it can hold.
+  std::string large = FileWith({{1, kCatalog}, {100000, "(last)"}}, "/Root 1 0 R");
+  large.resize(2 << 20, ' ');
+  std::vector<BYTE> out;
+  EXPECT_FALSE(engine::detail::RenumberFarObjects(std::vector<BYTE>(large.begin(), large.end()), &out));
+}
