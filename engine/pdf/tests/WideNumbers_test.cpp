@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Creator.h"
@@ -12,6 +13,7 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Number.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/tests/PdfFixtures.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
@@ -90,4 +92,28 @@ TEST(WideNumbers, ACountTheEngineRebuildsIsCountedFromTheTree) {
   EXPECT_EQ(Integer(doc->GetRoot()->GetDict("Pages")->GetElementValue("Count")), 2);
   ASSERT_TRUE(doc->DeletePage(0));
   EXPECT_EQ(Integer(doc->GetRoot()->GetDict("Pages")->GetElementValue("Count")), 1);
+}
+
+// Wide values are looked for in a stream's dictionary only: its data, even
+// when it reads as wide integers, is passed over and stays as written.
+TEST(WideNumbers, AStreamsDictionaryIsRestoredAndItsDataLeftAlone) {
+  const std::string data = "22222222222 33333333333 (44444444444)";
+  const std::string pdf = pdftest::BuildPdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
+       "<< /Length " + std::to_string(data.size()) + " /Big 12345678901 >>\nstream\n" + data + "\nendstream",
+       "<< /After -9999999999 >>"});
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  CPDF_Object* stream = doc->GetIndirectObject(4);
+  ASSERT_TRUE(stream && stream->AsStream());
+  EXPECT_EQ(Integer(stream->GetDict()->GetElementValue("Big")), 12345678901LL);
+  std::vector<BYTE> raw;
+  stream->AsStream()->GetRawData(&raw);
+  EXPECT_EQ(std::string(raw.begin(), raw.end()), data);
+  // The object after the stream is still reached.
+  CPDF_Object* after = doc->GetIndirectObject(5);
+  ASSERT_TRUE(after && after->GetDict());
+  EXPECT_EQ(Integer(after->GetDict()->GetElementValue("After")), -9999999999LL);
 }
