@@ -1,6 +1,8 @@
 #include "engine/pdf/pdf_object_text.h"
 
 #include <cmath>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/fx_number_text.h"
@@ -134,15 +136,119 @@ void PDF_AppendObjectText(const CPDF_Object* pObj, std::string* pOut, BOOL bStre
   if (pOut) Append(pObj, pOut, bStreamData, 0);
 }
 
-uint64_t PDF_ObjectHash(const CPDF_Object* pObj) {
-  std::string text;
-  Append(pObj, &text, FALSE, 0);
+namespace {
+
+// FNV-1a over the object's parts, each behind a tag (and byte runs behind
+// their length), so that no two different objects give the same stream of
+// bytes. Taken for every object as it loads: the object is walked as it
+// stands instead of being written out as text first.
+struct ObjectHasher {
   uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : text) {
+
+  void Byte(unsigned char c) {
     h ^= c;
     h *= 1099511628211ull;
   }
-  return h;
+  void Bytes(const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) Byte(p[i]);
+  }
+  void Word(uint64_t v) {
+    for (int i = 0; i < 8; ++i) Byte(static_cast<unsigned char>(v >> (8 * i)));
+  }
+  void Run(std::string_view bytes) {
+    Word(bytes.size());
+    Bytes(bytes.data(), bytes.size());
+  }
+
+  void Object(const CPDF_Object* obj, int depth) {
+    if (!obj || depth > kMaxDepth) {
+      Byte('z');
+      return;
+    }
+    switch (obj->GetType()) {
+      case PDFOBJ_BOOLEAN:
+        Byte(static_cast<const CPDF_Boolean*>(obj)->GetValue() ? 'T' : 'F');
+        break;
+      case PDFOBJ_NUMBER: {
+        auto* n = static_cast<const CPDF_Number*>(obj);
+        if (n->IsInteger()) {
+          Byte('i');
+          Word(static_cast<uint64_t>(n->GetInteger64()));
+        } else {
+          // Every bit of the real counts.
+          const float value = n->GetNumber();
+          uint32_t bits = 0;
+          static_assert(sizeof(bits) == sizeof(value));
+          std::memcpy(&bits, &value, sizeof(bits));
+          Byte('f');
+          Word(bits);
+        }
+        break;
+      }
+      case PDFOBJ_STRING: {
+        auto* str = static_cast<const CPDF_String*>(obj);
+        Byte(str->IsHex() ? 'x' : 's');
+        Run(str->GetString().AsStringView());
+        break;
+      }
+      case PDFOBJ_NAME:
+        Byte('n');
+        Run(static_cast<const CPDF_Name*>(obj)->GetString().AsStringView());
+        break;
+      case PDFOBJ_REFERENCE:
+        // The change check must not load objects; a change of target is seen
+        // by number alone.
+        Byte('r');
+        Word(obj->AsReference()->GetRefObjNum());
+        break;
+      case PDFOBJ_ARRAY: {
+        const CPDF_Array* a = obj->AsArray();
+        Byte('[');
+        Word(a->GetCount());
+        for (DWORD i = 0; i < a->GetCount(); ++i) Object(a->GetElement(i), depth + 1);
+        break;
+      }
+      case PDFOBJ_DICTIONARY:
+      case PDFOBJ_STREAM: {
+        const CPDF_Dictionary* d = obj->GetDict();
+        Byte('<');
+        FX_POSITION pos = d->GetStartPos();
+        CFX_ByteString key;
+        while (pos) {
+          CPDF_Object* v = d->GetNextElement(pos, key);
+          Byte('k');
+          Run(key.AsStringView());
+          Object(v, depth + 1);
+        }
+        Byte('>');
+        if (obj->IsStream()) {
+          const CPDF_Stream* s = obj->AsStream();
+          if (s->HasMemoryData()) {
+            Byte('m');
+            Word(s->GetDataVersion());
+            const std::vector<BYTE>& data = s->GetMemoryData();
+            Word(data.size());
+            Bytes(data.data(), data.size());
+          } else {
+            Byte('d');
+          }
+        }
+        break;
+      }
+      default:
+        Byte('z');
+        break;
+    }
+  }
+};
+
+}  // namespace
+
+uint64_t PDF_ObjectHash(const CPDF_Object* pObj) {
+  ObjectHasher hasher;
+  hasher.Object(pObj, 0);
+  return hasher.h;
 }
 
 BOOL PDF_IsPlainText(std::string_view bytes) {

@@ -15,7 +15,9 @@ class CPDF_Object;
 // "stream" and "endstream", or without it a marker of its data's identity.
 void PDF_AppendObjectText(const CPDF_Object* pObj, std::string* pOut, BOOL bStreamData = TRUE);
 
-// 64-bit FNV-1a hash of the object's text (stream data included by identity).
+// 64-bit FNV-1a hash of the object as it stands (every bit of its values;
+// stream data held in memory by version and bytes, file data by identity):
+// the change check compares it before and after edits.
 uint64_t PDF_ObjectHash(const CPDF_Object* pObj);
 
 // Whether bytes can be written as a literal string without any escape:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -310,4 +311,43 @@ TEST(PdfObjects, IsIdentical_ImageStreamsCompareTheirBytes) {
   auto c = make("\xFF\xD8 first picture");
   EXPECT_FALSE(a->IsIdentical(b.get()));
   EXPECT_TRUE(a->IsIdentical(c.get()));
+}
+
+// The change check's fingerprint: the same object built again gives the same
+// value, and every edit a save must write gives another.
+TEST(PdfObjects, ObjectHash_SeesEveryEditASaveWrites) {
+  auto make = [](int variant) {
+    auto* d = new CPDF_Dictionary;
+    d->SetAtInteger("I", variant == 1 ? 2 : 1);
+    d->SetAt("F", new CPDF_Number(variant == 2 ? std::nextafter(0.5f, 1.0f) : 0.5f));
+    if (variant == 3)
+      d->SetAt("N", new CPDF_Number(1.0f));
+    else
+      d->SetAtInteger("N", 1);
+    d->SetAt("S", new CPDF_String(CFX_ByteString("ab"), variant == 4 ? TRUE : FALSE));
+    if (variant == 5)
+      d->SetAtString("T", CFX_ByteString("X"));
+    else
+      d->SetAtName("T", "X");
+    d->SetAtReference(variant == 6 ? "Q" : "R", nullptr, variant == 7 ? 6 : 5);
+    auto* arr = new CPDF_Array;
+    arr->AddString(variant == 8 ? "a" : "ab");
+    arr->AddString(variant == 8 ? "bc" : "c");
+    d->SetAt("A", arr);
+    const std::string data = variant == 9 ? "0 0 m 1 1 l S" : "0 0 m 1 1 l s";
+    auto* stream = new CPDF_Stream(reinterpret_cast<const BYTE*>(data.data()), static_cast<DWORD>(data.size()),
+                                   new CPDF_Dictionary);
+    d->SetAt("C", stream);
+    return std::unique_ptr<CPDF_Dictionary>(d);
+  };
+  const uint64_t base = PDF_ObjectHash(make(0).get());
+  EXPECT_EQ(PDF_ObjectHash(make(0).get()), base);
+  const char* edits[] = {"",           "integer",   "last bit of a real", "integer to real", "literal to hex",
+                         "name to string", "key renamed", "reference target", "bytes moved between strings",
+                         "stream data"};
+  for (int variant = 1; variant <= 9; ++variant)
+    EXPECT_NE(PDF_ObjectHash(make(variant).get()), base) << edits[variant];
+  auto edited = make(0);
+  edited->GetArray("A")->AddInteger(1);
+  EXPECT_NE(PDF_ObjectHash(edited.get()), base) << "element added";
 }
