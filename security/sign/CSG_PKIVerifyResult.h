@@ -27,6 +27,7 @@ class CSG_PKIVerifyResult {
   // it carries (contents zeroed, junk, cut short), or was never read: no
   // signer is known then. Results made without reading one keep 1.
   int signerFound = 1;
+  // The signer's certificate, the store's first; the caller frees it.
   platform::PCCERT_CONTEXT GetSignerCertificate();
   // The signer's chain verifies (the message's certificates as
   // intermediates), or the signer is one of the user's own IDs; a result

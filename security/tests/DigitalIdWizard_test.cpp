@@ -55,10 +55,10 @@ int Count(platform::HCERTSTORE store) {
   return n;
 }
 
-// The first certificate of a store (the caller frees it).
+// The first certificate of a store (the caller frees it). The context the
+// enumeration returns is already the caller's reference.
 platform::PCCERT_CONTEXT First(platform::HCERTSTORE store) {
-  platform::PCCERT_CONTEXT c = platform::CertEnumCertificatesInStore(store, nullptr);
-  return c ? platform::CertDuplicateCertificateContext(c) : nullptr;
+  return platform::CertEnumCertificatesInStore(store, nullptr);
 }
 
 time_t PinnedClock() { return 1718000000; }  // 2024-06-10 06:13:20 UTC

@@ -452,7 +452,9 @@ TEST_F(SignatureModule, OutsideHandlerDecidesAndUnknownFormatsAreNeverChecked) {
     EXPECT_FALSE(field->result->lastChecked.IsEmpty());
     // The certificates are read also when the outside handler rejects.
     if (!row.never) {
-      EXPECT_NE(field->result->GetSignerCertificate(), nullptr);
+      platform::PCCERT_CONTEXT signer = field->result->GetSignerCertificate();
+      EXPECT_NE(signer, nullptr);
+      platform::CertFreeCertificateContext(signer);
     }
   }
   // The outside handler saw the signed bytes joined (the file but the

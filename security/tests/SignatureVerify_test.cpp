@@ -73,8 +73,10 @@ TEST_F(SignatureVerify, TamperedFilesNeverComeOutValid) {
   const std::string good = Make({}, "good.pdf");
   std::unique_ptr<CSG_PKIVerifyResult> result;
   EXPECT_EQ(Status(good, &result), 0);
-  ASSERT_NE(result->GetSignerCertificate(), nullptr);
-  EXPECT_EQ(fvtest::U8(GetCertDisplayName(result->GetSignerCertificate(), 0)), "Signer");
+  platform::PCCERT_CONTEXT signer = result->GetSignerCertificate();
+  ASSERT_NE(signer, nullptr);
+  EXPECT_EQ(fvtest::U8(GetCertDisplayName(signer, 0)), "Signer");
+  platform::CertFreeCertificateContext(signer);
 
   // The byte range as written: "[0 a b c]" with fixed-width numbers.
   const std::string range = ByteRangeText(good);
