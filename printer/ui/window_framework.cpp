@@ -1,6 +1,7 @@
 #include "printer/ui/window_framework.h"
 
 #include <map>
+#include <new>
 
 #include "platform/ui/MessageWindow.h"
 #include "platform/ui/window_functions.h"
@@ -10,8 +11,15 @@
 
 namespace {
 
-std::map<HWND, CFXC_Window*>& WindowMap() {
-  static auto* map = new std::map<HWND, CFXC_Window*>();
+using WindowMapType = std::map<HWND, CFXC_Window*>;
+
+// Never destroyed, so a window that goes while the process exits still finds
+// it. It sits in the library's own storage rather than on the heap, and the
+// core empties it when it stops: a host that unloads the library after
+// detach loses nothing with it.
+WindowMapType& WindowMap() {
+  alignas(WindowMapType) static unsigned char storage[sizeof(WindowMapType)];
+  static WindowMapType* map = new (storage) WindowMapType();
   return *map;
 }
 

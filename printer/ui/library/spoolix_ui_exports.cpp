@@ -2,9 +2,22 @@
 // spooler looks up. Everything else in the library stays hidden (see
 // spoolix_ui.map).
 
+#include "platform/registry/registry.h"
 #include "printer/ui/spoolix_ui_entry.h"
 
 #define FXC_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// The library keeps its own registry connections (the print core reads its
+// settings at attach): a host that unloads it would otherwise lose them with
+// the library's memory and their files would stay open, so they are closed
+// when it unloads.
+struct CloseRegistryOnUnload {
+  ~CloseRegistryOnUnload() { platform::RegCloseHives(); }
+} g_closeRegistryOnUnload;
+
+}  // namespace
 
 FXC_EXPORT BOOL DllMain(HANDLE hModule, DWORD reason, void* reserved) {
   return FXC_DllMain(hModule, reason, reserved);
