@@ -53,6 +53,12 @@ if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 
+# `setup.sh --package-check` also installs debootstrap, which makes the
+# clean Debian 12 system the package is tried on (docs/install.md).
+if [ "${1:-}" = "--package-check" ]; then
+  packages+=(debootstrap)
+fi
+
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 

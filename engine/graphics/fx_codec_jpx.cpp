@@ -194,7 +194,7 @@ bool ReadSiz(const uint8_t* p, size_t size, FXCodec_JpxInfo* info) {
 }
 
 // The boxes of a JP2 file from `at` to `end`: the header box's image
-// header, colour specification, palette and channel definitions.
+// header, colour space box, palette and channel definitions.
 bool ReadBoxes(const uint8_t* p, size_t at, size_t end, FXCodec_JpxInfo* info, bool* header) {
   while (at + 8 <= end) {
     uint64_t length = Be32(p + at);

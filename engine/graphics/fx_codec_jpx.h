@@ -25,7 +25,7 @@ struct FXCodec_JpxInfo {
   bool codestream = false;   // a raw codestream: no colour information
   bool palette = false;      // a palette box maps the components
   bool channels = false;     // a channel definition box (opacity, order)
-  // The colour specification: an enumerated space (16 sRGB, 17 greyscale,
+  // The colour space box (colr): an enumerated space (16 sRGB, 17 greyscale,
   // 18 sYCC, 12 CMYK, ...), -1 for an ICC profile or another method, 0 for
   // none.
   int colourSpace = 0;
