@@ -450,6 +450,16 @@ std::vector<int32_t> Ids(const CE_ParaList* list) {
   return ids;
 }
 
+// The page's paragraphs came back with their ids, each bound to objects the
+// page holds now.
+void ExpectParasOnPageObjects(const CE_ParaList* back, const std::vector<int32_t>& ids, IPDE_PEPage* page) {
+  ASSERT_TRUE(back);
+  EXPECT_EQ(Ids(back), ids);
+  CPDF_Page* pdfPage = page->GetPDFPage();
+  for (const CE_ParaInfo& p : *back)
+    for (CPDF_PageObject* obj : p.objects) EXPECT_GE(pdfPage->GetObjectIndex(obj), 0);
+}
+
 TEST_F(ContentEditModule, RotatedPageGetsItsParagraphsBackOnTheNewObjects) {
   TestDoc doc(PagesPdf(2, true));
   IPDE_PEPage* page = doc.GetPage(1);
@@ -461,12 +471,7 @@ TEST_F(ContentEditModule, RotatedPageGetsItsParagraphsBackOnTheNewObjects) {
   page->ParsePage();
   EXPECT_EQ(Modes(page), (std::vector<int>{0, 0}));
   module_->GetDocHandler()->OnPageParsed(page, 0);
-  const CE_ParaList* back = Builder()->FindPageParas(&doc, page);
-  ASSERT_TRUE(back);
-  EXPECT_EQ(Ids(back), ids);
-  CPDF_Page* pdfPage = page->GetPDFPage();
-  for (const CE_ParaInfo& p : *back)
-    for (CPDF_PageObject* obj : p.objects) EXPECT_GE(pdfPage->GetObjectIndex(obj), 0);
+  ExpectParasOnPageObjects(Builder()->FindPageParas(&doc, page), ids, page);
   EXPECT_EQ(Modes(page), (std::vector<int>{2, 2}));
   EXPECT_FALSE(PO()->HasSavedPage(&doc, 1));
 }
@@ -484,12 +489,7 @@ TEST_F(ContentEditModule, AReleasedPageGetsItsParagraphsBackWhenParsedAgain) {
   page->GetPDFPage()->ReleaseContent();
   page->GetPDFPage()->ParseContent();
   module_->GetDocHandler()->OnPageParsed(page, 0);
-  const CE_ParaList* back = Builder()->FindPageParas(&doc, page);
-  ASSERT_TRUE(back);
-  EXPECT_EQ(Ids(back), ids);
-  CPDF_Page* pdfPage = page->GetPDFPage();
-  for (const CE_ParaInfo& p : *back)
-    for (CPDF_PageObject* obj : p.objects) EXPECT_GE(pdfPage->GetObjectIndex(obj), 0);
+  ExpectParasOnPageObjects(Builder()->FindPageParas(&doc, page), ids, page);
 }
 
 TEST_F(ContentEditModule, ReloadCacheKeepsDocumentsApart) {

@@ -20,17 +20,9 @@
 #include "engine/pdf/CPDF_StreamAcc.h"
 #include "testing/fuzz/fuzz_support.h"
 #include "testing/pdf_bytes.h"
+#include "testing/string_writer.h"
 
 namespace {
-
-class StringWriter : public IFX_StreamWrite {
- public:
-  BOOL WriteBlock(const void* data, size_t size) override {
-    bytes.append(static_cast<const char*>(data), size);
-    return TRUE;
-  }
-  std::string bytes;
-};
 
 // Whether an object holds the empty name (as a key or a value). Writing it
 // back is not yet faithful; the check that a save reads again skips such
@@ -97,7 +89,7 @@ void Walk(const CPDF_Object* obj, int depth, size_t* budget) {
 }
 
 std::string Save(CPDF_Document* doc, DWORD flags) {
-  StringWriter out;
+  fvtest::StringWriter out;
   CPDF_Creator creator(doc);
   return creator.Create(&out, flags) ? out.bytes : std::string();
 }
@@ -169,7 +161,7 @@ std::vector<fvfuzz::Seed> fvfuzz::MakeSeeds() {
     seeds.push_back({"object-streams.pdf", Save(doc, FPDFCREATE_OBJECTSTREAM)});
     doc->GetInfo()->SetAtString("Author", CFX_ByteString("Fuzz"));
     seeds.push_back({"incremental.pdf", Save(doc, FPDFCREATE_INCREMENTAL)});
-    StringWriter out;
+    fvtest::StringWriter out;
     CPDF_Creator creator(doc);
     if (creator.SetStandardSecurity(FPDFCREATE_SECURITY_AES_128, "", "owner", 0xFFFFFFFC) && creator.Create(&out, 0))
       seeds.push_back({"aes.pdf", out.bytes});

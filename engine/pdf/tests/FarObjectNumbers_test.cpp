@@ -17,6 +17,7 @@
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
+#include "testing/string_writer.h"
 
 namespace {
 
@@ -48,15 +49,6 @@ struct Opened {
   explicit Opened(const std::string& bytes)
       : code(parser.StartParse(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size())) {}
   CPDF_Document* doc() { return parser.GetDocument(); }
-};
-
-class StringWriter : public IFX_StreamWrite {
- public:
-  BOOL WriteBlock(const void* data, size_t size) override {
-    bytes.append(static_cast<const char*>(data), size);
-    return TRUE;
-  }
-  std::string bytes;
 };
 
 const char kCatalog[] = "<< /Type /Catalog /Pages 2 0 R >>";
@@ -101,7 +93,7 @@ TEST(FarObjectNumbers, RenumberedFilesAreSavedInFull) {
   Opened opened(file);
   ASSERT_EQ(opened.code, PDFPARSE_ERROR_SUCCESS);
   {
-    StringWriter out;
+    fvtest::StringWriter out;
     CPDF_Creator creator(opened.doc());
     EXPECT_FALSE(creator.Create(&out, FPDFCREATE_INCREMENTAL));
     EXPECT_NE(std::string(creator.GetLastError().c_str()).find("renumbered"), std::string::npos);
