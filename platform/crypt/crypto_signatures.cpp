@@ -11,31 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/crypt/openssl_owners.h"
 #include "platform/crypt/crypto_api.h"
+#include "platform/crypt/crypto_objects.h"
 
 namespace platform {
 namespace {
 
 using namespace crypt_internal;
-
-std::vector<BYTE> Der(X509* x509) {
-  unsigned char* out = nullptr;
-  const int size = i2d_X509(x509, &out);
-  std::vector<BYTE> der;
-  if (size > 0) der.assign(out, out + size);
-  OPENSSL_free(out);
-  return der;
-}
-
-std::vector<BYTE> NameDer(const X509_NAME* name) {
-  unsigned char* out = nullptr;
-  const int size = i2d_X509_NAME(name, &out);
-  std::vector<BYTE> der;
-  if (size > 0) der.assign(out, out + size);
-  OPENSSL_free(out);
-  return der;
-}
 
 // Verifies one signer; the content comes from `content` (detached) or from
 // the message. The clear content read goes to *pContent when it is given.
@@ -56,7 +38,7 @@ BOOL Verify(CRYPT_VERIFY_MESSAGE_PARA* para, DWORD index, const BYTE* blob, DWOR
   X509* named = nullptr;  // the message's certificate the signer names
   for (int i = 0; certs && i < sk_X509_num(certs); ++i) {
     X509* x = sk_X509_value(certs, i);
-    const std::vector<BYTE> der = Der(x);
+    const std::vector<BYTE> der = CertDer(x);
     PCCERT_CONTEXT c = der.empty() ? nullptr
                                    : CertCreateCertificateContext(X509_ASN_ENCODING, der.data(),
                                                                   static_cast<DWORD>(der.size()));

@@ -1,12 +1,14 @@
 #pragma once
 
 // Owners of OpenSSL objects and the error return shared by this layer's
-// message signing and verification.
+// sources.
 
 #include <openssl/bio.h>
 #include <openssl/cms.h>
 #include <openssl/evp.h>
+#include <openssl/pkcs12.h>
 #include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
 
 #include "platform/crypt/crypto_api.h"
 
@@ -31,6 +33,21 @@ struct X509Free {
 };
 struct PkeyFree {
   void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
+};
+struct CipherFree {
+  void operator()(EVP_CIPHER* cipher) const { EVP_CIPHER_free(cipher); }
+};
+struct X509NameFree {
+  void operator()(X509_NAME* n) const { X509_NAME_free(n); }
+};
+struct Pkcs12Free {
+  void operator()(PKCS12* p) const { PKCS12_free(p); }
+};
+struct X509StoreFree {
+  void operator()(X509_STORE* s) const { X509_STORE_free(s); }
+};
+struct X509StoreCtxFree {
+  void operator()(X509_STORE_CTX* c) const { X509_STORE_CTX_free(c); }
 };
 
 }  // namespace crypt_internal

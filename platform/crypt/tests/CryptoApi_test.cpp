@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,113 @@ TEST_F(CryptoApi, EnvelopesOpenWithEachRecipientsKey) {
             nullptr);
   CertFreeCertificateContext(alice);
   CertFreeCertificateContext(bob);
+}
+
+// Every call that fills a caller's buffer answers the size it needs without
+// a buffer, refuses one byte less with ERROR_MORE_DATA and that size, and
+// fills a buffer of that size.
+TEST_F(CryptoApi, BufferFillingCallsAnswerSizeRefuseShortAndFill) {
+  PCCERT_CONTEXT alice = Context(certs_[0].der);
+  ASSERT_NE(alice, nullptr);
+  const std::string friendly = "friendly name";
+  CRYPT_DATA_BLOB blob = {static_cast<DWORD>(friendly.size()),
+                          reinterpret_cast<BYTE*>(const_cast<char*>(friendly.data()))};
+  ASSERT_TRUE(CertSetCertificateContextProperty(alice, CERT_FRIENDLY_NAME_PROP_ID, 0, &blob));
+  std::u16string container = u"Box";
+  CRYPT_KEY_PROV_INFO keyInfo = {};
+  keyInfo.pwszContainerName = container.data();
+  keyInfo.dwProvType = PROV_RSA_FULL;
+  keyInfo.dwKeySpec = AT_SIGNATURE;
+  ASSERT_TRUE(CertSetCertificateContextProperty(alice, CERT_KEY_PROV_INFO_PROP_ID, 0, &keyInfo));
+  HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_MEMORY, 0, 0, 0, nullptr);
+  ASSERT_TRUE(CertAddCertificateContextToStore(store, alice, CERT_STORE_ADD_NEW, nullptr));
+  HCRYPTPROV prov = 0;
+  ASSERT_TRUE(CryptAcquireContextA(&prov, nullptr, nullptr, PROV_RSA_FULL, 0));
+  HCRYPTHASH hash = 0;
+  ASSERT_TRUE(CryptCreateHash(prov, CALG_SHA_256, 0, 0, &hash));
+  BYTE usageBits[] = {0x80};
+  CRYPT_BIT_BLOB usage = {1, usageBits, 7};
+
+  using Fill = std::function<BOOL(BYTE* buffer, DWORD* size)>;
+  const struct {
+    const char* call;
+    Fill fill;
+  } calls[] = {
+      {"friendly name property",
+       [&](BYTE* b, DWORD* n) { return CertGetCertificateContextProperty(alice, CERT_FRIENDLY_NAME_PROP_ID, b, n); }},
+      {"key provider property",
+       [&](BYTE* b, DWORD* n) { return CertGetCertificateContextProperty(alice, CERT_KEY_PROV_INFO_PROP_ID, b, n); }},
+      {"serialized store",
+       [&](BYTE* b, DWORD* n) {
+         CRYPT_DATA_BLOB out = {*n, b};
+         const BOOL ok = CertSaveStore(store, 0, CERT_STORE_SAVE_AS_STORE, CERT_STORE_SAVE_TO_MEMORY, &out, 0);
+         *n = out.cbData;
+         return ok;
+       }},
+      {"X.500 name",
+       [&](BYTE* b, DWORD* n) {
+         return CertStrToNameW(X509_ASN_ENCODING, u"CN=Alice, O=Tests", CERT_X500_NAME_STR, nullptr, b, n, nullptr);
+       }},
+      {"key usage", [&](BYTE* b, DWORD* n) { return CryptEncodeObject(X509_ASN_ENCODING, X509_KEY_USAGE, &usage, b, n); }},
+      {"Base64 to bytes",
+       [&](BYTE* b, DWORD* n) { return CryptStringToBinaryA("aGVsbG8=", 0, CRYPT_STRING_BASE64, b, n, nullptr, nullptr); }},
+      {"hash value", [&](BYTE* b, DWORD* n) { return CryptGetHashParam(hash, HP_HASHVAL, b, n, 0); }},
+      {"PKCS #12 file",
+       [&](BYTE* b, DWORD* n) {
+         CRYPT_DATA_BLOB out = {*n, b};
+         const BOOL ok = PFXExportCertStoreEx(store, &out, u"pw", nullptr, 0);
+         *n = out.cbData;
+         return ok;
+       }},
+  };
+  for (const auto& c : calls) {
+    SCOPED_TRACE(c.call);
+    DWORD needed = 0;
+    ASSERT_TRUE(c.fill(nullptr, &needed));
+    ASSERT_GT(needed, 1u);
+    std::vector<BYTE> buffer(needed);
+    DWORD size = needed - 1;
+    EXPECT_FALSE(c.fill(buffer.data(), &size));
+    EXPECT_EQ(GetCryptoLastError(), static_cast<DWORD>(ERROR_MORE_DATA));
+    EXPECT_EQ(size, needed);
+    size = needed;
+    ASSERT_TRUE(c.fill(buffer.data(), &size));
+    EXPECT_EQ(size, needed);
+  }
+  // The filled values read back as what was put in.
+  std::string value(friendly.size(), '\0');
+  DWORD size = static_cast<DWORD>(value.size());
+  ASSERT_TRUE(CertGetCertificateContextProperty(alice, CERT_FRIENDLY_NAME_PROP_ID, value.data(), &size));
+  EXPECT_EQ(value, friendly);
+  std::vector<BYTE> record(256);
+  size = static_cast<DWORD>(record.size());
+  ASSERT_TRUE(CertGetCertificateContextProperty(alice, CERT_KEY_PROV_INFO_PROP_ID, record.data(), &size));
+  const auto* read = reinterpret_cast<const CRYPT_KEY_PROV_INFO*>(record.data());
+  EXPECT_EQ(std::u16string(read->pwszContainerName), container);
+  EXPECT_EQ(read->dwKeySpec, static_cast<DWORD>(AT_SIGNATURE));
+
+  // A DWORD answer keeps the size of a buffer too small for it.
+  DWORD hashSize = 0;
+  size = 2;
+  EXPECT_FALSE(CryptGetHashParam(hash, HP_HASHSIZE, reinterpret_cast<BYTE*>(&hashSize), &size, 0));
+  EXPECT_EQ(size, 2u);
+  size = sizeof hashSize;
+  ASSERT_TRUE(CryptGetHashParam(hash, HP_HASHSIZE, reinterpret_cast<BYTE*>(&hashSize), &size, 0));
+  EXPECT_EQ(hashSize, 32u);
+
+  // Text comes cut to the buffer, ended with 0; without one, the units needed.
+  const CERT_NAME_BLOB& subject = alice->pCertInfo->Subject;
+  const DWORD units = CertNameToStrW(X509_ASN_ENCODING, &subject, CERT_SIMPLE_NAME_STR, nullptr, 0);
+  ASSERT_GT(units, 5u);
+  std::u16string cut(5, u'x');
+  EXPECT_EQ(CertNameToStrW(X509_ASN_ENCODING, &subject, CERT_SIMPLE_NAME_STR, cut.data(), 5), 5u);
+  EXPECT_EQ(cut[4], u'\0');
+  EXPECT_EQ(Name(alice, CERT_NAME_SIMPLE_DISPLAY_TYPE, 6), u"Alice");
+
+  CryptDestroyHash(hash);
+  CryptReleaseContext(prov, 0);
+  CertCloseStore(store, 0);
+  CertFreeCertificateContext(alice);
 }
 
 TEST_F(CryptoApi, DescriptionMatchesTheOpensslFingerprint) {
