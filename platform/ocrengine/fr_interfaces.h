@@ -233,6 +233,16 @@ class IEBookExportParams : public IUnknown {
   static constexpr IID kIid = FR_IID(0x28);
 };
 
+// A list the engine hands out: its length and its elements by 0-based
+// index (each with a reference for the caller).
+template <class Element, uint32_t kNumber>
+class IFRCollection : public IUnknown {
+ public:
+  static constexpr IID kIid = FR_IID(kNumber);
+  virtual HRESULT get_Count(int32_t* count) = 0;
+  virtual HRESULT Item(int32_t index, Element** element) = 0;
+};
+
 // ---- layout ----
 
 class ICharacterRecognitionVariant : public IUnknown {
@@ -280,12 +290,7 @@ class IWord : public IUnknown {
   virtual HRESULT get_FirstSymbolPosition(int32_t* position) = 0;
 };
 
-class IWords : public IUnknown {
- public:
-  static constexpr IID kIid = FR_IID(0x35);
-  virtual HRESULT get_Count(int32_t* count) = 0;
-  virtual HRESULT Item(int32_t index, IWord** word) = 0;
-};
+class IWords : public IFRCollection<IWord, 0x35> {};
 
 class IParagraph : public IUnknown {
  public:
@@ -298,12 +303,7 @@ class IParagraph : public IUnknown {
   virtual HRESULT GetCharParams(int32_t position, ICharParams* params) = 0;
 };
 
-class IParagraphs : public IUnknown {
- public:
-  static constexpr IID kIid = FR_IID(0x37);
-  virtual HRESULT get_Count(int32_t* count) = 0;
-  virtual HRESULT Item(int32_t index, IParagraph** paragraph) = 0;
-};
+class IParagraphs : public IFRCollection<IParagraph, 0x37> {};
 
 class IText : public IUnknown {
  public:
@@ -326,12 +326,7 @@ class ITableCell : public IUnknown {
   virtual HRESULT get_Block(IBlock** block) = 0;
 };
 
-class ITableCells : public IUnknown {
- public:
-  static constexpr IID kIid = FR_IID(0x3B);
-  virtual HRESULT get_Count(int32_t* count) = 0;
-  virtual HRESULT Item(int32_t index, ITableCell** cell) = 0;
-};
+class ITableCells : public IFRCollection<ITableCell, 0x3B> {};
 
 class ITableBlock : public IUnknown {
  public:
@@ -349,12 +344,7 @@ class IBlock : public IUnknown {
   virtual HRESULT GetAsTableBlock(ITableBlock** block) = 0;
 };
 
-class ILayoutBlocks : public IUnknown {
- public:
-  static constexpr IID kIid = FR_IID(0x3E);
-  virtual HRESULT get_Count(int32_t* count) = 0;
-  virtual HRESULT Item(int32_t index, IBlock** block) = 0;
-};
+class ILayoutBlocks : public IFRCollection<IBlock, 0x3E> {};
 
 class ILayout : public IUnknown {
  public:
@@ -400,11 +390,8 @@ class IFRPage : public IUnknown {
   virtual HRESULT Flush(VARIANT_BOOL save, VARIANT_BOOL* flushed) = 0;
 };
 
-class IFRPages : public IUnknown {
+class IFRPages : public IFRCollection<IFRPage, 0x43> {
  public:
-  static constexpr IID kIid = FR_IID(0x43);
-  virtual HRESULT get_Count(int32_t* count) = 0;
-  virtual HRESULT Item(int32_t index, IFRPage** page) = 0;
   virtual HRESULT get_Element(int32_t index, IFRPage** page) = 0;
 };
 

@@ -16,15 +16,25 @@ HRESULT GiveText(std::u16string_view text, BSTR* out) {
   return S_OK;
 }
 
-template <class Collection, class ItemInterface, class Element, class Item>
-HRESULT GiveItem(const PageResultPtr& page, const std::vector<Element>& elements, int32_t index,
-                 ItemInterface** out) {
-  if (!out) return E_POINTER;
-  *out = nullptr;
-  if (index < 0 || index >= static_cast<int32_t>(elements.size())) return OutOfRange();
-  *out = new Item(page, &elements[static_cast<size_t>(index)]);
-  return S_OK;
-}
+// A list of a page result's records (`Info`) as the collection interface
+// `List`: element i is a `Made` over record i.
+template <class List, class ItemInterface, class Made, class Info>
+class CInfoList : public platform::ComObject<List> {
+ public:
+  CInfoList(PageResultPtr page, const std::vector<Info>* infos) : m_Page(std::move(page)), m_Infos(infos) {}
+  HRESULT get_Count(int32_t* count) override { return ReadValue(static_cast<int32_t>(m_Infos->size()), count); }
+  HRESULT Item(int32_t index, ItemInterface** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (index < 0 || index >= static_cast<int32_t>(m_Infos->size())) return OutOfRange();
+    *out = new Made(m_Page, &(*m_Infos)[static_cast<size_t>(index)]);
+    return S_OK;
+  }
+
+ private:
+  PageResultPtr m_Page;
+  const std::vector<Info>* m_Infos;
+};
 
 class CCharacterRecognitionVariant : public platform::ComObject<ICharacterRecognitionVariant> {
  public:
@@ -80,18 +90,7 @@ class CWord : public platform::ComObject<IWord> {
   const WordInfo* m_Word;
 };
 
-class CWords : public platform::ComObject<IWords> {
- public:
-  CWords(PageResultPtr page, const std::vector<WordInfo>* words) : m_Page(std::move(page)), m_Words(words) {}
-  HRESULT get_Count(int32_t* count) override { return ReadValue(static_cast<int32_t>(m_Words->size()), count); }
-  HRESULT Item(int32_t index, IWord** word) override {
-    return GiveItem<CWords, IWord, WordInfo, CWord>(m_Page, *m_Words, index, word);
-  }
-
- private:
-  PageResultPtr m_Page;
-  const std::vector<WordInfo>* m_Words;
-};
+using CWords = CInfoList<IWords, IWord, CWord, WordInfo>;
 
 class CParagraph : public platform::ComObject<IParagraph> {
  public:
@@ -126,21 +125,7 @@ class CParagraph : public platform::ComObject<IParagraph> {
   const ParagraphInfo* m_Paragraph;
 };
 
-class CParagraphs : public platform::ComObject<IParagraphs> {
- public:
-  CParagraphs(PageResultPtr page, const std::vector<ParagraphInfo>* paragraphs)
-      : m_Page(std::move(page)), m_Paragraphs(paragraphs) {}
-  HRESULT get_Count(int32_t* count) override {
-    return ReadValue(static_cast<int32_t>(m_Paragraphs->size()), count);
-  }
-  HRESULT Item(int32_t index, IParagraph** paragraph) override {
-    return GiveItem<CParagraphs, IParagraph, ParagraphInfo, CParagraph>(m_Page, *m_Paragraphs, index, paragraph);
-  }
-
- private:
-  PageResultPtr m_Page;
-  const std::vector<ParagraphInfo>* m_Paragraphs;
-};
+using CParagraphs = CInfoList<IParagraphs, IParagraph, CParagraph, ParagraphInfo>;
 
 class CText : public platform::ComObject<IText> {
  public:
@@ -189,18 +174,7 @@ class CTableCell : public platform::ComObject<ITableCell> {
   const BlockInfo* m_Cell;
 };
 
-class CTableCells : public platform::ComObject<ITableCells> {
- public:
-  CTableCells(PageResultPtr page, const std::vector<BlockInfo>* cells) : m_Page(std::move(page)), m_Cells(cells) {}
-  HRESULT get_Count(int32_t* count) override { return ReadValue(static_cast<int32_t>(m_Cells->size()), count); }
-  HRESULT Item(int32_t index, ITableCell** cell) override {
-    return GiveItem<CTableCells, ITableCell, BlockInfo, CTableCell>(m_Page, *m_Cells, index, cell);
-  }
-
- private:
-  PageResultPtr m_Page;
-  const std::vector<BlockInfo>* m_Cells;
-};
+using CTableCells = CInfoList<ITableCells, ITableCell, CTableCell, BlockInfo>;
 
 class CTableBlock : public platform::ComObject<ITableBlock> {
  public:
@@ -254,19 +228,7 @@ HRESULT CTableCell::get_Block(IBlock** block) {
   return S_OK;
 }
 
-class CLayoutBlocks : public platform::ComObject<ILayoutBlocks> {
- public:
-  explicit CLayoutBlocks(PageResultPtr page) : m_Page(std::move(page)) {}
-  HRESULT get_Count(int32_t* count) override {
-    return ReadValue(static_cast<int32_t>(m_Page->blocks.size()), count);
-  }
-  HRESULT Item(int32_t index, IBlock** block) override {
-    return GiveItem<CLayoutBlocks, IBlock, BlockInfo, CBlock>(m_Page, m_Page->blocks, index, block);
-  }
-
- private:
-  PageResultPtr m_Page;
-};
+using CLayoutBlocks = CInfoList<ILayoutBlocks, IBlock, CBlock, BlockInfo>;
 
 }  // namespace
 
@@ -274,7 +236,7 @@ HRESULT CLayout::get_Blocks(ILayoutBlocks** blocks) {
   if (!blocks) return E_POINTER;
   *blocks = nullptr;
   FR_FAILURE_SWITCH("get_Blocks");
-  *blocks = new CLayoutBlocks(m_Page);
+  *blocks = new CLayoutBlocks(m_Page, &m_Page->blocks);
   return S_OK;
 }
 

@@ -26,14 +26,33 @@ HRESULT ReadValue(V value, V* out) {
   return S_OK;
 }
 
+template <class V>
+HRESULT WriteValue(V value, V* field) {
+  *field = value;
+  return S_OK;
+}
+
 // Turns any non-zero value into VARIANT_TRUE.
 inline VARIANT_BOOL AsVariantBool(VARIANT_BOOL value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
+
+// Writes of on/off settings: any non-zero value is stored as VARIANT_TRUE.
+inline HRESULT WriteFlag(VARIANT_BOOL on, VARIANT_BOOL* field) { return WriteValue(AsVariantBool(on), field); }
+
+// A holder's in-argument for one of its sub-objects: E_INVALIDARG with
+// `missing` as the error text for none, else the holder keeps a reference.
+template <class T>
+HRESULT TakeIn(T* given, platform::ComPtr<T>* held, const char16_t* missing) {
+  if (!given) return platform::ReportError(E_INVALIDARG, missing);
+  given->AddRef();
+  *held = platform::ComPtr<T>(given);
+  return S_OK;
+}
 
 class CSynthesisParamsForDocument : public platform::ComObject<ISynthesisParamsForDocument> {
  public:
   HRESULT put_PagePoolSize(int32_t size) override;
   HRESULT get_PagePoolSize(int32_t* size) override { return ReadValue(m_PagePoolSize, size); }
-  HRESULT put_LowMemoryMode(VARIANT_BOOL on) override;
+  HRESULT put_LowMemoryMode(VARIANT_BOOL on) override { return WriteFlag(on, &m_LowMemoryMode); }
   HRESULT get_LowMemoryMode(VARIANT_BOOL* on) override { return ReadValue(m_LowMemoryMode, on); }
 
  private:
@@ -52,7 +71,7 @@ class CPagePreprocessingParams : public platform::ComObject<IPagePreprocessingPa
 
 class CTableAnalysisParams : public platform::ComObject<ITableAnalysisParams> {
  public:
-  HRESULT put_SplitOnlyBySeparators(VARIANT_BOOL on) override;
+  HRESULT put_SplitOnlyBySeparators(VARIANT_BOOL on) override { return WriteFlag(on, &m_SplitOnlyBySeparators); }
   HRESULT get_SplitOnlyBySeparators(VARIANT_BOOL* on) override { return ReadValue(m_SplitOnlyBySeparators, on); }
 
  private:
@@ -62,11 +81,11 @@ class CTableAnalysisParams : public platform::ComObject<ITableAnalysisParams> {
 class CPageAnalysisParams : public platform::ComObject<IPageAnalysisParams> {
  public:
   CPageAnalysisParams();
-  HRESULT put_NoShadowsMode(VARIANT_BOOL on) override;
+  HRESULT put_NoShadowsMode(VARIANT_BOOL on) override { return WriteFlag(on, &m_NoShadowsMode); }
   HRESULT get_NoShadowsMode(VARIANT_BOOL* on) override { return ReadValue(m_NoShadowsMode, on); }
-  HRESULT put_EnableTextExtractionMode(VARIANT_BOOL on) override;
+  HRESULT put_EnableTextExtractionMode(VARIANT_BOOL on) override { return WriteFlag(on, &m_TextExtraction); }
   HRESULT get_EnableTextExtractionMode(VARIANT_BOOL* on) override { return ReadValue(m_TextExtraction, on); }
-  HRESULT put_DetectPictures(VARIANT_BOOL on) override;
+  HRESULT put_DetectPictures(VARIANT_BOOL on) override { return WriteFlag(on, &m_DetectPictures); }
   HRESULT get_DetectPictures(VARIANT_BOOL* on) override { return ReadValue(m_DetectPictures, on); }
   HRESULT get_TableAnalysisParams(ITableAnalysisParams** params) override { return GiveOut(m_Tables, params); }
 
@@ -81,7 +100,7 @@ class CRecognizerParams : public platform::ComObject<IRecognizerParams> {
  public:
   HRESULT put_TextLanguage(ITextLanguage* language) override;
   HRESULT get_TextLanguage(ITextLanguage** language) override { return GiveOut(m_Language, language); }
-  HRESULT put_ErrorHighlightLevel(ErrorHighlightLevelEnum level) override;
+  HRESULT put_ErrorHighlightLevel(ErrorHighlightLevelEnum level) override { return WriteValue(level, &m_HighlightLevel); }
   HRESULT get_ErrorHighlightLevel(ErrorHighlightLevelEnum* level) override { return ReadValue(m_HighlightLevel, level); }
 
  private:
@@ -91,10 +110,10 @@ class CRecognizerParams : public platform::ComObject<IRecognizerParams> {
 
 class CObjectsExtractionParams : public platform::ComObject<IObjectsExtractionParams> {
  public:
-  HRESULT put_FullTextIndexDA(VARIANT_BOOL on) override;
-  HRESULT put_EnableAggressiveTextExtraction(VARIANT_BOOL on) override;
+  HRESULT put_FullTextIndexDA(VARIANT_BOOL on) override { return WriteFlag(on, &m_FullTextIndex); }
+  HRESULT put_EnableAggressiveTextExtraction(VARIANT_BOOL on) override { return WriteFlag(on, &m_Aggressive); }
   HRESULT get_EnableAggressiveTextExtraction(VARIANT_BOOL* on) override { return ReadValue(m_Aggressive, on); }
-  HRESULT put_DetectTextOnPictures(VARIANT_BOOL on) override;
+  HRESULT put_DetectTextOnPictures(VARIANT_BOOL on) override { return WriteFlag(on, &m_TextOnPictures); }
   HRESULT get_DetectTextOnPictures(VARIANT_BOOL* on) override { return ReadValue(m_TextOnPictures, on); }
 
  private:
@@ -132,11 +151,11 @@ class CDocumentProcessingParams : public platform::ComObject<IDocumentProcessing
 
 class CPrepareImageMode : public platform::ComObject<IPrepareImageMode> {
  public:
-  HRESULT put_CorrectSkewMode(CorrectSkewModeEnum mode) override;
-  HRESULT put_CreatePreview(VARIANT_BOOL on) override;
-  HRESULT put_DiscardColorImage(VARIANT_BOOL on) override;
-  HRESULT put_ImageCompression(ImageCompressionEnum compression) override;
-  HRESULT put_UseFastBinarization(VARIANT_BOOL on) override;
+  HRESULT put_CorrectSkewMode(CorrectSkewModeEnum mode) override { return WriteValue(mode, &correctSkewMode); }
+  HRESULT put_CreatePreview(VARIANT_BOOL on) override { return WriteFlag(on, &m_CreatePreview); }
+  HRESULT put_DiscardColorImage(VARIANT_BOOL on) override { return WriteFlag(on, &discardColorImage); }
+  HRESULT put_ImageCompression(ImageCompressionEnum compression) override { return WriteValue(compression, &m_Compression); }
+  HRESULT put_UseFastBinarization(VARIANT_BOOL on) override { return WriteFlag(on, &m_FastBinarization); }
 
   CorrectSkewModeEnum correctSkewMode = CSM_DoNotCorrect;
   VARIANT_BOOL discardColorImage = VARIANT_FALSE;
@@ -173,10 +192,10 @@ class CTextExportParams : public platform::ComObject<ITextExportParams> {};
 class CXMLExportParams : public platform::ComObject<IXMLExportParams> {};
 class CXLExportParams : public platform::ComObject<IXLExportParams> {
  public:
-  HRESULT put_BackgroundColorMode(BackgroundColorModeEnum mode) override;
-  HRESULT put_ConvertStringsToNumbers(VARIANT_BOOL on) override;
+  HRESULT put_BackgroundColorMode(BackgroundColorModeEnum mode) override { return WriteValue(mode, &m_Background); }
+  HRESULT put_ConvertStringsToNumbers(VARIANT_BOOL on) override { return WriteFlag(on, &m_Numbers); }
   HRESULT get_ConvertStringsToNumbers(VARIANT_BOOL* on) override { return ReadValue(m_Numbers, on); }
-  HRESULT put_PaperSize(XLPaperSizeEnum size) override;
+  HRESULT put_PaperSize(XLPaperSizeEnum size) override { return WriteValue(size, &m_Paper); }
 
  private:
   BackgroundColorModeEnum m_Background = 0;
@@ -185,9 +204,9 @@ class CXLExportParams : public platform::ComObject<IXLExportParams> {
 };
 class CPPTExportParams : public platform::ComObject<IPPTExportParams> {
  public:
-  HRESULT put_KeepLines(VARIANT_BOOL on) override;
+  HRESULT put_KeepLines(VARIANT_BOOL on) override { return WriteFlag(on, &m_KeepLines); }
   HRESULT get_KeepLines(VARIANT_BOOL* on) override { return ReadValue(m_KeepLines, on); }
-  HRESULT put_WrapTextInBlock(VARIANT_BOOL on) override;
+  HRESULT put_WrapTextInBlock(VARIANT_BOOL on) override { return WriteFlag(on, &m_Wrap); }
 
  private:
   VARIANT_BOOL m_KeepLines = VARIANT_FALSE;
