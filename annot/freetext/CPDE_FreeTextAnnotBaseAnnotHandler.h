@@ -169,6 +169,13 @@ class CPDE_FreeTextAnnotBaseAnnotHandler : public IPDE_SelectionHandler, public 
   // even with an equal value.
   bool RichTextStep();
   void AfterTextFormat();
+  // A colour or opacity change as one undo step: `change` sets the value
+  // (and the modification date), the step keeps the state before and
+  // after. Of the edited annotation, and of a selected one shown in `pView`.
+  template <typename UndoItem, typename Change>
+  void ChangeEdited(CPDE_FreeTextAnnot* pAnnot, Change change);
+  template <typename UndoItem, typename Change>
+  void ChangeSelected(IPDE_PEDocument* pDoc, CPDE_FreeTextAnnot* pAnnot, IPDE_PageView* pView, Change change);
 
   IPDE_App* m_pApp;
   CPDE_FreeTextAnnotModule* m_pModule;

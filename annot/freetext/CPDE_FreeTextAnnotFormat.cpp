@@ -38,7 +38,42 @@ IPDE_PEDocument* DocOf(CPDE_FreeTextAnnot* pAnnot) {
   return pPage ? pPage->GetDocument() : nullptr;
 }
 
+using Handler = CPDE_FreeTextAnnotBaseAnnotHandler;
+
+// A change the tool bars report goes to the handler; the keyboard then goes
+// back to the page view.
+template <typename... Params, typename... Args>
+void Forward(Handler* pHandler, void (Handler::*set)(Params...), Args&&... args) {
+  (pHandler->*set)(std::forward<Args>(args)...);
+  pHandler->RefocusPageView();
+}
+
 }  // namespace
+
+template <typename UndoItem, typename Change>
+void CPDE_FreeTextAnnotBaseAnnotHandler::ChangeEdited(CPDE_FreeTextAnnot* pAnnot, Change change) {
+  auto* pItem = new UndoItem(pAnnot->GetPage(), pAnnot);
+  change(pAnnot);
+  pAnnot->UpdateAppearance(0, m_pEditor.get());
+  DocOf(pAnnot)->SetModified();
+  MKA_RefreshPropertyBox(m_pApp);
+  Invalidate(m_pEditor->GetPageView(), GetViewBBox(m_pEditor->GetPageView(), pAnnot));
+  pItem->CaptureNew(pAnnot);
+  Push(m_pApp, DocOf(pAnnot), pItem);
+}
+
+template <typename UndoItem, typename Change>
+void CPDE_FreeTextAnnotBaseAnnotHandler::ChangeSelected(IPDE_PEDocument* pDoc, CPDE_FreeTextAnnot* pAnnot,
+                                                        IPDE_PageView* pView, Change change) {
+  auto* pItem = new UndoItem(pAnnot->GetPage(), pAnnot);
+  change(pAnnot);
+  pAnnot->ResetAppearance();
+  pDoc->SetModified();
+  pItem->CaptureNew(pAnnot);
+  Push(m_pApp, pDoc, pItem);
+  MKA_RefreshPropertyBox(m_pApp);
+  Invalidate(pView, GetViewBBox(pView, pAnnot));
+}
 
 bool CPDE_FreeTextAnnotBaseAnnotHandler::RichTextStep() {
   CPDE_FreeTextAnnot* pAnnot = m_pEditor ? m_pEditor->GetAnnot() : nullptr;
@@ -211,15 +246,10 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::SetBorderColor(COLORREF color) {
   RichTextStep();
   if (pAnnot->ReadTextColor() == color)
     return;
-  auto* pItem = new CPDE_FreeTextAnnotUndo_BorderColor(pAnnot->GetPage(), pAnnot);
-  pAnnot->SetModDate(CPDE_DateTime());
-  pAnnot->WriteTextColor(color);
-  pAnnot->UpdateAppearance(0, m_pEditor.get());
-  DocOf(pAnnot)->SetModified();
-  MKA_RefreshPropertyBox(m_pApp);
-  Invalidate(m_pEditor->GetPageView(), GetViewBBox(m_pEditor->GetPageView(), pAnnot));
-  pItem->CaptureNew(pAnnot);
-  Push(m_pApp, DocOf(pAnnot), pItem);
+  ChangeEdited<CPDE_FreeTextAnnotUndo_BorderColor>(pAnnot, [&](CPDE_FreeTextAnnot* p) {
+    p->SetModDate(CPDE_DateTime());
+    p->WriteTextColor(color);
+  });
 }
 
 void CPDE_FreeTextAnnotBaseAnnotHandler::SetFillColor(COLORREF color, int bNoFill) {
@@ -236,15 +266,10 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::SetFillColor(COLORREF color, int bNoFil
   const bool bHas = pAnnot->QueryFillColor(current);
   if ((bNoFill != 0) == !bHas && (bNoFill || current == color))
     return;
-  auto* pItem = new CPDE_FreeTextAnnotUndo_FillColor(pAnnot->GetPage(), pAnnot);
-  pAnnot->SetModDate(CPDE_DateTime());
-  pAnnot->SetInteriorColor(color, bNoFill ? 1 : 0);
-  pAnnot->UpdateAppearance(0, m_pEditor.get());
-  DocOf(pAnnot)->SetModified();
-  MKA_RefreshPropertyBox(m_pApp);
-  Invalidate(m_pEditor->GetPageView(), GetViewBBox(m_pEditor->GetPageView(), pAnnot));
-  pItem->CaptureNew(pAnnot);
-  Push(m_pApp, DocOf(pAnnot), pItem);
+  ChangeEdited<CPDE_FreeTextAnnotUndo_FillColor>(pAnnot, [&](CPDE_FreeTextAnnot* p) {
+    p->SetModDate(CPDE_DateTime());
+    p->SetInteriorColor(color, bNoFill ? 1 : 0);
+  });
 }
 
 void CPDE_FreeTextAnnotBaseAnnotHandler::SetOpacity(int nPercent) {
@@ -296,15 +321,10 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::SetBorderColorOfSelection(COLORREF colo
       m_pModule->GetFreeTextFormat()->borderColor = color;
     if (p->ReadTextColor() == color)
       return;
-    auto* pItem = new CPDE_FreeTextAnnotUndo_BorderColor(p->GetPage(), p);
-    p->SetModDate(CPDE_DateTime());
-    p->WriteTextColor(color);
-    p->ResetAppearance();
-    pDoc->SetModified();
-    pItem->CaptureNew(p);
-    Push(m_pApp, pDoc, pItem);
-    MKA_RefreshPropertyBox(m_pApp);
-    Invalidate(pView, GetViewBBox(pView, p));
+    ChangeSelected<CPDE_FreeTextAnnotUndo_BorderColor>(pDoc, p, pView, [&](CPDE_FreeTextAnnot* a) {
+      a->SetModDate(CPDE_DateTime());
+      a->WriteTextColor(color);
+    });
   });
 }
 
@@ -316,15 +336,10 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::SetFillColorOfSelection(COLORREF color,
       m_pModule->GetFreeTextFormat()->fillColor = color;
       m_pModule->GetFreeTextFormat()->bNoFill = bNoFill;
     }
-    auto* pItem = new CPDE_FreeTextAnnotUndo_FillColor(p->GetPage(), p);
-    p->SetModDate(CPDE_DateTime());
-    p->SetInteriorColor(color, bNoFill ? 1 : 0);
-    p->ResetAppearance();
-    pDoc->SetModified();
-    pItem->CaptureNew(p);
-    Push(m_pApp, pDoc, pItem);
-    MKA_RefreshPropertyBox(m_pApp);
-    Invalidate(pView, GetViewBBox(pView, p));
+    ChangeSelected<CPDE_FreeTextAnnotUndo_FillColor>(pDoc, p, pView, [&](CPDE_FreeTextAnnot* a) {
+      a->SetModDate(CPDE_DateTime());
+      a->SetInteriorColor(color, bNoFill ? 1 : 0);
+    });
   });
 }
 
@@ -336,15 +351,10 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::SetOpacityOfSelection(int nPercent) {
   if (pUndo)
     pUndo->BeginGroup(pDoc, u"Change Opacity", 1);
   ForEachSelected(m_pApp, [&](IPDE_PEDocument* pD, CPDE_FreeTextAnnot* p, IPDE_PageView* pView) {
-    auto* pItem = new CPDE_FreeTextAnnotUndo_Opacity(p->GetPage(), p);
-    p->SetOpacity(nPercent);
-    p->SetModDate(CPDE_DateTime());
-    p->ResetAppearance();
-    pD->SetModified();
-    pItem->CaptureNew(p);
-    Push(m_pApp, pD, pItem);
-    MKA_RefreshPropertyBox(m_pApp);
-    Invalidate(pView, GetViewBBox(pView, p));
+    ChangeSelected<CPDE_FreeTextAnnotUndo_Opacity>(pD, p, pView, [&](CPDE_FreeTextAnnot* a) {
+      a->SetOpacity(nPercent);
+      a->SetModDate(CPDE_DateTime());
+    });
   });
   if (pUndo)
     pUndo->EndGroup(pDoc, 0);
@@ -454,99 +464,81 @@ void CPDE_FreeTextAnnotFormatToolsNotify::OnFontChanged(CFX_WideString fontName,
     pTools->SetNotify(nullptr);
     pTools->SetNotify(this);
   }
-  m_pHandler->SetFontName(fontName.UTF8Encode());
-  m_pHandler->RefocusPageView();
+  Forward(m_pHandler, &Handler::SetFontName, fontName.UTF8Encode());
 }
 
 void CPDE_FreeTextAnnotFormatToolsNotify::OnFontSizeChanged(float size) {
-  m_pHandler->SetFontSize(size);
-  m_pHandler->RefocusPageView();
+  Forward(m_pHandler, &Handler::SetFontSize, size);
 }
 
 void CPDE_FreeTextAnnotFormatToolsNotify::OnTextColorChanged(COLORREF color) {
-  m_pHandler->SetTextColor(color);
-  m_pHandler->RefocusPageView();
+  Forward(m_pHandler, &Handler::SetTextColor, color);
 }
 
 void CPDE_FreeTextAnnotFormatToolsNotify::OnBorderColorChanged(COLORREF color, int bPresent) {
   (void)bPresent;
-  m_pHandler->SetBorderColor(color);
-  m_pHandler->RefocusPageView();
+  Forward(m_pHandler, &Handler::SetBorderColor, color);
 }
 
 void CPDE_FreeTextAnnotFormatToolsNotify::OnFillColorChanged(COLORREF color, int bPresent) {
-  m_pHandler->SetFillColor(color, bPresent ? 0 : 1);
-  m_pHandler->RefocusPageView();
+  Forward(m_pHandler, &Handler::SetFillColor, color, bPresent ? 0 : 1);
 }
 
 void CPDE_FreeTextAnnotFormatToolsNotify::OnBoldChanged(int bBold, int bValid) {
   (void)bValid;
   if (IPDE_FormatTools* pTools = GetFormatTools(m_pApp))
     pTools->SetBold(bBold, 1);
-  m_pHandler->SetBold(bBold);
-  m_pHandler->RefocusPageView();
+  Forward(m_pHandler, &Handler::SetBold, bBold);
 }
 
 void CPDE_FreeTextAnnotFormatToolsNotify::OnItalicChanged(int bItalic, int bValid) {
   (void)bValid;
   if (IPDE_FormatTools* pTools = GetFormatTools(m_pApp))
     pTools->SetItalic(bItalic, 1);
-  m_pHandler->SetItalic(bItalic);
-  m_pHandler->RefocusPageView();
+  Forward(m_pHandler, &Handler::SetItalic, bItalic);
 }
 
 void CPDE_FreeTextAnnotFormatToolsNotify::OnAlignChanged(int nAlign) {
-  m_pHandler->SetAlign(nAlign);
-  m_pHandler->RefocusPageView();
+  Forward(m_pHandler, &Handler::SetAlign, nAlign);
 }
 
 void CPDE_FreeTextAnnotFormatToolsNotify::OnCharSpaceChanged(float space) {
-  m_pHandler->SetCharSpace(space);
-  m_pHandler->RefocusPageView();
+  Forward(m_pHandler, &Handler::SetCharSpace, space);
 }
 
 void CPDE_FreeTextAnnotFormatToolsNotify::OnHorzScaleChanged(int nScale) {
-  m_pHandler->SetHorzScale(nScale);
-  m_pHandler->RefocusPageView();
+  Forward(m_pHandler, &Handler::SetHorzScale, nScale);
 }
 
 void CPDE_FreeTextAnnotFormatToolsNotify::OnLineLeadingChanged(float leading) {
-  m_pHandler->SetLineLeading(leading);
-  m_pHandler->RefocusPageView();
+  Forward(m_pHandler, &Handler::SetLineLeading, leading);
 }
 
 void CPDE_FreeTextAnnotFormatToolsNotify::OnUnderlineChanged(int bUnderline) {
-  m_pHandler->SetUnderline(bUnderline);
-  m_pHandler->RefocusPageView();
+  Forward(m_pHandler, &Handler::SetUnderline, bUnderline);
 }
 
 void CPDE_FreeTextAnnotFormatToolsNotify::OnStrikeoutChanged(int bStrikeout) {
-  m_pHandler->SetStrikeout(bStrikeout);
-  m_pHandler->RefocusPageView();
+  Forward(m_pHandler, &Handler::SetStrikeout, bStrikeout);
 }
 
 void CPDE_FreeTextAnnotFormatToolsNotify::OnSuperscriptChanged(int bSuperscript) {
-  m_pHandler->SetScriptMode(bSuperscript ? 1 : 0);
-  m_pHandler->RefocusPageView();
+  Forward(m_pHandler, &Handler::SetScriptMode, bSuperscript ? 1 : 0);
 }
 
 void CPDE_FreeTextAnnotFormatToolsNotify::OnSubscriptChanged(int bSubscript) {
-  m_pHandler->SetScriptMode(bSubscript == 1 ? 2 : 0);
-  m_pHandler->RefocusPageView();
+  Forward(m_pHandler, &Handler::SetScriptMode, bSubscript == 1 ? 2 : 0);
 }
 
 void CPDE_FreeTextAnnotFormatToolsNotify::OnWritingDirectionChanged(int nDirection) {
-  m_pHandler->SetWritingDirection(nDirection);
-  m_pHandler->RefocusPageView();
+  Forward(m_pHandler, &Handler::SetWritingDirection, nDirection);
 }
 
 void CPDE_FreeTextAnnotFormatToolsNotify::OnOpacityChanged(int nOpacity) {
-  m_pHandler->SetOpacity(nOpacity);
-  m_pHandler->RefocusPageView();
+  Forward(m_pHandler, &Handler::SetOpacity, nOpacity);
 }
 
 void CPDE_FreeTextAnnotPropertyTools_Notify::OnOpacityChanged(int nOpacity) {
   (void)m_pApp;
-  m_pHandler->SetOpacity(nOpacity);
-  m_pHandler->RefocusPageView();
+  Forward(m_pHandler, &Handler::SetOpacity, nOpacity);
 }
