@@ -15,6 +15,7 @@
 #include "pagedesign/dialogs/CPDE_PDExistElementDlg.h"
 #include "pagedesign/dialogs/page_design_dialogs.h"
 #include "pagedesign/dialogs/profile_formats.h"
+#include "pagedesign/dialogs/source_settings_dialogs.h"
 #include "pagedesign/format/page_design_utils.h"
 #include "pagedesign/source/PreviewSource.h"
 #include "pagedesign/source/source_files.h"
@@ -118,32 +119,21 @@ bool CPDE_PDBackgroundSettingsDlg::HasMultiPagePdf() const {
 
 void CPDE_PDBackgroundSettingsDlg::SetUpControls() {
   SetWindowText(m_pModule ? m_pModule->LoadText(m_Mode == 1 ? kUpdateCaption : kAddCaption) : CFX_WideString());
-  auto buddy = [this](UINT spin, QWidget* pEdit) {
-    if (auto* pSpin = dynamic_cast<platform::UpDownControl*>(GetDlgItem(spin))) pSpin->SetBuddy(pEdit, false);
-  };
-  buddy(kPageSpin, GetDlgItem(kPageNumber));
-  if (QWidget* pSlot = GetDlgItem(kPanelSlot)) {
-    pSlot->hide();
-    const QRect r = pSlot->geometry();
-    m_Panel.CreateIn(this, r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
-  }
+  SetSpinBuddy(this, kPageSpin, GetDlgItem(kPageNumber));
+  PlacePanelInSlot(this, kPanelSlot, &m_Panel);
   m_Preview.SetElementFilter(this);
   m_Preview.PreSubclassWindow();
-  buddy(kPreviewSpin, GetDlgItem(kPreviewPage));
+  SetSpinBuddy(this, kPreviewSpin, GetDlgItem(kPreviewPage));
   SetDlgItemInt(kPreviewPage, 1);
   SetUpNumberEdit(m_RotationEdit, -100000, 100000, kDegree, 0);
   SetUpNumberEdit(m_RelativeEdit, 1, 100, u'%', 100);
   SetUpNumberEdit(m_AbsoluteEdit, 0, 100, u'%', 100);
   SetUpNumberEdit(m_OpacityEdit, 0, 100, u'%', 100);
-  buddy(kRotationSpin, &m_RotationEdit);
-  buddy(kRelativeSpin, &m_RelativeEdit);
-  buddy(kAbsoluteSpin, &m_AbsoluteEdit);
-  buddy(kOpacitySpin, &m_OpacityEdit);
-  if (m_pSlider) {
-    m_pSlider->setRange(0, 100);
-    connect(m_pSlider, &QSlider::valueChanged, this, [this] { OnSliderMoved(); });
-    connect(m_pSlider, &QSlider::sliderReleased, this, [this] { OnSliderMoved(); });
-  }
+  SetSpinBuddy(this, kRotationSpin, &m_RotationEdit);
+  SetSpinBuddy(this, kRelativeSpin, &m_RelativeEdit);
+  SetSpinBuddy(this, kAbsoluteSpin, &m_AbsoluteEdit);
+  SetSpinBuddy(this, kOpacitySpin, &m_OpacityEdit);
+  ConnectOpacitySlider(this, m_pSlider, [this] { OnSliderMoved(); });
   Enable({kPageNumber, kPageSpin}, FALSE);
   NotifyKillFocus(this, kPageNumber);
   NotifyKillFocus(this, kPreviewPage);
@@ -190,9 +180,7 @@ void CPDE_PDBackgroundSettingsDlg::ShowSource(bool file) {
 
 void CPDE_PDBackgroundSettingsDlg::ApplyScaleMode(bool relative) {
   _tagPDE_PD_BGSETTINGS& s = GetSettings();
-  CheckDlgButton(kRelative, relative ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-  Enable({kRelativeScale, kRelativeSpin}, relative ? TRUE : FALSE);
-  Enable({kAbsoluteScale, kAbsoluteSpin}, relative ? FALSE : TRUE);
+  ShowScaleChoice(this, relative, !relative);
   // The other edit shows the scale in its own terms; the active one then
   // decides the scale.
   if (relative) {
@@ -267,29 +255,14 @@ void CPDE_PDBackgroundSettingsDlg::OnSliderMoved() {
 // ---- Colour and file -------------------------------------------------------------
 
 void CPDE_PDBackgroundSettingsDlg::OnColor() {
-  COLORREF chosen = 0;
-  if (!ChoosePageDesignColor(m_pModule, this, m_pColorButton, GetSettings().m_Color, &chosen)) return;
-  GetSettings().m_Color = chosen;
-  if (m_pColorButton) m_pColorButton->SetColor(chosen);
-  Repaint();
+  if (ChooseButtonColor(m_pModule, this, m_pColorButton, &GetSettings().m_Color)) Repaint();
 }
 
 void CPDE_PDBackgroundSettingsDlg::OnBrowse() {
   CFX_WideString path;
   if (!ChooseSourceFile(m_pModule, this, &path)) return;
-  _tagPDE_PD_BGSETTINGS& s = GetSettings();
-  SetDlgItemText(kFileName, FileNameOnly(path));
-  const CFX_WideString kept = s.m_SourceFile.fileName;
-  s.m_SourceFile.fileName = path;
-  if (m_View.LoadSourceFile(m_pModule)) {
-    const bool pages = s.m_SourceFile.fileKind == 2 && m_View.GetSourcePageCount() > 1;
-    Enable({kPageNumber, kPageSpin}, pages ? TRUE : FALSE);
-    if (pages) SetDlgItemInt(kPageNumber, 1);
+  if (LoadChosenSource(this, &m_View, m_pModule, &GetSettings().m_SourceFile, path, FileNameOnly(path), true))
     Repaint();
-    return;
-  }
-  s.m_SourceFile.fileName = kept;
-  SetDlgItemText(kFileName, kept);
 }
 
 void CPDE_PDBackgroundSettingsDlg::OnPageNumberChanged(bool leaving) {
@@ -354,9 +327,7 @@ void CPDE_PDBackgroundSettingsDlg::LoadProfile(const PDE_BackgroundProfile& p) {
   s.m_Opacity = static_cast<float>(p.opacity / 100);
   m_RelativeEdit.SetValue(static_cast<float>(p.relativeScale));
   m_AbsoluteEdit.SetValue(static_cast<float>(p.absoluteScale));
-  CheckDlgButton(kRelative, p.relative ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-  Enable({kRelativeScale, kRelativeSpin}, p.relative ? TRUE : FALSE);
-  Enable({kAbsoluteScale, kAbsoluteSpin}, p.relative ? FALSE : TRUE);
+  ShowScaleChoice(this, p.relative, !p.relative);
   s.m_OnScreen = p.onScreen;
   s.m_OnPrint = p.onPrint;
   TakeProfilePlacement(p, m_pDocument ? m_pDocument->GetPageCount() : 0, &s.m_Alignment, &s.m_PageRange);
@@ -372,14 +343,7 @@ void CPDE_PDBackgroundSettingsDlg::LoadProfile(const PDE_BackgroundProfile& p) {
         s.m_SourceFile.pageIndex = p.page;
         s.m_SourceFile.password = p.password;
       }
-      m_View.LoadSourceFile(m_pModule);
-      const bool pdf = s.m_SourceFile.fileKind == 2;
-      if (pdf) {
-        const int page = std::clamp(s.m_SourceFile.pageIndex, 0, std::max(0, m_View.GetSourcePageCount() - 1));
-        m_View.SetSourcePage(page);
-      }
-      SetDlgItemInt(kPageNumber, pdf ? s.m_SourceFile.pageIndex + 1 : 1);
-      Enable({kPageNumber, kPageSpin}, pdf ? TRUE : FALSE);
+      ShowProfileSource(this, &m_View, m_pModule, s.m_SourceFile);
     } else {
       s.m_SourceFile.fileName.Empty();
       PageDesignMessage(m_pModule, kMissingSourceText, MB_OK | MB_ICONINFORMATION);
@@ -392,9 +356,7 @@ void CPDE_PDBackgroundSettingsDlg::LoadProfile(const PDE_BackgroundProfile& p) {
     Enable({kPageNumber, kPageSpin}, FALSE);
   }
   // ShowSource reapplies the scale mode: the loaded choice stands.
-  CheckDlgButton(kRelative, p.relative ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-  Enable({kRelativeScale, kRelativeSpin}, p.relative ? TRUE : FALSE);
-  Enable({kAbsoluteScale, kAbsoluteSpin}, p.relative || p.nType == 0 ? FALSE : TRUE);
+  ShowScaleChoice(this, p.relative, !p.relative && p.nType != 0);
   m_RelativeEdit.SetValue(static_cast<float>(p.relativeScale));
   m_AbsoluteEdit.SetValue(static_cast<float>(p.absoluteScale));
   s.m_Scale = p.relative ? static_cast<float>(-p.relativeScale / 100) : static_cast<float>(p.absoluteScale / 100);
@@ -414,9 +376,7 @@ void CPDE_PDBackgroundSettingsDlg::ResetToDefaults() {
   m_RotationEdit.SetValue(0);
   m_OpacityEdit.SetValue(100);
   SetSliderQuietly(m_pSlider, static_cast<int>(s.m_Opacity * 100));
-  CheckDlgButton(kRelative, platform::BST_CHECKED);
-  Enable({kRelativeScale, kRelativeSpin}, TRUE);
-  Enable({kAbsoluteScale, kAbsoluteSpin}, FALSE);
+  ShowScaleChoice(this, true, false);
   s.m_Scale = -1;
   SetDlgItemInt(kPageNumber, 1);
   ShowSource(false);
@@ -426,21 +386,9 @@ void CPDE_PDBackgroundSettingsDlg::ResetToDefaults() {
 }
 
 void CPDE_PDBackgroundSettingsDlg::OnProfileChosen() {
-  if (m_Profiles.GetSelection() <= 0) {
-    ResetToDefaults();
-    m_Profiles.EnableDelete(FALSE);
-    return;
-  }
-  m_Profiles.EnableDelete(TRUE);
-  std::unique_ptr<CXML_Element> root = m_Profiles.ReadSelected();
   PDE_BackgroundProfile profile;
-  if (!root || !ReadBackgroundProfile(root.get(), &profile)) {
-    ResetToDefaults();
-    m_Profiles.EnableDelete(FALSE);
-    m_Preview.Redraw(1);
-    return;
-  }
-  LoadProfile(profile);
+  if (ReadChosenProfile(m_Profiles, ReadBackgroundProfile, &profile, [this] { ResetToDefaults(); }, &m_Preview))
+    LoadProfile(profile);
 }
 
 // ---- Keys, commands, messages -------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "pagedesign/dialogs/CPDE_PDWatermarkAppOptDlg.h"
 #include "pagedesign/dialogs/page_design_dialogs.h"
 #include "pagedesign/dialogs/profile_formats.h"
+#include "pagedesign/dialogs/source_settings_dialogs.h"
 #include "pagedesign/format/page_design_utils.h"
 #include "pagedesign/preview/CPDE_PDPreviewPage.h"
 #include "pagedesign/source/PreviewSource.h"
@@ -154,20 +155,13 @@ void CPDE_PDWatermarkSettingsDlg::SetUpControls() {
   m_Preview.SetElementFilter(this);
   m_Preview.PreSubclassWindow();
   SetDlgItemInt(kPreviewPage, 1);
-  auto buddy = [this](UINT spin, QWidget* pEdit) {
-    if (auto* pSpin = dynamic_cast<platform::UpDownControl*>(GetDlgItem(spin))) pSpin->SetBuddy(pEdit, false);
-  };
-  buddy(kPreviewSpin, GetDlgItem(kPreviewPage));
+  SetSpinBuddy(this, kPreviewSpin, GetDlgItem(kPreviewPage));
   m_UnderlineOn = PageDesignPixmap(kUnderlineOnImage);
   m_UnderlineOff = PageDesignPixmap(kUnderlineOffImage);
   ShowUnderlineImage();
-  if (QWidget* pSlot = GetDlgItem(kPanelSlot)) {
-    pSlot->hide();
-    const QRect r = pSlot->geometry();
-    m_Panel.CreateIn(this, r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
-  }
+  PlacePanelInSlot(this, kPanelSlot, &m_Panel);
   SetUpNumberEdit(m_RotationEdit, -100000, 100000, kDegree, 0);
-  buddy(kRotationSpin, &m_RotationEdit);
+  SetSpinBuddy(this, kRotationSpin, &m_RotationEdit);
   CheckRadioButton(kRotateMinus45, kRotateCustom, kRotateNone);
   int language = 0;
   if (pApp) pApp->GetLanguageIdTo(language);
@@ -175,19 +169,15 @@ void CPDE_PDWatermarkSettingsDlg::SetUpControls() {
     for (UINT id : {kRotate45, kRotateMinus45}) SetDlgItemText(id, GetDlgItemText(id) + CFX_WideString(kDegree));
   }
   SetUpNumberEdit(m_OpacityEdit, 0, 100, u'%', 100);
-  buddy(kOpacitySpin, &m_OpacityEdit);
-  if (m_pSlider) {
-    m_pSlider->setRange(0, 100);
-    connect(m_pSlider, &QSlider::valueChanged, this, [this] { OnSliderMoved(); });
-    connect(m_pSlider, &QSlider::sliderReleased, this, [this] { OnSliderMoved(); });
-  }
+  SetSpinBuddy(this, kOpacitySpin, &m_OpacityEdit);
+  ConnectOpacitySlider(this, m_pSlider, [this] { OnSliderMoved(); });
   CheckDlgButton(kRelative, platform::BST_CHECKED);
   SetUpNumberEdit(m_RelativeEdit, 1, 100, u'%', 50);
-  buddy(kRelativeSpin, &m_RelativeEdit);
-  buddy(kPageSpin, GetDlgItem(kPageNumber));
+  SetSpinBuddy(this, kRelativeSpin, &m_RelativeEdit);
+  SetSpinBuddy(this, kPageSpin, GetDlgItem(kPageNumber));
   Enable({kPageNumber, kPageSpin}, FALSE);
   SetUpNumberEdit(m_AbsoluteEdit, 0, 100, u'%', 100);
-  buddy(kAbsoluteSpin, &m_AbsoluteEdit);
+  SetSpinBuddy(this, kAbsoluteSpin, &m_AbsoluteEdit);
   NotifyKillFocus(this, kPageNumber);
   NotifyKillFocus(this, kPreviewPage);
   m_Preview.AddPreDraw(&m_View);
@@ -287,11 +277,9 @@ void CPDE_PDWatermarkSettingsDlg::OnFileSourceClicked() {
 }
 
 void CPDE_PDWatermarkSettingsDlg::ApplyScaleMode(bool relative) {
-  CheckDlgButton(kRelative, relative ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-  Enable({kRelativeScale, kRelativeSpin}, relative ? TRUE : FALSE);
   const bool file = GetSettings().m_SourceKind == 3;
+  ShowScaleChoice(this, relative, file && !relative);
   if (!file) SetDlgItemText(kSizeBox, CFX_WideString());
-  Enable({kAbsoluteScale, kAbsoluteSpin}, file && !relative ? TRUE : FALSE);
 }
 
 void CPDE_PDWatermarkSettingsDlg::OnRelativeClicked() {
@@ -419,18 +407,7 @@ void CPDE_PDWatermarkSettingsDlg::OnBrowse() {
   CFX_WideString path;
   if (!ChooseSourceFile(m_pModule, this, &path)) return;
   PDE_WARTEMARK_SETTINS& s = GetSettings();
-  const CFX_WideString kept = s.m_SourceFile.fileName;
-  SetDlgItemText(kFileName, path);
-  s.m_SourceFile.fileName = path;
-  if (m_View.LoadSourceFile(m_pModule)) {
-    const bool pages = s.m_SourceKind == 3 && s.m_SourceFile.fileKind == 2 && m_View.GetSourcePageCount() > 1;
-    Enable({kPageNumber, kPageSpin}, pages ? TRUE : FALSE);
-    if (pages) SetDlgItemInt(kPageNumber, 1);
-    Repaint();
-    return;
-  }
-  s.m_SourceFile.fileName = kept;
-  SetDlgItemText(kFileName, kept);
+  if (LoadChosenSource(this, &m_View, m_pModule, &s.m_SourceFile, path, path, s.m_SourceKind == 3)) Repaint();
 }
 
 void CPDE_PDWatermarkSettingsDlg::OnPageNumberChanged(bool leaving) {
@@ -448,11 +425,7 @@ void CPDE_PDWatermarkSettingsDlg::OnPageNumberChanged(bool leaving) {
 // ---- Text, font, colour, underline ------------------------------------------------
 
 void CPDE_PDWatermarkSettingsDlg::OnColor() {
-  COLORREF chosen = 0;
-  if (!ChoosePageDesignColor(m_pModule, this, m_pColorButton, GetSettings().m_Color, &chosen)) return;
-  GetSettings().m_Color = chosen;
-  if (m_pColorButton) m_pColorButton->SetColor(chosen);
-  Repaint();
+  if (ChooseButtonColor(m_pModule, this, m_pColorButton, &GetSettings().m_Color)) Repaint();
 }
 
 void CPDE_PDWatermarkSettingsDlg::OnUnderline() {
@@ -537,15 +510,7 @@ void CPDE_PDWatermarkSettingsDlg::LoadProfile(const PDE_WatermarkProfile& p) {
     OnFileSourceClicked();
     if (PDE_CanReadFile(s.m_SourceFile.fileName)) {
       SetDlgItemText(kFileName, s.m_SourceFile.fileName);
-      m_View.LoadSourceFile(m_pModule);
-      const bool pdf = s.m_SourceFile.fileKind == 2;
-      if (pdf) {
-        // A page the file no longer has is the last one it has.
-        const int page = std::clamp(s.m_SourceFile.pageIndex, 0, std::max(0, m_View.GetSourcePageCount() - 1));
-        m_View.SetSourcePage(page);
-      }
-      SetDlgItemInt(kPageNumber, pdf ? s.m_SourceFile.pageIndex + 1 : 1);
-      Enable({kPageNumber, kPageSpin}, pdf ? TRUE : FALSE);
+      ShowProfileSource(this, &m_View, m_pModule, s.m_SourceFile);
     } else {
       s.m_SourceFile.fileName.Empty();
       SetDlgItemText(kFileName, CFX_WideString());
@@ -579,9 +544,7 @@ void CPDE_PDWatermarkSettingsDlg::LoadProfile(const PDE_WatermarkProfile& p) {
   s.m_Opacity = static_cast<float>(p.opacity / 100);
   SetSliderQuietly(m_pSlider, static_cast<int>(p.opacity));
   m_RelativeEdit.SetValue(static_cast<float>(p.relativeScale));
-  CheckDlgButton(kRelative, p.relative ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-  Enable({kRelativeScale, kRelativeSpin}, p.relative ? TRUE : FALSE);
-  Enable({kAbsoluteScale, kAbsoluteSpin}, p.relative ? FALSE : TRUE);
+  ShowScaleChoice(this, p.relative, !p.relative);
   s.m_OnTop = p.onTop;
   CheckRadioButton(kBehind, kOnTop, s.m_OnTop ? kOnTop : kBehind);
   s.m_OnPrint = p.onPrint;
@@ -618,9 +581,7 @@ void CPDE_PDWatermarkSettingsDlg::ResetToDefaults() {
   CheckRadioButton(kRotateMinus45, kRotateCustom, kRotateNone);
   m_OpacityEdit.SetValue(s.m_Opacity * 100);
   SetSliderQuietly(m_pSlider, static_cast<int>(s.m_Opacity * 100));
-  CheckDlgButton(kRelative, platform::BST_CHECKED);
-  Enable({kRelativeScale, kRelativeSpin}, TRUE);
-  Enable({kAbsoluteScale, kAbsoluteSpin}, FALSE);
+  ShowScaleChoice(this, true, false);
   CheckRadioButton(kBehind, kOnTop, s.m_OnTop ? kOnTop : kBehind);
   Enable({kBehind, kOnTop}, TRUE);
   ShowAlignment(s.m_Alignment, &m_Panel, &m_Preview);
@@ -630,20 +591,9 @@ void CPDE_PDWatermarkSettingsDlg::ResetToDefaults() {
 
 void CPDE_PDWatermarkSettingsDlg::OnProfileChosen() {
   const int index = m_Profiles.GetSelection();
-  if (index <= 0) {
-    ResetToDefaults();
-    m_Profiles.EnableDelete(FALSE);
-    return;
-  }
-  m_Profiles.EnableDelete(TRUE);
-  std::unique_ptr<CXML_Element> root = m_Profiles.ReadSelected();
   PDE_WatermarkProfile profile;
-  if (!root || !ReadWatermarkProfile(root.get(), &profile)) {
-    ResetToDefaults();
-    m_Profiles.EnableDelete(FALSE);
-    m_Preview.Redraw(1);
+  if (!ReadChosenProfile(m_Profiles, ReadWatermarkProfile, &profile, [this] { ResetToDefaults(); }, &m_Preview))
     return;
-  }
   // A profile named like entry 0 is listed but never loaded.
   if (m_Profiles.GetText(index) == (m_pModule ? m_pModule->LoadText(4542) : CFX_WideString())) return;
   LoadProfile(profile);
