@@ -37,7 +37,15 @@ if(EXISTS ${FV_V8_ROOT}/include/node/v8.h)
   # the search path CMake adds for that folder). Installed programs find the
   # copy installed beside the suite's libraries (packaging/CMakeLists.txt).
   set(FV_V8_LIBRARY ${FV_V8_ROOT}/lib/x86_64-linux-gnu/libnode.so.108)
-  option(FV_V8_LAZY "Load V8 at the first script instead of at the start" ON)
+  # The stubs cover the V8 functions an optimised build calls; builds for
+  # checking (sanitisers, fuzzing, no optimisation) may call more of them
+  # and link libnode.
+  if(FV_FUZZ OR FV_SANITIZE OR FV_JS_SANITIZE OR CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set(fv_v8_lazy_default OFF)
+  else()
+    set(fv_v8_lazy_default ON)
+  endif()
+  option(FV_V8_LAZY "Load V8 at the first script instead of at the start" ${fv_v8_lazy_default})
   if(FV_V8_LAZY)
     include(${CMAKE_CURRENT_LIST_DIR}/LazyV8.cmake)
     fv_lazy_v8(fv_v8_stubs ${FV_V8_LIBRARY} ${CMAKE_SOURCE_DIR}/js/binding/v8_functions.txt)

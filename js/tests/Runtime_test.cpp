@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -52,6 +54,25 @@ TEST_F(JSTest, Module_HandsTheHostItsFactoryAndMakesRuntimesOnDemand) {
   EXPECT_NE(Module()->GetRootContext(), nullptr);
   EXPECT_EQ(Run(pApp, "if (app.id != '' || typeof x != 'undefined') throw 1;"), 1);
 }
+
+#ifdef FV_V8_LAZY
+// The programs load V8 with the first script: a start, and runtimes made
+// without running one, leave libnode out of the process.
+TEST_F(JSTest, Engine_LibraryLoadsWithTheFirstScript) {
+  auto mapped = [] {
+    std::ifstream maps("/proc/self/maps");
+    const std::string text((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    return text.find("libnode.so") != std::string::npos;
+  };
+  IJS_Runtime* pApp = host_->GetService();
+  fvtest::CTestJSDocument doc(host_.get(), u"/docs/a.pdf");
+  ASSERT_NE(doc.GetJSContext(), nullptr);
+  EXPECT_FALSE(mapped());
+  EXPECT_EQ(Run(pApp, "if (1 + 1 != 2) throw 1;"), 1);
+  EXPECT_TRUE(mapped());
+  EXPECT_EQ(Run(doc.GetJSContext(), "if (app.id != '/docs/a.pdf') throw app.id;"), 1);
+}
+#endif
 
 TEST_F(JSTest, Errors_ComeBackAsLineNameAndMessage) {
   IJS_Runtime* pRuntime = host_->GetService();
