@@ -32,11 +32,27 @@ set(FV_V8_ROOT ${CMAKE_SOURCE_DIR}/.deps/v8/usr)
 if(EXISTS ${FV_V8_ROOT}/include/node/v8.h)
   add_library(fv_v8 INTERFACE)
   target_include_directories(fv_v8 SYSTEM INTERFACE ${FV_V8_ROOT}/include/node)
-  # Linked by its full path: the build tree finds it through the search path
-  # CMake adds for that folder; installed programs find the copy installed
-  # beside the suite's libraries (cmake/FolivaneInstall.cmake).
+  # Loaded on first use through the stubs of cmake/LazyV8.cmake (or, with
+  # FV_V8_LAZY off, linked by its full path: the build tree finds it through
+  # the search path CMake adds for that folder). Installed programs find the
+  # copy installed beside the suite's libraries (packaging/CMakeLists.txt).
   set(FV_V8_LIBRARY ${FV_V8_ROOT}/lib/x86_64-linux-gnu/libnode.so.108)
-  target_link_libraries(fv_v8 INTERFACE ${FV_V8_LIBRARY})
+  # The stubs cover the V8 functions an optimised build calls; builds for
+  # checking (sanitisers, fuzzing, no optimisation) may call more of them
+  # and link libnode.
+  if(FV_FUZZ OR FV_SANITIZE OR FV_JS_SANITIZE OR CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set(fv_v8_lazy_default OFF)
+  else()
+    set(fv_v8_lazy_default ON)
+  endif()
+  option(FV_V8_LAZY "Load V8 at the first script instead of at the start" ${fv_v8_lazy_default})
+  if(FV_V8_LAZY)
+    include(${CMAKE_CURRENT_LIST_DIR}/LazyV8.cmake)
+    fv_lazy_v8(fv_v8_stubs ${FV_V8_LIBRARY} ${CMAKE_SOURCE_DIR}/js/binding/v8_functions.txt)
+    target_link_libraries(fv_v8 INTERFACE fv_v8_stubs)
+  else()
+    target_link_libraries(fv_v8 INTERFACE ${FV_V8_LIBRARY})
+  endif()
   # V8 is built without RTTI: UBSan's vptr check needs the type information
   # of its classes, so code that uses V8 types goes without that one check.
   if(FV_FUZZ OR FV_SANITIZE)

@@ -3,9 +3,10 @@
 // the open request to the first complete render of the first page and the
 // time to page through the whole document with Page Down, each screen
 // rendered to its end:
-//   start: libraries 40 ms, host 30 ms, modules 60 ms
+//   start: libraries 40 ms, host 30 ms, modules 60 ms, resident 90.1 MB
 //   open: 12.3 ms
 //   first render: 45.6 ms
+//   resident at first render: 120.4 MB
 //   resident after page 50: 180.4 MB
 //   ...
 //   scroll: 7890.1 ms (500 pages, 1234 screens)
@@ -147,7 +148,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "docwindow-probe: the program did not start\n");
       return 1;
     }
-    std::printf("start: libraries %.0f ms, host %.1f ms, modules %.1f ms\n", libraries, host, Ms(modulesStart));
+    std::printf("start: libraries %.0f ms, host %.1f ms, modules %.1f ms, resident %.1f MB\n", libraries, host,
+                Ms(modulesStart), ResidentMB());
     app.GetMainFrame()->resize(width, height);
     const auto start = std::chrono::steady_clock::now();
     if (!app.OpenDocumentFile(platform::FromQString(QString::fromLocal8Bit(argv[1])))) {
@@ -165,6 +167,7 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         pPreview->FinishRendering();
         std::printf("open: %.1f ms\nfirst render: %.1f ms\n", opened, Ms(start));
+        std::printf("resident at first render: %.1f MB\n", ResidentMB());
         if (firstRenderOnly) {
           std::fflush(stdout);
           _exit(0);

@@ -88,8 +88,7 @@ void CJS_Module::ApplySettings() {
   m_pEngine->SetTimeLimit(limit);
 }
 
-CJS_Runtime* CJS_Module::NewRuntime(int bRestricted, PDE_Value reserved, IPDE_PEDocument* pDoc) {
-  (void)reserved;
+CJS_EngineRuntime* CJS_Module::GetEngineRuntime() {
   if (!m_pEngine) {
     IReader_RegistryManager* pRegistry = m_pApp ? m_pApp->GetRegistryManager() : nullptr;
     int heapMB = pRegistry ? pRegistry->GetInt(kSettingsSection, u"ScriptHeapLimit", kDefaultHeapLimitMB)
@@ -97,8 +96,17 @@ CJS_Runtime* CJS_Module::NewRuntime(int bRestricted, PDE_Value reserved, IPDE_PE
     if (heapMB < 16)
       heapMB = 16;
     m_pEngine = std::make_unique<CJS_EngineRuntime>(static_cast<size_t>(heapMB));
+    ApplySettings();
   }
-  ApplySettings();
+  return m_pEngine.get();
+}
+
+CJS_Runtime* CJS_Module::NewRuntime(int bRestricted, PDE_Value reserved, IPDE_PEDocument* pDoc) {
+  (void)reserved;
+  // Every new runtime takes the time limit as it is set now; an engine made
+  // later reads it when it is made.
+  if (m_pEngine)
+    ApplySettings();
   auto* pRuntime = new CJS_Runtime(this, m_pApp, pDoc, bRestricted);
   m_Runtimes.push_back(pRuntime);
   return pRuntime;

@@ -65,12 +65,15 @@ class CJS_Module : public CJS_ModuleBase, public CJS_ModuleAppEvents {
   void OnCreateUI() override {}
 
   IPDE_App* GetApp() const { return m_pApp; }
-  // A new runtime; the engine runtime comes with the first.
+  // A new runtime. It is light: the engine runtime and the runtime's
+  // classes are made when it first runs a script or is asked for them.
   CJS_Runtime* NewRuntime(int bRestricted, PDE_Value reserved, IPDE_PEDocument* pDoc);
   void DeleteRuntime(CJS_Runtime* pRuntime);
   int CountRuntimes() const { return static_cast<int>(m_Runtimes.size()); }
 
-  CJS_EngineRuntime* GetEngineRuntime() const { return m_pEngine.get(); }
+  // The engine runtime (one isolate), made by the first call.
+  CJS_EngineRuntime* GetEngineRuntime();
+  bool HasEngineRuntime() const { return m_pEngine != nullptr; }
   CJS_EngineContext* GetRootContext() const { return m_pRootContext.get(); }
   void SetRoot(std::unique_ptr<CJS_EngineContext> pContext, std::unique_ptr<CJS_Object> pRoot);
   // The wrapper of the global-scope object (one per process).

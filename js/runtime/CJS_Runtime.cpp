@@ -96,11 +96,12 @@ void CJS_Runtime::InstallClassInit(const char* name, int (*init)(CJS_Runtime* pR
 }
 
 CJS_Runtime::CJS_Runtime(CJS_Module* pModule, IPDE_App* pApp, IPDE_PEDocument* pDoc, int bRestricted)
-    : m_pModule(pModule), m_pApp(pApp), m_pDocument(pDoc), m_bRestricted(bRestricted) {
-  RegisterClasses();
-}
+    : m_pModule(pModule), m_pApp(pApp), m_pDocument(pDoc), m_pMadeFor(pDoc), m_bRestricted(bRestricted) {}
 
 CJS_Runtime::~CJS_Runtime() {
+  // A runtime that never made its classes holds nothing of the engine.
+  if (!m_bClassesMade)
+    return;
   v8::HandleScope scope(GetIsolate());
   m_Contexts.clear();
   m_pCurrentContext = nullptr;
@@ -117,6 +118,14 @@ CJS_Runtime::~CJS_Runtime() {
   CJS_EngineContext* pRoot = m_pModule->GetRootContext();
   if (pRoot && pRoot->GetOwner() == this)
     pRoot->SetOwner(nullptr);
+}
+
+void CJS_Runtime::MakeClasses() {
+  if (m_bClassesMade)
+    return;
+  // Set first: the class Inits reach the engine through GetEngine.
+  m_bClassesMade = true;
+  RegisterClasses();
 }
 
 void CJS_Runtime::RegisterClasses() {
@@ -146,10 +155,10 @@ void CJS_Runtime::RegisterClasses() {
   // a script object of this context bound to the one Root wrapper: the
   // members are the same for every document, but what a script adds to
   // or changes on its prototypes stays in its own document.
-  if (m_pDocument) {
+  if (m_pMadeFor) {
     m_pDocumentObject = std::make_unique<CJS_Document>(this);
     auto* pDocument = new Document(m_pDocumentObject.get());
-    pDocument->BindDocument(m_pDocument);
+    pDocument->BindDocument(m_pMadeFor);
     m_pDocumentObject->SetEmbedObject(pDocument);
     m_pDocContext = std::make_unique<CJS_EngineContext>(m_pModule->GetEngineRuntime(), &CJS_Document::GetClass(),
                                                         m_pDocumentObject.get(), this);
@@ -173,7 +182,8 @@ void CJS_Runtime::RegisterClasses() {
   }
 }
 
-CJS_EngineContext* CJS_Runtime::GetEngine() const {
+CJS_EngineContext* CJS_Runtime::GetEngine() {
+  MakeClasses();
   return m_bRootContext || !m_pDocContext ? m_pModule->GetRootContext() : m_pDocContext.get();
 }
 
@@ -203,6 +213,7 @@ void CJS_Runtime::SetBlocked(int bBlocked) {
 }
 
 IJS_Context* CJS_Runtime::NewContext() {
+  MakeClasses();
   m_Contexts.push_back(std::make_unique<CJS_Context>(this));
   m_pCurrentContext = m_Contexts.back().get();
   return m_pCurrentContext;
@@ -240,6 +251,7 @@ void CJS_Runtime::LeaveEvent(const CFX_WideString& target, int nKind) {
 }
 
 int CJS_Runtime::GetNamedObject(const CFX_ByteString& name, CJS_ValueHolder& value) {
+  MakeClasses();
   auto it = m_NamedObjects.find(name);
   if (it != m_NamedObjects.end()) {
     value.Set(it->second->Get());
@@ -275,7 +287,8 @@ void CJS_Runtime::GetObjectNames(CFX_ArrayTemplate<CFX_WideString>& names) {
 }
 
 std::vector<const JSClassDefinition*> CJS_Runtime::ClassesForName(const CFX_ByteString& name,
-                                                                   bool bMethods) const {
+                                                                   bool bMethods) {
+  MakeClasses();
   std::vector<const JSClassDefinition*> classes;
   if (name == "this") {
     classes.push_back(&CJS_Root::GetClass());

@@ -1,9 +1,12 @@
 #pragma once
 
-// The script world of one document, or of the application without one. The
-// first runtime of the process builds the shared root context (global-scope
-// object Root); a document runtime has its own context whose global object
-// is its Document object with the root's global object as prototype. Every
+// The script world of one document, or of the application without one. A
+// runtime is made light: its contexts and classes come when it first needs
+// them (a context to run a script in, its named objects or class lists), so
+// a document without scripts never starts the engine. The first runtime to
+// make its classes builds the shared root context (global-scope object
+// Root); a document runtime has its own context whose global object is its
+// Document object with the root's global object as prototype. Every
 // context names its runtime in its embedder data: members find "their"
 // runtime from the context a script entered, never from a shared pointer.
 
@@ -52,8 +55,9 @@ class CJS_Runtime : public IJS_Runtime {
   int IsReady() override { return m_bRestricted ? 0 : 1; }
 
   // The context in which classes are defined and objects made: the root
-  // context until this runtime has its document context.
-  CJS_EngineContext* GetEngine() const;
+  // context until this runtime has its document context. Makes the
+  // runtime's classes on first use.
+  CJS_EngineContext* GetEngine();
   // Runs a script in that context; the context names this runtime meanwhile.
   bool RunInEngine(const CFX_WideString& script, CJS_EngineContext::RunError* pError);
   v8::Isolate* GetIsolate() const;
@@ -94,10 +98,12 @@ class CJS_Runtime : public IJS_Runtime {
     int nKind;
   };
 
+  // Makes the contexts and classes once, on first use.
+  void MakeClasses();
   void RegisterClasses();
   // The classes a name of the editor's lists stands for ("this": the
   // global scope, then the Document class of a document runtime).
-  std::vector<const JSClassDefinition*> ClassesForName(const CFX_ByteString& name, bool bMethods) const;
+  std::vector<const JSClassDefinition*> ClassesForName(const CFX_ByteString& name, bool bMethods);
 
   std::vector<CJS_Object*> m_OwnedObjects;
   std::map<CFX_ByteString, std::unique_ptr<CJS_ValueHolder>> m_NamedObjects;
@@ -105,6 +111,10 @@ class CJS_Runtime : public IJS_Runtime {
   IPDE_App* m_pApp;
   std::vector<std::unique_ptr<CJS_Context>> m_Contexts;
   IPDE_PEDocument* m_pDocument;
+  // The document the runtime was made for: its Document object binds to it
+  // whenever the classes are made.
+  IPDE_PEDocument* m_pMadeFor;
+  bool m_bClassesMade = false;
   int m_bBlocked = 0;
   int m_bBusy = 0;
   std::vector<RunningEvent> m_RunningEvents;

@@ -1,6 +1,5 @@
 #include "js/runtime/CJS_RuntimeFactory.h"
 
-#include "js/binding/js_binding.h"
 #include "js/runtime/CJS_Module.h"
 #include "js/runtime/CJS_Runtime.h"
 
@@ -9,10 +8,7 @@ IJS_Runtime* CJS_RuntimeFactory::NewJSRuntime(IPDE_App* pApp, PDE_Value bRestric
   (void)pApp;
   if (!m_pModule)
     return nullptr;
-  if (!m_bEngineStarted) {
-    jsbinding::StartEngine();
-    m_bEngineStarted = 1;
-  }
+  // The engine starts with the first runtime that runs a script.
   return m_pModule->NewRuntime(bRestricted ? 1 : 0, reserved, pDoc);
 }
 

@@ -19,5 +19,4 @@ class CJS_RuntimeFactory : public IJS_RuntimeFactory {
 
  private:
   CJS_Module* m_pModule;
-  int m_bEngineStarted = 0;
 };

@@ -10,6 +10,7 @@
 #include "js/binding/CJS_EngineRuntime.h"
 #include "js/binding/js_binding.h"
 #include "js/runtime/CJS_Module.h"
+#include "js/runtime/CJS_Runtime.h"
 #include "js/tests/js_test_support.h"
 
 using jstest::JSTest;
@@ -45,7 +46,8 @@ TEST(FloatToScriptNumber, ShortestDecimalInsideTheFloatsInterval) {
 }
 
 TEST_F(JSTest, WideStrings_RoundTripThroughScriptValues) {
-  host_->GetService();
+  // The application runtime's classes build the root context.
+  host_->GetService()->GetCJSRuntime()->GetEngine();
   CJS_EngineContext* pContext = Module()->GetRootContext();
   v8::Isolate* isolate = pContext->GetIsolate();
   v8::HandleScope scope(isolate);
@@ -74,7 +76,8 @@ TEST_F(JSTest, WideStrings_RoundTripThroughScriptValues) {
 }
 
 TEST_F(JSTest, ThrowError_TypedErrorsAndNamedOnes) {
-  host_->GetService();
+  // The application runtime's classes build the root context.
+  host_->GetService()->GetCJSRuntime()->GetEngine();
   CJS_EngineContext* pContext = Module()->GetRootContext();
   v8::Isolate* isolate = pContext->GetIsolate();
   v8::HandleScope scope(isolate);

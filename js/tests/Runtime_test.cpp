@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -27,19 +29,50 @@ TEST_F(JSTest, Module_HandsTheHostItsFactoryAndMakesRuntimesOnDemand) {
   ASSERT_NE(Module(), nullptr);
   ASSERT_NE(host_->GetServiceFactory(), nullptr);
   EXPECT_EQ(Module()->GetName(), "JavaScript");
-  // Nothing is started until a runtime is asked for.
-  EXPECT_EQ(Module()->GetEngineRuntime(), nullptr);
+  // Runtimes are made without the engine: nothing is started until one
+  // runs a script, so documents that never run one (closed again, or
+  // asked for their runtime by a field without scripts) cost nothing.
   IJS_Runtime* pApp = host_->GetService();
   ASSERT_NE(pApp, nullptr);
   EXPECT_EQ(pApp->GetReaderDocument(), nullptr);
   EXPECT_EQ(pApp->IsReady(), 1);
-  EXPECT_EQ(Run(pApp, "var x = 6 * 7; if (x != 42) throw 1;"), 1);
   fvtest::CTestJSDocument doc(host_.get(), u"/docs/a.pdf");
   IJS_Runtime* pDocRuntime = doc.GetJSContext();
   ASSERT_NE(pDocRuntime, nullptr);
   EXPECT_EQ(doc.GetJSContext(), pDocRuntime);
+  {
+    fvtest::CTestJSDocument closed(host_.get(), u"/docs/closed.pdf");
+    ASSERT_NE(closed.GetJSContext(), nullptr);
+    EXPECT_EQ(Module()->CountRuntimes(), 3);
+  }
   EXPECT_EQ(Module()->CountRuntimes(), 2);
+  EXPECT_FALSE(Module()->HasEngineRuntime());
+  EXPECT_EQ(Module()->GetRootContext(), nullptr);
+  // The first script starts it; each runtime then has its own world.
+  EXPECT_EQ(Run(pDocRuntime, "var x = 6 * 7; if (x != 42 || app.id != '/docs/a.pdf') throw app.id;"), 1);
+  EXPECT_TRUE(Module()->HasEngineRuntime());
+  EXPECT_NE(Module()->GetRootContext(), nullptr);
+  EXPECT_EQ(Run(pApp, "if (app.id != '' || typeof x != 'undefined') throw 1;"), 1);
 }
+
+#ifdef FV_V8_LAZY
+// The programs load V8 with the first script: a start, and runtimes made
+// without running one, leave libnode out of the process.
+TEST_F(JSTest, Engine_LibraryLoadsWithTheFirstScript) {
+  auto mapped = [] {
+    std::ifstream maps("/proc/self/maps");
+    const std::string text((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    return text.find("libnode.so") != std::string::npos;
+  };
+  IJS_Runtime* pApp = host_->GetService();
+  fvtest::CTestJSDocument doc(host_.get(), u"/docs/a.pdf");
+  ASSERT_NE(doc.GetJSContext(), nullptr);
+  EXPECT_FALSE(mapped());
+  EXPECT_EQ(Run(pApp, "if (1 + 1 != 2) throw 1;"), 1);
+  EXPECT_TRUE(mapped());
+  EXPECT_EQ(Run(doc.GetJSContext(), "if (app.id != '/docs/a.pdf') throw app.id;"), 1);
+}
+#endif
 
 TEST_F(JSTest, Errors_ComeBackAsLineNameAndMessage) {
   IJS_Runtime* pRuntime = host_->GetService();
@@ -86,10 +119,13 @@ TEST_F(JSTest, Errors_ComeBackAsLineNameAndMessage) {
 TEST_F(JSTest, TwoDocuments_EachScriptReachesItsOwnRuntime) {
   fvtest::CTestJSDocument docA(host_.get(), u"/docs/a.pdf");
   IJS_Runtime* pA = docA.GetJSContext();
+  // Its classes, made on first use, build the root.
+  pA->GetCJSRuntime()->GetEngine();
   CJS_EngineContext* pRoot = Module()->GetRootContext();
   ASSERT_NE(pRoot, nullptr);
   auto docB = std::make_unique<fvtest::CTestJSDocument>(host_.get(), u"/docs/b.pdf");
   IJS_Runtime* pB = docB->GetJSContext();
+  pB->GetCJSRuntime()->GetEngine();
   // The root is built once; both documents share it.
   EXPECT_EQ(Module()->GetRootContext(), pRoot);
   // A's scripts see A's app after B's runtime was made, and the other way.
@@ -125,11 +161,15 @@ TEST_F(JSTest, RestrictedRuntime_LeavesOutTheEightDatabaseClasses) {
   // The table is the process's: the recording rows are undone at the end.
   std::vector<CJS_Runtime::ClassRow> saved = CJS_Runtime::GetClassRows();
   RecordAll(std::make_integer_sequence<int, 49>());
+  // A runtime registers its classes when it first needs them.
   IJS_Runtime* pFull = host_->GetServiceFactory()->NewJSRuntime(host_.get(), 0, 0, nullptr);
+  EXPECT_TRUE(g_Registered.empty());
+  pFull->GetCJSRuntime()->GetEngine();
   EXPECT_EQ(g_Registered.size(), 49u);
   g_Registered.clear();
   IJS_Runtime* pRestricted = host_->GetServiceFactory()->NewJSRuntime(host_.get(), 1, 0, nullptr);
   EXPECT_EQ(pRestricted->IsReady(), 0);
+  pRestricted->GetCJSRuntime()->GetEngine();
   std::set<std::string> missing;
   for (const CJS_Runtime::ClassRow& row : CJS_Runtime::GetClassRows()) {
     if (!g_Registered.count(row.name))
