@@ -192,7 +192,7 @@ void WriteGlyph(CFXC_JobContext* job, const PlacedGlyph& g, const TextPaint& pai
   if (!g.vertical) {
     if (Y != ts.y || ts.state != 2) {
       newLine();
-    } else if (std::fabs(X - ts.x) > PixelInTextSpace(job, g.m)) {
+    } else if (std::fabs(X - ts.x) > PixelInTextSpace(job, g.m) / 16) {
       ts.buffer += ")" + N(-(X - ts.x) * 1000 / size) + "(";
       ts.x = X;
     }
