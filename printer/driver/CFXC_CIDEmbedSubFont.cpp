@@ -140,7 +140,7 @@ CFXC_CIDEmbedSubFont::CFXC_CIDEmbedSubFont(CFXC_CIDEmbedFont* owner, CFXC_JobCon
   m_nFontFileObjNum = job->NextObjectNumber();
   m_Entries.push_back(Entry{0, 0, 0, owner->GetGlyphWidth(0), {}});
   m_ByUnicode[0] = 0;
-  m_Cids.insert(0);
+  m_Cids.emplace(0, 0);
 }
 
 int CFXC_CIDEmbedSubFont::PrepareGlyph(HGLYPH glyph) {
@@ -150,7 +150,7 @@ int CFXC_CIDEmbedSubFont::PrepareGlyph(HGLYPH glyph) {
 
 void CFXC_CIDEmbedSubFont::AddEntry(const Entry& entry) {
   m_Entries.push_back(entry);
-  m_Cids.insert(entry.cid);
+  m_Cids.emplace(entry.cid, m_Entries.size() - 1);
   m_Entries.back().text = m_pJob->m_TextState.glyphText;
   // The first glyph drawn for a character stands for it.
   m_ByUnicode.emplace(static_cast<FX_WCHAR>(entry.unicode), m_Entries.size() - 1);
@@ -188,11 +188,16 @@ int CFXC_CIDEmbedSubFont::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCoun
     if (m_Entries[0].unicode == 0) m_Entries[0].unicode = unicode;
     return 0;
   }
-  // The CID is the glyph's index unless a document's code took it: then
-  // the next free one.
+  // The CID is the document's code or else the glyph's index; an index a
+  // document's code took (for another glyph) gives way to the next free
+  // CID. The same glyph drawn for another character shares its CID.
   int cid = documentCode > 0 && !m_Cids.count(documentCode) ? documentCode : gid;
-  while (cid <= 0xFFFF && m_Cids.count(cid)) ++cid;
-  if (cid > 0xFFFF) return -1;
+  if (cid == gid) {
+    auto taken = m_Cids.find(gid);
+    while (taken != m_Cids.end() && m_Entries[taken->second].glyph != static_cast<int32_t>(glyph) && cid <= 0xFFFF)
+      taken = m_Cids.find(++cid);
+    if (cid > 0xFFFF) return -1;
+  }
   AddEntry(Entry{static_cast<int32_t>(glyph), cid, unicode, *width, {}, cid != gid ? gid : -1});
   if (withoutText) m_WithoutText.emplace(std::make_pair(glyph, documentCode), m_Entries.size() - 1);
   return cid;

@@ -115,8 +115,8 @@ class CFXC_CIDEmbedSubFont {
   std::unordered_map<FX_WCHAR, size_t> m_ByUnicode;
   // Entries of glyphs without text by glyph and the document's code (-1).
   std::map<std::pair<HGLYPH, int>, size_t> m_WithoutText;
-  // The CIDs given out.
-  std::set<int32_t> m_Cids;
+  // The CIDs given out, with the entry that first took each.
+  std::map<int32_t, size_t> m_Cids;
   bool m_bRangeWidths = false;
   std::string m_Subtype;
 };
