@@ -1,6 +1,7 @@
 #include "platform/spool/image_pictures.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -323,9 +324,11 @@ std::vector<uint8_t> WithAlpha(const std::vector<uint8_t>& color, const std::vec
   return out;
 }
 
-PrinterPicture Finish(PngImage& png, bool lossless) {
+// The PNG picture; with `first`, none when its file would reach that size
+// and then the size `limit` gives (see EncodePng).
+PrinterPicture Finish(PngImage& png, bool lossless, size_t first = 0, const std::function<size_t()>& limit = {}) {
   PrinterPicture picture;
-  picture.bytes = EncodePng(png);
+  picture.bytes = EncodePng(png, first, limit);
   if (picture.bytes.empty()) return PrinterPicture();
   picture.format = PrinterPicture::Format::Png;
   picture.width = png.width;
@@ -371,7 +374,8 @@ size_t CompressedPhotoSize(const std::vector<uint8_t>& color, const std::vector<
 // size asked for.
 PrinterPicture EightBitPicture(std::vector<uint8_t> color, std::vector<uint8_t> alpha, int width,
                                int height, bool gray, const Space* space,
-                               const PictureOptions& options) {
+                               const PictureOptions& options, size_t photoSize = 0, size_t first = 0,
+                               const std::function<size_t()>& limit = {}) {
   const int colors = gray ? 1 : 3;
   if (options.maxWidth > 0 && options.maxHeight > 0 && width > 2 * options.maxWidth &&
       height > 2 * options.maxHeight) {
@@ -381,12 +385,24 @@ PrinterPicture EightBitPicture(std::vector<uint8_t> color, std::vector<uint8_t> 
     height = options.maxHeight;
   }
   if (options.rendered) {
-    PictureOptions exact = options;
-    exact.rendered = false;
-    PrinterPicture png = EightBitPicture(color, alpha, width, height, gray, space, exact);
-    if (png.format == PrinterPicture::Format::None || png.bytes.size() < 16384 ||
-        png.bytes.size() < 2 * CompressedPhotoSize(color, alpha, width, height, gray))
-      return png;
+    // The PNG unless it reaches 16384 bytes and twice the photograph's
+    // size (made only to be compared then). A palette PNG of the same
+    // pixels that lost so (`photoSize` given) is not tried again in full
+    // colour, of three times the samples.
+    if (photoSize == 0) {
+      PictureOptions exact = options;
+      exact.rendered = false;
+      auto photo = [&] {
+        if (photoSize == 0) photoSize = CompressedPhotoSize(color, alpha, width, height, gray);
+        return photoSize;
+      };
+      PrinterPicture png = EightBitPicture(color, alpha, width, height, gray, space, exact, 0, 16384,
+                                           [&] { return std::max<size_t>(16384, 2 * photo()); });
+      if (png.format == PrinterPicture::Format::Png ||
+          (png.format != PrinterPicture::Format::None &&
+           (png.bytes.size() < 16384 || png.bytes.size() < 2 * photo())))
+        return png;
+    }
     if (alpha.empty()) {
       // Bytes B, G, R of a 24-bit bitmap.
       std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 3);
@@ -430,7 +446,7 @@ PrinterPicture EightBitPicture(std::vector<uint8_t> color, std::vector<uint8_t> 
                   : (alpha.empty() ? PngImage::Kind::Rgb : PngImage::Kind::RgbAlpha);
   png.rows = WithAlpha(color, alpha, colors);
   if (space) TagPicture(*space, &png);
-  return Finish(png, true);
+  return Finish(png, true, first, limit);
 }
 
 // The engine's drawing of the image (RGB) with the given alpha (the
@@ -617,6 +633,8 @@ PrinterPicture PictureOfBitmap(const CFX_DIBitmap& bitmap, std::vector<uint8_t> 
   std::vector<uint8_t> color(count * 3);
   if (ownAlpha) alpha.resize(count);
   bool gray = true;
+  // The photograph's size, where it was found (colour as 24-bit RGB).
+  size_t photoSize = 0;
   // Up to 256 colours make a palette picture (index by colour).
   std::unordered_map<uint32_t, uint8_t> index;
   std::vector<uint32_t> palette;
@@ -659,18 +677,21 @@ PrinterPicture PictureOfBitmap(const CFX_DIBitmap& bitmap, std::vector<uint8_t> 
         row[x / perByte] |= static_cast<uint8_t>(v << ((perByte - 1 - x % perByte) * png.bitDepth));
       }
     }
-    PrinterPicture picture = Finish(png, true);
     // A drawing of many shades (a gradient, say) may still go as a
-    // photograph.
-    if (!options.rendered || picture.bytes.size() < 16384 ||
-        picture.bytes.size() < 2 * CompressedPhotoSize(color, alpha, w, h, false))
-      return picture;
+    // photograph: the PNG when it is under 16384 bytes or twice the
+    // photograph's size.
+    PrinterPicture picture = options.rendered ? Finish(png, true, 16384, [&] {
+      photoSize = CompressedPhotoSize(color, alpha, w, h, false);
+      return std::max<size_t>(16384, 2 * photoSize);
+    })
+                                              : Finish(png, true);
+    if (picture.format != PrinterPicture::Format::None || !options.rendered) return picture;
   }
   if (gray) {
     for (size_t p = 0; p < count; ++p) color[p] = color[p * 3];
     color.resize(count);
   }
-  return EightBitPicture(std::move(color), std::move(alpha), w, h, gray, nullptr, options);
+  return EightBitPicture(std::move(color), std::move(alpha), w, h, gray, nullptr, options, gray ? 0 : photoSize);
 }
 
 PrinterPicture PictureOfImage(CPDF_Document* doc, const CPDF_ImageObject* image,

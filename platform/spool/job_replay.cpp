@@ -1052,8 +1052,8 @@ void Replayer::Draw(const RecordedCall& call) {
       std::vector<ULONG> values;
       for (const auto& group : groups) {
         if (group.size() != 2 || group[0] < 0 || group[0] >= static_cast<long long>(glyphs.size()) ||
-            group[1] < 0 || group[1] > 255)
-          Bad(call, "\"glyph-code\" needs a glyph's index and a code of 0 to 255");
+            group[1] < 0 || group[1] > 0xFFFF)
+          Bad(call, "\"glyph-code\" needs a glyph's index and a code of 0 to 65535");
         values.push_back(static_cast<ULONG>(group[0]));
         values.push_back(static_cast<ULONG>(group[1]));
       }

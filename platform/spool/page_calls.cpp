@@ -657,6 +657,38 @@ std::vector<uint8_t> OpenTypeProgramOf(CPDF_Font* font) {
   return std::vector<uint8_t>(acc.GetData(), acc.GetData() + acc.GetSize());
 }
 
+// Face `index` of a font collection ("ttcf") as a font file of its own:
+// its table directory and the tables it uses, with their offsets moved.
+// A file that is no collection comes back as it is; a damaged one empty.
+// (The driver finds a face of a collection by its full name, which a
+// document's font seldom gives: "CambriaMath" for "Cambria Math".)
+std::vector<uint8_t> FaceOfCollection(const std::vector<uint8_t>& file, long index) {
+  auto u32 = [&](uint64_t at) {
+    return (uint32_t{file[at]} << 24) | (uint32_t{file[at + 1]} << 16) | (uint32_t{file[at + 2]} << 8) | file[at + 3];
+  };
+  if (file.size() < 16 || std::memcmp(file.data(), "ttcf", 4) != 0) return file;
+  const uint64_t entry = 12 + 4 * static_cast<uint64_t>(index);
+  if (index < 0 || static_cast<uint64_t>(index) >= u32(8) || entry + 4 > file.size()) return {};
+  const uint64_t face = u32(entry);
+  if (face + 12 > file.size()) return {};
+  const uint32_t tables = (uint32_t{file[face + 4]} << 8) | file[face + 5];
+  const uint64_t directory = 12 + 16 * uint64_t{tables};
+  if (face + directory > file.size()) return {};
+  std::vector<uint8_t> out(file.begin() + static_cast<ptrdiff_t>(face),
+                           file.begin() + static_cast<ptrdiff_t>(face + directory));
+  for (uint32_t i = 0; i < tables; ++i) {
+    const size_t record = 12 + 16 * size_t{i};
+    const uint64_t offset = u32(face + record + 8), length = u32(face + record + 12);
+    if (offset + length > file.size()) return {};
+    while (out.size() % 4) out.push_back(0);
+    const uint32_t moved = static_cast<uint32_t>(out.size());
+    for (int k = 0; k < 4; ++k) out[record + 8 + k] = static_cast<uint8_t>(moved >> (24 - 8 * k));
+    out.insert(out.end(), file.begin() + static_cast<ptrdiff_t>(offset),
+               file.begin() + static_cast<ptrdiff_t>(offset + length));
+  }
+  return out;
+}
+
 // Pitch and family bits of the PDF font flags.
 int PitchOf(DWORD flags) {
   if (flags & PDFFONT_FIXEDPITCH) return FIXED_PITCH | FF_MODERN;
@@ -1937,8 +1969,11 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     // The em is what readers take a Type 3 font's to be, as the size of
     // its text decides where they see words and lines: 0.6 of it the
     // width of its "m", else half of it that of its first letter, else of
-    // its first named glyph. Without those, the widest glyph sets it
-    // when it is far from 1000 units, so that readers see a usual size.
+    // its first named glyph. A glyph is the letter its one-letter name
+    // says, or else the one the document's text gives it (readers read
+    // names such as "C6d" as character codes). Without those, the widest
+    // glyph sets it when it is far from 1000 units, so that readers see a
+    // usual size.
     std::array<double, 256> widths{};
     double widest = 0;
     int m = -1, letter = -1, any = -1;
@@ -1946,8 +1981,13 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
       widths[code] = std::max(0, font->GetCharWidthF(static_cast<DWORD>(code)));
       widest = std::max(widest, widths[code]);
       const std::string& name = names[code];
-      if (name == "m") m = code;
-      if (letter < 0 && name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0]))) letter = code;
+      wchar_t ch = name.size() == 1 ? static_cast<unsigned char>(name[0]) : 0;
+      if (!name.empty() && name.size() != 1) {
+        const CFX_WideString text = font->UnicodeFromCharCode(static_cast<DWORD>(code));
+        if (text.GetLength() == 1 && text.GetAt(0) < 0x80) ch = static_cast<wchar_t>(text.GetAt(0));
+      }
+      if (ch == 'm' && m < 0) m = code;
+      if (letter < 0 && ch < 0x80 && std::isalpha(static_cast<int>(ch))) letter = code;
       if (any < 0 && !name.empty() && widths[code] > 0) any = code;
     }
     double scale = widest > 2000 || (widest > 0 && widest < 500) ? 1000 / widest : 1.0;
@@ -1978,6 +2018,11 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     // same (name-keyed: CID-keyed programs are indexed by CIDs).
     if (FT_Face ft = device->GetFace(); ft && !FT_IS_SFNT(ft) && !FT_IS_CID_KEYED(ft)) {
       if (std::vector<uint8_t> otf = OpenTypeProgramOf(font); !otf.empty()) program = std::move(otf);
+    }
+    // A collection goes as the face the engine draws from it.
+    if (FT_Face ft = device->GetFace(); ft && ft->num_faces > 1) {
+      if (std::vector<uint8_t> single = FaceOfCollection(program, ft->face_index); !single.empty())
+        program = std::move(single);
     }
     face = NameText(WithoutSubsetTag(font->GetBaseFont()));
     if (face.empty()) face = "Font" + std::to_string(id);
@@ -2204,9 +2249,14 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
   bool anyOffset = false;
   std::u16string text;
   bool wrote = false;
-  // Glyphs of the document's own simple font that stand for no character
-  // read by their codes in the document; the driver keeps those codes.
-  const bool sendCodes = !entry.systemFace && !font->IsCIDFont();
+  // Glyphs of the document's own font that stand for no character read by
+  // their codes in the document; the driver keeps those codes. Those of a
+  // simple font, and those of an identity-coded CID font that the document
+  // gives no text at all (readers take such a code, its CID, for the
+  // character; a glyph the document maps to nothing reads as nothing).
+  const CFX_ByteString encoding = font->GetFontDict() ? font->GetFontDict()->GetString("Encoding") : CFX_ByteString();
+  const bool identityCodes = font->IsCIDFont() && (encoding == "Identity-H" || encoding == "Identity-V");
+  const bool sendCodes = !entry.systemFace && (!font->IsCIDFont() || identityCodes);
   // The document's widths go with the glyphs, where the face's may differ;
   // not for Type 3 text, whose glyphs are drawn elsewhere.
   const bool sendWidths = !font->IsType3Font() && !vertical;
@@ -2261,7 +2311,9 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
       flush();
       runFont = glyphFont;
     }
-    const bool sendCode = sendCodes && unit == 0 && glyph != 0 && codes[k] < 256 && glyphFont == &entry;
+    const bool sendCode = sendCodes && unit == 0 && glyph != 0 && glyphFont == &entry &&
+                          (identityCodes ? codes[k] <= 0xFFFF && font->UnicodeFromCharCode(codes[k]).IsEmpty()
+                                         : codes[k] < 256);
     if (auto all = entry.texts.find(codes[k]); all != entry.texts.end() && (unit != 0 || sendCode)) {
       if (!glyphTexts.empty()) glyphTexts += ';';
       glyphTexts += std::to_string(text.size());

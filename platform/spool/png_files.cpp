@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace platform {
 namespace {
@@ -28,13 +29,34 @@ void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
   Chunk(out, type, data.data(), data.size());
 }
 
-bool Deflate(const uint8_t* data, size_t size, std::vector<uint8_t>* out) {
-  uLongf length = compressBound(static_cast<uLong>(size));
-  out->resize(length);
-  if (compress2(out->data(), &length, data, static_cast<uLong>(size), Z_DEFAULT_COMPRESSION) != Z_OK)
-    return false;
-  out->resize(length);
-  return true;
+// zlib data of the bytes. With `first` (0: none), compression stops once
+// the output reaches it, unless `more` then gives a larger size to go on to:
+// false when the output would reach it (the output is what it is without
+// the limits, whatever they are).
+bool Deflate(const uint8_t* data, size_t size, std::vector<uint8_t>* out, size_t first = 0,
+             const std::function<size_t()>& more = {}) {
+  const size_t bound = compressBound(static_cast<uLong>(size));
+  z_stream stream{};
+  if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) return false;
+  out->resize(bound);
+  stream.next_in = const_cast<Bytef*>(data);
+  stream.avail_in = static_cast<uInt>(size);
+  stream.next_out = out->data();
+  size_t cap = first > 0 ? std::min(bound, first) : bound;
+  stream.avail_out = static_cast<uInt>(cap);
+  int result = deflate(&stream, Z_FINISH);
+  if (result == Z_BUF_ERROR || (result == Z_OK && stream.avail_out == 0)) {
+    const size_t further = cap < bound && more ? std::min(bound, more()) : 0;
+    if (further > cap) {
+      stream.avail_out = static_cast<uInt>(further - stream.total_out);
+      cap = further;
+      result = deflate(&stream, Z_FINISH);
+    }
+  }
+  const bool done = result == Z_STREAM_END;
+  out->resize(done ? stream.total_out : 0);
+  deflateEnd(&stream);
+  return done;
 }
 
 uint8_t Paeth(int a, int b, int c) {
@@ -101,7 +123,7 @@ size_t PngImage::Stride() const {
   return (static_cast<size_t>(width) * Samples() * bitDepth + 7) / 8;
 }
 
-std::vector<uint8_t> EncodePng(const PngImage& image) {
+std::vector<uint8_t> EncodePng(const PngImage& image, size_t first, const std::function<size_t()>& limit) {
   const bool packedKind = image.kind == PngImage::Kind::Gray || image.kind == PngImage::Kind::Palette;
   if (image.width <= 0 || image.height <= 0 ||
       (image.bitDepth != 8 && !(packedKind && (image.bitDepth == 1 || image.bitDepth == 2 ||
@@ -146,8 +168,14 @@ std::vector<uint8_t> EncodePng(const PngImage& image) {
     }
     Chunk(out, "PLTE", entries);
   }
+  // The limits of the file as limits of its compressed rows: the IDAT and
+  // IEND chunks take 24 bytes more.
+  const size_t overhead = out.size() + 24;
+  auto rows = [&](size_t file) -> size_t { return file == 0 ? 0 : file > overhead + 1 ? file - overhead - 1 : 1; };
   std::vector<uint8_t> filtered = FilterRows(image), z;
-  if (!Deflate(filtered.data(), filtered.size(), &z)) return {};
+  if (!Deflate(filtered.data(), filtered.size(), &z, rows(first),
+               limit ? std::function<size_t()>([&] { return rows(limit()); }) : std::function<size_t()>()))
+    return {};
   Chunk(out, "IDAT", z);
   Chunk(out, "IEND", nullptr, 0);
   return out;

@@ -7,6 +7,7 @@
 // samples exactly, so the printer keeps lossless pictures lossless.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,10 @@ struct PngImage {
 
 // The bytes of a PNG file (zlib-compressed, each row with the filter that
 // compresses it best); empty for a picture whose size or rows do not fit its
-// description.
-std::vector<uint8_t> EncodePng(const PngImage& image);
+// description. With `first` (0: none), empty also when the file would reach
+// that size, unless `limit`, asked only then, gives a larger size it stays
+// under (a file chosen by its size need not be made in full to lose).
+std::vector<uint8_t> EncodePng(const PngImage& image, size_t first = 0,
+                               const std::function<size_t()>& limit = {});
 
 }  // namespace platform

@@ -56,7 +56,7 @@
 //                     glyph-text escape (ESCAPE_GLYPH_TEXT); advances=W,W,... the
 //                     document's widths of the glyphs in thousandths of the em (-1:
 //                     none), handed over by ESCAPE_GLYPH_WIDTHS; glyph-code=I,C;... the
-//                     document's code (0..255) of glyph I when it stands for no
+//                     document's code (0..255, 0..65535 for a CID) of glyph I when it stands for no
 //                     character, handed over by ESCAPE_GLYPH_CODES; subpixel=X,Y;... where
 //                     each glyph lies within its pixel (1/64 pixel, -64..64), handed over
 //                     by ESCAPE_GLYPH_OFFSETS.

@@ -140,6 +140,7 @@ CFXC_CIDEmbedSubFont::CFXC_CIDEmbedSubFont(CFXC_CIDEmbedFont* owner, CFXC_JobCon
   m_nFontFileObjNum = job->NextObjectNumber();
   m_Entries.push_back(Entry{0, 0, 0, owner->GetGlyphWidth(0), {}});
   m_ByUnicode[0] = 0;
+  m_Cids.emplace(0, 0);
 }
 
 int CFXC_CIDEmbedSubFont::PrepareGlyph(HGLYPH glyph) {
@@ -149,6 +150,7 @@ int CFXC_CIDEmbedSubFont::PrepareGlyph(HGLYPH glyph) {
 
 void CFXC_CIDEmbedSubFont::AddEntry(const Entry& entry) {
   m_Entries.push_back(entry);
+  m_Cids.emplace(entry.cid, m_Entries.size() - 1);
   m_Entries.back().text = m_pJob->m_TextState.glyphText;
   // The first glyph drawn for a character stands for it.
   m_ByUnicode.emplace(static_cast<FX_WCHAR>(entry.unicode), m_Entries.size() - 1);
@@ -167,15 +169,37 @@ int CFXC_CIDEmbedSubFont::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCoun
     }
   }
   if (IsNegative(glyph)) return -1;
+  // A glyph without text is written once, with the document's code when
+  // it has one.
+  const TextState& ts = m_pJob->m_TextState;
+  const bool withoutText = unicode == 0 && std::none_of(ts.glyphText.begin(), ts.glyphText.end(), IsText);
+  const int documentCode = withoutText && ts.glyphCode > 0 && ts.glyphCode <= 0xFFFF ? ts.glyphCode : -1;
+  if (withoutText) {
+    if (auto it = m_WithoutText.find({glyph, documentCode}); it != m_WithoutText.end()) {
+      *width = m_Entries[it->second].width;
+      return m_Entries[it->second].cid;
+    }
+  }
   *width = PrepareGlyph(glyph);
-  const int cid = SubsetGlyph(glyph);
-  if (cid == 0) {
+  const int gid = SubsetGlyph(glyph);
+  if (gid == 0) {
     // The missing glyph (a space the font lacks, say) still reads as the
     // first character drawn with it.
     if (m_Entries[0].unicode == 0) m_Entries[0].unicode = unicode;
     return 0;
   }
-  AddEntry(Entry{static_cast<int32_t>(glyph), cid, unicode, *width, {}});
+  // The CID is the document's code or else the glyph's index; an index a
+  // document's code took (for another glyph) gives way to the next free
+  // CID. The same glyph drawn for another character shares its CID.
+  int cid = documentCode > 0 && !m_Cids.count(documentCode) ? documentCode : gid;
+  if (cid == gid) {
+    auto taken = m_Cids.find(gid);
+    while (taken != m_Cids.end() && m_Entries[taken->second].glyph != static_cast<int32_t>(glyph) && cid <= 0xFFFF)
+      taken = m_Cids.find(++cid);
+    if (cid > 0xFFFF) return -1;
+  }
+  AddEntry(Entry{static_cast<int32_t>(glyph), cid, unicode, *width, {}, cid != gid ? gid : -1});
+  if (withoutText) m_WithoutText.emplace(std::make_pair(glyph, documentCode), m_Entries.size() - 1);
   return cid;
 }
 
@@ -210,31 +234,34 @@ CFX_ByteString CFXC_CIDEmbedSubFont::ComputeTag() const {
 }
 
 std::string CFXC_CIDEmbedSubFont::BuildWidths() const {
+  // By CID, each once (the first entry of a CID gives its width).
+  std::map<int32_t, int32_t> widths;
+  for (const Entry& e : m_Entries) widths.emplace(e.cid, e.width);
   std::string w;
   if (m_bRangeWidths) {
     w = "[";
-    for (size_t i = 0; i < m_Entries.size();) {
-      size_t j = i;
-      while (j + 1 < m_Entries.size() && m_Entries[j + 1].width == m_Entries[i].width) ++j;
-      w += std::to_string(m_Entries[i].cid) + " " + std::to_string(m_Entries[j].cid) + " " +
-           std::to_string(m_Entries[i].width) + " ";
-      i = j + 1;
+    for (auto i = widths.begin(); i != widths.end();) {
+      auto j = i, next = std::next(i);
+      while (next != widths.end() && next->first == j->first + 1 && next->second == i->second) j = next++;
+      w += std::to_string(i->first) + " " + std::to_string(j->first) + " " + std::to_string(i->second) + " ";
+      i = next;
     }
     return w + "]";
   }
-  w = "[0[" + std::to_string(m_Entries[0].width) + " ";
-  for (size_t i = 1; i < m_Entries.size(); ++i) {
-    if (m_Entries[i].cid != m_Entries[i - 1].cid + 1)
-      w += "] " + std::to_string(m_Entries[i].cid) + "[";
-    w += std::to_string(m_Entries[i].width) + " ";
+  w = "[";
+  int32_t previous = -2;
+  for (const auto& [cid, width] : widths) {
+    if (cid != previous + 1) w += (previous < -1 ? "" : "] ") + std::to_string(cid) + "[";
+    w += std::to_string(width) + " ";
+    previous = cid;
   }
   return w + "]]";
 }
 
 std::string CFXC_CIDEmbedSubFont::BuildToUnicode() const {
-  std::vector<std::pair<int, std::u16string>> codes;
-  for (size_t i = 0; i < m_Entries.size(); ++i) codes.emplace_back(m_Entries[i].cid, m_Entries[i].Text());
-  return FXC_BuildToUnicodeCMap(codes, 2);
+  std::map<int, std::u16string> byCid;
+  for (const Entry& e : m_Entries) byCid.emplace(e.cid, e.Text());
+  return FXC_BuildToUnicodeCMap(std::vector<std::pair<int, std::u16string>>(byCid.begin(), byCid.end()), 2);
 }
 
 void CFXC_CIDEmbedSubFont::WriteToUnicode(int objnum) { WriteCMap(objnum, BuildToUnicode()); }
@@ -288,9 +315,29 @@ void CFXC_CIDEmbedSubFont::WriteFont() {
   SetLiteral(&cid, "/Subtype", CFX_ByteString(m_Subtype));
   SetLiteral(&cid, "/BaseFont", baseFont);
   SetReference(&cid, "/FontDescriptor", descriptor);
-  SetLiteral(&cid, "/CIDToGIDMap", "/Identity");
+  // CIDs that are not their glyphs' indices need a map (two bytes a CID).
+  int32_t lastCid = 0;
+  bool mapped = false;
+  for (const Entry& e : m_Entries) {
+    lastCid = std::max(lastCid, e.cid);
+    mapped = mapped || e.gid >= 0;
+  }
+  const int map = mapped && m_Subtype == "/CIDFontType2" ? m_pJob->NextObjectNumber() : 0;
+  if (map)
+    SetReference(&cid, "/CIDToGIDMap", map);
+  else
+    SetLiteral(&cid, "/CIDToGIDMap", "/Identity");
   SetLiteral(&cid, "/W", CFX_ByteString(BuildWidths()));
   m_pJob->WriteObject(descendant, &cid);
+  if (map) {
+    std::string bytes(2 * (static_cast<size_t>(lastCid) + 1), '\0');
+    for (const Entry& e : m_Entries) {
+      const int32_t gid = e.gid >= 0 ? e.gid : e.cid;
+      bytes[2 * e.cid] = static_cast<char>(gid >> 8);
+      bytes[2 * e.cid + 1] = static_cast<char>(gid & 0xFF);
+    }
+    WriteCMap(map, bytes);
+  }
   WriteToUnicode(toUnicode);
   WriteFontFile();
 }
@@ -338,7 +385,9 @@ int CFXC_CIDEmbedT1Font::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCount
   // A glyph without text keeps the document's code; the control characters
   // the document maps it to, if any, go with it.
   const int documentCode =
-      unicode == 0 && std::none_of(text.begin(), text.end(), IsText) && !IsNegative(glyph) ? ts.glyphCode : -1;
+      unicode == 0 && std::none_of(text.begin(), text.end(), IsText) && !IsNegative(glyph) && ts.glyphCode < 256
+          ? ts.glyphCode
+          : -1;
   auto placed = m_ByGlyph.end();
   if (documentCode >= 0) {
     if (auto kept = m_ByDocumentCode.find({glyph, documentCode}); kept != m_ByDocumentCode.end()) {

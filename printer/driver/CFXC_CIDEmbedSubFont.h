@@ -2,14 +2,17 @@
 
 // The embedded part of a CFXC_CIDEmbedFont: glyph entries in the order of
 // first use (CIDs are the glyph indices of the embedded program, codes the
-// CIDs high byte first), and the Type 0 font(s), CID font with its /W
-// array, descriptor, ToUnicode CMap and font file written at the end of the
-// document. Four kinds differ in the program they embed; a Type 1 program,
+// CIDs high byte first; a glyph without text keeps the document's code as
+// its CID where it can, mapped to its glyph by /CIDToGIDMap, so that
+// readers read it as in the document), and the Type 0 font(s), CID font
+// with its /W array, descriptor, ToUnicode CMap and font file written at
+// the end of the document. Four kinds differ in the program they embed; a Type 1 program,
 // which no CID font may carry, is written as simple Type 1 fonts instead.
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -51,6 +54,9 @@ class CFXC_CIDEmbedSubFont {
     int32_t width = 0;
     // All its characters when the glyph stands for more than one.
     std::u16string text;
+    // Its glyph in the embedded program when that is not its CID (the CID
+    // is then the document's code of a glyph without text); -1 otherwise.
+    int32_t gid = -1;
     // The characters ToUnicode gives the entry.
     std::u16string Text() const {
       return !text.empty() ? text : unicode ? std::u16string(1, static_cast<char16_t>(unicode))
@@ -107,6 +113,10 @@ class CFXC_CIDEmbedSubFont {
   bool m_bVerticalUsed = false;
   std::vector<Entry> m_Entries;
   std::unordered_map<FX_WCHAR, size_t> m_ByUnicode;
+  // Entries of glyphs without text by glyph and the document's code (-1).
+  std::map<std::pair<HGLYPH, int>, size_t> m_WithoutText;
+  // The CIDs given out, with the entry that first took each.
+  std::map<int32_t, size_t> m_Cids;
   bool m_bRangeWidths = false;
   std::string m_Subtype;
 };

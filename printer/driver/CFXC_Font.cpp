@@ -283,8 +283,10 @@ int CFXC_Font::Scale(int value) const {
 }
 
 int CFXC_Font::GetGlyphWidth(HGLYPH glyph) {
-  if (!m_pFace || glyph == HGLYPH_INVALID) return 0;
+  if (glyph == HGLYPH_INVALID) return 0;
+  // The document's widths hold also where the face cannot be read.
   if (auto given = m_DocumentWidths.find(glyph); given != m_DocumentWidths.end()) return given->second;
+  if (!m_pFace) return 0;
   auto it = m_Widths.find(glyph);
   if (it != m_Widths.end()) return it->second;
   int width = 0;

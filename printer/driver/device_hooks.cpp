@@ -356,7 +356,7 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
     std::memcpy(values.data(), pvIn, cjIn);
     std::vector<std::pair<ULONG, int>> codes;
     for (size_t at = 0; at + 1 < values.size(); at += 2) {
-      if (values[at + 1] > 255) return 0;
+      if (values[at + 1] > 0xFFFF) return 0;
       codes.emplace_back(values[at], static_cast<int>(values[at + 1]));
     }
     pdev->m_GlyphCodes = std::move(codes);

@@ -87,6 +87,7 @@ struct PlacedGlyph {
   BOOL vertical = FALSE;
   int code = 0, byteCount = 0, objnum = 0, width = 0;
   double X = 0, Y = 0;        // position in its text space
+  bool exact = false;         // placed within its pixel (else a whole pixel)
 };
 
 // Where a device point lies in the text space of matrix m.
@@ -192,7 +193,7 @@ void WriteGlyph(CFXC_JobContext* job, const PlacedGlyph& g, const TextPaint& pai
   if (!g.vertical) {
     if (Y != ts.y || ts.state != 2) {
       newLine();
-    } else if (std::fabs(X - ts.x) > PixelInTextSpace(job, g.m)) {
+    } else if (std::fabs(X - ts.x) > PixelInTextSpace(job, g.m) / (g.exact ? 16 : 1)) {
       ts.buffer += ")" + N(-(X - ts.x) * 1000 / size) + "(";
       ts.x = X;
     }
@@ -343,6 +344,7 @@ void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
       g.x = glyphs[i].ptl.x;
       g.y = glyphs[i].ptl.y;
       if (index < glyphOffsets.size()) {
+        g.exact = true;
         g.x += static_cast<double>(glyphOffsets[index].first) / GLYPH_OFFSET_UNITS;
         g.y += static_cast<double>(glyphOffsets[index].second) / GLYPH_OFFSET_UNITS;
       }

@@ -72,7 +72,10 @@ struct TextState {
 // take as a space when it is wide enough; so a string whose glyphs are
 // spaced evenly (character spacing, tracking) writes that spacing as Tc, as
 // part of each advance, when it is less than a space of the font, and gaps
-// within a device pixel (the rounding of the positions) are not written.
+// within a device pixel (the rounding of the positions) are not written;
+// within a sixteenth of one where the glyph offsets place the glyphs within
+// their pixels, so that overlapping glyphs (marks) keep the order readers
+// read them in.
 void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
               RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque,
               const TEXTRENDER* render = nullptr,

@@ -1080,6 +1080,26 @@ std::vector<std::string> Type1FontObjects(const std::string& differences) {
                        bytes)};
 }
 
+// An Identity-H CID TrueType font over `program` (objects 5 to 8), its
+// glyphs 600 units wide; with a ToUnicode map of `toUnicode` (bfchar
+// lines) as object 9.
+std::vector<std::string> CidTrueTypeObjects(const std::vector<uint8_t>& program,
+                                            const std::string& toUnicode = std::string()) {
+  std::vector<std::string> objects = {
+      "<< /Type /Font /Subtype /Type0 /BaseFont /ABCDEF+TestMath /Encoding /Identity-H /DescendantFonts [6 0 R]" +
+          std::string(toUnicode.empty() ? "" : " /ToUnicode 9 0 R") + " >>",
+      "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /ABCDEF+TestMath /CIDSystemInfo << /Registry (Adobe) "
+      "/Ordering (Identity) /Supplement 0 >> /CIDToGIDMap /Identity /DW 600 /FontDescriptor 7 0 R >>",
+      "<< /Type /FontDescriptor /FontName /ABCDEF+TestMath /Flags 4 /FontBBox [0 0 1000 1000] /ItalicAngle 0 "
+      "/Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 8 0 R >>",
+      StreamObject("/Length1 " + std::to_string(program.size()), std::string(program.begin(), program.end()))};
+  if (!toUnicode.empty())
+    objects.push_back(StreamObject("", "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /U def "
+                                       "1 begincodespacerange <0000> <FFFF> endcodespacerange " +
+                                           toUnicode + " endcmap CMapName currentdict /CMap defineresource pop end end"));
+  return objects;
+}
+
 // The printed text reads word for word as the printed document does, in
 // the cases where it did not: character spacing and kerning that became
 // spaces ("Powered b y"), a glyph that stands for two letters ("a achment"),
@@ -1095,6 +1115,9 @@ TEST_F(PrintDocumentTest, PrintedTextReadsAsTheDocument) {
   const std::string helvetica = "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
                                 "/Encoding /WinAnsiEncoding >> /S << /Type /Font /Subtype /Type1 "
                                 "/BaseFont /Symbol >> >> >>";
+  font_test::TrueTypeSpec cmapFont, plainFont;
+  cmapFont.cmap = true;
+  plainFont.glyphs = 120;
   struct Case {
     const char* what;
     std::string content, resources;
@@ -1130,6 +1153,37 @@ TEST_F(PrintDocumentTest, PrintedTextReadsAsTheDocument) {
        {"ab", "\x01\x02", "ab", "\x08"}},
       {"characters the substitute Symbol face lacks",
        "BT /S 20 Tf 20 100 Td (\\260m\\261W\\161) Tj ET", helvetica, {}, {}},
+      // A font program that is a collection whose faces' full names are not
+      // the font's name: the face the document draws is embedded, with its
+      // widths (without them the glyphs stood apart as words).
+      {"a font collection",
+       "BT /F1 20 Tf 20 100 Td [<000100020003> -1500 <00030002>] TJ ET", "/Resources << /Font << /F1 5 0 R >> >>",
+       CidTrueTypeObjects(font_test::MakeCollection({font_test::MakeTrueType(cmapFont), font_test::MakeTrueType(cmapFont)}),
+                          "3 beginbfchar <0001> <2218> <0002> <2220> <0003> <22A5> endbfchar"),
+       {}},
+      // Type 3 glyphs named by their character codes ("C6d" reads as "m"),
+      // placed piece by piece as by the document, 0.96 pt apart: readers
+      // size the text by its "m", so the printed font's em is sized so too
+      // (by its first named glyph, the narrow space, the pieces read apart).
+      {"Type 3 glyphs named by their codes",
+       "BT /F1 0.24 Tf 1 0 0 1 192.24 100 Tm (P) Tj 1 0 0 1 201.84 100 Tm (ro) Tj 1 0 0 1 215.52 100 Tm (p) Tj "
+       "1 0 0 1 223.92 100 Tm (e) Tj 1 0 0 1 232.32 100 Tm (r) Tj 1 0 0 1 237.6 100 Tm (t) Tj "
+       "1 0 0 1 241.92 100 Tm (y) Tj ET",
+       "/Resources << /Font << /F1 5 0 R >> >>",
+       {"<< /Type /Font /Subtype /Type3 /FontBBox [0 -14 64 58] /FontMatrix [1 0 0 1 0 0] /CharProcs << /C20 6 0 R "
+        "/C50 7 0 R /C65 7 0 R /C6d 7 0 R /C6f 7 0 R /C70 7 0 R /C72 7 0 R /C74 7 0 R /C79 7 0 R >> "
+        "/Encoding << /Type /Encoding /Differences [32 /C20 80 /C50 101 /C65 109 /C6d 111 /C6f /C70 114 /C72 116 "
+        "/C74 121 /C79] >> /FirstChar 32 /LastChar 121 /Widths [" +
+        Type3Widths({{32, 16}, {80, 37}, {101, 31}, {109, 50}, {111, 34}, {112, 34}, {114, 22}, {116, 18}, {121, 31}},
+                    32, 121) + "] >>",
+        StreamObject("", "16 0 d0"), StreamObject("", "30 0 0 0 30 40 d1 0 0 30 40 re f")},
+       {"Property"}},
+      // Glyphs of a CID font that the document gives no text (no ToUnicode,
+      // no character map): readers read their codes, which the printed
+      // font keeps (its glyph indices are others).
+      {"CID glyphs without text",
+       "BT /F1 20 Tf 20 100 Td [<00480049> -1500 <004A00480049>] TJ ET", "/Resources << /Font << /F1 5 0 R >> >>",
+       CidTrueTypeObjects(font_test::MakeTrueType(plainFont)), {}},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
