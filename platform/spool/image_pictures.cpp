@@ -323,9 +323,10 @@ std::vector<uint8_t> WithAlpha(const std::vector<uint8_t>& color, const std::vec
   return out;
 }
 
-PrinterPicture Finish(PngImage& png, bool lossless) {
+PrinterPicture Finish(PngImage& png, bool lossless, size_t maxData = SIZE_MAX, bool quick = false) {
+  png.quick = quick;
   PrinterPicture picture;
-  picture.bytes = EncodePng(png);
+  picture.bytes = EncodePng(png, maxData);
   if (picture.bytes.empty()) return PrinterPicture();
   picture.format = PrinterPicture::Format::Png;
   picture.width = png.width;
@@ -368,10 +369,12 @@ size_t CompressedPhotoSize(const std::vector<uint8_t>& color, const std::vector<
 }
 
 // 8-bit colour (and alpha) rows as a picture, brought down to the largest
-// size asked for.
+// size asked for; none when its compressed rows would pass `maxData` bytes
+// (compressed for speed when `quick`).
 PrinterPicture EightBitPicture(std::vector<uint8_t> color, std::vector<uint8_t> alpha, int width,
                                int height, bool gray, const Space* space,
-                               const PictureOptions& options) {
+                               const PictureOptions& options, size_t maxData = SIZE_MAX,
+                               bool quick = false) {
   const int colors = gray ? 1 : 3;
   if (options.maxWidth > 0 && options.maxHeight > 0 && width > 2 * options.maxWidth &&
       height > 2 * options.maxHeight) {
@@ -383,10 +386,27 @@ PrinterPicture EightBitPicture(std::vector<uint8_t> color, std::vector<uint8_t> 
   if (options.rendered) {
     PictureOptions exact = options;
     exact.rendered = false;
-    PrinterPicture png = EightBitPicture(color, alpha, width, height, gray, space, exact);
-    if (png.format == PrinterPicture::Format::None || png.bytes.size() < 16384 ||
-        png.bytes.size() < 2 * CompressedPhotoSize(color, alpha, width, height, gray))
-      return png;
+    // Lossless unless it comes out at 16 KiB or more and twice the size of
+    // a photograph. A large picture learns the photograph's size first, so
+    // that its lossless compression stops as soon as it is too large.
+    const size_t pixels = static_cast<size_t>(width) * height;
+    if (pixels * (colors + (alpha.empty() ? 0 : 1)) <= 256 * 1024) {
+      PrinterPicture png = EightBitPicture(color, alpha, width, height, gray, space, exact);
+      if (png.format == PrinterPicture::Format::None || png.bytes.size() < 16384 ||
+          png.bytes.size() < 2 * CompressedPhotoSize(color, alpha, width, height, gray))
+        return png;
+    } else {
+      const size_t limit = std::max<size_t>(16384, 2 * CompressedPhotoSize(color, alpha, width, height, gray));
+      // The printer decodes a picture with alpha again: when compressed for
+      // speed it is below the limit, it is so compressed fully too, and the
+      // quick one is handed over.
+      if (!alpha.empty()) {
+        PrinterPicture quick = EightBitPicture(color, alpha, width, height, gray, space, exact, limit, true);
+        if (quick.format != PrinterPicture::Format::None && quick.bytes.size() < limit) return quick;
+      }
+      PrinterPicture png = EightBitPicture(color, alpha, width, height, gray, space, exact, limit);
+      if (png.format != PrinterPicture::Format::None && png.bytes.size() < limit) return png;
+    }
     if (alpha.empty()) {
       // Bytes B, G, R of a 24-bit bitmap.
       std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 3);
@@ -430,7 +450,7 @@ PrinterPicture EightBitPicture(std::vector<uint8_t> color, std::vector<uint8_t> 
                   : (alpha.empty() ? PngImage::Kind::Rgb : PngImage::Kind::RgbAlpha);
   png.rows = WithAlpha(color, alpha, colors);
   if (space) TagPicture(*space, &png);
-  return Finish(png, true);
+  return Finish(png, true, maxData, quick);
 }
 
 // The engine's drawing of the image (RGB) with the given alpha (the

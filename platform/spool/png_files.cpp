@@ -46,14 +46,15 @@ uint8_t Paeth(int a, int b, int c) {
 // The filtered rows (each led by its filter type): for 8-bit samples the
 // filter whose output has the smallest sum of magnitudes, as encoders
 // commonly pick it; packed samples stay unfiltered.
-std::vector<uint8_t> FilterRows(const PngImage& image) {
+// Rows [first, last) of them.
+std::vector<uint8_t> FilterRows(const PngImage& image, int first, int last) {
   const size_t stride = image.Stride();
   const size_t bpp = std::max(1, image.Samples() * image.bitDepth / 8);
   std::vector<uint8_t> out;
-  out.reserve((stride + 1) * image.height);
+  out.reserve((stride + 1) * (last - first));
   const std::vector<uint8_t> zero(stride, 0);
   auto magnitude = [](int v) { return v < 128 ? v : 256 - v; };
-  for (int y = 0; y < image.height; ++y) {
+  for (int y = first; y < last; ++y) {
     const uint8_t* row = image.rows.data() + stride * y;
     const uint8_t* up = y ? row - stride : zero.data();
     if (image.bitDepth < 8) {
@@ -101,7 +102,7 @@ size_t PngImage::Stride() const {
   return (static_cast<size_t>(width) * Samples() * bitDepth + 7) / 8;
 }
 
-std::vector<uint8_t> EncodePng(const PngImage& image) {
+std::vector<uint8_t> EncodePng(const PngImage& image, size_t maxData) {
   const bool packedKind = image.kind == PngImage::Kind::Gray || image.kind == PngImage::Kind::Palette;
   if (image.width <= 0 || image.height <= 0 ||
       (image.bitDepth != 8 && !(packedKind && (image.bitDepth == 1 || image.bitDepth == 2 ||
@@ -146,8 +147,35 @@ std::vector<uint8_t> EncodePng(const PngImage& image) {
     }
     Chunk(out, "PLTE", entries);
   }
-  std::vector<uint8_t> filtered = FilterRows(image), z;
-  if (!Deflate(filtered.data(), filtered.size(), &z)) return {};
+  // The rows filtered and compressed a band at a time, so that a picture
+  // past the limit stops early.
+  z_stream stream = {};
+  if (deflateInit(&stream, image.quick ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION) != Z_OK) return {};
+  std::vector<uint8_t> z(64 * 1024);
+  constexpr size_t kBandBytes = 256 * 1024;
+  const int band = static_cast<int>(std::max<size_t>(1, kBandBytes / (image.Stride() + 1)));
+  bool ok = true;
+  for (int y = 0; ok; y += band) {
+    const int end = std::min(y + band, image.height);
+    const bool last = end == image.height;
+    std::vector<uint8_t> filtered = FilterRows(image, y, end);
+    stream.next_in = filtered.data();
+    stream.avail_in = static_cast<uInt>(filtered.size());
+    int status = Z_OK;
+    do {
+      if (z.size() - stream.total_out < 16384) z.resize(z.size() * 2);
+      stream.next_out = z.data() + stream.total_out;
+      stream.avail_out = static_cast<uInt>(z.size() - stream.total_out);
+      status = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+      if (status == Z_STREAM_ERROR) ok = false;
+    } while (ok && (stream.avail_out == 0 || (last ? status != Z_STREAM_END : stream.avail_in > 0)));
+    if (stream.total_out > maxData) ok = false;
+    if (last) break;
+  }
+  const size_t length = stream.total_out;
+  deflateEnd(&stream);
+  if (!ok) return {};
+  z.resize(length);
   Chunk(out, "IDAT", z);
   Chunk(out, "IEND", nullptr, 0);
   return out;

@@ -6,6 +6,7 @@
 // gamma), as an application hands a PNG picture to a printer. PNG keeps the
 // samples exactly, so the printer keeps lossless pictures lossless.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ struct PngImage {
   double green[2] = {0, 0};
   double blue[2] = {0, 0};
   double gamma = 1;
+  // Compressed for speed rather than size (a picture the printer decodes
+  // again).
+  bool quick = false;
 
   int Samples() const;
   size_t Stride() const;
@@ -42,7 +46,8 @@ struct PngImage {
 
 // The bytes of a PNG file (zlib-compressed, each row with the filter that
 // compresses it best); empty for a picture whose size or rows do not fit its
-// description.
-std::vector<uint8_t> EncodePng(const PngImage& image);
+// description, and for one whose compressed rows would take more than
+// `maxData` bytes (found out as soon as they do).
+std::vector<uint8_t> EncodePng(const PngImage& image, size_t maxData = SIZE_MAX);
 
 }  // namespace platform
