@@ -1603,6 +1603,43 @@ TEST_F(PrintDocumentTest, TransparencyIsDrawnOnlyWhereItIsNeeded) {
   }
 }
 
+// Objects in blend modes inside a transparency group: an isolated group
+// blends them with each other only and is drawn alone, as one picture over
+// what lies below (which is not drawn again); a group that is not isolated
+// blends them with what lies below, drawn with them. Both draw like their
+// input and leave the text below as text.
+TEST_F(PrintDocumentTest, IsolatedGroupsBlendWithoutWhatLiesBelow) {
+  for (const char* tool : {"gs", "pdftoppm", "pdftotext"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  const std::string below = "0 0 1 rg 24 24 240 96 re f BT /F1 10 Tf 30 130 Td (Text under) Tj ET\n";
+  const std::string inside = "/M gs 1 0 0 rg 0 0 96 72 re f /S gs 0 0.8 0 rg 48 24 96 72 re f";
+  for (const bool isolated : {true, false}) {
+    SCOPED_TRACE(isolated ? "isolated" : "not isolated");
+    const std::string input = dir_.Child("group.pdf"), output = dir_.Child("group-out.pdf");
+    SpoolOptions options;
+    options.outputPath = output;
+    options.recordPath = dir_.Child("group.spxj");
+    WriteAll(input, OnePage("0 0 288 288", below + "q 1 0 0 1 48 60 cm /Fm Do Q",
+                            "/XObject << /Fm 5 0 R >> /Font << /F1 6 0 R >>",
+                            {StreamObject(std::string("/Type /XObject /Subtype /Form /BBox [0 0 144 96] ") +
+                                              "/Group << /S /Transparency /I " + (isolated ? "true" : "false") +
+                                              " >> /Resources << /ExtGState << /M << /BM /Multiply >> "
+                                              "/S << /BM /Screen >> >> >>",
+                                          inside),
+                             "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}));
+    ASSERT_EQ(Print(input, options), 0) << err_.str();
+    ExpectValid(output);
+    const std::string record = ReadAll(options.recordPath);
+    EXPECT_EQ(Count(record, "\nAlphaBlend "), isolated ? 1 : 0) << record;
+    EXPECT_EQ(Count(record, "\nBitBlt ") + Count(record, "\nStretchBlt "), isolated ? 0 : 1) << record;
+    EXPECT_NE(fvtest::PdfToText(output).output.find("Text under"), std::string::npos);
+    for (const char* tool : {"pdftoppm", "gs"}) {
+      const Difference d = Compare(input, output, tool);
+      EXPECT_GT(d.ink, 0) << tool;
+      EXPECT_LT(d.off, 0.01) << tool;
+    }
+  }
+}
+
 // A path filled with a coloured tiling pattern prints as its cells' own
 // vector content, clipped to the path and each cell's box (also through a
 // turned pattern matrix, inside a scaled form, with a cell that reaches
