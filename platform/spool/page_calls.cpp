@@ -892,6 +892,9 @@ class PageWalker {
   void WalkForm(CPDF_FormObject* form, bool hiddenText = false);
   // The text of the current level and the forms in it, invisible.
   void WriteHiddenText();
+  // Whether objects of the content (or of forms in it) paint in a blend
+  // mode other than Normal.
+  bool BlendsInside(CPDF_PageObjectHolder* holder, int depth) const;
   void WalkAnnotations();
   bool IsHidden(const CPDF_PageObject* obj) const;
   // What an object's transparency needs: nothing, its alpha (drawn alone
@@ -1243,7 +1246,11 @@ void PageWalker::WalkForm(CPDF_FormObject* form, bool hiddenText) {
   const CPDF_Dictionary* formDict = form->m_pForm->GetFormDict();
   const CPDF_Dictionary* group = formDict ? formDict->GetDict("Group") : nullptr;
   const bool knockout = group && group->GetBoolean("K");
-  const bool engine = !hiddenText && (TransparencyOf(form) != Transparency::None || knockout);
+  // An isolated group whose objects blend in blend modes is drawn alone as
+  // a whole: they blend with each other only, so what lies below needs no
+  // drawing for them (object by object it would, under each of them).
+  const bool blendsAlone = group && group->GetBoolean("I") && !knockout && BlendsInside(form->m_pForm.get(), 0);
+  const bool engine = !hiddenText && (TransparencyOf(form) != Transparency::None || knockout || blendsAlone);
   // A knockout group that is not isolated knocks out to what lies below.
   if (engine) AddFallback(form, knockout && !group->GetBoolean("I"));
   Level level;
@@ -1274,6 +1281,20 @@ void PageWalker::WalkForm(CPDF_FormObject* form, bool hiddenText) {
   else
     WalkLevel();
   levels_.pop_back();
+}
+
+bool PageWalker::BlendsInside(CPDF_PageObjectHolder* holder, int depth) const {
+  FX_POSITION pos = holder->GetFirstObjectPosition();
+  while (pos) {
+    const CPDF_PageObject* obj = holder->GetNextObject(pos);
+    if (!obj || IsHidden(obj)) continue;
+    if (TransparencyOf(obj) == Transparency::Backdrop) return true;
+    if (obj->GetType() == PDFPAGE_FORM && depth < 4) {
+      const auto* inner = static_cast<const CPDF_FormObject*>(obj);
+      if (inner->m_pForm && BlendsInside(inner->m_pForm.get(), depth + 1)) return true;
+    }
+  }
+  return false;
 }
 
 void PageWalker::WriteHiddenText() {

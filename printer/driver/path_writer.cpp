@@ -2,11 +2,14 @@
 
 #include "printer/driver/path_writer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/ddi/engine_services.h"
 #include "printer/driver/CFXC_JobContext.h"
 #include "printer/driver/image_writer.h"
+#include "printer/driver/path_forms.h"
 #include "printer/driver/pdf_encoders.h"
 #include "printer/driver/text_writer.h"
 
@@ -98,37 +101,14 @@ void ResetGraphicsCache(CFXC_JobContext* job) {
 }
 
 CFX_ByteString BuildPathString(CFXC_JobContext* job, PATHOBJ* ppo, BOOL bConvert) {
-  std::string out;
   if (!ppo) return CFX_ByteString();
-  auto point = [&](const POINTFIX& p) {
+  PathPoints path;
+  ReadPathPoints(ppo, &path);
+  return CFX_ByteString(PathOperators(path, [&](const POINTFIX& p) {
     double x = p.x * 0.0625, y = p.y * 0.0625;
     if (bConvert) DeviceToPage(job, x, y);
     return Stream(x) + " " + Stream(y);
-  };
-  PATHOBJ_vEnumStart(ppo);
-  BOOL more = TRUE;
-  while (more) {
-    PATHDATA data = {};
-    more = PATHOBJ_bEnum(ppo, &data);
-    const ULONG count = data.pptfx ? data.count : 0;
-    for (ULONG j = 0; j < count;) {
-      if (j == 0 && (data.flags & PD_BEGINSUBPATH)) {
-        out += point(data.pptfx[j]) + " m ";
-        ++j;
-        continue;
-      }
-      if ((data.flags & PD_BEZIERS) && j + 2 < count) {
-        out += point(data.pptfx[j]) + " " + point(data.pptfx[j + 1]) + " " +
-               point(data.pptfx[j + 2]) + " c ";
-        j += 3;
-      } else {
-        out += point(data.pptfx[j]) + " l ";
-        ++j;
-      }
-      if (j == count && (data.flags & PD_CLOSEFIGURE)) out += "h ";
-    }
-  }
-  return CFX_ByteString(out);
+  }));
 }
 
 void UpdateClip(CFXC_JobContext* job, SURFOBJ* pso, CLIPOBJ* pco, const RECTL* bounds) {
@@ -237,13 +217,26 @@ bool DrawPath(CFXC_JobContext* job, SURFOBJ* pso, PATHOBJ* ppo, XFORMOBJ* pxo,
     if (pboStroke) SetStrokeColor(job, stream, stroke);
     if (pboFill) SetFillColor(job, stream, fill);
   }
-  stream += BuildPathString(job, ppo, pxo ? FALSE : TRUE).AsStringView();
   const char* paint = "n ";
   if (pboStroke)
     paint = (flOptions & FP_WINDINGMODE) ? "B " : (flOptions & FP_ALTERNATEMODE) ? "B* " : "S ";
   else
     paint = (flOptions & FP_WINDINGMODE) ? "f " : (flOptions & FP_ALTERNATEMODE) ? "f* " : "n ";
-  stream += paint;
+  if (pxo) {
+    stream += BuildPathString(job, ppo, FALSE).AsStringView();
+    stream += paint;
+  } else {
+    // In page space an outline drawn again is a use of its form; a stroke
+    // reaches half its width past the points, a mitred join further.
+    double margin = 0;
+    if (pboStroke) {
+      const bool miter = plineattrs && (plineattrs->fl & LA_GEOMETRIC) && plineattrs->iJoin == JOIN_MITER;
+      margin = std::abs(job->m_dLineWidth) * (miter ? std::max<double>(plineattrs->eMiterLimit, 1.0) : 1.0);
+    }
+    PathPoints points;
+    ReadPathPoints(ppo, &points);
+    WritePathOnce(job, stream, points, paint, margin);
+  }
   if (cmyk) stream += "Q ";
   if (pxo) CloseBracket(job);
   stream += "\n";

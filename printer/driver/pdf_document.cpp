@@ -15,6 +15,7 @@
 #include "printer/driver/CFXC_JobContext.h"
 #include "printer/driver/CFXC_Object.h"
 #include "printer/driver/map_data.h"
+#include "printer/driver/path_forms.h"
 #include "printer/driver/path_writer.h"
 #include "printer/driver/pdf_encoders.h"
 #include "printer/driver/srgb_profile.h"
@@ -120,6 +121,7 @@ void CFXC_JobContext::StartPage() {
   m_nClipId = 0;
   m_PageFonts.clear();
   ResetGraphicsCache(this);
+  StartPathFormsPage(this);
   m_PageContent += "/CS1 cs /CS1 CS ";
 }
 
@@ -140,6 +142,8 @@ void CFXC_JobContext::EndPage(SURFOBJ* pso) {
   FlushPendingGraphics(this, pso);
   FlushText(this);
   if (m_nClipId != 0) m_PageContent += "Q ";
+  std::string forms;
+  FinishPathFormsPage(this, m_PageContent, forms);
 
   CFXC_Stream content;
   SetLiteral(&content.m_Dict, "/Filter", "/FlateDecode");
@@ -155,6 +159,7 @@ void CFXC_JobContext::EndPage(SURFOBJ* pso) {
   resources += ">> /XObject <<";
   for (int n : m_PageImages)
     resources += "/Im" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";
+  resources += forms;
   resources += ">> /ColorSpace <</CS1 " + std::to_string(m_nColorSpaceObjNum) + " 0 R>>";
   if (!m_PageAlphaStates.empty()) {
     resources += " /ExtGState <<";

@@ -38,6 +38,7 @@
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/CPDF_StreamAcc.h"
 #include "platform/spool/bmp_files.h"
 #include "platform/spool/document_job.h"
 #include "platform/spool/document_links.h"
@@ -306,7 +307,7 @@ class PrintDocumentTest : public ::testing::Test {
     return sizes;
   }
 
-  // First pages of two files drawn at 72 dpi (by mutool, pdftoppm or
+  // Pages (the first unless told) of two files drawn at 72 dpi (by mutool, pdftoppm or
   // Ghostscript's gs): the mean difference of the colour channels (0..255),
   // the share of pixels that differ by more than a quarter of the range and
   // of those that differ by more than 32 in a channel.
@@ -316,17 +317,18 @@ class PrintDocumentTest : public ::testing::Test {
     double off = 1;
     long ink = 0;
   };
-  Difference Compare(const std::string& a, const std::string& b, const std::string& renderer = "mutool") {
+  Difference Compare(const std::string& a, const std::string& b, const std::string& renderer = "mutool",
+                     int page = 1) {
     Difference d;
-    const std::string pa = dir_.Child("a.png"), pb = dir_.Child("b.png");
+    const std::string pa = dir_.Child("a.png"), pb = dir_.Child("b.png"), n = std::to_string(page);
     for (const auto& [pdf, png] : {std::pair{a, pa}, std::pair{b, pb}}) {
-      std::vector<std::string> command = {"mutool", "draw", "-q", "-r", "72", "-o", png, pdf, "1"};
+      std::vector<std::string> command = {"mutool", "draw", "-q", "-r", "72", "-o", png, pdf, n};
       if (renderer == "pdftoppm")
-        command = {"pdftoppm", "-q", "-r", "72", "-f", "1", "-l", "1", "-singlefile", "-png", pdf,
+        command = {"pdftoppm", "-q", "-r", "72", "-f", n, "-l", n, "-singlefile", "-png", pdf,
                    png.substr(0, png.size() - 4)};
       else if (renderer == "gs")
         command = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m", "-r72",
-                   "-dFirstPage=1", "-dLastPage=1", "-sOutputFile=" + png, pdf};
+                   "-dFirstPage=" + n, "-dLastPage=" + n, "-sOutputFile=" + png, pdf};
       const fvtest::ToolResult r = fvtest::RunTool(command);
       if (r.status != 0) {
         ADD_FAILURE() << r.output;
@@ -936,6 +938,100 @@ TEST_F(PrintDocumentTest, TextKeepsItsRenderModes) {
       << err_.str();
   EXPECT_EQ(fvtest::PdfToText(again.outputPath).output, poppler);
   EXPECT_LT(Compare(again.outputPath, options.outputPath).mean, 0.01);
+}
+
+// Tokens of the decoded streams of a printed file: each page's content and
+// the form XObjects it paints, and how many forms there are in all.
+struct PrintedContent {
+  std::map<std::string, int> pageTokens, formTokens;
+  int forms = 0;
+};
+PrintedContent ContentOf(const std::string& pdf) {
+  PrintedContent result;
+  CPDF_Parser parser;
+  if (parser.StartParse(pdf.c_str()) != PDFPARSE_ERROR_SUCCESS) {
+    ADD_FAILURE() << "cannot open " << pdf;
+    return result;
+  }
+  CPDF_Document* doc = parser.GetDocument();
+  auto count = [](CPDF_Stream* stream, std::map<std::string, int>* tokens) {
+    CPDF_StreamAcc acc;
+    if (!stream || !acc.LoadAllData(stream)) return;
+    std::istringstream words(std::string(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize()));
+    for (std::string word; words >> word;) ++(*tokens)[word];
+  };
+  std::set<DWORD> forms;
+  for (int i = 0; i < doc->GetPageCount(); ++i) {
+    CPDF_Dictionary* page = doc->GetPage(i);
+    count(page->GetStream("Contents"), &result.pageTokens);
+    CPDF_Dictionary* resources = page->GetDict("Resources");
+    CPDF_Dictionary* xobjects = resources ? resources->GetDict("XObject") : nullptr;
+    if (!xobjects) continue;
+    FX_POSITION pos = xobjects->GetStartPos();
+    while (pos) {
+      CFX_ByteString name;
+      CPDF_Object* value = xobjects->GetNextElement(pos, name);
+      CPDF_Object* direct = value ? value->GetDirect() : nullptr;
+      CPDF_Stream* form = direct ? direct->AsStream() : nullptr;
+      if (form && form->GetDict()->GetString("Subtype") == "Form" && forms.insert(form->GetObjNum()).second)
+        count(form, &result.formTokens);
+    }
+  }
+  result.forms = static_cast<int>(forms.size());
+  return result;
+}
+
+// Type 3 glyphs reach the driver as paths: an outline drawn again, at any
+// place within a pixel and on a later page, is a use of one form, and a
+// glyph drawn once stays in the page; the file draws like its input.
+TEST_F(PrintDocumentTest, Type3GlyphsAreWrittenOnce) {
+  for (const char* tool : {"pdftotext", "pdftoppm", "gs"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  // Curves: a 3, b 4 and c 4.
+  const std::string glyphs[] = {
+      "600 0 d0 100 0 m 300 400 500 100 500 300 c 450 600 200 650 100 500 c 50 300 80 100 100 0 c h f",
+      "600 0 d0 80 0 m 80 700 l 120 700 l 120 420 l 300 600 520 480 520 250 c 520 40 300 -40 120 80 c "
+      "120 0 l h 120 180 m 280 60 440 120 440 250 c 440 400 280 480 120 330 c h f",
+      "600 0 d0 500 100 m 350 -40 60 40 60 350 c 60 650 350 740 500 600 c 460 560 l "
+      "360 650 130 600 130 350 c 130 100 350 40 460 140 c h f"};
+  const std::string pdf = dir_.Child("type3.pdf");
+  const std::string font = "/Resources << /Font << /G 7 0 R >> >>";
+  // Objects: catalog, pages, two pages with their contents, the font and
+  // its glyphs.
+  WriteAll(pdf, MakePdf({{"0 0 300 300", "0 0 0.6 rg BT /G 20 Tf 20.13 250 Td (abcab) Tj ET "
+                                         "BT /G 20 Tf 40.61 200.37 Td (abcab) Tj ET "
+                                         "BT /G 40 Tf 30 100 Td (ba) Tj ET"},
+                         {"0 0 300 300", "BT /G 20 Tf 50.29 150.81 Td (ca) Tj ET"}},
+                        font,
+                        {"<< /Type /Font /Subtype /Type3 /FontBBox [0 -50 600 750] "
+                         "/FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << /a 8 0 R /b 9 0 R /c 10 0 R >> "
+                         "/Encoding << /Type /Encoding /Differences [97 /a /b /c] >> /FirstChar 97 "
+                         "/LastChar 99 /Widths [600 600 600] >>",
+                         StreamObject("", glyphs[0]), StreamObject("", glyphs[1]), StreamObject("", glyphs[2])},
+                        std::string(), true));
+  const std::string out = dir_.Child("type3-out.pdf");
+  ASSERT_EQ(Print(pdf, out), 0) << err_.str();
+  ExpectValid(out);
+  const PrintedContent content = ContentOf(out);
+  // a, b and c at 20 points are forms; a and b at 40 points, drawn once,
+  // are in the page. Each outline is in the file once: the curves of five
+  // glyphs, where every use would hold 50.
+  EXPECT_EQ(content.forms, 3);
+  const auto tokens = [](const std::map<std::string, int>& t, const char* word) {
+    const auto it = t.find(word);
+    return it == t.end() ? 0 : it->second;
+  };
+  EXPECT_EQ(tokens(content.formTokens, "c"), 3 + 4 + 4);
+  EXPECT_EQ(tokens(content.pageTokens, "c"), 4 + 3);
+  EXPECT_EQ(tokens(content.pageTokens, "Do"), 12);
+  const std::string text = fvtest::PdfToText(out).output;
+  for (const char* word : {"abcab", "ba", "ca"}) EXPECT_NE(text.find(word), std::string::npos) << text;
+  for (const char* renderer : {"pdftoppm", "gs"}) {
+    for (int page : {1, 2}) {
+      const Difference d = Compare(out, pdf, renderer, page);
+      EXPECT_GT(d.ink, 0) << renderer << " page " << page;
+      EXPECT_LT(d.off, 0.002) << renderer << " page " << page;
+    }
+  }
 }
 
 // An embedded Type 1 font is printed as a Type 1 font (its subset program
@@ -1557,6 +1653,43 @@ TEST_F(PrintDocumentTest, TransparencyIsDrawnOnlyWhereItIsNeeded) {
       EXPECT_EQ(images[0].width, 16);
       EXPECT_EQ(images[0].height, 16);
       EXPECT_LT(fs::file_size(output), 50000u);
+    }
+  }
+}
+
+// Objects in blend modes inside a transparency group: an isolated group
+// blends them with each other only and is drawn alone, as one picture over
+// what lies below (which is not drawn again); a group that is not isolated
+// blends them with what lies below, drawn with them. Both draw like their
+// input and leave the text below as text.
+TEST_F(PrintDocumentTest, IsolatedGroupsBlendWithoutWhatLiesBelow) {
+  for (const char* tool : {"gs", "pdftoppm", "pdftotext"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  const std::string below = "0 0 1 rg 24 24 240 96 re f BT /F1 10 Tf 30 130 Td (Text under) Tj ET\n";
+  const std::string inside = "/M gs 1 0 0 rg 0 0 96 72 re f /S gs 0 0.8 0 rg 48 24 96 72 re f";
+  for (const bool isolated : {true, false}) {
+    SCOPED_TRACE(isolated ? "isolated" : "not isolated");
+    const std::string input = dir_.Child("group.pdf"), output = dir_.Child("group-out.pdf");
+    SpoolOptions options;
+    options.outputPath = output;
+    options.recordPath = dir_.Child("group.spxj");
+    WriteAll(input, OnePage("0 0 288 288", below + "q 1 0 0 1 48 60 cm /Fm Do Q",
+                            "/XObject << /Fm 5 0 R >> /Font << /F1 6 0 R >>",
+                            {StreamObject(std::string("/Type /XObject /Subtype /Form /BBox [0 0 144 96] ") +
+                                              "/Group << /S /Transparency /I " + (isolated ? "true" : "false") +
+                                              " >> /Resources << /ExtGState << /M << /BM /Multiply >> "
+                                              "/S << /BM /Screen >> >> >>",
+                                          inside),
+                             "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}));
+    ASSERT_EQ(Print(input, options), 0) << err_.str();
+    ExpectValid(output);
+    const std::string record = ReadAll(options.recordPath);
+    EXPECT_EQ(Count(record, "\nAlphaBlend "), isolated ? 1 : 0) << record;
+    EXPECT_EQ(Count(record, "\nBitBlt ") + Count(record, "\nStretchBlt "), isolated ? 0 : 1) << record;
+    EXPECT_NE(fvtest::PdfToText(output).output.find("Text under"), std::string::npos);
+    for (const char* tool : {"pdftoppm", "gs"}) {
+      const Difference d = Compare(input, output, tool);
+      EXPECT_GT(d.ink, 0) << tool;
+      EXPECT_LT(d.off, 0.01) << tool;
     }
   }
 }
