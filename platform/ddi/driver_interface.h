@@ -899,8 +899,9 @@ constexpr ULONG ESCAPE_NO_BACKDROP = 6008;
 // of the next DrvTextOut that stand for no character (no ToUnicode entry,
 // no glyph name a reader knows), which readers of the document take for
 // the text. The input is ULONG pairs: a glyph's index in the string, then
-// its code (0 to 255, a simple font's). A driver that keeps the code for the
-// glyph makes readers read the same there as in the document. The driver
+// its code (0 to 255 for a simple font, up to 65535 for a CID font's
+// two-byte codes). A driver that keeps the code for the glyph makes readers
+// read the same there as in the document. The driver
 // answers 1 when it took it, and forgets it once a string was drawn.
 constexpr ULONG ESCAPE_GLYPH_CODES = 6009;
 
