@@ -100,6 +100,21 @@ bool IsListOrCombo(CPDF_FormField* pField) {
   return type == FIELDTYPE_COMBOBOX || type == FIELDTYPE_LISTBOX;
 }
 
+// The export value of the first checked control; "Off" when none is.
+CFX_WideString CheckedExportValue(CPDF_FormField* pField) {
+  for (int i = 0; i < pField->CountControls(); ++i) {
+    if (pField->GetControl(i)->IsChecked())
+      return pField->GetControl(i)->GetExportValue();
+  }
+  return u"Off";
+}
+
+// An option's export value, its label when it has none.
+CFX_WideString OptionExportValue(CPDF_FormField* pField, int index) {
+  const CFX_WideString text = pField->GetOptionValue(index);
+  return text.IsEmpty() ? pField->GetOptionLabel(index) : text;
+}
+
 // The first field of the name when it is a list or combo box.
 CPDF_FormField* FirstChoiceField(const Field* pObject) {
   return pObject->FirstField({FIELDTYPE_COMBOBOX, FIELDTYPE_LISTBOX});
@@ -401,27 +416,15 @@ bool Field::value(CJS_Value& vp, CFX_WideString& error, bool bPut) {
     case FIELDTYPE_PUSHBUTTON:
       return false;
     case FIELDTYPE_CHECKBOX:
-    case FIELDTYPE_RADIOBUTTON: {
-      for (int i = 0; i < pField->CountControls(); ++i) {
-        if (pField->GetControl(i)->IsChecked()) {
-          vp.SetWideString(pField->GetControl(i)->GetExportValue());
-          return true;
-        }
-      }
-      vp.SetWideString(u"Off");
+    case FIELDTYPE_RADIOBUTTON:
+      vp.SetWideString(CheckedExportValue(pField));
       return true;
-    }
     case FIELDTYPE_LISTBOX:
       if (pField->CountSelectedItems() > 1) {
         v8::Isolate* isolate = vp.GetIsolate();
         v8::Local<v8::Array> array = NewArray(isolate);
-        for (int n = 0; n < pField->CountSelectedItems(); ++n) {
-          const int index = pField->GetSelectedIndex(n);
-          CFX_WideString text = pField->GetOptionValue(index);
-          if (text.IsEmpty())
-            text = pField->GetOptionLabel(index);
-          PutText(isolate, array, n, text);
-        }
+        for (int n = 0; n < pField->CountSelectedItems(); ++n)
+          PutText(isolate, array, n, OptionExportValue(pField, pField->GetSelectedIndex(n)));
         vp.Set(array);
         return true;
       }
@@ -512,15 +515,8 @@ bool Field::valueAsString(CJS_Value& vp, CFX_WideString& error, bool bPut) {
       return true;
     case FIELDTYPE_RADIOBUTTON:
       if (!(pField->GetFieldFlags() & FORMBUTTON_RADIOSINUNISON)) {
-        if (pField->CountControls() == 0)
-          return true;
-        for (int i = 0; i < pField->CountControls(); ++i) {
-          if (pField->GetControl(i)->IsChecked()) {
-            vp.SetWideString(pField->GetControl(i)->GetExportValue());
-            return true;
-          }
-        }
-        vp.SetWideString(u"Off");
+        if (pField->CountControls() > 0)
+          vp.SetWideString(CheckedExportValue(pField));
         return true;
       }
       break;
@@ -784,15 +780,8 @@ bool Field::getItemAt(JSCallArguments& args, CFX_WideString& error) {
   if (index == -1 || index > count)
     index = count - 1;
   CFX_WideString text;
-  if (index >= 0 && index < count) {
-    if (bExport) {
-      text = pField->GetOptionValue(index);
-      if (text.IsEmpty())
-        text = pField->GetOptionLabel(index);
-    } else {
-      text = pField->GetOptionLabel(index);
-    }
-  }
+  if (index >= 0 && index < count)
+    text = bExport ? OptionExportValue(pField, index) : pField->GetOptionLabel(index);
   args.Return().SetWideString(text);
   return true;
 }
