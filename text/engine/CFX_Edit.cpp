@@ -19,7 +19,6 @@
 #include "text/engine/edit_engine_support.h"
 
 using fxedit::IteratorPlaceSaver;
-using fxedit::kLineBreakMark;
 using fxedit::kTolerance;
 
 namespace {
@@ -53,7 +52,7 @@ CFX_WideString ReadText(IFX_VariableText_Iterator* pIt, CFVT_WordPlace oldplace,
     if (pEnd && place.WordCmp(*pEnd) > 0)
       break;
     if (pIt->GetWord(word)) {
-      if (word.Word == kLineBreakMark) {
+      if (word.Word == kFVT_LineBreakChar) {
         oldplace = place;
         continue;
       }

@@ -14,7 +14,6 @@
 #include "text/engine/edit_engine_support.h"
 
 using fxedit::IteratorPlaceSaver;
-using fxedit::kLineBreakMark;
 using fxedit::kTolerance;
 
 namespace {
@@ -79,7 +78,7 @@ void CFX_Edit::NotifyCaret() {
     pIt->SetAt(m_wpCaret);
     CFVT_Word word;
     CFVT_Line line;
-    if (pIt->GetWord(word) && word.Word == kLineBreakMark)
+    if (pIt->GetWord(word) && word.Word == kFVT_LineBreakChar)
       pIt->SetAt(m_pVT->GetPrevWordPlace(m_wpCaret));
     CFX_PointF ptHead;
     CFX_PointF ptFoot;

@@ -13,7 +13,6 @@
 #include "text/engine/edit_engine_support.h"
 
 using fxedit::IteratorPlaceSaver;
-using fxedit::kLineBreakMark;
 
 void CFX_Edit::ClearLineSpacingMap() { m_LineSpacing.clear(); }
 
@@ -161,7 +160,7 @@ int32_t CFX_Edit::AdjustLineSpacing(const CFVT_WordPlace& begin, const CFVT_Word
   pIt->SetAt(begin);
   CFVT_Word word;
   do {
-    if (!pIt->GetWord(word) || word.Word == kLineBreakMark)
+    if (!pIt->GetWord(word) || word.Word == kFVT_LineBreakChar)
       continue;
     const CFVT_WordPlace place = pIt->GetAt();
     const int32_t nKey = LineKey(place);

@@ -10,7 +10,6 @@
 #include "text/engine/edit_engine_support.h"
 
 using fxedit::IteratorPlaceSaver;
-using fxedit::kLineBreakMark;
 
 namespace {
 
@@ -29,7 +28,7 @@ bool IsWordJumpPunct(uint16_t w) {
 
 bool CFX_Edit::IsLineBreakMarkAt(const CFVT_WordPlace& place) const {
   CFVT_Word word;
-  return GetWordAt(place, word) && word.Word == kLineBreakMark;
+  return GetWordAt(place, word) && word.Word == kFVT_LineBreakChar;
 }
 
 // The next (bForward) or previous place that is not a line-break mark.
