@@ -100,6 +100,26 @@ bool IsListOrCombo(CPDF_FormField* pField) {
   return type == FIELDTYPE_COMBOBOX || type == FIELDTYPE_LISTBOX;
 }
 
+// The export value of the first checked control; "Off" when none is.
+CFX_WideString CheckedExportValue(CPDF_FormField* pField) {
+  for (int i = 0; i < pField->CountControls(); ++i) {
+    if (pField->GetControl(i)->IsChecked())
+      return pField->GetControl(i)->GetExportValue();
+  }
+  return u"Off";
+}
+
+// An option's export value, its label when it has none.
+CFX_WideString OptionExportValue(CPDF_FormField* pField, int index) {
+  const CFX_WideString text = pField->GetOptionValue(index);
+  return text.IsEmpty() ? pField->GetOptionLabel(index) : text;
+}
+
+// The first field of the name when it is a list or combo box.
+CPDF_FormField* FirstChoiceField(const Field* pObject) {
+  return pObject->FirstField({FIELDTYPE_COMBOBOX, FIELDTYPE_LISTBOX});
+}
+
 // ---------------------------------------------------------------------------
 // Options ("Opt"): a text, or a pair of export value and display text.
 
@@ -278,6 +298,26 @@ CPDF_FormControl* Field::GetTargetControl(CPDF_FormField* pField) const {
   return index < pField->CountControls() ? pField->GetControl(index) : nullptr;
 }
 
+CPDF_FormField* Field::FirstField(std::initializer_list<int> types) const {
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (fields.empty())
+    return nullptr;
+  const int type = fields[0]->GetFieldType();
+  if (types.size() && std::find(types.begin(), types.end(), type) == types.end())
+    return nullptr;
+  return fields[0];
+}
+
+CPDF_FormControl* Field::FirstControl(std::initializer_list<int> types, CPDF_FormField** ppField) const {
+  CPDF_FormField* pField = FirstField(types);
+  if (!pField)
+    return nullptr;
+  if (ppField)
+    *ppField = pField;
+  return GetTargetControl(pField);
+}
+
 bool Field::IsXFA() const { return m_pDocument && m_pDocument->GetDocumentKind() == 1; }
 
 void Field::UpdateFieldAppearance(IPDE_PEDocument* pDoc, CPDF_FormField* pField, bool bChangeMark, bool bRegenerate,
@@ -367,46 +407,24 @@ bool Field::value(CJS_Value& vp, CFX_WideString& error, bool bPut) {
     } else {
       values.push_back(vp.ToWideString());
     }
-    if (m_bDelay) {
-      DelayedFieldChange change;
-      change.eProp = FP_VALUE;
-      change.widestringarray = std::move(values);
-      Postpone(std::move(change));
-    } else {
-      ApplyValue(m_pDocument, m_FieldName, m_nFormControlIndex, values);
-    }
-    return true;
+    return SetChange(FP_VALUE, &DelayedFieldChange::widestringarray, std::move(values));
   }
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (fields.empty())
+  CPDF_FormField* pField = FirstField();
+  if (!pField)
     return false;
-  CPDF_FormField* pField = fields[0];
   switch (pField->GetFieldType()) {
     case FIELDTYPE_PUSHBUTTON:
       return false;
     case FIELDTYPE_CHECKBOX:
-    case FIELDTYPE_RADIOBUTTON: {
-      for (int i = 0; i < pField->CountControls(); ++i) {
-        if (pField->GetControl(i)->IsChecked()) {
-          vp.SetWideString(pField->GetControl(i)->GetExportValue());
-          return true;
-        }
-      }
-      vp.SetWideString(u"Off");
+    case FIELDTYPE_RADIOBUTTON:
+      vp.SetWideString(CheckedExportValue(pField));
       return true;
-    }
     case FIELDTYPE_LISTBOX:
       if (pField->CountSelectedItems() > 1) {
         v8::Isolate* isolate = vp.GetIsolate();
         v8::Local<v8::Array> array = NewArray(isolate);
-        for (int n = 0; n < pField->CountSelectedItems(); ++n) {
-          const int index = pField->GetSelectedIndex(n);
-          CFX_WideString text = pField->GetOptionValue(index);
-          if (text.IsEmpty())
-            text = pField->GetOptionLabel(index);
-          PutText(isolate, array, n, text);
-        }
+        for (int n = 0; n < pField->CountSelectedItems(); ++n)
+          PutText(isolate, array, n, OptionExportValue(pField, pField->GetSelectedIndex(n)));
         vp.Set(array);
         return true;
       }
@@ -486,11 +504,9 @@ void Field::ApplyValue(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nC
 bool Field::valueAsString(CJS_Value& vp, CFX_WideString& error, bool bPut) {
   if (IsXFA() || bPut)
     return false;
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (fields.empty())
+  CPDF_FormField* pField = FirstField();
+  if (!pField)
     return false;
-  CPDF_FormField* pField = fields[0];
   switch (pField->GetFieldType()) {
     case FIELDTYPE_PUSHBUTTON:
       return false;
@@ -499,15 +515,8 @@ bool Field::valueAsString(CJS_Value& vp, CFX_WideString& error, bool bPut) {
       return true;
     case FIELDTYPE_RADIOBUTTON:
       if (!(pField->GetFieldFlags() & FORMBUTTON_RADIOSINUNISON)) {
-        if (pField->CountControls() == 0)
-          return true;
-        for (int i = 0; i < pField->CountControls(); ++i) {
-          if (pField->GetControl(i)->IsChecked()) {
-            vp.SetWideString(pField->GetControl(i)->GetExportValue());
-            return true;
-          }
-        }
-        vp.SetWideString(u"Off");
+        if (pField->CountControls() > 0)
+          vp.SetWideString(CheckedExportValue(pField));
         return true;
       }
       break;
@@ -530,25 +539,15 @@ bool Field::defaultValue(CJS_Value& vp, CFX_WideString& error, bool bPut) {
   if (bPut) {
     if (!m_bCanSet)
       return false;
-    const CFX_WideString text = vp.ToWideString();
-    if (m_bDelay) {
-      DelayedFieldChange change;
-      change.eProp = FP_DEFAULTVALUE;
-      change.widestring = text;
-      Postpone(std::move(change));
-    } else {
-      ApplyDefaultValue(m_pDocument, m_FieldName, m_nFormControlIndex, text);
-    }
-    return true;
+    return SetChange(FP_DEFAULTVALUE, &DelayedFieldChange::widestring, vp.ToWideString());
   }
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (fields.empty())
+  CPDF_FormField* pField = FirstField();
+  if (!pField)
     return false;
-  const int type = fields[0]->GetFieldType();
+  const int type = pField->GetFieldType();
   if (type == FIELDTYPE_PUSHBUTTON || type == FIELDTYPE_SIGNATURE)
     return false;
-  vp.SetWideString(fields[0]->GetDefaultValue());
+  vp.SetWideString(pField->GetDefaultValue());
   return true;
 }
 
@@ -595,21 +594,11 @@ bool Field::currentValueIndices(CJS_Value& vp, CFX_WideString& error, bool bPut)
                                               : static_cast<int32_t>(static_cast<long long>(element.ToDouble())));
       }
     }
-    if (m_bDelay) {
-      DelayedFieldChange change;
-      change.eProp = FP_CURRENTVALUEINDICES;
-      change.wordarray = std::move(indices);
-      Postpone(std::move(change));
-    } else {
-      ApplyCurrentValueIndices(m_pDocument, m_FieldName, m_nFormControlIndex, indices);
-    }
-    return true;
+    return SetChange(FP_CURRENTVALUEINDICES, &DelayedFieldChange::wordarray, std::move(indices));
   }
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (fields.empty() || !IsListOrCombo(fields[0]))
+  CPDF_FormField* pField = FirstChoiceField(this);
+  if (!pField)
     return false;
-  CPDF_FormField* pField = fields[0];
   const int count = pField->CountSelectedItems();
   if (count == 1) {
     vp.SetInt(pField->GetSelectedIndex(0));
@@ -647,13 +636,8 @@ void Field::ApplyCurrentValueIndices(IPDE_PEDocument* pDoc, const CFX_WideString
 bool Field::exportValues(CJS_Value& vp, CFX_WideString& error, bool bPut) {
   if (IsXFA())
     return false;
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (fields.empty())
-    return false;
-  CPDF_FormField* pField = fields[0];
-  const int type = pField->GetFieldType();
-  if (type != FIELDTYPE_CHECKBOX && type != FIELDTYPE_RADIOBUTTON)
+  CPDF_FormField* pField = FirstField({FIELDTYPE_CHECKBOX, FIELDTYPE_RADIOBUTTON});
+  if (!pField)
     return false;
   if (bPut) {
     if (!m_bCanSet || !vp.IsArray())
@@ -712,37 +696,27 @@ bool Field::exportValues(CJS_Value& vp, CFX_WideString& error, bool bPut) {
 }
 
 bool Field::numItems(CJS_Value& vp, CFX_WideString& error, bool bPut) {
-  if (bPut)
+  CPDF_FormField* pField = bPut ? nullptr : FirstChoiceField(this);
+  if (!pField)
     return false;
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (fields.empty() || !IsListOrCombo(fields[0]))
-    return false;
-  vp.SetInt(fields[0]->CountOptions());
+  vp.SetInt(pField->CountOptions());
   return true;
 }
 
 bool Field::name(CJS_Value& vp, CFX_WideString& error, bool bPut) {
-  if (bPut)
-    return false;
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (fields.empty())
+  if (bPut || !FirstField())
     return false;
   vp.SetWideString(m_FieldName);
   return true;
 }
 
 bool Field::type(CJS_Value& vp, CFX_WideString& error, bool bPut) {
-  if (IsXFA() || bPut)
-    return false;
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (fields.empty())
+  CPDF_FormField* pField = IsXFA() || bPut ? nullptr : FirstField();
+  if (!pField)
     return false;
   static const FX_WCHAR* const kNames[] = {u"unknown",  u"button",  u"checkbox", u"radiobutton",
                                            u"combobox", u"listbox", u"text",     u"signature"};
-  const int kind = fields[0]->GetFieldType();
+  const int kind = pField->GetFieldType();
   vp.SetWideString(kind >= 0 && kind <= 7 ? kNames[kind] : u"unknown");
   return true;
 }
@@ -799,24 +773,15 @@ bool Field::getItemAt(JSCallArguments& args, CFX_WideString& error) {
   const int argc = args.GetLength();
   int index = argc > 0 ? args.Get(0).ToInt() : -1;
   const bool bExport = argc > 1 ? args.Get(1).ToBool() : true;
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (fields.empty() || !IsListOrCombo(fields[0]))
+  CPDF_FormField* pField = FirstChoiceField(this);
+  if (!pField)
     return false;
-  CPDF_FormField* pField = fields[0];
   const int count = pField->CountOptions();
   if (index == -1 || index > count)
     index = count - 1;
   CFX_WideString text;
-  if (index >= 0 && index < count) {
-    if (bExport) {
-      text = pField->GetOptionValue(index);
-      if (text.IsEmpty())
-        text = pField->GetOptionLabel(index);
-    } else {
-      text = pField->GetOptionLabel(index);
-    }
-  }
+  if (index >= 0 && index < count)
+    text = bExport ? OptionExportValue(pField, index) : pField->GetOptionLabel(index);
   args.Return().SetWideString(text);
   return true;
 }
@@ -829,11 +794,9 @@ bool Field::insertItemAt(JSCallArguments& args, CFX_WideString& error) {
   const bool bHasExport = argc > 1;
   const CFX_WideString exportValue = bHasExport ? args.Get(1).ToWideString() : label;
   const int index = argc > 2 ? args.Get(2).ToInt() : 0;
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (fields.empty() || !IsListOrCombo(fields[0]))
+  CPDF_FormField* pField = FirstChoiceField(this);
+  if (!pField)
     return false;
-  CPDF_FormField* pField = fields[0];
   if (HasOptionLabel(pField, label))
     return true;
   const int at = InsertOption(pField, label, index);
@@ -846,11 +809,9 @@ bool Field::insertItemAt(JSCallArguments& args, CFX_WideString& error) {
 bool Field::setItems(JSCallArguments& args, CFX_WideString& error) {
   if (IsXFA() || !m_bCanSet || args.GetLength() < 1)
     return false;
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (fields.empty() || !IsListOrCombo(fields[0]))
+  CPDF_FormField* pField = FirstChoiceField(this);
+  if (!pField)
     return false;
-  CPDF_FormField* pField = fields[0];
   const CJS_Value items = args.Get(0);
   const int count = items.IsArray() ? LengthOf(items) : 0;
   for (int i = 0; i < count; ++i) {
@@ -873,25 +834,18 @@ bool Field::setItems(JSCallArguments& args, CFX_WideString& error) {
 }
 
 bool Field::clearItems(JSCallArguments& args, CFX_WideString& error) {
-  if (IsXFA() || !m_bCanSet)
+  CPDF_FormField* pField = IsXFA() || !m_bCanSet ? nullptr : FirstChoiceField(this);
+  if (!pField)
     return false;
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (fields.empty() || !IsListOrCombo(fields[0]))
-    return false;
-  ClearOptions(fields[0]);
-  UpdateFieldAppearance(m_pDocument, fields[0], true, true, true, false);
+  ClearOptions(pField);
+  UpdateFieldAppearance(m_pDocument, pField, true, true, true, false);
   return true;
 }
 
 bool Field::deleteItemAt(JSCallArguments& args, CFX_WideString& error) {
-  if (IsXFA() || !m_bCanSet)
+  CPDF_FormField* pField = IsXFA() || !m_bCanSet ? nullptr : FirstChoiceField(this);
+  if (!pField)
     return false;
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (fields.empty() || !IsListOrCombo(fields[0]))
-    return false;
-  CPDF_FormField* pField = fields[0];
   if (args.GetLength() > 0)
     DeleteOption(pField, args.Get(0).ToInt());
   else if (pField->CountSelectedItems() > 0)

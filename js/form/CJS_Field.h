@@ -7,6 +7,7 @@
 // object's list until the object leaves delay mode.
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "engine/core/CFX_ByteString.h"
@@ -114,6 +115,12 @@ class Field : public CJS_EmbedObj {
   static CReader_InterForm* GetFormHandler(IPDE_PEDocument* pDoc);
   void MatchingFields(std::vector<CPDF_FormField*>& fields) const;
   CPDF_FormControl* GetTargetControl(CPDF_FormField* pField) const;
+  // The first field of the name when it is of one of the types (of any
+  // type for none), else null.
+  CPDF_FormField* FirstField(std::initializer_list<int> types = {}) const;
+  // That field's target control (and the field into *ppField).
+  CPDF_FormControl* FirstControl(std::initializer_list<int> types = {},
+                                 CPDF_FormField** ppField = nullptr) const;
 
   // The refresh after a change.
   static void UpdateFieldAppearance(IPDE_PEDocument* pDoc, CPDF_FormField* pField, bool bChangeMark,
@@ -222,8 +229,16 @@ class Field : public CJS_EmbedObj {
  private:
   bool IsXFA() const;
   void Postpone(DelayedFieldChange change);
-  // A setter of the appearance kinds: postponed in delay mode, else applied.
+  // A setter: postponed in delay mode, else applied.
   bool SetOrPostpone(DelayedFieldChange change);
+  // The same for a change of one kind with its value in the slot.
+  template <typename T, typename V>
+  bool SetChange(FieldPropertyKind kind, T DelayedFieldChange::*pSlot, V&& value) {
+    DelayedFieldChange change;
+    change.eProp = kind;
+    change.*pSlot = std::forward<V>(value);
+    return SetOrPostpone(std::move(change));
+  }
   bool TextKind(CJS_Value& vp, bool bPut, FieldPropertyKind kind);
   bool NumberKind(CJS_Value& vp, bool bPut, FieldPropertyKind kind);
   bool ButtonProperty(CJS_Value& vp, bool bPut, FieldPropertyKind kind);

@@ -204,7 +204,7 @@ bool Field::SetOrPostpone(DelayedFieldChange change) {
   if (m_bDelay)
     Postpone(std::move(change));
   else
-    ApplyAppearanceChange(m_pDocument, change);
+    ApplyPostponedChange(m_pDocument, change);
   return true;
 }
 
@@ -381,15 +381,9 @@ void Field::ApplyAppearanceChange(IPDE_PEDocument* pDoc, const DelayedFieldChang
 // ---------------------------------------------------------------------------
 
 bool Field::hidden(CJS_Value& vp, CFX_WideString& error, bool bPut) {
-  if (bPut) {
-    DelayedFieldChange change;
-    change.eProp = FP_HIDDEN;
-    change.b = vp.ToBool();
-    return SetOrPostpone(std::move(change));
-  }
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  CPDF_FormControl* pControl = IsXFA() || fields.empty() ? nullptr : GetTargetControl(fields[0]);
+  if (bPut)
+    return SetChange(FP_HIDDEN, &DelayedFieldChange::b, vp.ToBool());
+  CPDF_FormControl* pControl = IsXFA() ? nullptr : FirstControl();
   if (!pControl)
     return false;
   vp.SetBool((pControl->GetWidget()->GetInteger("F") & (kInvisible | kHidden)) != 0);
@@ -397,15 +391,9 @@ bool Field::hidden(CJS_Value& vp, CFX_WideString& error, bool bPut) {
 }
 
 bool Field::display(CJS_Value& vp, CFX_WideString& error, bool bPut) {
-  if (bPut) {
-    DelayedFieldChange change;
-    change.eProp = FP_DISPLAY;
-    change.num = vp.ToInt();
-    return SetOrPostpone(std::move(change));
-  }
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  CPDF_FormControl* pControl = IsXFA() || fields.empty() ? nullptr : GetTargetControl(fields[0]);
+  if (bPut)
+    return SetChange(FP_DISPLAY, &DelayedFieldChange::num, vp.ToInt());
+  CPDF_FormControl* pControl = IsXFA() ? nullptr : FirstControl();
   if (!pControl)
     return false;
   vp.SetInt(DisplayOf(pControl->GetWidget()->GetInteger("F")));
@@ -449,9 +437,7 @@ bool Field::print(CJS_Value& vp, CFX_WideString& error, bool bPut) {
 namespace {
 
 bool ReadColor(Field* pField, bool bXFA, CJS_Value& vp, int which) {
-  std::vector<CPDF_FormField*> fields;
-  pField->MatchingFields(fields);
-  CPDF_FormControl* pControl = bXFA || fields.empty() ? nullptr : pField->GetTargetControl(fields[0]);
+  CPDF_FormControl* pControl = bXFA ? nullptr : pField->FirstControl();
   if (!pControl)
     return false;
   const PWL_Color color = which == 0 ? TextColor(pControl) : ControlColor(pControl, which == 1 ? "BG" : "BC");
@@ -466,10 +452,9 @@ bool Field::ColorProperty(CJS_Value& vp, bool bPut, int which, FieldPropertyKind
     return ReadColor(this, IsXFA(), vp, which);
   if (!vp.IsArray())
     return false;
-  DelayedFieldChange change;
-  change.eProp = kind;
-  ConvertArrayToColor(vp, change.color);
-  return SetOrPostpone(std::move(change));
+  PWL_Color color;
+  ConvertArrayToColor(vp, color);
+  return SetChange(kind, &DelayedFieldChange::color, color);
 }
 
 bool Field::textColor(CJS_Value& vp, CFX_WideString& error, bool bPut) {
@@ -485,30 +470,19 @@ bool Field::strokeColor(CJS_Value& vp, CFX_WideString& error, bool bPut) {
 }
 
 bool Field::lineWidth(CJS_Value& vp, CFX_WideString& error, bool bPut) {
-  if (bPut) {
-    DelayedFieldChange change;
-    change.eProp = FP_LINEWIDTH;
-    change.num = vp.ToInt();
-    return SetOrPostpone(std::move(change));
-  }
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (IsXFA() || fields.empty() || fields[0]->CountControls() == 0 || !GetTargetControl(fields[0]))
+  if (bPut)
+    return SetChange(FP_LINEWIDTH, &DelayedFieldChange::num, vp.ToInt());
+  CPDF_FormField* pField = IsXFA() ? nullptr : FirstField();
+  if (!pField || pField->CountControls() == 0 || !GetTargetControl(pField))
     return false;
-  vp.SetInt(BorderWidthOf(fields[0]->GetControl(0)->GetWidget()));
+  vp.SetInt(BorderWidthOf(pField->GetControl(0)->GetWidget()));
   return true;
 }
 
 bool Field::borderStyle(CJS_Value& vp, CFX_WideString& error, bool bPut) {
-  if (bPut) {
-    DelayedFieldChange change;
-    change.eProp = FP_BORDERSTYLE;
-    change.string = vp.ToUTF8();
-    return SetOrPostpone(std::move(change));
-  }
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  CPDF_FormControl* pControl = IsXFA() || fields.empty() ? nullptr : GetTargetControl(fields[0]);
+  if (bPut)
+    return SetChange(FP_BORDERSTYLE, &DelayedFieldChange::string, vp.ToUTF8());
+  CPDF_FormControl* pControl = IsXFA() ? nullptr : FirstControl();
   if (!pControl)
     return false;
   vp.SetUTF8(kBorderStyles[BorderStyleOf(pControl->GetWidget())]);
@@ -529,15 +503,10 @@ bool Field::rect(CJS_Value& vp, CFX_WideString& error, bool bPut) {
       if (array->Get(Current(isolate), i).ToLocal(&element))
         v[i] = WholeNumberOr0(element);
     }
-    DelayedFieldChange change;
-    change.eProp = FP_RECT;
-    change.rect = CFX_FloatRect(v[0], v[1], v[2], v[3]);
-    return SetOrPostpone(std::move(change));
+    return SetChange(FP_RECT, &DelayedFieldChange::rect, CFX_FloatRect(v[0], v[1], v[2], v[3]));
   }
   // Read whatever the document kind.
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  CPDF_FormControl* pControl = fields.empty() ? nullptr : GetTargetControl(fields[0]);
+  CPDF_FormControl* pControl = FirstControl();
   if (!pControl)
     return false;
   CFX_FloatRect r = pControl->GetRect();
@@ -551,50 +520,32 @@ bool Field::rect(CJS_Value& vp, CFX_WideString& error, bool bPut) {
 }
 
 bool Field::userName(CJS_Value& vp, CFX_WideString& error, bool bPut) {
-  if (bPut) {
-    DelayedFieldChange change;
-    change.eProp = FP_USERNAME;
-    change.widestring = vp.ToWideString();
-    return SetOrPostpone(std::move(change));
-  }
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (IsXFA() || fields.empty())
+  if (bPut)
+    return SetChange(FP_USERNAME, &DelayedFieldChange::widestring, vp.ToWideString());
+  CPDF_FormField* pField = IsXFA() ? nullptr : FirstField();
+  if (!pField)
     return false;
-  vp.SetWideString(fields[0]->GetAlternateName());
+  vp.SetWideString(pField->GetAlternateName());
   return true;
 }
 
 bool Field::charLimit(CJS_Value& vp, CFX_WideString& error, bool bPut) {
-  if (bPut) {
-    DelayedFieldChange change;
-    change.eProp = FP_CHARLIMIT;
-    change.num = vp.ToInt();
-    return SetOrPostpone(std::move(change));
-  }
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (IsXFA() || fields.empty() || fields[0]->GetFieldType() != FIELDTYPE_TEXTFIELD)
+  if (bPut)
+    return SetChange(FP_CHARLIMIT, &DelayedFieldChange::num, vp.ToInt());
+  CPDF_FormField* pField = IsXFA() ? nullptr : FirstField({FIELDTYPE_TEXTFIELD});
+  if (!pField)
     return false;
-  vp.SetInt(fields[0]->GetMaxLen());
+  vp.SetInt(pField->GetMaxLen());
   return true;
 }
 
 bool Field::FlagProperty(CJS_Value& vp, bool bPut, FieldPropertyKind kind, DWORD flag, int nType, int nType2) {
-  if (bPut) {
-    DelayedFieldChange change;
-    change.eProp = kind;
-    change.b = vp.ToBool();
-    return SetOrPostpone(std::move(change));
-  }
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (IsXFA() || fields.empty())
+  if (bPut)
+    return SetChange(kind, &DelayedFieldChange::b, vp.ToBool());
+  CPDF_FormField* pField = IsXFA() ? nullptr : FirstField({nType, nType2});
+  if (!pField)
     return false;
-  const int type = fields[0]->GetFieldType();
-  if (type != nType && type != nType2)
-    return false;
-  vp.SetBool((fields[0]->GetFieldFlags() & flag) != 0);
+  vp.SetBool((pField->GetFieldFlags() & flag) != 0);
   return true;
 }
 
@@ -625,11 +576,9 @@ bool Field::multipleSelection(CJS_Value& vp, CFX_WideString&, bool bPut) {
 
 bool Field::isBoxChecked(JSCallArguments& args, CFX_WideString& error) {
   const int index = args.GetLength() > 0 ? args.Get(0).ToInt() : -1;
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (IsXFA() || fields.empty())
+  CPDF_FormField* pField = IsXFA() ? nullptr : FirstField();
+  if (!pField)
     return false;
-  CPDF_FormField* pField = fields[0];
   const int type = pField->GetFieldType();
   const bool bBox = type == FIELDTYPE_CHECKBOX || type == FIELDTYPE_RADIOBUTTON;
   // An index that names no control is refused.
@@ -644,11 +593,9 @@ bool Field::checkThisBox(JSCallArguments& args, CFX_WideString& error) {
     return false;
   const int index = args.Get(0).ToInt();
   const bool bCheck = args.GetLength() > 1 ? args.Get(1).ToBool() : true;
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (fields.empty())
+  CPDF_FormField* pField = FirstField();
+  if (!pField)
     return false;
-  CPDF_FormField* pField = fields[0];
   const int type = pField->GetFieldType();
   if ((type != FIELDTYPE_CHECKBOX && type != FIELDTYPE_RADIOBUTTON) || index < 0 || index >= pField->CountControls())
     return false;

@@ -351,30 +351,8 @@ bool Field::ApplyControlKinds(IPDE_PEDocument* pDoc, CPDF_FormField* pField, con
 // ---------------------------------------------------------------------------
 // Properties
 
-namespace {
-
-// The first field and its target control, for a getter that needs one of
-// the given types (0 for any).
-CPDF_FormControl* FirstControl(Field* pObject, std::initializer_list<int> types, CPDF_FormField** ppField = nullptr) {
-  std::vector<CPDF_FormField*> fields;
-  pObject->MatchingFields(fields);
-  if (fields.empty())
-    return nullptr;
-  const int type = fields[0]->GetFieldType();
-  if (types.size() && std::find(types.begin(), types.end(), type) == types.end())
-    return nullptr;
-  if (ppField)
-    *ppField = fields[0];
-  return pObject->GetTargetControl(fields[0]);
-}
-
-}  // namespace
-
 bool Field::TextKind(CJS_Value& vp, bool bPut, FieldPropertyKind kind) {
-  DelayedFieldChange change;
-  change.eProp = kind;
-  change.string = vp.ToUTF8();
-  return SetOrPostpone(std::move(change));
+  return SetChange(kind, &DelayedFieldChange::string, vp.ToUTF8());
 }
 
 bool Field::NumberKind(CJS_Value& vp, bool bPut, FieldPropertyKind kind) {
@@ -388,7 +366,7 @@ bool Field::NumberKind(CJS_Value& vp, bool bPut, FieldPropertyKind kind) {
 bool Field::alignment(CJS_Value& vp, CFX_WideString&, bool bPut) {
   if (bPut)
     return TextKind(vp, bPut, FP_ALIGNMENT);
-  CPDF_FormControl* pControl = IsXFA() ? nullptr : FirstControl(this, {FIELDTYPE_TEXTFIELD});
+  CPDF_FormControl* pControl = IsXFA() ? nullptr : FirstControl({FIELDTYPE_TEXTFIELD});
   if (!pControl)
     return false;
   const int q = pControl->GetControlAlignment();
@@ -399,7 +377,7 @@ bool Field::alignment(CJS_Value& vp, CFX_WideString&, bool bPut) {
 bool Field::highlight(CJS_Value& vp, CFX_WideString&, bool bPut) {
   if (bPut)
     return TextKind(vp, bPut, FP_HIGHLIGHT);
-  CPDF_FormControl* pControl = IsXFA() ? nullptr : FirstControl(this, {FIELDTYPE_PUSHBUTTON});
+  CPDF_FormControl* pControl = IsXFA() ? nullptr : FirstControl({FIELDTYPE_PUSHBUTTON});
   if (!pControl)
     return false;
   const int mode = static_cast<int>(pControl->GetHighlightingMode());
@@ -411,7 +389,7 @@ bool Field::highlight(CJS_Value& vp, CFX_WideString&, bool bPut) {
 bool Field::rotation(CJS_Value& vp, CFX_WideString&, bool bPut) {
   if (bPut)
     return NumberKind(vp, bPut, FP_ROTATION);
-  CPDF_FormControl* pControl = IsXFA() ? nullptr : FirstControl(this, {});
+  CPDF_FormControl* pControl = IsXFA() ? nullptr : FirstControl({});
   if (!pControl)
     return false;
   vp.SetInt(pControl->GetRotation());
@@ -421,7 +399,7 @@ bool Field::rotation(CJS_Value& vp, CFX_WideString&, bool bPut) {
 bool Field::style(CJS_Value& vp, CFX_WideString&, bool bPut) {
   if (bPut)
     return TextKind(vp, bPut, FP_STYLE);
-  CPDF_FormControl* pControl = IsXFA() ? nullptr : FirstControl(this, {FIELDTYPE_CHECKBOX, FIELDTYPE_RADIOBUTTON});
+  CPDF_FormControl* pControl = IsXFA() ? nullptr : FirstControl({FIELDTYPE_CHECKBOX, FIELDTYPE_RADIOBUTTON});
   if (!pControl)
     return false;
   const CFX_WideString caption = pControl->GetNormalCaption();
@@ -440,7 +418,7 @@ bool Field::textFont(CJS_Value& vp, CFX_WideString&, bool bPut) {
   CPDF_FormField* pField = nullptr;
   CPDF_FormControl* pControl =
       IsXFA() ? nullptr
-              : FirstControl(this, {FIELDTYPE_PUSHBUTTON, FIELDTYPE_COMBOBOX, FIELDTYPE_LISTBOX, FIELDTYPE_TEXTFIELD},
+              : FirstControl({FIELDTYPE_PUSHBUTTON, FIELDTYPE_COMBOBOX, FIELDTYPE_LISTBOX, FIELDTYPE_TEXTFIELD},
                              &pField);
   if (!pControl)
     return false;
@@ -451,7 +429,7 @@ bool Field::textFont(CJS_Value& vp, CFX_WideString&, bool bPut) {
 bool Field::textSize(CJS_Value& vp, CFX_WideString&, bool bPut) {
   if (bPut)
     return NumberKind(vp, bPut, FP_TEXTSIZE);
-  CPDF_FormControl* pControl = IsXFA() ? nullptr : FirstControl(this, {});
+  CPDF_FormControl* pControl = IsXFA() ? nullptr : FirstControl({});
   if (!pControl)
     return false;
   CFX_ByteString tag;
@@ -464,15 +442,11 @@ bool Field::textSize(CJS_Value& vp, CFX_WideString&, bool bPut) {
 bool Field::calcOrderIndex(CJS_Value& vp, CFX_WideString&, bool bPut) {
   if (bPut)
     return NumberKind(vp, bPut, FP_CALCORDERINDEX);
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (IsXFA() || fields.empty())
+  CPDF_FormField* pField = IsXFA() ? nullptr : FirstField({FIELDTYPE_COMBOBOX, FIELDTYPE_TEXTFIELD});
+  if (!pField)
     return false;
-  const int type = fields[0]->GetFieldType();
-  if (type != FIELDTYPE_COMBOBOX && type != FIELDTYPE_TEXTFIELD)
-    return false;
-  CPDF_InterForm* pForm = fields[0]->GetInterForm();
-  vp.SetInt(pForm ? pForm->FindFieldInCalculationOrder(fields[0]) : -1);
+  CPDF_InterForm* pForm = pField->GetInterForm();
+  vp.SetInt(pForm ? pForm->FindFieldInCalculationOrder(pField) : -1);
   return true;
 }
 
@@ -481,7 +455,7 @@ bool Field::ButtonProperty(CJS_Value& vp, bool bPut, FieldPropertyKind kind) {
     return false;
   if (bPut)
     return NumberKind(vp, bPut, kind);
-  CPDF_FormControl* pControl = FirstControl(this, {FIELDTYPE_PUSHBUTTON});
+  CPDF_FormControl* pControl = FirstControl({FIELDTYPE_PUSHBUTTON});
   if (!pControl)
     return false;
   const CPDF_IconFit fit = pControl->GetIconFit();
@@ -647,13 +621,9 @@ int Field::ControlPageIndex(IPDE_PEDocument* pDoc, CPDF_FormControl* pControl) {
 }
 
 bool Field::page(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (bPut || IsXFA())
+  CPDF_FormField* pField = bPut || IsXFA() ? nullptr : FirstField();
+  if (!pField)
     return false;
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (fields.empty())
-    return false;
-  CPDF_FormField* pField = fields[0];
   if (pField->CountControls() == 0) {
     vp.SetInt(-1);
     return true;
@@ -672,7 +642,7 @@ bool Field::page(CJS_Value& vp, CFX_WideString&, bool bPut) {
 
 bool Field::buttonGetCaption(JSCallArguments& args, CFX_WideString&) {
   const int face = args.GetLength() > 0 ? args.Get(0).ToInt() : 0;
-  CPDF_FormControl* pControl = IsXFA() ? nullptr : FirstControl(this, {FIELDTYPE_PUSHBUTTON});
+  CPDF_FormControl* pControl = IsXFA() ? nullptr : FirstControl({FIELDTYPE_PUSHBUTTON});
   if (!pControl || face < 0 || face > 2)
     return false;
   args.Return().SetWideString(pControl->GetCaption(kCaptionKeys[face]));
@@ -681,7 +651,7 @@ bool Field::buttonGetCaption(JSCallArguments& args, CFX_WideString&) {
 
 bool Field::buttonGetIcon(JSCallArguments& args, CFX_WideString&) {
   const int face = args.GetLength() > 0 ? args.Get(0).ToInt() : 0;
-  CPDF_FormControl* pControl = IsXFA() ? nullptr : FirstControl(this, {FIELDTYPE_PUSHBUTTON});
+  CPDF_FormControl* pControl = IsXFA() ? nullptr : FirstControl({FIELDTYPE_PUSHBUTTON});
   if (!pControl || face < 0 || face > 2)
     return false;
   Icon* pIcon = JSNewOwnedObject<CJS_Icon, Icon>(GetRuntime(), this, "Icon", args.Return());
@@ -696,11 +666,10 @@ bool Field::buttonSetCaption(JSCallArguments& args, CFX_WideString&) {
     return false;
   const CFX_WideString caption = args.GetLength() > 0 ? args.Get(0).ToWideString() : CFX_WideString();
   const int face = args.GetLength() > 1 ? args.Get(1).ToInt() : 0;
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (fields.empty() || fields[0]->GetFieldType() != FIELDTYPE_PUSHBUTTON)
+  CPDF_FormField* pField = FirstField({FIELDTYPE_PUSHBUTTON});
+  if (!pField)
     return false;
-  std::vector<CPDF_FormControl*> controls = TargetControls(fields[0], m_nFormControlIndex);
+  std::vector<CPDF_FormControl*> controls = TargetControls(pField, m_nFormControlIndex);
   if (controls.empty() && m_nFormControlIndex >= 0)
     return false;
   for (CPDF_FormControl* pControl : controls) {
@@ -708,7 +677,7 @@ bool Field::buttonSetCaption(JSCallArguments& args, CFX_WideString&) {
       MKOf(pControl)->SetAtString(kCaptionKeys[face], caption);
   }
   if (m_nFormControlIndex < 0)
-    UpdateFieldAppearance(m_pDocument, fields[0], true, true, true, false);
+    UpdateFieldAppearance(m_pDocument, pField, true, true, true, false);
   else
     UpdateWidgetAppearance(m_pDocument, controls[0], true, true, true);
   return true;
@@ -743,21 +712,17 @@ bool Field::buttonSetIcon(JSCallArguments& args, CFX_WideString&) {
   if (!pIcon)
     return false;
   const int face = args.GetLength() > 1 ? args.Get(1).ToInt() : 0;
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (fields.empty() || fields[0]->GetFieldType() != FIELDTYPE_PUSHBUTTON)
+  CPDF_FormField* pField = FirstField({FIELDTYPE_PUSHBUTTON});
+  if (!pField)
     return false;
   if (!pIcon->GetIconStream())
     return true;
-  return SetButtonIcon(fields[0], pIcon->GetIconStream(), face);
+  return SetButtonIcon(pField, pIcon->GetIconStream(), face);
 }
 
 bool Field::buttonImportIcon(JSCallArguments& args, CFX_WideString&) {
-  if (IsXFA())
-    return false;
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (fields.empty())
+  CPDF_FormField* pField = IsXFA() ? nullptr : FirstField();
+  if (!pField)
     return false;
   // The shared image chooser when the common dialogs are there, else a
   // file dialog for images.
@@ -785,7 +750,7 @@ bool Field::buttonImportIcon(JSCallArguments& args, CFX_WideString&) {
     args.Return().SetInt(-1);
     return true;
   }
-  CPDF_FormControl* pControl = GetTargetControl(fields[0]);
+  CPDF_FormControl* pControl = GetTargetControl(pField);
   if (!pControl)
     return false;
   CPDF_Document* pPDFDoc = m_pDocument->GetPDFDocument();
@@ -802,12 +767,10 @@ bool Field::defaultIsChecked(JSCallArguments& args, CFX_WideString&) {
     return false;
   const int index = args.Get(0).ToInt();
   const bool bDefault = args.GetLength() > 1 ? args.Get(1).ToBool() : true;
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
+  CPDF_FormField* pField = FirstField();
   args.Return().SetBool(false);
-  if (fields.empty() || index < 0 || index >= fields[0]->CountControls())
+  if (!pField || index < 0 || index >= pField->CountControls())
     return false;
-  CPDF_FormField* pField = fields[0];
   const int type = pField->GetFieldType();
   if (type != FIELDTYPE_CHECKBOX && type != FIELDTYPE_RADIOBUTTON)
     return true;
@@ -825,13 +788,12 @@ bool Field::defaultIsChecked(JSCallArguments& args, CFX_WideString&) {
 
 bool Field::isDefaultChecked(JSCallArguments& args, CFX_WideString&) {
   const int index = args.GetLength() > 0 ? args.Get(0).ToInt() : -1;
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (IsXFA() || fields.empty() || index < 0 || index >= fields[0]->CountControls())
+  CPDF_FormField* pField = IsXFA() ? nullptr : FirstField();
+  if (!pField || index < 0 || index >= pField->CountControls())
     return false;
-  const int type = fields[0]->GetFieldType();
+  const int type = pField->GetFieldType();
   args.Return().SetBool((type == FIELDTYPE_CHECKBOX || type == FIELDTYPE_RADIOBUTTON) &&
-                        fields[0]->GetControl(index)->IsDefaultChecked());
+                        pField->GetControl(index)->IsDefaultChecked());
   return true;
 }
 
@@ -872,12 +834,10 @@ bool Field::setAction(JSCallArguments& args, CFX_WideString&) {
 }
 
 bool Field::setFocus(JSCallArguments& args, CFX_WideString&) {
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
+  CPDF_FormField* pField = FirstField();
   IPDE_DocView* pView = m_pDocument ? m_pDocument->GetActiveDocView() : nullptr;
-  if (fields.empty() || fields[0]->CountControls() == 0 || !pView)
+  if (!pField || pField->CountControls() == 0 || !pView)
     return false;
-  CPDF_FormField* pField = fields[0];
   CReader_InterForm* pHandler = GetFormHandler(m_pDocument);
   if (!pHandler)
     return false;
@@ -899,10 +859,8 @@ bool Field::setFocus(JSCallArguments& args, CFX_WideString&) {
 }
 
 bool Field::browseForFileToSubmit(JSCallArguments& args, CFX_WideString&) {
-  std::vector<CPDF_FormField*> fields;
-  MatchingFields(fields);
-  if (IsXFA() || fields.empty() || fields[0]->GetFieldType() != FIELDTYPE_TEXTFIELD ||
-      !(fields[0]->GetFieldFlags() & FORMTEXT_FILESELECT))
+  CPDF_FormField* pField = IsXFA() ? nullptr : FirstField({FIELDTYPE_TEXTFIELD});
+  if (!pField || !(pField->GetFieldFlags() & FORMTEXT_FILESELECT))
     return false;
   platform::IModalService* pModal = platform::GetModalService();
   if (!pModal)
@@ -914,8 +872,8 @@ bool Field::browseForFileToSubmit(JSCallArguments& args, CFX_WideString&) {
   std::vector<CFX_WideString> files;
   int index = 1;
   if (pModal->GetOpenFileName(nullptr, options, &files, &index) && !files.empty()) {
-    fields[0]->SetValue(files[0], FALSE);
-    UpdateFieldAppearance(m_pDocument, fields[0], true, true, true, true);
+    pField->SetValue(files[0], FALSE);
+    UpdateFieldAppearance(m_pDocument, pField, true, true, true, true);
   }
   return true;
 }

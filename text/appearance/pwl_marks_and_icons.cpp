@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "engine/core/CFX_ByteTextBuf.h"
 #include "engine/graphics/CFX_GraphStateData.h"
@@ -63,18 +64,33 @@ class ShapeBuilder {
   std::vector<PWL_PathPoint> points_;
 };
 
+// Six significant digits, the precision the tables hold their numbers in.
+float HeldToTable(double v) {
+  if (v == 0)
+    return 0;
+  const double scale = std::pow(10.0, 5 - std::floor(std::log10(std::fabs(v))));
+  return static_cast<float>(std::round(v * scale) / scale);
+}
+
+// A circle about (cx, cy) of radius r (fractions of the box) from four
+// Bezier quarters, starting at its left end and going up first (bUpFirst)
+// or down; the control points lie 4 (sqrt 2 - 1) / 3 r along the tangents.
+void Circle(ShapeBuilder& s, double cx, double cy, double r, bool bUpFirst) {
+  const double k = 0.5522847498 * r;
+  const double up = bUpFirst ? 1 : -1;
+  auto x = [&](double dx) { return HeldToTable(cx + dx); };
+  auto y = [&](double dy) { return HeldToTable(cy + up * dy); };
+  s.m(x(-r), y(0));
+  s.c(x(-r), y(k), x(-k), y(r), x(0), y(r));
+  s.c(x(k), y(r), x(r), y(k), x(r), y(0));
+  s.c(x(r), y(-k), x(k), y(-r), x(0), y(-r));
+  s.c(x(-k), y(-r), x(-r), y(-k), x(-r), y(0));
+}
+
 // The two rings shared by the circle and the crossed circle.
 void Rings(ShapeBuilder& s) {
-  s.m(0.0666667f, 0.5f);
-  s.c(0.0666667f, 0.739323f, 0.260677f, 0.933333f, 0.5f, 0.933333f);
-  s.c(0.739323f, 0.933333f, 0.933333f, 0.739323f, 0.933333f, 0.5f);
-  s.c(0.933333f, 0.260677f, 0.739323f, 0.0666667f, 0.5f, 0.0666667f);
-  s.c(0.260677f, 0.0666667f, 0.0666667f, 0.260677f, 0.0666667f, 0.5f);
-  s.m(0.2f, 0.5f);
-  s.c(0.2f, 0.665685f, 0.334315f, 0.8f, 0.5f, 0.8f);
-  s.c(0.665685f, 0.8f, 0.8f, 0.665685f, 0.8f, 0.5f);
-  s.c(0.8f, 0.334315f, 0.665685f, 0.2f, 0.5f, 0.2f);
-  s.c(0.334315f, 0.2f, 0.2f, 0.334315f, 0.2f, 0.5f);
+  Circle(s, 0.5, 0.5, 13.0 / 30, true);
+  Circle(s, 0.5, 0.5, 0.3, true);
 }
 
 void BuildIcon(int32_t nType, ShapeBuilder& s) {
@@ -126,11 +142,7 @@ void BuildIcon(int32_t nType, ShapeBuilder& s) {
       s.l(0.5f, 0.6f);
       break;
     case PWL_ICONTYPE_HELP:
-      s.m(0.0166667f, 0.5f);
-      s.c(0.0166667f, 0.233062f, 0.233062f, 0.0166667f, 0.5f, 0.0166667f);
-      s.c(0.766938f, 0.0166667f, 0.983333f, 0.233062f, 0.983333f, 0.5f);
-      s.c(0.983333f, 0.766938f, 0.766938f, 0.983333f, 0.5f, 0.983333f);
-      s.c(0.233062f, 0.983333f, 0.0166667f, 0.766938f, 0.0166667f, 0.5f);
+      Circle(s, 0.5, 0.5, 29.0 / 60, false);
       s.m(0.27f, 0.64f);
       s.c(0.27f, 0.767025f, 0.372974f, 0.87f, 0.5f, 0.87f);
       s.c(0.627025f, 0.87f, 0.73f, 0.767025f, 0.73f, 0.64f);
@@ -410,13 +422,6 @@ bool PaintsPath(int32_t nType) {
          nType != PWL_ICONTYPE_EMBLEM;
 }
 
-CFX_ByteString PaintedMark(const char* szBegin, const CFX_ByteString& sColor,
-                           const CFX_ByteString& sPath, const char* szPaint) {
-  CFX_ByteTextBuf buf;
-  buf << szBegin << sColor << sPath << szPaint;
-  return buf.GetByteString();
-}
-
 }  // namespace
 
 // Marks -----------------------------------------------------------------------------
@@ -436,109 +441,122 @@ CFX_ByteString PWL_GetCheckPathStream(const CFX_FloatRect& rect) {
   return PWL_PathPointsToStream(points.data(), static_cast<int32_t>(points.size()));
 }
 
+// A closed polygon through the corners, or (bClosed false) separate lines
+// from each even corner to the next.
+CFX_ByteString PolygonPathStream(std::initializer_list<CFX_PointF> corners, bool bClosed) {
+  std::vector<PWL_PathPoint> points;
+  for (const CFX_PointF& pt : corners) {
+    const bool bMove = points.empty() || (!bClosed && points.size() % 2 == 0);
+    points.emplace_back(pt.x, pt.y, bMove ? PWL_PATHPOINT_MOVETO : PWL_PATHPOINT_LINETO);
+  }
+  if (bClosed)
+    points.emplace_back(points.front().x, points.front().y, PWL_PATHPOINT_LINETO);
+  return PWL_PathPointsToStream(points.data(), static_cast<int32_t>(points.size()));
+}
+
 CFX_ByteString PWL_GetCrossPathStream(const CFX_FloatRect& rect) {
-  CFX_ByteTextBuf buf;
-  buf << rect.left << " " << rect.top << " m\n";
-  buf << rect.right << " " << rect.bottom << " l\n";
-  buf << rect.left << " " << rect.bottom << " m\n";
-  buf << rect.right << " " << rect.top << " l\n";
-  return buf.GetByteString();
+  const float l = rect.left, b = rect.bottom, r = rect.right, t = rect.top;
+  return PolygonPathStream({{l, t}, {r, b}, {l, b}, {r, t}}, false);
 }
 
 CFX_ByteString PWL_GetDiamondPathStream(const CFX_FloatRect& rect) {
   const float cx = (rect.left + rect.right) / 2;
   const float cy = (rect.top + rect.bottom) / 2;
-  CFX_ByteTextBuf buf;
-  buf << rect.left << " " << cy << " m\n";
-  buf << cx << " " << rect.top << " l\n";
-  buf << rect.right << " " << cy << " l\n";
-  buf << cx << " " << rect.bottom << " l\n";
-  buf << rect.left << " " << cy << " l\n";
-  return buf.GetByteString();
+  return PolygonPathStream({{rect.left, cy}, {cx, rect.top}, {rect.right, cy}, {cx, rect.bottom}},
+                           true);
 }
 
 CFX_ByteString PWL_GetSquarePathStream(const CFX_FloatRect& rect) {
-  CFX_ByteTextBuf buf;
-  buf << rect.left << " " << rect.top << " m\n";
-  buf << rect.right << " " << rect.top << " l\n";
-  buf << rect.right << " " << rect.bottom << " l\n";
-  buf << rect.left << " " << rect.bottom << " l\n";
-  buf << rect.left << " " << rect.top << " l\n";
-  return buf.GetByteString();
+  const float l = rect.left, b = rect.bottom, r = rect.right, t = rect.top;
+  return PolygonPathStream({{l, t}, {r, t}, {r, b}, {l, b}}, true);
 }
 
 CFX_ByteString PWL_GetStarPathStream(const CFX_FloatRect& rect) {
   const float cx = (rect.left + rect.right) / 2;
   const float cy = (rect.top + rect.bottom) / 2;
   const float fRadius = (rect.top - rect.bottom) / (1 + std::cos(0.6283185f));
-  float px[5];
-  float py[5];
+  CFX_PointF pt[5];
   float fAngle = 0.31415927f;
   for (int i = 0; i < 5; ++i) {
-    px[i] = cx + fRadius * std::cos(fAngle);
-    py[i] = cy + fRadius * std::sin(fAngle);
+    pt[i] = CFX_PointF(cx + fRadius * std::cos(fAngle), cy + fRadius * std::sin(fAngle));
     fAngle += 1.2566371f;
   }
-  CFX_ByteTextBuf buf;
-  buf << px[0] << " " << py[0] << " m\n";
-  for (int i : {2, 4, 1, 3, 0}) buf << px[i] << " " << py[i] << " l\n";
-  return buf.GetByteString();
-}
-
-CFX_ByteString PWL_GetCheckMarkAppStream(const CFX_FloatRect& rect, const PWL_Color& color) {
-  return PaintedMark("q\n", PWL_GetColorAppStream(color, 1), PWL_GetCheckPathStream(rect),
-                     "f\nQ\n");
-}
-
-CFX_ByteString PWL_GetCircleMarkAppStream(const CFX_FloatRect& rect, const PWL_Color& color) {
-  return PaintedMark("q\n", PWL_GetColorAppStream(color, 1), PWL_GetCirclePathStream(rect),
-                     "f\nQ\n");
-}
-
-CFX_ByteString PWL_GetCrossMarkAppStream(const CFX_FloatRect& rect, const PWL_Color& color) {
-  return PaintedMark("q\n", PWL_GetColorAppStream(color, 0), PWL_GetCrossPathStream(rect),
-                     "S\nQ\n");
-}
-
-CFX_ByteString PWL_GetDiamondMarkAppStream(const CFX_FloatRect& rect, const PWL_Color& color) {
-  return PaintedMark("q\n1 w\n", PWL_GetColorAppStream(color, 1), PWL_GetDiamondPathStream(rect),
-                     "f\nQ\n");
-}
-
-CFX_ByteString PWL_GetSquareMarkAppStream(const CFX_FloatRect& rect, const PWL_Color& color) {
-  return PaintedMark("q\n", PWL_GetColorAppStream(color, 1), PWL_GetSquarePathStream(rect),
-                     "f\nQ\n");
-}
-
-CFX_ByteString PWL_GetStarMarkAppStream(const CFX_FloatRect& rect, const PWL_Color& color) {
-  return PaintedMark("q\n", PWL_GetColorAppStream(color, 1), PWL_GetStarPathStream(rect),
-                     "f\nQ\n");
+  // Every second point: the outline of the five-pointed star.
+  return PolygonPathStream({pt[0], pt[2], pt[4], pt[1], pt[3]}, true);
 }
 
 namespace {
 
+// How a mark style is painted: its path, the text before its colour,
+// whether the colour fills or strokes, the painting operator, and whether
+// it fills two thirds of the centre square of a check box or radio button
+// (the circle takes the caller's share, the others the whole square).
+struct MarkStyle {
+  CFX_ByteString (*pPath)(const CFX_FloatRect& rect);
+  const char* szBegin;
+  int32_t bFill;
+  const char* szPaint;
+  bool bTwoThirds;
+};
+
+// By PWL_CheckStyle.
+const MarkStyle kMarkStyles[] = {
+    {PWL_GetCheckPathStream, "q\n", 1, "f\nQ\n", false},
+    {PWL_GetCirclePathStream, "q\n", 1, "f\nQ\n", false},
+    {PWL_GetCrossPathStream, "q\n", 0, "S\nQ\n", false},
+    {PWL_GetDiamondPathStream, "q\n1 w\n", 1, "f\nQ\n", true},
+    {PWL_GetSquarePathStream, "q\n", 1, "f\nQ\n", true},
+    {PWL_GetStarPathStream, "q\n", 1, "f\nQ\n", true},
+};
+
+// Any style outside the table is a check.
+const MarkStyle& MarkStyleOf(int32_t nStyle) {
+  return kMarkStyles[nStyle > PCS_CHECK && nStyle <= PCS_STAR ? nStyle : PCS_CHECK];
+}
+
+CFX_ByteString PaintedMark(int32_t nStyle, const CFX_FloatRect& rect, const PWL_Color& color) {
+  const MarkStyle& mark = MarkStyleOf(nStyle);
+  CFX_ByteTextBuf buf;
+  buf << mark.szBegin << PWL_GetColorAppStream(color, mark.bFill) << mark.pPath(rect)
+      << mark.szPaint;
+  return buf.GetByteString();
+}
+
 CFX_ByteString MarkInSquare(const CFX_FloatRect& rect, int32_t nStyle, const PWL_Color& crText,
                             float fCircleScale) {
   const CFX_FloatRect rcSquare = GetCenterSquareRect(rect);
-  constexpr float kTwoThirds = 0.6666667f;
-  switch (nStyle) {
-    case PCS_CIRCLE:
-      return PWL_GetCircleMarkAppStream(PWL_ScaleRect(rcSquare, fCircleScale), crText);
-    case PCS_CROSS:
-      return PWL_GetCrossMarkAppStream(rcSquare, crText);
-    case PCS_DIAMOND:
-      return PWL_GetDiamondMarkAppStream(PWL_ScaleRect(rcSquare, kTwoThirds), crText);
-    case PCS_SQUARE:
-      return PWL_GetSquareMarkAppStream(PWL_ScaleRect(rcSquare, kTwoThirds), crText);
-    case PCS_STAR:
-      return PWL_GetStarMarkAppStream(PWL_ScaleRect(rcSquare, kTwoThirds), crText);
-    case PCS_CHECK:
-    default:
-      return PWL_GetCheckMarkAppStream(rcSquare, crText);
-  }
+  if (nStyle == PCS_CIRCLE)
+    return PaintedMark(nStyle, PWL_ScaleRect(rcSquare, fCircleScale), crText);
+  if (MarkStyleOf(nStyle).bTwoThirds)
+    return PaintedMark(nStyle, PWL_ScaleRect(rcSquare, 0.6666667f), crText);
+  return PaintedMark(nStyle, rcSquare, crText);
 }
 
 }  // namespace
+
+CFX_ByteString PWL_GetCheckMarkAppStream(const CFX_FloatRect& rect, const PWL_Color& color) {
+  return PaintedMark(PCS_CHECK, rect, color);
+}
+
+CFX_ByteString PWL_GetCircleMarkAppStream(const CFX_FloatRect& rect, const PWL_Color& color) {
+  return PaintedMark(PCS_CIRCLE, rect, color);
+}
+
+CFX_ByteString PWL_GetCrossMarkAppStream(const CFX_FloatRect& rect, const PWL_Color& color) {
+  return PaintedMark(PCS_CROSS, rect, color);
+}
+
+CFX_ByteString PWL_GetDiamondMarkAppStream(const CFX_FloatRect& rect, const PWL_Color& color) {
+  return PaintedMark(PCS_DIAMOND, rect, color);
+}
+
+CFX_ByteString PWL_GetSquareMarkAppStream(const CFX_FloatRect& rect, const PWL_Color& color) {
+  return PaintedMark(PCS_SQUARE, rect, color);
+}
+
+CFX_ByteString PWL_GetStarMarkAppStream(const CFX_FloatRect& rect, const PWL_Color& color) {
+  return PaintedMark(PCS_STAR, rect, color);
+}
 
 CFX_ByteString PWL_GetCheckBoxAppStream(const CFX_FloatRect& rect, int32_t nStyle,
                                         const PWL_Color& crText) {

@@ -4,6 +4,10 @@
 // below are used by its undo items, the combined edit and the output
 // functions: the Ex forms carry an add-undo switch (undo items replay with
 // it off) and a paint switch (off while a caller batches changes).
+// CFX_Edit.cpp holds its settings, queries, read-out and undo list; the
+// display, text changes, selection, rich properties and line spacing are in
+// CFX_EditDisplay.cpp, CFX_EditTextChanges.cpp, CFX_EditSelection.cpp,
+// CFX_EditRichProps.cpp and CFX_EditLineSpacing.cpp.
 
 #include <map>
 #include <memory>
@@ -16,7 +20,10 @@
 class CFX_Edit_GroupUndoItem;
 class CFX_Edit_Iterator;
 class CFX_Edit_Provider;
+class IFX_Edit_Notify;
+class IFX_Edit_OprNotify;
 struct CFVT_Line;
+struct CFVT_Section;
 struct CFVT_Word;
 
 // Modes of RepaintChanges.
@@ -259,34 +266,80 @@ class CFX_Edit : public IFX_Edit {
   CFX_Edit_Undo* GetUndo() { return &m_Undo; }
 
  private:
+  using OprNotifyCall = void (IFX_Edit_OprNotify::*)(const CFVT_WordPlace& place,
+                                                     const CFVT_WordPlace& oldplace);
+
   CFX_FloatRect GetTextPlate() const;
+  bool IsValid() const;
+  // The word and the section at a place, the text iterator's place kept.
+  bool GetWordAt(const CFVT_WordPlace& place, CFVT_Word& word) const;
+  bool GetSectionAt(const CFVT_WordPlace& place, CFVT_Section& section) const;
+  void GetSectionAndWordAt(const CFVT_WordPlace& place, CFVT_Section& section,
+                           CFVT_Word& word) const;
+  // The range with both ends on the lines their characters stand on now.
+  CFVT_WordRange UpdatedRange(const CFVT_WordRange& range) const;
+  // Tells the operation sink, when it is on, the caret and the old place.
+  void NotifyOpr(OprNotifyCall call, const CFVT_WordPlace& oldplace);
+
+  // Settings.
+  template <typename T>
+  void SetTextValue(void (IFX_VariableText::*pSet)(T), T value, int32_t bPaint);
+  void SetEditFlag(int32_t& flag, int32_t value, int32_t bPaint);
+
+  // Coordinates.
   float GetAlignOffset() const;
+  CFX_PointF MapPoint(const CFX_PointF& point, float fSign) const;
+
+  // Display.
+  bool CanNotifyDisplay() const { return m_bNotify && m_pNotify && !m_bNotifyFlag; }
+  template <typename Call>
+  void NotifyDisplay(Call call);
+  void Relayout(const CFVT_WordRange* pRange);
   void NotifyScrollRanges();
   void NotifyContentRect();
   void ScrollHorz(float fx);
   void ScrollVert(float fy);
+  void ScrollTo(float& fPos, float fNew, void (IFX_Edit_Notify::*pTell)(float));
   void ClampScroll();
   void CollectLineRects(const CFVT_WordRange& range);
   void AddRangeRects(const CFVT_WordRange& range, bool bStrips);
   CFX_FloatRect LineRect(const CFVT_Line& line) const;
-  void PushUndoItem(IFX_Edit_UndoItem* pItem);
   void InvalidateAll();
-  bool IsValid() const;
+  // The compared repaint of the range, then the caret's anchor and notice.
+  void FinishRepaint(const CFVT_WordRange& range);
+  // The changed range laid out again, the caret kept in view and the text
+  // repainted from `from` to the end of what is visible.
+  void RepaintToVisibleEnd(const CFVT_WordRange& changed, const CFVT_WordPlace& from);
+  void RepaintRemoval(const CFVT_WordPlace& wpOld, bool bForward, bool bSecEnd);
+
+  // Undo.
+  void PushUndoItem(IFX_Edit_UndoItem* pItem);
+
+  // Caret and selection.
   void CollapseSelection();
-  void CaretBackward(int32_t bShift, int32_t bCtrl);
-  void CaretForward(int32_t bShift, int32_t bCtrl);
-  void ExtendSelection();
+  // The caret and an empty selection at the place; whether the caret moved.
+  bool PlaceCaret(const CFVT_WordPlace& place);
+  bool ExtendSelection(bool bSkipUnmoved);
+  void MoveCaretTo(const CFVT_WordPlace& target, int32_t bShift, bool bToBegin);
+  void MoveCaretLine(bool bUp, int32_t bShift);
+  void MoveCaretAlong(bool bForward, int32_t bShift, int32_t bCtrl);
   CFVT_WordPlace WordJumpBackward() const;
   CFVT_WordPlace WordJumpForward() const;
+  bool IsLineBreakMarkAt(const CFVT_WordPlace& place) const;
+  CFVT_WordPlace StepSkipMarks(const CFVT_WordPlace& place, bool bForward) const;
   CFVT_WordPlace GetNextPlaceSkipMarks(const CFVT_WordPlace& place) const;
   CFVT_WordPlace GetPrevPlaceSkipMarks(const CFVT_WordPlace& place) const;
   CFVT_WordPlace GetLineEndPlaceSkipMarks(const CFVT_WordPlace& place) const;
   bool IsSectionRTL(const CFVT_WordPlace& place) const;
+
+  // Rich properties.
   int32_t ApplyBold(CFVT_Word& word, const CFVT_WordProps& props, int32_t bAddUndo,
                     int32_t bSimulate);
   int32_t ApplyItalic(CFVT_Word& word, const CFVT_WordProps& props, int32_t bAddUndo);
   int32_t ApplyFontIndex(CFVT_Word& word, const CFVT_WordProps& props, int32_t bAddUndo,
                          const CFX_ByteString* pFontName);
+
+  // Line spacing.
   void ClearLineSpacingMap();
   static int32_t LineKey(const CFVT_WordPlace& place);
 

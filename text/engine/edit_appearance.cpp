@@ -17,20 +17,6 @@
 
 namespace {
 
-constexpr float kTolerance = 0.0001f;
-constexpr uint16_t kAbsorbedChar = 0xFFF8;
-
-class PlaceKeeper {
- public:
-  explicit PlaceKeeper(IFX_Edit_Iterator* pIt) : m_pIt(pIt), m_Place(pIt->GetAt()) {}
-  ~PlaceKeeper() { m_pIt->SetAt(m_Place); }
-  PlaceKeeper(const PlaceKeeper&) = delete;
-  PlaceKeeper& operator=(const PlaceKeeper&) = delete;
-
- private:
-  IFX_Edit_Iterator* m_pIt;
-  CFVT_WordPlace m_Place;
-};
 
 // A literal PDF string: line feed, carriage return, parentheses and
 // backslash escaped, every other byte as it is.
@@ -184,7 +170,7 @@ CFX_ByteString IFX_Edit::GetEditAppearanceStream(IFX_Edit* pEdit, const CFX_Poin
   IFX_Edit_FontMap* pFontMap = pEdit ? pEdit->GetFontMap() : nullptr;
   if (!pIt || !pFontMap)
     return CFX_ByteString();
-  PlaceKeeper keeper(pIt);
+  fxedit::PlaceKeeper keeper(pIt);
   AppearanceWriter writer(pFontMap, pFontArray);
   int32_t nCurFont = -1;
   CFVT_WordPlace oldplace;
@@ -196,7 +182,7 @@ CFX_ByteString IFX_Edit::GetEditAppearanceStream(IFX_Edit* pEdit, const CFX_Poin
       break;
     CFVT_Word word;
     const bool bWord = pIt->GetWord(word) != 0;
-    if (bWord && word.DisplayWord == kAbsorbedChar)
+    if (bWord && word.DisplayWord == kFVT_AbsorbedChar)
       continue;
     if (bContinuous) {
       const bool bSameRun = bWord && place.nSecIndex == oldplace.nSecIndex &&
@@ -244,10 +230,10 @@ CFX_ByteString IFX_Edit::GetEditAppearanceStream(IFX_Edit* pEdit, const CFX_Poin
     return CFX_ByteString();
   CFX_ByteTextBuf result;
   const float fHorzScale = pEdit->GetHorzScale();
-  if (std::fabs(fHorzScale - 100) >= kTolerance)
+  if (std::fabs(fHorzScale - 100) >= fxedit::kTolerance)
     result << fHorzScale << " Tz\n";
   const float fCharSpace = pEdit->GetCharSpace();
-  if (std::fabs(fCharSpace) >= kTolerance)
+  if (std::fabs(fCharSpace) >= fxedit::kTolerance)
     result << fCharSpace << " Tc\n";
   result << writer.Buffer();
   return result.GetByteString();
@@ -261,7 +247,7 @@ CFX_ByteString IFX_Edit::GetRichEditAppearanceStream(IFX_Edit* pEdit, const CFX_
   IFX_Edit_FontMap* pFontMap = pEdit ? pEdit->GetFontMap() : nullptr;
   if (!pIt || !pFontMap)
     return CFX_ByteString();
-  PlaceKeeper keeper(pIt);
+  fxedit::PlaceKeeper keeper(pIt);
   AppearanceWriter writer(pFontMap, pFontArray);
   CFX_ByteTextBuf& buf = writer.Buffer();
   CFVT_WordProps last;
@@ -293,7 +279,7 @@ CFX_ByteString IFX_Edit::GetRichEditAppearanceStream(IFX_Edit* pEdit, const CFX_
       break;
     CFVT_Word word;
     const bool bWord = pIt->GetWord(word) != 0;
-    if (bWord && word.DisplayWord == kAbsorbedChar)
+    if (bWord && word.DisplayWord == kFVT_AbsorbedChar)
       continue;
     // A password field shows its substitute character here too.
     const uint16_t wShown = wSubWord ? wSubWord : word.DisplayWord;
@@ -382,7 +368,7 @@ CFX_ByteString IFX_Edit::GetSelectAppearanceStream(IFX_Edit* pEdit, const CFX_Po
   IFX_Edit_Iterator* pIt = pEdit->GetIterator();
   if (!pIt)
     return CFX_ByteString();
-  PlaceKeeper keeper(pIt);
+  fxedit::PlaceKeeper keeper(pIt);
   CFX_ByteTextBuf buf;
   pIt->SetAt(pRange->BeginPos);
   while (pIt->NextWord()) {

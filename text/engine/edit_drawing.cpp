@@ -18,11 +18,7 @@
 
 namespace {
 
-constexpr float kTolerance = 0.0001f;
-constexpr uint16_t kAbsorbedChar = 0xFFF8;
-constexpr uint16_t kLineBreakMark = 0xFFFE;
 constexpr FX_ARGB kSelectedText = 0xFFFFFFFF;
-constexpr int32_t kSimulatedBold = 11;
 
 // Saves the device state, sets the clip and restores the state at the end.
 class DrawFrame {
@@ -44,19 +40,6 @@ class DrawFrame {
 
  private:
   CFX_RenderDevice* m_pDevice;
-};
-
-// Keeps the iterator's place as the caller left it.
-class PlaceKeeper {
- public:
-  explicit PlaceKeeper(IFX_Edit_Iterator* pIt) : m_pIt(pIt), m_Place(pIt->GetAt()) {}
-  ~PlaceKeeper() { m_pIt->SetAt(m_Place); }
-  PlaceKeeper(const PlaceKeeper&) = delete;
-  PlaceKeeper& operator=(const PlaceKeeper&) = delete;
-
- private:
-  IFX_Edit_Iterator* m_pIt;
-  CFVT_WordPlace m_Place;
 };
 
 void FillRect(CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix, const CFX_FloatRect& rect,
@@ -137,7 +120,7 @@ void DrawTextRun(CFX_RenderDevice* pDevice, const CFX_Matrix* pUser2Device, IFX_
   if (positions.empty())
     return;
   CFX_Matrix matrix;
-  if (std::fabs(fHorzScale - 100) >= kTolerance)
+  if (std::fabs(fHorzScale - 100) >= fxedit::kTolerance)
     matrix = CFX_Matrix(fHorzScale / 100, 0, 0, 1, 0, 0);
   if (pEdit->IsVertical() && !IsVerticalDocFont(pFontMap, nFontIndex))
     matrix.Concat(CFX_Matrix(0, -1, 1, 0, 0, 0));
@@ -203,7 +186,7 @@ void DrawStyledTextRun(CFX_RenderDevice* pDevice, const CFX_Matrix* pUser2Device
       break;
     case 3:
       break;
-    case kSimulatedBold:
+    case fxedit::kSimulatedBold:
       drawPath(run.crFill, run.crStroke, run.fFontSize / 35);
       break;
     default: {
@@ -228,7 +211,7 @@ void IFX_Edit::DrawEdit(CFX_RenderDevice* pDevice, const CFX_Matrix* pUser2Devic
   IFX_Edit_FontMap* pFontMap = pEdit->GetFontMap();
   if (!pIt || !pFontMap)
     return;
-  PlaceKeeper keeper(pIt);
+  fxedit::PlaceKeeper keeper(pIt);
   const bool bRunMode = pEdit->GetCharArray() == 0 && pEdit->GetCharSpace() <= 0;
   const uint16_t wSubWord = pEdit->GetPasswordChar();
   const CFVT_WordRange wrSel = pEdit->GetSelectWordRange();
@@ -260,7 +243,7 @@ void IFX_Edit::DrawEdit(CFX_RenderDevice* pDevice, const CFX_Matrix* pUser2Devic
       }
       continue;
     }
-    if (word.DisplayWord == kAbsorbedChar)
+    if (word.DisplayWord == kFVT_AbsorbedChar)
       continue;
     if (bSelected) {
       CFVT_Line wordLine;
@@ -308,7 +291,7 @@ void IFX_Edit::DrawRichEdit(CFX_RenderDevice* pDevice, const CFX_Matrix* pUser2D
   IFX_Edit_FontMap* pFontMap = pEdit->GetFontMap();
   if (!pIt || !pFontMap)
     return;
-  PlaceKeeper keeper(pIt);
+  fxedit::PlaceKeeper keeper(pIt);
   CFX_Matrix combined;
   if (pTextMatrix)
     combined = *pTextMatrix;
@@ -351,7 +334,7 @@ void IFX_Edit::DrawRichEdit(CFX_RenderDevice* pDevice, const CFX_Matrix* pUser2D
            word.WordPlace.nLineIndex != prev.WordPlace.nLineIndex ||
            word.WordProps.nScriptType != prev.WordProps.nScriptType || crFill != crPrevFill ||
            word.WordProps.nFontIndex != prev.WordProps.nFontIndex ||
-           std::fabs(word.WordProps.fLeadOffset - prev.WordProps.fRise) >= kTolerance)) {
+           std::fabs(word.WordProps.fLeadOffset - prev.WordProps.fRise) >= fxedit::kTolerance)) {
         flushStrip();
       }
       fxedit::AddDecorationStrip(strip, wordStrip);
@@ -383,7 +366,7 @@ void IFX_Edit::DrawRichEdit(CFX_RenderDevice* pDevice, const CFX_Matrix* pUser2D
       }
       continue;
     }
-    if (word.Word == kLineBreakMark || word.DisplayWord == kAbsorbedChar)
+    if (word.Word == kFVT_LineBreakChar || word.DisplayWord == kFVT_AbsorbedChar)
       continue;
     word.WordProps.fFontSize = word.fFontSize;
     FX_ARGB crFill = fxedit::PropsColorToARGB(word.WordProps.dwWordColor, word.WordProps.nAlpha);
@@ -460,7 +443,7 @@ void IFX_Edit::DrawUnderline(CFX_RenderDevice* pDevice, const CFX_Matrix* pUser2
   IFX_Edit_Iterator* pIt = pEdit->GetIterator();
   if (!pIt || !pEdit->GetFontMap())
     return;
-  PlaceKeeper keeper(pIt);
+  fxedit::PlaceKeeper keeper(pIt);
   StartWalk(pEdit, pIt, pRange);
   while (pIt->NextWord()) {
     if (pRange && pIt->GetAt().WordCmp(pRange->EndPos) > 0)

@@ -8,10 +8,18 @@
 #include "engine/core/fx_system.h"
 #include "engine/graphics/CFX_FloatRect.h"
 #include "text/engine/CFVT_Word.h"
+#include "text/engine/IFX_Edit_Iterator.h"
+#include "text/engine/edit_engine_support.h"
 
 class CPDF_Font;
 
 namespace fxedit {
+
+// The render style of simulated bold (filled and stroked).
+constexpr int32_t kSimulatedBold = 11;
+
+// Keeps the edit iterator's place as the caller left it.
+using PlaceKeeper = PlaceSaver<IFX_Edit_Iterator>;
 
 // The underline strip under a word: from y + 0.35 d to y + 0.25 d (d, the
 // descent, is negative).

@@ -16,24 +16,8 @@
 
 namespace {
 
-constexpr float kTolerance = 0.0001f;
-constexpr uint16_t kAbsorbedChar = 0xFFF8;
-constexpr uint16_t kLineBreakMark = 0xFFFE;
 // Characters of one generated text object at most.
 constexpr size_t kMaxRunChars = 512;
-constexpr int32_t kSimulatedBold = 11;
-
-class PlaceKeeper {
- public:
-  explicit PlaceKeeper(IFX_Edit_Iterator* pIt) : m_pIt(pIt), m_Place(pIt->GetAt()) {}
-  ~PlaceKeeper() { m_pIt->SetAt(m_Place); }
-  PlaceKeeper(const PlaceKeeper&) = delete;
-  PlaceKeeper& operator=(const PlaceKeeper&) = delete;
-
- private:
-  IFX_Edit_Iterator* m_pIt;
-  CFVT_WordPlace m_Place;
-};
 
 // One character of a run: what is shown, its explicit code and kerning.
 struct RunChar {
@@ -108,7 +92,8 @@ CPDF_TextObject* AddTextObject(CPDF_PageObjectHolder* pHolder, CPDF_Font* pFont,
   pState->m_FontSize = p.fFontSize;
   pState->m_CharSpace = p.fCharSpace;
   pState->m_WordSpace = fxedit::IsSpecialFont(pFont) ? 0.0f : p.fWordSpace;
-  pState->m_TextMode = p.nRenderStyle == kSimulatedBold ? PDFTEXT_FILL_STROKE : p.nRenderStyle;
+  pState->m_TextMode =
+      p.nRenderStyle == fxedit::kSimulatedBold ? PDFTEXT_FILL_STROKE : p.nRenderStyle;
   pState->m_Matrix[0] = p.fHorzScale / 100;
   pState->m_Matrix[1] = 0;
   pState->m_Matrix[2] = 0;
@@ -118,7 +103,7 @@ CPDF_TextObject* AddTextObject(CPDF_PageObjectHolder* pHolder, CPDF_Font* pFont,
   pGeneral->m_StrokeAlpha = pGeneral->m_FillAlpha;
   if (p.fLineWidth >= 0) {
     pText->m_GraphState.GetModify()->m_LineWidth =
-        p.nRenderStyle == kSimulatedBold ? p.fFontSize / 35 : p.fLineWidth;
+        p.nRenderStyle == fxedit::kSimulatedBold ? p.fFontSize / 35 : p.fLineWidth;
   }
   CPDF_ColorStateData* pColors = pText->m_ColorState.GetModify();
   SetDeviceRGB(pColors->m_FillColor, p.crFill);
@@ -176,7 +161,7 @@ void IFX_Edit::GeneratePageObjects(CPDF_PageObjectHolder* pPageObjects, IFX_Edit
   IFX_Edit_FontMap* pFontMap = pEdit->GetFontMap();
   if (!pIt || !pFontMap)
     return;
-  PlaceKeeper keeper(pIt);
+  fxedit::PlaceKeeper keeper(pIt);
   std::vector<RunChar> run;
   CFX_PointF ptRun;
   int32_t nRunFont = -1;
@@ -206,7 +191,7 @@ void IFX_Edit::GeneratePageObjects(CPDF_PageObjectHolder* pPageObjects, IFX_Edit
     if (pRange && place.WordCmp(pRange->EndPos) > 0)
       break;
     CFVT_Word word;
-    if (!pIt->GetDisplayWord(word) || word.DisplayWord == kAbsorbedChar)
+    if (!pIt->GetDisplayWord(word) || word.DisplayWord == kFVT_AbsorbedChar)
       continue;
     if (place.nSecIndex != oldplace.nSecIndex || place.nLineIndex != oldplace.nLineIndex ||
         word.nFontIndex != nRunFont) {
@@ -232,7 +217,7 @@ void IFX_Edit::GenerateRichPageObjects(CPDF_PageObjectHolder* pPageObjects, IFX_
   IFX_Edit_FontMap* pFontMap = pEdit->GetFontMap();
   if (!pIt || !pFontMap)
     return;
-  PlaceKeeper keeper(pIt);
+  fxedit::PlaceKeeper keeper(pIt);
   const bool bVertical = pEdit->IsVertical() != 0;
   FX_POSITION posLocal = nullptr;
   FX_POSITION* pInsert = pPosition ? pPosition : &posLocal;
@@ -301,8 +286,8 @@ void IFX_Edit::GenerateRichPageObjects(CPDF_PageObjectHolder* pPageObjects, IFX_
            word.WordPlace.nSecIndex != prevRunPlace.nSecIndex ||
            word.WordProps.nScriptType != prevRunProps.nScriptType ||
            crFill != crPrevRunFill || word.WordProps.nFontIndex != prevRunProps.nFontIndex ||
-           word.WordProps.fLeadOffset - word.fWidth >= kTolerance ||
-           std::fabs(word.WordProps.fLeadOffset - prevRunProps.fRise) >= kTolerance)) {
+           word.WordProps.fLeadOffset - word.fWidth >= fxedit::kTolerance ||
+           std::fabs(word.WordProps.fLeadOffset - prevRunProps.fRise) >= fxedit::kTolerance)) {
         flushStrip(strip, crStrip);
       }
       wordStrip.Translate(ptOffset.x, ptOffset.y);
@@ -319,8 +304,8 @@ void IFX_Edit::GenerateRichPageObjects(CPDF_PageObjectHolder* pPageObjects, IFX_
     if (pRange && place.WordCmp(pRange->EndPos) > 0)
       break;
     CFVT_Word word;
-    if (!pIt->GetDisplayWord(word) || word.Word == kLineBreakMark ||
-        word.DisplayWord == kAbsorbedChar) {
+    if (!pIt->GetDisplayWord(word) || word.Word == kFVT_LineBreakChar ||
+        word.DisplayWord == kFVT_AbsorbedChar) {
       continue;
     }
     CFVT_WordProps& props = word.WordProps;
@@ -378,7 +363,7 @@ void IFX_Edit::GenerateUnderlineObjects(CPDF_PageObjectHolder* pPageObjects, IFX
   IFX_Edit_Iterator* pIt = pEdit->GetIterator();
   if (!pIt || !pEdit->GetFontMap())
     return;
-  PlaceKeeper keeper(pIt);
+  fxedit::PlaceKeeper keeper(pIt);
   StartWalk(pIt, pRange);
   while (pIt->NextWord()) {
     if (pRange && pIt->GetAt().WordCmp(pRange->EndPos) > 0)
