@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string_view>
 #include <unordered_map>
 
@@ -28,7 +31,7 @@ struct Token {
 
 class Lexer {
  public:
-  explicit Lexer(const std::vector<BYTE>& bytes) : b_(bytes) {}
+  explicit Lexer(std::span<const BYTE> bytes, size_t from = 0) : b_(bytes), i_(from) {}
 
   // The next token outside strings, comments and stream data.
   bool Next(Token* pToken) {
@@ -118,8 +121,8 @@ class Lexer {
     if (at != std::string_view::npos) i_ = at;
   }
 
-  const std::vector<BYTE>& b_;
-  size_t i_ = 0;
+  std::span<const BYTE> b_;
+  size_t i_;
   Token tok_{Token::kOther, 0, 0, 0};
 };
 
@@ -140,11 +143,161 @@ void WriteNumber(std::vector<BYTE>* out, const Token& t, uint64_t value) {
   }
 }
 
+// Whether a table section at `pos` (the keyword "xref") claims numbers
+// past `bound`, read as RenumberFarObjects reads it: integers up to a word
+// other than "n" or "f", every pair but an entry's a section "start count".
+bool FarTableSection(std::span<const BYTE> file, size_t pos, uint64_t bound) {
+  Lexer lexer(file, pos);
+  Token t;
+  if (!lexer.Next(&t) || !lexer.Is(t, "xref")) return false;
+  std::vector<uint64_t> pending;
+  bool far = false;
+  auto close = [&](size_t entries) {
+    for (size_t k = 0; k + 1 + entries < pending.size(); k += 2) far |= pending[k] + pending[k + 1] > bound;
+    pending.clear();
+  };
+  while (lexer.Next(&t)) {
+    if (t.kind == Token::kInteger && pending.size() < 64) {
+      pending.push_back(t.value);
+    } else if (t.kind == Token::kWord && (lexer.Is(t, "n") || lexer.Is(t, "f"))) {
+      close(2);
+    } else {
+      break;
+    }
+  }
+  close(0);
+  return far;
+}
+
+// Whether "/Index [...]" at `pos` names numbers past `bound`.
+bool FarIndex(std::span<const BYTE> file, size_t pos, uint64_t bound) {
+  Lexer lexer(file, pos);
+  Token t;
+  if (!lexer.Next(&t) || t.kind != Token::kName || !lexer.Is(t, "/Index")) return false;
+  if (!lexer.Next(&t) || t.kind != Token::kOpenArray) return false;
+  uint64_t first = 0;
+  bool half = false;
+  while (lexer.Next(&t) && t.kind == Token::kInteger) {
+    if (half && first + t.value > bound) return true;
+    first = t.value;
+    half = !half;
+  }
+  return false;
+}
+
+// Whether a comment may hold the byte at `pos`: a '%' before it on its
+// line (or a line too long to tell).
+bool MayBeInComment(std::span<const BYTE> file, size_t pos) {
+  for (size_t k = 0; k <= pos && k < 4096; ++k) {
+    const BYTE c = file[pos - k];
+    if (c == '%') return true;
+    if (c == '\n' || c == '\r') return false;
+  }
+  return pos >= 4096;
+}
+
+// At "obj" (at `at`): whether the lexer of RenumberFarObjects may read it as
+// the header of an object numbered `bound` or more. The two numbers are read
+// backwards; what a backward reading cannot tell from a string or comment
+// the lexer passes over counts as a possible far header.
+bool MayBeFarHeader(std::span<const BYTE> file, size_t at, uint64_t bound) {
+  // "obj" alone: neither part of a longer word.
+  if (at > 0 && IsRegular(file[at - 1])) return false;
+  if (at + 3 < file.size() && IsRegular(file[at + 3])) return false;
+  size_t p = at;
+  uint64_t value = 0;
+  for (int number = 0; number < 2; ++number) {
+    while (p > 0 && IsWhite(file[p - 1])) --p;
+    if (p == 0) return false;
+    const BYTE c = file[p - 1];
+    if (!IsDigit(c)) {
+      // ">>" and other marks are tokens of their own; a string's end or a
+      // comment hides what the lexer reads before.
+      if (c == ')' || (c == '>' && !(p >= 2 && file[p - 2] == '>'))) return true;
+      return MayBeInComment(file, p - 1);
+    }
+    if (MayBeInComment(file, p - 1)) return true;
+    const size_t end = p;
+    while (p > 0 && IsDigit(file[p - 1])) --p;
+    // Digits after a letter are part of a word.
+    if (p > 0 && IsRegular(file[p - 1])) return false;
+    if (number == 1) {
+      value = 0;
+      for (size_t k = p; k < end; ++k) value = value > (UINT64_MAX - 9) / 10 ? UINT64_MAX : value * 10 + (file[k] - '0');
+    }
+  }
+  return value >= bound;
+}
+
+// The positions of 'j' and 'x' in file[from, from + 16) as bits, or all
+// positions past the end.
+inline unsigned MarksIn(const BYTE* data, size_t from, size_t size) {
+#if defined(__SSE2__)
+  if (from + 16 <= size) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('j')), _mm_cmpeq_epi8(block, _mm_set1_epi8('x')));
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+  }
+#endif
+  unsigned bits = 0;
+  for (size_t k = 0; k < 16 && from + k < size; ++k)
+    if (data[from + k] == 'j' || data[from + k] == 'x') bits |= 1u << k;
+  return bits;
+}
+
 }  // namespace
+
+FileObjectScan ScanFileObjects(std::span<const BYTE> file) {
+  FileObjectScan scan;
+  const uint64_t bound = ObjectNumberBound(file.size());
+  const BYTE* data = file.data();
+  const size_t size = file.size();
+  auto white = [&](size_t k) { return IsWhite(data[k]); };
+  // "N G" read backwards from `end` as BodyHasObjectsTheTableLeftOut of the
+  // parser reads them: up to 10 digits each after white space.
+  auto numbersBefore = [&](size_t end, int64_t* num, int64_t* gen) {
+    size_t p = end;
+    auto number = [&](int64_t* value) {
+      size_t digits = 0;
+      while (p > 0 && white(p - 1)) --p;
+      int64_t v = 0, scale = 1;
+      while (p > 0 && IsDigit(data[p - 1]) && digits < 10) {
+        v += (data[p - 1] - '0') * scale;
+        scale *= 10;
+        --p;
+        ++digits;
+      }
+      *value = v;
+      return digits > 0 && (p == 0 || !IsDigit(data[p - 1]));
+    };
+    return number(gen) && number(num) && (p == 0 || white(p - 1) || data[p - 1] == '>' || data[p - 1] == ']');
+  };
+  for (size_t block = 0; block < size; block += 16) {
+    for (unsigned bits = MarksIn(data, block, size); bits; bits &= bits - 1) {
+      const size_t pos = block + static_cast<size_t>(__builtin_ctz(bits));
+      if (data[pos] == 'j') {
+        if (pos < 2 || data[pos - 2] != 'o' || data[pos - 1] != 'b') continue;
+        const size_t at = pos - 2;
+        if (!scan.mayClaimFarNumbers && MayBeFarHeader(file, at, bound)) scan.mayClaimFarNumbers = true;
+        if (at == 0 || !white(at - 1)) continue;
+        if (at + 3 < size && !white(at + 3) && !std::strchr("<[(/%", data[at + 3])) continue;
+        int64_t num = 0, gen = 0;
+        if (!numbersBefore(at, &num, &gen) || num <= 0 || num > 8388607 || gen > 65535) continue;
+        scan.headers.emplace_back(static_cast<uint32_t>(num), static_cast<uint32_t>(gen));
+      } else if (!scan.mayClaimFarNumbers) {
+        if (pos + 4 <= size && std::memcmp(data + pos, "xref", 4) == 0 && (pos == 0 || !IsRegular(data[pos - 1])))
+          scan.mayClaimFarNumbers = FarTableSection(file, pos, bound);
+        else if (pos >= 5 && std::memcmp(data + pos - 5, "/Index", 6) == 0)
+          scan.mayClaimFarNumbers = FarIndex(file, pos - 5, bound);
+      }
+    }
+  }
+  return scan;
+}
 
 size_t ObjectNumberBound(size_t fileLength) { return std::max<size_t>(65536, fileLength); }
 
-bool RenumberFarObjects(const std::vector<BYTE>& file, std::vector<BYTE>* pOut) {
+bool RenumberFarObjects(std::span<const BYTE> file, std::vector<BYTE>* pOut) {
   const uint64_t bound = ObjectNumberBound(file.size());
   // Cheap test first: a number that long appears somewhere at all.
   const size_t boundDigits = Digits(bound);
@@ -217,7 +370,7 @@ bool RenumberFarObjects(const std::vector<BYTE>& file, std::vector<BYTE>* pOut) 
   if (state == kXref) closeXrefSections(0);
   if (!far) return false;
 
-  std::vector<BYTE> out = file;
+  std::vector<BYTE> out(file.begin(), file.end());
   // Far objects take the free numbers after the largest near one, in the
   // order they appear; one whose new number would not fit its digits is
   // dropped (number 0, which the backend's repair leaves out).

@@ -268,7 +268,7 @@ void ForgetWideIntegers(pdf_document* doc) {
   WideDocuments().erase(doc);
 }
 
-int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, const std::vector<BYTE>& file) {
+int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, std::span<const BYTE> file) {
   const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
   int count = 0;
   fz_var(count);

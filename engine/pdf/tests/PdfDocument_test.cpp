@@ -266,7 +266,7 @@ TEST(PdfDocument, FileReader_LargeFileReadInPiecesIsWhole) {
   ASSERT_EQ(parser.StartParse(&reader, FALSE, FALSE), 0u);
   EXPECT_GT(reader.m_reads, 1);
   // Read into one buffer of the file's size, not grown in doubling steps.
-  EXPECT_EQ(parser.GetFileData().capacity(), pdf.size());
+  EXPECT_EQ(parser.GetReadBufferCapacity(), pdf.size());
   CPDF_Document* doc = parser.GetDocument();
   ASSERT_NE(doc, nullptr);
   CPDF_Stream* stream = doc->GetPage(0)->GetStream("Contents");
