@@ -112,7 +112,9 @@ std::unique_ptr<CFX_MappedFile> CFX_MappedFile::Map(int fd) {
   if (!g_installed) return nullptr;
   const size_t size = static_cast<size_t>(info.st_size);
   const size_t mapped = (size + g_pageSize - 1) & ~static_cast<size_t>(g_pageSize - 1);
-  void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  // Its pages are mapped at once: the parser reads every byte as the file
+  // opens, and one call maps them faster than a fault for each.
+  void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
   if (data == MAP_FAILED) return nullptr;
   const int slot = ClaimSlot(reinterpret_cast<uintptr_t>(data), mapped);
   if (slot < 0) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 #include <string_view>
 #include <unordered_map>
@@ -229,20 +229,63 @@ bool MayBeFarHeader(std::span<const BYTE> file, size_t at, uint64_t bound) {
   return value >= bound;
 }
 
-// The positions of 'j' and 'x' in file[from, from + 16) as bits, or all
-// positions past the end.
-inline unsigned MarksIn(const BYTE* data, size_t from, size_t size) {
-#if defined(__SSE2__)
-  if (from + 16 <= size) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('j')), _mm_cmpeq_epi8(block, _mm_set1_epi8('x')));
-    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+// Whether the three bytes at `p` start "obj", "xref" ("xre") or "/Index"
+// ("dex").
+inline bool IsMark(const BYTE* p) {
+  return (p[0] == 'o' && p[1] == 'b' && p[2] == 'j') || (p[0] == 'x' && p[1] == 'r' && p[2] == 'e') ||
+         (p[0] == 'd' && p[1] == 'e' && p[2] == 'x');
+}
+
+// Where in data[0, size) the marks of IsMark start, in order: compared many
+// bytes at a time, as the scan reads every byte of the file.
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void FindMarksWide(const BYTE* data, size_t size, std::vector<size_t>* pOut) {
+  size_t i = 0;
+  const __m256i o = _mm256_set1_epi8('o'), b = _mm256_set1_epi8('b'), j = _mm256_set1_epi8('j');
+  const __m256i x = _mm256_set1_epi8('x'), r = _mm256_set1_epi8('r'), e = _mm256_set1_epi8('e');
+  const __m256i d = _mm256_set1_epi8('d');
+  for (; i + 34 <= size; i += 32) {
+    const __m256i c0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+    const __m256i c1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 1));
+    const __m256i c2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 2));
+    const __m256i obj = _mm256_and_si256(_mm256_cmpeq_epi8(c0, o), _mm256_and_si256(_mm256_cmpeq_epi8(c1, b), _mm256_cmpeq_epi8(c2, j)));
+    const __m256i xre = _mm256_and_si256(_mm256_cmpeq_epi8(c0, x), _mm256_and_si256(_mm256_cmpeq_epi8(c1, r), _mm256_cmpeq_epi8(c2, e)));
+    const __m256i dex = _mm256_and_si256(_mm256_cmpeq_epi8(c0, d), _mm256_and_si256(_mm256_cmpeq_epi8(c1, e), _mm256_cmpeq_epi8(c2, x)));
+    for (unsigned bits = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(obj, _mm256_or_si256(xre, dex)))); bits;
+         bits &= bits - 1)
+      pOut->push_back(i + static_cast<size_t>(__builtin_ctz(bits)));
+  }
+  for (; i + 3 <= size; ++i)
+    if (IsMark(data + i)) pOut->push_back(i);
+}
+#endif
+
+void FindMarks(const BYTE* data, size_t size, std::vector<size_t>* pOut) {
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) {
+    FindMarksWide(data, size, pOut);
+    return;
   }
 #endif
-  unsigned bits = 0;
-  for (size_t k = 0; k < 16 && from + k < size; ++k)
-    if (data[from + k] == 'j' || data[from + k] == 'x') bits |= 1u << k;
-  return bits;
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i o = _mm_set1_epi8('o'), b = _mm_set1_epi8('b'), j = _mm_set1_epi8('j');
+  const __m128i x = _mm_set1_epi8('x'), r = _mm_set1_epi8('r'), e = _mm_set1_epi8('e');
+  const __m128i d = _mm_set1_epi8('d');
+  for (; i + 18 <= size; i += 16) {
+    const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+    const __m128i c2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 2));
+    const __m128i obj = _mm_and_si128(_mm_cmpeq_epi8(c0, o), _mm_and_si128(_mm_cmpeq_epi8(c1, b), _mm_cmpeq_epi8(c2, j)));
+    const __m128i xre = _mm_and_si128(_mm_cmpeq_epi8(c0, x), _mm_and_si128(_mm_cmpeq_epi8(c1, r), _mm_cmpeq_epi8(c2, e)));
+    const __m128i dex = _mm_and_si128(_mm_cmpeq_epi8(c0, d), _mm_and_si128(_mm_cmpeq_epi8(c1, e), _mm_cmpeq_epi8(c2, x)));
+    for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(obj, _mm_or_si128(xre, dex)))); bits;
+         bits &= bits - 1)
+      pOut->push_back(i + static_cast<size_t>(__builtin_ctz(bits)));
+  }
+#endif
+  for (; i + 3 <= size; ++i)
+    if (IsMark(data + i)) pOut->push_back(i);
 }
 
 }  // namespace
@@ -272,24 +315,23 @@ FileObjectScan ScanFileObjects(std::span<const BYTE> file) {
     };
     return number(gen) && number(num) && (p == 0 || white(p - 1) || data[p - 1] == '>' || data[p - 1] == ']');
   };
-  for (size_t block = 0; block < size; block += 16) {
-    for (unsigned bits = MarksIn(data, block, size); bits; bits &= bits - 1) {
-      const size_t pos = block + static_cast<size_t>(__builtin_ctz(bits));
-      if (data[pos] == 'j') {
-        if (pos < 2 || data[pos - 2] != 'o' || data[pos - 1] != 'b') continue;
-        const size_t at = pos - 2;
-        if (!scan.mayClaimFarNumbers && MayBeFarHeader(file, at, bound)) scan.mayClaimFarNumbers = true;
-        if (at == 0 || !white(at - 1)) continue;
-        if (at + 3 < size && !white(at + 3) && !std::strchr("<[(/%", data[at + 3])) continue;
-        int64_t num = 0, gen = 0;
-        if (!numbersBefore(at, &num, &gen) || num <= 0 || num > 8388607 || gen > 65535) continue;
-        scan.headers.emplace_back(static_cast<uint32_t>(num), static_cast<uint32_t>(gen));
-      } else if (!scan.mayClaimFarNumbers) {
-        if (pos + 4 <= size && std::memcmp(data + pos, "xref", 4) == 0 && (pos == 0 || !IsRegular(data[pos - 1])))
-          scan.mayClaimFarNumbers = FarTableSection(file, pos, bound);
-        else if (pos >= 5 && std::memcmp(data + pos - 5, "/Index", 6) == 0)
-          scan.mayClaimFarNumbers = FarIndex(file, pos - 5, bound);
-      }
+  std::vector<size_t> marks;
+  FindMarks(data, size, &marks);
+  for (const size_t at : marks) {
+    if (data[at] == 'o') {
+      if (!scan.mayClaimFarNumbers && MayBeFarHeader(file, at, bound)) scan.mayClaimFarNumbers = true;
+      if (at == 0 || !white(at - 1)) continue;
+      if (at + 3 < size && !white(at + 3) && !std::strchr("<[(/%", data[at + 3])) continue;
+      int64_t num = 0, gen = 0;
+      if (!numbersBefore(at, &num, &gen) || num <= 0 || num > 8388607 || gen > 65535) continue;
+      scan.headers.emplace_back(static_cast<uint32_t>(num), static_cast<uint32_t>(gen));
+    } else if (scan.mayClaimFarNumbers) {
+      continue;
+    } else if (data[at] == 'x') {
+      if (at + 4 <= size && data[at + 3] == 'f' && (at == 0 || !IsRegular(data[at - 1])))
+        scan.mayClaimFarNumbers = FarTableSection(file, at, bound);
+    } else if (at >= 3 && std::memcmp(data + at - 3, "/Index", 6) == 0) {
+      scan.mayClaimFarNumbers = FarIndex(file, at - 3, bound);
     }
   }
   return scan;
