@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -105,8 +106,23 @@ int ClaimSlot(uintptr_t start, size_t length) {
 }  // namespace
 
 std::unique_ptr<CFX_MappedFile> CFX_MappedFile::Map(int fd) {
+  struct stat lent;
+  if (fd < 0 || fstat(fd, &lent) != 0 || !S_ISREG(lent.st_mode) || lent.st_size <= 0) return nullptr;
+  // A mapping keeps the open file it was made from until it goes, and with
+  // it a lock (flock) its owner holds there: the file is opened anew, so
+  // that a lender's lock goes when the lender closes the file.
+  const std::string own = "/proc/self/fd/" + std::to_string(fd);
+  const int ownFd = open(own.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (ownFd < 0) return nullptr;
+  std::unique_ptr<CFX_MappedFile> file = MapOwn(ownFd, lent);
+  close(ownFd);
+  return file;
+}
+
+std::unique_ptr<CFX_MappedFile> CFX_MappedFile::MapOwn(int fd, const struct stat& expected) {
   struct stat info;
-  if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) return nullptr;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) return nullptr;
+  if (info.st_dev != expected.st_dev || info.st_ino != expected.st_ino) return nullptr;
   if (static_cast<uint64_t>(info.st_size) > std::numeric_limits<size_t>::max() / 2) return nullptr;
   std::call_once(g_installOnce, InstallGuard);
   if (!g_installed) return nullptr;
@@ -136,7 +152,8 @@ std::unique_ptr<CFX_MappedFile> CFX_MappedFile::MapPath(const char* path) {
     fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return nullptr;
-  std::unique_ptr<CFX_MappedFile> file = Map(fd);
+  struct stat info;
+  std::unique_ptr<CFX_MappedFile> file = fstat(fd, &info) == 0 ? MapOwn(fd, info) : nullptr;
   close(fd);
   return file;
 }

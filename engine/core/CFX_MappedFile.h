@@ -16,13 +16,16 @@
 #include <memory>
 #include <span>
 
+#include <sys/stat.h>
+
 #include "engine/core/fx_system.h"
 
 class CFX_MappedFile {
  public:
   // Maps the regular file open as `fd` (which stays the caller's: the
-  // mapping does not need it once made). Null when `fd` is no regular file,
-  // the file is empty, or it cannot be mapped; the caller reads it then.
+  // mapping is made from an open of its own, so that it holds no lock of
+  // the caller's). Null when `fd` is no regular file, the file is empty, or
+  // it cannot be mapped; the caller reads it then.
   static std::unique_ptr<CFX_MappedFile> Map(int fd);
   // The same for the file at `path` (UTF-8).
   static std::unique_ptr<CFX_MappedFile> MapPath(const char* path);
@@ -41,6 +44,8 @@ class CFX_MappedFile {
 
  private:
   CFX_MappedFile() = default;
+  // Maps `fd`, an open of our own, when it is still the file `expected`.
+  static std::unique_ptr<CFX_MappedFile> MapOwn(int fd, const struct stat& expected);
 
   const BYTE* m_pData = nullptr;
   size_t m_Size = 0;

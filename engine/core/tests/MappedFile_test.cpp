@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,6 +106,17 @@ TEST(MappedFile, FileStreamsLendTheirDescriptorForReadingOnly) {
   reader->Release();
   ASSERT_TRUE(file);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(file->data()), file->size()), "abc");
+
+  // The mapping holds no lock of the lender's: closed, its lock goes.
+  const int lender = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(lender, 0);
+  ASSERT_EQ(flock(lender, LOCK_SH), 0);
+  auto held = CFX_MappedFile::Map(lender);
+  ASSERT_TRUE(held);
+  close(lender);
+  const int other = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  close(other);
 
   CFX_CRTFileStream* writer = CFX_CRTFileStream::Open(path.c_str(), 0);
   ASSERT_NE(writer, nullptr);
