@@ -116,7 +116,7 @@ void MendFreeGenerations(std::vector<BYTE>* pBytes) {
 // original bytes go to a private temporary file first and the whole result
 // is read back from there.
 BOOL WriteIncremental(fz_context* ctx, pdf_document* doc, const pdf_write_options& opts,
-                      const std::vector<BYTE>& original, std::vector<BYTE>& m_Bytes, CFX_ByteString& m_LastError) {
+                      std::span<const BYTE> original, std::vector<BYTE>& m_Bytes, CFX_ByteString& m_LastError) {
   const char* tmpdir = std::getenv("TMPDIR");
   std::string temp = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/fvpdf-XXXXXX";
   int fd = mkstemp(temp.data());
@@ -872,11 +872,11 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   if (incremental) {
     // The backend appends to the bytes it reads (for certificate security,
     // a stand-in of the file); the update follows the file's own bytes.
-    const std::vector<BYTE>& read = parser->GetBackendFileData();
+    const std::span<const BYTE> read = parser->GetBackendFileData();
     const BOOL written = WriteIncremental(ctx, doc, opts, read, m_Bytes, m_LastError);
     writable.Restore();
     if (!written) return FALSE;
-    if (&read != &parser->GetFileData()) std::copy(parser->GetFileData().begin(), parser->GetFileData().end(), m_Bytes.begin());
+    if (read.data() != parser->GetFileData().data()) std::copy(parser->GetFileData().begin(), parser->GetFileData().end(), m_Bytes.begin());
     // The update's integers beyond 32 bits as its objects hold them.
     engine::detail::WriteWideIntegers(ctx, doc, &m_Bytes, parser->GetFileData().size());
     if (parser->IsEncrypted()) RestoreSignatureContents(parser->GetFileData().size());

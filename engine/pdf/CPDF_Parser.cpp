@@ -1,5 +1,6 @@
 #include "engine/pdf/CPDF_Parser.h"
 
+#include "engine/core/CFX_MappedFile.h"
 #include "engine/pdf/CPDF_StandardCryptoHandler.h"
 #include "engine/pdf/CPDF_StandardSecurityHandler.h"
 
@@ -29,7 +30,7 @@ namespace {
 bool IsSpace(BYTE c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t' || c == '\f' || c == 0; }
 
 // Position of needle in data[from, to), or npos.
-size_t FindBytes(const std::vector<BYTE>& data, std::string_view needle, size_t from, size_t to) {
+size_t FindBytes(std::span<const BYTE> data, std::string_view needle, size_t from, size_t to) {
   if (to > data.size()) to = data.size();
   if (from >= to || needle.size() > to - from) return std::string_view::npos;
   std::string_view hay(reinterpret_cast<const char*>(data.data()) + from, to - from);
@@ -37,13 +38,13 @@ size_t FindBytes(const std::vector<BYTE>& data, std::string_view needle, size_t 
   return pos == std::string_view::npos ? pos : pos + from;
 }
 
-size_t ReverseFindBytes(const std::vector<BYTE>& data, std::string_view needle) {
+size_t ReverseFindBytes(std::span<const BYTE> data, std::string_view needle) {
   std::string_view hay(reinterpret_cast<const char*>(data.data()), data.size());
   return hay.rfind(needle);
 }
 
 // Reads a non-negative decimal number at pos (after white space); -1 when none.
-int64_t ReadNumber(const std::vector<BYTE>& data, size_t pos) {
+int64_t ReadNumber(std::span<const BYTE> data, size_t pos) {
   while (pos < data.size() && IsSpace(data[pos])) ++pos;
   int64_t value = -1;
   while (pos < data.size() && data[pos] >= '0' && data[pos] <= '9') {
@@ -55,7 +56,7 @@ int64_t ReadNumber(const std::vector<BYTE>& data, size_t pos) {
 }
 
 // The number after "/Key" within data[from, to); -1 when the key is missing.
-int64_t FindKeyNumber(const std::vector<BYTE>& data, std::string_view key, size_t from, size_t to) {
+int64_t FindKeyNumber(std::span<const BYTE> data, std::string_view key, size_t from, size_t to) {
   size_t at = from;
   while (true) {
     size_t pos = FindBytes(data, key, at, to);
@@ -71,7 +72,7 @@ int64_t FindKeyNumber(const std::vector<BYTE>& data, std::string_view key, size_
 // Same length as "/Encrypt", so that no offset moves.
 constexpr char kLockedEncryptKey[] = "/FvCrypt";
 
-bool StartsWithAt(const std::vector<BYTE>& data, size_t pos, std::string_view text) {
+bool StartsWithAt(std::span<const BYTE> data, size_t pos, std::string_view text) {
   return pos + text.size() <= data.size() && std::memcmp(data.data() + pos, text.data(), text.size()) == 0;
 }
 
@@ -104,7 +105,7 @@ bool ReadEveryObjectOf(fz_context* ctx, pdf_document* doc) {
 // table says ("N G obj" there, after white space and comments), and none
 // sits in an object stream: reading such an object never makes the backend
 // repair the file.
-bool TablePointsAtEveryObject(fz_context* ctx, pdf_document* doc, const std::vector<BYTE>& file) {
+bool TablePointsAtEveryObject(fz_context* ctx, pdf_document* doc, std::span<const BYTE> file) {
   const size_t size = file.size();
   const BYTE* data = file.data();
   auto white = [](BYTE c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; };
@@ -163,40 +164,23 @@ bool TablePointsAtEveryObject(fz_context* ctx, pdf_document* doc, const std::vec
 // body, which the backend only does when the table itself fails to read.
 // Object headers are found as "N G obj" after white space; a reference as
 // "N G R". Streams are not skipped: a header inside stream data needs a
-// matching reference too.
-bool BodyHasObjectsTheTableLeftOut(fz_context* ctx, pdf_document* doc, const std::vector<BYTE>& file) {
+// matching reference too. The headers come from the scan made as the file
+// opened (`pHeaders`), or when that read other bytes, from `file` now.
+bool BodyHasObjectsTheTableLeftOut(fz_context* ctx, pdf_document* doc, std::span<const BYTE> file,
+                                   const std::vector<std::pair<uint32_t, uint32_t>>* pHeaders) {
   const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
-  auto white = [](char c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; };
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
   int length = 0;
   fz_try(ctx) { length = pdf_xref_len(ctx, doc); }
   fz_catch(ctx) { return false; }
-  // Reads "N G" backwards from `end` (just before " obj"/" R"); false when
-  // they are not there.
-  auto numbersBefore = [&](size_t end, int64_t* num, int64_t* gen) {
-    size_t p = end;
-    auto number = [&](int64_t* value) {
-      size_t digits = 0;
-      while (p > 0 && white(bytes[p - 1])) --p;
-      int64_t v = 0, scale = 1;
-      while (p > 0 && digit(bytes[p - 1]) && digits < 10) {
-        v += (bytes[p - 1] - '0') * scale;
-        scale *= 10;
-        --p;
-        ++digits;
-      }
-      *value = v;
-      return digits > 0 && (p == 0 || !digit(bytes[p - 1]));
-    };
-    return number(gen) && number(num) && (p == 0 || white(bytes[p - 1]) || bytes[p - 1] == '>' || bytes[p - 1] == ']');
-  };
+  std::vector<std::pair<uint32_t, uint32_t>> scanned;
+  if (!pHeaders) {
+    scanned = engine::detail::ScanFileObjects(file).headers;
+    pHeaders = &scanned;
+  }
   std::vector<std::pair<int64_t, int64_t>> missing;
-  for (size_t at = bytes.find("obj"); at != std::string_view::npos && missing.size() < 64;
-       at = bytes.find("obj", at + 3)) {
-    if (at == 0 || !white(bytes[at - 1])) continue;
-    if (at + 3 < bytes.size() && !white(bytes[at + 3]) && !std::strchr("<[(/%", bytes[at + 3])) continue;
-    int64_t num = 0, gen = 0;
-    if (!numbersBefore(at, &num, &gen) || num <= 0 || num > 8388607 || gen > 65535) continue;
+  for (size_t k = 0; k < pHeaders->size() && missing.size() < 64; ++k) {
+    const int64_t num = (*pHeaders)[k].first, gen = (*pHeaders)[k].second;
     bool listed = num < length;
     if (listed) {
       fz_try(ctx) {
@@ -301,7 +285,7 @@ bool IsEmptyOwnerPassword(fz_context* ctx, pdf_document* doc) {
 
 // The position after the dictionary that starts at pos ("<<"), skipping
 // strings and comments; npos when it does not end.
-size_t FindDictionaryEnd(const std::vector<BYTE>& data, size_t pos) {
+size_t FindDictionaryEnd(std::span<const BYTE> data, size_t pos) {
   int depth = 0;
   size_t i = pos;
   const size_t n = data.size();
@@ -348,7 +332,7 @@ size_t FindDictionaryEnd(const std::vector<BYTE>& data, size_t pos) {
 // The Encrypt dictionaries of the file: each [start, end) of a dictionary
 // that a trailer's /Encrypt names directly or through an object that the
 // probe (the file read without security) finds.
-std::vector<std::pair<size_t, size_t>> FindEncryptDictionaries(const std::vector<BYTE>& data,
+std::vector<std::pair<size_t, size_t>> FindEncryptDictionaries(std::span<const BYTE> data,
                                                                const CPDF_Parser* pProbe) {
   std::vector<std::pair<size_t, size_t>> found;
   const std::string_view key = "/Encrypt";
@@ -437,13 +421,31 @@ void CPDF_Parser::CloseParser(BOOL) {
   m_Revisions.clear();
 }
 
+void CPDF_Parser::ResetFileData() {
+  m_FileData = {};
+  m_pMappedFile.reset();
+  m_ReadBuffer.clear();
+  m_ReadBuffer.shrink_to_fit();
+}
+
+bool CPDF_Parser::MapFile(std::unique_ptr<CFX_MappedFile> file) {
+  if (!file) return false;
+  m_pMappedFile = std::move(file);
+  m_FileData = m_pMappedFile->bytes();
+  return true;
+}
+
+bool CPDF_Parser::IsFileCutShort() const { return m_pMappedFile && m_pMappedFile->WasCutShort(); }
+
 DWORD CPDF_Parser::StartParse(const char* filename, BOOL) {
   CloseParser();
-  m_FileData.clear();
+  ResetFileData();
   m_FilePath = filename ? filename : "";
   if (!filename || !*filename) return PDFPARSE_ERROR_FILE;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(filename, ec)) return PDFPARSE_ERROR_FILE;
+  if (MapFile(CFX_MappedFile::MapPath(filename))) return ParseData();
+  // Not mapped (an empty file, or no mapping to be had): read.
   std::ifstream in(filename, std::ios::binary);
   if (!in) return PDFPARSE_ERROR_FILE;
   in.seekg(0, std::ios::end);
@@ -451,22 +453,36 @@ DWORD CPDF_Parser::StartParse(const char* filename, BOOL) {
   if (size < 0) return PDFPARSE_ERROR_FILE;
   in.seekg(0, std::ios::beg);
   try {
-    m_FileData.resize(static_cast<size_t>(size));
+    m_ReadBuffer.resize(static_cast<size_t>(size));
   } catch (const std::exception&) {
-    m_FileData.clear();
+    ResetFileData();
     return PDFPARSE_ERROR_FILE;
   }
-  if (size > 0 && !in.read(reinterpret_cast<char*>(m_FileData.data()), size)) return PDFPARSE_ERROR_FILE;
+  if (size > 0 && !in.read(reinterpret_cast<char*>(m_ReadBuffer.data()), size)) {
+    ResetFileData();
+    return PDFPARSE_ERROR_FILE;
+  }
+  m_FileData = m_ReadBuffer;
   return ParseData();
 }
 
 DWORD CPDF_Parser::StartParse(IFX_FileRead* pFileAccess, BOOL, BOOL bOwnFileRead) {
   CloseParser();
-  m_FileData.clear();
+  ResetFileData();
   m_FilePath.Empty();
   if (!pFileAccess) return PDFPARSE_ERROR_FILE;
   FX_FILESIZE size = pFileAccess->GetSize();
   bool ok = size >= 0;
+  // A reader of a whole plain file lends its descriptor: the file is mapped
+  // when it holds the bytes the reader claims.
+  if (ok && size > 0) {
+    std::unique_ptr<CFX_MappedFile> mapped = CFX_MappedFile::Map(pFileAccess->GetPlainFileDescriptor());
+    if (mapped && static_cast<FX_FILESIZE>(mapped->size()) == size) {
+      MapFile(std::move(mapped));
+      if (bOwnFileRead) pFileAccess->Release();
+      return ParseData();
+    }
+  }
   if (ok) {
     // The size is only the reader's claim: read in growing pieces so memory
     // follows the bytes actually delivered, and fail at the first piece the
@@ -481,37 +497,37 @@ DWORD CPDF_Parser::StartParse(IFX_FileRead* pFileAccess, BOOL, BOOL bOwnFileRead
     FX_FILESIZE piece = kFirstPiece;
     if (size <= kMaxReserve) {
       try {
-        m_FileData.reserve(static_cast<size_t>(size));
+        m_ReadBuffer.reserve(static_cast<size_t>(size));
       } catch (const std::exception&) {
       }
     }
     try {
       for (FX_FILESIZE offset = 0; ok && offset < size;) {
         FX_FILESIZE n = std::min(piece, size - offset);
-        size_t have = m_FileData.size();
-        m_FileData.resize(have + static_cast<size_t>(n));
-        ok = pFileAccess->ReadBlock(m_FileData.data() + have, offset, static_cast<size_t>(n));
+        size_t have = m_ReadBuffer.size();
+        m_ReadBuffer.resize(have + static_cast<size_t>(n));
+        ok = pFileAccess->ReadBlock(m_ReadBuffer.data() + have, offset, static_cast<size_t>(n));
         offset += n;
         piece = std::min(piece * 2, kMaxPiece);
       }
     } catch (const std::exception&) {
       ok = false;
     }
-    if (!ok) {
-      m_FileData.clear();
-      m_FileData.shrink_to_fit();
-    }
+    if (!ok) ResetFileData();
   }
   if (bOwnFileRead) pFileAccess->Release();
   if (!ok) return PDFPARSE_ERROR_FILE;
+  m_FileData = m_ReadBuffer;
   return ParseData();
 }
 
 DWORD CPDF_Parser::StartParse(const BYTE* pData, size_t size) {
   CloseParser();
   m_FilePath.Empty();
+  ResetFileData();
   if (!pData && size) return PDFPARSE_ERROR_FILE;
-  m_FileData.assign(pData, pData + size);
+  m_ReadBuffer.assign(pData, pData + size);
+  m_FileData = m_ReadBuffer;
   return ParseData();
 }
 
@@ -535,8 +551,13 @@ DWORD CPDF_Parser::ParseDataImpl() {
   // A table as long as a far object number would take the backend hundreds
   // of MB to make and clear: such a file is read from a renumbered copy,
   // which becomes (or replaces) the stand-in the backend reads.
+  // One pass over the bytes serves both checks of the open that look at the
+  // whole file: far numbers (read in full only when the pass finds a
+  // possible one) and the object headers of the body.
+  const auto scan = std::make_unique<engine::detail::FileObjectScan>(engine::detail::ScanFileObjects(GetBackendFileData()));
+  const bool scannedFileData = m_StandInData.empty();
   bool renumbered = false;
-  {
+  if (scan->mayClaimFarNumbers) {
     std::vector<BYTE> copy;
     renumbered = engine::detail::RenumberFarObjects(GetBackendFileData(), &copy);
     if (renumbered) m_StandInData.swap(copy);
@@ -544,7 +565,7 @@ DWORD CPDF_Parser::ParseDataImpl() {
   fz_var(buf);
   fz_var(stm);
   fz_try(ctx) {
-    const std::vector<BYTE>& source = GetBackendFileData();
+    const std::span<const BYTE> source = GetBackendFileData();
     buf = fz_new_buffer_from_shared_data(ctx, source.data(), source.size());
     // Read in small pieces, so that a long recording can be stopped or let
     // others at the document between them.
@@ -624,11 +645,12 @@ DWORD CPDF_Parser::ParseDataImpl() {
   // An object the table left out, though the file holds it and refers to
   // it (a font a page needs, say): the table is rebuilt from the body, as
   // the backend's repair of a table that fails to read does.
-  if (!m_bProbeOnly && !pdf_was_repaired(ctx, doc) && BodyHasObjectsTheTableLeftOut(ctx, doc, renumbered ? m_StandInData : m_FileData)) {
+  if (!m_bProbeOnly && !pdf_was_repaired(ctx, doc) && BodyHasObjectsTheTableLeftOut(ctx, doc, renumbered ? std::span<const BYTE>(m_StandInData) : m_FileData,
+                                    scannedFileData && !renumbered ? &scan->headers : nullptr)) {
     fz_try(ctx) { pdf_repair_xref(ctx, doc); }
     fz_catch(ctx) {}
   }
-  if (!m_bProbeOnly && (pdf_was_repaired(ctx, doc) || !TablePointsAtEveryObject(ctx, doc, renumbered ? m_StandInData : m_FileData))) {
+  if (!m_bProbeOnly && (pdf_was_repaired(ctx, doc) || !TablePointsAtEveryObject(ctx, doc, renumbered ? std::span<const BYTE>(m_StandInData) : m_FileData))) {
     ReadEveryObjectOf(ctx, doc);
     m_bEveryObjectRead = true;
   }
@@ -643,7 +665,7 @@ DWORD CPDF_Parser::ParseDataImpl() {
     engine::detail::MendPageTree(ctx, doc);
   }
   // Integers beyond 32 bits, which the backend read cut, as the file has them.
-  if (!m_bProbeOnly) engine::detail::RestoreWideIntegers(ctx, doc, renumbered ? m_StandInData : m_FileData);
+  if (!m_bProbeOnly) engine::detail::RestoreWideIntegers(ctx, doc, renumbered ? std::span<const BYTE>(m_StandInData) : m_FileData);
   m_pDocument = std::make_unique<CPDF_Document>();
   m_pDocument->AttachBackend(std::move(backend), this);
   // An update would follow bytes that number objects otherwise.
@@ -665,7 +687,7 @@ DWORD CPDF_Parser::ParseDataImpl() {
 // its Encrypt dictionary is read from there.
 void CPDF_Parser::ReadSecurityOfLockedFile() {
   m_pLockedProbe.reset();
-  std::vector<BYTE> copy = m_FileData;
+  std::vector<BYTE> copy(m_FileData.begin(), m_FileData.end());
   const std::string_view key = "/Encrypt";
   for (size_t pos = 0; (pos = FindBytes(copy, key, pos, copy.size())) != std::string_view::npos; pos += key.size()) {
     size_t after = pos + key.size();
@@ -689,7 +711,7 @@ bool CPDF_Parser::PreparePubKeySecurity() {
   if (!handler->OnInit(pEncrypt, proc)) return false;
   const auto ranges = FindEncryptDictionaries(m_FileData, m_pLockedProbe.get());
   if (ranges.empty()) return false;
-  std::vector<BYTE> standIn = m_FileData;
+  std::vector<BYTE> standIn(m_FileData.begin(), m_FileData.end());
   for (const auto& range : ranges) {
     const CFX_ByteString dict = handler->MakeStandardStandIn(range.second - range.first);
     if (dict.IsEmpty()) return false;

@@ -4,6 +4,9 @@
 // files, authenticates passwords and makes the CPDF_Document.
 
 #include <memory>
+#include <new>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/core/CFX_ByteString.h"
@@ -11,6 +14,7 @@
 #include "engine/core/fx_system.h"
 #include "engine/pdf/CPDF_PubKeySecurityHandler.h"
 
+class CFX_MappedFile;
 class CPDF_Array;
 class CPDF_Dictionary;
 class CPDF_Document;
@@ -40,8 +44,10 @@ class CPDF_Parser {
 
   // Opens the file. Codes: 0 ok, 1 file error, 2 format error, 3 password
   // needed (set another with SetPassword and call again), 4 unsupported
-  // security handler, 5 certificate security error. A reader is read at once
-  // and released when bOwnFileRead.
+  // security handler, 5 certificate security error. A plain file (a path, or
+  // a reader that gives its descriptor) is mapped, not read: the document
+  // reads its bytes from the disk for as long as it is open. Another reader
+  // is read at once and released when bOwnFileRead; memory is copied.
   DWORD StartParse(const char* filename, BOOL bReParse = FALSE);
   DWORD StartParse(IFX_FileRead* pFileAccess, BOOL bReParse = FALSE, BOOL bOwnFileRead = TRUE);
   DWORD StartParse(const BYTE* pData, size_t size);
@@ -99,7 +105,9 @@ class CPDF_Parser {
   BOOL IsRepaired() const;
   // Revisions, newest first, following the startxref / Prev chain.
   const std::vector<CPDF_Revision>& GetRevisions() const { return m_Revisions; }
-  const std::vector<BYTE>& GetFileData() const { return m_FileData; }
+  // The file's bytes, mapped or read; valid until the parser closes or opens
+  // another file.
+  std::span<const BYTE> GetFileData() const { return m_FileData; }
   // Reads every object of the file once (the first call does), so that a
   // file that needs repair is repaired before anything in it changes: a
   // repair rebuilds the backend's objects from the file and would drop the
@@ -109,8 +117,15 @@ class CPDF_Parser {
   void ReadEveryObject();
   // The bytes the backend reads: the file's, or for certificate security
   // the same bytes with a stand-in Encrypt dictionary of the same length.
-  const std::vector<BYTE>& GetBackendFileData() const { return m_StandInData.empty() ? m_FileData : m_StandInData; }
+  std::span<const BYTE> GetBackendFileData() const {
+    return m_StandInData.empty() ? m_FileData : std::span<const BYTE>(m_StandInData);
+  }
   FX_FILESIZE GetFileSize() const { return static_cast<FX_FILESIZE>(m_FileData.size()); }
+  // The memory held for a file read into it (0 for a mapped file).
+  size_t GetReadBufferCapacity() const { return m_ReadBuffer.capacity(); }
+  // Whether another program cut the mapped file short while it was open:
+  // the bytes it lost read as zeros, so what is read from them now is damaged.
+  bool IsFileCutShort() const;
   // The path given to StartParse (empty for readers and memory).
   const CFX_ByteString& GetFilePath() const { return m_FilePath; }
 
@@ -120,8 +135,32 @@ class CPDF_Parser {
   void ScanRevisions();
   void ReadSecurityOfLockedFile();
   bool PreparePubKeySecurity();
+  void ResetFileData();
+  bool MapFile(std::unique_ptr<CFX_MappedFile> file);
 
-  std::vector<BYTE> m_FileData;
+  // Leaves bytes it makes room for as they are, for a reader to fill: a file
+  // read into memory is not first cleared.
+  template <typename T>
+  struct UninitializedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+      using other = UninitializedAllocator<U>;
+    };
+    template <typename U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+
+  // The file's bytes: mapped, or read into m_ReadBuffer. Both outlive the
+  // document (declared before it), whose backend reads them in place.
+  std::unique_ptr<CFX_MappedFile> m_pMappedFile;
+  std::vector<BYTE, UninitializedAllocator<BYTE>> m_ReadBuffer;
+  std::span<const BYTE> m_FileData;
   // A certificate-secured file as the backend reads it: the file's bytes with
   // a standard-handler stand-in in place of its Encrypt dictionary.
   std::vector<BYTE> m_StandInData;

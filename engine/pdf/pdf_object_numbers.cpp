@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <string_view>
 #include <unordered_map>
 
@@ -28,7 +31,7 @@ struct Token {
 
 class Lexer {
  public:
-  explicit Lexer(const std::vector<BYTE>& bytes) : b_(bytes) {}
+  explicit Lexer(std::span<const BYTE> bytes, size_t from = 0) : b_(bytes), i_(from) {}
 
   // The next token outside strings, comments and stream data.
   bool Next(Token* pToken) {
@@ -118,8 +121,8 @@ class Lexer {
     if (at != std::string_view::npos) i_ = at;
   }
 
-  const std::vector<BYTE>& b_;
-  size_t i_ = 0;
+  std::span<const BYTE> b_;
+  size_t i_;
   Token tok_{Token::kOther, 0, 0, 0};
 };
 
@@ -140,11 +143,203 @@ void WriteNumber(std::vector<BYTE>* out, const Token& t, uint64_t value) {
   }
 }
 
+// Whether a table section at `pos` (the keyword "xref") claims numbers
+// past `bound`, read as RenumberFarObjects reads it: integers up to a word
+// other than "n" or "f", every pair but an entry's a section "start count".
+bool FarTableSection(std::span<const BYTE> file, size_t pos, uint64_t bound) {
+  Lexer lexer(file, pos);
+  Token t;
+  if (!lexer.Next(&t) || !lexer.Is(t, "xref")) return false;
+  std::vector<uint64_t> pending;
+  bool far = false;
+  auto close = [&](size_t entries) {
+    for (size_t k = 0; k + 1 + entries < pending.size(); k += 2) far |= pending[k] + pending[k + 1] > bound;
+    pending.clear();
+  };
+  while (lexer.Next(&t)) {
+    if (t.kind == Token::kInteger && pending.size() < 64) {
+      pending.push_back(t.value);
+    } else if (t.kind == Token::kWord && (lexer.Is(t, "n") || lexer.Is(t, "f"))) {
+      close(2);
+    } else {
+      break;
+    }
+  }
+  close(0);
+  return far;
+}
+
+// Whether "/Index [...]" at `pos` names numbers past `bound`.
+bool FarIndex(std::span<const BYTE> file, size_t pos, uint64_t bound) {
+  Lexer lexer(file, pos);
+  Token t;
+  if (!lexer.Next(&t) || t.kind != Token::kName || !lexer.Is(t, "/Index")) return false;
+  if (!lexer.Next(&t) || t.kind != Token::kOpenArray) return false;
+  uint64_t first = 0;
+  bool half = false;
+  while (lexer.Next(&t) && t.kind == Token::kInteger) {
+    if (half && first + t.value > bound) return true;
+    first = t.value;
+    half = !half;
+  }
+  return false;
+}
+
+// Whether a comment may hold the byte at `pos`: a '%' before it on its
+// line (or a line too long to tell).
+bool MayBeInComment(std::span<const BYTE> file, size_t pos) {
+  for (size_t k = 0; k <= pos && k < 4096; ++k) {
+    const BYTE c = file[pos - k];
+    if (c == '%') return true;
+    if (c == '\n' || c == '\r') return false;
+  }
+  return pos >= 4096;
+}
+
+// At "obj" (at `at`): whether the lexer of RenumberFarObjects may read it as
+// the header of an object numbered `bound` or more. The two numbers are read
+// backwards; what a backward reading cannot tell from a string or comment
+// the lexer passes over counts as a possible far header.
+bool MayBeFarHeader(std::span<const BYTE> file, size_t at, uint64_t bound) {
+  // "obj" alone: neither part of a longer word.
+  if (at > 0 && IsRegular(file[at - 1])) return false;
+  if (at + 3 < file.size() && IsRegular(file[at + 3])) return false;
+  size_t p = at;
+  uint64_t value = 0;
+  for (int number = 0; number < 2; ++number) {
+    while (p > 0 && IsWhite(file[p - 1])) --p;
+    if (p == 0) return false;
+    const BYTE c = file[p - 1];
+    if (!IsDigit(c)) {
+      // ">>" and other marks are tokens of their own; a string's end or a
+      // comment hides what the lexer reads before.
+      if (c == ')' || (c == '>' && !(p >= 2 && file[p - 2] == '>'))) return true;
+      return MayBeInComment(file, p - 1);
+    }
+    if (MayBeInComment(file, p - 1)) return true;
+    const size_t end = p;
+    while (p > 0 && IsDigit(file[p - 1])) --p;
+    // Digits after a letter are part of a word.
+    if (p > 0 && IsRegular(file[p - 1])) return false;
+    if (number == 1) {
+      value = 0;
+      for (size_t k = p; k < end; ++k) value = value > (UINT64_MAX - 9) / 10 ? UINT64_MAX : value * 10 + (file[k] - '0');
+    }
+  }
+  return value >= bound;
+}
+
+// Whether the three bytes at `p` start "obj", "xref" ("xre") or "/Index"
+// ("dex").
+inline bool IsMark(const BYTE* p) {
+  return (p[0] == 'o' && p[1] == 'b' && p[2] == 'j') || (p[0] == 'x' && p[1] == 'r' && p[2] == 'e') ||
+         (p[0] == 'd' && p[1] == 'e' && p[2] == 'x');
+}
+
+// Where in data[0, size) the marks of IsMark start, in order: compared many
+// bytes at a time, as the scan reads every byte of the file.
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void FindMarksWide(const BYTE* data, size_t size, std::vector<size_t>* pOut) {
+  size_t i = 0;
+  const __m256i o = _mm256_set1_epi8('o'), b = _mm256_set1_epi8('b'), j = _mm256_set1_epi8('j');
+  const __m256i x = _mm256_set1_epi8('x'), r = _mm256_set1_epi8('r'), e = _mm256_set1_epi8('e');
+  const __m256i d = _mm256_set1_epi8('d');
+  for (; i + 34 <= size; i += 32) {
+    const __m256i c0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+    const __m256i c1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 1));
+    const __m256i c2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 2));
+    const __m256i obj = _mm256_and_si256(_mm256_cmpeq_epi8(c0, o), _mm256_and_si256(_mm256_cmpeq_epi8(c1, b), _mm256_cmpeq_epi8(c2, j)));
+    const __m256i xre = _mm256_and_si256(_mm256_cmpeq_epi8(c0, x), _mm256_and_si256(_mm256_cmpeq_epi8(c1, r), _mm256_cmpeq_epi8(c2, e)));
+    const __m256i dex = _mm256_and_si256(_mm256_cmpeq_epi8(c0, d), _mm256_and_si256(_mm256_cmpeq_epi8(c1, e), _mm256_cmpeq_epi8(c2, x)));
+    for (unsigned bits = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(obj, _mm256_or_si256(xre, dex)))); bits;
+         bits &= bits - 1)
+      pOut->push_back(i + static_cast<size_t>(__builtin_ctz(bits)));
+  }
+  for (; i + 3 <= size; ++i)
+    if (IsMark(data + i)) pOut->push_back(i);
+}
+#endif
+
+void FindMarks(const BYTE* data, size_t size, std::vector<size_t>* pOut) {
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) {
+    FindMarksWide(data, size, pOut);
+    return;
+  }
+#endif
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i o = _mm_set1_epi8('o'), b = _mm_set1_epi8('b'), j = _mm_set1_epi8('j');
+  const __m128i x = _mm_set1_epi8('x'), r = _mm_set1_epi8('r'), e = _mm_set1_epi8('e');
+  const __m128i d = _mm_set1_epi8('d');
+  for (; i + 18 <= size; i += 16) {
+    const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+    const __m128i c2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 2));
+    const __m128i obj = _mm_and_si128(_mm_cmpeq_epi8(c0, o), _mm_and_si128(_mm_cmpeq_epi8(c1, b), _mm_cmpeq_epi8(c2, j)));
+    const __m128i xre = _mm_and_si128(_mm_cmpeq_epi8(c0, x), _mm_and_si128(_mm_cmpeq_epi8(c1, r), _mm_cmpeq_epi8(c2, e)));
+    const __m128i dex = _mm_and_si128(_mm_cmpeq_epi8(c0, d), _mm_and_si128(_mm_cmpeq_epi8(c1, e), _mm_cmpeq_epi8(c2, x)));
+    for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(obj, _mm_or_si128(xre, dex)))); bits;
+         bits &= bits - 1)
+      pOut->push_back(i + static_cast<size_t>(__builtin_ctz(bits)));
+  }
+#endif
+  for (; i + 3 <= size; ++i)
+    if (IsMark(data + i)) pOut->push_back(i);
+}
+
 }  // namespace
+
+FileObjectScan ScanFileObjects(std::span<const BYTE> file) {
+  FileObjectScan scan;
+  const uint64_t bound = ObjectNumberBound(file.size());
+  const BYTE* data = file.data();
+  const size_t size = file.size();
+  auto white = [&](size_t k) { return IsWhite(data[k]); };
+  // "N G" read backwards from `end` as BodyHasObjectsTheTableLeftOut of the
+  // parser reads them: up to 10 digits each after white space.
+  auto numbersBefore = [&](size_t end, int64_t* num, int64_t* gen) {
+    size_t p = end;
+    auto number = [&](int64_t* value) {
+      size_t digits = 0;
+      while (p > 0 && white(p - 1)) --p;
+      int64_t v = 0, scale = 1;
+      while (p > 0 && IsDigit(data[p - 1]) && digits < 10) {
+        v += (data[p - 1] - '0') * scale;
+        scale *= 10;
+        --p;
+        ++digits;
+      }
+      *value = v;
+      return digits > 0 && (p == 0 || !IsDigit(data[p - 1]));
+    };
+    return number(gen) && number(num) && (p == 0 || white(p - 1) || data[p - 1] == '>' || data[p - 1] == ']');
+  };
+  std::vector<size_t> marks;
+  FindMarks(data, size, &marks);
+  for (const size_t at : marks) {
+    if (data[at] == 'o') {
+      if (!scan.mayClaimFarNumbers && MayBeFarHeader(file, at, bound)) scan.mayClaimFarNumbers = true;
+      if (at == 0 || !white(at - 1)) continue;
+      if (at + 3 < size && !white(at + 3) && !std::strchr("<[(/%", data[at + 3])) continue;
+      int64_t num = 0, gen = 0;
+      if (!numbersBefore(at, &num, &gen) || num <= 0 || num > 8388607 || gen > 65535) continue;
+      scan.headers.emplace_back(static_cast<uint32_t>(num), static_cast<uint32_t>(gen));
+    } else if (scan.mayClaimFarNumbers) {
+      continue;
+    } else if (data[at] == 'x') {
+      if (at + 4 <= size && data[at + 3] == 'f' && (at == 0 || !IsRegular(data[at - 1])))
+        scan.mayClaimFarNumbers = FarTableSection(file, at, bound);
+    } else if (at >= 3 && std::memcmp(data + at - 3, "/Index", 6) == 0) {
+      scan.mayClaimFarNumbers = FarIndex(file, at - 3, bound);
+    }
+  }
+  return scan;
+}
 
 size_t ObjectNumberBound(size_t fileLength) { return std::max<size_t>(65536, fileLength); }
 
-bool RenumberFarObjects(const std::vector<BYTE>& file, std::vector<BYTE>* pOut) {
+bool RenumberFarObjects(std::span<const BYTE> file, std::vector<BYTE>* pOut) {
   const uint64_t bound = ObjectNumberBound(file.size());
   // Cheap test first: a number that long appears somewhere at all.
   const size_t boundDigits = Digits(bound);
@@ -217,7 +412,7 @@ bool RenumberFarObjects(const std::vector<BYTE>& file, std::vector<BYTE>* pOut) 
   if (state == kXref) closeXrefSections(0);
   if (!far) return false;
 
-  std::vector<BYTE> out = file;
+  std::vector<BYTE> out(file.begin(), file.end());
   // Far objects take the free numbers after the largest near one, in the
   // order they appear; one whose new number would not fit its digits is
   // dropped (number 0, which the backend's repair leaves out).

@@ -11,6 +11,9 @@
 // limit.
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/core/fx_system.h"
@@ -28,6 +31,20 @@ size_t ObjectNumberBound(size_t fileLength);
 // which reads as null), "startxref" is made unreadable so that the backend
 // rebuilds its table from the objects. False (and *pOut untouched) for
 // every other file. Strings, comments and stream data are left as they are.
-bool RenumberFarObjects(const std::vector<BYTE>& file, std::vector<BYTE>* pOut);
+bool RenumberFarObjects(std::span<const BYTE> file, std::vector<BYTE>* pOut);
+
+// What one pass over a file's bytes finds for the checks made when it
+// opens, so that the file is read once, not once for each.
+struct FileObjectScan {
+  // The object headers "N G obj" (the numbers after white space, "obj"
+  // standing alone), in the order of the file, as a repair finds them in
+  // the body: N from 1 to 8388607, G up to 65535. Stream data and strings
+  // are not skipped.
+  std::vector<std::pair<uint32_t, uint32_t>> headers;
+  // Whether the file may claim a table past ObjectNumberBound: false only
+  // when RenumberFarObjects would return false.
+  bool mayClaimFarNumbers = false;
+};
+FileObjectScan ScanFileObjects(std::span<const BYTE> file);
 
 }  // namespace engine::detail

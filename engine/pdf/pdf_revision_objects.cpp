@@ -92,7 +92,7 @@ std::unique_ptr<CPDF_Parser> PDF_OpenRevisionBytes(const CPDF_Parser* pParser, c
 std::unique_ptr<CPDF_Parser> PDF_OpenRevision(const CPDF_Parser* pParser, size_t index) {
   if (!pParser || index >= pParser->GetRevisions().size()) return nullptr;
   const FX_FILESIZE end = pParser->GetRevisions()[index].endOffset;
-  const std::vector<BYTE>& file = pParser->GetFileData();
+  const std::span<const BYTE> file = pParser->GetFileData();
   if (end <= 0 || static_cast<size_t>(end) > file.size()) return nullptr;
   return PDF_OpenRevisionBytes(pParser, file.data(), static_cast<size_t>(end));
 }

@@ -17,7 +17,14 @@ constexpr int kMaxDepth = 64;
 constexpr int64_t kMaxObjectStreamBytes = 16 * 1024 * 1024;
 
 bool IsWhite(char c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
-bool IsDelimiter(char c) { return std::strchr("()<>[]{}/%", c) != nullptr && c != 0; }
+bool IsDelimiter(char c) {
+  switch (c) {
+    case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/': case '%':
+      return true;
+    default:
+      return false;
+  }
+}
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Documents whose backend holds integers beyond 32 bits.
@@ -268,7 +275,7 @@ void ForgetWideIntegers(pdf_document* doc) {
   WideDocuments().erase(doc);
 }
 
-int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, const std::vector<BYTE>& file) {
+int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, std::span<const BYTE> file) {
   const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
   int count = 0;
   fz_var(count);

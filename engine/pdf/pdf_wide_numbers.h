@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/fx_system.h"
@@ -25,7 +26,7 @@ int32_t WrapTo32Bits(int64_t value);
 // table lists (outside strings, comments and stream data; in its object
 // streams while those are 16 MiB or less) and gives the backend's objects
 // their values (up to 64 bits). Returns how many.
-int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, const std::vector<BYTE>& file);
+int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, std::span<const BYTE> file);
 
 // Notes that the backend document holds integers beyond 32 bits (an object
 // of ours was written into it with one).

@@ -173,7 +173,7 @@ bool CSG_DMDetector::Permitted(DWORD num, const CPDF_Object* pCurrent, const CPD
 
 int CSG_DMDetector::Detect(const CPDF_Dictionary& value, FX_FILESIZE signedEnd) {
   if (!m_pParser || !m_pParser->GetDocument()) return 0;
-  const std::vector<BYTE>& file = m_pParser->GetFileData();
+  const std::span<const BYTE> file = m_pParser->GetFileData();
   if (signedEnd <= 0 || static_cast<size_t>(signedEnd) > file.size()) return 4;
   if (static_cast<size_t>(signedEnd) == file.size()) return 0;
   // The objects the later revisions define.

@@ -579,7 +579,7 @@ int CSG_SignatureC::SaveBackupCopy(IPDE_PEDocument* pDoc, CFX_WideString* pPath,
     if (!pDoc->IsModified() && parser && !parser->GetFileData().empty()) {
       // Unchanged since it was read: the file's own bytes are the document
       // as it stands, and the live document is not written twice.
-      const std::vector<BYTE>& bytes = parser->GetFileData();
+      const std::span<const BYTE> bytes = parser->GetFileData();
       ok = out.WriteBlock(bytes.data(), bytes.size()) != FALSE;
     } else {
       CPDF_Creator creator(pdf);

@@ -45,7 +45,7 @@ bool IsWhite(BYTE c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
 
 // The bytes [a, b) are "<hex>" and decode to `contents`, right after a
 // "/Contents" key.
-bool IsContentsString(const std::vector<BYTE>& file, FX_FILESIZE a, FX_FILESIZE b, const CFX_ByteString& contents) {
+bool IsContentsString(std::span<const BYTE> file, FX_FILESIZE a, FX_FILESIZE b, const CFX_ByteString& contents) {
   if (b - a < 2 || file[static_cast<size_t>(a)] != '<' || file[static_cast<size_t>(b - 1)] != '>') return false;
   std::string decoded;
   int high = -1;
@@ -109,7 +109,7 @@ int CheckSignatureByteRange(const CPDF_Parser& parser, const CPDF_Dictionary& va
   FX_FILESIZE n[4];
   for (DWORD i = 0; i < 4; ++i)
     if (!Offset(*ranges, i, &n[i])) return 0;
-  const std::vector<BYTE>& file = parser.GetFileData();
+  const std::span<const BYTE> file = parser.GetFileData();
   const FX_FILESIZE size = static_cast<FX_FILESIZE>(file.size());
   // [0, a) [b, e): each number within the file before any addition.
   if (n[0] != 0 || n[1] > size || n[2] > size || n[3] > size) return 0;
@@ -141,7 +141,7 @@ struct SG_SignedData {
 // False when the value is unsigned or its byte range is not sound.
 bool ReadSignedData(const CPDF_Parser& parser, const CPDF_Dictionary& value, SG_SignedData* data) {
   if (!IsSignedValue(value) || !CheckSignatureByteRange(parser, value, &data->range)) return false;
-  const std::vector<BYTE>& file = parser.GetFileData();
+  const std::span<const BYTE> file = parser.GetFileData();
   data->pieces[0] = file.data();
   data->pieces[1] = file.data() + data->range.b;
   data->sizes[0] = static_cast<DWORD>(data->range.a);
@@ -179,7 +179,7 @@ int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value
   };
   SG_SignedData data;
   if (!ReadSignedData(parser, value, &data)) return finish(4);
-  const std::vector<BYTE>& file = parser.GetFileData();
+  const std::span<const BYTE> file = parser.GetFileData();
   const CFX_ByteString subFilter = value.GetString("SubFilter");
   ISG_SignatureHandler* handler = handlers.GetHandler(subFilter);
   int outcome = 1;

@@ -118,11 +118,21 @@ TEST(FarObjectNumbers, OnlyFarClaimsAreRenumbered) {
     const char* name;
     std::string file;
     bool renumbered;
+    bool scanOnly = false;  // the opening scan tells, without the full reading
   };
+  const std::string near = FileWith({{1, kCatalog}}, "/Root 1 0 R");
   const Case cases[] = {
       {"sound", FileWith({{1, kCatalog}, {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}, {3, kPage}},
                          "/Size 4 /Root 1 0 R"),
-       false},
+       false, true},
+      {"a sound cross-reference stream index",
+       FileWith({{1, kCatalog}, {2, "<< /Type /XRef /Index [0 3] /W [1 2 1] >>"}}, "/Root 1 0 R"), false, true},
+      // What a backward reading of a header cannot tell (a comment or string
+      // the lexer passes over) is read in full.
+      {"a far header, a comment before its keyword", near + "7999999 0 % 1 2\nobj (far) endobj\n", true},
+      {"a far header, a comment between its numbers", near + "7999999 %c\n0 obj (far) endobj\n", true},
+      {"a far header, a string before its keyword", near + "7999999 0 (x) obj (far) endobj\n", true},
+      {"a far header, a hexadecimal string before its keyword", near + "7999999 0 <41> obj (far) endobj\n", true},
       {"far numbers in a string, a comment and stream data",
        FileWith({{1, kCatalog}, {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /T (7999999 0 obj) >>"},
                  {3, "<< /Length 31 >>\n" + stream}, {4, "% 7999999 0 obj\n5"}},
@@ -149,6 +159,10 @@ TEST(FarObjectNumbers, OnlyFarClaimsAreRenumbered) {
     const std::vector<BYTE> bytes(c.file.begin(), c.file.end());
     std::vector<BYTE> out;
     ASSERT_EQ(engine::detail::RenumberFarObjects(bytes, &out), c.renumbered);
+    // The scan every open makes finds each far claim; a sound file needs no more.
+    const bool mayClaim = engine::detail::ScanFileObjects(bytes).mayClaimFarNumbers;
+    if (c.renumbered) EXPECT_TRUE(mayClaim);
+    if (c.scanOnly) EXPECT_FALSE(mayClaim);
     if (!c.renumbered) continue;
     ASSERT_EQ(out.size(), bytes.size());  // every offset stays
     const std::string text(out.begin(), out.end());

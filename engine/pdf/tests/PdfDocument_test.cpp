@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -266,7 +267,7 @@ TEST(PdfDocument, FileReader_LargeFileReadInPiecesIsWhole) {
   ASSERT_EQ(parser.StartParse(&reader, FALSE, FALSE), 0u);
   EXPECT_GT(reader.m_reads, 1);
   // Read into one buffer of the file's size, not grown in doubling steps.
-  EXPECT_EQ(parser.GetFileData().capacity(), pdf.size());
+  EXPECT_EQ(parser.GetReadBufferCapacity(), pdf.size());
   CPDF_Document* doc = parser.GetDocument();
   ASSERT_NE(doc, nullptr);
   CPDF_Stream* stream = doc->GetPage(0)->GetStream("Contents");
@@ -289,6 +290,48 @@ TEST(PdfDocument, FileReader_OpensLikeAPath) {
   ASSERT_EQ(parser.GetRevisions().size(), 1u);
   EXPECT_EQ(parser.GetRevisions()[0].endOffset, static_cast<FX_FILESIZE>(pdf.size()));
   EXPECT_EQ(parser.GetObjectOffset(1), static_cast<FX_FILESIZE>(pdf.find("1 0 obj")));
+}
+
+// A plain file, by path or through a reader of it, is mapped rather than
+// read. Cut short by another program while open, it reads as damaged data
+// (the lost bytes as zeros) instead of ending the process; a save over the
+// path replaces the file, and the document still reads the bytes it opened.
+TEST(PdfDocument, MappedFile_SurvivesTheFileCutShortOrReplaced) {
+  fvtest::ScopedTempDir dir;
+  const std::string content = "BT /F1 12 Tf 72 720 Td (Last page) Tj ET\n" + std::string(64 * 1024, ' ') + "%end";
+  const std::string pdf = pdftest::BuildPdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>",
+       "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792] >>",
+       "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << >> >>",
+       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"});
+  const std::string path = dir.Child("in.pdf");
+  auto contents = [](CPDF_Parser& parser) {
+    CPDF_StreamAcc acc;
+    acc.LoadAllData(parser.GetDocument()->GetPage(0)->GetStream("Contents"));
+    return std::string(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize());
+  };
+
+  ASSERT_TRUE(pdftest::WriteFile(path, pdf));
+  IFX_FileRead* reader = FX_CreateFileRead(path.c_str());
+  ASSERT_NE(reader, nullptr);
+  CPDF_Parser byReader;
+  ASSERT_EQ(byReader.StartParse(reader), 0u);  // releases the reader
+  EXPECT_EQ(byReader.GetReadBufferCapacity(), 0u);
+  CPDF_Creator creator(byReader.GetDocument());
+  ASSERT_TRUE(creator.Create(path.c_str()));  // renamed over the path
+  EXPECT_EQ(contents(byReader), content);
+  EXPECT_FALSE(byReader.IsFileCutShort());
+
+  ASSERT_TRUE(pdftest::WriteFile(path, pdf));
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(path.c_str()), 0u);
+  EXPECT_EQ(parser.GetReadBufferCapacity(), 0u);
+  EXPECT_EQ(parser.GetFileSize(), static_cast<FX_FILESIZE>(pdf.size()));
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(pdf.find("stream") + 100)), 0);
+  EXPECT_NE(contents(parser), content);
+  EXPECT_TRUE(parser.IsFileCutShort());
+  CPDF_Creator save(parser.GetDocument());
+  save.Create(dir.Child("out.pdf").c_str());  // whatever it makes of the damage, it returns
 }
 
 TEST(PdfDocument, SaveIncremental_KeepsEarlierBytesAndWritesOnlyChanges) {
