@@ -62,7 +62,7 @@ void CBF_HighLight::RefreshDocuments() {
 int CBF_HighLight::HasFormFields(IPDE_PEDocument* pDoc) {
   CReader_InterForm* pForm = pDoc ? pDoc->GetFormHandler() : nullptr;
   CPDF_InterForm* pInterForm = pForm ? pForm->GetInterForm() : nullptr;
-  return pInterForm && pInterForm->CountFields() > 0 ? 1 : 0;
+  return pInterForm && pInterForm->HasFields() ? 1 : 0;
 }
 
 int CBF_HighLight::CanFillForm(IPDE_PEDocument* pDoc) { return pDoc && pDoc->IsAllowed(0x100) ? 1 : 0; }

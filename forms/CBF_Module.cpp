@@ -339,6 +339,9 @@ int CBF_Module::CopyFormFields(CPDF_InterForm* pTargetForm, int nInsertAt, CPDF_
   if (!pTarget || !pSource || nCount <= 0)
     return 0;
   CPDF_InterForm sourceForm(pSource, FALSE);
+  // The copies take each widget's field as the whole form has it (a second
+  // dictionary of a name belongs to the first one's field).
+  sourceForm.LoadFieldTree();
   CBF_FiledsCopy copier(pTarget, pSource, pTargetForm);
   for (int k = 0; k < nCount; ++k) {
     CPDF_Dictionary* pSourcePage = pSource->GetPage(nFirstPage + k);

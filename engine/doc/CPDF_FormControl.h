@@ -89,6 +89,7 @@ class CPDF_FormControl {
 
  private:
   friend class CPDF_FormField;
+  friend class CPDF_InterForm;
   // Sets the appearance state to the on state or Off.
   void CheckControl(BOOL bChecked);
 

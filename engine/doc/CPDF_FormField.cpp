@@ -210,7 +210,15 @@ BOOL CPDF_FormField::SetTextValue(const CFX_WideString& value, BOOL bNotify) {
   return TRUE;
 }
 
+CPDF_FormField* CPDF_FormField::WholeFormField() {
+  if (m_pForm)
+    m_pForm->LoadFieldTree();
+  return m_pJoined;
+}
+
 BOOL CPDF_FormField::SetValue(const CFX_WideString& value, BOOL bNotify) {
+  if (CPDF_FormField* pField = WholeFormField())
+    return pField->SetValue(value, bNotify);
   switch (GetType()) {
     case Text:
     case RichText:
@@ -250,6 +258,8 @@ BOOL CPDF_FormField::SetValue(const CFX_WideString& value, BOOL bNotify) {
 }
 
 BOOL CPDF_FormField::ResetField(BOOL bNotify) {
+  if (CPDF_FormField* pField = WholeFormField())
+    return pField->ResetField(bNotify);
   switch (GetType()) {
     case CheckBox:
     case RadioButton: {
@@ -482,6 +492,8 @@ BOOL CPDF_FormField::IsItemDefaultSelected(int index) const {
 }
 
 BOOL CPDF_FormField::SetItemSelection(int index, BOOL bSelected, BOOL bNotify) {
+  if (CPDF_FormField* pField = WholeFormField())
+    return pField->SetItemSelection(index, bSelected, bNotify);
   Type type = GetType();
   if ((type != ListBox && type != ComboBox) || index < 0 || index >= CountOptions())
     return FALSE;
@@ -503,6 +515,8 @@ BOOL CPDF_FormField::SetItemSelection(int index, BOOL bSelected, BOOL bNotify) {
 }
 
 BOOL CPDF_FormField::ClearSelection(BOOL bNotify) {
+  if (CPDF_FormField* pField = WholeFormField())
+    return pField->ClearSelection(bNotify);
   Type type = GetType();
   if (type != ListBox && type != ComboBox)
     return FALSE;
@@ -538,6 +552,9 @@ int CPDF_FormField::CountCheckedControls() const {
 }
 
 BOOL CPDF_FormField::CheckControl(int iControlIndex, BOOL bChecked, BOOL bNotify) {
+  CPDF_FormControl* pChecked = GetControl(iControlIndex);
+  if (CPDF_FormField* pField = WholeFormField())
+    return pField->CheckControl(pField->GetControlIndex(pChecked), bChecked, bNotify);
   Type type = GetType();
   if ((type != CheckBox && type != RadioButton) || iControlIndex < 0 || iControlIndex >= CountControls())
     return FALSE;

@@ -128,6 +128,9 @@ class CPDF_FormField {
  private:
   friend class CPDF_InterForm;
   CPDF_FormControl* AddControl(CPDF_Dictionary* pWidgetDict);
+  // A value change needs the whole form: reads its field tree, and answers
+  // the field this one joined then (null when it stays itself).
+  CPDF_FormField* WholeFormField();
   CPDF_FormNotify* GetNotify() const;
   void MarkModified();
   BOOL SetTextValue(const CFX_WideString& value, BOOL bNotify);
@@ -138,4 +141,7 @@ class CPDF_FormField {
   CPDF_InterForm* m_pForm;
   CPDF_Dictionary* m_pDict;
   std::vector<std::unique_ptr<CPDF_FormControl>> m_Controls;
+  // The field of the same full name this one joined when the field tree
+  // was read (it was made with its page before that).
+  CPDF_FormField* m_pJoined = nullptr;
 };

@@ -138,7 +138,10 @@ void CollectFdfFields(const CPDF_Array* pFields, const CFX_WideString& prefix, i
 
 CPDF_InterForm::CPDF_InterForm(CPDF_Document* pDocument, BOOL bGenerateAP)
     : m_pDocument(pDocument), m_bGenerateAP(bGenerateAP) {
-  LoadFields();
+  // A document without a field tree has nothing to wait for.
+  CPDF_Dictionary* pForm = GetFormDict();
+  if (!pForm || !pForm->GetArray("Fields"))
+    m_bTreeLoaded = true;
 }
 
 CPDF_InterForm::~CPDF_InterForm() = default;
@@ -153,19 +156,111 @@ void CPDF_InterForm::ReloadForm() {
   m_FieldMap.clear();
   m_ControlMap.clear();
   m_Fields.clear();
+  m_MergedFields.clear();
   LoadFields();
 }
 
+void CPDF_InterForm::LoadFieldTree() const {
+  if (!m_bTreeLoaded)
+    const_cast<CPDF_InterForm*>(this)->LoadFields();
+}
+
 void CPDF_InterForm::LoadFields() {
+  m_bTreeLoaded = true;
+  // Fields made with their pages wait to be placed in tree order.
+  std::vector<CPDF_FormField*> early;
+  for (auto& pField : m_Fields) {
+    early.push_back(pField.get());
+    m_Unplaced.emplace(pField.get(), std::move(pField));
+  }
+  m_Fields.clear();
+  DropNameIndex();
   m_Visited.clear();
   m_NodeCount = 0;
   CPDF_Dictionary* pForm = GetFormDict();
   CPDF_Array* pFields = pForm ? pForm->GetArray("Fields") : nullptr;
-  if (!pFields)
-    return;
-  for (DWORD i = 0; i < pFields->GetCount(); ++i)
+  for (DWORD i = 0; pFields && i < pFields->GetCount(); ++i)
     LoadField(pFields->GetDict(i), 0);
   m_Visited.clear();
+  // Those the tree does not reach follow, as a page's widgets outside the
+  // tree do.
+  for (CPDF_FormField* pField : early) {
+    auto it = m_Unplaced.find(pField);
+    if (it != m_Unplaced.end())
+      m_Fields.push_back(std::move(it->second));
+  }
+  m_Unplaced.clear();
+  DropNameIndex();
+}
+
+CPDF_FormField* CPDF_InterForm::FindFieldByFullName(const CFX_WideString& csFullName) const {
+  const std::vector<size_t> found = FieldsReached(csFullName, false);
+  return found.empty() ? nullptr : m_Fields[found.front()].get();
+}
+
+CPDF_FormField* CPDF_InterForm::PlaceEarlyField(CPDF_FormField* pField) {
+  auto it = m_Unplaced.find(pField);
+  if (it == m_Unplaced.end())
+    return pField;
+  std::unique_ptr<CPDF_FormField> pOwned = std::move(it->second);
+  m_Unplaced.erase(it);
+  const CFX_WideString fullName = pField->GetFullName();
+  CPDF_FormField* pEarlier = fullName.IsEmpty() ? nullptr : FindFieldByFullName(fullName);
+  if (!pEarlier) {
+    m_Fields.push_back(std::move(pOwned));
+    if (m_bNameIndexBuilt)
+      m_NameIndex.emplace(fullName, m_Fields.size() - 1);
+    return pField;
+  }
+  // Its controls move over (the same objects); its dictionaries lead there.
+  for (auto& pControl : pField->m_Controls) {
+    pControl->m_pField = pEarlier;
+    pEarlier->m_Controls.push_back(std::move(pControl));
+  }
+  pField->m_Controls.clear();
+  for (auto& entry : m_FieldMap) {
+    if (entry.second == pField)
+      entry.second = pEarlier;
+  }
+  pField->m_pJoined = pEarlier;
+  m_MergedFields.push_back(std::move(pOwned));
+  return pEarlier;
+}
+
+void CPDF_InterForm::LoadWidgetField(CPDF_Dictionary* pWidget) {
+  CPDF_Dictionary* pParent = pWidget->GetDict("Parent");
+  CPDF_Dictionary* pFieldDict = (pWidget->KeyExist("T") || !pParent) ? pWidget : pParent;
+  CPDF_FormField* pField = nullptr;
+  auto known = m_FieldMap.find(pFieldDict);
+  if (known != m_FieldMap.end()) {
+    pField = known->second;
+  } else {
+    // As at a whole read: a second dictionary of a full name joins the
+    // field of the first.
+    CPDF_FormField probe(this, pFieldDict);
+    const CFX_WideString fullName = probe.GetFullName();
+    pField = fullName.IsEmpty() ? nullptr : FindFieldByFullName(fullName);
+    if (!pField)
+      pField = AppendField(pFieldDict);
+    m_FieldMap[pFieldDict] = pField;
+    // Every widget of the field, not only the page's: a check or a value
+    // reaches all of them.
+    if (CPDF_Array* pKids = pFieldDict->GetArray("Kids")) {
+      for (DWORD i = 0; i < pKids->GetCount(); ++i) {
+        CPDF_Dictionary* pKid = pKids->GetDict(i);
+        if (!pKid || pKid == pFieldDict || pKid->KeyExist("T") || pKid->KeyExist("Kids") || m_ControlMap.count(pKid))
+          continue;
+        m_ControlMap[pKid] = pField->AddControl(pKid);
+        m_FieldMap[pKid] = pField;
+      }
+    } else if (pFieldDict->GetString("Subtype") == "Widget" || pFieldDict->KeyExist("Rect")) {
+      m_ControlMap[pFieldDict] = pField->AddControl(pFieldDict);
+    }
+  }
+  if (!m_ControlMap.count(pWidget)) {
+    m_ControlMap[pWidget] = pField->AddControl(pWidget);
+    m_FieldMap[pWidget] = pField;
+  }
 }
 
 void CPDF_InterForm::LoadField(CPDF_Dictionary* pDict, int depth) {
@@ -196,6 +291,8 @@ void CPDF_InterForm::LoadField(CPDF_Dictionary* pDict, int depth) {
       pField = AddTerminalField(pDict);
     if (!pField)
       continue;
+    if (m_ControlMap.count(pKid))
+      continue;  // made with its page
     CPDF_FormControl* pControl = pField->AddControl(pKid);
     m_ControlMap[pKid] = pControl;
     m_FieldMap[pKid] = pField;
@@ -207,11 +304,11 @@ void CPDF_InterForm::LoadField(CPDF_Dictionary* pDict, int depth) {
 CPDF_FormField* CPDF_InterForm::AddTerminalField(CPDF_Dictionary* pFieldDict) {
   auto it = m_FieldMap.find(pFieldDict);
   if (it != m_FieldMap.end())
-    return it->second;
+    return PlaceEarlyField(it->second);
   // A second dictionary with the same full name joins the first field.
   CPDF_FormField probe(this, pFieldDict);
   CFX_WideString fullName = probe.GetFullName();
-  CPDF_FormField* pField = fullName.IsEmpty() ? nullptr : GetFieldByFullName(fullName);
+  CPDF_FormField* pField = fullName.IsEmpty() ? nullptr : FindFieldByFullName(fullName);
   if (!pField)
     pField = AppendField(pFieldDict);
   m_FieldMap[pFieldDict] = pField;
@@ -225,6 +322,7 @@ CPDF_FormField* CPDF_InterForm::AddTerminalField(CPDF_Dictionary* pFieldDict) {
 CPDF_FormControl* CPDF_InterForm::AddControl(CPDF_Dictionary* pFieldDict, CPDF_Dictionary* pWidgetDict) {
   if (!pFieldDict || !pWidgetDict)
     return nullptr;
+  LoadFieldTree();
   if (CPDF_FormControl* pControl = GetControlByDict(pWidgetDict))
     return pControl;
   CPDF_FormField* pField = GetFieldByDict(pFieldDict);
@@ -246,8 +344,12 @@ void CPDF_InterForm::FixPageFields(CPDF_Dictionary* pPageDict) {
   CPDF_Array* pAnnots = pPageDict ? pPageDict->GetArray("Annots") : nullptr;
   for (DWORD i = 0; pAnnots && i < pAnnots->GetCount(); ++i) {
     CPDF_Dictionary* pWidget = pAnnots->GetDict(i);
-    if (!pWidget || pWidget->GetString("Subtype") != "Widget" || GetControlByDict(pWidget))
+    if (!pWidget || pWidget->GetString("Subtype") != "Widget" || m_ControlMap.count(pWidget))
       continue;
+    if (!m_bTreeLoaded) {
+      LoadWidgetField(pWidget);
+      continue;
+    }
     CPDF_Dictionary* pParent = pWidget->GetDict("Parent");
     CPDF_Dictionary* pFieldDict = (pWidget->KeyExist("T") || !pParent) ? pWidget : pParent;
     AddControl(pFieldDict, pWidget);
@@ -334,13 +436,55 @@ std::vector<size_t> CPDF_InterForm::FieldsReached(const CFX_WideString& csFilter
   return {};
 }
 
+namespace {
+
+// Whether a whole read of the tree below pDict makes a field: a node
+// without kids is one, and so is a node with a widget among its kids.
+bool TreeHasField(const CPDF_Dictionary* pDict, int depth, std::set<const CPDF_Dictionary*>* seen) {
+  if (!pDict || depth > kMaxFieldDepth || seen->size() >= kMaxFieldNodes || !seen->insert(pDict).second)
+    return false;
+  const CPDF_Array* pKids = pDict->GetArray("Kids");
+  if (!pKids || pKids->GetCount() == 0)
+    return true;
+  for (DWORD i = 0; i < pKids->GetCount(); ++i) {
+    const CPDF_Dictionary* pKid = pKids->GetDict(i);
+    if (!pKid || pKid == pDict)
+      continue;
+    if (!pKid->KeyExist("T") && !pKid->KeyExist("Kids")) {
+      if (!seen->count(pKid))
+        return true;
+      continue;
+    }
+    if (TreeHasField(pKid, depth + 1, seen))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+BOOL CPDF_InterForm::HasFields() const {
+  if (m_bTreeLoaded || !m_Fields.empty())
+    return !m_Fields.empty();
+  CPDF_Dictionary* pForm = GetFormDict();
+  CPDF_Array* pFields = pForm ? pForm->GetArray("Fields") : nullptr;
+  std::set<const CPDF_Dictionary*> seen;
+  for (DWORD i = 0; pFields && i < pFields->GetCount(); ++i) {
+    if (TreeHasField(pFields->GetDict(i), 0, &seen))
+      return TRUE;
+  }
+  return FALSE;
+}
+
 DWORD CPDF_InterForm::CountFields(const CFX_WideString& csFieldName) const {
+  LoadFieldTree();
   if (csFieldName.IsEmpty())
     return static_cast<DWORD>(m_Fields.size());
   return static_cast<DWORD>(FieldsReached(csFieldName).size());
 }
 
 CPDF_FormField* CPDF_InterForm::GetField(DWORD index, const CFX_WideString& csFieldName) const {
+  LoadFieldTree();
   // Without a filter the index is the position in tree order.
   if (csFieldName.IsEmpty())
     return index < m_Fields.size() ? m_Fields[index].get() : nullptr;
@@ -349,8 +493,8 @@ CPDF_FormField* CPDF_InterForm::GetField(DWORD index, const CFX_WideString& csFi
 }
 
 CPDF_FormField* CPDF_InterForm::GetFieldByFullName(const CFX_WideString& csFullName) const {
-  const std::vector<size_t> found = FieldsReached(csFullName, false);
-  return found.empty() ? nullptr : m_Fields[found.front()].get();
+  LoadFieldTree();
+  return FindFieldByFullName(csFullName);
 }
 
 CPDF_FormField* CPDF_InterForm::GetFieldByDict(CPDF_Dictionary* pFieldDict) const {
@@ -359,6 +503,10 @@ CPDF_FormField* CPDF_InterForm::GetFieldByDict(CPDF_Dictionary* pFieldDict) cons
   auto it = m_FieldMap.find(pFieldDict);
   if (it != m_FieldMap.end())
     return it->second;
+  if (!m_bTreeLoaded) {
+    LoadFieldTree();
+    return GetFieldByDict(pFieldDict);
+  }
   // A non-terminal node: the first field whose dictionary lies below it.
   for (const auto& pField : m_Fields) {
     std::set<const CPDF_Dictionary*> seen;
@@ -374,10 +522,16 @@ CPDF_FormField* CPDF_InterForm::GetFieldByDict(CPDF_Dictionary* pFieldDict) cons
 
 CPDF_FormControl* CPDF_InterForm::GetControlByDict(CPDF_Dictionary* pWidgetDict) const {
   auto it = m_ControlMap.find(pWidgetDict);
-  return it != m_ControlMap.end() ? it->second : nullptr;
+  if (it != m_ControlMap.end())
+    return it->second;
+  if (m_bTreeLoaded || !pWidgetDict)
+    return nullptr;
+  LoadFieldTree();
+  return GetControlByDict(pWidgetDict);
 }
 
 DWORD CPDF_InterForm::CountControls() const {
+  LoadFieldTree();
   return static_cast<DWORD>(m_ControlMap.size());
 }
 
@@ -388,6 +542,7 @@ int CPDF_InterForm::CountFieldsInCalculationOrder() const {
 }
 
 CPDF_FormField* CPDF_InterForm::GetFieldInCalculationOrder(int index) const {
+  LoadFieldTree();
   CPDF_Dictionary* pForm = GetFormDict();
   CPDF_Array* pCO = pForm ? pForm->GetArray("CO") : nullptr;
   if (!pCO || index < 0 || index >= static_cast<int>(pCO->GetCount()))
@@ -396,6 +551,7 @@ CPDF_FormField* CPDF_InterForm::GetFieldInCalculationOrder(int index) const {
 }
 
 int CPDF_InterForm::FindFieldInCalculationOrder(const CPDF_FormField* pField) const {
+  LoadFieldTree();
   CPDF_Dictionary* pForm = GetFormDict();
   CPDF_Array* pCO = pForm ? pForm->GetArray("CO") : nullptr;
   if (!pCO || !pField)
@@ -497,6 +653,7 @@ int CPDF_InterForm::GetFormAlignment() const {
 BOOL CPDF_InterForm::ValidateFieldName(const CPDF_FormField* pField, const CFX_WideString& csNewName) const {
   if (!pField || csNewName.IsEmpty() || csNewName.Find(u'.') >= 0)
     return FALSE;
+  LoadFieldTree();
   CFX_WideString oldFull = pField->GetFullName();
   CFX_WideString parent;
   FX_STRSIZE dot = oldFull.ReverseFind(u'.');
@@ -538,6 +695,7 @@ bool CPDF_InterForm::FieldTaken(const CPDF_FormField* pField, const std::vector<
 
 CPDF_FormField* CPDF_InterForm::CheckRequiredFields(const std::vector<CPDF_FormField*>* fields,
                                                     BOOL bIncludeOrExclude) const {
+  LoadFieldTree();
   for (const auto& pField : m_Fields) {
     if (!FieldTaken(pField.get(), fields, bIncludeOrExclude))
       continue;
@@ -556,6 +714,7 @@ BOOL CPDF_InterForm::ResetForm(BOOL bNotify) {
 }
 
 BOOL CPDF_InterForm::ResetForm(const std::vector<CPDF_FormField*>& fields, BOOL bIncludeOrExclude, BOOL bNotify) {
+  LoadFieldTree();
   if (bNotify && m_pFormNotify && m_pFormNotify->BeforeFormReset(this) < 0)
     return FALSE;
   for (const auto& pField : m_Fields) {
@@ -575,6 +734,7 @@ std::unique_ptr<CFDF_Document> CPDF_InterForm::ExportToFDF(const CFX_WideString&
 std::unique_ptr<CFDF_Document> CPDF_InterForm::ExportToFDF(const CFX_WideString& pdf_path,
                                                            const std::vector<CPDF_FormField*>& fields,
                                                            BOOL bIncludeOrExclude, BOOL bSimpleFileSpec) const {
+  LoadFieldTree();
   std::unique_ptr<CFDF_Document> pFDF = CFDF_Document::CreateNewDoc();
   CPDF_Dictionary* pFDFDict = pFDF ? pFDF->GetFDFDict() : nullptr;
   if (!pFDFDict)
@@ -625,6 +785,7 @@ BOOL CPDF_InterForm::ImportFromFDF(const CFDF_Document* pFDF, BOOL bNotify) {
   std::set<const CPDF_Dictionary*> visited;
   CollectFdfFields(pFDFDict->GetArray("Fields"), CFX_WideString(), 0, &visited, &values);
 
+  LoadFieldTree();
   if (bNotify && m_pFormNotify && m_pFormNotify->BeforeFormImportData(this) < 0)
     return FALSE;
   for (const auto& [name, pValue] : values) {

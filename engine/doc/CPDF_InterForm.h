@@ -2,6 +2,15 @@
 // The interactive form (AcroForm) of a document: its fields in tree order,
 // their controls, calculation order, fonts and appearance defaults, reset,
 // required-field checks and form data exchange (FDF).
+//
+// The field tree is read when something first needs it whole (the field
+// list, a lookup by name, the calculation order, reset, export, import, a
+// value change); until then FixPageFields makes only the fields of the
+// page's widgets, each with all of its controls, so that opening a large
+// form reads no more than the pages shown. Fields made that way keep their
+// objects when the tree is read; one that turns out to share its full name
+// with a field before it in the tree joins that field then, as it would
+// have at a whole read.
 #include <map>
 #include <memory>
 #include <vector>
@@ -40,6 +49,9 @@ class CPDF_InterForm {
   // Fields in tree order. A name filter reaches the field of that full name
   // and the fields below it; an empty filter reaches every field.
   DWORD CountFields(const CFX_WideString& csFieldName = CFX_WideString()) const;
+  // Whether the form has a field (CountFields() > 0), found without reading
+  // the whole tree.
+  BOOL HasFields() const;
   CPDF_FormField* GetField(DWORD index, const CFX_WideString& csFieldName = CFX_WideString()) const;
   CPDF_FormField* GetFieldByFullName(const CFX_WideString& csFullName) const;
   // The field of a field dictionary, of a widget dictionary, or of a
@@ -54,8 +66,14 @@ class CPDF_InterForm {
   // Adds every widget annotation of a page's Annots that the form does not
   // hold yet (its field: the widget itself when it has T or no Parent, else
   // its Parent). Without a form dictionary one is made, with Fields listing
-  // every field.
+  // every field. Before the field tree is read, the page's fields are made
+  // with all their controls.
   void FixPageFields(CPDF_Dictionary* pPageDict);
+
+  // Reads the whole field tree now (done on demand by everything that needs
+  // it); whether that happened.
+  void LoadFieldTree() const;
+  BOOL IsFieldTreeLoaded() const { return m_bTreeLoaded; }
 
   // Calculation order (CO).
   int CountFieldsInCalculationOrder() const;
@@ -122,6 +140,13 @@ class CPDF_InterForm {
   void LoadFields();
   void LoadField(CPDF_Dictionary* pDict, int depth);
   CPDF_FormField* AddTerminalField(CPDF_Dictionary* pFieldDict);
+  // Before the tree is read: the field of a page's widget, made with every
+  // control of its dictionary when the form has none for it.
+  void LoadWidgetField(CPDF_Dictionary* pWidgetDict);
+  // A field made before the tree was read takes its place in tree order
+  // when the read reaches it, or joins an earlier field of its full name.
+  CPDF_FormField* PlaceEarlyField(CPDF_FormField* pField);
+  CPDF_FormField* FindFieldByFullName(const CFX_WideString& csFullName) const;
   bool FieldTaken(const CPDF_FormField* pField, const std::vector<CPDF_FormField*>* fields,
                   BOOL bIncludeOrExclude) const;
   CPDF_FormField* AppendField(CPDF_Dictionary* pFieldDict);
@@ -145,4 +170,10 @@ class CPDF_InterForm {
   mutable std::multimap<CFX_WideString, size_t> m_NameIndex;
   mutable bool m_bNameIndexBuilt = false;
   size_t m_NodeCount = 0;
+  bool m_bTreeLoaded = false;
+  // While the tree is read: the fields made before it, not placed yet.
+  std::map<CPDF_FormField*, std::unique_ptr<CPDF_FormField>> m_Unplaced;
+  // Fields made before the tree was read that joined another field of
+  // their name: kept, as their callers may still hold them.
+  std::vector<std::unique_ptr<CPDF_FormField>> m_MergedFields;
 };

@@ -21,6 +21,17 @@ using engine::detail::GetMuPDFContext;
 
 namespace {
 
+// Whether reading more of the file may still make the backend repair it
+// (which rebuilds its objects from the file, dropping changes made
+// before). A file that needed no repair at open had a table pointing at the
+// header of every object it lists, none in an object stream (any other
+// file is read whole at open): every object is found where the table says
+// and reading it repairs nothing, so such a file is not read whole before
+// its first change.
+bool ReadsMayRepair(CPDF_Parser* pParser) {
+  return pParser && pParser->IsRepaired();
+}
+
 // Page trees deeper than this are treated as damaged.
 constexpr int kMaxTreeDepth = 64;
 
@@ -190,9 +201,9 @@ DWORD CPDF_Document::AddIndirectObject(CPDF_Object* pObj) {
   }
   // No other holder is left half-way through reading the backend.
   m_Mutex.FinishParkedHolders();
-  // The file is read whole before its backend first changes (a repair
-  // would drop the change).
-  if (m_pParser) m_pParser->ReadEveryObject();
+  // A file that needed repair is read whole before its backend first
+  // changes (a later repair would drop the change).
+  if (ReadsMayRepair(m_pParser)) m_pParser->ReadEveryObject();
   int num = 0;
   fz_var(num);
   fz_try(ctx) { num = pdf_create_object(ctx, m_pBackend->doc); }
@@ -671,7 +682,7 @@ BOOL CPDF_Document::WriteChanges(ChangedObjects& changed, uint64_t edits) {
   // unless a parked holder would meet it half-way through an object.
   if (writes || !m_Mutex.HasParkedHolders()) m_BackendRevision.fetch_add(1, std::memory_order_acq_rel);
   if (!m_pBackend || !m_pBackend->doc) return m_Objects.empty();
-  if (m_pParser && writes) m_pParser->ReadEveryObject();
+  if (writes && ReadsMayRepair(m_pParser)) m_pParser->ReadEveryObject();
   fz_context* ctx = GetMuPDFContext();
   pdf_document* doc = m_pBackend->doc;
   BOOL ok = TRUE;

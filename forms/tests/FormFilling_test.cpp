@@ -385,6 +385,27 @@ TEST_F(FormFilling, AValidationsValueIsWrittenAtOnce) {
   EXPECT_EQ(Runtime()->log, std::vector<std::string>{"calc"});
 }
 
+// A document opens with only its shown pages' fields; a calculation after
+// a commit still reaches every field of the calculation order, here one
+// whose widget is on no loaded page.
+TEST_F(FormFilling, ACommitCalculatesFieldsOfPagesNotLoaded) {
+  const std::string da = " /DA (/Helv 12 Tf 0 g) ";
+  const std::string bytes = fvtest::FillingPdf(
+      {
+          {"<< /FT /Tx /T (a) /Rect [50 700 250 722]" + da + ">>"},
+          {"<< /FT /Tx /T (sum) /Rect [50 600 250 622]" + da + "/AA << " + Js("C", "log calc") + ">> >>", true, false},
+      },
+      "/CO [7 0 R]");
+  ASSERT_NE(OpenForm(bytes, true), nullptr);
+  EXPECT_FALSE(Form(m_pDoc)->GetInterForm()->IsFieldTreeLoaded());
+  Click("a");
+  Type("1");
+  Runtime()->log.clear();
+  ClickOutside();
+  EXPECT_EQ(Runtime()->log, std::vector<std::string>{"calc"});
+  EXPECT_TRUE(Form(m_pDoc)->GetInterForm()->IsFieldTreeLoaded());
+}
+
 // While a field's script runs no other action starts: the focus script of
 // the field that a focus script moved the focus to does not run.
 TEST_F(FormFilling, ScriptsDoNotNest) {

@@ -486,3 +486,117 @@ TEST(InterForm, PageWidgetsOutsideTheFieldTreeJoinTheForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two pages: text "text" (6), widget 8 of radio group "r" (7) and a second
+// dictionary 10 named "dup" on page 1; the first "dup" (5), the radio's
+// other widget 9 and "late" (11) on page 2. The tree lists 5 first.
+std::vector<std::string> TwoPageFormBodies() {
+  return {
+      "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 7 0 R 10 0 R 11 0 R] /CO [11 0 R] >> >>",
+      "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [6 0 R 8 0 R 10 0 R] >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [5 0 R 9 0 R 11 0 R] >>",
+      "<< /Type /Annot /Subtype /Widget /FT /Tx /T (dup) /V (first) /Rect [0 0 9 9] >>",
+      "<< /Type /Annot /Subtype /Widget /FT /Tx /T (text) /V (t) /Rect [0 0 9 9] >>",
+      "<< /FT /Btn /Ff 49152 /T (r) /V /a /Kids [8 0 R 9 0 R] >>",
+      "<< /Type /Annot /Subtype /Widget /Parent 7 0 R /AS /a /Rect [0 0 9 9] /AP << /N << /a 12 0 R /Off 12 0 R >> >> >>",
+      "<< /Type /Annot /Subtype /Widget /Parent 7 0 R /AS /Off /Rect [0 0 9 9] /AP << /N << /b 12 0 R /Off 12 0 R >> >> >>",
+      "<< /Type /Annot /Subtype /Widget /FT /Tx /T (dup) /V (second) /Rect [0 0 9 9] >>",
+      "<< /Type /Annot /Subtype /Widget /FT /Tx /T (late) /V (l) /Rect [0 0 9 9] >>",
+      "<< /Length 0 >>\nstream\n\nendstream",
+  };
+}
+
+TEST(InterForm, PageFieldsComeFirstAndTheTreeIsReadWhenNeeded) {
+  auto opened = doctest::Open(TwoPageFormBodies());
+  ASSERT_TRUE(opened);
+  CPDF_InterForm form(opened.doc);
+  EXPECT_TRUE(form.HasFields());
+  form.FixPageFields(opened.doc->GetPage(0));
+  EXPECT_FALSE(form.IsFieldTreeLoaded());
+
+  // The page's widgets have their fields, the radio group with its widget
+  // on the other page too.
+  CPDF_FormControl* pText = form.GetControlByDict(Obj(opened, 6));
+  CPDF_FormControl* pRadio = form.GetControlByDict(Obj(opened, 8));
+  CPDF_FormControl* pSecond = form.GetControlByDict(Obj(opened, 10));
+  ASSERT_TRUE(pText && pRadio && pSecond);
+  EXPECT_FALSE(form.IsFieldTreeLoaded());
+  CPDF_FormField* pGroup = pRadio->GetField();
+  ASSERT_EQ(pGroup->CountControls(), 2);
+  EXPECT_EQ(pGroup->GetControl(1)->GetWidget(), Obj(opened, 9));
+  EXPECT_EQ(form.GetFieldByDict(Obj(opened, 7)), pGroup);
+  EXPECT_FALSE(form.IsFieldTreeLoaded());
+
+  // The field list reads the tree: tree order, the same objects, and the
+  // second "dup" joins the first, as a whole read makes it.
+  ASSERT_EQ(form.CountFields(), 4u);
+  EXPECT_TRUE(form.IsFieldTreeLoaded());
+  std::vector<std::string> names;
+  for (DWORD i = 0; i < form.CountFields(); ++i)
+    names.push_back(Utf8(form.GetField(i)->GetFullName()));
+  EXPECT_EQ(names, (std::vector<std::string>{"dup", "text", "r", "late"}));
+  EXPECT_EQ(form.GetField(1), pText->GetField());
+  EXPECT_EQ(form.GetField(2), pGroup);
+  EXPECT_EQ(form.GetControlByDict(Obj(opened, 10)), pSecond);
+  EXPECT_EQ(pSecond->GetField(), form.GetField(0));
+  EXPECT_EQ(form.GetField(0)->CountControls(), 2);
+  EXPECT_EQ(form.GetFieldByDict(Obj(opened, 10)), form.GetField(0));
+  EXPECT_EQ(form.CountControls(), 6u);
+  EXPECT_EQ(form.GetFieldInCalculationOrder(0), form.GetField(3));
+}
+
+TEST(InterForm, ValueChangesAndLookupsOfPageFieldsActOnTheWholeForm) {
+  struct Case {
+    const char* name;
+    bool (*act)(CPDF_InterForm& form, CPDF_FormField* pPageField);
+    const char16_t* firstValue;  // V of the first "dup" afterwards
+  };
+  const Case cases[] = {
+      {"value set through the page's field",
+       [](CPDF_InterForm&, CPDF_FormField* pField) { return pField->SetValue(u"typed", TRUE) != FALSE; }, u"typed"},
+      {"reset of the page's field", [](CPDF_InterForm&, CPDF_FormField* pField) { return pField->ResetField(TRUE) != FALSE; },
+       u""},
+      {"lookup by name",
+       [](CPDF_InterForm& form, CPDF_FormField*) { return form.GetFieldByFullName(u"dup") != nullptr; }, u"first"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto opened = doctest::Open(TwoPageFormBodies());
+    ASSERT_TRUE(opened);
+    CPDF_InterForm form(opened.doc);
+    Recorder recorder;
+    form.SetFormNotify(&recorder);
+    form.FixPageFields(opened.doc->GetPage(0));
+    // The field made for the page's "dup" before the tree was read.
+    CPDF_FormField* pPageField = form.GetControlByDict(Obj(opened, 10))->GetField();
+    EXPECT_EQ(pPageField->GetFieldDict(), Obj(opened, 10));
+    ASSERT_FALSE(form.IsFieldTreeLoaded());
+    EXPECT_TRUE(c.act(form, pPageField));
+    EXPECT_TRUE(form.IsFieldTreeLoaded());
+    // The change went to the field of the first dictionary, which both
+    // widgets show, and was notified once.
+    CPDF_FormField* pDup = form.GetFieldByFullName(u"dup");
+    EXPECT_EQ(pDup->GetFieldDict(), Obj(opened, 5));
+    EXPECT_EQ(form.GetControlByDict(Obj(opened, 10))->GetField(), pDup);
+    EXPECT_EQ(Utf8(Obj(opened, 5)->GetUnicodeText("V")), Utf8(c.firstValue));
+    EXPECT_EQ(Utf8(Obj(opened, 10)->GetUnicodeText("V")), "second");
+    EXPECT_EQ(recorder.calls.size(), c.firstValue == std::u16string(u"first") ? 0u : 2u);
+  }
+}
+
+TEST(InterForm, RadioOfAPageChecksItsWidgetsOnOtherPages) {
+  auto opened = doctest::Open(TwoPageFormBodies());
+  ASSERT_TRUE(opened);
+  CPDF_InterForm form(opened.doc);
+  form.FixPageFields(opened.doc->GetPage(1));
+  CPDF_FormField* pGroup = form.GetControlByDict(Obj(opened, 9))->GetField();
+  EXPECT_TRUE(pGroup->CheckControl(1, TRUE));
+  EXPECT_EQ(Obj(opened, 8)->GetString("AS"), "Off");
+  EXPECT_EQ(Obj(opened, 9)->GetString("AS"), "b");
+  EXPECT_EQ(Obj(opened, 7)->GetString("V"), "b");
+}
+
+}  // namespace

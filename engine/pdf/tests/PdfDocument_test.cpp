@@ -707,6 +707,63 @@ TEST(PdfDocument, TablesThatFindEveryObjectAreReadAsNeededOthersAreRepairedAtOpe
   }
 }
 
+// A file whose table finds every object is not read whole before its
+// first change: reading its objects afterwards, damaged bodies among them,
+// makes no repair, so the changes stay and are saved.
+TEST(PdfDocument, ChangesToAFileReadAsNeededSurviveReadingItsDamagedObjects) {
+  const char* const damaged[] = {
+      "<< /A 1 /B [1 2 >>",                         // an array left open
+      "<< /A 1 >> >> ] ) junk",                      // tokens after the object
+      "<< /Length 500 >>\nstream\nabc\nendstream",  // a stream longer than its data
+      "<< /Length 3 >>\nstream\nabc\n",             // a stream without its end
+      "",                                           // nothing
+      "<< /A (open string >>",
+  };
+  fvtest::ScopedTempDir dir;
+  for (const char* body : damaged) {
+    SCOPED_TRACE(body);
+    const std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R /X 4 0 R >>",
+                                             "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>", body};
+    std::string pdf = "%PDF-1.7\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      offsets.push_back(pdf.size());
+      pdf += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 5\n0000000000 65535 f \n";
+    for (size_t at : offsets) {
+      char entry[24];
+      std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", at);
+      pdf += entry;
+    }
+    pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+
+    CPDF_Parser parser;
+    ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+    ASSERT_FALSE(parser.IsRepaired());
+    CPDF_Document* doc = parser.GetDocument();
+    doc->GetRoot()->SetAtName("PageLayout", "SinglePage");
+    auto* pNew = new CPDF_Dictionary;
+    pNew->SetAtName("Made", "Here");
+    doc->GetRoot()->SetAtReference("Made", doc, doc->AddIndirectObject(pNew));
+    ASSERT_TRUE(doc->SyncToBackendForDrawing());
+    doc->GetIndirectObject(4);
+    doc->GetRoot()->GetElementValue("X");
+    EXPECT_FALSE(parser.IsRepaired());
+    const std::string out = dir.Child("out.pdf");
+    CPDF_Creator creator(doc);
+    ASSERT_TRUE(creator.Create(out.c_str())) << creator.GetLastError().c_str();
+    CPDF_Parser reread;
+    ASSERT_EQ(reread.StartParse(out.c_str()), 0u);
+    EXPECT_EQ(reread.GetDocument()->GetRoot()->GetString("PageLayout"), "SinglePage");
+    CPDF_Dictionary* pMade = reread.GetDocument()->GetRoot()->GetDict("Made");
+    ASSERT_NE(pMade, nullptr);
+    EXPECT_EQ(pMade->GetString("Made"), "Here");
+  }
+}
+
 namespace {
 
 // The trailer ID of a full save of `pdf`, as two byte strings.
