@@ -67,12 +67,8 @@ class CPE_FileStream : public IFX_FileStream {
     return WriteBlock(data, GetSize(), size);
   }
   BOOL Flush() override;
-  // The file's descriptor when it is open for reading only (OpenPath takes
-  // only regular files).
-  int GetPlainFileDescriptor() override { return IsWriterOpen() ? -1 : m_fd; }
 
  private:
-  bool IsWriterOpen() const { return (m_nOpenFlags & 0x3) != modeRead; }
   int OpenPath(const CFX_WideString& path);
 
   int m_fd = -1;

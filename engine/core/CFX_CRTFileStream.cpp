@@ -143,10 +143,3 @@ BOOL CFX_CRTFileStream::WriteBlock(const void* data, size_t size) {
 BOOL CFX_CRTFileStream::Flush() {
   return fsync(m_fd) == 0 || errno == EINVAL;
 }
-
-int CFX_CRTFileStream::GetPlainFileDescriptor() {
-  const int flags = m_fd >= 0 ? fcntl(m_fd, F_GETFL) : -1;
-  struct stat st;
-  if (flags < 0 || (flags & O_ACCMODE) != O_RDONLY || fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  return m_fd;
-}

@@ -30,8 +30,6 @@ class CFX_CRTFileStream : public IFX_FileStream {
   BOOL WriteBlock(const void* data, FX_FILESIZE offset, size_t size) override;
   BOOL WriteBlock(const void* data, size_t size) override;
   BOOL Flush() override;
-  // The file's descriptor when it is open for reading only.
-  int GetPlainFileDescriptor() override;
 
  private:
   explicit CFX_CRTFileStream(int fd);

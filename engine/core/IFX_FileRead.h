@@ -12,8 +12,4 @@ class IFX_FileRead : public IFX_StreamRead {
   size_t ReadBlock(void* buffer, size_t size) override { return 0; }
   BOOL IsEOF() override { return TRUE; }
   FX_FILESIZE GetPosition() override { return 0; }
-  // The descriptor of the plain file whose bytes, from its start to its end,
-  // this reader reads and nobody writes through it; -1 for every other
-  // reader. A parser maps such a file instead of reading it.
-  virtual int GetPlainFileDescriptor() { return -1; }
 };

@@ -1,6 +1,5 @@
 #include "engine/pdf/CPDF_Parser.h"
 
-#include "engine/core/CFX_MappedFile.h"
 #include "engine/pdf/CPDF_StandardCryptoHandler.h"
 #include "engine/pdf/CPDF_StandardSecurityHandler.h"
 
@@ -423,19 +422,9 @@ void CPDF_Parser::CloseParser(BOOL) {
 
 void CPDF_Parser::ResetFileData() {
   m_FileData = {};
-  m_pMappedFile.reset();
   m_ReadBuffer.clear();
   m_ReadBuffer.shrink_to_fit();
 }
-
-bool CPDF_Parser::MapFile(std::unique_ptr<CFX_MappedFile> file) {
-  if (!file) return false;
-  m_pMappedFile = std::move(file);
-  m_FileData = m_pMappedFile->bytes();
-  return true;
-}
-
-bool CPDF_Parser::IsFileCutShort() const { return m_pMappedFile && m_pMappedFile->WasCutShort(); }
 
 DWORD CPDF_Parser::StartParse(const char* filename, BOOL) {
   CloseParser();
@@ -444,8 +433,9 @@ DWORD CPDF_Parser::StartParse(const char* filename, BOOL) {
   if (!filename || !*filename) return PDFPARSE_ERROR_FILE;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(filename, ec)) return PDFPARSE_ERROR_FILE;
-  if (MapFile(CFX_MappedFile::MapPath(filename))) return ParseData();
-  // Not mapped (an empty file, or no mapping to be had): read.
+  // The file is read whole, into a buffer that is not cleared first: the
+  // document keeps the bytes it opened, whatever another program later does
+  // to the file (a build that rewrites it in place, a copy over it, a cut).
   std::ifstream in(filename, std::ios::binary);
   if (!in) return PDFPARSE_ERROR_FILE;
   in.seekg(0, std::ios::end);
@@ -473,16 +463,6 @@ DWORD CPDF_Parser::StartParse(IFX_FileRead* pFileAccess, BOOL, BOOL bOwnFileRead
   if (!pFileAccess) return PDFPARSE_ERROR_FILE;
   FX_FILESIZE size = pFileAccess->GetSize();
   bool ok = size >= 0;
-  // A reader of a whole plain file lends its descriptor: the file is mapped
-  // when it holds the bytes the reader claims.
-  if (ok && size > 0) {
-    std::unique_ptr<CFX_MappedFile> mapped = CFX_MappedFile::Map(pFileAccess->GetPlainFileDescriptor());
-    if (mapped && static_cast<FX_FILESIZE>(mapped->size()) == size) {
-      MapFile(std::move(mapped));
-      if (bOwnFileRead) pFileAccess->Release();
-      return ParseData();
-    }
-  }
   if (ok) {
     // The size is only the reader's claim: read in growing pieces so memory
     // follows the bytes actually delivered, and fail at the first piece the

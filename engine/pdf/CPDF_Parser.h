@@ -14,7 +14,6 @@
 #include "engine/core/fx_system.h"
 #include "engine/pdf/CPDF_PubKeySecurityHandler.h"
 
-class CFX_MappedFile;
 class CPDF_Array;
 class CPDF_Dictionary;
 class CPDF_Document;
@@ -44,10 +43,9 @@ class CPDF_Parser {
 
   // Opens the file. Codes: 0 ok, 1 file error, 2 format error, 3 password
   // needed (set another with SetPassword and call again), 4 unsupported
-  // security handler, 5 certificate security error. A plain file (a path, or
-  // a reader that gives its descriptor) is mapped, not read: the document
-  // reads its bytes from the disk for as long as it is open. Another reader
-  // is read at once and released when bOwnFileRead; memory is copied.
+  // security handler, 5 certificate security error. The file is read whole at
+  // once, so the document keeps the bytes it opened whatever happens to the
+  // file later; a reader is released when bOwnFileRead; memory is copied.
   DWORD StartParse(const char* filename, BOOL bReParse = FALSE);
   DWORD StartParse(IFX_FileRead* pFileAccess, BOOL bReParse = FALSE, BOOL bOwnFileRead = TRUE);
   DWORD StartParse(const BYTE* pData, size_t size);
@@ -105,7 +103,7 @@ class CPDF_Parser {
   BOOL IsRepaired() const;
   // Revisions, newest first, following the startxref / Prev chain.
   const std::vector<CPDF_Revision>& GetRevisions() const { return m_Revisions; }
-  // The file's bytes, mapped or read; valid until the parser closes or opens
+  // The file's bytes; valid until the parser closes or opens
   // another file.
   std::span<const BYTE> GetFileData() const { return m_FileData; }
   // Reads every object of the file once (the first call does), so that a
@@ -121,11 +119,8 @@ class CPDF_Parser {
     return m_StandInData.empty() ? m_FileData : std::span<const BYTE>(m_StandInData);
   }
   FX_FILESIZE GetFileSize() const { return static_cast<FX_FILESIZE>(m_FileData.size()); }
-  // The memory held for a file read into it (0 for a mapped file).
+  // The memory held for the file's bytes.
   size_t GetReadBufferCapacity() const { return m_ReadBuffer.capacity(); }
-  // Whether another program cut the mapped file short while it was open:
-  // the bytes it lost read as zeros, so what is read from them now is damaged.
-  bool IsFileCutShort() const;
   // The path given to StartParse (empty for readers and memory).
   const CFX_ByteString& GetFilePath() const { return m_FilePath; }
 
@@ -136,7 +131,6 @@ class CPDF_Parser {
   void ReadSecurityOfLockedFile();
   bool PreparePubKeySecurity();
   void ResetFileData();
-  bool MapFile(std::unique_ptr<CFX_MappedFile> file);
 
   // Leaves bytes it makes room for as they are, for a reader to fill: a file
   // read into memory is not first cleared.
@@ -156,9 +150,8 @@ class CPDF_Parser {
     }
   };
 
-  // The file's bytes: mapped, or read into m_ReadBuffer. Both outlive the
-  // document (declared before it), whose backend reads them in place.
-  std::unique_ptr<CFX_MappedFile> m_pMappedFile;
+  // The file's bytes, read into m_ReadBuffer. They outlive the document
+  // (declared before it), whose backend reads them in place.
   std::vector<BYTE, UninitializedAllocator<BYTE>> m_ReadBuffer;
   std::span<const BYTE> m_FileData;
   // A certificate-secured file as the backend reads it: the file's bytes with

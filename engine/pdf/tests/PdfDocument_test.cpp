@@ -292,11 +292,10 @@ TEST(PdfDocument, FileReader_OpensLikeAPath) {
   EXPECT_EQ(parser.GetObjectOffset(1), static_cast<FX_FILESIZE>(pdf.find("1 0 obj")));
 }
 
-// A plain file, by path or through a reader of it, is mapped rather than
-// read. Cut short by another program while open, it reads as damaged data
-// (the lost bytes as zeros) instead of ending the process; a save over the
-// path replaces the file, and the document still reads the bytes it opened.
-TEST(PdfDocument, MappedFile_SurvivesTheFileCutShortOrReplaced) {
+// The document keeps the bytes it opened: another program that cuts its file
+// short or rewrites it in place (as a build rewrites its output) changes
+// nothing of what the document shows or saves, by path or through a reader.
+TEST(PdfDocument, KeepsTheBytesItOpenedWhenTheFileIsCutShortOrRewrittenInPlace) {
   fvtest::ScopedTempDir dir;
   const std::string content = "BT /F1 12 Tf 72 720 Td (Last page) Tj ET\n" + std::string(64 * 1024, ' ') + "%end";
   const std::string pdf = pdftest::BuildPdf(
@@ -310,28 +309,34 @@ TEST(PdfDocument, MappedFile_SurvivesTheFileCutShortOrReplaced) {
     acc.LoadAllData(parser.GetDocument()->GetPage(0)->GetStream("Contents"));
     return std::string(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize());
   };
+  auto rewriteInPlace = [&] {
+    FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    const std::string other(pdf.size(), 'x');
+    std::fwrite(other.data(), 1, other.size(), f);
+    std::fclose(f);
+  };
 
   ASSERT_TRUE(pdftest::WriteFile(path, pdf));
   IFX_FileRead* reader = FX_CreateFileRead(path.c_str());
   ASSERT_NE(reader, nullptr);
   CPDF_Parser byReader;
   ASSERT_EQ(byReader.StartParse(reader), 0u);  // releases the reader
-  EXPECT_EQ(byReader.GetReadBufferCapacity(), 0u);
-  CPDF_Creator creator(byReader.GetDocument());
-  ASSERT_TRUE(creator.Create(path.c_str()));  // renamed over the path
+  rewriteInPlace();
   EXPECT_EQ(contents(byReader), content);
-  EXPECT_FALSE(byReader.IsFileCutShort());
 
   ASSERT_TRUE(pdftest::WriteFile(path, pdf));
   CPDF_Parser parser;
   ASSERT_EQ(parser.StartParse(path.c_str()), 0u);
-  EXPECT_EQ(parser.GetReadBufferCapacity(), 0u);
   EXPECT_EQ(parser.GetFileSize(), static_cast<FX_FILESIZE>(pdf.size()));
   ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(pdf.find("stream") + 100)), 0);
-  EXPECT_NE(contents(parser), content);
-  EXPECT_TRUE(parser.IsFileCutShort());
+  EXPECT_EQ(contents(parser), content);
   CPDF_Creator save(parser.GetDocument());
-  save.Create(dir.Child("out.pdf").c_str());  // whatever it makes of the damage, it returns
+  const std::string out = dir.Child("out.pdf");
+  ASSERT_TRUE(save.Create(out.c_str()));
+  CPDF_Parser saved;
+  ASSERT_EQ(saved.StartParse(out.c_str()), 0u);
+  EXPECT_EQ(contents(saved), content);
 }
 
 TEST(PdfDocument, SaveIncremental_KeepsEarlierBytesAndWritesOnlyChanges) {
