@@ -3,10 +3,13 @@
 // only after one of its objects changed; drawing straight into the target
 // bitmap gives the same pixels for every bitmap format; drawing workers
 // read only the backend, synced by the thread that hands them the work;
-// the image cache is
-// trimmed to a limit; tint transforms are read from sampled tables.
+// the image cache is trimmed to a limit, and MuPDF's large blocks grow
+// without a copy at every step; tint transforms are read from sampled
+// tables.
 
 #include <gtest/gtest.h>
+
+#include <malloc.h>
 
 #include <cstring>
 #include <memory>
@@ -285,6 +288,32 @@ TEST(RenderCache, TheImageCacheIsTrimmedToTheLimit) {
   const size_t held = engine::detail::GetMuPDFHeapBytes();
   engine::detail::TrimImageCache(held - 1024 * 1024);
   EXPECT_LT(engine::detail::GetMuPDFHeapBytes(), held - 1024 * 1024);
+}
+
+TEST(RenderCache, ALargeBlockGrownALittleAtATimeIsSeldomCopied) {
+  // The backend's object table grows by one entry for each new object: a
+  // copy of the whole table at every step makes adding objects quadratic.
+  fz_context* ctx = engine::detail::GetMuPDFContext();
+  ASSERT_NE(ctx, nullptr);
+  size_t size = 1u << 20;
+  void* block = fz_malloc(ctx, size);
+  static_cast<char*>(block)[0] = 'a';
+  int moves = 0;
+  for (int step = 0; step < 4000; ++step) {
+    size += 64;
+    void* grown = fz_realloc(ctx, block, size);
+    if (grown != block) ++moves;
+    block = grown;
+    static_cast<char*>(block)[size - 1] = 'z';
+  }
+  EXPECT_EQ(static_cast<char*>(block)[0], 'a');
+  EXPECT_LE(moves, 2);
+  // Shrunk below half, it gives the room back.
+  void* shrunk = fz_realloc(ctx, block, 1024);
+  ASSERT_NE(shrunk, nullptr);
+  EXPECT_EQ(static_cast<char*>(shrunk)[0], 'a');
+  EXPECT_LT(malloc_usable_size(shrunk), size_t{1} << 20);
+  fz_free(ctx, shrunk);
 }
 
 TEST(RenderCache, SeparationShadingsReadTheirTintTransformFromASampledTable) {
