@@ -295,11 +295,12 @@ TEST(RenderCache, ALargeBlockGrownALittleAtATimeIsSeldomCopied) {
   // copy of the whole table at every step makes adding objects quadratic.
   fz_context* ctx = engine::detail::GetMuPDFContext();
   ASSERT_NE(ctx, nullptr);
-  size_t size = 1u << 20;
+  size_t size = 256u << 10;
   void* block = fz_malloc(ctx, size);
   static_cast<char*>(block)[0] = 'a';
   int moves = 0;
-  for (int step = 0; step < 4000; ++step) {
+  // From a quarter to one and a half MiB, in steps of 64 bytes.
+  for (int step = 0; step < 20480; ++step) {
     size += 64;
     void* grown = fz_realloc(ctx, block, size);
     if (grown != block) ++moves;
@@ -307,12 +308,12 @@ TEST(RenderCache, ALargeBlockGrownALittleAtATimeIsSeldomCopied) {
     static_cast<char*>(block)[size - 1] = 'z';
   }
   EXPECT_EQ(static_cast<char*>(block)[0], 'a');
-  EXPECT_LE(moves, 2);
+  EXPECT_LE(moves, 6);
   // Shrunk below half, it gives the room back.
   void* shrunk = fz_realloc(ctx, block, 1024);
   ASSERT_NE(shrunk, nullptr);
   EXPECT_EQ(static_cast<char*>(shrunk)[0], 'a');
-  EXPECT_LT(malloc_usable_size(shrunk), size_t{1} << 20);
+  EXPECT_LT(malloc_usable_size(shrunk), size_t{64} << 10);
   fz_free(ctx, shrunk);
 }
 
