@@ -177,6 +177,9 @@ void CPDE_ThumbRenderPool::Request(const ThumbKey& key) {
   auto cached = m_Cache.find(key);
   if (cached != m_Cache.end() && cached->second.generation == generation)
     return;
+  // The workers draw what the document's backend holds: the edits made on
+  // this thread go there first.
+  m_pDoc->SyncToBackendForDrawing();
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
     auto same = [&key, generation](const ThumbKey& k, uint64_t g) { return k == key && g == generation; };

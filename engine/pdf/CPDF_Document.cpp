@@ -621,6 +621,9 @@ void CPDF_Document::NoteObjectEdit(DWORD objnum) {
 }
 
 BOOL CPDF_Document::SyncToBackendForDrawing() {
+  // Hashing and converting objects the UI thread may be changing that very
+  // moment would read freed parts of them.
+  if (CPDF_DocumentMutex::IsBackgroundThread()) return TRUE;
   std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   if (m_Edits.load(std::memory_order_acquire) == m_DrawSyncEdits && m_Deleted.empty()) return TRUE;
   const uint64_t edits = m_Edits.load(std::memory_order_acquire);

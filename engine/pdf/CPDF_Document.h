@@ -85,7 +85,13 @@ class CPDF_Document {
   BOOL SyncToBackend();
   // The same before drawing: only the objects edited since the last sync
   // are compared, none when nothing was (saving uses SyncToBackend, which
-  // always compares every loaded object).
+  // always compares every loaded object). The objects belong to the thread
+  // that edits them (the UI), which changes them without the document's
+  // lock: on a background worker (CPDF_DocumentMutex::SetBackgroundThread)
+  // this reads none of them and does nothing, and the worker draws what
+  // the backend holds. Whoever hands drawing to a worker syncs first, on
+  // its own thread; an edit made after that changes the page's content
+  // generation, so the page is drawn again after the next sync.
   BOOL SyncToBackendForDrawing();
   // Counts an edit of the document's object objnum (the object setters call
   // it through their indirect object); 0 when which one is not known (the

@@ -36,6 +36,8 @@ class Waiting {
 
 void CPDF_DocumentMutex::SetBackgroundThread(bool bBackground) { t_background = bBackground; }
 
+bool CPDF_DocumentMutex::IsBackgroundThread() { return t_background; }
+
 void CPDF_DocumentMutex::TakeOwnership() {
   if (m_Depth++ == 0) {
     m_Owner.store(std::this_thread::get_id(), std::memory_order_release);

@@ -33,6 +33,8 @@ class CPDF_DocumentMutex {
   // Marks the calling thread as a background worker (render and thumbnail
   // workers), or not.
   static void SetBackgroundThread(bool bBackground);
+  // Whether the calling thread was marked as a background worker.
+  static bool IsBackgroundThread();
   // Whether the calling thread holds the lock.
   bool IsHeldByThisThread() const { return m_Owner.load(std::memory_order_acquire) == std::this_thread::get_id(); }
 

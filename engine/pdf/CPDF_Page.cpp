@@ -67,13 +67,13 @@ struct PageRecordingSlot {
   static void Record(const std::shared_ptr<PageRecordingSlot>& slot, CPDF_Document* pDoc,
                      CPDF_Dictionary* pPageDict, BOOL bPrinting, uint64_t generation,
                      std::shared_ptr<std::atomic<bool>> abort, const std::atomic<bool>* pCallerAbort,
-                     size_t heapLimit, bool bDriven) {
+                     size_t heapLimit, bool bDriven, int pageIndex = -1) {
     std::unique_ptr<RecordedContent> recorded;
     bool stopped = false;
     {
       ScopedHeapLimit limit(heapLimit);
       recorded = RecordedContent::FromPage(pDoc, pPageDict, bPrinting, abort.get(), pCallerAbort, &stopped,
-                                           bDriven ? &slot->resume : nullptr);
+                                           bDriven ? &slot->resume : nullptr, pageIndex);
     }
     std::lock_guard<std::mutex> lock(slot->mutex);
     --slot->busy;
@@ -191,7 +191,7 @@ std::shared_ptr<RecordedContent> ObtainRecording(const PageRecordingRef& ref, co
     ++slot.busy;
     lock.unlock();
     PageRecordingSlot::Record(ref.slot, ref.pDoc, ref.pPageDict, ref.bPrinting, generation, abort, nullptr, heapLimit,
-                              true);
+                              true, ref.pageIndex);
     lock.lock();
   }
 }
@@ -230,10 +230,13 @@ std::shared_ptr<engine::detail::RecordedContent> CPDF_Page::PeekRecordedContent(
 }
 
 engine::detail::PageRecordingRef CPDF_Page::GetRecordingRef(BOOL bPrinting) const {
+  // Found before the slot's lock is taken: holders of the document's lock
+  // take a slot's lock after it.
+  const int index = m_pDocument && m_pFormDict ? m_pDocument->GetPageIndex(m_pFormDict) : -1;
   const std::shared_ptr<PageRecordingSlot>& slot = m_pRecording[bPrinting ? 1 : 0];
   std::lock_guard<std::mutex> lock(slot->mutex);
   slot->used.store(true, std::memory_order_release);
-  return engine::detail::PageRecordingRef{slot, m_pDocument, m_pFormDict, bPrinting, slot->generation};
+  return engine::detail::PageRecordingRef{slot, m_pDocument, m_pFormDict, bPrinting, slot->generation, index};
 }
 
 BOOL CPDF_Page::Load(CPDF_Document* pDocument, CPDF_Dictionary* pPageDict, BOOL) {

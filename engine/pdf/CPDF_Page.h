@@ -29,6 +29,9 @@ struct PageRecordingRef {
   BOOL bPrinting = FALSE;
   // The page's render cache generation when the reference was taken.
   uint64_t generation = 0;
+  // The page's index, found when the reference was taken (by the thread
+  // that owns the document's objects): the worker reads no page tree.
+  int pageIndex = -1;
 };
 
 // The page's recording, made here when nobody has made it or is making it

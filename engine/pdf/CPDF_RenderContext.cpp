@@ -11,6 +11,7 @@
 #include "engine/pdf/CPDF_Annot.h"
 #include "engine/pdf/CPDF_AnnotDisplayList.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Form.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_RenderOptions.h"
@@ -250,6 +251,9 @@ void CPDF_RenderContext::StartBackgroundDraw(CFX_RenderDevice* pDevice, const CP
     pState->background = std::move(draw);
     return;
   }
+  // The worker reads only the backend: what was edited goes there first,
+  // on this thread, which owns the objects.
+  if (m_pDocument && !m_pDocument->SyncToBackendForDrawing()) draw->layerFailed = true;
   const BOOL bPrinting = pOptions && pOptions->IsPrinting();
   const CFX_Matrix toBitmap(1, 0, 0, 1, static_cast<float>(-origin.left), static_cast<float>(-origin.top));
   for (auto& pLayer : m_Layers) {

@@ -122,6 +122,12 @@ void* CountedMalloc(void*, size_t size) {
 
 void CountedFree(void*, void* p);
 
+// Blocks from this size up grow by half at least when they grow, and stay
+// put while they still hold the size (below it, the growth in place that
+// malloc often manages is enough, except under AddressSanitizer, whose
+// realloc always copies).
+constexpr size_t kGrowingBlockBytes = size_t{64} << 10;
+
 void* CountedRealloc(void* opaque, void* old, size_t size) {
   if (size == 0) {
     CountedFree(opaque, old);
@@ -129,15 +135,20 @@ void* CountedRealloc(void* opaque, void* old, size_t size) {
   }
   const size_t oldMapped = MappedSizeOf(old);
   const size_t before = !old ? 0 : oldMapped ? oldMapped : malloc_usable_size(old);
+  // A block that still holds the size, without holding twice what it
+  // needs, stays where it is.
+  if (before >= kGrowingBlockBytes && size <= before && size >= before / 2) return old;
   if (size > before && (!ScopedDecodeBudget::Charge(size - before) || !WithinLimit(size - before))) return nullptr;
+  // A block grown a little at a time (the backend's object table grows by
+  // one entry for every new object) would otherwise be copied whole at every
+  // step, which makes adding objects one by one quadratic.
+  const size_t wanted = old && size > before && size >= kGrowingBlockBytes ? std::max(size, before + before / 2) : size;
   void* p = nullptr;
-  if (!oldMapped && size < kLargeBufferBytes) {
-    p = std::realloc(old, size);
+  if (!oldMapped && (wanted < kLargeBufferBytes || !kMapLargeBuffers)) {
+    p = std::realloc(old, wanted);
     if (!p) return nullptr;  // a failed realloc keeps the old block
-  } else if (oldMapped && size <= before && size >= before / 2) {
-    return old;  // it still fits without holding twice what it needs
   } else {
-    p = AllocateBlock(size);
+    p = AllocateBlock(wanted);
     if (!p) return nullptr;
     if (old) {
       std::memcpy(p, old, std::min(before, size));

@@ -45,7 +45,7 @@ BOOL RecordedContent::HadErrors() const { return m_pImpl && m_pImpl->hadErrors ?
 std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict,
                                                            BOOL bPrinting, const std::atomic<bool>* pAbort,
                                                            const std::atomic<bool>* pAbort2, bool* pStopped,
-                                                           const std::atomic<uint64_t>* pResume) {
+                                                           const std::atomic<uint64_t>* pResume, int pageIndex) {
   if (pStopped) *pStopped = false;
   if (!pDoc || !pPageDict) return nullptr;
   auto stop = [pAbort, pAbort2] {
@@ -57,7 +57,7 @@ std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, 
   }
   // Released at the end unless the checkpoint gave the lock up for good.
   std::unique_lock<CPDF_DocumentMutex> lock(pDoc->GetMutex(), std::adopt_lock);
-  int index = pDoc->GetPageIndex(pPageDict);
+  const int index = pageIndex >= 0 ? pageIndex : pDoc->GetPageIndex(pPageDict);
   if (index < 0 || !pDoc->SyncToBackendForDrawing()) return nullptr;
   pdf_document* doc = BackendOf(pDoc);
   fz_context* ctx = GetMuPDFContext();

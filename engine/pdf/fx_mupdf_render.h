@@ -36,12 +36,15 @@ class RecordedContent {
   // is set or when the document changed while the recording had let
   // another thread at it (see RecordingCheckpoint); meanwhile it hands the
   // document to threads waiting for it between pieces of the file it reads.
-  // pResume: see RecordingCheckpoint.
+  // pResume: see RecordingCheckpoint. pageIndex: the page's index when the
+  // caller knows it (a worker's, found by the thread that handed the work
+  // over), else -1 and it is looked up.
   static std::unique_ptr<RecordedContent> FromPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict,
                                                    BOOL bPrinting, const std::atomic<bool>* pAbort = nullptr,
                                                    const std::atomic<bool>* pAbort2 = nullptr,
                                                    bool* pStopped = nullptr,
-                                                   const std::atomic<uint64_t>* pResume = nullptr);
+                                                   const std::atomic<uint64_t>* pResume = nullptr,
+                                                   int pageIndex = -1);
   // Content bytes with their resources (a form's stream, an appearance
   // stream, a fragment): run under pMatrix (form space to user space).
   static std::unique_ptr<RecordedContent> FromContent(CPDF_Document* pDoc, const BYTE* pData, DWORD size,

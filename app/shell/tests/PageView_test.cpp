@@ -341,19 +341,25 @@ TEST_F(PageView, KeysScrollAndPageDownTurnsPagesInFitPage) {
   CPE_Preview* pHost = Open();
   ASSERT_NE(pHost, nullptr);
   IPDE_PDViewer* pViewer = pHost->GetViewer();
+  // Each check waits for the view to get there: its frame drawn through and
+  // what it posted meanwhile delivered, however long a loaded machine takes.
+  auto reaches = [pHost](const std::function<bool()>& state) {
+    return fvtest::WaitFor([&] {
+      pHost->FinishRendering();
+      return state();
+    });
+  };
   const int top = pViewer->GetScrollY();
   QTest::keyClick(pHost, Qt::Key_Down);
-  EXPECT_GT(pViewer->GetScrollY(), top);
+  EXPECT_TRUE(reaches([&] { return pViewer->GetScrollY() > top; })) << pViewer->GetScrollY();
   QTest::keyClick(pHost, Qt::Key_End);
-  pHost->FinishRendering();
-  EXPECT_EQ(pViewer->GetCurrentPage(), 2);
+  EXPECT_TRUE(reaches([&] { return pViewer->GetCurrentPage() == 2; })) << pViewer->GetCurrentPage();
   QTest::keyClick(pHost, Qt::Key_Home);
   EXPECT_TRUE(Frame()->OnCommand(CPE_Preview::ID_VIEW_FIT_PAGE));
-  pHost->FinishRendering();
-  ASSERT_EQ(pViewer->GetCurrentPage(), 0);
+  ASSERT_TRUE(reaches([&] { return pViewer->GetZoomMode() == 3 && pViewer->GetCurrentPage() == 0; }))
+      << pViewer->GetZoomMode() << " " << pViewer->GetCurrentPage();
   QTest::keyClick(pHost, Qt::Key_PageDown);
-  pHost->FinishRendering();
-  EXPECT_EQ(pViewer->GetCurrentPage(), 1);
+  EXPECT_TRUE(reaches([&] { return pViewer->GetCurrentPage() == 1; })) << pViewer->GetCurrentPage();
   // Zooming in from the largest zoom does nothing.
   pHost->ApplyZoom(1, 64.0);
   QTest::keyClick(pHost, Qt::Key_Plus, Qt::ControlModifier);
@@ -1587,3 +1593,4 @@ TEST_F(PageView, TheFloatingPaneIsMadeOnceCentredAndShowsAgainInItsBand) {
   pHost->resize(pHost->width() + 100, pHost->height() + 60);
   EXPECT_EQ(pPane->geometry(), band());
 }
+

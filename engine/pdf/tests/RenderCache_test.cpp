@@ -1,19 +1,26 @@
 // What drawing keeps between calls: a page's recorded content, reused until
 // it is released or the page changes, and the document synced before drawing
 // only after one of its objects changed; drawing straight into the target
-// bitmap gives the same pixels for every bitmap format; the image cache is
-// trimmed to a limit; tint transforms are read from sampled tables.
+// bitmap gives the same pixels for every bitmap format; drawing workers
+// read only the backend, synced by the thread that hands them the work;
+// the image cache is trimmed to a limit, and MuPDF's large blocks grow
+// without a copy at every step; tint transforms are read from sampled
+// tables.
 
 #include <gtest/gtest.h>
+
+#include <malloc.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/graphics/CFX_FxgeDevice.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_ContentGenerator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_DocumentMutex.h"
 #include "engine/pdf/CPDF_Number.h"
 #include "engine/pdf/CPDF_ProgressiveRenderer.h"
 #include "engine/pdf/CPDF_RenderContext.h"
@@ -142,6 +149,70 @@ TEST(RenderCache, DrawingSeesEditsDeepInsideIndirectObjects) {
   EXPECT_TRUE(pDoc->SyncToBackendForDrawing());
 }
 
+TEST(RenderCache, WorkersDrawWhatTheHandingThreadSyncedAndReadNoObjects) {
+  auto parser = Open(OnePage("1 0 0 rg 0 0 200 200 re f"));
+  ASSERT_TRUE(parser);
+  CPDF_Document* pDoc = parser->GetDocument();
+  auto page = LoadPage(pDoc);
+  auto before = pagetest::Render(page.get());
+  ASSERT_TRUE(before);
+  EXPECT_EQ(Rgb(*before, 100, 100), 0xFF0000u);
+  CPDF_Stream* pContent = pDoc->GetIndirectObject(4)->AsStream();
+  ASSERT_NE(pContent, nullptr);
+  auto setContent = [&](const std::string& content) {
+    pContent->SetData(reinterpret_cast<const BYTE*>(content.data()), static_cast<DWORD>(content.size()));
+    page->ClearRenderCache();
+  };
+  CFX_Matrix matrix;
+  page->GetDisplayMatrix(matrix, 0, 0, 200, 200, 0);
+  auto centre = [&matrix](const engine::detail::RecordedContent& recorded) {
+    CFX_FxgeDevice device;
+    if (!device.Create(200, 200, FXDIB_Rgb32)) return 0u;
+    device.GetBitmap()->Clear(0xFFFFFFFF);
+    if (!recorded.Draw(&device, matrix, FX_RECT(0, 0, 200, 200), nullptr)) return 0u;
+    return Rgb(*device.GetBitmap(), 100, 100);
+  };
+
+  // Edited on this thread (the objects' owner, without the document's
+  // lock), then recorded by a worker: the worker's sync reads and writes
+  // nothing, and the worker draws what the backend holds.
+  setContent("0 1 0 rg 0 0 200 200 re f");
+  const uint64_t revision = pDoc->GetBackendRevision();
+  std::shared_ptr<engine::detail::RecordedContent> byWorker;
+  std::thread worker([&] {
+    CPDF_DocumentMutex::SetBackgroundThread(true);
+    EXPECT_TRUE(pDoc->SyncToBackendForDrawing());
+    byWorker = page->GetRecordedContent(FALSE);
+  });
+  worker.join();
+  EXPECT_EQ(pDoc->GetBackendRevision(), revision);
+  ASSERT_TRUE(byWorker);
+  EXPECT_EQ(centre(*byWorker), 0xFF0000u);
+
+  // A drawing handed to the render workers syncs first, here.
+  page->ClearRenderCache();
+  auto target = std::make_shared<CFX_DIBitmap>();
+  ASSERT_TRUE(target->CreateFilled(200, 200, FXDIB_Rgb, 0xFFFFFFFF));
+  CFX_FxgeDevice device;
+  ASSERT_TRUE(device.Attach(target.get()));
+  {
+    CPDF_RenderContext context(page.get());
+    context.AppendObjectList(page.get(), &matrix);
+    CPDF_ProgressiveRenderer renderer(&context, &device, nullptr);
+    renderer.SetBackground(TRUE);
+    renderer.Start(nullptr);
+    ASSERT_EQ(renderer.GetStatus(), CPDF_ProgressiveRenderer::Done);
+  }
+  EXPECT_EQ(Rgb(*target, 100, 100), 0x00FF00u);
+  EXPECT_NE(pDoc->GetBackendRevision(), revision);
+
+  // A drawing on the owner's own thread syncs as it always did.
+  setContent("0 0 1 rg 0 0 200 200 re f");
+  auto recorded = page->GetRecordedContent(FALSE);
+  ASSERT_TRUE(recorded);
+  EXPECT_EQ(centre(*recorded), 0x0000FFu);
+}
+
 TEST(RenderCache, EveryBitmapFormatGetsTheSamePixels) {
   auto parser = Open(OnePage("1 0 0 rg 20 20 60 60 re f 0 0 1 RG 4 w 100 20 m 180 180 l S"));
   ASSERT_TRUE(parser);
@@ -217,6 +288,33 @@ TEST(RenderCache, TheImageCacheIsTrimmedToTheLimit) {
   const size_t held = engine::detail::GetMuPDFHeapBytes();
   engine::detail::TrimImageCache(held - 1024 * 1024);
   EXPECT_LT(engine::detail::GetMuPDFHeapBytes(), held - 1024 * 1024);
+}
+
+TEST(RenderCache, ALargeBlockGrownALittleAtATimeIsSeldomCopied) {
+  // The backend's object table grows by one entry for each new object: a
+  // copy of the whole table at every step makes adding objects quadratic.
+  fz_context* ctx = engine::detail::GetMuPDFContext();
+  ASSERT_NE(ctx, nullptr);
+  size_t size = 256u << 10;
+  void* block = fz_malloc(ctx, size);
+  static_cast<char*>(block)[0] = 'a';
+  int moves = 0;
+  // From a quarter to one and a half MiB, in steps of 64 bytes.
+  for (int step = 0; step < 20480; ++step) {
+    size += 64;
+    void* grown = fz_realloc(ctx, block, size);
+    if (grown != block) ++moves;
+    block = grown;
+    static_cast<char*>(block)[size - 1] = 'z';
+  }
+  EXPECT_EQ(static_cast<char*>(block)[0], 'a');
+  EXPECT_LE(moves, 6);
+  // Shrunk below half, it gives the room back.
+  void* shrunk = fz_realloc(ctx, block, 1024);
+  ASSERT_NE(shrunk, nullptr);
+  EXPECT_EQ(static_cast<char*>(shrunk)[0], 'a');
+  EXPECT_LT(malloc_usable_size(shrunk), size_t{64} << 10);
+  fz_free(ctx, shrunk);
 }
 
 TEST(RenderCache, SeparationShadingsReadTheirTintTransformFromASampledTable) {
