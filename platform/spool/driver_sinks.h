@@ -4,9 +4,8 @@
 // - ConsoleDriverSink: the form a CUPS backend uses on the standard error
 //   stream: "INFO: Printing page 3", "WARNING: ...", "ERROR: ...". Message
 //   boxes answer IDOK at once. With `quiet` only warnings and errors appear.
-// - QtDriverSink: message boxes and the progress dialog 3000 (resource
-//   section "spoolix_drv") on the application's main thread, for a job that
-//   runs on another thread while a person watches.
+// - QtDriverSink (platform/spool/qt/qt_driver_sink.h): message boxes and
+//   the progress dialog on the application's main thread.
 
 #include <memory>
 #include <mutex>
@@ -20,6 +19,11 @@ namespace platform {
 // progress window is what the driver finds under the converter's class and
 // title: the sink's progress display, opened once.
 void SetConverterWindowShown(bool shown);
+// Whether the driver looks for that window.
+bool IsConverterWindow(const std::u16string& className, const std::u16string& title);
+
+// Whether a message box's flags ask for the error icon.
+bool IsErrorBox(UINT flags);
 
 class ConsoleDriverSink : public ddi::IDriverUiSink {
  public:
@@ -39,22 +43,6 @@ class ConsoleDriverSink : public ddi::IDriverUiSink {
   std::ostream& err_;
   bool quiet_;
   std::mutex lock_;
-};
-
-class QtDriverSink : public ddi::IDriverUiSink {
- public:
-  QtDriverSink();
-  ~QtDriverSink() override;
-
-  int ShowMessage(const std::u16string& text, const std::u16string& caption, UINT flags) override;
-  HWND OpenProgressDialog() override;
-  LRESULT SendProgressMessage(HWND dialog, int control, UINT message, WPARAM wParam,
-                              LPARAM lParam) override;
-  void PostProgressMessage(HWND dialog, int control, UINT message, WPARAM wParam,
-                           LPARAM lParam) override;
-  void ReportStatus(const std::u16string& text) override;
-  bool IsInteractive() override { return true; }
-  HWND FindWindow(const std::u16string& className, const std::u16string& title) override;
 };
 
 }  // namespace platform

@@ -29,7 +29,6 @@
 #include "platform/registry/registry.h"
 #include "platform/spool/PrinterDriverLibrary.h"
 #include "platform/spool/job_replay.h"
-#include "platform/ui/ComPropSheetHost.h"
 
 namespace platform {
 namespace {
@@ -62,6 +61,20 @@ class OpenedPrinter {
  private:
   HANDLE handle_ = nullptr;
 };
+
+// Whether the printer opened; when not, says so on `err`.
+bool IsOpen(const OpenedPrinter& printer, const std::u16string& name, std::ostream& err) {
+  if (printer.get()) return true;
+  err << "Cannot open the printer \"" << Utf16ToUtf8(name) << "\".\n";
+  return false;
+}
+
+// A printer's name as the NUL-terminated string the library's calls take.
+std::vector<WCHAR> NameBuffer(const std::u16string& name) {
+  std::vector<WCHAR> buffer(name.begin(), name.end());
+  buffer.push_back(0);
+  return buffer;
+}
 
 void PrintDevMode(const std::vector<BYTE>& bytes, std::ostream& out) {
   if (bytes.size() < kPublicSize) return;
@@ -111,8 +124,34 @@ bool CopyFileSafely(const std::string& from, const std::string& to, std::string*
   return true;
 }
 
-int RunSheet(ComPropSheetHost& host, const SheetRunner& run) {
-  return run ? run(host) : host.Run();
+// The library's property pages (its document or device sheets, called
+// through `sheets`) in a sheet of `caption`, shown until it is closed:
+// IDOK or IDCANCEL in `outcome`. False when there is nothing to show, with
+// the reason on `err`.
+bool ShowPropertySheet(const std::u16string& caption, LPARAM header,
+                       const std::function<LONG(PROPSHEETUI_INFO*)>& sheets, const SheetRunner& run,
+                       std::ostream& err, int* outcome) {
+  std::unique_ptr<PropertySheetHost> host = MakePropertySheet(caption);
+  if (!host) {
+    err << "No property sheet can be shown here.\n";
+    return false;
+  }
+  PROPSHEETUI_INFO info = {};
+  info.cbSize = sizeof(info);
+  info.Version = 0x0100;
+  info.Reason = PROPSHEETUI_REASON_INIT;
+  info.hComPropSheet = host->GetComPropSheet();
+  info.pfnComPropSheet = host->GetComPropSheetCallback();
+  info.lParamInit = header;
+  if (sheets(&info) <= 0 || host->GetPageCount() == 0) {
+    err << "The printer added no property pages.\n";
+    return false;
+  }
+  *outcome = host->Run(run);
+  host->DestroyPages();
+  info.Reason = PROPSHEETUI_REASON_DESTROY;
+  sheets(&info);
+  return true;
 }
 
 }  // namespace
@@ -120,12 +159,8 @@ int RunSheet(ComPropSheetHost& host, const SheetRunner& run) {
 int PrintCapabilities(PrinterInterfaceLibrary& library, const SpoolOptions& options,
                       std::ostream& out, std::ostream& err) {
   OpenedPrinter printer(options.printer);
-  if (!printer.get()) {
-    err << "Cannot open the printer \"" << Utf16ToUtf8(options.printer) << "\".\n";
-    return 2;
-  }
-  std::vector<WCHAR> name(options.printer.begin(), options.printer.end());
-  name.push_back(0);
+  if (!IsOpen(printer, options.printer, err)) return 2;
+  std::vector<WCHAR> name = NameBuffer(options.printer);
   for (WORD capability = DC_FIELDS; capability <= DC_NUP; ++capability) {
     const DWORD answer =
         library.DrvDeviceCapabilities(printer.get(), name.data(), capability, nullptr, nullptr);
@@ -168,8 +203,7 @@ namespace {
 int ObtainDevMode(PrinterInterfaceLibrary& library, const SpoolOptions& options, HANDLE printer,
                   const DEVMODEW* input, bool sheet, const SheetRunner& run,
                   std::vector<BYTE>* devMode, std::ostream& out, std::ostream& err) {
-  std::vector<WCHAR> name(options.printer.begin(), options.printer.end());
-  name.push_back(0);
+  std::vector<WCHAR> name = NameBuffer(options.printer);
   DOCUMENTPROPERTYHEADER header = {};
   header.cbSize = sizeof(header);
   header.hPrinter = printer;
@@ -194,22 +228,11 @@ int ObtainDevMode(PrinterInterfaceLibrary& library, const SpoolOptions& options,
     return 0;
   }
   header.fMode |= DM_IN_PROMPT;
-  ComPropSheetHost host(CFX_WideString(std::u16string_view(options.printer + u" Printing Preferences")));
-  PROPSHEETUI_INFO info = {};
-  info.cbSize = sizeof(info);
-  info.Version = 0x0100;
-  info.Reason = PROPSHEETUI_REASON_INIT;
-  info.hComPropSheet = host.GetComPropSheet();
-  info.pfnComPropSheet = &ComPropSheetHost::ComPropSheetCallback;
-  info.lParamInit = reinterpret_cast<LPARAM>(&header);
-  if (library.DrvDocumentPropertySheets(&info, 0) <= 0 || host.GetPageCount() == 0) {
-    err << "The printer added no property pages.\n";
+  int outcome = IDCANCEL;
+  if (!ShowPropertySheet(options.printer + u" Printing Preferences", reinterpret_cast<LPARAM>(&header),
+                         [&](PROPSHEETUI_INFO* info) { return library.DrvDocumentPropertySheets(info, 0); },
+                         run, err, &outcome))
     return 2;
-  }
-  const int outcome = RunSheet(host, run);
-  host.DestroyPages();
-  info.Reason = PROPSHEETUI_REASON_DESTROY;
-  library.DrvDocumentPropertySheets(&info, 0);
   if (outcome != IDOK) {
     out << "Cancelled: nothing was changed.\n";
     return 1;
@@ -370,10 +393,7 @@ std::u16string ReadOutputPath(const std::u16string& handOffKey) {
 int ShowDocumentProperties(PrinterInterfaceLibrary& library, const SpoolOptions& options,
                            std::ostream& out, std::ostream& err, const SheetRunner& run) {
   OpenedPrinter printer(options.printer);
-  if (!printer.get()) {
-    err << "Cannot open the printer \"" << Utf16ToUtf8(options.printer) << "\".\n";
-    return 2;
-  }
+  if (!IsOpen(printer, options.printer, err)) return 2;
   std::vector<BYTE> devMode;
   const int result =
       ObtainDevMode(library, options, printer.get(), nullptr, true, run, &devMode, out, err);
@@ -554,32 +574,17 @@ int PrintRecordedJob(PrinterInterfaceLibrary& library, const std::string& jobPat
 int ShowDeviceProperties(PrinterInterfaceLibrary& library, const SpoolOptions& options,
                          std::ostream& out, std::ostream& err, const SheetRunner& run) {
   OpenedPrinter printer(options.printer);
-  if (!printer.get()) {
-    err << "Cannot open the printer \"" << Utf16ToUtf8(options.printer) << "\".\n";
-    return 2;
-  }
-  std::vector<WCHAR> name(options.printer.begin(), options.printer.end());
-  name.push_back(0);
+  if (!IsOpen(printer, options.printer, err)) return 2;
+  std::vector<WCHAR> name = NameBuffer(options.printer);
   DEVICEPROPERTYHEADER header = {};
   header.cbSize = sizeof(header);
   header.hPrinter = printer.get();
   header.pszPrinterName = name.data();
-  ComPropSheetHost host(CFX_WideString(std::u16string_view(options.printer + u" Properties")));
-  PROPSHEETUI_INFO info = {};
-  info.cbSize = sizeof(info);
-  info.Version = 0x0100;
-  info.Reason = PROPSHEETUI_REASON_INIT;
-  info.hComPropSheet = host.GetComPropSheet();
-  info.pfnComPropSheet = &ComPropSheetHost::ComPropSheetCallback;
-  info.lParamInit = reinterpret_cast<LPARAM>(&header);
-  if (library.DrvDevicePropertySheets(&info, 0) <= 0 || host.GetPageCount() == 0) {
-    err << "The printer added no property pages.\n";
+  int outcome = IDCANCEL;
+  if (!ShowPropertySheet(options.printer + u" Properties", reinterpret_cast<LPARAM>(&header),
+                         [&](PROPSHEETUI_INFO* info) { return library.DrvDevicePropertySheets(info, 0); },
+                         run, err, &outcome))
     return 2;
-  }
-  const int outcome = RunSheet(host, run);
-  host.DestroyPages();
-  info.Reason = PROPSHEETUI_REASON_DESTROY;
-  library.DrvDevicePropertySheets(&info, 0);
   out << (outcome == IDOK ? "OK\n" : "Cancelled\n");
   return outcome == IDOK ? 0 : 1;
 }

@@ -13,11 +13,10 @@
 
 #include "platform/spool/PrinterInterfaceLibrary.h"
 #include "platform/spool/job_replay.h"
+#include "platform/spool/property_sheets.h"
 #include "platform/spool/recorded_job.h"
 
 namespace platform {
-
-class ComPropSheetHost;
 
 struct SpoolOptions {
   std::u16string printer = u"Quillon Printer";
@@ -39,10 +38,6 @@ struct SpoolOptions {
   bool quiet = false;
 };
 
-// Runs a property sheet and answers IDOK or IDCANCEL; the default shows it
-// and waits for the user.
-using SheetRunner = std::function<int(ComPropSheetHost& host)>;
-
 // Prints what DrvDeviceCapabilities answers for every capability, then the
 // forms. 0, or 2 when the printer cannot be opened.
 int PrintCapabilities(PrinterInterfaceLibrary& library, const SpoolOptions& options,
@@ -50,8 +45,8 @@ int PrintCapabilities(PrinterInterfaceLibrary& library, const SpoolOptions& opti
 
 // The document property sheet: the device mode is sized and passed out, the
 // library adds its pages, and after OK the resulting device mode is printed
-// and the job settings file copied where asked. Needs a QApplication.
-// 0 after OK, 1 after Cancel, 2 on failure.
+// and the job settings file copied where asked. The sheet is the installed
+// maker's (property_sheets.h). 0 after OK, 1 after Cancel, 2 on failure.
 int ShowDocumentProperties(PrinterInterfaceLibrary& library, const SpoolOptions& options,
                            std::ostream& out, std::ostream& err,
                            const SheetRunner& run = SheetRunner());

@@ -27,6 +27,8 @@
 #include "platform/spool/PrinterInterfaceLibrary.h"
 #include "platform/spool/document_job.h"
 #include "platform/spool/driver_sinks.h"
+#include "platform/spool/qt/qt_driver_sink.h"
+#include "platform/spool/qt/qt_property_sheets.h"
 #include "platform/spool/spool_commands.h"
 
 namespace {
@@ -232,6 +234,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<QApplication> app;
   if (jobPath.empty() ? command != Command::Capabilities : (interactive || options.properties))
     app = std::make_unique<QApplication>(argc, argv);
+  platform::InstallQtPropertySheets();
 
   platform::PrinterInterfaceLibrary library;
   std::string error;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/spool/qt/qt_property_sheets.h"
 #include "platform/ui/ComPropSheetHost.h"
 #include "platform/ui/qt_string.h"
 #include "testing/ScopedTempDir.h"
@@ -34,6 +35,7 @@ class SpoolCommandsTest : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(library_.Load(FV_SPOOLIX_UI_LIBRARY, &error)) << error;
+    InstallQtPropertySheets();
   }
   PrinterInterfaceLibrary library_;
   std::ostringstream out_;
@@ -128,6 +130,22 @@ TEST_F(SpoolCommandsTest, DevicePropertiesShowTheAboutPage) {
                                           });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(title, QStringLiteral("About"));
+}
+
+// Without a sheet maker installed (a program with no windows) the sheets
+// fail with a reason before any is run, and no device mode is printed.
+TEST_F(SpoolCommandsTest, SheetsWithoutWindowsFailWithAReason) {
+  SetPropertySheetFactory(nullptr);
+  bool ran = false;
+  const SheetRunner run = [&ran](ComPropSheetHost&) {
+    ran = true;
+    return IDOK;
+  };
+  EXPECT_EQ(ShowDeviceProperties(library_, SpoolOptions(), out_, err_, run), 2);
+  EXPECT_EQ(ShowDocumentProperties(library_, SpoolOptions(), out_, err_, run), 2);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_EQ(err_.str(), "No property sheet can be shown here.\nNo property sheet can be shown here.\n");
 }
 
 TEST(PrinterInterfaceLibrary, ReportsWhatCannotBeLoaded) {

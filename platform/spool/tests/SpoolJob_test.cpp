@@ -20,6 +20,7 @@
 #include "platform/spool/recorded_job.h"
 #include "platform/spool/spool_commands.h"
 #include "platform/spool/tests/hand_over_probe.h"
+#include "platform/spool/qt/qt_property_sheets.h"
 #include "platform/ui/ComPropSheetHost.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
@@ -38,6 +39,7 @@ class SpoolJobTest : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(library_.Load(FV_SPOOLIX_UI_LIBRARY, &error)) << error;
+    InstallQtPropertySheets();
     ddi::SetDriverUiSink(&sink_);
   }
   void TearDown() override { ddi::SetDriverUiSink(nullptr); }

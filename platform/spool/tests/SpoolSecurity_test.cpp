@@ -17,6 +17,7 @@
 #include "platform/spool/driver_sinks.h"
 #include "platform/spool/recorded_job.h"
 #include "platform/spool/spool_commands.h"
+#include "platform/spool/qt/qt_property_sheets.h"
 #include "platform/ui/ComPropSheetHost.h"
 #include "platform/ui/window_functions.h"
 #include "testing/ScopedTempDir.h"
@@ -33,6 +34,7 @@ class SpoolSecurityTest : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(library_.Load(FV_SPOOLIX_UI_LIBRARY, &error)) << error;
+    InstallQtPropertySheets();
     ddi::SetDriverUiSink(&sink_);
     RecordedJobWriter w;
     w.Call("StartDoc").Text("name", "Secret").Field("job", 1);
