@@ -42,6 +42,48 @@ constexpr int kCursorNotAllowed = 11;
 
 bool HasFlag(UINT nFlags, WPARAM flag) { return (nFlags & flag) != 0; }
 
+// Handler queries over the selection (see AllHandlers).
+int QueryCanMove(IPDE_AnnotHandler* pHandler, CReader_Annot* pAnnot) { return pHandler->CanMove(pAnnot->GetKindName()); }
+int QueryCanResize(IPDE_AnnotHandler* pHandler, CReader_Annot* pAnnot) {
+  return pHandler->CanResize(pAnnot->GetKindName());
+}
+int QueryCanDelete(IPDE_AnnotHandler* pHandler, CReader_Annot* pAnnot) { return pHandler->CanDelete(pAnnot); }
+int QueryCanCut(IPDE_AnnotHandler* pHandler, CReader_Annot* pAnnot) { return pHandler->CanCut(pAnnot->GetKindName()); }
+int QueryIsWidget(IPDE_AnnotHandler* pHandler, CReader_Annot* pAnnot) {
+  return pHandler->IsWidgetHandler(pAnnot->GetKindName());
+}
+// Copying needs the right to modify as well.
+int QueryCanCopy(IPDE_AnnotHandler* pHandler, CReader_Annot* pAnnot) {
+  return pHandler->CanModify(annot::DocumentOf(pAnnot), pAnnot->GetKindName()) &&
+                 pHandler->CanCopy(pAnnot->GetKindName())
+             ? 1
+             : 0;
+}
+
+// The page view that has the focus in the document's active view.
+IPDE_PageView* CurrentPageView(IPDE_PEDocument* pDoc) {
+  IPDE_DocView* pDocView = pDoc ? pDoc->GetActiveDocView() : nullptr;
+  return pDocView ? pDocView->GetCurrentPageView() : nullptr;
+}
+
+// The corner of a device box that is the page's top-left at the view's
+// quarter turns.
+void TopLeftCorner(const FX_RECT& rect, IPDE_PageView* pPageView, int& x, int& y) {
+  x = rect.left;
+  y = rect.top;
+  switch (annot::ViewQuarterTurns(pPageView)) {
+    case 1: x = rect.right; break;
+    case 2: x = rect.right; y = rect.bottom; break;
+    case 3: y = rect.bottom; break;
+    default: break;
+  }
+}
+
+// The page box is at least as wide and as high as the box.
+bool RoomFor(const FX_RECT& page, int width, int height) {
+  return page.right - page.left >= width && page.bottom - page.top >= height;
+}
+
 
 bool Intersects(const FX_RECT& a, const FX_RECT& b) {
   return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
@@ -180,6 +222,27 @@ class CPDE_AnnotHandlerMgr::OperationScope {
   IPDE_Undo* m_pUndo;
 };
 
+// One undo group from construction to destruction, when asked for and the
+// application has an undo service.
+class CPDE_AnnotHandlerMgr::UndoGroup {
+ public:
+  UndoGroup(CPDE_AnnotHandlerMgr* pMgr, IPDE_PEDocument* pDoc, bool bOpen, UINT nText)
+      : m_pDoc(pDoc), m_pUndo(bOpen ? pMgr->Undo() : nullptr) {
+    if (m_pUndo)
+      m_pUndo->BeginGroup(pDoc, annot::LoadText(pMgr->m_pApp, nText), 1);
+  }
+  ~UndoGroup() {
+    if (m_pUndo)
+      m_pUndo->EndGroup(m_pDoc, 0);
+  }
+  UndoGroup(const UndoGroup&) = delete;
+  UndoGroup& operator=(const UndoGroup&) = delete;
+
+ private:
+  IPDE_PEDocument* m_pDoc;
+  IPDE_Undo* m_pUndo;
+};
+
 struct CPDE_AnnotHandlerMgr::DragTarget {
   IPDE_PageView* pView = nullptr;
   FX_RECT moving;
@@ -307,10 +370,14 @@ void CPDE_AnnotHandlerMgr::OnAnnotCreated(CReader_Annot* pAnnot) {
   }
   if (IPDE_AnnotHandler* pHandler = GetHandler(pAnnot)) {
     pHandler->OnCreate(pAnnot);
-    if (IsComment(pAnnot))
-      if (CPDE_Annot* pPDE = annot::AsPDEAnnot(pAnnot))
-        pPDE->MarkReported();
+    MarkCommentReported(pAnnot);
   }
+}
+
+void CPDE_AnnotHandlerMgr::MarkCommentReported(CReader_Annot* pAnnot) {
+  if (IsComment(pAnnot))
+    if (CPDE_Annot* pPDE = annot::AsPDEAnnot(pAnnot))
+      pPDE->MarkReported();
 }
 
 void CPDE_AnnotHandlerMgr::OnAnnotLoaded(CReader_Annot* pAnnot) {
@@ -643,28 +710,34 @@ void CPDE_AnnotHandlerMgr::FocusAnnot(IPDE_PEDocument* pDoc, CReader_Annot* pAnn
     pDoc->SetFocusAnnot(pTarget, 0);
 }
 
-void CPDE_AnnotHandlerMgr::DeselectOnPage(IPDE_PEPage* pPage) {
+void CPDE_AnnotHandlerMgr::DeselectByPage(IPDE_PEPage* pPage, bool bOnPage) {
   IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
   for (CReader_Annot* pAnnot : SelectedAnnots(pDoc))
-    if (pAnnot->IsSelected() && pAnnot->GetPage() == pPage)
+    if (pAnnot->IsSelected() && (pAnnot->GetPage() == pPage) == bOnPage)
       DeselectAnnot(pDoc, pAnnot);
 }
 
-void CPDE_AnnotHandlerMgr::DeselectOnOtherPages(IPDE_PEPage* pPage) {
-  IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
-  for (CReader_Annot* pAnnot : SelectedAnnots(pDoc))
-    if (pAnnot->IsSelected() && pAnnot->GetPage() != pPage)
-      DeselectAnnot(pDoc, pAnnot);
-}
+void CPDE_AnnotHandlerMgr::DeselectOnPage(IPDE_PEPage* pPage) { DeselectByPage(pPage, true); }
 
-FX_RECT CPDE_AnnotHandlerMgr::SelectionBox(IPDE_PageView* pPageView, IPDE_PEDocument* pDoc) {
+void CPDE_AnnotHandlerMgr::DeselectOnOtherPages(IPDE_PEPage* pPage) { DeselectByPage(pPage, false); }
+
+CFX_FloatRect CPDE_AnnotHandlerMgr::SelectedPageBox(IPDE_PEDocument* pDoc) {
   CFX_FloatRect box;
   for (CReader_Annot* pAnnot : SelectedAnnots(pDoc))
     box = UnionOfPageRects(box, annot::PageRectOf(pAnnot));
+  return box;
+}
+
+FX_RECT CPDE_AnnotHandlerMgr::SelectionBox(IPDE_PageView* pPageView, IPDE_PEDocument* pDoc) {
+  const CFX_FloatRect box = SelectedPageBox(pDoc);
   FX_RECT rect;
   if (pPageView && !box.IsEmpty())
     pPageView->PageRectToDevice(box.left, box.right, box.bottom, box.top, rect);
   return rect;
+}
+
+bool CPDE_AnnotHandlerMgr::IsUnselectedIn(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& rect) {
+  return pAnnot && !pAnnot->IsSelected() && GetInputHandler(pAnnot) && Intersects(DeviceBoxOf(pPageView, pAnnot), rect);
 }
 
 void CPDE_AnnotHandlerMgr::ExtendSelection(IPDE_PageView* pPageView) {
@@ -675,8 +748,7 @@ void CPDE_AnnotHandlerMgr::ExtendSelection(IPDE_PageView* pPageView) {
   const FX_RECT selection = SelectionBox(pPageView, pDoc);
   for (int i = 0; i < pPage->CountAnnots(); ++i) {
     CReader_Annot* pAnnot = pPage->GetAnnot(i);
-    if (pAnnot && !pAnnot->IsSelected() && GetInputHandler(pAnnot) &&
-        Intersects(DeviceBoxOf(pPageView, pAnnot), selection))
+    if (IsUnselectedIn(pPageView, pAnnot, selection))
       SelectAnnot(pDoc, pAnnot);
   }
 }
@@ -689,8 +761,7 @@ void CPDE_AnnotHandlerMgr::SelectAnnotsInRect(IPDE_PageView* pPageView, const FX
   CReader_Annot* pFirst = nullptr;
   for (int i = 0; i < pPage->CountAnnots(); ++i) {
     CReader_Annot* pAnnot = pPage->GetAnnot(i);
-    if (!pAnnot || pAnnot->IsSelected() || !GetInputHandler(pAnnot) ||
-        !Intersects(DeviceBoxOf(pPageView, pAnnot), rect))
+    if (!IsUnselectedIn(pPageView, pAnnot, rect))
       continue;
     SelectAnnot(pDoc, pAnnot);
     if (!pFirst)
@@ -700,15 +771,29 @@ void CPDE_AnnotHandlerMgr::SelectAnnotsInRect(IPDE_PageView* pPageView, const FX
     FocusAnnot(pDoc, pFirst);
 }
 
+void CPDE_AnnotHandlerMgr::ClickSelect(IPDE_PEDocument* pDoc, IPDE_PageView* pPageView, CReader_Annot* pAnnot,
+                                       UINT nFlags, int bWasSelected) {
+  if (HasFlag(nFlags, MK_SHIFT)) {
+    if (!pAnnot->IsSelected())
+      SelectAnnot(pDoc, pAnnot);
+    ExtendSelection(pPageView);
+  } else if (!bWasSelected) {
+    DeselectOthers(pAnnot);
+    SelectAnnot(pDoc, pAnnot);
+  }
+}
+
+bool CPDE_AnnotHandlerMgr::IsDesignAnnot(CReader_Annot* pAnnot) {
+  IPDE_AnnotHandler* pHandler = GetInputHandler(pAnnot);
+  return pHandler && pHandler->IsDesignMode(pAnnot->GetKindName());
+}
+
 int CPDE_AnnotHandlerMgr::CanSelectAll(IPDE_PEDocument* pDoc, void* pSelection) {
   (void)pSelection;
-  IPDE_DocView* pDocView = pDoc ? pDoc->GetActiveDocView() : nullptr;
-  IPDE_PageView* pPageView = pDocView ? pDocView->GetCurrentPageView() : nullptr;
+  IPDE_PageView* pPageView = CurrentPageView(pDoc);
   IPDE_PEPage* pPage = pPageView ? pPageView->GetPage() : nullptr;
   for (int i = 0; pPage && i < pPage->CountAnnots(); ++i) {
-    CReader_Annot* pAnnot = pPage->GetAnnot(i);
-    IPDE_AnnotHandler* pHandler = GetInputHandler(pAnnot);
-    if (pHandler && pHandler->IsDesignMode(pAnnot->GetKindName()))
+    if (IsDesignAnnot(pPage->GetAnnot(i)))
       return 1;
   }
   return 0;
@@ -716,14 +801,12 @@ int CPDE_AnnotHandlerMgr::CanSelectAll(IPDE_PEDocument* pDoc, void* pSelection) 
 
 int CPDE_AnnotHandlerMgr::DoSelectAll(IPDE_PEDocument* pDoc, void* pSelection) {
   (void)pSelection;
-  IPDE_DocView* pDocView = pDoc ? pDoc->GetActiveDocView() : nullptr;
-  IPDE_PageView* pPageView = pDocView ? pDocView->GetCurrentPageView() : nullptr;
+  IPDE_PageView* pPageView = CurrentPageView(pDoc);
   IPDE_PEPage* pPage = pPageView ? pPageView->GetPage() : nullptr;
   CReader_Annot* pLast = nullptr;
   for (int i = 0; pPage && i < pPage->CountAnnots(); ++i) {
     CReader_Annot* pAnnot = pPage->GetAnnot(i);
-    IPDE_AnnotHandler* pHandler = GetInputHandler(pAnnot);
-    if (!pHandler || !pHandler->IsDesignMode(pAnnot->GetKindName()) || pAnnot->IsSelected())
+    if (!IsDesignAnnot(pAnnot) || pAnnot->IsSelected())
       continue;
     SelectAnnot(pDoc, pAnnot);
     pLast = pAnnot;
@@ -751,16 +834,8 @@ int CPDE_AnnotHandlerMgr::OnLButtonDown(IPDE_PageView* pPageView, CReader_Annot*
   if (pHandler->IsDesignMode(pAnnot->GetKindName())) {
     FocusAnnot(pDoc, pAnnot);
     m_bSelectedAtPress = pAnnot->IsSelected();
-    if (!HasFlag(nFlags, MK_CONTROL)) {
-      if (HasFlag(nFlags, MK_SHIFT)) {
-        if (!pAnnot->IsSelected())
-          SelectAnnot(pDoc, pAnnot);
-        ExtendSelection(pPageView);
-      } else if (!m_bSelectedAtPress) {
-        DeselectOthers(pAnnot);
-        SelectAnnot(pDoc, pAnnot);
-      }
-    }
+    if (!HasFlag(nFlags, MK_CONTROL))
+      ClickSelect(pDoc, pPageView, pAnnot, nFlags, m_bSelectedAtPress);
     m_PressPoint = point;
     m_pPressView = pPageView;
     m_pPressAnnot = pAnnot;
@@ -768,10 +843,21 @@ int CPDE_AnnotHandlerMgr::OnLButtonDown(IPDE_PageView* pPageView, CReader_Annot*
     m_ResizePoint = PDE_Point();
     m_nGrip = 0;
   }
+  BeginCapture(pDoc, pAnnot);
+  return 1;
+}
+
+void CPDE_AnnotHandlerMgr::BeginCapture(IPDE_PEDocument* pDoc, CReader_Annot* pAnnot) {
   pDoc->SetEditingObject(annot::kCaptureName, pAnnot);
   if (IPDE_Undo* pUndo = Undo())
     pUndo->EnableUndo(0);
-  return 1;
+}
+
+void CPDE_AnnotHandlerMgr::EndCapture(IPDE_PEDocument* pDoc) {
+  if (pDoc)
+    pDoc->EndEditing();
+  if (IPDE_Undo* pUndo = Undo())
+    pUndo->EnableUndo(1);
 }
 
 bool CPDE_AnnotHandlerMgr::FindDragTarget(IPDE_PEDocument* pDoc, PDE_Point& point, bool bDrop, DragTarget& target) {
@@ -795,13 +881,11 @@ bool CPDE_AnnotHandlerMgr::FindDragTarget(IPDE_PEDocument* pDoc, PDE_Point& poin
     // "not allowed", the drop changes nothing); a drop on a page only as wide
     // or as high as the selection lands on the press page instead.
     pTarget->GetPageRect(page);
-    const int pw = page.right - page.left;
-    const int ph = page.bottom - page.top;
-    if (pw < width || ph < height) {
+    if (!RoomFor(page, width, height)) {
       target.bFits = false;
       return false;
     }
-    if (bDrop && !(pw > width && ph > height))
+    if (bDrop && !RoomFor(page, width + 1, height + 1))
       pTarget = m_pPressView;
   }
   target.pView = pTarget;
@@ -809,14 +893,12 @@ bool CPDE_AnnotHandlerMgr::FindDragTarget(IPDE_PEDocument* pDoc, PDE_Point& poin
   // The selection box as it would lie on the target view.
   FX_RECT onTarget = target.selection;
   if (pTarget != m_pPressView) {
-    CFX_FloatRect box;
-    for (CReader_Annot* pAnnot : SelectedAnnots(pDoc))
-      box = UnionOfPageRects(box, annot::PageRectOf(pAnnot));
+    const CFX_FloatRect box = SelectedPageBox(pDoc);
     pTarget->PageRectToDevice(box.left, box.right, box.bottom, box.top, onTarget);
   }
   target.bFits = true;
   if (Contains(page, onTarget) || pDoc->CountSelectedAnnots() > 1) {
-    if (page.right - page.left < width || page.bottom - page.top < height) {
+    if (!RoomFor(page, width, height)) {
       target.bFits = false;
       return false;
     }
@@ -859,6 +941,11 @@ void CPDE_AnnotHandlerMgr::SnapOutline(IPDE_PageView* pPageView, const FX_RECT& 
   outline = annot::Offset(outline, dx, dy);
 }
 
+void CPDE_AnnotHandlerMgr::MarkOutline(IPDE_PageView* pPageView, const FX_RECT& oldRect, const FX_RECT& newRect) {
+  m_pDragMark->AddRect(pPageView, newRect);
+  annot::InvalidateDeviceRect(pPageView, annot::Inflated(annot::UnionOf(oldRect, newRect), 3));
+}
+
 void CPDE_AnnotHandlerMgr::MoveStep(IPDE_PEDocument* pDoc, IPDE_PageView* pPageView, PDE_Point point, UINT nFlags,
                                     int bFirst) {
   (void)pPageView;
@@ -884,8 +971,7 @@ void CPDE_AnnotHandlerMgr::MoveStep(IPDE_PEDocument* pDoc, IPDE_PageView* pPageV
       SnapOutline(target.pView, target.moving, newRect);
       SnapOutline(m_pPressView, target.moving, oldRect);
     }
-    m_pDragMark->AddRect(m_pPressView, newRect);
-    annot::InvalidateDeviceRect(m_pPressView, annot::Inflated(annot::UnionOf(oldRect, newRect), 3));
+    MarkOutline(m_pPressView, oldRect, newRect);
   }
   m_DragOffset.x = target.dx;
   m_DragOffset.y = target.dy;
@@ -909,33 +995,25 @@ int CPDE_AnnotHandlerMgr::OnMouseMove(IPDE_PageView* pPageView, CReader_Annot* p
     SetCursor(pPageView, kCursorNotAllowed);
     return 1;
   }
-  if (!m_bDragging) {
+  const int bFirst = !m_bDragging;
+  if (bFirst) {
     m_nGrip = pHandler->HitTestGrip(pPageView, pAnnot, m_PressPoint);
-    if (m_nGrip == 0) {
+    if (m_nGrip == 0 || (m_nGrip == 1 && !AllHandlers(pDoc, QueryCanResize))) {
       SetCursor(pPageView, kCursorNotAllowed);
       return 1;
     }
-    if (m_nGrip == 1) {
-      if (!AllHandlers(pDoc, [](IPDE_AnnotHandler* h, CReader_Annot* a) { return h->CanResize(a->GetKindName()); })) {
-        SetCursor(pPageView, kCursorNotAllowed);
-        return 1;
-      }
-      MoveStep(pDoc, pPageView, point, nFlags, 1);
-    } else {
-      m_pDragMark->Clear();
-      pHandler->OnResizing(m_pPressView, pAnnot, m_nGrip, m_PressPoint, PDE_Point(), point, 1);
-      m_ResizePoint = point;
-    }
-    SelectAnnot(pDoc, pAnnot);
-    m_bDragging = 1;
-    return 1;
   }
   if (m_nGrip == 1) {
-    MoveStep(pDoc, pPageView, point, nFlags, 0);
+    MoveStep(pDoc, pPageView, point, nFlags, bFirst);
   } else {
     m_pDragMark->Clear();
-    pHandler->OnResizing(m_pPressView, pAnnot, m_nGrip, m_PressPoint, m_ResizePoint, point, 0);
+    pHandler->OnResizing(m_pPressView, pAnnot, m_nGrip, m_PressPoint, bFirst ? PDE_Point() : m_ResizePoint, point,
+                         bFirst);
     m_ResizePoint = point;
+  }
+  if (bFirst) {
+    SelectAnnot(pDoc, pAnnot);
+    m_bDragging = 1;
   }
   return 1;
 }
@@ -951,10 +1029,7 @@ void CPDE_AnnotHandlerMgr::DropBody(IPDE_PEDocument* pDoc, PDE_Point point, UINT
   std::vector<CReader_Annot*> selected = SelectedAnnots(pDoc);
   const bool bCopy = HasFlag(nFlags, MK_CONTROL);
   if (!bCopy && !(release.x == m_PressPoint.x && release.y == m_PressPoint.y)) {
-    IPDE_Undo* pUndo = Undo();
-    const bool bGroup = selected.size() > 1 && pUndo;
-    if (bGroup)
-      pUndo->BeginGroup(pDoc, annot::LoadText(m_pApp, annot::kTextMove), 1);
+    UndoGroup group(this, pDoc, selected.size() > 1, annot::kTextMove);
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
       CReader_Annot* pAnnot = *it;
       IPDE_AnnotHandler* pHandler = GetHandler(pAnnot);
@@ -968,28 +1043,17 @@ void CPDE_AnnotHandlerMgr::DropBody(IPDE_PEDocument* pDoc, PDE_Point point, UINT
         pHandler->OnEndMove(m_pPressView, pAnnot, oldRect, newRect);
       else
         pHandler->MoveToPage(m_pPressView, target.pView, pAnnot, oldRect, newRect);
-      if (IsComment(pAnnot))
-        if (CPDE_Annot* pPDE = annot::AsPDEAnnot(pAnnot))
-          pPDE->MarkReported();
+      MarkCommentReported(pAnnot);
     }
-    if (bGroup)
-      pUndo->EndGroup(pDoc, 0);
   } else if (bCopy) {
-    const bool bAllowed = AllHandlers(pDoc, [](IPDE_AnnotHandler* h, CReader_Annot* a) {
-      return h->CanModify(annot::DocumentOf(a), a->GetKindName()) && h->CanCopy(a->GetKindName()) ? 1 : 0;
-    });
+    const bool bAllowed = AllHandlers(pDoc, QueryCanCopy);
     IPDE_PEPage* pTargetPage = target.pView->GetPage();
     if (bAllowed) {
       CopySelection(pDoc);
       if (CanPasteOnPage(pDoc, pTargetPage)) {
-        int x = target.moving.left;
-        int y = target.moving.top;
-        switch (annot::ViewQuarterTurns(target.pView)) {
-          case 1: x = target.moving.right; break;
-          case 2: x = target.moving.right; y = target.moving.bottom; break;
-          case 3: y = target.moving.bottom; break;
-          default: break;
-        }
+        int x = 0;
+        int y = 0;
+        TopLeftCorner(target.moving, target.pView, x, y);
         float px = 0;
         float py = 0;
         target.pView->DevicePointToPage(x, y, px, py);
@@ -1019,10 +1083,7 @@ int CPDE_AnnotHandlerMgr::OnLButtonUp(IPDE_PageView* pPageView, CReader_Annot* p
     return 0;
   }
   IPDE_PEDocument* pDoc = annot::DocumentOf(pAnnot);
-  if (pDoc)
-    pDoc->EndEditing();
-  if (IPDE_Undo* pUndo = Undo())
-    pUndo->EnableUndo(1);
+  EndCapture(pDoc);
   const bool bDesign = pHandler->IsDesignMode(pAnnot->GetKindName());
   const bool bAtPress = point.x == m_PressPoint.x && point.y == m_PressPoint.y;
   if (!bDesign) {
@@ -1037,9 +1098,7 @@ int CPDE_AnnotHandlerMgr::OnLButtonUp(IPDE_PageView* pPageView, CReader_Annot* p
           pHandler->OnCancelResize(m_pPressView, pAnnot, m_nGrip, m_PressPoint, point);
         } else {
           pHandler->OnEndResize(m_pPressView, pAnnot, m_nGrip, m_PressPoint, point);
-          if (IsComment(pAnnot))
-            if (CPDE_Annot* pPDE = annot::AsPDEAnnot(pAnnot))
-              pPDE->MarkReported();
+          MarkCommentReported(pAnnot);
         }
       }
     } else if (bAtPress) {
@@ -1048,13 +1107,8 @@ int CPDE_AnnotHandlerMgr::OnLButtonUp(IPDE_PageView* pPageView, CReader_Annot* p
           DeselectAnnot(pDoc, pAnnot);
         else
           SelectAnnot(pDoc, pAnnot);
-      } else if (HasFlag(nFlags, MK_SHIFT)) {
-        if (!pAnnot->IsSelected())
-          SelectAnnot(pDoc, pAnnot);
-        ExtendSelection(pPageView);
-      } else if (!m_bSelectedAtPress) {
-        DeselectOthers(pAnnot);
-        SelectAnnot(pDoc, pAnnot);
+      } else {
+        ClickSelect(pDoc, pPageView, pAnnot, nFlags, m_bSelectedAtPress);
       }
       if (m_pMarkup)
         m_pMarkup->UpdateFormatPanel();
@@ -1106,21 +1160,12 @@ int CPDE_AnnotHandlerMgr::OnRButtonDown(IPDE_PageView* pPageView, CReader_Annot*
     if (!pHandler->IsDesignMode(pAnnot->GetKindName())) {
       DeselectOnPage(pAnnot->GetPage());
     } else if (!HasFlag(nFlags, MK_CONTROL)) {
-      if (HasFlag(nFlags, MK_SHIFT)) {
-        if (!pAnnot->IsSelected())
-          SelectAnnot(pDoc, pAnnot);
-        ExtendSelection(pPageView);
-      } else if (!pAnnot->IsSelected()) {
-        DeselectOthers(pAnnot);
-        SelectAnnot(pDoc, pAnnot);
-      }
+      ClickSelect(pDoc, pPageView, pAnnot, nFlags, pAnnot->IsSelected());
     } else if (!pAnnot->IsSelected()) {
       SelectAnnot(pDoc, pAnnot);
     }
     m_bRButtonDown = 1;
-    pDoc->SetEditingObject(annot::kCaptureName, pAnnot);
-    if (IPDE_Undo* pUndo = Undo())
-      pUndo->EnableUndo(0);
+    BeginCapture(pDoc, pAnnot);
   }
   return 1;
 }
@@ -1135,10 +1180,7 @@ int CPDE_AnnotHandlerMgr::OnRButtonUp(IPDE_PageView* pPageView, CReader_Annot* p
     return 0;
   }
   IPDE_PEDocument* pDoc = annot::DocumentOf(pAnnot);
-  if (pDoc)
-    pDoc->EndEditing();
-  if (IPDE_Undo* pUndo = Undo())
-    pUndo->EnableUndo(1);
+  EndCapture(pDoc);
   if (pHandler->IsDesignMode(pAnnot->GetKindName()) && pDoc && pDoc->GetFocusAnnot()) {
     IsAnnotEditable(pPageView, 0);
     ShowArrangeMenu(pPageView, point);
@@ -1315,20 +1357,23 @@ void SplitKey(const CFX_ByteString& key, CFX_ByteString& type, CFX_ByteString& k
 
 }  // namespace
 
-int CPDE_AnnotHandlerMgr::CanModifyByKey(IPDE_PEDocument* pDoc, const CFX_ByteString& key) {
+IPDE_AnnotHandler* CPDE_AnnotHandlerMgr::HandlerOfKey(const CFX_ByteString& key, CFX_ByteString& kind) {
   CFX_ByteString type;
-  CFX_ByteString kind;
   SplitKey(key, type, kind);
-  IPDE_AnnotHandler* pHandler = FindHandlerByType(type);
+  return FindHandlerByType(type);
+}
+
+int CPDE_AnnotHandlerMgr::CanModifyByKey(IPDE_PEDocument* pDoc, const CFX_ByteString& key) {
+  CFX_ByteString kind;
+  IPDE_AnnotHandler* pHandler = HandlerOfKey(key, kind);
   return pHandler ? pHandler->CanModify(pDoc, kind) : 0;
 }
 
 CFX_WideString& CPDE_AnnotHandlerMgr::GetPropertiesTitleByKey(CFX_WideString& title, const CFX_ByteString& key) {
-  CFX_ByteString type;
   CFX_ByteString kind;
-  SplitKey(key, type, kind);
+  IPDE_AnnotHandler* pHandler = HandlerOfKey(key, kind);
   title.Empty();
-  if (IPDE_AnnotHandler* pHandler = FindHandlerByType(type))
+  if (pHandler)
     pHandler->GetPropertiesTitle(title, kind);
   return title;
 }
@@ -1344,28 +1389,32 @@ void CPDE_AnnotHandlerMgr::CollectSelectionKeys(IPDE_PEDocument* pDoc, std::vect
 // ---------------------------------------------------------------------------
 // Format tool notices.
 
+// A style change from the format tools leaves the panel's kind on its
+// matching preset (none but the one that matches).
+void CPDE_AnnotHandlerMgr::SelectPanelPreset() {
+  if (m_pPanelKind && *m_pPanelKind != 9)
+    m_pMarkup->SelectPresetItem(*m_pPanelKind, m_pMarkup->FindPresetIndex(*m_pPanelKind, -1));
+}
+
 void CPDE_AnnotHandlerMgr::OnBorderColorChanged(COLORREF color, int bPresent) {
   if (!m_pMarkup)
     return;
   m_pMarkup->SetBorderColor(color, bPresent);
-  if (m_pPanelKind && *m_pPanelKind != 9)
-    m_pMarkup->SelectPresetItem(*m_pPanelKind, m_pMarkup->FindPresetIndex(*m_pPanelKind, -1));
+  SelectPanelPreset();
 }
 
 void CPDE_AnnotHandlerMgr::OnFillColorChanged(COLORREF color, int bPresent) {
   if (!m_pMarkup)
     return;
   m_pMarkup->SetFillColor(color, bPresent);
-  if (m_pPanelKind && *m_pPanelKind != 9)
-    m_pMarkup->SelectPresetItem(*m_pPanelKind, m_pMarkup->FindPresetIndex(*m_pPanelKind, -1));
+  SelectPanelPreset();
 }
 
 void CPDE_AnnotHandlerMgr::OnOpacityChanged(int nOpacity) {
   if (!m_pMarkup)
     return;
   m_pMarkup->SetOpacity(nOpacity);
-  if (m_pPanelKind && *m_pPanelKind != 9)
-    m_pMarkup->SelectPresetItem(*m_pPanelKind, m_pMarkup->FindPresetIndex(*m_pPanelKind, -1));
+  SelectPanelPreset();
 }
 
 // ---------------------------------------------------------------------------
@@ -1393,7 +1442,7 @@ int CPDE_AnnotHandlerMgr::CanDelete(IPDE_PEDocument* pDoc, void* pSelection) {
   (void)pSelection;
   if (!pDoc || pDoc->CountSelectedAnnots() < 1 || !SelectionEditable(pDoc))
     return 0;
-  return AllHandlers(pDoc, [](IPDE_AnnotHandler* h, CReader_Annot* a) { return h->CanDelete(a); }) ? 1 : 0;
+  return AllHandlers(pDoc, QueryCanDelete) ? 1 : 0;
 }
 
 int CPDE_AnnotHandlerMgr::DoDelete(IPDE_PEDocument* pDoc, void* pSelection) {
@@ -1405,7 +1454,7 @@ int CPDE_AnnotHandlerMgr::DoDelete(IPDE_PEDocument* pDoc, void* pSelection) {
 int CPDE_AnnotHandlerMgr::CanCut(IPDE_PEDocument* pDoc, void* pSelection) {
   if (!CanDelete(pDoc, pSelection))
     return 0;
-  return AllHandlers(pDoc, [](IPDE_AnnotHandler* h, CReader_Annot* a) { return h->CanCut(a->GetKindName()); }) ? 1 : 0;
+  return AllHandlers(pDoc, QueryCanCut) ? 1 : 0;
 }
 
 int CPDE_AnnotHandlerMgr::DoCut(IPDE_PEDocument* pDoc, void* pSelection) {
@@ -1421,16 +1470,13 @@ int CPDE_AnnotHandlerMgr::CanPaste(IPDE_PEDocument* pDoc, void* pSelection) {
     if (pTool->GetName(name) == "PageEditor_SelectTool")
       return 0;
   }
-  IPDE_DocView* pDocView = pDoc ? pDoc->GetActiveDocView() : nullptr;
-  IPDE_PageView* pPageView = pDocView ? pDocView->GetCurrentPageView() : nullptr;
+  IPDE_PageView* pPageView = CurrentPageView(pDoc);
   return pPageView ? CanPasteOnPage(pDoc, pPageView->GetPage()) : 0;
 }
 
 int CPDE_AnnotHandlerMgr::DoPaste(IPDE_PEDocument* pDoc, void* pSelection) {
   (void)pSelection;
-  IPDE_DocView* pDocView = pDoc ? pDoc->GetActiveDocView() : nullptr;
-  IPDE_PageView* pPageView = pDocView ? pDocView->GetCurrentPageView() : nullptr;
-  if (pPageView)
+  if (IPDE_PageView* pPageView = CurrentPageView(pDoc))
     PasteClipboard(pDoc, pPageView->GetPage());
   return 1;
 }
@@ -1472,31 +1518,23 @@ void CPDE_AnnotHandlerMgr::DeleteSelection(IPDE_PEDocument* pDoc, int bCut) {
     units.push_back(pUnit);
     count += IsComment(pUnit) ? m_pMarkup->CountGroupMembers(pUnit) + 1 : 1;
   }
-  IPDE_Undo* pUndo = Undo();
-  const bool bGroup = pUndo && (bCut || count >= 2);
-  if (bGroup)
-    pUndo->BeginGroup(pDoc, annot::LoadText(m_pApp, bCut ? annot::kTextCut : annot::kTextDelete), 1);
-  pDoc->ClearSelectedAnnots();
-  for (CReader_Annot* pUnit : units) {
-    if (!pDoc->HasAnnot(pUnit))
-      continue;
-    if (IPDE_AnnotHandler* pHandler = GetHandler(pUnit)) {
-      pHandler->OnDelete(pUnit);
-      pHandler->DeleteAnnot(pUnit);
+  {
+    UndoGroup group(this, pDoc, bCut || count >= 2, bCut ? annot::kTextCut : annot::kTextDelete);
+    pDoc->ClearSelectedAnnots();
+    for (CReader_Annot* pUnit : units) {
+      if (!pDoc->HasAnnot(pUnit))
+        continue;
+      if (IPDE_AnnotHandler* pHandler = GetHandler(pUnit)) {
+        pHandler->OnDelete(pUnit);
+        pHandler->DeleteAnnot(pUnit);
+      }
     }
   }
-  if (bGroup)
-    pUndo->EndGroup(pDoc, 0);
   NotifyOperationEnd();
 }
 
 int CPDE_AnnotHandlerMgr::CanDeleteSelection(IPDE_PEDocument* pDoc) {
-  for (CReader_Annot* pAnnot : SelectedAnnots(pDoc)) {
-    IPDE_AnnotHandler* pHandler = GetHandler(pAnnot);
-    if (!pHandler || !pHandler->CanDelete(pAnnot))
-      return 0;
-  }
-  return 1;
+  return AllHandlers(pDoc, QueryCanDelete) ? 1 : 0;
 }
 
 int CPDE_AnnotHandlerMgr::CanDeleteAnnot(CReader_Annot* pAnnot) {
@@ -1884,39 +1922,39 @@ int CPDE_AnnotHandlerMgr::KeyMoveStep(IPDE_PEDocument* pDoc, const KeyGeometry& 
   FX_RECT page;
   geometry.pView->GetPageRect(page);
   for (const FX_RECT& box : {DeviceOf(geometry.pView, moved), DeviceOf(geometry.pView, old)}) {
-    if (!Contains(page, box) &&
-        (page.right - page.left < box.right - box.left || page.bottom - page.top < box.bottom - box.top))
+    if (!Contains(page, box) && !RoomFor(page, box.right - box.left, box.bottom - box.top))
       return 0;
   }
   m_pDragMark->Clear();
   if (bCommit) {
-    IPDE_Undo* pUndo = Undo();
-    const bool bGroup = pUndo && selected.size() > 1;
-    if (bGroup)
-      pUndo->BeginGroup(pDoc, annot::LoadText(m_pApp, annot::kTextMove), 1);
+    UndoGroup group(this, pDoc, selected.size() > 1, annot::kTextMove);
     for (CReader_Annot* pAnnot : selected)
       if (IPDE_AnnotHandler* pHandler = GetHandler(pAnnot))
         pHandler->OnEndMoveToPage(geometry.pView, pAnnot,
                                   PushInsidePage(MovedRect(pAnnot, nKey, geometry.rotation, step), geometry.pageBox),
                                   nCode);
-    if (bGroup)
-      pUndo->EndGroup(pDoc, 0);
     return 1;
   }
   for (CReader_Annot* pAnnot : selected) {
-    IPDE_AnnotHandler* pHandler = GetHandler(pAnnot);
-    if (!pHandler)
-      continue;
-    const FX_RECT newRect =
-        KeyOutline(geometry.pView, pAnnot, PushInsidePage(MovedRect(pAnnot, nKey, geometry.rotation, step), geometry.pageBox));
-    const FX_RECT oldRect = KeyOutline(geometry.pView, pAnnot,
-                                       PushInsidePage(MovedRect(pAnnot, nKey, geometry.rotation, previous), geometry.pageBox));
-    if (pHandler->OnMoving(geometry.pView, pAnnot, oldRect, newRect, bFirst))
-      continue;
-    m_pDragMark->AddRect(geometry.pView, newRect);
-    annot::InvalidateDeviceRect(geometry.pView, annot::Inflated(annot::UnionOf(oldRect, newRect), 3));
+    if (IPDE_AnnotHandler* pHandler = GetHandler(pAnnot))
+      PreviewOutline(geometry.pView, pAnnot, pHandler,
+                     PushInsidePage(MovedRect(pAnnot, nKey, geometry.rotation, previous), geometry.pageBox),
+                     PushInsidePage(MovedRect(pAnnot, nKey, geometry.rotation, step), geometry.pageBox), bFirst, false);
   }
   return 1;
+}
+
+void CPDE_AnnotHandlerMgr::PreviewOutline(IPDE_PageView* pPageView, CReader_Annot* pAnnot, IPDE_AnnotHandler* pHandler,
+                                          const CFX_FloatRect& previous, const CFX_FloatRect& next, int bFirst,
+                                          bool bResize) {
+  // A resize outlines the rectangle itself; a move, the box the annotation
+  // shows at (fixed-size annotations keep their size on the screen).
+  const FX_RECT newRect = bResize ? DeviceOf(pPageView, next) : KeyOutline(pPageView, pAnnot, next);
+  const FX_RECT oldRect = bResize ? DeviceOf(pPageView, previous) : KeyOutline(pPageView, pAnnot, previous);
+  const int bDrawn = bResize ? pHandler->DrawDragFrame(pPageView, pAnnot, oldRect, newRect, bFirst)
+                             : pHandler->OnMoving(pPageView, pAnnot, oldRect, newRect, bFirst);
+  if (!bDrawn)
+    MarkOutline(pPageView, oldRect, newRect);
 }
 
 FX_RECT CPDE_AnnotHandlerMgr::KeyOutline(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const CFX_FloatRect& rect) {
@@ -1926,15 +1964,9 @@ FX_RECT CPDE_AnnotHandlerMgr::KeyOutline(IPDE_PageView* pPageView, CReader_Annot
     return DeviceOf(pPageView, rect);
   FX_RECT fixed;
   pPDE->PageToDeviceRect(pPageView, rect.left, rect.top, rect.right, rect.bottom, fixed);
-  const FX_RECT mapped = DeviceOf(pPageView, rect);
-  int x = mapped.left;
-  int y = mapped.top;
-  switch (annot::ViewQuarterTurns(pPageView)) {
-    case 1: x = mapped.right; break;
-    case 2: x = mapped.right; y = mapped.bottom; break;
-    case 3: y = mapped.bottom; break;
-    default: break;
-  }
+  int x = 0;
+  int y = 0;
+  TopLeftCorner(DeviceOf(pPageView, rect), pPageView, x, y);
   return FX_RECT(x, y, x + (fixed.right - fixed.left), y + (fixed.bottom - fixed.top));
 }
 
@@ -1950,10 +1982,7 @@ int CPDE_AnnotHandlerMgr::KeyResizeStep(IPDE_PEDocument* pDoc, const KeyGeometry
     return 0;
   m_pDragMark->Clear();
   if (bCommit) {
-    IPDE_Undo* pUndo = Undo();
-    const bool bGroup = pUndo && selected.size() > 1;
-    if (bGroup)
-      pUndo->BeginGroup(pDoc, annot::LoadText(m_pApp, annot::kTextChange), 1);
+    UndoGroup group(this, pDoc, selected.size() > 1, annot::kTextChange);
     for (CReader_Annot* pAnnot : selected) {
       IPDE_AnnotHandler* pHandler = GetHandler(pAnnot);
       if (!pHandler)
@@ -1964,25 +1993,16 @@ int CPDE_AnnotHandlerMgr::KeyResizeStep(IPDE_PEDocument* pDoc, const KeyGeometry
         pHandler->OnTextEditCommand(geometry.pView, pAnnot, rect, 13);
       else
         pHandler->OnEndMoveToPage(geometry.pView, pAnnot, rect, 13);
-      if (IsComment(pAnnot) && pPDE)
-        pPDE->MarkReported();
+      MarkCommentReported(pAnnot);
     }
-    if (bGroup)
-      pUndo->EndGroup(pDoc, 0);
     return 1;
   }
   for (CReader_Annot* pAnnot : selected) {
-    IPDE_AnnotHandler* pHandler = GetHandler(pAnnot);
-    if (!pHandler)
-      continue;
-    const FX_RECT newRect = DeviceOf(
-        geometry.pView, PushInsidePage(ResizedRect(pAnnot, nKey, geometry.rotation, step, false), geometry.pageBox));
-    const FX_RECT oldRect = DeviceOf(
-        geometry.pView, PushInsidePage(ResizedRect(pAnnot, nKey, geometry.rotation, previous, false), geometry.pageBox));
-    if (pHandler->DrawDragFrame(geometry.pView, pAnnot, oldRect, newRect, bFirst))
-      continue;
-    m_pDragMark->AddRect(geometry.pView, newRect);
-    annot::InvalidateDeviceRect(geometry.pView, annot::Inflated(annot::UnionOf(oldRect, newRect), 3));
+    if (IPDE_AnnotHandler* pHandler = GetHandler(pAnnot))
+      PreviewOutline(geometry.pView, pAnnot, pHandler,
+                     PushInsidePage(ResizedRect(pAnnot, nKey, geometry.rotation, previous, false), geometry.pageBox),
+                     PushInsidePage(ResizedRect(pAnnot, nKey, geometry.rotation, step, false), geometry.pageBox),
+                     bFirst, true);
   }
   return 1;
 }
@@ -1991,17 +2011,22 @@ int CPDE_AnnotHandlerMgr::ReleaseHeldKey(IPDE_PEDocument* pDoc) {
   return OnKeyUp(pDoc, nullptr, m_nHeldKey, 0);
 }
 
+bool CPDE_AnnotHandlerMgr::KeyDuringPress(UINT nKey, int nCursor) {
+  // Control pressed or let go while dragging a body turns copying on or off.
+  if (m_bLButtonDown) {
+    if (nKey == VK_CONTROL && m_bDragging && m_nGrip == 1 && m_nCursor != kCursorNotAllowed)
+      SetCursor(m_pPressView, nCursor);
+    return true;
+  }
+  return m_bRButtonDown != 0;
+}
+
 int CPDE_AnnotHandlerMgr::OnKeyDown(IPDE_PEDocument* pDoc, void* pSelection, UINT nKey, UINT nFlags) {
   (void)pSelection;
   (void)nFlags;
   const bool bCtrl = GetKeyState(VK_CONTROL) < 0;
   const bool bShift = GetKeyState(VK_SHIFT) < 0;
-  if (m_bLButtonDown) {
-    if (nKey == VK_CONTROL && m_bDragging && m_nGrip == 1 && m_nCursor != kCursorNotAllowed)
-      SetCursor(m_pPressView, kCursorCopy);
-    return 1;
-  }
-  if (m_bRButtonDown)
+  if (KeyDuringPress(nKey, kCursorCopy))
     return 1;
   if (!IsArrow(nKey) && nKey != VK_DELETE)
     return m_bKeyStep;
@@ -2011,7 +2036,7 @@ int CPDE_AnnotHandlerMgr::OnKeyDown(IPDE_PEDocument* pDoc, void* pSelection, UIN
   }
   if (nKey == VK_DELETE) {
     if (!m_bKeyStep && KeyConditions(pDoc) &&
-        AllHandlers(pDoc, [](IPDE_AnnotHandler* h, CReader_Annot* a) { return h->CanDelete(a); }))
+        AllHandlers(pDoc, QueryCanDelete))
       DeleteSelection(pDoc, 0);
     return 1;
   }
@@ -2021,25 +2046,23 @@ int CPDE_AnnotHandlerMgr::OnKeyDown(IPDE_PEDocument* pDoc, void* pSelection, UIN
   const int bFirst = !m_bKeyStep;
   if (bFirst) {
     m_nHeldKey = nKey;
-    pDoc->SetEditingObject(annot::kCaptureName, pDoc->GetFocusAnnot());
-    if (IPDE_Undo* pUndo = Undo())
-      pUndo->EnableUndo(0);
+    BeginCapture(pDoc, pDoc->GetFocusAnnot());
   }
   // Widgets under a snapping grid step from grid line to grid line (a move
   // with Shift along the major lines only); everything else by 1 or 10.
   float increment = -1;
   if (m_pBaseAnnot && m_pBaseAnnot->IsSnapToGrid() &&
-      AllHandlers(pDoc, [](IPDE_AnnotHandler* h, CReader_Annot* a) { return h->IsWidgetHandler(a->GetKindName()); }))
+      AllHandlers(pDoc, QueryIsWidget))
     increment = GridStepDistance(pDoc, geometry, nKey, bCtrl, !bCtrl && bShift);
   if (increment < 0)
     increment = bShift ? 10.0f : 1.0f;
   const float next = m_KeyStep + increment;
   if (bCtrl) {
-    if (AllHandlers(pDoc, [](IPDE_AnnotHandler* h, CReader_Annot* a) { return h->CanMove(a->GetKindName()); }) &&
+    if (AllHandlers(pDoc, QueryCanMove) &&
         KeyResizeStep(pDoc, geometry, nKey, m_KeyStep, next, false, bFirst))
       m_KeyStep = next;
   } else {
-    if (AllHandlers(pDoc, [](IPDE_AnnotHandler* h, CReader_Annot* a) { return h->CanResize(a->GetKindName()); }) &&
+    if (AllHandlers(pDoc, QueryCanResize) &&
         KeyMoveStep(pDoc, geometry, nKey, m_KeyStep, next, 14, false, bFirst))
       m_KeyStep = next;
   }
@@ -2051,12 +2074,7 @@ int CPDE_AnnotHandlerMgr::OnKeyDown(IPDE_PEDocument* pDoc, void* pSelection, UIN
 int CPDE_AnnotHandlerMgr::OnKeyUp(IPDE_PEDocument* pDoc, void* pSelection, UINT nKey, UINT nFlags) {
   (void)pSelection;
   (void)nFlags;
-  if (m_bLButtonDown) {
-    if (nKey == VK_CONTROL && m_bDragging && m_nGrip == 1 && m_nCursor != kCursorNotAllowed)
-      SetCursor(m_pPressView, kCursorMove);
-    return 1;
-  }
-  if (m_bRButtonDown)
+  if (KeyDuringPress(nKey, kCursorMove))
     return 1;
   if (nKey == VK_CONTROL && m_bKeyStep)
     nKey = m_nHeldKey;
@@ -2065,22 +2083,18 @@ int CPDE_AnnotHandlerMgr::OnKeyUp(IPDE_PEDocument* pDoc, void* pSelection, UINT 
       return 0;
     if (nKey != m_nHeldKey)
       return 1;
-    if (pDoc)
-      pDoc->EndEditing();
-    if (IPDE_Undo* pUndo = Undo())
-      pUndo->EnableUndo(1);
+    EndCapture(pDoc);
     m_bKeyStep = 0;
     KeyGeometry geometry;
     if (pDoc && KeyConditions(pDoc) && pDoc->GetFocusAnnot() && KeyGeometryOf(pDoc, geometry) && m_KeyStep > 0) {
       const bool bShift = GetKeyState(VK_SHIFT) < 0;
       if (m_bKeyResize) {
-        if (AllHandlers(pDoc, [](IPDE_AnnotHandler* h, CReader_Annot* a) { return h->CanMove(a->GetKindName()); })) {
+        if (AllHandlers(pDoc, QueryCanMove)) {
           NotifyOperationBegin(pDoc, 5);
           KeyResizeStep(pDoc, geometry, nKey, m_KeyStep, m_KeyStep, true, 0);
           NotifyOperationEnd();
         }
-      } else if (AllHandlers(pDoc,
-                             [](IPDE_AnnotHandler* h, CReader_Annot* a) { return h->CanResize(a->GetKindName()); })) {
+      } else if (AllHandlers(pDoc, QueryCanResize)) {
         NotifyOperationBegin(pDoc, 6);
         KeyMoveStep(pDoc, geometry, nKey, m_KeyStep, m_KeyStep, bShift ? 15 : 14, true, 0);
         NotifyOperationEnd();
@@ -2132,8 +2146,7 @@ bool CPDE_AnnotHandlerMgr::PrepareArrange(IPDE_PEDocument*& pDoc, IPDE_PageView*
   if (!pDoc)
     return false;
   units = ArrangeUnits(pDoc);
-  IPDE_DocView* pDocView = pDoc->GetActiveDocView();
-  pPageView = pDocView ? pDocView->GetCurrentPageView() : nullptr;
+  pPageView = CurrentPageView(pDoc);
   return !units.empty() && pPageView;
 }
 
@@ -2146,8 +2159,7 @@ void CPDE_AnnotHandlerMgr::MoveAnnotBy(IPDE_PageView* pPageView, CReader_Annot* 
     pHandler->OnEndMoveToPage(pPageView, pAnnot, rect, nCode);
   };
   if (IsComment(pUnit)) {
-    if (CPDE_Annot* pPDE = annot::AsPDEAnnot(pUnit))
-      pPDE->MarkReported();
+    MarkCommentReported(pUnit);
     moveOne(pUnit);
     for (int i = 0; i < m_pMarkup->CountGroupMembers(pUnit); ++i)
       if (CReader_Annot* pMember = m_pMarkup->GetGroupMember(pUnit, i))
@@ -2229,9 +2241,7 @@ void CPDE_AnnotHandlerMgr::OnCenterObjects(int nKind) {
       continue;
     CFX_FloatRect rect = Shifted(annot::PageRectOf(pAnnot), dx, dy);
     pHandler->OnEndMoveToPage(pPageView, pAnnot, PushInsidePage(rect, pageBox), nCode);
-    if (IsComment(pAnnot))
-      if (CPDE_Annot* pPDE = annot::AsPDEAnnot(pAnnot))
-        pPDE->MarkReported();
+    MarkCommentReported(pAnnot);
   }
 }
 
@@ -2284,7 +2294,7 @@ void CPDE_AnnotHandlerMgr::IsArrangeEnabled(int nKind, int* pEnabled) {
   }
   const size_t u = ArrangeUnits(pDoc).size();
   const bool m =
-      AllHandlers(pDoc, [](IPDE_AnnotHandler* h, CReader_Annot* a) { return h->CanResize(a->GetKindName()); });
+      AllHandlers(pDoc, QueryCanResize);
   switch (nKind) {
     case 0: *pEnabled = u >= 2 && m; break;
     case 1: *pEnabled = u >= 1 && m; break;
