@@ -263,7 +263,12 @@ class CPDE_AnnotHandlerMgr : public CReader_AnnotHandlerMgr,
   FX_RECT KeyOutline(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const CFX_FloatRect& rect);
   std::vector<CReader_Annot*> ArrangeUnits(IPDE_PEDocument* pDoc);
   CFX_FloatRect GroupBox(CReader_Annot* pUnit);
-  bool PrepareArrange(IPDE_PEDocument*& pDoc, IPDE_PageView*& pPageView, std::vector<CReader_Annot*>& units);
+  // The active document, its current page view and the units to arrange,
+  // for a command kind below nKinds.
+  struct Arrangement;
+  bool PrepareArrange(int nKind, int nKinds, Arrangement& arrangement);
+  // The view shows the page upright or upside down (not a quarter turn).
+  bool IsUpright(IPDE_PageView* pPageView);
   int ReleaseHeldKey(IPDE_PEDocument* pDoc);
   // A key that comes while a mouse button is down goes no further.
   bool KeyDuringPress(UINT nKey, int nCursor);

@@ -107,14 +107,21 @@ CFX_FloatRect CPDE_AnnotHandlerMgr::GroupBox(CReader_Annot* pUnit) {
   return box;
 }
 
-bool CPDE_AnnotHandlerMgr::PrepareArrange(IPDE_PEDocument*& pDoc, IPDE_PageView*& pPageView,
-                                          std::vector<CReader_Annot*>& units) {
-  pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
-  if (!pDoc)
+struct CPDE_AnnotHandlerMgr::Arrangement {
+  IPDE_PEDocument* pDoc = nullptr;
+  IPDE_PageView* pPageView = nullptr;
+  std::vector<CReader_Annot*> units;
+};
+
+bool CPDE_AnnotHandlerMgr::PrepareArrange(int nKind, int nKinds, Arrangement& arrangement) {
+  if (nKind < 0 || nKind >= nKinds)
     return false;
-  units = ArrangeUnits(pDoc);
-  pPageView = CurrentPageView(pDoc);
-  return !units.empty() && pPageView;
+  arrangement.pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  if (!arrangement.pDoc)
+    return false;
+  arrangement.units = ArrangeUnits(arrangement.pDoc);
+  arrangement.pPageView = CurrentPageView(arrangement.pDoc);
+  return !arrangement.units.empty() && arrangement.pPageView;
 }
 
 void CPDE_AnnotHandlerMgr::MoveAnnotBy(IPDE_PageView* pPageView, CReader_Annot* pUnit, int nCode, float dx, float dy) {
@@ -136,12 +143,13 @@ void CPDE_AnnotHandlerMgr::MoveAnnotBy(IPDE_PageView* pPageView, CReader_Annot* 
   moveOne(pUnit);
 }
 
+bool CPDE_AnnotHandlerMgr::IsUpright(IPDE_PageView* pPageView) { return (ViewRotation(pPageView) / 90) % 2 == 0; }
+
 void CPDE_AnnotHandlerMgr::OnAlignObjects(int nKind) {
-  IPDE_PEDocument* pDoc = nullptr;
-  IPDE_PageView* pPageView = nullptr;
-  std::vector<CReader_Annot*> units;
-  if (nKind < 0 || nKind > 5 || !PrepareArrange(pDoc, pPageView, units))
+  Arrangement arrangement;
+  if (!PrepareArrange(nKind, 6, arrangement))
     return;
+  auto& [pDoc, pPageView, units] = arrangement;
   CReader_Annot* pReference = GroupHeadOf(pDoc->GetFocusAnnot());
   if (!pReference)
     return;
@@ -175,11 +183,10 @@ void CPDE_AnnotHandlerMgr::OnAlignObjects(int nKind) {
 }
 
 void CPDE_AnnotHandlerMgr::OnCenterObjects(int nKind) {
-  IPDE_PEDocument* pDoc = nullptr;
-  IPDE_PageView* pPageView = nullptr;
-  std::vector<CReader_Annot*> units;
-  if (nKind < 0 || nKind > 2 || !PrepareArrange(pDoc, pPageView, units))
+  Arrangement arrangement;
+  if (!PrepareArrange(nKind, 3, arrangement))
     return;
+  auto& [pDoc, pPageView, units] = arrangement;
   const int nCode = 6 + nKind;
   static const UINT kTexts[] = {annot::kTextCenterVertically, annot::kTextCenterHorizontally, annot::kTextCenterBoth};
   CReader_Annot* pFocus = pDoc->GetFocusAnnot();
@@ -190,7 +197,7 @@ void CPDE_AnnotHandlerMgr::OnCenterObjects(int nKind) {
   const CFX_FloatRect pageBox = PageBoxOf(pFocus ? pFocus->GetPage() : units.front()->GetPage());
   const float offX = (pageBox.left + pageBox.right) / 2 - (all.left + all.right) / 2;
   const float offY = (pageBox.bottom + pageBox.top) / 2 - (all.bottom + all.top) / 2;
-  const bool bUpright = (ViewRotation(pPageView) / 90) % 2 == 0;
+  const bool bUpright = IsUpright(pPageView);
   float dx = 0;
   float dy = 0;
   if (nCode == 8) {
@@ -213,13 +220,12 @@ void CPDE_AnnotHandlerMgr::OnCenterObjects(int nKind) {
 }
 
 void CPDE_AnnotHandlerMgr::OnDistributeObjects(int nKind) {
-  IPDE_PEDocument* pDoc = nullptr;
-  IPDE_PageView* pPageView = nullptr;
-  std::vector<CReader_Annot*> units;
-  if (nKind < 0 || nKind > 1 || !PrepareArrange(pDoc, pPageView, units))
+  Arrangement arrangement;
+  if (!PrepareArrange(nKind, 2, arrangement))
     return;
+  auto& [pDoc, pPageView, units] = arrangement;
   const int nCode = 9 + nKind;
-  const bool bUpright = (ViewRotation(pPageView) / 90) % 2 == 0;
+  const bool bUpright = IsUpright(pPageView);
   const bool bVertical = (nCode == 9) == bUpright;
   auto centre = [&](CReader_Annot* pUnit) {
     const CFX_FloatRect box = GroupBox(pUnit);

@@ -12,7 +12,9 @@ namespace annot::mgr {
 
 bool HasFlag(UINT nFlags, WPARAM flag) { return (nFlags & flag) != 0; }
 
-int QueryCanMove(IPDE_AnnotHandler* pHandler, CReader_Annot* pAnnot) { return pHandler->CanMove(pAnnot->GetKindName()); }
+int QueryCanMove(IPDE_AnnotHandler* pHandler, CReader_Annot* pAnnot) {
+  return pHandler->CanMove(pAnnot->GetKindName());
+}
 
 int QueryCanResize(IPDE_AnnotHandler* pHandler, CReader_Annot* pAnnot) {
   return pHandler->CanResize(pAnnot->GetKindName());
