@@ -50,6 +50,63 @@ CFX_ByteString CBF_AnnotHandler::CurrentToolName() {
   return name;
 }
 
+CBF_AnnotHandler::Party CBF_AnnotHandler::PartyOf(const CFX_ByteString& kindName) {
+  if (IsSignature(kindName))
+    return Party::kSignature;
+  return IsDesignMode(kindName) ? Party::kDesigner : Party::kFiller;
+}
+
+template <typename Sig, typename Design, typename Fill>
+void CBF_AnnotHandler::RouteVoid(Party party, Sig sig, Design design, Fill fill) {
+  if (party == Party::kSignature) {
+    if (m_pSignature)
+      sig(m_pSignature);
+  } else if (party == Party::kDesigner) {
+    if (m_pDesigner)
+      design(m_pDesigner);
+  } else if (m_pFiller) {
+    fill(m_pFiller);
+  }
+}
+
+template <typename R, typename Sig, typename Design>
+R CBF_AnnotHandler::RouteDesign(Party party, R fallback, Sig sig, Design design) {
+  if (party == Party::kSignature)
+    return m_pSignature ? sig(m_pSignature) : fallback;
+  if (party == Party::kDesigner)
+    return m_pDesigner ? design(m_pDesigner) : fallback;
+  return fallback;
+}
+
+template <typename R, typename Call>
+R CBF_AnnotHandler::RouteDesignCall(const CFX_ByteString& kindName, R fallback, Call call) {
+  return RouteDesign<R>(PartyOf(kindName), fallback, call, call);
+}
+
+template <typename Call>
+void CBF_AnnotHandler::RouteDesignVoid(const CFX_ByteString& kindName, Call call) {
+  RouteVoid(PartyOf(kindName), call, call, [](IPDE_AnnotFiller*) {});
+}
+
+template <typename R, typename Call>
+R CBF_AnnotHandler::RouteEvent(CReader_Annot* pAnnot, R fallback, Call call) {
+  if (DesignNotifyActive())
+    return call(m_pDesignNotify);
+  const Party party = PartyOf(KindOf(pAnnot));
+  if (party != Party::kFiller)
+    return RouteDesign<R>(party, fallback, call, call);
+  return m_pFiller ? call(m_pFiller) : fallback;
+}
+
+template <typename Call>
+void CBF_AnnotHandler::RouteEventVoid(CReader_Annot* pAnnot, Call call) {
+  if (DesignNotifyActive()) {
+    call(m_pDesignNotify);
+    return;
+  }
+  RouteVoid(PartyOf(KindOf(pAnnot)), call, call, call);
+}
+
 FX_RECT& CBF_AnnotHandler::RectInView(FX_RECT& rect, IPDE_PageView* pPageView, CReader_Annot* pAnnot) {
   rect = FX_RECT(0, 0, 0, 0);
   CPDF_Annot* pPDFAnnot = pAnnot ? pAnnot->GetPDFAnnot() : nullptr;
@@ -147,16 +204,8 @@ void CBF_AnnotHandler::ReleaseAnnot(CReader_Annot* pAnnot) {
 }
 
 void CBF_AnnotHandler::OnCreate(CReader_Annot* pAnnot) {
-  const CFX_ByteString kind = KindOf(pAnnot);
-  if (IsSignature(kind)) {
-    if (m_pSignature)
-      m_pSignature->OnCreate(pAnnot);
-  } else if (IsDesignMode(kind)) {
-    if (m_pDesigner)
-      m_pDesigner->OnCreate(pAnnot);
-  } else if (m_pFiller) {
-    m_pFiller->OnCreate(pAnnot);
-  }
+  auto create = [&](auto* p) { p->OnCreate(pAnnot); };
+  RouteVoid(PartyOf(KindOf(pAnnot)), create, create, create);
 }
 
 void CBF_AnnotHandler::OnLoad(CReader_Annot* pAnnot) {
@@ -195,44 +244,22 @@ void CBF_AnnotHandler::OnLoad(CReader_Annot* pAnnot) {
       }
     }
   }
-  if (IsDesignMode(kind)) {
-    if (m_pDesigner)
-      m_pDesigner->OnLoad(pAnnot);
-  } else if (m_pFiller) {
-    m_pFiller->OnLoad(pAnnot);
-  }
+  auto load = [&](auto* p) { p->OnLoad(pAnnot); };
+  RouteVoid(PartyOf(kind), load, load, load);
 }
 
 void CBF_AnnotHandler::OnDelete(CReader_Annot* pAnnot) {
-  const CFX_ByteString kind = KindOf(pAnnot);
-  if (IsSignature(kind)) {
-    if (m_pSignature)
-      m_pSignature->OnDelete(pAnnot);
-  } else if (IsDesignMode(kind) && m_pDesigner) {
-    m_pDesigner->OnDelete(pAnnot);
-  }
+  RouteDesignVoid(KindOf(pAnnot), [&](auto* p) { p->OnDelete(pAnnot); });
 }
 
+// The filler hears a release as the widget's deletion.
 void CBF_AnnotHandler::OnRelease(CReader_Annot* pAnnot) {
-  const CFX_ByteString kind = KindOf(pAnnot);
-  if (IsSignature(kind)) {
-    if (m_pSignature)
-      m_pSignature->OnRelease(pAnnot);
-  } else if (IsDesignMode(kind)) {
-    if (m_pDesigner)
-      m_pDesigner->OnRelease(pAnnot);
-  } else if (m_pFiller) {
-    m_pFiller->OnDelete(pAnnot);
-  }
+  auto release = [&](auto* p) { p->OnRelease(pAnnot); };
+  RouteVoid(PartyOf(KindOf(pAnnot)), release, release, [&](IPDE_AnnotFiller* p) { p->OnDelete(pAnnot); });
 }
 
 int CBF_AnnotHandler::DeleteAnnot(CReader_Annot* pAnnot) {
-  const CFX_ByteString kind = KindOf(pAnnot);
-  if (IsSignature(kind))
-    return m_pSignature ? m_pSignature->DeleteAnnot(pAnnot) : 0;
-  if (IsDesignMode(kind))
-    return m_pDesigner ? m_pDesigner->DeleteAnnot(pAnnot) : 0;
-  return 0;
+  return RouteDesignCall(KindOf(pAnnot), 0, [&](auto* p) { return p->DeleteAnnot(pAnnot); });
 }
 
 // ---------------------------------------------------------------------------
@@ -307,238 +334,186 @@ int CBF_AnnotHandler::DrawAppearance(IPDE_PageView* pPageView, HDC hDC, CReader_
 // ---------------------------------------------------------------------------
 // Routed input
 
-#define FV_ROUTE_EVENT(call)                                  \
-  if (DesignNotifyActive())                                   \
-    return m_pDesignNotify->call;                             \
-  {                                                           \
-    const CFX_ByteString kind_ = KindOf(pAnnot);              \
-    if (IsSignature(kind_))                                   \
-      return m_pSignature ? m_pSignature->call : 0;           \
-    if (IsDesignMode(kind_))                                  \
-      return m_pDesigner ? m_pDesigner->call : 0;             \
-    return m_pFiller ? m_pFiller->call : 0;                   \
-  }
-
-#define FV_ROUTE_VOID(call)                                   \
-  if (DesignNotifyActive()) {                                 \
-    m_pDesignNotify->call;                                    \
-    return;                                                   \
-  }                                                           \
-  {                                                           \
-    const CFX_ByteString kind_ = KindOf(pAnnot);              \
-    if (IsSignature(kind_)) {                                 \
-      if (m_pSignature)                                       \
-        m_pSignature->call;                                   \
-    } else if (IsDesignMode(kind_)) {                         \
-      if (m_pDesigner)                                        \
-        m_pDesigner->call;                                    \
-    } else if (m_pFiller) {                                   \
-      m_pFiller->call;                                        \
-    }                                                         \
-  }
-
 void CBF_AnnotHandler::OnMouseEnter(IPDE_PageView* pPageView, CReader_Annot* pAnnot) {
-  FV_ROUTE_VOID(OnMouseEnter(pPageView, pAnnot))
+  RouteEventVoid(pAnnot, [&](auto* p) { p->OnMouseEnter(pPageView, pAnnot); });
 }
 
 void CBF_AnnotHandler::OnMouseExit(IPDE_PageView* pPageView, CReader_Annot* pAnnot) {
-  FV_ROUTE_VOID(OnMouseExit(pPageView, pAnnot))
+  RouteEventVoid(pAnnot, [&](auto* p) { p->OnMouseExit(pPageView, pAnnot); });
 }
 
 int CBF_AnnotHandler::OnLButtonDown(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
                                     const PDE_Point& point) {
-  FV_ROUTE_EVENT(OnLButtonDown(pPageView, pAnnot, nFlags, point))
+  return RouteEvent(pAnnot, 0, [&](auto* p) { return p->OnLButtonDown(pPageView, pAnnot, nFlags, point); });
 }
 
 int CBF_AnnotHandler::OnLButtonUp(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
                                   const PDE_Point& point) {
-  FV_ROUTE_EVENT(OnLButtonUp(pPageView, pAnnot, nFlags, point))
+  return RouteEvent(pAnnot, 0, [&](auto* p) { return p->OnLButtonUp(pPageView, pAnnot, nFlags, point); });
 }
 
 int CBF_AnnotHandler::OnLButtonDblClk(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
                                       const PDE_Point& point) {
-  FV_ROUTE_EVENT(OnLButtonDblClk(pPageView, pAnnot, nFlags, point))
+  return RouteEvent(pAnnot, 0, [&](auto* p) { return p->OnLButtonDblClk(pPageView, pAnnot, nFlags, point); });
 }
 
 int CBF_AnnotHandler::OnMouseMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
                                   const PDE_Point& point) {
-  FV_ROUTE_EVENT(OnMouseMove(pPageView, pAnnot, nFlags, point))
+  return RouteEvent(pAnnot, 0, [&](auto* p) { return p->OnMouseMove(pPageView, pAnnot, nFlags, point); });
 }
 
 int CBF_AnnotHandler::OnMouseWheel(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags, short zDelta,
                                    const PDE_Point& point) {
-  FV_ROUTE_EVENT(OnMouseWheel(pPageView, pAnnot, nFlags, zDelta, point))
+  return RouteEvent(pAnnot, 0, [&](auto* p) { return p->OnMouseWheel(pPageView, pAnnot, nFlags, zDelta, point); });
 }
 
 int CBF_AnnotHandler::OnRButtonDown(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
                                     const PDE_Point& point) {
-  FV_ROUTE_EVENT(OnRButtonDown(pPageView, pAnnot, nFlags, point))
+  return RouteEvent(pAnnot, 0, [&](auto* p) { return p->OnRButtonDown(pPageView, pAnnot, nFlags, point); });
 }
 
 int CBF_AnnotHandler::OnRButtonUp(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
                                   const PDE_Point& point) {
-  FV_ROUTE_EVENT(OnRButtonUp(pPageView, pAnnot, nFlags, point))
+  return RouteEvent(pAnnot, 0, [&](auto* p) { return p->OnRButtonUp(pPageView, pAnnot, nFlags, point); });
 }
 
 int CBF_AnnotHandler::OnRButtonDblClk(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
                                       const PDE_Point& point) {
-  FV_ROUTE_EVENT(OnRButtonDblClk(pPageView, pAnnot, nFlags, point))
+  return RouteEvent(pAnnot, 0,
+                    [&](auto* p) { return p->OnRButtonDblClk(pPageView, pAnnot, nFlags, point); });
 }
 
-void CBF_AnnotHandler::OnSelected(CReader_Annot* pAnnot) { FV_ROUTE_VOID(OnSelected(pAnnot)) }
+void CBF_AnnotHandler::OnSelected(CReader_Annot* pAnnot) {
+  RouteEventVoid(pAnnot, [&](auto* p) { p->OnSelected(pAnnot); });
+}
 
-void CBF_AnnotHandler::OnDeselected(CReader_Annot* pAnnot) { FV_ROUTE_VOID(OnDeselected(pAnnot)) }
+void CBF_AnnotHandler::OnDeselected(CReader_Annot* pAnnot) {
+  RouteEventVoid(pAnnot, [&](auto* p) { p->OnDeselected(pAnnot); });
+}
 
+// Without the party that serves it, a widget takes and gives up the focus.
 int CBF_AnnotHandler::OnSetFocus(CReader_Annot* pAnnot) {
-  if (DesignNotifyActive())
-    return m_pDesignNotify->OnSetFocus(pAnnot);
-  const CFX_ByteString kind = KindOf(pAnnot);
-  if (IsSignature(kind))
-    return m_pSignature ? m_pSignature->OnSetFocus(pAnnot) : 1;
-  if (IsDesignMode(kind))
-    return m_pDesigner ? m_pDesigner->OnSetFocus(pAnnot) : 1;
-  return m_pFiller ? m_pFiller->OnSetFocus(pAnnot) : 1;
+  return RouteEvent(pAnnot, 1, [&](auto* p) { return p->OnSetFocus(pAnnot); });
 }
 
 int CBF_AnnotHandler::OnKillFocus(CReader_Annot* pAnnot) {
-  if (DesignNotifyActive())
-    return m_pDesignNotify->OnKillFocus(pAnnot);
-  const CFX_ByteString kind = KindOf(pAnnot);
-  if (IsSignature(kind))
-    return m_pSignature ? m_pSignature->OnKillFocus(pAnnot) : 1;
-  if (IsDesignMode(kind))
-    return m_pDesigner ? m_pDesigner->OnKillFocus(pAnnot) : 1;
-  return m_pFiller ? m_pFiller->OnKillFocus(pAnnot) : 1;
+  return RouteEvent(pAnnot, 1, [&](auto* p) { return p->OnKillFocus(pAnnot); });
 }
 
 // ---------------------------------------------------------------------------
 // Design-mode operations: the signature handler or the designer; nothing
 // in use mode.
 
-#define FV_ROUTE_DESIGN(kindExpr, call, fallback)           \
-  {                                                         \
-    const CFX_ByteString kind_ = (kindExpr);                \
-    if (IsSignature(kind_))                                 \
-      return m_pSignature ? m_pSignature->call : fallback;  \
-    if (IsDesignMode(kind_))                                \
-      return m_pDesigner ? m_pDesigner->call : fallback;    \
-    return fallback;                                        \
-  }
-
-#define FV_ROUTE_DESIGN_VOID(kindExpr, call) \
-  {                                          \
-    const CFX_ByteString kind_ = (kindExpr); \
-    if (IsSignature(kind_)) {                \
-      if (m_pSignature)                      \
-        m_pSignature->call;                  \
-    } else if (IsDesignMode(kind_)) {        \
-      if (m_pDesigner)                       \
-        m_pDesigner->call;                   \
-    }                                        \
-  }
-
 int CBF_AnnotHandler::CanMove(const CFX_ByteString& kindName) {
   if (DesignNotifyActive())
     return 0;
-  if (IsSignature(kindName))
-    return m_pSignature ? m_pSignature->CanMove(kindName) : 0;
-  if (IsDesignMode(kindName))
-    return m_pDesigner ? m_pDesigner->CanMove() : 0;
-  return 0;
+  return RouteDesign(
+      PartyOf(kindName), 0, [&](IPDE_AnnotHandler* p) { return p->CanMove(kindName); },
+      [](IPDE_AnnotDesigner* p) { return p->CanMove(); });
 }
 
 int CBF_AnnotHandler::CanResize(const CFX_ByteString& kindName) {
   if (DesignNotifyActive())
     return 0;
-  if (IsSignature(kindName))
-    return m_pSignature ? m_pSignature->CanResize(kindName) : 0;
-  if (IsDesignMode(kindName))
-    return m_pDesigner ? m_pDesigner->CanResize() : 0;
-  return 0;
+  return RouteDesign(
+      PartyOf(kindName), 0, [&](IPDE_AnnotHandler* p) { return p->CanResize(kindName); },
+      [](IPDE_AnnotDesigner* p) { return p->CanResize(); });
 }
 
 int CBF_AnnotHandler::HitTestGrip(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) {
-  if (DesignNotifyActive())
-    return 0;
-  FV_ROUTE_DESIGN(KindOf(pAnnot), HitTestGrip(pPageView, pAnnot, point), 0)
+  if (DesignNotifyActive()) return 0;
+  return RouteDesignCall(KindOf(pAnnot), 0,
+                         [&](auto* p) { return p->HitTestGrip(pPageView, pAnnot, point); });
 }
 
-int CBF_AnnotHandler::OnMoving(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
-                               const FX_RECT& newRect, int bFirst) {
-  FV_ROUTE_DESIGN(KindOf(pAnnot), OnMoving(pPageView, pAnnot, oldRect, newRect, bFirst), 0)
+int CBF_AnnotHandler::OnMoving(IPDE_PageView* pPageView, CReader_Annot* pAnnot,
+                               const FX_RECT& oldRect, const FX_RECT& newRect, int bFirst) {
+  return RouteDesignCall(KindOf(pAnnot), 0, [&](auto* p) {
+    return p->OnMoving(pPageView, pAnnot, oldRect, newRect, bFirst);
+  });
 }
 
-void CBF_AnnotHandler::OnResizing(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip, const PDE_Point& press,
-                                  const PDE_Point& previous, const PDE_Point& current, int bFirst) {
-  FV_ROUTE_DESIGN_VOID(KindOf(pAnnot), OnResizing(pPageView, pAnnot, nGrip, press, previous, current, bFirst))
+void CBF_AnnotHandler::OnResizing(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip,
+                                  const PDE_Point& press, const PDE_Point& previous,
+                                  const PDE_Point& current, int bFirst) {
+  RouteDesignVoid(KindOf(pAnnot), [&](auto* p) {
+    p->OnResizing(pPageView, pAnnot, nGrip, press, previous, current, bFirst);
+  });
 }
 
-void CBF_AnnotHandler::OnEndMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
-                                 const FX_RECT& newRect) {
-  FV_ROUTE_DESIGN_VOID(KindOf(pAnnot), OnEndMove(pPageView, pAnnot, oldRect, newRect))
+void CBF_AnnotHandler::OnEndMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot,
+                                 const FX_RECT& oldRect, const FX_RECT& newRect) {
+  RouteDesignVoid(KindOf(pAnnot), [&](auto* p) { p->OnEndMove(pPageView, pAnnot, oldRect, newRect); });
 }
 
 void CBF_AnnotHandler::OnEndResize(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip,
                                    const PDE_Point& press, const PDE_Point& release) {
-  FV_ROUTE_DESIGN_VOID(KindOf(pAnnot), OnEndResize(pPageView, pAnnot, nGrip, press, release))
+  RouteDesignVoid(KindOf(pAnnot), [&](auto* p) { p->OnEndResize(pPageView, pAnnot, nGrip, press, release); });
 }
 
 void CBF_AnnotHandler::OnCancelMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
                                     const FX_RECT& newRect) {
-  FV_ROUTE_DESIGN_VOID(KindOf(pAnnot), OnCancelMove(pPageView, pAnnot, oldRect, newRect))
+  RouteDesignVoid(KindOf(pAnnot), [&](auto* p) { p->OnCancelMove(pPageView, pAnnot, oldRect, newRect); });
 }
 
 void CBF_AnnotHandler::OnCancelResize(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip,
                                       const PDE_Point& press, const PDE_Point& release) {
-  FV_ROUTE_DESIGN_VOID(KindOf(pAnnot), OnCancelResize(pPageView, pAnnot, nGrip, press, release))
+  RouteDesignVoid(KindOf(pAnnot), [&](auto* p) { p->OnCancelResize(pPageView, pAnnot, nGrip, press, release); });
 }
 
 void CBF_AnnotHandler::MoveToPage(IPDE_PageView* pSource, IPDE_PageView* pTarget, CReader_Annot* pAnnot,
                                   const FX_RECT& oldRect, const FX_RECT& newRect) {
-  FV_ROUTE_DESIGN_VOID(KindOf(pAnnot), MoveToPage(pSource, pTarget, pAnnot, oldRect, newRect))
+  RouteDesignVoid(KindOf(pAnnot), [&](auto* p) { p->MoveToPage(pSource, pTarget, pAnnot, oldRect, newRect); });
 }
 
 void CBF_AnnotHandler::OnEndMoveToPage(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const CFX_FloatRect& rect,
                                        int nCode) {
-  FV_ROUTE_DESIGN_VOID(KindOf(pAnnot), OnEndMoveToPage(pPageView, pAnnot, rect, nCode))
+  RouteDesignVoid(KindOf(pAnnot), [&](auto* p) { p->OnEndMoveToPage(pPageView, pAnnot, rect, nCode); });
 }
 
 int CBF_AnnotHandler::IsCommandEnabled(const CFX_ByteString& kindName, int nCommand) {
   if (DesignNotifyActive())
     return 0;
-  if (IsSignature(kindName))
-    return m_pSignature ? m_pSignature->IsCommandEnabled(kindName, nCommand) : 0;
-  if (IsDesignMode(kindName))
-    return m_pDesigner ? m_pDesigner->IsCommandEnabled(nCommand) : 0;
-  return 0;
+  return RouteDesign(
+      PartyOf(kindName), 0, [&](IPDE_AnnotHandler* p) { return p->IsCommandEnabled(kindName, nCommand); },
+      [&](IPDE_AnnotDesigner* p) { return p->IsCommandEnabled(nCommand); });
 }
 
 HMENU CBF_AnnotHandler::BuildContextMenu(const CFX_ByteString& kindName) {
   if (DesignNotifyActive())
     return nullptr;
-  FV_ROUTE_DESIGN(kindName, BuildContextMenu(kindName), nullptr)
+  return RouteDesignCall<HMENU>(kindName, nullptr, [&](auto* p) { return p->BuildContextMenu(kindName); });
 }
 
 void CBF_AnnotHandler::OnContextMenuCommand(PDE_Value value, const CFX_ByteString& kindName, int nCommand) {
   if (DesignNotifyActive())
     return;
-  FV_ROUTE_DESIGN_VOID(kindName, OnContextMenuCommand(value, kindName, nCommand))
+  RouteDesignVoid(kindName, [&](auto* p) { p->OnContextMenuCommand(value, kindName, nCommand); });
 }
 
-int CBF_AnnotHandler::CanCopy(const CFX_ByteString& kindName) { FV_ROUTE_DESIGN(kindName, CanCopy(kindName), 0) }
+int CBF_AnnotHandler::CanCopy(const CFX_ByteString& kindName) {
+  return RouteDesignCall(kindName, 0, [&](auto* p) { return p->CanCopy(kindName); });
+}
 
-int CBF_AnnotHandler::CanCut(const CFX_ByteString& kindName) { FV_ROUTE_DESIGN(kindName, CanCut(kindName), 0) }
+int CBF_AnnotHandler::CanCut(const CFX_ByteString& kindName) {
+  return RouteDesignCall(kindName, 0, [&](auto* p) { return p->CanCut(kindName); });
+}
 
-int CBF_AnnotHandler::CanPaste(const CFX_ByteString& kindName) { FV_ROUTE_DESIGN(kindName, CanPaste(kindName), 0) }
+int CBF_AnnotHandler::CanPaste(const CFX_ByteString& kindName) {
+  return RouteDesignCall(kindName, 0, [&](auto* p) { return p->CanPaste(kindName); });
+}
 
 CXML_Element* CBF_AnnotHandler::CopyAnnot(CReader_Annot* pAnnot) {
-  FV_ROUTE_DESIGN(KindOf(pAnnot), CopyAnnot(pAnnot), nullptr)
+  return RouteDesignCall<CXML_Element*>(KindOf(pAnnot), nullptr,
+                                        [&](auto* p) { return p->CopyAnnot(pAnnot); });
 }
 
-CReader_Annot* CBF_AnnotHandler::PasteAnnot(CXML_Element* pRecord, IPDE_PEPage* pPage, const CFX_FloatRect& rect) {
+CReader_Annot* CBF_AnnotHandler::PasteAnnot(CXML_Element* pRecord, IPDE_PEPage* pPage,
+                                            const CFX_FloatRect& rect) {
   CFX_ByteString kind;
   GetRecordKind(kind, pRecord);
-  FV_ROUTE_DESIGN(kind, PasteAnnot(pRecord, pPage, rect), nullptr)
+  return RouteDesignCall<CReader_Annot*>(
+      kind, nullptr, [&](auto* p) { return p->PasteAnnot(pRecord, pPage, rect); });
 }
 
 int CBF_AnnotHandler::CanModify(IPDE_PEDocument* pDoc, const CFX_ByteString& kindName) {
@@ -547,11 +522,10 @@ int CBF_AnnotHandler::CanModify(IPDE_PEDocument* pDoc, const CFX_ByteString& kin
   return pDoc && pDoc->IsAllowed(0x20) && pDoc->IsAllowed(0x8) ? 1 : 0;
 }
 
-CFX_WideString& CBF_AnnotHandler::GetPropertiesTitle(CFX_WideString& title, const CFX_ByteString& kindName) {
+CFX_WideString& CBF_AnnotHandler::GetPropertiesTitle(CFX_WideString& title,
+                                                     const CFX_ByteString& kindName) {
   title.Empty();
-  if (IsSignature(kindName))
-    return m_pSignature ? m_pSignature->GetPropertiesTitle(title, kindName) : title;
-  if (IsDesignMode(kindName))
-    return m_pDesigner ? m_pDesigner->GetPropertiesTitle(title, kindName) : title;
-  return title;
+  return RouteDesignCall<CFX_WideString&>(kindName, title, [&](auto* p) -> CFX_WideString& {
+    return p->GetPropertiesTitle(title, kindName);
+  });
 }

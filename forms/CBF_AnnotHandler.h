@@ -121,6 +121,28 @@ class CBF_AnnotHandler : public IPDE_AnnotHandler {
   int DrawWithHighlight(IPDE_PageView* pPageView, HDC hDC, CReader_Annot* pAnnot, CFX_RenderDevice* pDevice,
                         const CFX_Matrix* pMatrix);
 
+  // The party that serves a widget of the kind outside the design
+  // component: the signature handler for signature fields, the designer in
+  // design mode, the filler otherwise.
+  enum class Party { kSignature, kDesigner, kFiller };
+  Party PartyOf(const CFX_ByteString& kindName);
+  // Routing to that party; a missing party gives the fallback (or nothing).
+  // The calls take the party's interface; a generic lambda serves all.
+  template <typename Sig, typename Design, typename Fill>
+  void RouteVoid(Party party, Sig sig, Design design, Fill fill);
+  // The signature handler or the designer only; the fallback in use mode.
+  template <typename R, typename Sig, typename Design>
+  R RouteDesign(Party party, R fallback, Sig sig, Design design);
+  template <typename R, typename Call>
+  R RouteDesignCall(const CFX_ByteString& kindName, R fallback, Call call);
+  template <typename Call>
+  void RouteDesignVoid(const CFX_ByteString& kindName, Call call);
+  // Every party, the design component first while design mode is on.
+  template <typename R, typename Call>
+  R RouteEvent(CReader_Annot* pAnnot, R fallback, Call call);
+  template <typename Call>
+  void RouteEventVoid(CReader_Annot* pAnnot, Call call);
+
   IPDE_App* m_pApp;
   IBaseForm* m_pModule;
   IBF_DesignNotify* m_pDesignNotify = nullptr;

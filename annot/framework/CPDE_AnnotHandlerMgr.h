@@ -198,6 +198,7 @@ class CPDE_AnnotHandlerMgr : public CReader_AnnotHandlerMgr,
 
  private:
   class OperationScope;
+  class UndoGroup;
   struct KeyGeometry;
   CFX_FloatRect MovedRect(CReader_Annot* pAnnot, UINT nKey, int nRotation, float step);
   CFX_FloatRect ResizedRect(CReader_Annot* pAnnot, UINT nKey, int nRotation, float step, bool bCommit);
@@ -207,6 +208,12 @@ class CPDE_AnnotHandlerMgr : public CReader_AnnotHandlerMgr,
   IPDE_Undo* Undo();
   void SetCursor(IPDE_PageView* pPageView, int nKind);
   bool IsComment(CReader_Annot* pAnnot);
+  // A comment that changed is marked as reported to the markup service.
+  void MarkCommentReported(CReader_Annot* pAnnot);
+  // The press or key step takes the document's editing capture and holds
+  // undo back until it ends.
+  void BeginCapture(IPDE_PEDocument* pDoc, CReader_Annot* pAnnot);
+  void EndCapture(IPDE_PEDocument* pDoc);
   CReader_Annot* GroupHeadOf(CReader_Annot* pAnnot);
   // The annotation, or for a comment its group head and members; empty for a
   // comment without a head.
@@ -222,6 +229,17 @@ class CPDE_AnnotHandlerMgr : public CReader_AnnotHandlerMgr,
   bool PassesDrawTests(IPDE_PageView* pPageView, CReader_Annot* pAnnot);
   FX_RECT DeviceBoxOf(IPDE_PageView* pPageView, CReader_Annot* pAnnot);
   FX_RECT SelectionBox(IPDE_PageView* pPageView, IPDE_PEDocument* pDoc);
+  CFX_FloatRect SelectedPageBox(IPDE_PEDocument* pDoc);
+  // Shift extends the selection; a plain click on an annotation that was
+  // not selected makes it the selection.
+  void ClickSelect(IPDE_PEDocument* pDoc, IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                   int bWasSelected);
+  // Not selected yet, answering input and meeting the device box.
+  bool IsUnselectedIn(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& rect);
+  bool IsDesignAnnot(CReader_Annot* pAnnot);
+  void DeselectByPage(IPDE_PEPage* pPage, bool bOnPage);
+  IPDE_AnnotHandler* HandlerOfKey(const CFX_ByteString& key, CFX_ByteString& kind);
+  void SelectPanelPreset();
 
   // Mouse drags.
   struct DragTarget;
@@ -229,6 +247,8 @@ class CPDE_AnnotHandlerMgr : public CReader_AnnotHandlerMgr,
   void MoveStep(IPDE_PEDocument* pDoc, IPDE_PageView* pPageView, PDE_Point point, UINT nFlags, int bFirst);
   void SnapOutline(IPDE_PageView* pPageView, const FX_RECT& reference, FX_RECT& outline);
   void DropBody(IPDE_PEDocument* pDoc, PDE_Point point, UINT nFlags);
+  // The drag mark's outline of the new box and a repaint of both boxes.
+  void MarkOutline(IPDE_PageView* pPageView, const FX_RECT& oldRect, const FX_RECT& newRect);
 
   // Keys and arranging.
   IPDE_PageView* FocusPageView(IPDE_PEDocument* pDoc);
@@ -243,8 +263,15 @@ class CPDE_AnnotHandlerMgr : public CReader_AnnotHandlerMgr,
   FX_RECT KeyOutline(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const CFX_FloatRect& rect);
   std::vector<CReader_Annot*> ArrangeUnits(IPDE_PEDocument* pDoc);
   CFX_FloatRect GroupBox(CReader_Annot* pUnit);
-  bool PrepareArrange(IPDE_PEDocument*& pDoc, IPDE_PageView*& pPageView, std::vector<CReader_Annot*>& units);
+  // The active document, its current page view and the units to arrange,
+  // for a command kind below nKinds.
+  struct Arrangement;
+  bool PrepareArrange(int nKind, int nKinds, Arrangement& arrangement);
+  // The view shows the page upright or upside down (not a quarter turn).
+  bool IsUpright(IPDE_PageView* pPageView);
   int ReleaseHeldKey(IPDE_PEDocument* pDoc);
+  // A key that comes while a mouse button is down goes no further.
+  bool KeyDuringPress(UINT nKey, int nCursor);
 
   // Tab order.
   int NavigateFrom(IPDE_DocView* pDocView, IPDE_PEDocument* pDoc, IPDE_PEPage* pPage, CReader_Annot* pFocus,
