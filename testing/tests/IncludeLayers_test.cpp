@@ -1,7 +1,8 @@
 // The layers, read from the includes: nothing below the window layer
 // (engine/, platform/ outside platform/ui, printer/core, printer/driver)
-// includes a platform/ui header. The spool harness (platform/spool) hosts
-// the printer's windows and may include them.
+// includes a platform/ui header. The spool harness's Qt side
+// (platform/spool/qt) hosts the printer's windows and may include them, as
+// may its tests; the spool library itself reaches them through interfaces.
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kCheckedFolders[] = {"engine", "platform", "printer/core", "printer/driver"};
-const char* const kExemptFolders[] = {"platform/ui", "platform/spool"};
+const char* const kExemptFolders[] = {"platform/ui", "platform/spool/qt", "platform/spool/tests"};
 const char kWindowLayer[] = "platform/ui/";
 
 bool IsSourceFile(const fs::path& path) {
@@ -111,10 +112,11 @@ TEST(IncludeLayers, CheckFindsEveryWayOfReachingTheWindowLayer) {
       {"printer/core/b.cpp", "#include <string>\n  #  include <platform/ui/DeviceContext.h>\n"},
       {"platform/ddi/c.h", "#include \"../ui/qt_string.h\"\n"},
       {"printer/driver/tests/d_test.cpp", "#include \"platform/ui/missing.h\"\n"},
+      {"platform/spool/driver_sinks.cpp", "#include \"platform/ui/DlgProcDialog.h\"\n"},
       // Not found: the window layer itself, the harness, folders above,
       // look-alike names, comments and files that are not sources.
       {"platform/ui/qt_string.h", "#include \"platform/ui/win_ui_types.h\"\n"},
-      {"platform/spool/driver_sinks.cpp", "#include \"platform/ui/DlgProcDialog.h\"\n"},
+      {"platform/spool/qt/sink.cpp", "#include \"platform/ui/DlgProcDialog.h\"\n"},
       {"printer/ui/page.cpp", "#include \"platform/ui/window_functions.h\"\n"},
       {"app/shell/frame.cpp", "#include \"platform/ui/MessageWindow.h\"\n"},
       {"platform/ddi/ok.h",
@@ -132,6 +134,7 @@ TEST(IncludeLayers, CheckFindsEveryWayOfReachingTheWindowLayer) {
   EXPECT_EQ(Joined(FindWindowLayerIncludes(dir.path())),
             Joined({"engine/core/a.h:2 includes platform/ui/win_ui_types.h",
                     "platform/ddi/c.h:1 includes ../ui/qt_string.h",
+                    "platform/spool/driver_sinks.cpp:1 includes platform/ui/DlgProcDialog.h",
                     "printer/core/b.cpp:2 includes platform/ui/DeviceContext.h",
                     "printer/driver/tests/d_test.cpp:1 includes platform/ui/missing.h"}));
 }
