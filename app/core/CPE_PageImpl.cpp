@@ -160,9 +160,12 @@ int CPE_PageImpl::Parse(bool bWait) {
   CPE_AppImpl* pApp = GetHostApp();
   if (pApp)
     pApp->NotifyPageWillParse(this);
+  // The objects are made when something reads them (text, find, editing):
+  // the window draws the page from its recording.
   if (!pPage->IsParsed())
-    pPage->ParseContentData(std::move(data), budget);
+    pPage->ParseContentDataOnUse(std::move(data), budget);
   m_nContentBytes = pPage->EstimateMemory();
+  m_bContentDeferred = pPage->HasDeferredContent();
   if (pApp)
     pApp->NotifyPageParsed(this);
   return 1;
@@ -201,6 +204,10 @@ void CPE_PageImpl::UnlockPage() {
 size_t CPE_PageImpl::GetStateBytes() const {
   // A character of a text page with its box and links to its object.
   constexpr size_t kTextPageCharBytes = 96;
+  if (m_bContentDeferred && m_pPage && !m_pPage->HasDeferredContent()) {
+    m_nContentBytes = m_pPage->EstimateMemory();
+    m_bContentDeferred = false;
+  }
   size_t bytes = m_bParsed && m_pPage ? m_nContentBytes : 0;
   if (m_pTextPage)
     bytes += static_cast<size_t>(std::max(0, m_pTextPage->CountChars())) * kTextPageCharBytes;
@@ -233,6 +240,7 @@ bool CPE_PageImpl::ReleasePageState() {
   }
   m_bParsed = 0;
   m_nContentBytes = 0;
+  m_bContentDeferred = false;
   ReleaseAnnotAppearances();
   return true;
 }

@@ -165,8 +165,11 @@ class CPE_PageImpl : public IPDE_PEPage {
   // The views showing the page now (each locks it once while it shows it):
   // the keep flag says whether the last one to tell locked or unlocked.
   int m_nShown = 0;
-  // Bytes of the parsed content, estimated when it was parsed.
-  size_t m_nContentBytes = 0;
+  // Bytes of the parsed content, estimated when it was parsed: the kept
+  // content bytes while the objects are not made yet (estimated again once
+  // a reader made them).
+  mutable size_t m_nContentBytes = 0;
+  mutable bool m_bContentDeferred = false;
   int m_bAnnotsModified = 0;
   int m_bWidgetsModified = 0;
   PDE_FloatRectArray m_HighlightRects;

@@ -135,6 +135,11 @@ class CPDF_Page : public CPDF_PageObjectHolder {
                                  std::vector<BYTE>* pOut, ContentBudget* pBudget = nullptr);
   // Parses content read by ReadContent, with the budget that read left.
   void ParseContentData(std::vector<BYTE> data, const ContentBudget& budget = ContentBudget());
+  // The same, parsed only when the objects are first read or changed: the
+  // content counts as parsed from now on.
+  void ParseContentDataOnUse(std::vector<BYTE> data, const ContentBudget& budget = ContentBudget()) {
+    DeferParseData(std::move(data), budget);
+  }
 
  private:
   CFX_FloatRect m_BBox;

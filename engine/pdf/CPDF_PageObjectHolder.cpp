@@ -27,6 +27,7 @@ CPDF_PageObject* CPDF_PageObjectHolder::GetObjectAt(FX_POSITION pos) const {
 }
 
 int CPDF_PageObjectHolder::GetObjectIndex(const CPDF_PageObject* pObj) const {
+  EnsureObjects();
   int index = 0;
   FX_POSITION pos = m_ObjectList.GetHeadPosition();
   while (pos) {
@@ -58,20 +59,24 @@ CPDF_PageObject* CPDF_PageObjectHolder::GetObjectByIndex(int index) const {
 }
 
 FX_POSITION CPDF_PageObjectHolder::FindObject(const CPDF_PageObject* pObj) const {
+  EnsureObjects();
   return pObj ? m_ObjectList.Find(const_cast<CPDF_PageObject*>(pObj)) : nullptr;
 }
 
 FX_POSITION CPDF_PageObjectHolder::InsertObject(FX_POSITION posAfter, CPDF_PageObject* pObj) {
   if (!pObj) return nullptr;
+  EnsureObjects();
   if (!posAfter) return m_ObjectList.AddHead(pObj);
   return m_ObjectList.InsertAfter(posAfter, pObj);
 }
 
 FX_POSITION CPDF_PageObjectHolder::InsertObjectAtHead(CPDF_PageObject* pObj) {
+  EnsureObjects();
   return pObj ? m_ObjectList.AddHead(pObj) : nullptr;
 }
 
 FX_POSITION CPDF_PageObjectHolder::AppendObject(CPDF_PageObject* pObj) {
+  EnsureObjects();
   return pObj ? m_ObjectList.AddTail(pObj) : nullptr;
 }
 
@@ -92,6 +97,9 @@ FX_POSITION CPDF_PageObjectHolder::MoveObjectAfter(FX_POSITION pos, FX_POSITION 
 }
 
 void CPDF_PageObjectHolder::ClearObjects() {
+  // Deferred content goes unparsed.
+  m_bDeferred = false;
+  m_DeferredData = std::vector<BYTE>();
   FX_POSITION pos = m_ObjectList.GetHeadPosition();
   while (pos) delete static_cast<CPDF_PageObject*>(m_ObjectList.GetNext(pos));
   m_ObjectList.RemoveAll();
@@ -105,6 +113,7 @@ void CPDF_PageObjectHolder::ReleaseContent() {
 }
 
 size_t CPDF_PageObjectHolder::EstimateMemory() const {
+  if (m_bDeferred) return m_DeferredData.capacity();
   // An object with its list entry and the shares of its states.
   constexpr size_t kPerObject = 192;
   size_t bytes = 0;
@@ -133,6 +142,7 @@ size_t CPDF_PageObjectHolder::EstimateMemory() const {
 }
 
 CFX_FloatRect CPDF_PageObjectHolder::CalcBoundingBox() const {
+  EnsureObjects();
   CFX_FloatRect box;
   bool any = false;
   FX_POSITION pos = m_ObjectList.GetHeadPosition();
@@ -174,6 +184,29 @@ class ParsingScope {
 
 }  // namespace
 
+void CPDF_PageObjectHolder::DeferParseData(std::vector<BYTE> data, const ContentBudget& budget) {
+  m_pParser.reset();
+  ClearObjects();
+  m_Transparency = FALSE;
+  m_DeferredData = std::move(data);
+  m_DeferredBudget = budget;
+  m_bDeferred = true;
+  m_ParseState = CONTENT_PARSED;
+}
+
+void CPDF_PageObjectHolder::ParseDeferred() {
+  if (!m_bDeferred) return;
+  std::vector<BYTE> data = std::move(m_DeferredData);
+  m_DeferredData = std::vector<BYTE>();
+  m_bDeferred = false;
+  // As ParseContentData: the forms the parse meets take what is left of
+  // the page's budget.
+  m_ParseChain.clear();
+  ResetContentBudget(m_DeferredBudget);
+  StartParseData(std::move(data), CFX_Matrix(), nullptr, 0, &m_ParseChain);
+  ContinueParse(nullptr);
+}
+
 CPDF_PageObjectHolder* CPDF_PageObjectHolder::ParsingHolder() { return t_parsingHolder; }
 
 CPDF_PageObjectHolder::ContentBudget* CPDF_PageObjectHolder::GetContentBudget() {
@@ -191,6 +224,7 @@ bool CPDF_PageObjectHolder::ChargeObject() {
 }
 
 int CPDF_PageObjectHolder::ContinueParse(IFX_Pause* pPause) {
+  EnsureObjects();
   if (m_ParseState != CONTENT_PARSING || !m_pParser) return m_ParseState;
   ParsingScope scope(this);
   if (m_pParser->Continue(pPause)) {

@@ -42,12 +42,23 @@ class CPDF_PageObjectHolder {
   void SetResources(CPDF_Dictionary* pResources) { m_pResources = pResources; }
 
   // Walking: pos = GetFirstObjectPosition(); while (pos) obj = GetNextObject(pos);
-  FX_POSITION GetFirstObjectPosition() const { return m_ObjectList.GetHeadPosition(); }
-  FX_POSITION GetLastObjectPosition() const { return m_ObjectList.GetTailPosition(); }
+  // Every reader and writer of the list makes the objects of content kept
+  // for later (DeferParseData) first.
+  FX_POSITION GetFirstObjectPosition() const {
+    EnsureObjects();
+    return m_ObjectList.GetHeadPosition();
+  }
+  FX_POSITION GetLastObjectPosition() const {
+    EnsureObjects();
+    return m_ObjectList.GetTailPosition();
+  }
   CPDF_PageObject* GetNextObject(FX_POSITION& pos) const;
   CPDF_PageObject* GetPrevObject(FX_POSITION& pos) const;
   CPDF_PageObject* GetObjectAt(FX_POSITION pos) const;
-  int CountObjects() const { return m_ObjectList.GetCount(); }
+  int CountObjects() const {
+    EnsureObjects();
+    return m_ObjectList.GetCount();
+  }
   // -1 / null when not found or out of range.
   int GetObjectIndex(const CPDF_PageObject* pObj) const;
   int GetObjectIndexByPos(FX_POSITION pos) const;
@@ -73,11 +84,14 @@ class CPDF_PageObjectHolder {
   // not parsed, so the next parse reads it afresh.
   void ReleaseContent();
   // About how many bytes the objects hold (their points, character codes
-  // and positions, the objects of their forms), for memory budgets.
+  // and positions, the objects of their forms), for memory budgets; the
+  // kept bytes while the content waits to be parsed (it is not parsed for
+  // this).
   size_t EstimateMemory() const;
   // Union of the objects' boxes (empty when there are none).
   CFX_FloatRect CalcBoundingBox() const;
 
+  // Content kept by DeferParseData counts as parsed.
   int GetParseState() const { return m_ParseState; }
   BOOL IsParsed() const { return m_ParseState == CONTENT_PARSED; }
   // Parses further; returns the parse state. pPause is asked between steps.
@@ -103,7 +117,12 @@ class CPDF_PageObjectHolder {
   };
   // Whether the last parse left content out (the page is damaged: what it
   // shows is what came before the cut).
-  BOOL IsContentCut() const { return m_Budget.cut ? TRUE : FALSE; }
+  BOOL IsContentCut() const {
+    EnsureObjects();
+    return m_Budget.cut ? TRUE : FALSE;
+  }
+  // Whether content bytes wait to be parsed into objects (see DeferParseData).
+  bool HasDeferredContent() const { return m_bDeferred; }
 
   // The budget of the parse running on this thread (its outermost holder's:
   // a form met by a page's parse takes from the page's), or this holder's
@@ -127,6 +146,16 @@ class CPDF_PageObjectHolder {
   // Starts a parse of the given content bytes; objects are cleared.
   void StartParseData(std::vector<BYTE> data, const CFX_Matrix& initialCTM,
                       const CPDF_AllStates* pStates, int level, std::set<const CPDF_Stream*>* pChain);
+  // Keeps the content bytes (read with the given budget) of a page and
+  // counts the content as parsed; the objects are made from them (at once,
+  // as ParseContentData does) when anything first reads or changes the
+  // list. Objects present are cleared. Drawing does not need the objects
+  // (it runs the recordings), so a page only looked at is never parsed.
+  void DeferParseData(std::vector<BYTE> data, const ContentBudget& budget);
+  // Makes the objects of deferred content now.
+  void EnsureObjects() const {
+    if (m_bDeferred) const_cast<CPDF_PageObjectHolder*>(this)->ParseDeferred();
+  }
 
   CPDF_Document* m_pDocument = nullptr;
   CPDF_Dictionary* m_pFormDict = nullptr;
@@ -141,5 +170,12 @@ class CPDF_PageObjectHolder {
   uint64_t m_ObjectsMade = 0;
 
  private:
+  void ParseDeferred();
+
   CFX_PtrList m_ObjectList;
+  // Content bytes waiting to be parsed, with what their read left of the
+  // budget.
+  bool m_bDeferred = false;
+  std::vector<BYTE> m_DeferredData;
+  ContentBudget m_DeferredBudget;
 };

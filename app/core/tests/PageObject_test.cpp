@@ -463,6 +463,41 @@ TEST_F(PageObjectTest, ParsingOnceWithNoticesForTheShownActiveDocument) {
   app_->UnregisterPageEventHandler(&events);
 }
 
+// A module that reads the page's objects when told the page is parsed.
+class ObjectReader : public IReader_PageEventHandler {
+ public:
+  void OnPageParsed(IPDE_PEPage* pPage, PDE_Value) override {
+    objects.push_back(pPage->GetPDFPage()->CountObjects());
+  }
+  std::vector<int> objects;
+};
+
+TEST_F(PageObjectTest, ObjectsAreMadeForTheirFirstReaderIncludingTheParsedNotice) {
+  Open({});
+  DisplayView window;
+  ViewOf view(window.GetSafeHwnd());
+  doc_->AddDocView(&view);
+  doc_->SetActiveDocView(&view);
+  app_->SetActiveDocument(doc_);
+  // Parsed for drawing only: the content waits, the page counts as parsed.
+  CPE_PageImpl* pDrawn = doc_->GetPageImpl(1);
+  EXPECT_EQ(pDrawn->ParsePageWithoutWaiting(), 1);
+  EXPECT_TRUE(pDrawn->IsParsed());
+  EXPECT_TRUE(pDrawn->GetPDFPage()->IsParsed());
+  EXPECT_TRUE(pDrawn->GetPDFPage()->HasDeferredContent());
+  const int made = pDrawn->GetPDFPage()->CountObjects();
+  EXPECT_GT(made, 0);
+  EXPECT_GT(pDrawn->GetStateBytes(), 0u);
+  // A module reading them in the notice finds them there.
+  ObjectReader reader;
+  app_->RegisterPageEventHandler(&reader);
+  EXPECT_EQ(page_->ParsePage(), 1);
+  EXPECT_EQ(reader.objects, std::vector<int>({made}));
+  app_->UnregisterPageEventHandler(&reader);
+  app_->SetActiveDocument(nullptr);
+  doc_->RemoveDocView(&view);
+}
+
 int g_textPages = 0;
 class CountedTextPage : public IReader_TextPage {
  public:

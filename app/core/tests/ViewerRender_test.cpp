@@ -441,3 +441,27 @@ TEST_F(ViewerRenderTest, PagingThroughImageHeavyPagesKeepsWithinTheCacheLimit) {
   getrusage(RUSAGE_SELF, &usage);
   EXPECT_LT(usage.ru_maxrss / 1024, 400);
 }
+
+// A page keeps its size in pixels wherever it lies: one wholly above the
+// view (the page behind, drawn ahead of the view) used to come out a pixel
+// taller, so its drawing never matched the one the view needs there.
+TEST_F(ViewerRenderTest, APageAboveTheViewKeepsTheSizeItShowsWith) {
+  IPDE_ViewerContentProvider* pProvider = OpenPages(SquarePages(3, 300));
+  ViewerPtr viewer = Make(pProvider, 400, 300);
+  for (double zoom : {1.0, 1.37, 2.013}) {
+    SCOPED_TRACE(zoom);
+    viewer->SetZoom(1, zoom, -1, -1, 0);
+    viewer->GoToPageEx(0, 0);
+    viewer->Render(0);
+    const FX_RECT shown = Rect(viewer.get(), 0);
+    ASSERT_GT(shown.Height(), 0);
+    // Page 0 wholly above the view, page 1 in it.
+    viewer->GoToPageEx(1, 0);
+    viewer->ScrollBy(0, 40, 0);
+    viewer->Render(0);
+    const FX_RECT above = Rect(viewer.get(), 0);
+    ASSERT_LT(above.bottom, 0);
+    EXPECT_EQ(above.Height(), shown.Height());
+    EXPECT_EQ(above.Width(), shown.Width());
+  }
+}

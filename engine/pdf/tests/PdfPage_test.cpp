@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/CFX_ByteString.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_PathObject.h"
@@ -153,6 +156,86 @@ TEST(PageParse, ReparseOnlyWhenAsked) {
   page->ParseContent();
   EXPECT_EQ(page->CountObjects(), 2);  // parsed already: objects stay
   page->ParseContent(nullptr, TRUE);
+  EXPECT_EQ(page->CountObjects(), 1);
+}
+
+// Content parsed on use: counts as parsed at once, and every kind of reader
+// or writer of the list finds the objects the content makes.
+TEST(PageParse, ContentParsedOnUseIsMadeByTheFirstReader) {
+  auto parser = pagetest::Open(pagetest::OnePage("0 0 10 10 re f 20 20 5 5 re f"));
+  ASSERT_TRUE(parser);
+  struct Reader {
+    const char* name;
+    std::function<void(CPDF_Page&)> check;
+  };
+  const Reader readers[] = {
+      {"count", [](CPDF_Page& page) { EXPECT_EQ(page.CountObjects(), 2); }},
+      {"walk",
+       [](CPDF_Page& page) {
+         FX_POSITION pos = page.GetFirstObjectPosition();
+         int n = 0;
+         while (page.GetNextObject(pos)) ++n;
+         EXPECT_EQ(n, 2);
+       }},
+      {"walk back", [](CPDF_Page& page) { EXPECT_NE(page.GetLastObjectPosition(), nullptr); }},
+      {"append",
+       [](CPDF_Page& page) {
+         auto* pObj = new CPDF_PathObject;
+         page.AppendObject(pObj);
+         ASSERT_EQ(page.CountObjects(), 3);
+         EXPECT_EQ(page.GetObjectByIndex(2), pObj);
+       }},
+      {"insert at head",
+       [](CPDF_Page& page) {
+         auto* pObj = new CPDF_PathObject;
+         page.InsertObjectAtHead(pObj);
+         ASSERT_EQ(page.CountObjects(), 3);
+         EXPECT_EQ(page.GetObjectIndex(pObj), 0);
+       }},
+      {"bounds", [](CPDF_Page& page) { EXPECT_EQ(page.CalcBoundingBox(), CFX_FloatRect(0, 0, 25, 25)); }},
+  };
+  for (const Reader& reader : readers) {
+    SCOPED_TRACE(reader.name);
+    CPDF_Page page;
+    ASSERT_TRUE(page.Load(parser->GetDocument(), parser->GetDocument()->GetPage(0)));
+    std::vector<BYTE> data;
+    ASSERT_EQ(CPDF_Page::ReadContent(page.PlanContent(), 0, nullptr, &data), CPDF_Page::kContentRead);
+    page.ParseContentDataOnUse(std::move(data));
+    EXPECT_TRUE(page.IsParsed());
+    EXPECT_TRUE(page.HasDeferredContent());
+    EXPECT_GT(page.EstimateMemory(), 0u);  // the kept bytes, without parsing
+    EXPECT_TRUE(page.HasDeferredContent());
+    reader.check(page);
+    EXPECT_FALSE(page.HasDeferredContent());
+    EXPECT_FALSE(page.IsContentCut());
+  }
+}
+
+TEST(PageParse, ContentParsedOnUseKeepsItsBudgetAndGoesWithTheContent) {
+  auto parser = pagetest::Open(pagetest::OnePage("0 0 10 10 re f"));
+  ASSERT_TRUE(parser);
+  auto page = pagetest::LoadPage(parser->GetDocument());
+  // A read that ran out of its budget: the page counts as cut once made.
+  std::vector<BYTE> data;
+  CPDF_Page::ContentBudget budget;
+  budget.cut = true;
+  ASSERT_EQ(CPDF_Page::ReadContent(page->PlanContent(), 0, nullptr, &data), CPDF_Page::kContentRead);
+  page->ParseContentDataOnUse(data, budget);
+  EXPECT_TRUE(page->IsContentCut());
+  EXPECT_EQ(page->CountObjects(), 1);
+  // Released before anything read it: nothing is left, and the next parse
+  // reads the content afresh.
+  page->ParseContentDataOnUse(data);
+  page->ReleaseContent();
+  EXPECT_FALSE(page->HasDeferredContent());
+  EXPECT_EQ(page->GetParseState(), CONTENT_NOT_PARSED);
+  EXPECT_EQ(page->CountObjects(), 0);
+  page->ParseContent();
+  EXPECT_EQ(page->CountObjects(), 1);
+  // A parse asked again replaces content kept for later.
+  page->ParseContentDataOnUse(data);
+  page->ParseContent(nullptr, TRUE);
+  EXPECT_FALSE(page->HasDeferredContent());
   EXPECT_EQ(page->CountObjects(), 1);
 }
 
