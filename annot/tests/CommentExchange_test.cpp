@@ -377,7 +377,7 @@ TEST_P(CorpusExchangeTest, CommentsComeBackWithTheirKeys) {
   ASSERT_TRUE(fvtest::NeedTool("qpdf"));
   const std::string file = GetParam();
   const std::string source = fvtest::CorpusDir() + "/pdfjs/" + file;
-  ASSERT_TRUE(std::filesystem::exists(source));
+  if (!std::filesystem::exists(source)) GTEST_SKIP() << "no corpus at " << fvtest::CorpusDir();
   const KeyList before = AnnotKeys(source);
   ASSERT_FALSE(before.empty());
   // One of the files forbids changing its comments; its comments are
@@ -464,6 +464,7 @@ TEST_F(CommentExchangeTest, MenuAndTaskPaneCommandsExportAndImport) {
 TEST_F(CommentExchangeTest, ImportNeedsTheRightToChangeComments) {
   // The corpus file allows printing only.
   const std::string source = fvtest::CorpusDir() + "/pdfjs/issue17215.pdf";
+  if (!std::filesystem::exists(source)) GTEST_SKIP() << "no corpus at " << fvtest::CorpusDir();
   ASSERT_NE(OpenDocument(ReadAll(source), "locked.pdf"), nullptr);
   ASSERT_FALSE(Doc()->IsAllowed(32));
   const std::string out = dir_.Child("locked.xfdf");

@@ -1,6 +1,7 @@
 #include "engine/pdf/fx_mupdf_context.h"
 
 #include <malloc.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,12 +18,25 @@
 namespace engine::detail {
 namespace {
 
+// MuPDF takes its allocation lock around every malloc and free, and the
+// drawing threads allocate often and briefly: a lock that spins a little
+// before it sleeps keeps them from waking each other for every block (with
+// a plain mutex most of a thumbnail run went to the scheduler).
 // Never destroyed: drawing threads may still take MuPDF's locks while the
 // process exits.
-std::mutex* const g_locks = new std::mutex[FZ_LOCK_MAX];
+pthread_mutex_t* MakeLocks() {
+  auto* locks = new pthread_mutex_t[FZ_LOCK_MAX];
+  pthread_mutexattr_t attr;
+  pthread_mutexattr_init(&attr);
+  pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_ADAPTIVE_NP);
+  for (int i = 0; i < FZ_LOCK_MAX; ++i) pthread_mutex_init(&locks[i], &attr);
+  pthread_mutexattr_destroy(&attr);
+  return locks;
+}
+pthread_mutex_t* const g_locks = MakeLocks();
 
-void LockCallback(void*, int lock) { g_locks[lock].lock(); }
-void UnlockCallback(void*, int lock) { g_locks[lock].unlock(); }
+void LockCallback(void*, int lock) { pthread_mutex_lock(&g_locks[lock]); }
+void UnlockCallback(void*, int lock) { pthread_mutex_unlock(&g_locks[lock]); }
 
 // Trivially destructible, so that messages flushed while the thread's context
 // is being dropped at thread exit still land in valid storage.

@@ -161,20 +161,27 @@ TEST(FarObjectNumbers, OnlyFarClaimsAreRenumbered) {
     ASSERT_EQ(engine::detail::RenumberFarObjects(bytes, &out), c.renumbered);
     // The scan every open makes finds each far claim; a sound file needs no more.
     const bool mayClaim = engine::detail::ScanFileObjects(bytes).mayClaimFarNumbers;
-    if (c.renumbered) EXPECT_TRUE(mayClaim);
-    if (c.scanOnly) EXPECT_FALSE(mayClaim);
+    if (c.renumbered) {
+      EXPECT_TRUE(mayClaim);
+    }
+    if (c.scanOnly) {
+      EXPECT_FALSE(mayClaim);
+    }
     if (!c.renumbered) continue;
     ASSERT_EQ(out.size(), bytes.size());  // every offset stays
     const std::string text(out.begin(), out.end());
     EXPECT_EQ(text.find("startxref"), std::string::npos);
     const size_t data = c.file.find(stream);
-    if (data != std::string::npos) EXPECT_EQ(text.substr(data, stream.size()), stream);
+    if (data != std::string::npos) {
+      EXPECT_EQ(text.substr(data, stream.size()), stream);
+    }
     // No far header is left; the far object takes the next number after
     // the largest near one (with stream data kept: object 3, "2 0 R").
-    if (data == std::string::npos)
+    if (data == std::string::npos) {
       EXPECT_EQ(text.find("7999999 0 obj"), std::string::npos);
-    else if (c.file.find("7999999 0 obj\n(far)") != std::string::npos)
+    } else if (c.file.find("7999999 0 obj\n(far)") != std::string::npos) {
       EXPECT_NE(text.find("0000004 0 obj\n(far)"), std::string::npos);
+    }
   }
   // 100000 objects in a file of 2 MB are within what it can hold.
   std::string large = FileWith({{1, kCatalog}, {100000, "(last)"}}, "/Root 1 0 R");

@@ -398,7 +398,9 @@ TEST(PdfSecurity, UpdateAES256Security_KeepsTheKeyAndChangesWhatIsAsked) {
     doc.CreateNewPage(0)->SetAtRect("MediaBox", CFX_FloatRect(0, 0, 100, 100));
     doc.GetInfo()->SetAtString("Title", CFX_ByteString("kept title"));
     CPDF_Creator first(&doc);
-    if (revision == 6) ASSERT_TRUE(first.SetStandardSecurity(FPDFCREATE_SECURITY_AES_256, "u", "o", 0xFFFFFFFC));
+    if (revision == 6) {
+      ASSERT_TRUE(first.SetStandardSecurity(FPDFCREATE_SECURITY_AES_256, "u", "o", 0xFFFFFFFC));
+    }
     const std::string original = dir.Child("r" + std::to_string(revision) + ".pdf");
     const std::string plainFile = dir.Child("plain" + std::to_string(revision) + ".pdf");
     ASSERT_TRUE(first.Create((revision == 6 ? original : plainFile).c_str()));
