@@ -57,6 +57,7 @@ CBF_InterForm::CBF_InterForm(IBaseForm* pModule, IPDE_PEDocument* pDoc, IBF_Form
 CBF_InterForm::~CBF_InterForm() {
   if (m_pInterForm)
     m_pInterForm->SetFormNotify(nullptr);
+  m_PageLoadCounts.reset();
   m_pInterForm.reset();
   m_Widgets.clear();
   m_Refreshing.clear();
@@ -81,10 +82,12 @@ int CBF_InterForm::ImportAnnotsFromFDFFile(const CFX_WideString& path) {
 }
 
 void CBF_InterForm::OnPageAnnotsLoading(int bStart) {
-  if (bStart)
-    m_BatchRuns.push_back(std::make_unique<ScopedAppearanceUseCounts>(m_pInterForm.get()));
-  else if (!m_BatchRuns.empty())
-    m_BatchRuns.pop_back();
+  // The counts taken at the first page's load stay for the form's life (the
+  // writers keep them up to date, a change in the number of fields or
+  // controls takes them again): each later page asks them instead of
+  // walking the whole form again.
+  if (bStart && !m_PageLoadCounts)
+    m_PageLoadCounts = std::make_unique<ScopedAppearanceUseCounts>(m_pInterForm.get());
 }
 
 void CBF_InterForm::LoadPageWidgets(CPDF_Dictionary* pPageDict) {

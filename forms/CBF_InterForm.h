@@ -74,7 +74,8 @@ class CBF_InterForm : public CPDF_FormNotify, public CReader_InterForm {
   int GetHighlightColor() override;
   void LoadPageWidgets(CPDF_Dictionary* pPageDict) override;
   // A page's widgets made and their appearances regenerated as the
-  // document asks count the appearance streams' uses once for the page.
+  // document asks count the appearance streams' uses once, at the first
+  // page, for every later one too.
   void OnPageAnnotsLoading(int bStart) override;
   // For document scripts (forms/CBF_InterFormScripts.cpp).
   void RefreshField(CPDF_FormField* pField, int bRegenerate, int bRepaint, int bValueChanged) override;
@@ -205,6 +206,8 @@ class CBF_InterForm : public CPDF_FormNotify, public CReader_InterForm {
   // Appearance-use counting kept over a whole reset or import (opened by
   // its Before notification, closed by its After one).
   std::vector<std::unique_ptr<ScopedAppearanceUseCounts>> m_BatchRuns;
+  // Opened at the first page load, kept until the form goes.
+  std::unique_ptr<ScopedAppearanceUseCounts> m_PageLoadCounts;
   IPDE_PEDocument* m_pDocument;
   IBaseForm* m_pModule;
   std::unique_ptr<CPDF_InterForm> m_pInterForm;

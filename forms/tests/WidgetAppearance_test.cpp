@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -482,6 +483,47 @@ TEST_F(WidgetAppearance, SharedStreamsAreNeverOverwritten) {
   pAlone->UpdateAppearance();
   EXPECT_EQ(GetWidgetAppearanceStream(pAlone->GetAnnotDict(), "N", "")->GetObjNum(), 17u);
   EXPECT_NE(Normal(pAlone).find("(own) Tj"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A form that asks for its appearances: the page load regenerates every
+// widget (combo boxes asking whether their stream is shared), and the uses
+// counted then serve every later write. Three widgets
+// share one stream: the first two get streams of their own at the load, the
+// last keeps the object, now used once. Written again later, each stream is
+// rewritten where it is.
+TEST_F(WidgetAppearance, UsesCountedAtPageLoadStayTrueForLaterWrites) {
+  const std::string shared = "<< /Type /XObject /Subtype /Form /BBox [0 0 100 40] /Length 8 >>\nstream\n0 0 m S\n\nendstream";
+  IPDE_PEDocument* pDoc = Open("need.pdf", fvtest::FormPdf(
+      {
+          "<< /FT /Ch /Ff 131072 /T (a) /Opt [(one) (two) (three)] /V (one) /Rect [100 100 200 140] /AP << /N 9 0 R >> >>",
+          "<< /FT /Ch /Ff 131072 /T (b) /Opt [(one) (two) (three)] /V (two) /Rect [100 200 200 240] /AP << /N 9 0 R >> >>",
+          "<< /FT /Ch /Ff 131072 /T (c) /Opt [(one) (two) (three)] /V (three) /Rect [100 300 200 340] /AP << /N 9 0 R >> >>",
+      },
+      "/NeedAppearances true", {shared}));
+  ASSERT_NE(pDoc, nullptr);
+  std::vector<CBF_Widget*> widgets;
+  std::set<uint32_t> objnums;
+  int keptShared = 0;
+  for (const char* name : {"a", "b", "c"}) {
+    CBF_Widget* pWidget = Widget(pDoc, name);
+    ASSERT_NE(pWidget, nullptr);
+    widgets.push_back(pWidget);
+    const uint32_t objnum = GetWidgetAppearanceStream(pWidget->GetAnnotDict(), "N", "")->GetObjNum();
+    objnums.insert(objnum);
+    keptShared += objnum == 9 ? 1 : 0;
+  }
+  EXPECT_EQ(objnums.size(), 3u);
+  EXPECT_EQ(keptShared, 1);
+  EXPECT_NE(Normal(widgets[2]).find("(three) Tj"), std::string::npos);
+  for (CBF_Widget* pWidget : widgets) {
+    const uint32_t before = GetWidgetAppearanceStream(pWidget->GetAnnotDict(), "N", "")->GetObjNum();
+    pWidget->UpdateAppearance();
+    EXPECT_EQ(GetWidgetAppearanceStream(pWidget->GetAnnotDict(), "N", "")->GetObjNum(), before);
+  }
 }
 
 }  // namespace
