@@ -107,7 +107,8 @@ void CBF_AnnotHandler::RouteEventVoid(CReader_Annot* pAnnot, Call call) {
   RouteVoid(PartyOf(KindOf(pAnnot)), call, call, call);
 }
 
-FX_RECT& CBF_AnnotHandler::RectInView(FX_RECT& rect, IPDE_PageView* pPageView, CReader_Annot* pAnnot) {
+FX_RECT& CBF_AnnotHandler::RectInView(FX_RECT& rect, IPDE_PageView* pPageView, CReader_Annot* pAnnot,
+                                      int nOutset) {
   rect = FX_RECT(0, 0, 0, 0);
   CPDF_Annot* pPDFAnnot = pAnnot ? pAnnot->GetPDFAnnot() : nullptr;
   if (!pPDFAnnot || !pPageView)
@@ -115,6 +116,13 @@ FX_RECT& CBF_AnnotHandler::RectInView(FX_RECT& rect, IPDE_PageView* pPageView, C
   CFX_FloatRect box = pPDFAnnot->GetRect();
   box.Normalize();
   pPageView->PageRectToDevice(box.left, box.right, box.bottom, box.top, rect);
+  if (nOutset != 0) {
+    rect.Normalize();
+    rect.left -= nOutset;
+    rect.top -= nOutset;
+    rect.right += nOutset;
+    rect.bottom += nOutset;
+  }
   return rect;
 }
 

@@ -30,6 +30,10 @@ class CBF_AnnotHandler : public IPDE_AnnotHandler {
   void SetDesignTool(PDE_Value tool) { m_DesignTool = tool; }
   IBF_DesignNotify* GetDesignNotify() const { return m_pDesignNotify; }
   IPDE_AnnotFiller* GetFiller() const { return m_pFiller; }
+  // The device box of the widget's rectangle in the page view, normalized
+  // and grown by nOutset pixels on every side when nOutset is not 0; an
+  // empty box without a PDF annotation or a view.
+  static FX_RECT& RectInView(FX_RECT& rect, IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nOutset = 0);
 
   // IPDE_AnnotHandler:
   int CanAnswer(CReader_Annot* pAnnot) override;
@@ -114,8 +118,6 @@ class CBF_AnnotHandler : public IPDE_AnnotHandler {
   static bool IsSignature(const CFX_ByteString& kindName) { return kindName == "Signature"; }
   static CFX_ByteString KindOf(CReader_Annot* pAnnot);
   CFX_ByteString CurrentToolName();
-  // The device box of the widget's rectangle in the page view.
-  static FX_RECT& RectInView(FX_RECT& rect, IPDE_PageView* pPageView, CReader_Annot* pAnnot);
   // The widget's appearance and, when it answers the current tool, the
   // field highlight over it.
   int DrawWithHighlight(IPDE_PageView* pPageView, HDC hDC, CReader_Annot* pAnnot, CFX_RenderDevice* pDevice,

@@ -18,6 +18,7 @@
 #include "engine/pdf/CPDF_Form.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_PageObject.h"
+#include "forms/CBF_AnnotHandler.h"
 #include "forms/CBF_InterForm.h"
 #include "forms/CBF_Widget.h"
 #include "forms/CFFL_CheckBox.h"
@@ -329,19 +330,8 @@ FX_RECT& CFFL_IFormFiller::GetViewBBox(FX_RECT& rect, IPDE_PageView* pPageView, 
   CallScope scope(this);
   if (CFFL_FormFiller* pFiller = GetFiller(pAnnot, false))
     return pFiller->GetViewBBox(rect, pPageView, pAnnot);
-  rect = FX_RECT();
-  CPDF_Annot* pPDFAnnot = pAnnot ? pAnnot->GetPDFAnnot() : nullptr;
-  if (!pPDFAnnot || !pPageView)
-    return rect;
-  CFX_FloatRect box = pPDFAnnot->GetRect();
-  box.Normalize();
-  pPageView->PageRectToDevice(box.left, box.right, box.bottom, box.top, rect);
-  rect.Normalize();
-  rect.left -= 1;
-  rect.top -= 1;
-  rect.right += 1;
-  rect.bottom += 1;
-  return rect;
+  // Without a filler: the widget's rectangle and a pixel around it.
+  return CBF_AnnotHandler::RectInView(rect, pPageView, pAnnot, 1);
 }
 
 namespace {

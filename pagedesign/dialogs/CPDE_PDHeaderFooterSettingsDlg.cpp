@@ -30,6 +30,7 @@
 #include "pagedesign/dialogs/CPDE_PDExistElementDlg.h"
 #include "pagedesign/dialogs/page_design_dialogs.h"
 #include "pagedesign/dialogs/profile_formats.h"
+#include "pagedesign/dialogs/source_settings_dialogs.h"
 #include "pagedesign/format/PageDesignFormats.h"
 #include "pagedesign/format/page_design_utils.h"
 #include "pagedesign/preview/CPDE_PDPreviewPage.h"
@@ -215,7 +216,7 @@ BOOL CPDE_PDHeaderFooterSettingsDlg::OnInitDialog() {
   }
   for (auto [spin, box] : {std::pair{kPreviewSpin, kPreviewPage}, {kTopSpin, kTop}, {kLeftSpin, kLeft},
                            {kBottomSpin, kBottom}, {kRightSpin, kRight}})
-    if (auto* pSpin = dynamic_cast<platform::UpDownControl*>(GetDlgItem(spin))) pSpin->SetBuddy(GetDlgItem(box), false);
+    SetSpinBuddy(this, spin, GetDlgItem(box));
   m_pPreview->SetSplitView(1);
   m_pPreview->SetElementFilter(this);
   m_pPreview->PreSubclassWindow();
@@ -379,11 +380,7 @@ void CPDE_PDHeaderFooterSettingsDlg::OnSizeTyped() {
 }
 
 void CPDE_PDHeaderFooterSettingsDlg::OnColor() {
-  COLORREF chosen = 0;
-  if (!ChoosePageDesignColor(m_pModule, this, m_pColorButton, m_pSettings->m_Color, &chosen)) return;
-  m_pSettings->m_Color = chosen;
-  if (m_pColorButton) m_pColorButton->SetColor(chosen);
-  Redraw();
+  if (ChooseButtonColor(m_pModule, this, m_pColorButton, &m_pSettings->m_Color)) Redraw();
 }
 
 void CPDE_PDHeaderFooterSettingsDlg::OnUnderline() {
@@ -631,16 +628,13 @@ BOOL CPDE_PDHeaderFooterSettingsDlg::OnCommand(UINT id, UINT code) {
     case kColor: if (code == BN_CLICKED) OnColor(); return TRUE;
     case kUnderline: if (code == BN_CLICKED) OnUnderline(); return TRUE;
     case kInsertPage:
-      if (code == BN_CLICKED) {
-        CFX_WideString name;
-        PageDesignFormats().GetPageFormatName(m_pSettings->m_PageNumberFormat, &name);
-        InsertMacro(u"<<" + name + u">> ", true);
-      }
-      return TRUE;
     case kInsertDate:
       if (code == BN_CLICKED) {
         CFX_WideString name;
-        PageDesignFormats().GetDateFormatName(m_pSettings->m_DateFormat, &name);
+        if (id == kInsertPage)
+          PageDesignFormats().GetPageFormatName(m_pSettings->m_PageNumberFormat, &name);
+        else
+          PageDesignFormats().GetDateFormatName(m_pSettings->m_DateFormat, &name);
         InsertMacro(u"<<" + name + u">> ", true);
       }
       return TRUE;

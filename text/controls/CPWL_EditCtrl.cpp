@@ -12,26 +12,14 @@
 #include "text/engine/IFX_Edit.h"
 #include "text/engine/IFX_Edit_Iterator.h"
 #include "text/engine/IPWL_FontMap.h"
+#include "text/engine/edit_engine_support.h"
 
 namespace {
 
-constexpr float kTolerance = 0.0001f;
+using fxedit::kTolerance;
 
 // Puts the edit's iterator back where it stood.
-class IteratorKeeper {
- public:
-  explicit IteratorKeeper(IFX_Edit_Iterator* pIterator)
-      : m_pIterator(pIterator), m_Place(pIterator ? pIterator->GetAt() : CFVT_WordPlace()) {}
-  ~IteratorKeeper() {
-    if (m_pIterator) m_pIterator->SetAt(m_Place);
-  }
-  IteratorKeeper(const IteratorKeeper&) = delete;
-  IteratorKeeper& operator=(const IteratorKeeper&) = delete;
-
- private:
-  IFX_Edit_Iterator* m_pIterator;
-  CFVT_WordPlace m_Place;
-};
+using IteratorKeeper = fxedit::PlaceSaver<IFX_Edit_Iterator>;
 
 // 0..1 components as one byte each, red in the lowest byte.
 uint32_t PackRGB(const PWL_Color& color) {

@@ -609,46 +609,47 @@ int32_t CFX_EditCombiation::Reflow(int32_t nIndex) {
 
 // Typing -----------------------------------------------------------------------
 
-int32_t CFX_EditCombiation::InsertWord(uint16_t word, int32_t charset,
-                                       const CFVT_WordProps* pWordProps, int32_t bShapeNow,
-                                       int32_t bEmbed) {
+int32_t CFX_EditCombiation::EditFocus(const std::function<int32_t(int32_t)>& apply) {
   if (!IsValidIndex(m_nFocusIndex)) return 0;
   BeginGroupUndo(CFX_WideString());
   const int32_t nFocus = m_nFocusIndex;
   OpenSubGroup(nFocus);
   RecordFocusLink(0);
-  const int32_t nJoined = GetJoinedCaret();
-  const bool bDone =
-      InsertWordAt(nFocus, nFocus, word, charset, pWordProps, bShapeNow, bEmbed, true, 0);
-  PlaceCaret(bDone ? nJoined + 1 : nJoined, bDone ? -1 : nFocus);
+  const int32_t nResult = apply(nFocus);
   if (m_nFocusIndex != nFocus) {
     OpenSubGroup(m_nFocusIndex);
     RecordFocusLink(1);
   }
   EndGroupUndo();
   ApplyNotifyRule();
+  return nResult;
+}
+
+int32_t CFX_EditCombiation::TypeAtFocus(const std::function<bool(int32_t)>& type) {
+  if (!IsValidIndex(m_nFocusIndex)) return 0;
+  const int32_t nDone = EditFocus([&](int32_t nFocus) {
+    const int32_t nJoined = GetJoinedCaret();
+    const bool bDone = type(nFocus);
+    PlaceCaret(bDone ? nJoined + 1 : nJoined, bDone ? -1 : nFocus);
+    return bDone ? 1 : 0;
+  });
   SetWorking(0);
-  return bDone ? 1 : 0;
+  return nDone;
+}
+
+int32_t CFX_EditCombiation::InsertWord(uint16_t word, int32_t charset,
+                                       const CFVT_WordProps* pWordProps, int32_t bShapeNow,
+                                       int32_t bEmbed) {
+  return TypeAtFocus([&](int32_t nFocus) {
+    return InsertWordAt(nFocus, nFocus, word, charset, pWordProps, bShapeNow, bEmbed, true, 0);
+  });
 }
 
 int32_t CFX_EditCombiation::InsertReturn(const CFVT_SecProps* pSecProps,
                                          const CFVT_WordProps* pWordProps, int32_t bFlag) {
-  if (!IsValidIndex(m_nFocusIndex)) return 0;
-  BeginGroupUndo(CFX_WideString());
-  const int32_t nFocus = m_nFocusIndex;
-  OpenSubGroup(nFocus);
-  RecordFocusLink(0);
-  const int32_t nJoined = GetJoinedCaret();
-  const bool bDone = InsertReturnAt(nFocus, pSecProps, pWordProps, bFlag, false, 0);
-  PlaceCaret(bDone ? nJoined + 1 : nJoined, bDone ? -1 : nFocus);
-  if (m_nFocusIndex != nFocus) {
-    OpenSubGroup(m_nFocusIndex);
-    RecordFocusLink(1);
-  }
-  EndGroupUndo();
-  ApplyNotifyRule();
-  SetWorking(0);
-  return bDone ? 1 : 0;
+  return TypeAtFocus([&](int32_t nFocus) {
+    return InsertReturnAt(nFocus, pSecProps, pWordProps, bFlag, false, 0);
+  });
 }
 
 int32_t CFX_EditCombiation::InsertText(const CFX_WideString& sText, int32_t charset,
@@ -686,62 +687,45 @@ int32_t CFX_EditCombiation::InsertText(const CFX_WideString& sText, int32_t char
 // Deleting ---------------------------------------------------------------------
 
 int32_t CFX_EditCombiation::Backspace() {
-  if (!IsValidIndex(m_nFocusIndex)) return 0;
-  BeginGroupUndo(CFX_WideString());
-  const int32_t nFocus = m_nFocusIndex;
-  IFX_Edit* pEdit = EditAt(nFocus);
-  OpenSubGroup(nFocus);
-  RecordFocusLink(0);
-  if (pEdit->Backspace()) {
-    const int32_t nJoined = GetJoinedCaret();
-    if (Overflows(nFocus))
-      MakeFit(nFocus, 0);
-    else
-      PullChain(nFocus);
-    PlaceCaret(nJoined, nFocus);
-  } else if (nFocus > 0) {
-    // At the head of the box: the previous box's paragraph runs on into
-    // this one, and its words fill up from here.
-    const int32_t nPrev = nFocus - 1;
-    MoveFocus(nPrev);
-    OpenSubGroup(nPrev);
-    EditAt(nPrev)->SetCaret(Length(nPrev));
-    SetEndBreak(nPrev, false);
-    const int32_t nJoined = GetJoinedCaret();
-    PullChain(nPrev);
-    PlaceCaret(nJoined, nPrev);
-  }
-  if (m_nFocusIndex != nFocus) {
-    OpenSubGroup(m_nFocusIndex);
-    RecordFocusLink(1);
-  }
-  EndGroupUndo();
-  ApplyNotifyRule();
+  EditFocus([&](int32_t nFocus) {
+    if (EditAt(nFocus)->Backspace()) {
+      const int32_t nJoined = GetJoinedCaret();
+      if (Overflows(nFocus))
+        MakeFit(nFocus, 0);
+      else
+        PullChain(nFocus);
+      PlaceCaret(nJoined, nFocus);
+    } else if (nFocus > 0) {
+      // At the head of the box: the previous box's paragraph runs on into
+      // this one, and its words fill up from here.
+      const int32_t nPrev = nFocus - 1;
+      MoveFocus(nPrev);
+      OpenSubGroup(nPrev);
+      EditAt(nPrev)->SetCaret(Length(nPrev));
+      SetEndBreak(nPrev, false);
+      const int32_t nJoined = GetJoinedCaret();
+      PullChain(nPrev);
+      PlaceCaret(nJoined, nPrev);
+    }
+    return 0;
+  });
   return 0;
 }
 
 int32_t CFX_EditCombiation::Delete() {
-  if (!IsValidIndex(m_nFocusIndex)) return 0;
-  BeginGroupUndo(CFX_WideString());
-  const int32_t nFocus = m_nFocusIndex;
-  IFX_Edit* pEdit = EditAt(nFocus);
-  OpenSubGroup(nFocus);
-  RecordFocusLink(0);
-  const int32_t nJoinedBefore = GetJoinedCaret();
-  if (!pEdit->Delete()) {
-    // At the end of the box: its paragraph runs on into the next.
-    IFX_VariableText* pVT = pEdit->GetVariableText();
-    if (pVT && !IsLast(nFocus))
-      SetSectionBreak(nFocus, pEdit->GetCaretWordPlace().nSecIndex, false);
-  }
-  PullChain(nFocus);
-  PlaceCaret(nJoinedBefore, nFocus);
-  if (m_nFocusIndex != nFocus) {
-    OpenSubGroup(m_nFocusIndex);
-    RecordFocusLink(1);
-  }
-  EndGroupUndo();
-  ApplyNotifyRule();
+  EditFocus([&](int32_t nFocus) {
+    IFX_Edit* pEdit = EditAt(nFocus);
+    const int32_t nJoinedBefore = GetJoinedCaret();
+    if (!pEdit->Delete()) {
+      // At the end of the box: its paragraph runs on into the next.
+      IFX_VariableText* pVT = pEdit->GetVariableText();
+      if (pVT && !IsLast(nFocus))
+        SetSectionBreak(nFocus, pEdit->GetCaretWordPlace().nSecIndex, false);
+    }
+    PullChain(nFocus);
+    PlaceCaret(nJoinedBefore, nFocus);
+    return 0;
+  });
   return 0;
 }
 
@@ -960,16 +944,22 @@ void CFX_EditCombiation::OnMouseMove(const CFX_PointF& point, int32_t bShift, in
   }
 }
 
-void CFX_EditCombiation::OnVK_UP(int32_t bShift, int32_t bCtrl) {
-  if (!IsValidIndex(m_nFocusIndex)) return;
+bool CFX_EditCombiation::ArrowLeavesBox(void (IFX_Edit::*key)(int32_t, int32_t), int32_t bShift,
+                                        int32_t bCtrl, int32_t nStep, CFVT_WordPlace* pBefore) {
+  if (!IsValidIndex(m_nFocusIndex)) return false;
   if (!bShift) {
     for (IFX_Edit* pEdit : m_Edits) pEdit->SelectNone();
   }
   IFX_Edit* pEdit = EditAt(m_nFocusIndex);
   SetWorking(m_nFocusIndex);
-  const CFVT_WordPlace before = pEdit->GetCaretWordPlace();
-  pEdit->OnVK_UP(bShift, bCtrl);
-  if (pEdit->GetCaretWordPlace() != before || m_nFocusIndex == 0) return;
+  *pBefore = pEdit->GetCaretWordPlace();
+  (pEdit->*key)(bShift, bCtrl);
+  return pEdit->GetCaretWordPlace() == *pBefore && IsValidIndex(m_nFocusIndex + nStep);
+}
+
+void CFX_EditCombiation::OnVK_UP(int32_t bShift, int32_t bCtrl) {
+  CFVT_WordPlace before;
+  if (!ArrowLeavesBox(&IFX_Edit::OnVK_UP, bShift, bCtrl, -1, &before)) return;
   const int32_t w = before.nWordIndex;
   MoveFocus(m_nFocusIndex - 1);
   IFX_Edit* pPrev = EditAt(m_nFocusIndex);
@@ -997,15 +987,9 @@ void CFX_EditCombiation::OnVK_UP(int32_t bShift, int32_t bCtrl) {
 }
 
 void CFX_EditCombiation::OnVK_DOWN(int32_t bShift, int32_t bCtrl) {
-  if (!IsValidIndex(m_nFocusIndex)) return;
-  if (!bShift) {
-    for (IFX_Edit* pEdit : m_Edits) pEdit->SelectNone();
-  }
+  CFVT_WordPlace before;
+  if (!ArrowLeavesBox(&IFX_Edit::OnVK_DOWN, bShift, bCtrl, 1, &before)) return;
   IFX_Edit* pEdit = EditAt(m_nFocusIndex);
-  SetWorking(m_nFocusIndex);
-  const CFVT_WordPlace before = pEdit->GetCaretWordPlace();
-  pEdit->OnVK_DOWN(bShift, bCtrl);
-  if (pEdit->GetCaretWordPlace() != before || IsLast(m_nFocusIndex)) return;
   IFX_VariableText* pCurVT = pEdit->GetVariableText();
   const CFVT_WordPlace lineBegin = pCurVT->GetLineBeginPlace(before);
   const int32_t nColumn =
@@ -1027,30 +1011,16 @@ void CFX_EditCombiation::OnVK_DOWN(int32_t bShift, int32_t bCtrl) {
 }
 
 void CFX_EditCombiation::OnVK_LEFT(int32_t bShift, int32_t bCtrl) {
-  if (!IsValidIndex(m_nFocusIndex)) return;
-  if (!bShift) {
-    for (IFX_Edit* pEdit : m_Edits) pEdit->SelectNone();
-  }
-  IFX_Edit* pEdit = EditAt(m_nFocusIndex);
-  SetWorking(m_nFocusIndex);
-  const CFVT_WordPlace before = pEdit->GetCaretWordPlace();
-  pEdit->OnVK_LEFT(bShift, bCtrl);
-  if (pEdit->GetCaretWordPlace() != before || m_nFocusIndex == 0) return;
+  CFVT_WordPlace before;
+  if (!ArrowLeavesBox(&IFX_Edit::OnVK_LEFT, bShift, bCtrl, -1, &before)) return;
   MoveFocus(m_nFocusIndex - 1);
   SetWorking(m_nFocusIndex);
   EditAt(m_nFocusIndex)->SetCaret(Length(m_nFocusIndex));
 }
 
 void CFX_EditCombiation::OnVK_RIGHT(int32_t bShift, int32_t bCtrl) {
-  if (!IsValidIndex(m_nFocusIndex)) return;
-  if (!bShift) {
-    for (IFX_Edit* pEdit : m_Edits) pEdit->SelectNone();
-  }
-  IFX_Edit* pEdit = EditAt(m_nFocusIndex);
-  SetWorking(m_nFocusIndex);
-  const CFVT_WordPlace before = pEdit->GetCaretWordPlace();
-  pEdit->OnVK_RIGHT(bShift, bCtrl);
-  if (pEdit->GetCaretWordPlace() != before || IsLast(m_nFocusIndex)) return;
+  CFVT_WordPlace before;
+  if (!ArrowLeavesBox(&IFX_Edit::OnVK_RIGHT, bShift, bCtrl, 1, &before)) return;
   MoveFocus(m_nFocusIndex + 1);
   SetWorking(m_nFocusIndex);
   EditAt(m_nFocusIndex)->SetCaret(0);

@@ -142,6 +142,20 @@ class CFX_EditCombiation : public IFX_EditCombiation {
   bool PullChain(int32_t nFrom);
   int32_t Reflow(int32_t nIndex);
   bool ClearSelections();
+  // One typing or deleting command at the focus box (handed to `apply`),
+  // one undo step in every box that records which box had the focus and,
+  // when it moved, which has it after. 0 without a focus box, else what
+  // `apply` returns.
+  int32_t EditFocus(const std::function<int32_t(int32_t)>& apply);
+  // A command that types one character: the caret goes one on past it, or
+  // stays in the focus box when `type` refused. 1 when it typed.
+  int32_t TypeAtFocus(const std::function<bool(int32_t)>& type);
+  // The focus box takes an arrow key, every selection cleared first unless
+  // Shift extends it. True when the caret did not move and there is a box
+  // nStep (-1 or 1) away for it to go on into; *pBefore is the caret's
+  // place before the key.
+  bool ArrowLeavesBox(void (IFX_Edit::*key)(int32_t, int32_t), int32_t bShift, int32_t bCtrl,
+                      int32_t nStep, CFVT_WordPlace* pBefore);
   int32_t Format(FormatKind kind, const std::function<int32_t(IFX_Edit*)>& apply);
 
   std::vector<IFX_Edit*> m_Edits;

@@ -1,13 +1,8 @@
 #include "text/engine/CFX_Edit_Provider.h"
 
 #include "engine/graphics/CFX_Font.h"
+#include "text/engine/CFX_VariableText.h"
 #include "text/engine/IFX_Edit_FontMap.h"
-
-namespace {
-
-constexpr uint16_t kLineBreakMarker = 0xFFFE;
-
-}  // namespace
 
 CFX_Edit_Provider::CFX_Edit_Provider(IFX_Edit_FontMap* pFontMap) : m_pFontMap(pFontMap) {}
 
@@ -42,7 +37,7 @@ int32_t CFX_Edit_Provider::GetTypeDescent(int32_t nFontIndex) {
 
 int32_t CFX_Edit_Provider::GetWordFontIndex(uint16_t word, int32_t nFontIndex, int32_t nWordStyle,
                                             int32_t bEmbed, int32_t charset, int32_t bVertical) {
-  if (word == kLineBreakMarker)
+  if (word == kFVT_LineBreakChar)
     return m_nDefaultFontIndex;
   if (!m_pFontMap)
     return -1;

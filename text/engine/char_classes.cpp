@@ -1,10 +1,9 @@
 #include "text/engine/char_classes.h"
 
 #include "engine/core/fx_unicode.h"
+#include "text/engine/CFX_VariableText.h"
 
 namespace {
-
-constexpr uint16_t kLineBreakMarker = 0xFFFE;
 
 bool In(uint32_t c, uint32_t lo, uint32_t hi) { return c >= lo && c <= hi; }
 
@@ -100,7 +99,7 @@ uint16_t GetMirrorBracket(uint16_t c) {
 }
 
 bool CanBreakBetweenChars(uint16_t prev, uint16_t cur) {
-  if (prev == kLineBreakMarker || cur == kLineBreakMarker)
+  if (prev == kFVT_LineBreakChar || cur == kFVT_LineBreakChar)
     return true;
   if ((IsLatinChar(prev) || IsDigitChar(prev)) && (IsLatinChar(cur) || IsDigitChar(cur)))
     return false;
