@@ -836,7 +836,6 @@ PageBitmapKey CPDE_ViewerImpl::PageKeyFor(const CPDE_ToRenderPageImpl* pSlot, CP
   PageBitmapKey key;
   key.page = pSlot->m_nIndex;
   key.pPage = pPage;
-  CPDF_Document* pDoc = pPage ? pPage->GetDocument() : nullptr;
   // The page's own content generation, not the document's edit count: a
   // page drawn from its recording shows the same until its content changes
   // (which clears the recording), whatever else of the document is edited
