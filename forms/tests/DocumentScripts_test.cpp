@@ -1096,8 +1096,9 @@ TEST_F(DocumentScripts, OpenActionOpensAnotherFileOnlyWithTheUsersWord) {
     }));
     fvtest::RunEvents(50);
     ASSERT_EQ(Messages().size(), before + c.questions);
-    if (c.questions)
+    if (c.questions) {
       EXPECT_NE(Messages().back().find(other), std::string::npos) << Messages().back();
+    }
     EXPECT_EQ(Template()->GetDocuments().size(), c.documents);
     app_->GetPDFTemplate()->CloseAllDocuments();
     fvtest::RunEvents(1);
