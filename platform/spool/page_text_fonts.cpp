@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_CID_H
 
+#include "engine/core/fx_font_collection.h"
 #include "platform/paths/utf16_conversion.h"
 #include "platform/spool/blank_font.h"
 
@@ -124,38 +125,6 @@ std::vector<uint8_t> OpenTypeProgramOf(CPDF_Font* font) {
   CPDF_StreamAcc acc;
   if (!acc.LoadAllData(file)) return {};
   return std::vector<uint8_t>(acc.GetData(), acc.GetData() + acc.GetSize());
-}
-
-// Face `index` of a font collection ("ttcf") as a font file of its own:
-// its table directory and the tables it uses, with their offsets moved.
-// A file that is no collection comes back as it is; a damaged one empty.
-// (The driver finds a face of a collection by its full name, which a
-// document's font seldom gives: "CambriaMath" for "Cambria Math".)
-std::vector<uint8_t> FaceOfCollection(const std::vector<uint8_t>& file, long index) {
-  auto u32 = [&](uint64_t at) {
-    return (uint32_t{file[at]} << 24) | (uint32_t{file[at + 1]} << 16) | (uint32_t{file[at + 2]} << 8) | file[at + 3];
-  };
-  if (file.size() < 16 || std::memcmp(file.data(), "ttcf", 4) != 0) return file;
-  const uint64_t entry = 12 + 4 * static_cast<uint64_t>(index);
-  if (index < 0 || static_cast<uint64_t>(index) >= u32(8) || entry + 4 > file.size()) return {};
-  const uint64_t face = u32(entry);
-  if (face + 12 > file.size()) return {};
-  const uint32_t tables = (uint32_t{file[face + 4]} << 8) | file[face + 5];
-  const uint64_t directory = 12 + 16 * uint64_t{tables};
-  if (face + directory > file.size()) return {};
-  std::vector<uint8_t> out(file.begin() + static_cast<ptrdiff_t>(face),
-                           file.begin() + static_cast<ptrdiff_t>(face + directory));
-  for (uint32_t i = 0; i < tables; ++i) {
-    const size_t record = 12 + 16 * size_t{i};
-    const uint64_t offset = u32(face + record + 8), length = u32(face + record + 12);
-    if (offset + length > file.size()) return {};
-    while (out.size() % 4) out.push_back(0);
-    const uint32_t moved = static_cast<uint32_t>(out.size());
-    for (int k = 0; k < 4; ++k) out[record + 8 + k] = static_cast<uint8_t>(moved >> (24 - 8 * k));
-    out.insert(out.end(), file.begin() + static_cast<ptrdiff_t>(offset),
-               file.begin() + static_cast<ptrdiff_t>(offset + length));
-  }
-  return out;
 }
 
 // Pitch and family bits of the PDF font flags.
@@ -486,7 +455,7 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     }
     // A collection goes as the face the engine draws from it.
     if (FT_Face ft = device->GetFace(); ft && ft->num_faces > 1) {
-      if (std::vector<uint8_t> single = FaceOfCollection(program, ft->face_index); !single.empty())
+      if (std::vector<uint8_t> single = FX_FaceOfFontCollection(program, ft->face_index); !single.empty())
         program = std::move(single);
     }
     face = NameText(WithoutSubsetTag(font->GetBaseFont()));

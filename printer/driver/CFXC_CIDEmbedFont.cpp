@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "engine/core/fx_font_collection.h"
 #include "printer/driver/CFXC_CIDEmbedSubFont.h"
 #include "printer/driver/font_charsets.h"
 
@@ -29,40 +30,6 @@ constexpr struct {
     {"Courier New Italic", "Courier-Oblique"},
     {"Courier New Bold Italic", "Courier-BoldOblique"},
 };
-
-uint32_t Get32(const uint8_t* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
-void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-  for (int k = 0; k < 4; ++k) out[at + k] = static_cast<uint8_t>(v >> (24 - 8 * k));
-}
-
-// One face of a font collection as a font file of its own: its table
-// directory and tables, with the offsets moved. Empty when the directory
-// or a table lies outside the file.
-std::vector<uint8_t> ExtractFace(const std::vector<uint8_t>& file, int faceIndex) {
-  if (file.size() < 16 || std::memcmp(file.data(), "ttcf", 4) != 0) return file;
-  const uint64_t at = 12 + 4 * static_cast<uint64_t>(faceIndex);
-  if (faceIndex < 0 || static_cast<uint32_t>(faceIndex) >= Get32(&file[8]) || at + 4 > file.size())
-    return {};
-  const uint64_t face = Get32(&file[at]);
-  if (face + 12 > file.size()) return {};
-  const uint32_t tables = (uint32_t{file[face + 4]} << 8) | file[face + 5];
-  const uint64_t directory = 12 + 16 * uint64_t{tables};
-  if (face + directory > file.size()) return {};
-  std::vector<uint8_t> out(file.begin() + static_cast<ptrdiff_t>(face),
-                           file.begin() + static_cast<ptrdiff_t>(face + directory));
-  for (uint32_t i = 0; i < tables; ++i) {
-    const size_t record = 12 + 16 * size_t{i};
-    const uint64_t offset = Get32(&out[record + 8]), length = Get32(&out[record + 12]);
-    if (offset + length > file.size()) return {};
-    while (out.size() % 4) out.push_back(0);
-    Put32(out, record + 8, static_cast<uint32_t>(out.size()));
-    out.insert(out.end(), file.begin() + static_cast<ptrdiff_t>(offset),
-               file.begin() + static_cast<ptrdiff_t>(offset + length));
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -140,7 +107,7 @@ BOOL CFXC_CIDEmbedFont::ChooseEmbedding() {
       FT_Load_Sfnt_Table(face, FT_MAKE_TAG('C', 'F', 'F', ' '), 0, nullptr, &length) != 0 ||
       length == 0)
     return FALSE;
-  std::vector<uint8_t> program = ExtractFace(file, GetFaceIndex());
+  std::vector<uint8_t> program = FX_FaceOfFontCollection(file, GetFaceIndex());
   if (program.empty()) return FALSE;
   m_pSubFont = std::make_unique<CFXC_CIDEmbedOTFont>(this, m_pJob, std::move(program));
   return TRUE;
