@@ -64,8 +64,12 @@ class CPDE_ThumbRenderPool {
   static constexpr size_t kDefaultBudget = 300000000u / 8;
 
   // nThreads 0: one per hardware thread less one (the UI's), at least one
-  // and at most kMaxDefaultThreads.
-  static constexpr int kMaxDefaultThreads = 4;
+  // and at most kMaxDefaultThreads. Two: pages record one at a time under the
+  // document's lock and glyphs render under the backend's locks, so on text
+  // pages four workers spent their time waking each other (500 text pages:
+  // 2.8 s with four, 2.3 s with two); photographs and scans, decoded while
+  // drawing, lose 7% with two.
+  static constexpr int kMaxDefaultThreads = 2;
   explicit CPDE_ThumbRenderPool(CPDF_Document* pDoc, size_t budget = kDefaultBudget, int nThreads = 0);
   ~CPDE_ThumbRenderPool();
   CPDE_ThumbRenderPool(const CPDE_ThumbRenderPool&) = delete;
