@@ -730,20 +730,7 @@ TEST(PdfDocument, ChangesToAFileReadAsNeededSurviveReadingItsDamagedObjects) {
     const std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R /X 4 0 R >>",
                                              "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
                                              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>", body};
-    std::string pdf = "%PDF-1.7\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < bodies.size(); ++i) {
-      offsets.push_back(pdf.size());
-      pdf += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
-    }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 5\n0000000000 65535 f \n";
-    for (size_t at : offsets) {
-      char entry[24];
-      std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", at);
-      pdf += entry;
-    }
-    pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    const std::string pdf = pdftest::BuildPdf(bodies);
 
     CPDF_Parser parser;
     ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
