@@ -474,18 +474,6 @@ void CPDE_ViewerImpl::RefreshPageStates() {
   for (int i = 0; i < m_nPageCount; ++i) {
     CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i);
     pSlot->m_Rect = m_pLayout ? m_pLayout->GetVisiblePageRect(i) : FX_RECT();
-    if (m_nLayoutKind == 0 && m_pLayout) {
-      // The layout cuts the page's far edges towards zero: a page wholly
-      // above or left of the view came out a pixel larger than it shows
-      // with, so the page drawn ahead there (the page behind, or the pages
-      // ahead when scrolling up) never matched its drawing in view.
-      FX_RECT& r = pSlot->m_Rect;
-      const float z = static_cast<float>(GetZoom());
-      if (r.bottom < 0)
-        r.bottom = r.top + static_cast<int>(static_cast<float>(pSlot->m_nPixelHeight) * z);
-      if (r.right < 0)
-        r.right = r.left + static_cast<int>(static_cast<float>(pSlot->m_nPixelWidth) * z);
-    }
     const int wasInView = pSlot->m_bInView;
     pSlot->m_bInView = Meets(pSlot->m_Rect, m_Viewport) ? 1 : 0;
     if (pSlot->m_bInView)

@@ -251,12 +251,16 @@ FX_RECT CPDE_ViewerPageLayout::GetVisiblePageRect(int nPage) {
   const float z = static_cast<float>(m_pSettings->zoom);
   const float left = static_cast<float>(PageX(nPage)) - std::abs(m_nOriginX);
   const float top = static_cast<float>(PageY(nPage)) - std::abs(m_nOriginY);
-  const float right = left + PageWidth(nPage) * z;
-  const float bottom = top + PageHeight(nPage) * z;
+  const float width = PageWidth(nPage) * z;
+  const float height = PageHeight(nPage) * z;
   const float limit = static_cast<float>(kTwoPow31);
-  if (left > limit || top > limit || right > limit || bottom > limit)
+  if (left > limit || top > limit || left + width > limit || top + height > limit)
     return FX_RECT();
-  return FX_RECT(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom));
+  // The size is cut, not the far edges: a page above or left of the view
+  // (negative edges, which a cast cuts towards zero) keeps the size it has
+  // in view.
+  const int l = static_cast<int>(left), t = static_cast<int>(top);
+  return FX_RECT(l, t, l + static_cast<int>(width), t + static_cast<int>(height));
 }
 
 FX_RECT CPDE_ViewerPageLayout::GetPageRect(int nPage) {
