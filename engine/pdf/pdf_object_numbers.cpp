@@ -29,6 +29,11 @@ struct Token {
   uint64_t value;
 };
 
+// Reads as the backend's repair does: between objects (outside "N G obj"
+// ... "endobj" and outside a dictionary there) a parenthesis or a single
+// '<' starts no string, so that a broken string does not hide the objects
+// after it; inside them strings are strings, and stream data follows a
+// dictionary's end.
 class Lexer {
  public:
   explicit Lexer(std::span<const BYTE> bytes, size_t from = 0) : b_(bytes), i_(from) {}
@@ -36,8 +41,21 @@ class Lexer {
   // The next token outside strings, comments and stream data.
   bool Next(Token* pToken) {
     // Stream data runs from the keyword to "endstream".
-    if (tok_.kind == Token::kWord && Is(tok_, "stream")) SkipTo("endstream");
+    if (streamNext_) SkipTo("endstream");
+    const Token before = tok_;
     if (!Next()) return false;
+    streamNext_ = inObject_ && tok_.kind == Token::kWord && Is(tok_, "stream") && before.kind == Token::kOther &&
+                  Is(before, ">>");
+    if (tok_.kind == Token::kWord && Is(tok_, "obj")) {
+      inObject_ = true;
+    } else if (tok_.kind == Token::kWord && Is(tok_, "endobj")) {
+      inObject_ = false;
+      topDicts_ = 0;
+    } else if (!inObject_ && tok_.kind == Token::kOther && Is(tok_, "<<")) {
+      ++topDicts_;
+    } else if (!inObject_ && tok_.kind == Token::kOther && Is(tok_, ">>") && topDicts_ > 0) {
+      --topDicts_;
+    }
     *pToken = tok_;
     return true;
   }
@@ -56,9 +74,9 @@ class Lexer {
         ++i_;
       } else if (c == '%') {
         while (i_ < n && b_[i_] != '\n' && b_[i_] != '\r') ++i_;
-      } else if (c == '(') {
+      } else if (c == '(' && Strings()) {
         SkipString();
-      } else if (c == '<' && i_ + 1 < n && b_[i_ + 1] != '<') {
+      } else if (c == '<' && Strings() && i_ + 1 < n && b_[i_ + 1] != '<') {
         while (i_ < n && b_[i_] != '>') ++i_;  // a hex string
         ++i_;
       } else {
@@ -121,9 +139,14 @@ class Lexer {
     if (at != std::string_view::npos) i_ = at;
   }
 
+  bool Strings() const { return inObject_ || topDicts_ > 0; }
+
   std::span<const BYTE> b_;
   size_t i_;
   Token tok_{Token::kOther, 0, 0, 0};
+  bool inObject_ = false;
+  int topDicts_ = 0;  // dictionaries open between objects (a trailer)
+  bool streamNext_ = false;
 };
 
 size_t Digits(uint64_t v) {

@@ -131,8 +131,14 @@ TEST(FarObjectNumbers, OnlyFarClaimsAreRenumbered) {
       // the lexer passes over) is read in full.
       {"a far header, a comment before its keyword", near + "7999999 0 % 1 2\nobj (far) endobj\n", true},
       {"a far header, a comment between its numbers", near + "7999999 %c\n0 obj (far) endobj\n", true},
-      {"a far header, a string before its keyword", near + "7999999 0 (x) obj (far) endobj\n", true},
-      {"a far header, a hexadecimal string before its keyword", near + "7999999 0 <41> obj (far) endobj\n", true},
+      // (Inside an object, where strings are strings.)
+      {"a far header, a string before its keyword", near + "5 0 obj\n7999999 0 (x) obj (far) endobj\n", true},
+      {"a far header, a hexadecimal string before its keyword", near + "5 0 obj\n7999999 0 <41> obj (far) endobj\n",
+       true},
+      // Between objects the repair reads no strings: a parenthesis or '<'
+      // there hides nothing from it.
+      {"a far object after a parenthesis between objects", near + "(\n7999999 0 obj\n(far)\nendobj\n)\n", true},
+      {"a far object after a '<' between objects", near + "<\n7999999 0 obj\n(far)\nendobj\n>\n", true},
       {"far numbers in a string, a comment and stream data",
        FileWith({{1, kCatalog}, {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /T (7999999 0 obj) >>"},
                  {3, "<< /Length 31 >>\n" + stream}, {4, "% 7999999 0 obj\n5"}},
@@ -166,6 +172,11 @@ TEST(FarObjectNumbers, OnlyFarClaimsAreRenumbered) {
     }
     if (c.scanOnly) {
       EXPECT_FALSE(mayClaim);
+    }
+    // The backend is never left with a table past what the file can hold.
+    Opened opened(c.file);
+    if (opened.doc()) {
+      EXPECT_LT(opened.doc()->GetLastObjNum(), engine::detail::ObjectNumberBound(c.file.size()));
     }
     if (!c.renumbered) continue;
     ASSERT_EQ(out.size(), bytes.size());  // every offset stays
