@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/fx_mupdf_document.h"
@@ -71,6 +73,29 @@ void DropChecked(fz_context* ctx, void* opaque) {
 
 }  // namespace
 
+void RecordingCheckpoint::NoteObjectsCachedMeanwhile(fz_context* ctx, pdf_document* doc,
+                                                     const std::vector<int>& unread) {
+  CPDF_DocumentBackend* backend = m_pDoc->GetBackend();
+  if (!backend || backend->doc != doc) return;
+  auto& cached = backend->cachedWhileParked;
+  fz_try(ctx) {
+    const int count = pdf_xref_len(ctx, doc);
+    for (const int num : unread) {
+      if (num >= count) break;
+      pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+      if (!entry || !entry->obj || entry->obj == PDF_NULL) continue;
+      const std::pair<int, pdf_obj*> noted(num, entry->obj);
+      if (std::find(cached.begin(), cached.end(), noted) != cached.end()) continue;
+      if (cached.empty()) {
+        backend->cachedWhileParkedRevision = m_pDoc->GetBackendRevision();
+        backend->cachedWhileParkedRepaired = pdf_was_repaired(ctx, doc);
+      }
+      cached.push_back(noted);
+    }
+  }
+  fz_catch(ctx) {}
+}
+
 fz_stream* OpenCheckedBuffer(fz_context* ctx, fz_buffer* buf) {
   auto* state = fz_malloc_struct(ctx, CheckedBuffer);
   state->buf = fz_keep_buffer(ctx, buf);
@@ -97,7 +122,33 @@ RecordingCheckpoint::RecordingCheckpoint(CPDF_Document* pDoc, const std::atomic<
   t_checkpoint = this;
 }
 
-RecordingCheckpoint::~RecordingCheckpoint() { t_checkpoint = m_pOuter; }
+RecordingCheckpoint::~RecordingCheckpoint() {
+  t_checkpoint = m_pOuter;
+  // Still under the document's lock (the recording's caller releases it
+  // after this).
+  if (!m_pOuter) DropObjectsStoredOver(GetMuPDFContext());
+}
+
+void RecordingCheckpoint::DropObjectsStoredOver(fz_context* ctx) {
+  CPDF_DocumentBackend* backend = m_pDoc ? m_pDoc->GetBackend() : nullptr;
+  if (!ctx || !backend || !backend->doc || backend->cachedWhileParked.empty()) return;
+  if (m_pDoc->GetMutex().HasParkedHolders()) return;
+  pdf_document* doc = backend->doc;
+  const std::vector<std::pair<int, pdf_obj*>> cached = std::move(backend->cachedWhileParked);
+  backend->cachedWhileParked.clear();
+  // A change or a repair since may have dropped them itself: they are left.
+  if (m_pDoc->GetBackendRevision() != backend->cachedWhileParkedRevision ||
+      pdf_was_repaired(ctx, doc) != backend->cachedWhileParkedRepaired)
+    return;
+  for (const auto& [num, obj] : cached) {
+    pdf_xref_entry* entry = nullptr;
+    fz_try(ctx) { entry = num < pdf_xref_len(ctx, doc) ? pdf_get_xref_entry(ctx, doc, num) : nullptr; }
+    fz_catch(ctx) { entry = nullptr; }
+    // Stored over: the cache's hold on it was lost (holders of their own
+    // keep theirs).
+    if (entry && entry->obj != obj) pdf_drop_obj(ctx, obj);
+  }
+}
 
 bool RecordingCheckpoint::AbortRequested() const {
   return (m_pAbort && m_pAbort->load(std::memory_order_acquire)) ||
@@ -145,8 +196,28 @@ void RecordingCheckpoint::CheckHere(fz_context* ctx) {
       fileError = file->error;
     }
   }
-  const bool resumed = m_pDoc->GetMutex().YieldToWaiters([this] { return AbortRequested(); }, resume);
-  // The lock is held again either way.
+  // The objects not read yet: one of them may be the object this thread is
+  // reading. If a thread let in reads it too, MuPDF here stores its own
+  // over that one once done (it checks the cache before it reads, not
+  // after), which loses the other (DropObjectsStoredOver).
+  // (In a scope of its own: the stops below unwind past destructors.)
+  bool resumed = false;
+  {
+    std::vector<int> unread;
+    if (doc) {
+      fz_try(ctx) {
+        const int count = pdf_xref_len(ctx, doc);
+        for (int num = 1; num < count; ++num) {
+          pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+          if (entry && entry->type == 'n' && !entry->obj) unread.push_back(num);
+        }
+      }
+      fz_catch(ctx) {}
+    }
+    resumed = m_pDoc->GetMutex().YieldToWaiters([this] { return AbortRequested(); }, resume);
+    // The lock is held again either way.
+    if (doc && !unread.empty()) NoteObjectsCachedMeanwhile(ctx, doc, unread);
+  }
   if (doc) {
     pdf_lexbuf_fin(ctx, &doc->lexbuf.base);
     std::memcpy(&doc->lexbuf, parsing, sizeof(pdf_lexbuf_large));

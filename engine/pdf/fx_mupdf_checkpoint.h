@@ -12,9 +12,11 @@
 // waiting thread (the UI) and take it back.
 
 #include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 class CPDF_Document;
 
@@ -59,6 +61,13 @@ class RecordingCheckpoint {
  private:
   void CheckHere(fz_context* ctx);
   bool AbortRequested() const;
+
+  // Drops the objects that threads let in while a reader was parked read
+  // into the cache and a parked reader stored its own over since; once no
+  // reader is parked (none can store over one any more).
+  void DropObjectsStoredOver(fz_context* ctx);
+  // After a yield: notes the objects of `unread` that others read meanwhile.
+  void NoteObjectsCachedMeanwhile(fz_context* ctx, pdf_document* doc, const std::vector<int>& unread);
 
   CPDF_Document* m_pDoc;
   const std::atomic<bool>* m_pAbort;

@@ -6,6 +6,10 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "engine/pdf/CPDF_Object.h"
 #include "engine/pdf/fx_mupdf_context.h"
 
@@ -16,6 +20,15 @@ void ForgetWideIntegers(pdf_document* doc);
 
 struct CPDF_DocumentBackend {
   pdf_document* doc = nullptr;
+  // Objects that other threads read into the backend's cache while a
+  // reader was parked half-way through reading an object of its own (see
+  // RecordingCheckpoint), by number, with the revision of the document and
+  // whether it was repaired when the first was noted. The parked reader,
+  // once back, stores the object it read over the one another thread put
+  // there: that one is dropped when nobody is parked any more.
+  std::vector<std::pair<int, pdf_obj*>> cachedWhileParked;
+  uint64_t cachedWhileParkedRevision = 0;
+  int cachedWhileParkedRepaired = 0;
   ~CPDF_DocumentBackend() {
     if (!doc) return;
     engine::detail::ForgetWideIntegers(doc);

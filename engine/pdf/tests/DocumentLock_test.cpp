@@ -19,6 +19,8 @@
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_ProgressiveRenderer.h"
 #include "engine/pdf/CPDF_RenderContext.h"
+#include "engine/pdf/fx_mupdf_checkpoint.h"
+#include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/tests/PageTestSupport.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/heavy_pdf.h"
@@ -293,4 +295,51 @@ TEST(DocumentLock, ARecordingStoppedInTheMiddleOfAnObjectLeavesTheFileSound) {
     EXPECT_EQ(doc->GetPageCount(), 1);
     for (DWORD num = 1; num < static_cast<DWORD>(count + 5); ++num) EXPECT_NE(doc->GetIndirectObject(num), nullptr) << num;
   }
+}
+
+TEST(DocumentLock, AnObjectReadWhileItsReaderIsParkedIsNotLost) {
+  // A worker parked as it starts reading object 4 (which nothing read
+  // yet); the thread it lets in reads object 4 too. Once back, the worker's read stores its object over
+  // the one in the backend's cache: the cache's hold on the other must go
+  // with it (it was lost, 40 to 200 bytes of each such object, at exit).
+  auto parser = pagetest::Open(fvtest::MakePdfBytes({"<< /Type /Catalog /Pages 2 0 R >>",
+                                                     "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                                     "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>",
+                                                     "<< /Type /Note /Text (unread) >>"}));
+  ASSERT_TRUE(parser);
+  CPDF_Document* doc = parser->GetDocument();
+  ASSERT_FALSE(parser->IsRepaired());
+  pdf_document* backend = engine::detail::BackendOf(doc);
+  ASSERT_EQ(pdf_get_xref_entry(engine::detail::GetMuPDFContext(), backend, 4)->obj, nullptr);
+  CPDF_DocumentMutex& mutex = doc->GetMutex();
+  std::atomic<bool> holding{false};
+  std::atomic<bool> stop{false};
+  std::thread worker([&] {
+    std::lock_guard<CPDF_DocumentMutex> lock(mutex);
+    holding = true;
+    while (!mutex.HasWaiters()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    engine::detail::RecordingCheckpoint checkpoint(doc, &stop);
+    fz_context* ctx = engine::detail::GetMuPDFContext();
+    fz_try(ctx) { pdf_drop_obj(ctx, pdf_load_object(ctx, backend, 4)); }
+    fz_catch(ctx) {}
+  });
+  while (!holding) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  fz_context* ctx = engine::detail::GetMuPDFContext();
+  pdf_obj* mine = nullptr;
+  {
+    std::lock_guard<CPDF_DocumentMutex> lock(mutex);  // given by the parked worker
+    EXPECT_TRUE(mutex.HasParkedHolders());
+    fz_try(ctx) { mine = pdf_load_object(ctx, backend, 4); }
+    fz_catch(ctx) {}
+  }
+  worker.join();
+  ASSERT_NE(mine, nullptr);
+  std::lock_guard<CPDF_DocumentMutex> lock(mutex);
+  pdf_obj* cached = pdf_get_xref_entry(ctx, backend, 4)->obj;
+  // Either object is the cached one: the cache holds one of them once, and
+  // this thread's own hold is its only other one.
+  EXPECT_EQ(pdf_obj_refs(ctx, mine), cached == mine ? 2 : 1);
+  pdf_drop_obj(ctx, mine);
+  CPDF_Object* note = doc->GetIndirectObject(4);
+  EXPECT_TRUE(note && note->AsDictionary() && note->AsDictionary()->GetString("Text") == "unread");
 }
