@@ -4,6 +4,7 @@
 #include "engine/pdf/CPDF_StandardSecurityHandler.h"
 
 #include <algorithm>
+#include <climits>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -76,13 +77,16 @@ bool StartsWithAt(std::span<const BYTE> data, size_t pos, std::string_view text)
 }
 
 // Reads object num (errors are the repair's business) and returns the
-// current number of objects.
+// current number of objects. Free and absent entries are passed over: a
+// table claiming millions of them costs a look at each, not a failed read.
 int PreloadObject(fz_context* ctx, pdf_document* doc, int num) {
   int len = 0;
   fz_var(len);
   fz_try(ctx) {
     len = pdf_xref_len(ctx, doc);
-    if (num < len) pdf_drop_obj(ctx, pdf_load_object(ctx, doc, num));
+    pdf_xref_entry* entry = num < len ? pdf_get_xref_entry(ctx, doc, num) : nullptr;
+    if (num < len && (!entry || entry->obj || (entry->type != 0 && entry->type != 'f')))
+      pdf_drop_obj(ctx, pdf_load_object(ctx, doc, num));
   }
   fz_catch(ctx) {}
   return len;
@@ -537,35 +541,62 @@ DWORD CPDF_Parser::ParseDataImpl() {
   const auto scan = std::make_unique<engine::detail::FileObjectScan>(engine::detail::ScanFileObjects(GetBackendFileData()));
   const bool scannedFileData = m_StandInData.empty();
   bool renumbered = false;
+  // Whether every far header was renumbered, also those in strings: the
+  // backend's rebuild of a damaged file may read those as tokens.
+  bool everyHeader = false;
+  const size_t bound = engine::detail::ObjectNumberBound(GetBackendFileData().size());
   if (scan->mayClaimFarNumbers) {
     std::vector<BYTE> copy;
     renumbered = engine::detail::RenumberFarObjects(GetBackendFileData(), &copy);
+    const bool farHeader = std::any_of(scan->headers.begin(), scan->headers.end(),
+                                       [bound](const auto& header) { return header.first >= bound; });
+    if (!renumbered && farHeader && !engine::detail::StartxrefPointsAtTable(GetBackendFileData()))
+      renumbered = engine::detail::RenumberFarObjects(GetBackendFileData(), &copy, true);
     if (renumbered) m_StandInData.swap(copy);
+    everyHeader = renumbered;
   }
   fz_var(buf);
   fz_var(stm);
-  fz_try(ctx) {
-    const std::span<const BYTE> source = GetBackendFileData();
-    buf = fz_new_buffer_from_shared_data(ctx, source.data(), source.size());
-    // Read in small pieces, so that a long recording can be stopped or let
-    // others at the document between them.
-    stm = engine::detail::OpenCheckedBuffer(ctx, buf);
-    backend->doc = pdf_open_document_with_stream(ctx, stm);
-  }
-  fz_always(ctx) {
-    fz_drop_stream(ctx, stm);
-    fz_drop_buffer(ctx, buf);
-  }
-  fz_catch(ctx) {
-    std::string message = fz_caught_message(ctx);
-    if (message.find("PubSec") != std::string::npos || message.find("adbe.pkcs7") != std::string::npos)
-      code = PDFPARSE_ERROR_CERT;
-    else if (message.find("encryption handler") != std::string::npos ||
-             message.find("encryption version") != std::string::npos ||
-             message.find("encryption method") != std::string::npos)
-      code = PDFPARSE_ERROR_HANDLER;
-    else
-      code = PDFPARSE_ERROR_FORMAT;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    buf = nullptr;
+    stm = nullptr;
+    fz_try(ctx) {
+      const std::span<const BYTE> source = GetBackendFileData();
+      buf = fz_new_buffer_from_shared_data(ctx, source.data(), source.size());
+      // Read in small pieces, so that a long recording can be stopped or let
+      // others at the document between them.
+      stm = engine::detail::OpenCheckedBuffer(ctx, buf);
+      backend->doc = pdf_open_document_with_stream(ctx, stm);
+    }
+    fz_always(ctx) {
+      fz_drop_stream(ctx, stm);
+      fz_drop_buffer(ctx, buf);
+    }
+    fz_catch(ctx) {
+      std::string message = fz_caught_message(ctx);
+      if (message.find("PubSec") != std::string::npos || message.find("adbe.pkcs7") != std::string::npos)
+        code = PDFPARSE_ERROR_CERT;
+      else if (message.find("encryption handler") != std::string::npos ||
+               message.find("encryption version") != std::string::npos ||
+               message.find("encryption method") != std::string::npos)
+        code = PDFPARSE_ERROR_HANDLER;
+      else
+        code = PDFPARSE_ERROR_FORMAT;
+    }
+    // A table past the bound all the same (a far claim that only a rebuild
+    // of the file finds): the file is read again with every far header
+    // renumbered, instead of walking a table of millions of absent objects.
+    if (code != PDFPARSE_ERROR_SUCCESS || everyHeader || !scannedFileData) break;
+    int length = 0;
+    fz_try(ctx) { length = pdf_xref_len(ctx, backend->doc); }
+    fz_catch(ctx) {}
+    if (static_cast<size_t>(std::max(length, 0)) <= bound) break;
+    std::vector<BYTE> copy;
+    if (!engine::detail::RenumberFarObjects(m_FileData, &copy, true)) break;
+    pdf_drop_document(ctx, backend->doc);
+    backend->doc = nullptr;
+    m_StandInData.swap(copy);
+    renumbered = everyHeader = true;
   }
   if (code != PDFPARSE_ERROR_SUCCESS) {
     if (code != PDFPARSE_ERROR_FORMAT) ReadSecurityOfLockedFile();

@@ -36,19 +36,34 @@ struct Token {
 // dictionary's end.
 class Lexer {
  public:
-  explicit Lexer(std::span<const BYTE> bytes, size_t from = 0) : b_(bytes), i_(from) {}
+  // A raw lexer reads strings as tokens too (comments and the data of a
+  // stream after its dictionary still not).
+  explicit Lexer(std::span<const BYTE> bytes, size_t from = 0, bool raw = false) : b_(bytes), i_(from), raw_(raw) {}
 
   // The next token outside strings, comments and stream data.
   bool Next(Token* pToken) {
     // Stream data runs from the keyword to "endstream".
     if (streamNext_) SkipTo("endstream");
-    const Token before = tok_;
     if (!Next()) return false;
-    streamNext_ = inObject_ && tok_.kind == Token::kWord && Is(tok_, "stream") && before.kind == Token::kOther &&
-                  Is(before, ">>");
+    const bool dictJustClosed = dictJustClosed_;
+    dictJustClosed_ = false;
+    streamNext_ = dictJustClosed && tok_.kind == Token::kWord && Is(tok_, "stream");
+    if (firstOfObject_) {
+      // An object is a stream when it starts with a dictionary that
+      // "stream" follows right after its end.
+      firstOfObject_ = false;
+      objectDepth_ = tok_.kind == Token::kOther && Is(tok_, "<<") ? 1 : 0;
+    } else if (objectDepth_ > 0 && tok_.kind == Token::kOther && Is(tok_, "<<")) {
+      ++objectDepth_;
+    } else if (objectDepth_ > 0 && tok_.kind == Token::kOther && Is(tok_, ">>")) {
+      dictJustClosed_ = --objectDepth_ == 0;
+    }
     if (tok_.kind == Token::kWord && Is(tok_, "obj")) {
       inObject_ = true;
+      firstOfObject_ = true;
+      objectDepth_ = 0;
     } else if (tok_.kind == Token::kWord && Is(tok_, "endobj")) {
+      objectDepth_ = 0;
       inObject_ = false;
       topDicts_ = 0;
     } else if (!inObject_ && tok_.kind == Token::kOther && Is(tok_, "<<")) {
@@ -139,13 +154,17 @@ class Lexer {
     if (at != std::string_view::npos) i_ = at;
   }
 
-  bool Strings() const { return inObject_ || topDicts_ > 0; }
+  bool Strings() const { return !raw_ && (inObject_ || topDicts_ > 0); }
 
   std::span<const BYTE> b_;
   size_t i_;
   Token tok_{Token::kOther, 0, 0, 0};
+  bool raw_;
   bool inObject_ = false;
   int topDicts_ = 0;  // dictionaries open between objects (a trailer)
+  bool firstOfObject_ = false;
+  int objectDepth_ = 0;  // in the dictionary an object starts with
+  bool dictJustClosed_ = false;
   bool streamNext_ = false;
 };
 
@@ -166,30 +185,42 @@ void WriteNumber(std::vector<BYTE>* out, const Token& t, uint64_t value) {
   }
 }
 
-// Whether a table section at `pos` (the keyword "xref") claims numbers
-// past `bound`, read as RenumberFarObjects reads it: integers up to a word
-// other than "n" or "f", every pair but an entry's a section "start count".
+// Whether the table at `pos` (the keyword "xref") claims numbers past
+// `bound`, read by lines as the backend reads it: a section's first line
+// (starting with a digit) gives "start count" (each field up to a space,
+// its leading digits), then come `count` entries of 20 bytes each, whatever
+// they hold; a line that starts otherwise ends the table.
 bool FarTableSection(std::span<const BYTE> file, size_t pos, uint64_t bound) {
-  Lexer lexer(file, pos);
-  Token t;
-  if (!lexer.Next(&t) || !lexer.Is(t, "xref")) return false;
-  std::vector<uint64_t> pending;
-  bool far = false;
-  auto close = [&](size_t entries) {
-    for (size_t k = 0; k + 1 + entries < pending.size(); k += 2) far |= pending[k] + pending[k + 1] > bound;
-    pending.clear();
-  };
-  while (lexer.Next(&t)) {
-    if (t.kind == Token::kInteger && pending.size() < 64) {
-      pending.push_back(t.value);
-    } else if (t.kind == Token::kWord && (lexer.Is(t, "n") || lexer.Is(t, "f"))) {
-      close(2);
-    } else {
-      break;
+  const size_t size = file.size();
+  if (pos + 4 > size || std::memcmp(file.data() + pos, "xref", 4) != 0) return false;
+  size_t p = pos + 4;
+  auto field = [&](size_t* q, size_t lineEnd) {
+    while (*q < lineEnd && IsWhite(file[*q]) && file[*q] != ' ') ++*q;
+    uint64_t value = 0;
+    while (*q < lineEnd && IsDigit(file[*q])) {
+      value = value > (UINT64_MAX - 9) / 10 ? UINT64_MAX : value * 10 + (file[*q] - '0');
+      ++*q;
     }
+    while (*q < lineEnd && file[*q] != ' ') ++*q;  // the rest of the field
+    if (*q < lineEnd) ++*q;
+    return value;
+  };
+  while (true) {
+    while (p < size && IsWhite(file[p])) ++p;
+    if (p >= size || !IsDigit(file[p])) return false;
+    size_t lineEnd = p;
+    while (lineEnd < size && file[lineEnd] != '\n' && file[lineEnd] != '\r') ++lineEnd;
+    size_t q = p;
+    const uint64_t start = field(&q, lineEnd);
+    const uint64_t count = field(&q, lineEnd);
+    if (start > bound || count > bound || start + count > bound) return true;
+    // Entries begin on the next line, or on this one after the two fields.
+    size_t entries = lineEnd;
+    while (entries < size && (file[entries] == '\n' || file[entries] == '\r')) ++entries;
+    if (q < lineEnd) entries = q;
+    if (count > (size - std::min(size, entries)) / 20) return false;  // the table runs past the file
+    p = entries + count * 20;
   }
-  close(0);
-  return far;
 }
 
 // Whether "/Index [...]" at `pos` names numbers past `bound`.
@@ -351,8 +382,7 @@ FileObjectScan ScanFileObjects(std::span<const BYTE> file) {
     } else if (scan.mayClaimFarNumbers) {
       continue;
     } else if (data[at] == 'x') {
-      if (at + 4 <= size && data[at + 3] == 'f' && (at == 0 || !IsRegular(data[at - 1])))
-        scan.mayClaimFarNumbers = FarTableSection(file, at, bound);
+      if (at + 4 <= size && data[at + 3] == 'f') scan.mayClaimFarNumbers = FarTableSection(file, at, bound);
     } else if (at >= 3 && std::memcmp(data + at - 3, "/Index", 6) == 0) {
       scan.mayClaimFarNumbers = FarIndex(file, at - 3, bound);
     }
@@ -360,9 +390,24 @@ FileObjectScan ScanFileObjects(std::span<const BYTE> file) {
   return scan;
 }
 
+bool StartxrefPointsAtTable(std::span<const BYTE> file) {
+  const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
+  const size_t at = bytes.rfind("startxref");
+  if (at == std::string_view::npos) return false;
+  size_t p = at + 9;
+  while (p < file.size() && IsWhite(file[p])) ++p;
+  uint64_t offset = 0;
+  const size_t digits = p;
+  while (p < file.size() && IsDigit(file[p]) && offset < file.size()) offset = offset * 10 + (file[p++] - '0');
+  if (p == digits || offset >= file.size()) return false;
+  p = static_cast<size_t>(offset);
+  while (p < file.size() && IsWhite(file[p])) ++p;
+  return p < file.size() && (IsDigit(file[p]) || bytes.compare(p, 4, "xref") == 0);
+}
+
 size_t ObjectNumberBound(size_t fileLength) { return std::max<size_t>(65536, fileLength); }
 
-bool RenumberFarObjects(std::span<const BYTE> file, std::vector<BYTE>* pOut) {
+bool RenumberFarObjects(std::span<const BYTE> file, std::vector<BYTE>* pOut, bool everyHeader) {
   const uint64_t bound = ObjectNumberBound(file.size());
   // Cheap test first: a number that long appears somewhere at all.
   const size_t boundDigits = Digits(bound);
@@ -378,62 +423,73 @@ bool RenumberFarObjects(std::span<const BYTE> file, std::vector<BYTE>* pOut) {
   if (!longNumber) return false;
 
   // One pass keeps the few tokens that matter: object headers and
-  // references past the bound.
-  Lexer lexer(file);
-  std::vector<Token> farHeaders, farReferences;
-  uint64_t largestNear = 0;
-  bool far = false;
-  enum { kBody, kXref, kIndex } state = kBody;
-  Token t, prev1{Token::kOther, 0, 0, 0}, prev2 = prev1;
-  std::vector<uint64_t> pending;  // integers of a table section or /Index
-  auto closeXrefSections = [&](size_t entries) {
-    // All pairs but the entries' are section headers "start count".
-    for (size_t k = 0; k + 1 + entries < pending.size(); k += 2) far |= pending[k] + pending[k + 1] > bound;
-    pending.clear();
+  // references past the bound. Whether the file claims far numbers is read
+  // with strings skipped (unless `everyHeader`); what is renumbered then
+  // is read without: the backend rebuilds the renumbered copy, and its
+  // rebuild reads damaged strings otherwise than any lexer here.
+  struct Found {
+    std::vector<Token> farHeaders, farReferences;
+    uint64_t largestNear = 0;
+    bool far = false;
   };
-  while (lexer.Next(&t)) {
-    if (state == kXref) {
-      if (t.kind == Token::kInteger && pending.size() < 64) {
-        pending.push_back(t.value);
-      } else if (t.kind == Token::kWord && (lexer.Is(t, "n") || lexer.Is(t, "f"))) {
-        closeXrefSections(2);
-      } else {
-        closeXrefSections(0);
-        state = kBody;
-      }
-    } else if (state == kIndex) {
-      if (t.kind == Token::kInteger) {
-        pending.push_back(t.value);
-        if (pending.size() == 2) {
-          far |= pending[0] + pending[1] > bound;
-          pending.clear();
-        }
-      } else {
-        pending.clear();
-        state = kBody;
-      }
-    }
-    if (state == kBody && t.kind == Token::kWord) {
-      const bool header = lexer.Is(t, "obj");
-      if ((header || lexer.Is(t, "R")) && prev2.kind == Token::kInteger && prev1.kind == Token::kInteger) {
-        if (prev2.value >= bound) {
-          (header ? farHeaders : farReferences).push_back(prev2);
-          far |= header;
+  auto collect = [&](bool raw, Found* found) {
+    Lexer lexer(file, 0, raw);
+    enum { kBody, kIndex } state = kBody;
+    Token t, prev1{Token::kOther, 0, 0, 0}, prev2 = prev1;
+    std::vector<uint64_t> pending;  // integers of /Index
+    while (lexer.Next(&t)) {
+      if (state == kIndex) {
+        if (t.kind == Token::kInteger) {
+          pending.push_back(t.value);
+          if (pending.size() == 2) {
+            found->far |= pending[0] + pending[1] > bound;
+            pending.clear();
+          }
         } else {
-          largestNear = std::max(largestNear, prev2.value);
+          pending.clear();
+          state = kBody;
         }
-      } else if (lexer.Is(t, "xref")) {
-        state = kXref;
       }
-    } else if (state == kBody && t.kind == Token::kOpenArray && prev1.kind == Token::kName &&
-               lexer.Is(prev1, "/Index")) {
-      state = kIndex;
+      if (state == kBody && t.kind == Token::kWord) {
+        const bool header = lexer.Is(t, "obj");
+        const bool keyword = header || lexer.Is(t, "R");
+        if (raw && keyword && prev1.kind == Token::kInteger && prev1.value >= bound) {
+          // "N obj" and "N R" too: a rebuild takes the numbers before the
+          // keyword as it finds them.
+          (header ? found->farHeaders : found->farReferences).push_back(prev1);
+          found->far |= header;
+        }
+        if (keyword && prev2.kind == Token::kInteger && prev1.kind == Token::kInteger) {
+          if (prev2.value >= bound) {
+            (header ? found->farHeaders : found->farReferences).push_back(prev2);
+            found->far |= header;
+          } else {
+            found->largestNear = std::max(found->largestNear, prev2.value);
+          }
+        }
+      } else if (state == kBody && t.kind == Token::kOpenArray && prev1.kind == Token::kName &&
+                 lexer.Is(prev1, "/Index")) {
+        state = kIndex;
+      }
+      prev2 = prev1;
+      prev1 = t;
     }
-    prev2 = prev1;
-    prev1 = t;
-  }
-  if (state == kXref) closeXrefSections(0);
+  };
+  Found decided;
+  collect(everyHeader, &decided);
+  bool far = decided.far;
+  // Tables are read where an offset points, whatever comes before: every
+  // "xref" counts, as in ScanFileObjects.
+  const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
+  for (size_t at = bytes.find("xref"); !far && at != std::string_view::npos; at = bytes.find("xref", at + 4))
+    far = FarTableSection(file, at, bound);
   if (!far) return false;
+  Found raw;
+  if (!everyHeader) collect(true, &raw);
+  const Found& found = everyHeader ? decided : raw;
+  const std::vector<Token>& farHeaders = found.farHeaders;
+  const std::vector<Token>& farReferences = found.farReferences;
+  const uint64_t largestNear = found.largestNear;
 
   std::vector<BYTE> out(file.begin(), file.end());
   // Far objects take the free numbers after the largest near one, in the

@@ -30,8 +30,17 @@ size_t ObjectNumberBound(size_t fileLength);
 // are renumbered (a reference to no such object becomes one to object 0,
 // which reads as null), "startxref" is made unreadable so that the backend
 // rebuilds its table from the objects. False (and *pOut untouched) for
-// every other file. Strings, comments and stream data are left as they are.
-bool RenumberFarObjects(std::span<const BYTE> file, std::vector<BYTE>* pOut);
+// every other file. Comments and stream data are left as they are; strings
+// too, except where they hold the digits of a far header or reference (the
+// copy is rebuilt, and a rebuild may read a damaged string as tokens).
+// Far claims inside strings alone make no copy, unless `everyHeader` (for a
+// file the backend rebuilds anyway).
+bool RenumberFarObjects(std::span<const BYTE> file, std::vector<BYTE>* pOut, bool everyHeader = false);
+
+// Whether the last "startxref" of the file gives an offset where a table
+// (the keyword "xref") or a table stream (an object's number) starts: the
+// backend reads that, not a rebuild, unless it proves damaged.
+bool StartxrefPointsAtTable(std::span<const BYTE> file);
 
 // What one pass over a file's bytes finds for the checks made when it
 // opens, so that the file is read once, not once for each.

@@ -37,10 +37,16 @@ struct Tree {
 };
 
 // Object num, or null when it cannot be read; the document's table keeps it.
+// A free or absent entry is not read (a table claiming millions of objects
+// the file does not hold is passed at the cost of looking, not of failing
+// to read each).
 pdf_obj* ObjectAt(fz_context* ctx, pdf_document* doc, int num) {
   pdf_obj* obj = nullptr;
   fz_var(obj);
-  fz_try(ctx) { obj = pdf_load_object(ctx, doc, num); }
+  fz_try(ctx) {
+    pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+    if (!entry || entry->obj || (entry->type != 0 && entry->type != 'f')) obj = pdf_load_object(ctx, doc, num);
+  }
   fz_catch(ctx) { obj = nullptr; }
   pdf_drop_obj(ctx, obj);
   return obj;
