@@ -260,11 +260,15 @@ bool MayBeFarHeader(std::span<const BYTE> file, size_t at, uint64_t bound) {
   if (at + 3 < file.size() && IsRegular(file[at + 3])) return false;
   size_t p = at;
   uint64_t value = 0;
+  // The number right before the keyword counts alone too ("N obj", as a
+  // rebuild may take it).
+  uint64_t last = 0;
   for (int number = 0; number < 2; ++number) {
     while (p > 0 && IsWhite(file[p - 1])) --p;
-    if (p == 0) return false;
+    if (p == 0) return last >= bound;
     const BYTE c = file[p - 1];
     if (!IsDigit(c)) {
+      if (last >= bound) return true;
       // ">>" and other marks are tokens of their own; a string's end or a
       // comment hides what the lexer reads before.
       if (c == ')' || (c == '>' && !(p >= 2 && file[p - 2] == '>'))) return true;
@@ -274,13 +278,12 @@ bool MayBeFarHeader(std::span<const BYTE> file, size_t at, uint64_t bound) {
     const size_t end = p;
     while (p > 0 && IsDigit(file[p - 1])) --p;
     // Digits after a letter are part of a word.
-    if (p > 0 && IsRegular(file[p - 1])) return false;
-    if (number == 1) {
-      value = 0;
-      for (size_t k = p; k < end; ++k) value = value > (UINT64_MAX - 9) / 10 ? UINT64_MAX : value * 10 + (file[k] - '0');
-    }
+    if (p > 0 && IsRegular(file[p - 1])) return last >= bound;
+    value = 0;
+    for (size_t k = p; k < end; ++k) value = value > (UINT64_MAX - 9) / 10 ? UINT64_MAX : value * 10 + (file[k] - '0');
+    if (number == 0) last = value;
   }
-  return value >= bound;
+  return value >= bound || last >= bound;
 }
 
 // Whether the three bytes at `p` start "obj", "xref" ("xre") or "/Index"

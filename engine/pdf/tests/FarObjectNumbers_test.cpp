@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/pdf/CPDF_Creator.h"
@@ -199,4 +200,30 @@ TEST(FarObjectNumbers, OnlyFarClaimsAreRenumbered) {
   large.resize(2 << 20, ' ');
   std::vector<BYTE> out;
   EXPECT_FALSE(engine::detail::RenumberFarObjects(std::vector<BYTE>(large.begin(), large.end()), &out));
+}
+
+// Far claims that only the backend's own reading finds: a far object behind
+// a parenthesis between objects, in a file whose table proves damaged once
+// read (the rebuild finds the object); a table section behind an entry line
+// that holds a parenthesis (the table is read by lines). Either opens with
+// the table the file can hold.
+TEST(FarObjectNumbers, FarClaimsOnlyTheBackendsReadingFindsAreReadUnderLowNumbers) {
+  const std::string sound = FileWith({{1, kCatalog}, {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}, {3, kPage}},
+                                     "/Size 4 /Root 1 0 R");
+  std::string hidden = sound;
+  hidden.insert(hidden.find("xref\n"), "(\n7999999 0 obj\n(far)\nendobj\n)\n");
+  const size_t table = hidden.find("xref\n");
+  hidden.replace(hidden.find("3 1\n") + 4, 10, "0000000001");  // object 3 is not where the table says
+  hidden.replace(hidden.rfind("startxref\n") + 10, std::string::npos, std::to_string(table) + "\n%%EOF\n");
+  std::string section = FileWith({{1, kCatalog}}, "/Size 8000000 /Root 1 0 R");
+  section.replace(section.find("xref\n0 1\n"), 9, "xref\n0( 1\n");
+  section.insert(section.find("trailer"), "7999999 1\n0000000009 00000 n \n");
+  for (const auto& [name, file, pages] : {std::tuple<const char*, std::string, int>{"a string between objects", hidden, 1},
+                                          {"a table section after a parenthesis", section, 0}}) {
+    SCOPED_TRACE(name);
+    Opened opened(file);
+    ASSERT_EQ(opened.code, PDFPARSE_ERROR_SUCCESS);
+    EXPECT_LT(opened.doc()->GetLastObjNum(), engine::detail::ObjectNumberBound(file.size()));
+    EXPECT_EQ(opened.doc()->GetPageCount(), pages);
+  }
 }
