@@ -548,9 +548,9 @@ DWORD CPDF_Parser::ParseDataImpl() {
   if (scan->mayClaimFarNumbers) {
     std::vector<BYTE> copy;
     renumbered = engine::detail::RenumberFarObjects(GetBackendFileData(), &copy);
-    // A file whose startxref leads to no table is rebuilt: far headers in
-    // its strings count too.
-    if (!renumbered && !engine::detail::StartxrefPointsAtTable(GetBackendFileData()))
+    // A file whose startxref leads to no sound table is rebuilt: far
+    // headers in its strings count too.
+    if (!renumbered && !engine::detail::StartxrefLeadsToSoundTable(GetBackendFileData()))
       renumbered = engine::detail::RenumberFarObjects(GetBackendFileData(), &copy, true);
     if (renumbered) m_StandInData.swap(copy);
     everyHeader = renumbered;

@@ -42,17 +42,25 @@ class Lexer {
 
   // The next token outside strings, comments and stream data.
   bool Next(Token* pToken) {
-    // Stream data runs from the keyword to "endstream".
-    if (streamNext_) SkipTo("endstream");
+    // Stream data runs from the keyword to "endstream"; for a raw lexer only
+    // when "endstream" follows where the stream's length says (a damaged
+    // dictionary may not make a stream for the backend).
+    if (streamNext_ && !raw_) SkipTo("endstream");
+    if (streamNext_ && raw_) SkipStreamOfLength();
+    const Token previous = tok_;
     if (!Next()) return false;
     const bool dictJustClosed = dictJustClosed_;
     dictJustClosed_ = false;
     streamNext_ = dictJustClosed && tok_.kind == Token::kWord && Is(tok_, "stream");
+    // "/Length N" of the dictionary an object starts with.
+    if (objectDepth_ == 1 && tok_.kind == Token::kInteger && previous.kind == Token::kName && Is(previous, "/Length"))
+      length_ = tok_.value;
     if (firstOfObject_) {
       // An object is a stream when it starts with a dictionary that
       // "stream" follows right after its end.
       firstOfObject_ = false;
       objectDepth_ = tok_.kind == Token::kOther && Is(tok_, "<<") ? 1 : 0;
+      length_ = UINT64_MAX;
     } else if (objectDepth_ > 0 && tok_.kind == Token::kOther && Is(tok_, "<<")) {
       ++objectDepth_;
     } else if (objectDepth_ > 0 && tok_.kind == Token::kOther && Is(tok_, ">>")) {
@@ -147,6 +155,17 @@ class Lexer {
     i_ = start + 1;
   }
 
+  void SkipStreamOfLength() {
+    size_t p = i_;
+    if (p < b_.size() && b_[p] == '\r') ++p;
+    if (p < b_.size() && b_[p] == '\n') ++p;
+    if (length_ > b_.size() - p) return;
+    p += static_cast<size_t>(length_);
+    while (p < b_.size() && IsWhite(b_[p])) ++p;
+    const std::string_view rest(reinterpret_cast<const char*>(b_.data()) + p, b_.size() - p);
+    if (rest.starts_with("endstream")) i_ = p;
+  }
+
   void SkipTo(std::string_view word) {
     const char* base = reinterpret_cast<const char*>(b_.data());
     const std::string_view all(base, b_.size());
@@ -164,6 +183,7 @@ class Lexer {
   int topDicts_ = 0;  // dictionaries open between objects (a trailer)
   bool firstOfObject_ = false;
   int objectDepth_ = 0;  // in the dictionary an object starts with
+  uint64_t length_ = UINT64_MAX;
   bool dictJustClosed_ = false;
   bool streamNext_ = false;
 };
@@ -393,19 +413,65 @@ FileObjectScan ScanFileObjects(std::span<const BYTE> file) {
   return scan;
 }
 
-bool StartxrefPointsAtTable(std::span<const BYTE> file) {
-  const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
+bool StartxrefLeadsToSoundTable(std::span<const BYTE> file) {
+  const size_t size = file.size();
+  const std::string_view bytes(reinterpret_cast<const char*>(file.data()), size);
   const size_t at = bytes.rfind("startxref");
   if (at == std::string_view::npos) return false;
   size_t p = at + 9;
-  while (p < file.size() && IsWhite(file[p])) ++p;
+  while (p < size && IsWhite(file[p])) ++p;
   uint64_t offset = 0;
   const size_t digits = p;
-  while (p < file.size() && IsDigit(file[p]) && offset < file.size()) offset = offset * 10 + (file[p++] - '0');
-  if (p == digits || offset >= file.size()) return false;
+  while (p < size && IsDigit(file[p]) && offset < size) offset = offset * 10 + (file[p++] - '0');
+  if (p == digits || offset >= size) return false;
   p = static_cast<size_t>(offset);
-  while (p < file.size() && IsWhite(file[p])) ++p;
-  return p < file.size() && (IsDigit(file[p]) || bytes.compare(p, 4, "xref") == 0);
+  while (p < size && IsWhite(file[p])) ++p;
+  auto number = [&](size_t* q, size_t end, uint64_t* value) {
+    while (*q < end && IsWhite(file[*q])) ++*q;
+    const size_t first = *q;
+    *value = 0;
+    while (*q < end && IsDigit(file[*q]) && *value < (uint64_t{1} << 40)) *value = *value * 10 + (file[(*q)++] - '0');
+    return *q > first;
+  };
+  if (p < size && IsDigit(file[p])) {
+    // A table stream (not read here): an object header there, typed as
+    // one before its data.
+    uint64_t num = 0, gen = 0;
+    if (!number(&p, size, &num) || !number(&p, size, &gen)) return false;
+    while (p < size && IsWhite(file[p])) ++p;
+    if (bytes.compare(p, 3, "obj") != 0) return false;
+    const size_t type = bytes.find("/XRef", p), data = bytes.find("stream", p);
+    return type != std::string_view::npos && data != std::string_view::npos && type < data;
+  }
+  if (bytes.compare(p, 4, "xref") != 0) return false;
+  p += 4;
+  // Sections "start count" of entries "offset generation n|f", as the
+  // backend reads them; every entry in use must lead to "num gen obj".
+  while (true) {
+    while (p < size && IsWhite(file[p])) ++p;
+    if (p >= size || !IsDigit(file[p])) break;
+    size_t lineEnd = p;
+    while (lineEnd < size && file[lineEnd] != '\n' && file[lineEnd] != '\r') ++lineEnd;
+    uint64_t start = 0, count = 0;
+    if (!number(&p, lineEnd, &start) || !number(&p, lineEnd, &count)) return false;
+    p = lineEnd;
+    while (p < size && IsWhite(file[p])) ++p;
+    if (count > (size - p) / 20) return false;
+    for (uint64_t k = 0; k < count; ++k, p += 20) {
+      size_t q = p;
+      uint64_t objectOffset = 0, gen = 0;
+      if (!number(&q, p + 20, &objectOffset) || !number(&q, p + 20, &gen)) return false;
+      while (q < p + 20 && IsWhite(file[q])) ++q;
+      if (q >= p + 20 || (file[q] != 'n' && file[q] != 'f')) return false;
+      if (file[q] == 'f' || start + k == 0) continue;
+      size_t h = static_cast<size_t>(std::min<uint64_t>(objectOffset, size));
+      uint64_t num = 0, headerGen = 0;
+      if (!number(&h, size, &num) || num != start + k || !number(&h, size, &headerGen)) return false;
+      while (h < size && IsWhite(file[h])) ++h;
+      if (bytes.compare(h, 3, "obj") != 0) return false;
+    }
+  }
+  return bytes.compare(p, 7, "trailer") == 0;
 }
 
 size_t ObjectNumberBound(size_t fileLength) { return std::max<size_t>(65536, fileLength); }

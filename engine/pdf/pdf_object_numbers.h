@@ -37,10 +37,10 @@ size_t ObjectNumberBound(size_t fileLength);
 // file the backend rebuilds anyway).
 bool RenumberFarObjects(std::span<const BYTE> file, std::vector<BYTE>* pOut, bool everyHeader = false);
 
-// Whether the last "startxref" of the file gives an offset where a table
-// (the keyword "xref") or a table stream (an object's number) starts: the
-// backend reads that, not a rebuild, unless it proves damaged.
-bool StartxrefPointsAtTable(std::span<const BYTE> file);
+// Whether the last "startxref" of the file leads to a table stream (not
+// read here), or to a table whose every entry in use gives the offset of
+// its object's header: the backend reads that table, no rebuild.
+bool StartxrefLeadsToSoundTable(std::span<const BYTE> file);
 
 // What one pass over a file's bytes finds for the checks made when it
 // opens, so that the file is read once, not once for each.

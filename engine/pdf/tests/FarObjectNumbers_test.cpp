@@ -142,7 +142,7 @@ TEST(FarObjectNumbers, OnlyFarClaimsAreRenumbered) {
       {"a far object after a '<' between objects", near + "<\n7999999 0 obj\n(far)\nendobj\n>\n", true},
       {"far numbers in a string, a comment and stream data",
        FileWith({{1, kCatalog}, {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /T (7999999 0 obj) >>"},
-                 {3, "<< /Length 31 >>\n" + stream}, {4, "% 7999999 0 obj\n5"}},
+                 {3, "<< /Length 25 >>\n" + stream}, {4, "% 7999999 0 obj\n5"}},
                 "/Size 5 /Root 1 0 R"),
        false},
       // The backend makes no table of a claimed size alone.
@@ -159,7 +159,7 @@ TEST(FarObjectNumbers, OnlyFarClaimsAreRenumbered) {
       {"a far object after a stream left open",
        FileWith({{1, "<< /Length 9 >>\nstream\nno end"}, {7999999, "(far)"}}, "/Root 1 0 R"), true},
       {"a far object, stream data kept",
-       FileWith({{1, kCatalog}, {3, "<< /Length 31 >>\n" + stream}, {7999999, "(far)"}}, "/Root 1 0 R"), true},
+       FileWith({{1, kCatalog}, {3, "<< /Length 25 >>\n" + stream}, {7999999, "(far)"}}, "/Root 1 0 R"), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
