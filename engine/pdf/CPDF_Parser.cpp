@@ -4,7 +4,6 @@
 #include "engine/pdf/CPDF_StandardSecurityHandler.h"
 
 #include <algorithm>
-#include <climits>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
