@@ -6,7 +6,9 @@
 #include "api/IPDE_PEDocument.h"
 #include "api/IReader_RegistryManager.h"
 #include "api/IReader_UIMgr.h"
+#include "api/ISignatureCheck.h"
 #include "engine/doc/CPDF_InterForm.h"
+#include "engine/pdf/CPDF_Document.h"
 
 namespace {
 
@@ -80,7 +82,16 @@ void CBF_HighLight::CreateMessageBar(IPDE_PEDocument* pDoc, HWND hFrame) {
   CReader_CaptionBar* pBar = pUIMgr ? pUIMgr->CreateCaptionBar(hFrame, 1, 1) : nullptr;
   if (!pBar)
     return;
-  pBar->Show(m_bBarEnabled && HasFormFields(pDoc) && CanFillForm(pDoc) ? 1 : 0, 1, 0);
+  auto* pCheck = m_pApp ? static_cast<ISignatureCheck*>(m_pApp->GetSignatureCheck()) : nullptr;
+  const bool bRecheck = pDoc && pCheck && pCheck->IsSettlePending(pDoc);
+  int bShow = m_bBarEnabled && HasFormFields(pDoc);
+  if (bShow && bRecheck) {
+    CPDF_Document* pPDFDoc = pDoc->GetPDFDocument();
+    bShow = pPDFDoc && (pPDFDoc->GetUserPermissions() & 0x100);
+  } else if (bShow) {
+    bShow = CanFillForm(pDoc);
+  }
+  pBar->Show(bShow ? 1 : 0, 1, 0);
   pBar->SetIcon(nullptr, 0, 0, 1, 0);
   pBar->SetText(u"This document contains interactive form fields.", 1, 0);
   pBar->AddButton(kButton, u"Highlight Fields", nullptr, 0, 0);
@@ -91,8 +102,20 @@ void CBF_HighLight::CreateMessageBar(IPDE_PEDocument* pDoc, HWND hFrame) {
   pInfo->pDoc = pDoc;
   pInfo->hFrame = hFrame;
   pInfo->pBar = pBar;
+  pInfo->bRecheck = bRecheck;
   pBar->SetButtonData(kButton, reinterpret_cast<PDE_Value>(pInfo.get()));
   m_Bars.push_back(std::move(pInfo));
+}
+
+void CBF_HighLight::OnFirstRender(IPDE_PEDocument* pDoc) {
+  for (const auto& pInfo : m_Bars) {
+    if (pInfo->pDoc != pDoc || !pInfo->bRecheck || !pInfo->pBar)
+      continue;
+    pInfo->bRecheck = false;
+    const int bShow = m_bBarEnabled && HasFormFields(pDoc) && CanFillForm(pDoc) ? 1 : 0;
+    if (bShow != (pInfo->pBar->IsVisible() ? 1 : 0))
+      pInfo->pBar->Show(bShow, 0, 0);
+  }
 }
 
 void CBF_HighLight::RemoveMessageBar(IPDE_PEDocument* pDoc, HWND hFrame) {
