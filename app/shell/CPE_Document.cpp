@@ -11,6 +11,7 @@
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
+#include "api/IPDE_PEPage.h"
 #include "app/core/CPE_FileStream.h"
 #include "app/core/IReader_ContentProviderEx.h"
 #include "app/core/app_host.h"
@@ -24,6 +25,7 @@
 #include "app/shell/shell_routines.h"
 #include "engine/pdf/CFDF_Document.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/fx_page_prefetch.h"
 #include "platform/net/url_download.h"
 #include "platform/paths/temp_files.h"
 
@@ -195,6 +197,10 @@ BOOL CPE_Document::OnOpenDocument(const CFX_WideString* pPath) {
     return FALSE;
   }
   pDoc->AttachContent(m_pContentProvider.get());
+  // The first page's content is recorded on a worker while the window is
+  // built around it (the view opens there unless an open action goes on).
+  if (IPDE_PEPage* pFirst = pDoc->GetPageCount() > 0 ? pDoc->GetPage(0) : nullptr)
+    FX_RecordPageInBackground(pFirst->GetPDFPage());
   if (pApp) {
     pApp->AddDocument(pDoc);
     pApp->RaiseDocDidOpen(pDoc);
