@@ -6,7 +6,7 @@
 //   start: libraries 40 ms, host 30 ms, modules 60 ms, resident 90.1 MB
 //   open: 12.3 ms
 //   first render: 45.6 ms
-//   first render after the open: events 10.2 ms, render's end 8.1 ms
+//   after the open: events 10.2 ms, render's end 8.1 ms
 //   resident at first render: 120.4 MB
 //   resident after page 50: 180.4 MB
 //   ...
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
         pPreview->FinishRendering();
         const double finish = Ms(finishStart);
         std::printf("open: %.1f ms\nfirst render: %.1f ms\n", opened, Ms(start));
-        std::printf("first render after the open: events %.1f ms, render's end %.1f ms\n", events, finish);
+        std::printf("after the open: events %.1f ms, render's end %.1f ms\n", events, finish);
         std::printf("resident at first render: %.1f MB\n", ResidentMB());
         if (firstRenderOnly) {
           std::fflush(stdout);
