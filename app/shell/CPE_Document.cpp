@@ -197,15 +197,17 @@ BOOL CPE_Document::OnOpenDocument(const CFX_WideString* pPath) {
     return FALSE;
   }
   pDoc->AttachContent(m_pContentProvider.get());
-  // The first page's content is recorded on a worker while the window is
-  // built around it (the view opens there unless an open action goes on).
-  if (IPDE_PEPage* pFirst = pDoc->GetPageCount() > 0 ? pDoc->GetPage(0) : nullptr)
-    FX_RecordPageInBackground(pFirst->GetPDFPage());
   if (pApp) {
     pApp->AddDocument(pDoc);
     pApp->RaiseDocDidOpen(pDoc);
     pApp->WriteLog(u"Opened \"" + GetOwnPath() + u"\"");
   }
+  // The first page's content is recorded on a worker while the window is
+  // built around it (the view opens there unless an open action goes on).
+  // Its page is made only now: the modules that keep objects for a page
+  // when it is made know the document from its open on.
+  if (IPDE_PEPage* pFirst = pDoc->GetPageCount() > 0 ? pDoc->GetPage(0) : nullptr)
+    FX_RecordPageInBackground(pFirst->GetPDFPage());
   failureLog.bOpened = true;
   for (CPE_View* pView : m_Views)
     pView->OnDocumentLoaded();
