@@ -4,6 +4,8 @@
 // signed so that it may only be appended to (IPDE_App::GetSignatureCheck
 // hands out this interface; the slot holds an ISignatureCheck*).
 
+#include "engine/core/fx_system.h"
+
 class CPDF_Document;
 class IPDE_PEDocument;
 
@@ -20,4 +22,8 @@ class ISignatureCheck {
   virtual void SettleDocument(IPDE_PEDocument* pDoc) { (void)pDoc; }
   // 1 while the document's signature fields are still to be read.
   virtual int IsSettlePending(IPDE_PEDocument* pDoc) { (void)pDoc; return 0; }
+  // The document's permissions as they stand, without reading the fields
+  // left for later: for what is drawn before they are read (and drawn
+  // again when reading them changes the permissions), never for an action.
+  virtual DWORD PeekPermissions(IPDE_PEDocument* pDoc) = 0;
 };

@@ -8,7 +8,6 @@
 #include "api/IReader_UIMgr.h"
 #include "api/ISignatureCheck.h"
 #include "engine/doc/CPDF_InterForm.h"
-#include "engine/pdf/CPDF_Document.h"
 
 namespace {
 
@@ -84,13 +83,7 @@ void CBF_HighLight::CreateMessageBar(IPDE_PEDocument* pDoc, HWND hFrame) {
     return;
   auto* pCheck = m_pApp ? static_cast<ISignatureCheck*>(m_pApp->GetSignatureCheck()) : nullptr;
   const bool bRecheck = pDoc && pCheck && pCheck->IsSettlePending(pDoc);
-  int bShow = m_bBarEnabled && HasFormFields(pDoc);
-  if (bShow && bRecheck) {
-    CPDF_Document* pPDFDoc = pDoc->GetPDFDocument();
-    bShow = pPDFDoc && (pPDFDoc->GetUserPermissions() & 0x100);
-  } else if (bShow) {
-    bShow = CanFillForm(pDoc);
-  }
+  const int bShow = m_bBarEnabled && HasFormFields(pDoc) && (bRecheck ? AllowedForDrawing(pDoc, 0x100) : CanFillForm(pDoc));
   pBar->Show(bShow ? 1 : 0, 1, 0);
   pBar->SetIcon(nullptr, 0, 0, 1, 0);
   pBar->SetText(u"This document contains interactive form fields.", 1, 0);
@@ -105,6 +98,14 @@ void CBF_HighLight::CreateMessageBar(IPDE_PEDocument* pDoc, HWND hFrame) {
   pInfo->bRecheck = bRecheck;
   pBar->SetButtonData(kButton, reinterpret_cast<PDE_Value>(pInfo.get()));
   m_Bars.push_back(std::move(pInfo));
+}
+
+DWORD AllowedForDrawing(IPDE_PEDocument* pDoc, DWORD mask) {
+  IPDE_App* pApp = pDoc ? pDoc->GetApp() : nullptr;
+  auto* pCheck = pApp ? static_cast<ISignatureCheck*>(pApp->GetSignatureCheck()) : nullptr;
+  if (!pCheck || !pCheck->IsSettlePending(pDoc))
+    return pDoc ? pDoc->IsAllowed(mask) : 0;
+  return mask & pDoc->GetExtraPermissions() & pCheck->PeekPermissions(pDoc);
 }
 
 void CBF_HighLight::OnFirstRender(IPDE_PEDocument* pDoc) {

@@ -28,6 +28,11 @@ struct BF_HighlightBarInfo {
   bool bRecheck = false;
 };
 
+// The bits of `mask` the document allows, for what is drawn: while its
+// signatures are unread they are not read for this (the bits as they stand;
+// what is drawn is judged again once they are read).
+DWORD AllowedForDrawing(IPDE_PEDocument* pDoc, DWORD mask);
+
 class CBF_HighLight {
  public:
   explicit CBF_HighLight(IPDE_App* pApp);

@@ -98,6 +98,8 @@ void CSG_EventHandler::SettleDocument(IPDE_PEDocument* pDoc) { m_pModule->Settle
 
 int CSG_EventHandler::IsSettlePending(IPDE_PEDocument* pDoc) { return m_pModule->IsSettlePending(pDoc) ? 1 : 0; }
 
+DWORD CSG_EventHandler::PeekPermissions(IPDE_PEDocument* pDoc) { return m_pModule->PeekPermissions(pDoc); }
+
 void CSG_EventHandler::OnDocViewFirstRender(IPDE_DocView* pDocView) {
   if (pDocView) m_pModule->SettleDocument(pDocView->GetDocument());
 }

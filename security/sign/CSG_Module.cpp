@@ -275,7 +275,16 @@ CSG_Signatures* CSG_Module::GetDocSignatures(IPDE_PEDocument* pDoc) {
 
 void CSG_Module::SettleDocument(IPDE_PEDocument* pDoc) {
   // Taken off the list first: reading asks the document's permissions.
-  if (pDoc && m_Pending.erase(pDoc)) ReadDocSignatures(pDoc);
+  if (pDoc && !m_bPeeking && m_Pending.erase(pDoc)) ReadDocSignatures(pDoc);
+}
+
+DWORD CSG_Module::PeekPermissions(IPDE_PEDocument* pDoc) {
+  if (!pDoc) return 0;
+  const bool was = m_bPeeking;
+  m_bPeeking = true;
+  const DWORD permissions = pDoc->GetPermissions();
+  m_bPeeking = was;
+  return permissions;
 }
 
 CSG_Signatures* CSG_Module::GetOrCreateDocSignatures(IPDE_PEDocument* pDoc) {

@@ -163,6 +163,7 @@ class CSG_EventHandler : public IReader_DocEventHandler, public IReader_POEventH
   int IsAppendOnlySigned(CPDF_Document* pDoc) override;
   void SettleDocument(IPDE_PEDocument* pDoc) override;
   int IsSettlePending(IPDE_PEDocument* pDoc) override;
+  DWORD PeekPermissions(IPDE_PEDocument* pDoc) override;
   // Right after the first render the signatures are read, before the user
   // can act on the document.
   void OnDocViewFirstRender(IPDE_DocView* pDocView) override;
@@ -230,6 +231,8 @@ class CSG_Module : public IPDE_Module, public IReader_Signature3Handler {
   void SettleDocument(IPDE_PEDocument* pDoc);
   // Whether the document's signatures are still to be read.
   bool IsSettlePending(IPDE_PEDocument* pDoc) const { return m_Pending.count(pDoc) != 0; }
+  // The document's permissions without reading its signatures first.
+  DWORD PeekPermissions(IPDE_PEDocument* pDoc);
   // The document's list, made (empty) when it has none yet: placing the
   // first signature field needs one.
   CSG_Signatures* GetOrCreateDocSignatures(IPDE_PEDocument* pDoc);
@@ -309,6 +312,8 @@ class CSG_Module : public IPDE_Module, public IReader_Signature3Handler {
   IPDE_App* m_pApp = nullptr;
   // Open documents whose signatures are still to be read.
   std::set<IPDE_PEDocument*> m_Pending;
+  // Set while the permissions are peeked at: nothing is read then.
+  bool m_bPeeking = false;
   CSG_EventHandler m_EventHandler{this};
   CSG_SigHandlersMgr m_Handlers;
   CSG_SignatureService m_Service;

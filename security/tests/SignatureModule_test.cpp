@@ -128,8 +128,27 @@ TEST_F(SignatureModule, LocksHoldForTheFirstQuestionAskedAfterOpen) {
     ASSERT_NE(pDoc, nullptr);
     IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
     EXPECT_EQ(check->IsSettlePending(doc), 1);
+    // What is drawn first may peek: the fields stay unread.
+    EXPECT_EQ(check->PeekPermissions(doc) & 0x408u, 0x408u);
+    EXPECT_EQ(check->IsSettlePending(doc), 1);
     EXPECT_TRUE(row.holds(doc));
     EXPECT_EQ(check->IsSettlePending(doc), 0);
+    pDoc->OnCloseDocument();
+  }
+  {
+    // The first render reads them, before the user can act.
+    fvtest::SignedFixture fixture;
+    std::string error;
+    const std::string path = fvtest::WriteSignedPdf(certs_, 0, fixture, dir_.Child("rendered.pdf"), &error);
+    ASSERT_FALSE(path.empty()) << error;
+    CPE_Document* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
+    ASSERT_NE(doc->GetActiveDocView(), nullptr);
+    EXPECT_EQ(check->IsSettlePending(doc), 1);
+    GetHostApp()->RaiseDocViewFirstRender(doc->GetActiveDocView());
+    EXPECT_EQ(check->IsSettlePending(doc), 0);
+    EXPECT_EQ(check->PeekPermissions(doc) & 0x408u, 0u);
     pDoc->OnCloseDocument();
   }
   // Verifying at open reads them at open.
