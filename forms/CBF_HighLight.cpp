@@ -6,6 +6,7 @@
 #include "api/IPDE_PEDocument.h"
 #include "api/IReader_RegistryManager.h"
 #include "api/IReader_UIMgr.h"
+#include "api/ISignatureCheck.h"
 #include "engine/doc/CPDF_InterForm.h"
 
 namespace {
@@ -80,7 +81,10 @@ void CBF_HighLight::CreateMessageBar(IPDE_PEDocument* pDoc, HWND hFrame) {
   CReader_CaptionBar* pBar = pUIMgr ? pUIMgr->CreateCaptionBar(hFrame, 1, 1) : nullptr;
   if (!pBar)
     return;
-  pBar->Show(m_bBarEnabled && HasFormFields(pDoc) && CanFillForm(pDoc) ? 1 : 0, 1, 0);
+  auto* pCheck = m_pApp ? static_cast<ISignatureCheck*>(m_pApp->GetSignatureCheck()) : nullptr;
+  const bool bRecheck = pDoc && pCheck && pCheck->IsSettlePending(pDoc);
+  const int bShow = m_bBarEnabled && HasFormFields(pDoc) && (bRecheck ? AllowedForDrawing(pDoc, 0x100) : CanFillForm(pDoc));
+  pBar->Show(bShow ? 1 : 0, 1, 0);
   pBar->SetIcon(nullptr, 0, 0, 1, 0);
   pBar->SetText(u"This document contains interactive form fields.", 1, 0);
   pBar->AddButton(kButton, u"Highlight Fields", nullptr, 0, 0);
@@ -91,8 +95,28 @@ void CBF_HighLight::CreateMessageBar(IPDE_PEDocument* pDoc, HWND hFrame) {
   pInfo->pDoc = pDoc;
   pInfo->hFrame = hFrame;
   pInfo->pBar = pBar;
+  pInfo->bRecheck = bRecheck;
   pBar->SetButtonData(kButton, reinterpret_cast<PDE_Value>(pInfo.get()));
   m_Bars.push_back(std::move(pInfo));
+}
+
+DWORD AllowedForDrawing(IPDE_PEDocument* pDoc, DWORD mask) {
+  IPDE_App* pApp = pDoc ? pDoc->GetApp() : nullptr;
+  auto* pCheck = pApp ? static_cast<ISignatureCheck*>(pApp->GetSignatureCheck()) : nullptr;
+  if (!pCheck || !pCheck->IsSettlePending(pDoc))
+    return pDoc ? pDoc->IsAllowed(mask) : 0;
+  return mask & pDoc->GetExtraPermissions() & pCheck->PeekPermissions(pDoc);
+}
+
+void CBF_HighLight::OnFirstRender(IPDE_PEDocument* pDoc) {
+  for (const auto& pInfo : m_Bars) {
+    if (pInfo->pDoc != pDoc || !pInfo->bRecheck || !pInfo->pBar)
+      continue;
+    pInfo->bRecheck = false;
+    const int bShow = m_bBarEnabled && HasFormFields(pDoc) && CanFillForm(pDoc) ? 1 : 0;
+    if (bShow != (pInfo->pBar->IsVisible() ? 1 : 0))
+      pInfo->pBar->Show(bShow, 0, 0);
+  }
 }
 
 void CBF_HighLight::RemoveMessageBar(IPDE_PEDocument* pDoc, HWND hFrame) {

@@ -23,7 +23,15 @@ struct BF_HighlightBarInfo {
   IPDE_PEDocument* pDoc = nullptr;
   HWND hFrame = nullptr;
   CReader_CaptionBar* pBar = nullptr;
+  // Shown by the engine's permissions while the document's signatures were
+  // unread: judged again at the first render.
+  bool bRecheck = false;
 };
+
+// The bits of `mask` the document allows, for what is drawn: while its
+// signatures are unread they are not read for this (the bits as they stand;
+// what is drawn is judged again once they are read).
+DWORD AllowedForDrawing(IPDE_PEDocument* pDoc, DWORD mask);
 
 class CBF_HighLight {
  public:
@@ -46,7 +54,12 @@ class CBF_HighLight {
   void RefreshDocuments();
   int HasFormFields(IPDE_PEDocument* pDoc);
   int CanFillForm(IPDE_PEDocument* pDoc);
+  // A bar is made with its frame, before the first render: while the
+  // document's signatures are unread it goes by the engine's permissions
+  // (reading them would hold up the first page) and is judged again by
+  // OnFirstRender.
   void CreateMessageBar(IPDE_PEDocument* pDoc, HWND hFrame);
+  void OnFirstRender(IPDE_PEDocument* pDoc);
   void RemoveMessageBar(IPDE_PEDocument* pDoc, HWND hFrame);
   void ShowMessageBar(IPDE_PEDocument* pDoc, int bShow);
   int IsMessageBarVisible(IPDE_PEDocument* pDoc);

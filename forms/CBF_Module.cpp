@@ -91,6 +91,16 @@ class CBF_Module::EventHandlers : public IReader_AppEventHandler,
   void OnDocFrameDestroy(IPDE_DocView* pDocView, HWND hFrame) override {
     m_pModule->OnDocFrameDestroy(pDocView, hFrame);
   }
+  // The fields' highlight follows the permissions (the first render may
+  // have gone by them before the signatures took some away).
+  void OnDocPermissionsChanged(IPDE_PEDocument* pDoc) override {
+    if (pDoc)
+      pDoc->InvalidateOtherViews(nullptr);
+  }
+  void OnDocViewFirstRender(IPDE_DocView* pDocView) override {
+    if (m_pModule->m_pHighLight && pDocView)
+      m_pModule->m_pHighLight->OnFirstRender(pDocView->GetDocument());
+  }
   void OnWillInsertPages(IPDE_PEDocument* pDoc, int nInsertAt, int nCount) override {
     m_pModule->OnWillInsertPages(pDoc, nInsertAt, nCount);
   }

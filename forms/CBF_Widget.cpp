@@ -1,4 +1,5 @@
 #include "forms/CBF_Widget.h"
+#include "forms/CBF_HighLight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -579,7 +580,7 @@ void CBF_Widget::DrawHighlight(CFX_RenderDevice* pDevice, HDC hDC, IPDE_PageView
   (void)hDC;
   if (!pDevice || !m_pModule || !m_pModule->IsHighlightOn() || !m_pDocument)
     return;
-  if (!m_pDocument->IsAllowed(0x20) && !m_pDocument->IsAllowed(0x8) && !m_pDocument->IsAllowed(0x100))
+  if (!AllowedForDrawing(m_pDocument, 0x20 | 0x8 | 0x100))
     return;
   const COLORREF color =
       (GetFieldFlags() & 0x2) ? m_pModule->GetRequiredColor() : m_pModule->GetHighlightColor();

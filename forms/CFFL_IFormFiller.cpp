@@ -19,6 +19,7 @@
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_PageObject.h"
 #include "forms/CBF_AnnotHandler.h"
+#include "forms/CBF_HighLight.h"
 #include "forms/CBF_InterForm.h"
 #include "forms/CBF_Widget.h"
 #include "forms/CFFL_CheckBox.h"
@@ -380,8 +381,10 @@ void DrawTextOverflowMark(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, C
 bool CanHighlightWidget(CBF_Widget* pWidget) {
   if (pWidget->GetFieldType() == 1)
     return false;
+  // Drawn at the first render: the document's signatures are not read
+  // for it.
   IPDE_PEDocument* pDoc = pWidget->GetDocument();
-  return pDoc && (pDoc->IsAllowed(0x100) || pDoc->IsAllowed(0x20) || pDoc->IsAllowed(0x8));
+  return pDoc && AllowedForDrawing(pDoc, 0x100 | 0x20 | 0x8) != 0;
 }
 
 }  // namespace

@@ -687,8 +687,10 @@ void CPDE_ViewerImpl::FinishFrame() {
   m_bSavedValid = m_pViewBitmap != nullptr;
   m_bSavedIsView = m_bSavedValid;
   m_nSavedX = m_nSavedY = 0;
+  const bool first = !m_bFrameFinished;
+  m_bFrameFinished = true;
   if (m_bBackgroundFrame)
-    PrefetchNeighbours();
+    PrefetchNeighbours(first);
   if (m_pHandler)
     m_pHandler->OnRenderFinished();
 }
@@ -932,7 +934,7 @@ class CPDE_NoWaitPause : public IFX_Pause {
   BOOL NeedToPauseNow() override { return TRUE; }
 };
 
-void CPDE_ViewerImpl::PrefetchNeighbours() {
+void CPDE_ViewerImpl::PrefetchNeighbours(bool bInViewToo) {
   // The thumbnail grid's pages come from its owner-drawer, which asks for
   // the pages next to the shown ones itself.
   if (m_nFirstInView < 0 || m_nLayoutKind == 1)
@@ -944,6 +946,8 @@ void CPDE_ViewerImpl::PrefetchNeighbours() {
   // The nearest first: the next pages the way the view goes, then the one
   // behind.
   std::vector<int> order;
+  if (bInViewToo)
+    order = m_PagesInView;
   for (int k = 1; k <= kPagesAhead; ++k)
     order.push_back(m_nDirection >= 0 ? m_nLastInView + k : m_nFirstInView - k);
   order.push_back(m_nDirection >= 0 ? m_nFirstInView - 1 : m_nLastInView + 1);
@@ -997,7 +1001,9 @@ bool CPDE_ViewerImpl::StartTile(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageI
   CPDF_Page* pPage = pSlot->GetPDFPage();
   if (pPage && m_TileObserver)
     m_TileObserver(pSlot->m_nIndex, tile);
-  const bool whole = pPage && CachesWholePage(pSlot);
+  // The view's first frame draws only what it shows of its pages (a page
+  // drawn whole for the cache is drawn right after it, in the background).
+  const bool whole = pPage && CachesWholePage(pSlot) && (m_bFrameFinished || !m_bBackgroundFrame);
   const PageBitmapKey key = whole ? PageKeyFor(pSlot, pPage) : PageBitmapKey();
   if (whole) {
     bool failed = false;

@@ -174,9 +174,10 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   bool ContinuePageJob(CPDE_ToRenderPageImpl* pSlot, IFX_Pause* pPause);
   void CopyTileFromPage(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageImpl::Tile* pTile, const CFX_DIBitmap& page,
                         bool failed);
-  // Draws the pages next to the view into the page cache after a frame,
-  // and collects those drawn since.
-  void PrefetchNeighbours();
+  // Draws the pages next to the view into the page cache after a frame
+  // (also those in view, after a first frame that drew only what it showed
+  // of them), and collects those drawn since.
+  void PrefetchNeighbours(bool bInViewToo = false);
   // The pages from the one behind the view to the last one ahead of it.
   void PrefetchWindow(int* pFirst, int* pLast) const;
   void CollectPageJobs();
@@ -237,6 +238,9 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   bool m_bFrameActive = false;
   // The running frame is drawn by the engine's workers (a progressive one).
   bool m_bBackgroundFrame = false;
+  // A frame was completed: from then on the pages are drawn whole for the
+  // cache (the first frame draws only what it shows).
+  bool m_bFrameFinished = false;
   int m_nPagesInProgress = 0;
   CPDE_ViewerPause::TickSource m_Ticks;
   std::function<void(int, const FX_RECT&)> m_TileObserver;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "api/IReader_BMTextFind.h"
+#include "api/ISignatureCheck.h"
 #include "api/CReader_ActionHandler.h"
 #include "api/CReader_Annot.h"
 #include "api/CReader_AnnotHandlerMgr.h"
@@ -228,7 +229,7 @@ bool CPE_DocumentImpl::IsContentEditing() const {
 }
 
 void CPE_DocumentImpl::TrimPageStates() {
-  if (m_bKeepPages)
+  if (GetKeepPages())
     return;
   size_t bytes = 0;
   size_t count = 0;
@@ -306,7 +307,7 @@ IReader_BMTextFind* CPE_DocumentImpl::GetBookmarkTitleFinder() {
 }
 
 int CPE_DocumentImpl::ReleasePageResources() {
-  if (m_bKeepPages)
+  if (GetKeepPages())
     return 1;
   for (const auto& p : m_Pages) {
     if (p && p->IsParsed())
@@ -452,7 +453,14 @@ int CPE_DocumentImpl::CanModifyAnnots() {
   return m_pPDFDoc ? static_cast<int>(m_pPDFDoc->GetUserPermissions() & 0x20) : 0;
 }
 
+void CPE_DocumentImpl::SettleSignatures() {
+  CPE_AppImpl* pApp = Host();
+  if (auto* check = pApp ? static_cast<ISignatureCheck*>(pApp->GetSignatureCheck()) : nullptr)
+    check->SettleDocument(this);
+}
+
 DWORD CPE_DocumentImpl::GetPermissions() {
+  SettleSignatures();
   return m_pContentProvider ? m_pContentProvider->GetPermissions() : 0xFFFFFFFF;
 }
 

@@ -125,6 +125,9 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   void SetActiveDocView(IPDE_DocView* pDocView);
   // P from the engine document's user permissions.
   void RefreshPermissions();
+  // Signatures left unread at open are read before the permissions, the
+  // kept pages or the save flags they lock are answered.
+  void SettleSignatures();
   // 0 only when signatures allow appending alone ("SigFlags" 3) and
   // modifying is not allowed.
   int CanEditSignedDocument();
@@ -306,7 +309,10 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   void EndEditing() override;
   // Save flags, thumbnails, wrapper, values, file lock, page-label flags.
   void SetSaveFlags(int nFlags) override { m_nSaveFlags = nFlags; }
-  int GetSaveFlags() override { return m_nSaveFlags; }
+  int GetSaveFlags() override {
+    SettleSignatures();
+    return m_nSaveFlags;
+  }
   void SetThumbnailSelection(CFX_ArrayTemplate<int>* pPages) override { m_pThumbnailSelection = pPages; }
   int GetThumbnailSelection(CFX_ArrayTemplate<int>& pages) override;
   int OnReserved101(PDE_Value a, PDE_Value b) override { (void)a; (void)b; return 1; }
@@ -348,7 +354,10 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   void SetNamedObject(const CFX_ByteString& name, void* pObject) override;
   void* GetNamedObject(const CFX_ByteString& name) override;
   void SetKeepPages(int bKeep) override { m_bKeepPages = bKeep; }
-  int GetKeepPages() override { return m_bKeepPages; }
+  int GetKeepPages() override {
+    SettleSignatures();
+    return m_bKeepPages;
+  }
   // View states, page values and flags.
   int AnyViewInState1() override;
   void SetPageFlag(int nPage, int nValue) override;

@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -93,18 +97,59 @@ FX_FILESIZE CPE_FileStream::GetSize() {
   return static_cast<FX_FILESIZE>(info.st_size);
 }
 
+namespace {
+
+// Reads [offset, offset + size) of the file whole; false at an error or the
+// end of the file before every byte came.
+bool ReadRange(int fd, char* out, off_t offset, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, out + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Reads of at least this size are split among a few threads: copying the
+// bytes out of the system's cache (and the first touch of the pages they go
+// to) is what a large read costs, and threads do it side by side.
+constexpr size_t kSplitReadBytes = size_t(4) << 20;
+constexpr size_t kReadThreads = 4;
+
+}  // namespace
+
 BOOL CPE_FileStream::ReadBlock(void* buffer, FX_FILESIZE offset, size_t size) {
   if (m_fd < 0 || offset < 0 || (size && !buffer))
     return FALSE;
   auto* out = static_cast<char*>(buffer);
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pread(m_fd, out + done, size - done, static_cast<off_t>(offset) + done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return FALSE;  // an error, or the end of the file before every byte came
-    done += static_cast<size_t>(n);
+  const off_t at = static_cast<off_t>(offset);
+  if (size < kSplitReadBytes)
+    return ReadRange(m_fd, out, at, size) ? TRUE : FALSE;
+  const size_t part = (size + kReadThreads - 1) / kReadThreads;
+  bool ok[kReadThreads] = {};
+  std::vector<std::thread> helpers;
+  for (size_t i = 1; i < kReadThreads; ++i) {
+    const size_t from = std::min(size, i * part);
+    const size_t length = std::min(size - from, part);
+    try {
+      helpers.emplace_back([fd = m_fd, out, at, from, length, pOk = &ok[i]] {
+        *pOk = ReadRange(fd, out + from, at + static_cast<off_t>(from), length);
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had: this part is read here.
+      ok[i] = ReadRange(m_fd, out + from, at + static_cast<off_t>(from), length);
+    }
+  }
+  ok[0] = ReadRange(m_fd, out, at, std::min(size, part));
+  for (std::thread& helper : helpers)
+    helper.join();
+  for (bool partOk : ok) {
+    if (!partOk)
+      return FALSE;
   }
   return TRUE;
 }

@@ -11,6 +11,7 @@
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
+#include "api/IPDE_PEPage.h"
 #include "app/core/CPE_FileStream.h"
 #include "app/core/IReader_ContentProviderEx.h"
 #include "app/core/app_host.h"
@@ -24,6 +25,7 @@
 #include "app/shell/shell_routines.h"
 #include "engine/pdf/CFDF_Document.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/fx_page_prefetch.h"
 #include "platform/net/url_download.h"
 #include "platform/paths/temp_files.h"
 
@@ -200,6 +202,12 @@ BOOL CPE_Document::OnOpenDocument(const CFX_WideString* pPath) {
     pApp->RaiseDocDidOpen(pDoc);
     pApp->WriteLog(u"Opened \"" + GetOwnPath() + u"\"");
   }
+  // The first page's content is recorded on a worker while the window is
+  // built around it (the view opens there unless an open action goes on).
+  // Its page is made only now: the modules that keep objects for a page
+  // when it is made know the document from its open on.
+  if (IPDE_PEPage* pFirst = pDoc->GetPageCount() > 0 ? pDoc->GetPage(0) : nullptr)
+    FX_RecordPageInBackground(pFirst->GetPDFPage());
   failureLog.bOpened = true;
   for (CPE_View* pView : m_Views)
     pView->OnDocumentLoaded();

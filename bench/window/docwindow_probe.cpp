@@ -6,6 +6,7 @@
 //   start: libraries 40 ms, host 30 ms, modules 60 ms, resident 90.1 MB
 //   open: 12.3 ms
 //   first render: 45.6 ms
+//   after the open: events 10.2 ms, render's end 8.1 ms
 //   resident at first render: 120.4 MB
 //   resident after page 50: 180.4 MB
 //   ...
@@ -164,9 +165,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "docwindow-probe: no page view\n");
         code = 1;
       } else {
+        const auto eventsStart = std::chrono::steady_clock::now();
         QCoreApplication::processEvents();
+        const double events = Ms(eventsStart);
+        const auto finishStart = std::chrono::steady_clock::now();
         pPreview->FinishRendering();
+        const double finish = Ms(finishStart);
         std::printf("open: %.1f ms\nfirst render: %.1f ms\n", opened, Ms(start));
+        std::printf("after the open: events %.1f ms, render's end %.1f ms\n", events, finish);
         std::printf("resident at first render: %.1f MB\n", ResidentMB());
         if (firstRenderOnly) {
           std::fflush(stdout);

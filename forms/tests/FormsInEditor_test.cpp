@@ -252,6 +252,43 @@ TEST_F(FormsInEditor, PageRegenerationWritesMissingAndFormattedAppearances) {
   app_.reset();
 }
 
+// A text field's appearance asks for the document's script runtime only
+// when the field has a Format script: a form without one never makes it.
+TEST_F(FormsInEditor, AppearancesMakeTheScriptRuntimeOnlyForAFormatScript) {
+  struct CountingFactory : FormatFactory {
+    IJS_Runtime* NewJSRuntime(IPDE_App* a, PDE_Value b, PDE_Value c, IPDE_PEDocument* d) override {
+      ++made;
+      return FormatFactory::NewJSRuntime(a, b, c, d);
+    }
+    int made = 0;
+  };
+  struct Case {
+    const char* field;
+    int made;
+  } cases[] = {
+      {"<< /FT /Tx /T (plain) /V (12) /Rect [100 100 200 120] >>", 0},
+      {"<< /FT /Tx /T (plain) /V (12) /Rect [100 100 200 120] /AA << /K << /S /JavaScript /JS (k) >> >> >>", 0},
+      {"<< /FT /Tx /T (plain) /V (12) /Rect [100 100 200 120] /AA << /F << /S /JavaScript /JS (Twelve) >> >> >>", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    Start();
+    CountingFactory factory;
+    app_->GetHost()->SetServiceFactory(&factory);
+    IPDE_PEDocument* pDoc = Open("fmt.pdf", fvtest::FormPdf({c.field}, "/NeedAppearances true"));
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_NE(Widget(pDoc, "plain"), nullptr);
+    CFX_WideString value;
+    int bFormatted = 0;
+    Form(pDoc)->OnFormat(value, Widget(pDoc, "plain")->GetFormField(), 0, bFormatted);
+    EXPECT_EQ(factory.made, c.made);
+    EXPECT_EQ(bFormatted, c.made);
+    EXPECT_EQ(value, CFX_WideString(c.made ? u"Twelve" : u"12"));
+    // The test's factory goes before the host lets it go.
+    app_.reset();
+  }
+}
+
 // Scripts create fields through the host's service slot: one field with
 // one widget at the rectangle, of every type; a page outside the document
 // makes nothing.

@@ -262,7 +262,8 @@ void CSG_AnnotHandler::ReleaseAnnot(CReader_Annot* pAnnot) {
   IPDE_PEPage* page = pAnnot ? pAnnot->GetPage() : nullptr;
   IPDE_PEDocument* doc = page ? page->GetDocument() : nullptr;
   CPDF_Annot* pdfAnnot = pAnnot ? pAnnot->GetPDFAnnot() : nullptr;
-  if (CSG_Signatures* list = m_pModule ? m_pModule->GetDocSignatures(doc) : nullptr) {
+  // A list still to be read has placed no field for the annotation.
+  if (CSG_Signatures* list = m_pModule ? m_pModule->GetSigsMgr().Find(doc) : nullptr) {
     if (CSG_SignatureF* field = pdfAnnot ? list->FindPlaced(pdfAnnot->GetAnnotDict()) : nullptr)
       list->DetachField(field);
   }

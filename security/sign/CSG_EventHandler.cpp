@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "api/IPDE_DocView.h"
 #include "api/IPDE_PEDocument.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -11,12 +12,14 @@
 #include "security/sign/CSG_SignatureF.h"
 #include "security/sign/signature_verify.h"
 
+CSG_Signatures* CSG_EventHandler::ListOf(IPDE_PEDocument* pDoc) { return m_pModule->GetDocSignatures(pDoc); }
+
 void CSG_EventHandler::ClearFocus(IPDE_PEDocument* pDoc) {
-  if (m_SigsMgr.Find(pDoc)) pDoc->SetFocusAnnot(nullptr, 0);
+  if (ListOf(pDoc)) pDoc->SetFocusAnnot(nullptr, 0);
 }
 
 void CSG_EventHandler::PagesChanged(IPDE_PEDocument* pDoc) {
-  CSG_Signatures* list = m_SigsMgr.Find(pDoc);
+  CSG_Signatures* list = ListOf(pDoc);
   if (!list) return;
   // A verification judged the file as it was: pages moved, turned, added
   // or taken away are a change it has not seen.
@@ -25,7 +28,7 @@ void CSG_EventHandler::PagesChanged(IPDE_PEDocument* pDoc) {
 }
 
 void CSG_EventHandler::ReAddPages(IPDE_PEDocument* pDoc, int nFirst, int nCount, bool drop) {
-  CSG_Signatures* list = m_SigsMgr.Find(pDoc);
+  CSG_Signatures* list = ListOf(pDoc);
   CPDF_Document* pdf = list ? pDoc->GetPDFDocument() : nullptr;
   if (!pdf || nCount <= 0) return;
   // The pages' "Annots" arrays are read directly: a page that no view has
@@ -54,7 +57,7 @@ void CSG_EventHandler::OnWillDeletePages(IPDE_PEDocument* pDoc, int, int) { Clea
 void CSG_EventHandler::OnDidDeletePages(IPDE_PEDocument* pDoc, int, int) { PagesChanged(pDoc); }
 
 void CSG_EventHandler::OnWillReplacePages(IPDE_PEDocument* pDoc, int nTarget, int nCount, const PageList*) {
-  if (!m_SigsMgr.Find(pDoc)) return;
+  if (!ListOf(pDoc)) return;
   ClearFocus(pDoc);
   if (pDoc->GetDocumentKind() != 1) ReAddPages(pDoc, nTarget, nCount, true);
 }
@@ -90,6 +93,16 @@ void CSG_EventHandler::OnDidModifyPages(IPDE_PEDocument* pDoc, int nFirst, int n
 }
 
 void CSG_EventHandler::OnDidMovePages(IPDE_PEDocument* pDoc, int, const PageList*) { PagesChanged(pDoc); }
+
+void CSG_EventHandler::SettleDocument(IPDE_PEDocument* pDoc) { m_pModule->SettleDocument(pDoc); }
+
+int CSG_EventHandler::IsSettlePending(IPDE_PEDocument* pDoc) { return m_pModule->IsSettlePending(pDoc) ? 1 : 0; }
+
+DWORD CSG_EventHandler::PeekPermissions(IPDE_PEDocument* pDoc) { return m_pModule->PeekPermissions(pDoc); }
+
+void CSG_EventHandler::OnDocViewFirstRender(IPDE_DocView* pDocView) {
+  if (pDocView) m_pModule->SettleDocument(pDocView->GetDocument());
+}
 
 int CSG_EventHandler::IsAppendOnlySigned(CPDF_Document* pDoc) {
   CPDF_Dictionary* root = pDoc ? pDoc->GetRoot() : nullptr;

@@ -41,6 +41,13 @@ void CollectFields(CPDF_Dictionary* node, int depth, std::set<CPDF_Dictionary*>*
   for (DWORD i = 0; kids && i < kids->GetCount(); ++i) CollectFields(kids->GetDict(i), depth + 1, seen, out);
 }
 
+// Every later save appends a revision, keeping the signed ones.
+void SaveIncrementally(IPDE_PEDocument* pDoc, CPDF_Parser* parser) {
+  if (pDoc->GetSaveFlags() & kWriterIncremental) return;
+  pDoc->SetSaveFlags(!parser || parser->IsXRefStream() ? kWriterIncremental | kWriterObjectStreams
+                                                       : kWriterIncremental);
+}
+
 }  // namespace
 
 // ---- CSG_Signatures -------------------------------------------------------------------
@@ -261,13 +268,30 @@ CFX_DIBitmap* CSG_Module::GetFieldIcon(const CSG_SignatureField* field, int bLar
   return m_pIcons->GetVerifyIcon(field->result.get(), certification, bLarge);
 }
 
-CSG_Signatures* CSG_Module::GetDocSignatures(IPDE_PEDocument* pDoc) { return GetSigsMgr().Find(pDoc); }
+CSG_Signatures* CSG_Module::GetDocSignatures(IPDE_PEDocument* pDoc) {
+  SettleDocument(pDoc);
+  return GetSigsMgr().Find(pDoc);
+}
+
+void CSG_Module::SettleDocument(IPDE_PEDocument* pDoc) {
+  // Taken off the list first: reading asks the document's permissions.
+  if (pDoc && !m_bPeeking && m_Pending.erase(pDoc)) ReadDocSignatures(pDoc);
+}
+
+DWORD CSG_Module::PeekPermissions(IPDE_PEDocument* pDoc) {
+  if (!pDoc) return 0;
+  const bool was = m_bPeeking;
+  m_bPeeking = true;
+  const DWORD permissions = pDoc->GetPermissions();
+  m_bPeeking = was;
+  return permissions;
+}
 
 CSG_Signatures* CSG_Module::GetOrCreateDocSignatures(IPDE_PEDocument* pDoc) {
   if (!pDoc) return nullptr;
   // A document whose list went at close gets none again while it goes.
   if (m_EventHandler.IsClosingDocument(pDoc)) return nullptr;
-  if (CSG_Signatures* list = GetSigsMgr().Find(pDoc)) return list;
+  if (CSG_Signatures* list = GetDocSignatures(pDoc)) return list;
   auto list = std::make_unique<CSG_Signatures>(pDoc);
   list->LoadSignatures();
   CSG_Signatures* out = list.get();
@@ -275,23 +299,15 @@ CSG_Signatures* CSG_Module::GetOrCreateDocSignatures(IPDE_PEDocument* pDoc) {
   return GetSigsMgr().Find(pDoc) == out ? out : nullptr;
 }
 
-void CSG_Module::OnDocDidOpen(IPDE_PEDocument* pDoc) {
-  if (!pDoc) return;
-  if (m_EventHandler.IsClosingDocument(pDoc)) m_EventHandler.SetClosingDocument(nullptr);
+void CSG_Module::ReadDocSignatures(IPDE_PEDocument* pDoc) {
   CPDF_Document* doc = pDoc->GetPDFDocument();
   CPDF_Parser* parser = doc ? doc->GetParser() : nullptr;
-  // Every later save appends a revision, keeping the signed ones.
-  auto saveIncrementally = [&] {
-    if (pDoc->GetSaveFlags() & kWriterIncremental) return;
-    pDoc->SetSaveFlags(!parser || parser->IsXRefStream() ? kWriterIncremental | kWriterObjectStreams
-                                                         : kWriterIncremental);
-  };
   auto list = std::make_unique<CSG_Signatures>(pDoc);
   if (list->LoadSignatures() > 0) {
     if (list->CountSigned() > 0) {
       MarkLevel2Certification(pDoc);
       pDoc->SetPermissions(list->ComputePermissions(pDoc->GetPermissions()));
-      saveIncrementally();
+      SaveIncrementally(pDoc, parser);
       if (GetOpenWithCheck()) {
         for (int i = 0; i < list->CountSigned(); ++i) list->Verify(list->GetSigned(i), *this);
       }
@@ -301,6 +317,22 @@ void CSG_Module::OnDocDidOpen(IPDE_PEDocument* pDoc) {
     GetSigsMgr().Remove(pDoc);
     delete stale;
   }
+}
+
+void CSG_Module::OnDocDidOpen(IPDE_PEDocument* pDoc) {
+  if (!pDoc) return;
+  if (m_EventHandler.IsClosingDocument(pDoc)) m_EventHandler.SetClosingDocument(nullptr);
+  CPDF_Document* doc = pDoc->GetPDFDocument();
+  CPDF_Parser* parser = doc ? doc->GetParser() : nullptr;
+  // The signature fields are read at the document's first question they
+  // answer (SettleDocument), before the user can act on it; at once when
+  // they are to be verified at open. A list of an earlier open goes.
+  if (CSG_Signatures* stale = GetSigsMgr().Find(pDoc)) {
+    GetSigsMgr().Remove(pDoc);
+    delete stale;
+  }
+  m_Pending.insert(pDoc);
+  if (GetOpenWithCheck()) SettleDocument(pDoc);
   // Document-level signatures: usage rights that verify take away page
   // changes and assembly; a certification's check goes to the document.
   CPDF_Dictionary* root = doc ? doc->GetRoot() : nullptr;
@@ -309,7 +341,7 @@ void CSG_Module::OnDocDidOpen(IPDE_PEDocument* pDoc) {
     if (CPDF_Dictionary* rights = perms->GetDict("UR3")) {
       if (CheckPermsSignature(*parser, *rights, m_Handlers)) {
         pDoc->SetPermissions(pDoc->GetPermissions() & ~static_cast<DWORD>(0x408));
-        saveIncrementally();
+        SaveIncrementally(pDoc, parser);
       }
     }
     if (CPDF_Dictionary* certification = perms->GetDict("DocMDP"))
@@ -318,6 +350,7 @@ void CSG_Module::OnDocDidOpen(IPDE_PEDocument* pDoc) {
 }
 
 void CSG_Module::OnDocClosed(IPDE_PEDocument* pDoc) {
+  m_Pending.erase(pDoc);
   if (CSG_Signatures* list = GetSigsMgr().Find(pDoc)) {
     GetSigsMgr().Remove(pDoc);
     m_EventHandler.SetClosingDocument(pDoc);
@@ -345,7 +378,8 @@ CFX_DIBitmap* CSG_Module::RenderPageBitmap(CPDF_Document* pDoc, CPDF_Dictionary*
 
 void CSG_Module::OnDocModified(IPDE_PEDocument* pDoc) {
   m_PageBitmaps.ClearPageBitmaps();
-  if (CSG_Signatures* list = GetDocSignatures(pDoc)) list->InvalidateAll();
+  // A list still to be read has no verification to drop.
+  if (CSG_Signatures* list = GetSigsMgr().Find(pDoc)) list->InvalidateAll();
 }
 
 void CSG_EventHandler::OnDocDidOpen(IPDE_PEDocument* pDoc) { m_pModule->OnDocDidOpen(pDoc); }

@@ -1,7 +1,9 @@
 #pragma once
 
 // The signature module "Signature": every open document with signed
-// signature fields gets its signature list when it opens. A signed document
+// signature fields gets its signature list, read at the first question its
+// signatures answer (a permission, the signature panel, a save, a signature
+// tool), so a large form does not hold up the first page. A signed document
 // loses page changes and assembly (an approval signature), also annotations
 // and form filling (a certification with P 1) or annotations (P 2), and is
 // saved incrementally from then on (writer flags 1, or 9 over a
@@ -11,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "api/IPDE_Module.h"
@@ -158,6 +161,12 @@ class CSG_EventHandler : public IReader_DocEventHandler, public IReader_POEventH
   void OnDidMovePages(IPDE_PEDocument* pDoc, int nTarget, const PageList* pPages) override;
 
   int IsAppendOnlySigned(CPDF_Document* pDoc) override;
+  void SettleDocument(IPDE_PEDocument* pDoc) override;
+  int IsSettlePending(IPDE_PEDocument* pDoc) override;
+  DWORD PeekPermissions(IPDE_PEDocument* pDoc) override;
+  // Right after the first render the signatures are read, before the user
+  // can act on the document.
+  void OnDocViewFirstRender(IPDE_DocView* pDocView) override;
 
   CSG_SigsMgr& GetSigsMgr() { return m_SigsMgr; }
   // Whether the document's list was the last one dropped at close.
@@ -170,6 +179,8 @@ class CSG_EventHandler : public IReader_DocEventHandler, public IReader_POEventH
   void ReAddPages(IPDE_PEDocument* pDoc, int nFirst, int nCount, bool drop = false);
   // The pages' order or geometry changed: results are judged again.
   void PagesChanged(IPDE_PEDocument* pDoc);
+  // The document's list (read first if it was left for later), or null.
+  CSG_Signatures* ListOf(IPDE_PEDocument* pDoc);
   void ClearFocus(IPDE_PEDocument* pDoc);
 
   CSG_Module* m_pModule;
@@ -212,8 +223,16 @@ class CSG_Module : public IPDE_Module, public IReader_Signature3Handler {
   // The status icon of a field: unsigned, not verified, or its result's.
   CFX_DIBitmap* GetFieldIcon(const CSG_SignatureField* field, int bLarge);
   IPDE_App* GetApp() const { return m_pApp; }
-  // The document's list, or null when it has no signature fields.
+  // The document's list, or null when it has no signature fields (read
+  // first when its reading was left for later).
   CSG_Signatures* GetDocSignatures(IPDE_PEDocument* pDoc);
+  // Reads the signatures of a document whose reading was left for later at
+  // open (its locks take effect then); nothing otherwise.
+  void SettleDocument(IPDE_PEDocument* pDoc);
+  // Whether the document's signatures are still to be read.
+  bool IsSettlePending(IPDE_PEDocument* pDoc) const { return m_Pending.count(pDoc) != 0; }
+  // The document's permissions without reading its signatures first.
+  DWORD PeekPermissions(IPDE_PEDocument* pDoc);
   // The document's list, made (empty) when it has none yet: placing the
   // first signature field needs one.
   CSG_Signatures* GetOrCreateDocSignatures(IPDE_PEDocument* pDoc);
@@ -285,8 +304,16 @@ class CSG_Module : public IPDE_Module, public IReader_Signature3Handler {
   void SetFlag(const char16_t* name, int bOn);
   CFX_WideString GetText(const char16_t* name) const;
   void SetText(const char16_t* name, const CFX_WideString& text);
+  // Reads the document's signature fields and applies what the signed
+  // ones lock (permissions, kept pages, incremental saves, the check at
+  // open).
+  void ReadDocSignatures(IPDE_PEDocument* pDoc);
 
   IPDE_App* m_pApp = nullptr;
+  // Open documents whose signatures are still to be read.
+  std::set<IPDE_PEDocument*> m_Pending;
+  // Set while the permissions are peeked at: nothing is read then.
+  bool m_bPeeking = false;
   CSG_EventHandler m_EventHandler{this};
   CSG_SigHandlersMgr m_Handlers;
   CSG_SignatureService m_Service;

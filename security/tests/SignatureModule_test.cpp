@@ -94,6 +94,78 @@ TEST_F(SignatureModule, SignedDocumentsOpenRestrictedAndSaveIncrementally) {
   EXPECT_EQ(Signatures()->GetDocSignatures(plain->GetDocumentImpl()), nullptr);
 }
 
+// The signature fields are read at the first question they answer, not at
+// open: each question, asked first, still gets the locked answer.
+TEST_F(SignatureModule, LocksHoldForTheFirstQuestionAskedAfterOpen) {
+  ASSERT_NE(Signatures(), nullptr);
+  auto* check = static_cast<ISignatureCheck*>(GetHostApp()->GetSignatureCheck());
+  ASSERT_NE(check, nullptr);
+  Signatures()->SetOpenWithCheck(0);
+  struct Row {
+    const char* question;
+    int docMdp;
+    std::function<bool(IPDE_PEDocument*)> holds;
+  } rows[] = {
+      {"form filling", 1, [](IPDE_PEDocument* d) { return d->IsAllowed(0x100) == 0; }},
+      {"annotations", 2, [](IPDE_PEDocument* d) { return d->HasPermission(0x20) == 0; }},
+      {"page changes", 0, [](IPDE_PEDocument* d) { return (d->GetPermissions() & 0x408) == 0; }},
+      {"save", 0, [](IPDE_PEDocument* d) { return d->GetSaveFlags() == 1; }},
+      {"kept pages", 2, [](IPDE_PEDocument* d) { return d->GetKeepPages() == 1; }},
+      {"signature panel", 1,
+       [this](IPDE_PEDocument* d) {
+         CSG_Signatures* list = Signatures()->GetDocSignatures(d);
+         return list && list->CountSigned() == 1 && d->IsAllowed(0x100) == 0;
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.question);
+    fvtest::SignedFixture fixture;
+    fixture.docMdp = row.docMdp;
+    std::string error;
+    const std::string path = fvtest::WriteSignedPdf(certs_, 0, fixture, dir_.Child("first.pdf"), &error);
+    ASSERT_FALSE(path.empty()) << error;
+    CPE_Document* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
+    EXPECT_EQ(check->IsSettlePending(doc), 1);
+    // What is drawn first may peek: the fields stay unread.
+    EXPECT_EQ(check->PeekPermissions(doc) & 0x408u, 0x408u);
+    EXPECT_EQ(check->IsSettlePending(doc), 1);
+    EXPECT_TRUE(row.holds(doc));
+    EXPECT_EQ(check->IsSettlePending(doc), 0);
+    pDoc->OnCloseDocument();
+  }
+  {
+    // The first render reads them, before the user can act.
+    fvtest::SignedFixture fixture;
+    std::string error;
+    const std::string path = fvtest::WriteSignedPdf(certs_, 0, fixture, dir_.Child("rendered.pdf"), &error);
+    ASSERT_FALSE(path.empty()) << error;
+    CPE_Document* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
+    ASSERT_NE(doc->GetActiveDocView(), nullptr);
+    EXPECT_EQ(check->IsSettlePending(doc), 1);
+    GetHostApp()->RaiseDocViewFirstRender(doc->GetActiveDocView());
+    EXPECT_EQ(check->IsSettlePending(doc), 0);
+    EXPECT_EQ(check->PeekPermissions(doc) & 0x408u, 0u);
+    pDoc->OnCloseDocument();
+  }
+  // Verifying at open reads them at open.
+  Signatures()->SetOpenWithCheck(1);
+  fvtest::SignedFixture fixture;
+  std::string error;
+  const std::string path = fvtest::WriteSignedPdf(certs_, 0, fixture, dir_.Child("checked.pdf"), &error);
+  ASSERT_FALSE(path.empty()) << error;
+  CPE_Document* pDoc = Open(path);
+  Signatures()->SetOpenWithCheck(0);
+  ASSERT_NE(pDoc, nullptr);
+  EXPECT_EQ(check->IsSettlePending(pDoc->GetDocumentImpl()), 0);
+  CSG_Signatures* list = Signatures()->GetSigsMgr().Find(pDoc->GetDocumentImpl());
+  ASSERT_NE(list, nullptr);
+  EXPECT_NE(list->GetSigned(0)->GetStatus(), -1);
+}
+
 TEST_F(SignatureModule, SaveAsKeepsEarlierSignaturesValid) {
   ASSERT_TRUE(fvtest::NeedTool("pdfsig"));
   std::string error;

@@ -56,6 +56,35 @@ TEST_F(FileStreamTest, ReadsWhatIsThereAndFailsShortReads) {
   EXPECT_FALSE(file.WriteBlock("x", 0, 1));
 }
 
+// Large reads are split among threads: every byte lands in its place, at
+// any offset and length (parts of uneven size too), and a read that runs
+// past the end still fails whole.
+TEST_F(FileStreamTest, LargeReadsGiveEveryByteInItsPlace) {
+  std::string bytes(9 * 1024 * 1024 + 7, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+  const std::string path = Write("large.bin", bytes);
+  CPE_FileStream file(0, W(path), CPE_FileStream::kDocumentOpenFlags);
+  ASSERT_TRUE(file.IsOpened());
+  struct Case {
+    size_t offset;
+    size_t size;
+    bool ok;
+  } cases[] = {
+      {0, bytes.size(), true},
+      {3, 5 * 1024 * 1024 + 1, true},
+      {bytes.size() - 4 * 1024 * 1024, 4 * 1024 * 1024, true},
+      {bytes.size() - 4 * 1024 * 1024, 4 * 1024 * 1024 + 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    std::string buffer(c.size, '\x5a');
+    ASSERT_EQ(file.ReadBlock(buffer.data(), static_cast<FX_FILESIZE>(c.offset), c.size) != FALSE, c.ok);
+    if (c.ok)
+      EXPECT_TRUE(buffer == bytes.substr(c.offset, c.size));
+  }
+}
+
 TEST_F(FileStreamTest, OffsetsBeyondFourGigabytesWork) {
   const std::string path = Write("sparse.bin", "");
   ASSERT_EQ(::truncate(path.c_str(), (5LL << 30) + 4), 0);

@@ -3,6 +3,8 @@
 // complete frames of corpus pages against MuPDF's own renderer.
 
 #include <gtest/gtest.h>
+
+#include "app/core/CPDE_ToRenderPageImpl.h"
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -190,6 +192,40 @@ TEST_F(ViewerRenderTest, AKeptPageIsDrawnAgainOnlyWhenItsContentChanges) {
   ASSERT_TRUE(redrawn);
   EXPECT_NE(redrawn, first);
   EXPECT_EQ(Rgb(pFrame, cx, cy), 0xFFFFFFu);
+}
+
+// The first frame drawn in the background draws only what the view shows
+// of its pages (as a frame drawn at once shows them); the pages in view are
+// drawn whole for the cache right after it.
+TEST_F(ViewerRenderTest, TheFirstFrameDrawsWhatItShowsThenThePagesWholeForTheCache) {
+  ViewerPtr viewer = Make(OpenPages(SquarePages(2, 500)), 600, 300);
+  viewer->GoToPageEx(0, 0);
+  viewer->Render(1);
+  while (viewer->ContinueRender()) {
+  }
+  const FX_RECT rect = Rect(viewer.get(), 0);
+  ASSERT_GT(rect.Height(), 300);
+  const CPDE_PageBitmapCache& cache = Impl(viewer.get())->GetPageCache();
+  EXPECT_EQ(cache.GetCount(), 0u);
+  auto* pSlot = static_cast<CPDE_ToRenderPageImpl*>(viewer->GetPage(0));
+  ASSERT_NE(pSlot, nullptr);
+  EXPECT_NE(pSlot->m_pPageJob, nullptr);
+  std::unique_ptr<CFX_DIBitmap> first = viewer->Render(1)->Clone();
+  ViewerPtr atOnce = Make(OpenPages(SquarePages(2, 500)), 600, 300);
+  atOnce->GoToPageEx(0, 0);
+  CFX_DIBitmap* pAtOnce = atOnce->Render(0);
+  long differ = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 600; ++x)
+      differ += first->GetPixel(x, y) != pAtOnce->GetPixel(x, y);
+  EXPECT_EQ(differ, 0);
+  // The next frame takes the page from the cache.
+  viewer->Invalidate();
+  viewer->Render(1);
+  while (viewer->ContinueRender()) {
+  }
+  EXPECT_GE(cache.GetCount(), 1u);
+  EXPECT_EQ(Rgb(viewer->Render(1), rect.left + rect.Width() / 2, 150), 0x0000FFu);
 }
 
 TEST_F(ViewerRenderTest, ADiagonalScrollGivesEachPageAtMostTwoTiles) {
