@@ -80,8 +80,9 @@ TEST_F(FileStreamTest, LargeReadsGiveEveryByteInItsPlace) {
     SCOPED_TRACE(c.offset);
     std::string buffer(c.size, '\x5a');
     ASSERT_EQ(file.ReadBlock(buffer.data(), static_cast<FX_FILESIZE>(c.offset), c.size) != FALSE, c.ok);
-    if (c.ok)
+    if (c.ok) {
       EXPECT_TRUE(buffer == bytes.substr(c.offset, c.size));
+    }
   }
 }
 
