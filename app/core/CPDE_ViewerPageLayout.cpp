@@ -248,9 +248,13 @@ FX_RECT CPDE_ViewerPageLayout::GetVisiblePageRect(int nPage) {
   EnsureGrid();
   if (nPage < 0 || nPage >= m_nPageCount)
     return FX_RECT();
+  return PlaceRect(nPage, PageX(nPage), PageY(nPage));
+}
+
+FX_RECT CPDE_ViewerPageLayout::PlaceRect(int nPage, int x, int y) {
   const float z = static_cast<float>(m_pSettings->zoom);
-  const float left = static_cast<float>(PageX(nPage)) - std::abs(m_nOriginX);
-  const float top = static_cast<float>(PageY(nPage)) - std::abs(m_nOriginY);
+  const float left = static_cast<float>(x) - std::abs(m_nOriginX);
+  const float top = static_cast<float>(y) - std::abs(m_nOriginY);
   const float width = PageWidth(nPage) * z;
   const float height = PageHeight(nPage) * z;
   const float limit = static_cast<float>(kTwoPow31);
@@ -261,6 +265,47 @@ FX_RECT CPDE_ViewerPageLayout::GetVisiblePageRect(int nPage) {
   // in view.
   const int l = static_cast<int>(left), t = static_cast<int>(top);
   return FX_RECT(l, t, l + static_cast<int>(width), t + static_cast<int>(height));
+}
+
+void CPDE_ViewerPageLayout::GetVisiblePageRects(std::vector<FX_RECT>* pRects) {
+  EnsureGrid();
+  RectBasis basis;
+  MakeRectBasis(&basis);
+  pRects->resize(static_cast<size_t>(m_nPageCount));
+  for (int i = 0; i < m_nPageCount; ++i)
+    (*pRects)[static_cast<size_t>(i)] = VisibleRect(i, basis);
+}
+
+void CPDE_ViewerPageLayout::MakeRectBasis(RectBasis* pBasis) {
+  pBasis->zoom = m_pSettings->zoom;
+  pBasis->left = LeftOffset();
+  pBasis->top = TopOffset();
+  pBasis->continuous = IsContinuous();
+  pBasis->border = pBasis->continuous ? 0 : Border();
+  pBasis->colSums.resize(static_cast<size_t>(m_nCols) + 1);
+  for (int c = 0; c <= m_nCols; ++c)
+    pBasis->colSums[static_cast<size_t>(c)] = ColSum(c);
+}
+
+// The same sums as PageX, PageY and RowY, with the shared parts taken from
+// the basis, so the places are those GetVisiblePageRect gives page by page.
+FX_RECT CPDE_ViewerPageLayout::VisibleRect(int nPage, const RectBasis& basis) {
+  const double zd = basis.zoom;
+  const int col = m_PageCol[static_cast<size_t>(nPage)];
+  const int row = m_PageRow[static_cast<size_t>(nPage)];
+  const int x = static_cast<int>(basis.colSums[static_cast<size_t>(std::min(col, m_nCols))] * zd + Gaps(col + 1) +
+                                 basis.left + InColumnOffset(nPage, zd));
+  int y = 0;
+  if (basis.continuous) {
+    const double py = static_cast<double>(row) * m_pSettings->vGap + m_RowTop[static_cast<size_t>(row)] * zd +
+                      basis.top + InRowOffset(nPage);
+    y = py > kTwoPow31 ? 0 : static_cast<int>(py);
+  } else {
+    const int r = std::clamp(row, 0, m_nRows);
+    const int rowY = static_cast<int>(static_cast<double>(r) * basis.border + m_RowTop[static_cast<size_t>(r)] * zd);
+    y = InRowOffset(nPage) + rowY + basis.top;
+  }
+  return PlaceRect(nPage, x, y);
 }
 
 FX_RECT CPDE_ViewerPageLayout::GetPageRect(int nPage) {
