@@ -106,8 +106,9 @@ class CPDE_ViewerPageLayout : public IPDE_ViewerPageLayout {
   void MakeRectBasis(RectBasis* pBasis);
   // GetVisiblePageRect with the basis made for the layout as it is now.
   FX_RECT VisibleRect(int nPage, const RectBasis& basis);
-  // The page's rectangle in the view for its place (x, y) in the content.
-  FX_RECT PlaceRect(int nPage, int x, int y);
+  // The rectangle in the view of a page of that size (pixels at zoom 1)
+  // placed at (x, y) in the content.
+  FX_RECT PlaceRect(int x, int y, int pageWidth, int pageHeight);
   double MaxRowHeight();
   double ZoomForMode(int nMode, double zoom, int nFitHeight, int nFitWidth, bool bComputeVisible, bool bFallback);
   double FitVisibleZoom(bool bFallback, double zoom);
