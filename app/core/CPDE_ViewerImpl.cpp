@@ -471,9 +471,18 @@ CFX_DIBitmap* CPDE_ViewerImpl::Render(int bProgressive) {
 void CPDE_ViewerImpl::RefreshPageStates() {
   m_PagesInView.clear();
   m_PagesNearView.clear();
+  // Every page's place, each frame: the document layout gives them all in
+  // one pass (page by page, each place would work out again what all pages
+  // share, which made long documents slow to scroll).
+  auto* pDocLayout = dynamic_cast<CPDE_ViewerPageLayout*>(m_pLayout.get());
+  if (pDocLayout)
+    pDocLayout->GetVisiblePageRects(&m_VisibleRects);
   for (int i = 0; i < m_nPageCount; ++i) {
     CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i);
-    pSlot->m_Rect = m_pLayout ? m_pLayout->GetVisiblePageRect(i) : FX_RECT();
+    if (pDocLayout)
+      pSlot->m_Rect = i < static_cast<int>(m_VisibleRects.size()) ? m_VisibleRects[static_cast<size_t>(i)] : FX_RECT();
+    else
+      pSlot->m_Rect = m_pLayout ? m_pLayout->GetVisiblePageRect(i) : FX_RECT();
     const int wasInView = pSlot->m_bInView;
     pSlot->m_bInView = Meets(pSlot->m_Rect, m_Viewport) ? 1 : 0;
     if (pSlot->m_bInView)

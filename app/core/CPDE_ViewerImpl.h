@@ -191,6 +191,9 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   IPDE_ViewerContentProvider* m_pProvider;
   IPDE_ViewerEventHandler* m_pHandler = nullptr;
   PDE_ViewerSettings m_Settings;
+  // The pages' places of the last frame (RefreshPageStates), kept to be
+  // filled again without allocating.
+  std::vector<FX_RECT> m_VisibleRects;
   std::unique_ptr<IPDE_ViewerPageLayout> m_pLayout;
   std::vector<std::unique_ptr<CPDE_ToRenderPageImpl>> m_Pages;
   int m_nPageCount = 0;

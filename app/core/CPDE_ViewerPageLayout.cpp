@@ -248,11 +248,15 @@ FX_RECT CPDE_ViewerPageLayout::GetVisiblePageRect(int nPage) {
   EnsureGrid();
   if (nPage < 0 || nPage >= m_nPageCount)
     return FX_RECT();
+  return PlaceRect(PageX(nPage), PageY(nPage), PageWidth(nPage), PageHeight(nPage));
+}
+
+FX_RECT CPDE_ViewerPageLayout::PlaceRect(int x, int y, int pageWidth, int pageHeight) {
   const float z = static_cast<float>(m_pSettings->zoom);
-  const float left = static_cast<float>(PageX(nPage)) - std::abs(m_nOriginX);
-  const float top = static_cast<float>(PageY(nPage)) - std::abs(m_nOriginY);
-  const float width = PageWidth(nPage) * z;
-  const float height = PageHeight(nPage) * z;
+  const float left = static_cast<float>(x) - std::abs(m_nOriginX);
+  const float top = static_cast<float>(y) - std::abs(m_nOriginY);
+  const float width = pageWidth * z;
+  const float height = pageHeight * z;
   const float limit = static_cast<float>(kTwoPow31);
   if (left > limit || top > limit || left + width > limit || top + height > limit)
     return FX_RECT();
@@ -261,6 +265,63 @@ FX_RECT CPDE_ViewerPageLayout::GetVisiblePageRect(int nPage) {
   // in view.
   const int l = static_cast<int>(left), t = static_cast<int>(top);
   return FX_RECT(l, t, l + static_cast<int>(width), t + static_cast<int>(height));
+}
+
+void CPDE_ViewerPageLayout::GetVisiblePageRects(std::vector<FX_RECT>* pRects) {
+  EnsureGrid();
+  RectBasis basis;
+  MakeRectBasis(&basis);
+  pRects->resize(static_cast<size_t>(m_nPageCount));
+  for (int i = 0; i < m_nPageCount; ++i)
+    (*pRects)[static_cast<size_t>(i)] = VisibleRect(i, basis);
+}
+
+void CPDE_ViewerPageLayout::MakeRectBasis(RectBasis* pBasis) {
+  pBasis->zoom = m_pSettings->zoom;
+  pBasis->left = LeftOffset();
+  pBasis->top = TopOffset();
+  pBasis->continuous = IsContinuous();
+  pBasis->border = pBasis->continuous ? 0 : Border();
+  pBasis->colSums.resize(static_cast<size_t>(m_nCols) + 1);
+  for (int c = 0; c <= m_nCols; ++c)
+    pBasis->colSums[static_cast<size_t>(c)] = ColSum(c);
+}
+
+// The same sums as PageX, PageY, RowY and the in-column and in-row offsets,
+// with the shared parts taken from the basis and the page's size read once,
+// so the places are those GetVisiblePageRect gives page by page.
+FX_RECT CPDE_ViewerPageLayout::VisibleRect(int nPage, const RectBasis& basis) {
+  const double zd = basis.zoom;
+  const int col = m_PageCol[static_cast<size_t>(nPage)];
+  const int row = m_PageRow[static_cast<size_t>(nPage)];
+  const CPDE_ToRenderPageImpl* pSlot = m_pViewer->GetPageSlot(nPage);
+  const int pageWidth = pSlot ? pSlot->m_nPixelWidth : 0;
+  const int pageHeight = pSlot ? pSlot->m_nPixelHeight : 0;
+  const double cw = basis.continuous ? m_ColWidth[static_cast<size_t>(col)] : pageWidth;
+  const double w = pageWidth;
+  int inColumn = 0;
+  if (m_nCols > 1) {
+    if (col % 2 == 0)
+      inColumn = static_cast<int>(cw * zd - w * zd + 0.5);
+  } else {
+    inColumn = static_cast<int>((cw * zd - w * zd) / 2 + 0.5);
+  }
+  inColumn = std::max(0, inColumn);
+  const double rh = m_RowHeight[static_cast<size_t>(row)];
+  const int inRow = std::max(0, static_cast<int>((rh * zd - pageHeight * zd) / 2 + 0.5));
+  const int x = static_cast<int>(basis.colSums[static_cast<size_t>(std::min(col, m_nCols))] * zd + Gaps(col + 1) +
+                                 basis.left + inColumn);
+  int y = 0;
+  if (basis.continuous) {
+    const double py =
+        static_cast<double>(row) * m_pSettings->vGap + m_RowTop[static_cast<size_t>(row)] * zd + basis.top + inRow;
+    y = py > kTwoPow31 ? 0 : static_cast<int>(py);
+  } else {
+    const int r = std::clamp(row, 0, m_nRows);
+    const int rowY = static_cast<int>(static_cast<double>(r) * basis.border + m_RowTop[static_cast<size_t>(r)] * zd);
+    y = inRow + rowY + basis.top;
+  }
+  return PlaceRect(x, y, pageWidth, pageHeight);
 }
 
 FX_RECT CPDE_ViewerPageLayout::GetPageRect(int nPage) {

@@ -24,6 +24,10 @@ class CPDE_ViewerPageLayout : public IPDE_ViewerPageLayout {
   ~CPDE_ViewerPageLayout() override;
 
   FX_RECT GetVisiblePageRect(int nPage) override;
+  // GetVisiblePageRect of every page, in page order, at the cost of one
+  // page's place each: what is the same for all pages (offsets, column
+  // sums, the border) is worked out once.
+  void GetVisiblePageRects(std::vector<FX_RECT>* pRects);
   FX_RECT GetPageRect(int nPage) override;
   int GetContentWidth() override;
   int GetContentHeight() override;
@@ -90,6 +94,21 @@ class CPDE_ViewerPageLayout : public IPDE_ViewerPageLayout {
   int RowY(int row);
   int InRowOffset(int nPage);
   int PageY(int nPage);
+  // What the places of all pages share, for VisibleRect.
+  struct RectBasis {
+    double zoom = 1;
+    int left = 0;
+    int top = 0;
+    int border = 0;
+    bool continuous = false;
+    std::vector<double> colSums;  // ColSum(col) for col 0 .. columns
+  };
+  void MakeRectBasis(RectBasis* pBasis);
+  // GetVisiblePageRect with the basis made for the layout as it is now.
+  FX_RECT VisibleRect(int nPage, const RectBasis& basis);
+  // The rectangle in the view of a page of that size (pixels at zoom 1)
+  // placed at (x, y) in the content.
+  FX_RECT PlaceRect(int x, int y, int pageWidth, int pageHeight);
   double MaxRowHeight();
   double ZoomForMode(int nMode, double zoom, int nFitHeight, int nFitWidth, bool bComputeVisible, bool bFallback);
   double FitVisibleZoom(bool bFallback, double zoom);

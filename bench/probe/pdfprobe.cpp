@@ -4,6 +4,7 @@
 //   pdfprobe save FILE OUT [--password P] [--incremental] [--objstm]
 //                 [--encrypt rc4-128|aes-128|aes-256 --user U --owner O --perm P]
 //   pdfprobe render FILE PAGE DPI OUT.png [--annots] [--gray] [--password P]
+//   pdfprobe render-pages FILE WIDTH [--annots] [--password P]
 //   pdfprobe roundtrip FILE OUT [--password P]
 //   pdfprobe regen FILE OUT [--pages A-B] [--password P]
 //   pdfprobe text FILE PAGE [--password P]
@@ -28,7 +29,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -344,6 +347,53 @@ int Render(const Options& o) {
   return 0;
 }
 
+// Every page drawn one after the other on this thread, each into a bitmap of
+// its own at the document window's fixed zoom (a letter page `WIDTH` pixels
+// wide), as the window draws a page: opaque 24-bit, filled white first. The
+// time is the engine's own drawing, without the window's work around it.
+int RenderPages(const Options& o) {
+  if (o.positional.size() != 2) return Fail("usage: pdfprobe render-pages FILE WIDTH [--annots] [--password P]");
+  long letterWidth = 0;
+  if (!ParsePositive(o.positional[1], 20000, &letterWidth)) return Fail("bad width " + o.positional[1]);
+  OpenedFile file;
+  std::string error = file.Open(o);
+  if (!error.empty()) return Fail(error);
+  const double scale = static_cast<double>(letterWidth) / 612.0;
+  const int count = file.doc()->GetPageCount();
+  const auto start = std::chrono::steady_clock::now();
+  int damaged = 0;
+  for (int i = 0; i < count; ++i) {
+    CPDF_Page page;
+    error = LoadPage(file.doc(), std::to_string(i + 1), &page, false);
+    if (!error.empty()) return Fail(error);
+    const int width = std::max(1, static_cast<int>(page.GetPageWidth() * scale + 0.5));
+    const int height = std::max(1, static_cast<int>(page.GetPageHeight() * scale + 0.5));
+    CFX_DIBitmap bitmap;
+    if (!bitmap.Create(width, height, FXDIB_Rgb)) return Fail("out of memory for page " + std::to_string(i + 1));
+    bitmap.Clear(0xFFFFFFFF);
+    CFX_FxgeDevice device;
+    if (!device.Attach(&bitmap)) return Fail("cannot draw on the page bitmap");
+    CFX_Matrix matrix;
+    page.GetDisplayMatrix(matrix, 0, 0, width, height, 0);
+    CPDF_RenderOptions options;
+    options.m_bDrawAnnots = o.annots ? TRUE : FALSE;
+    CPDF_RenderContext context(&page);
+    context.AppendObjectList(&page, &matrix);
+    std::unique_ptr<CPDF_AnnotDisplayList> annots;
+    if (o.annots) {
+      annots = std::make_unique<CPDF_AnnotDisplayList>(&page);
+      context.AppendAnnotList(annots.get(), &page, &matrix, FALSE, ANNOTLIST_DRAW_ANNOTS | ANNOTLIST_DRAW_WIDGETS);
+    }
+    CPDF_ProgressiveRenderer renderer(&context, &device, &options);
+    renderer.Start(nullptr);
+    if (renderer.GetStatus() != CPDF_ProgressiveRenderer::Done || renderer.HadErrors()) ++damaged;
+  }
+  std::printf("render-pages: %.1f ms (%d pages, %d damaged)\n",
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), count,
+              damaged);
+  return 0;
+}
+
 int Roundtrip(const Options& o) {
   if (o.positional.size() != 2) return Fail("usage: pdfprobe roundtrip FILE OUT [--password P]");
   OpenedFile file;
@@ -640,7 +690,7 @@ int RunViewerProbe(char** argv) {
 
 int main(int argc, char** argv) {
   if (argc < 2)
-    return Fail("usage: pdfprobe info|save|render|roundtrip|regen|text|paras|find|fonts|forms|viewer-page|viewer-thumbs|"
+    return Fail("usage: pdfprobe info|save|render|render-pages|roundtrip|regen|text|paras|find|fonts|forms|viewer-page|viewer-thumbs|"
                 "viewer-scroll|pages|picture|jbig2 ...");
   const std::string name = argv[1];
   if (name == "pages")
@@ -655,6 +705,7 @@ int main(int argc, char** argv) {
   if (command == "info") return Info(o);
   if (command == "save") ExitNow(Save(o));
   if (command == "render") return Render(o);
+  if (command == "render-pages") return RenderPages(o);
   if (command == "roundtrip") return Roundtrip(o);
   if (command == "regen") return Regen(o);
   if (command == "text") return Text(o);

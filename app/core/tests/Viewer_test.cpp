@@ -329,3 +329,48 @@ TEST_F(ViewerTest, DestinationsSetTheTargetAndTheZoom) {
   EXPECT_EQ(pLayout->GetPosition().page, 1);
   EXPECT_NEAR(viewer->GetZoom(), before, 0.01);
 }
+
+TEST_F(ViewerTest, AllPagePlacesAtOnceAreThePlacesPageByPage) {
+  // Pages of mixed sizes, so that rows, columns and centring differ.
+  std::vector<PageSpec> pages = BlankPages(7);
+  pages[1].width = 842;
+  pages[1].height = 595;
+  pages[3].width = 300;
+  pages[3].height = 400;
+  pages[6].width = 1190;
+  pages[6].height = 1684;
+  struct Mode {
+    int layout;
+    int cover;
+    int reverse;
+  } modes[] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {2, 0, 0}, {2, 1, 0}, {2, 1, 1}, {3, 0, 0}, {3, 1, 0}, {3, 1, 1}};
+  for (const Mode& m : modes) {
+    for (double zoom : {0.37, 1.0, 2.013}) {
+      for (int width : {500, 3000}) {
+        SCOPED_TRACE(testing::Message() << "layout " << m.layout << " cover " << m.cover << " reverse " << m.reverse
+                                        << " zoom " << zoom << " width " << width);
+        ViewerPtr viewer = Make(pages, width, 700, [&](PDE_ViewerSettings& s) {
+          s.coverPage = m.cover;
+          s.reverseView = m.reverse;
+        });
+        viewer->SetPageLayoutMode(m.layout, 2);
+        viewer->SetZoom(1, zoom, -1, -1, 0);
+        CPDE_ViewerPageLayout* pLayout = Layout(viewer.get());
+        for (int step = 0; step < 4; ++step) {
+          viewer->SetScrollX(step * 211);
+          viewer->SetScrollY(step * 1733, 0, 0);
+          std::vector<FX_RECT> all;
+          pLayout->GetVisiblePageRects(&all);
+          ASSERT_EQ(all.size(), pages.size());
+          for (int page = 0; page < static_cast<int>(pages.size()); ++page) {
+            const FX_RECT one = pLayout->GetVisiblePageRect(page);
+            const FX_RECT& batch = all[static_cast<size_t>(page)];
+            EXPECT_TRUE(batch.left == one.left && batch.top == one.top && batch.right == one.right &&
+                        batch.bottom == one.bottom)
+                << "page " << page << " step " << step;
+          }
+        }
+      }
+    }
+  }
+}
