@@ -290,9 +290,15 @@ std::unique_ptr<CFX_DIBitmap> CPDE_ThumbRenderPool::RenderThumbnail(CPDF_Documen
                                                                    bool bDrawAnnots) {
   if (!pDoc || key.width <= 0 || key.height <= 0)
     return nullptr;
+  // Opaque 24-bit: a quarter smaller in the cache than 32-bit, and drawn
+  // without an alpha channel.
+  auto bitmap = std::make_unique<CFX_DIBitmap>();
+  if (!bitmap->CreateFilled(key.width, key.height, FXDIB_Rgb, 0xFFFFFFFF))
+    return nullptr;
   auto page = std::make_unique<CPDF_Page>();
   CFX_Matrix matrix;
   bool hasAnnots = false;
+  bool drawn = false;
   {
     // Loading and recording read the document: only under its lock.
     std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex());
@@ -302,17 +308,20 @@ std::unique_ptr<CFX_DIBitmap> CPDE_ThumbRenderPool::RenderThumbnail(CPDF_Documen
     if (!pDict || !page->Load(pDoc, pDict, FALSE))
       return nullptr;
     page->GetDisplayMatrix(matrix, 0, 0, key.width, key.height, key.rotation);
-    page->GetRecordedContent(FALSE);
     hasAnnots = bDrawAnnots && pDict->GetArray("Annots") != nullptr;
+    // A page of text and paths is drawn at once: at this size that costs
+    // less than recording it, and a long page's recording (a plot of a
+    // million strokes) takes far more memory than its drawing.
+    const int direct = CPDF_RenderContext::RenderPlainPage(bitmap.get(), page.get(), key.page, matrix, &options);
+    drawn = direct == 1;
+    if (direct < 0)
+      bitmap->Clear(0xFFFFFFFF);
+    if (!drawn)
+      page->GetRecordedContent(FALSE);
   }
-  // Opaque 24-bit: a quarter smaller in the cache than 32-bit, and drawn
-  // without an alpha channel.
-  auto bitmap = std::make_unique<CFX_DIBitmap>();
-  if (!bitmap->CreateFilled(key.width, key.height, FXDIB_Rgb, 0xFFFFFFFF))
-    return nullptr;
   CFX_FxgeDevice device;
   device.Attach(bitmap.get());
-  {
+  if (!drawn) {
     // The recording is drawn without the document.
     CPDF_RenderContext context(page.get());
     context.AppendObjectList(page.get(), &matrix);

@@ -76,6 +76,13 @@ void FreeLargeBuffer(void* p, size_t mapped) {
     std::free(p);
     return;
   }
+  // One that would take more than half of what may be kept goes back at
+  // once: it would push out the buffers of the usual sizes for one of a size
+  // seldom seen again (a long page's recording, a huge image).
+  if (mapped > kKeptLargeBufferBytes / 2) {
+    munmap(p, mapped);
+    return;
+  }
   std::deque<Kept> dropped;
   {
     Cache& cache = TheCache();
@@ -89,6 +96,20 @@ void FreeLargeBuffer(void* p, size_t mapped) {
     }
   }
   for (const Kept& k : dropped) munmap(k.p, k.size);
+}
+
+void* ResizeLargeBuffer(void* p, size_t mapped, size_t bytes, size_t* pMapped) {
+  *pMapped = 0;
+  if (!kMapLargeBuffers || !p || !mapped || bytes < kLargeBufferBytes) return nullptr;
+  const size_t size = PageRounded(bytes);
+  if (size == mapped) {
+    *pMapped = mapped;
+    return p;
+  }
+  void* moved = mremap(p, mapped, size, MREMAP_MAYMOVE);
+  if (moved == MAP_FAILED) return nullptr;
+  *pMapped = size;
+  return moved;
 }
 
 size_t KeptLargeBufferBytes() {
