@@ -364,6 +364,10 @@ std::unique_ptr<CFX_DIBitmap> CPDE_ThumbRenderPool::RenderThumbnail(CPDF_Documen
     // less than recording it, and a long page's recording (a plot of a
     // million strokes) takes far more memory than its drawing.
     const int direct = CPDF_RenderContext::RenderPlainPage(bitmap.get(), page.get(), key.page, matrix, &options);
+    // The document changed while the UI had it: the page may be gone, and
+    // is drawn again when asked for.
+    if (direct == -2)
+      return nullptr;
     drawn = direct == 1;
     if (direct < 0)
       bitmap->Clear(0xFFFFFFFF);

@@ -420,6 +420,7 @@ int CPDF_RenderContext::RenderPlainPage(CFX_DIBitmap* pBitmap, CPDF_Page* pPage,
                                         pOptions)) {
     case engine::detail::DirectDraw::kDrawn: return 1;
     case engine::detail::DirectDraw::kNotPlain: return 0;
+    case engine::detail::DirectDraw::kStopped: return -2;
     case engine::detail::DirectDraw::kFailed: break;
   }
   return -1;

@@ -64,8 +64,11 @@ class CPDF_RenderContext {
   // recording it: no transparency, and no images, forms, shadings or
   // patterns among its resources. 1 when drawn; 0 when the page is not plain
   // (nothing drawn: record and draw it instead); -1 when it could not be
-  // drawn (the bitmap may hold part of it). pageIndex: the page's index, or
-  // -1 to look it up.
+  // drawn (its content failed part-way: the recording keeps what came
+  // before the fault); -2 when the document changed while the drawing let
+  // another thread (the UI) at it, so the page may be another now. The
+  // bitmap may hold part of the page after -1 and -2. pageIndex: the page's
+  // index, or -1 to look it up.
   static int RenderPlainPage(CFX_DIBitmap* pBitmap, CPDF_Page* pPage, int pageIndex, const CFX_Matrix& user2Device,
                              const CPDF_RenderOptions* pOptions = nullptr);
 

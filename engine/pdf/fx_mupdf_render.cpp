@@ -460,15 +460,15 @@ DirectDraw DrawPlainPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, int pa
   fz_context* ctx = GetMuPDFContext();
   if (!doc || !ctx) return DirectDraw::kFailed;
   // As a recording does, the drawing lets a waiting thread (the UI) at the
-  // document between pieces of the file it reads; if the document changed
-  // meanwhile it stops, and the page is recorded instead.
+  // document between pieces of the file it reads, and stops if the
+  // document changed meanwhile.
   RecordingCheckpoint checkpoint(pDoc, nullptr);
   ScopedPageDecoding decoding(static_cast<int64_t>(pTarget->GetWidth()) * pTarget->GetHeight());
   const float oldMinWidth = fz_graphics_min_line_width(ctx);
   if (pOptions && (pOptions->m_Flags & RENDER_THINLINE)) fz_set_graphics_min_line_width(ctx, 1.0f);
   DirectDraw result = RunPlainPage(ctx, doc, index, pTarget, ToFz(user2Device), checkpoint.GetCookie());
   fz_set_graphics_min_line_width(ctx, oldMinWidth);
-  if (checkpoint.Stopped()) result = DirectDraw::kFailed;
+  if (checkpoint.Stopped()) result = DirectDraw::kStopped;
   return result;
 }
 

@@ -77,9 +77,10 @@ class RecordedContent {
 // resources (what the recording prepares for drawing outside the document:
 // images decoded and tint transforms sampled; blends in groups). kNotPlain
 // (nothing drawn) for other pages and in other colour modes; kFailed when
-// the page cannot be read or the drawing stopped (the bitmap may hold part
-// of it).
-enum class DirectDraw { kDrawn, kNotPlain, kFailed };
+// the page cannot be read or its content fails part-way, kStopped when the
+// document changed while the drawing let another thread at it (the bitmap
+// may hold part of the page either way).
+enum class DirectDraw { kDrawn, kNotPlain, kFailed, kStopped };
 DirectDraw DrawPlainPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, int pageIndex, CFX_DIBitmap* pTarget,
                          const CFX_Matrix& user2Device, const CPDF_RenderOptions* pOptions);
 
