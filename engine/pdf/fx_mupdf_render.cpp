@@ -426,6 +426,7 @@ DirectDraw RunPlainPage(fz_context* ctx, pdf_document* doc, int index, CFX_DIBit
                                     pTarget->GetPitch(), pTarget->GetBuffer());
       dev = NewTintSamplingDrawDevice(ctx, fz_identity, pix, true);
       BoundImageDecoding(dev);
+      BoundDrawing(dev);
       // As a recording is made (in user space) and then drawn through the
       // matrix.
       RunPageContentsBounded(ctx, page, dev, fz_concat(fz_invert_matrix(pageCtm), user2Device), "View", cookie);

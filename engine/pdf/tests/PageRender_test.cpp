@@ -15,6 +15,8 @@
 #include "engine/pdf/CPDF_ImageObject.h"
 #include "engine/pdf/CPDF_ProgressiveRenderer.h"
 #include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/fx_decode_limits.h"
+#include "engine/pdf/pdf_filters.h"
 #include "engine/pdf/tests/PageTestSupport.h"
 #include "engine/pdf/tests/PdfFixtures.h"
 #include "testing/test_paths.h"
@@ -651,6 +653,38 @@ TEST(PageRender, PagesThatNeedTheirRecordingAreNotDrawnAtOnce) {
   EXPECT_EQ(CPDF_RenderContext::RenderPlainPage(&rgb, &unloaded, 0, matrix, nullptr), -1);
   EXPECT_EQ(CPDF_RenderContext::RenderPlainPage(&rgb, &page, 0, matrix, nullptr), 1);
   EXPECT_EQ(Rgb(rgb, 12, 37), 0xFF0000u);
+}
+
+}  // namespace plainpage
+
+namespace plainpage {
+
+// A page of more drawing operations than a recording keeps: drawn at once,
+// it stops where its recording would, instead of drawing on for as long as
+// the content goes (a hostile page would hold the document that long).
+TEST(PageRender, APlainPageDrawnAtOnceStopsAtTheRecordingsCapOfOperations) {
+  std::string content;
+  content.reserve(static_cast<size_t>(engine::detail::kMaxRecordedOperations) * 15 + 64);
+  for (long i = 0; i < engine::detail::kMaxRecordedOperations; ++i) content += "0 0 10 10 re f\n";
+  content += "0 g 100 0 100 200 re f";  // one past the cap: the right half black
+  std::vector<BYTE> packed;
+  ASSERT_TRUE(PDF_FlateEncode(reinterpret_cast<const BYTE*>(content.data()), content.size(), &packed));
+  std::string stream(packed.begin(), packed.end());
+  std::vector<std::string> bodies = {
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << >> >>",
+      pagetest::StreamObject("/Filter /FlateDecode", stream)};
+  auto parser = Open(pdftest::BuildPdf(bodies));
+  ASSERT_TRUE(parser);
+  CPDF_Page page;
+  ASSERT_TRUE(page.Load(parser->GetDocument(), parser->GetDocument()->GetPage(0)));
+  CFX_Matrix matrix;
+  page.GetDisplayMatrix(matrix, 0, 0, 20, 20, 0);
+  CFX_DIBitmap bitmap;
+  ASSERT_TRUE(bitmap.CreateFilled(20, 20, FXDIB_Rgb, 0xFFFFFFFF));
+  ASSERT_EQ(CPDF_RenderContext::RenderPlainPage(&bitmap, &page, 0, matrix, nullptr), 1);
+  EXPECT_EQ(Rgb(bitmap, 15, 10), 0xFFFFFFu);
+  EXPECT_EQ(Rgb(bitmap, 0, 19), 0x000000u);  // the first cells were drawn
 }
 
 }  // namespace plainpage
