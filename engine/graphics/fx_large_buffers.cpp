@@ -76,13 +76,6 @@ void FreeLargeBuffer(void* p, size_t mapped) {
     std::free(p);
     return;
   }
-  // One that would take more than half of what may be kept goes back at
-  // once: it would push out the buffers of the usual sizes for one of a size
-  // seldom seen again (a long page's recording, a huge image).
-  if (mapped > kKeptLargeBufferBytes / 2) {
-    munmap(p, mapped);
-    return;
-  }
   std::deque<Kept> dropped;
   {
     Cache& cache = TheCache();

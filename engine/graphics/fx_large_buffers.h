@@ -27,8 +27,7 @@ namespace engine::detail {
 constexpr bool kMapLargeBuffers = FV_MAP_LARGE_BUFFERS != 0;
 // Buffers from this size up are mapped; smaller ones come from malloc.
 constexpr size_t kLargeBufferBytes = size_t{1} << 20;
-// Freed mapped buffers kept for reuse, in bytes at the most; a buffer of
-// more than half of it is never kept.
+// Freed mapped buffers kept for reuse, in bytes at the most.
 constexpr size_t kKeptLargeBufferBytes = size_t{32} << 20;
 
 // A buffer of at least `bytes` (zeroed when asked), with the size mapped in

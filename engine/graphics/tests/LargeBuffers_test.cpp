@@ -94,7 +94,7 @@ TEST(LargeBuffers, BitmapsAndBackendBlocksKeepTheirBytesWhenTheyGrowShrinkAndGo)
   fz_drop_pixmap(ctx, pix);
 }
 
-TEST(LargeBuffers, AGrowingBackendBlockLeavesNothingBehindAndAHugeFreedOneIsNotKept) {
+TEST(LargeBuffers, AGrowingBackendBlockLeavesNothingBehindAmongTheKept) {
   if (!engine::detail::kMapLargeBuffers) GTEST_SKIP() << "every buffer comes from malloc in this build";
   fz_context* ctx = engine::detail::GetMuPDFContext();
   ASSERT_NE(ctx, nullptr);
@@ -103,7 +103,7 @@ TEST(LargeBuffers, AGrowingBackendBlockLeavesNothingBehindAndAHugeFreedOneIsNotK
   size_t size = 2 * kLargeBufferBytes;
   auto* p = static_cast<unsigned char*>(fz_malloc(ctx, size));
   ASSERT_NE(p, nullptr);
-  size_t kept = KeptLargeBufferBytes();
+  const size_t kept = KeptLargeBufferBytes();
   for (size_t i = 0; i < size; i += 4096) p[i] = static_cast<unsigned char>(i / 4096);
   for (size_t next : {5 * kLargeBufferBytes, 9 * kLargeBufferBytes, 14 * kLargeBufferBytes}) {
     SCOPED_TRACE(next);
@@ -115,21 +115,4 @@ TEST(LargeBuffers, AGrowingBackendBlockLeavesNothingBehindAndAHugeFreedOneIsNotK
     EXPECT_EQ(KeptLargeBufferBytes(), kept);
   }
   fz_free(ctx, p);
-  // More than half of what may be kept goes back at once rather than push
-  // out the buffers of the usual sizes; the usual sizes are still kept.
-  const size_t huge = kKeptLargeBufferBytes / 2 + kLargeBufferBytes;
-  kept = KeptLargeBufferBytes();
-  size_t mapped = 0;
-  void* big = AllocateLargeBuffer(huge, false, &mapped);
-  ASSERT_NE(big, nullptr);
-  std::memset(big, 1, huge);
-  FreeLargeBuffer(big, mapped);
-  EXPECT_EQ(KeptLargeBufferBytes(), kept);
-  void* usual = AllocateLargeBuffer(3 * kLargeBufferBytes, false, &mapped);
-  ASSERT_NE(usual, nullptr);
-  FreeLargeBuffer(usual, mapped);
-  size_t again = 0;
-  void* reused = AllocateLargeBuffer(3 * kLargeBufferBytes, false, &again);
-  EXPECT_EQ(reused, usual);
-  FreeLargeBuffer(reused, again);
 }
