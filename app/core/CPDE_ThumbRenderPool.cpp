@@ -47,22 +47,68 @@ size_t CPDE_ThumbRenderPool::BytesOf(const Entry& entry) {
   return entry.packed.size + (entry.bitmap ? BytesOf(*entry.bitmap) : 0);
 }
 
+namespace {
+
+// A thread's deflate and inflate streams, made once and reset for each
+// thumbnail: setting a stream up allocates its window and tables, which
+// cost as much as packing a small thumbnail. Raw streams: the pixels need
+// no checksum, and computing one took a third of the packing.
+class ThreadStreams {
+ public:
+  ~ThreadStreams() {
+    if (m_bDeflate)
+      deflateEnd(&m_Deflate);
+    if (m_bInflate)
+      inflateEnd(&m_Inflate);
+  }
+  z_stream* Deflater() {
+    if (m_bDeflate)
+      return deflateReset(&m_Deflate) == Z_OK ? &m_Deflate : nullptr;
+    m_bDeflate = deflateInit2(&m_Deflate, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    return m_bDeflate ? &m_Deflate : nullptr;
+  }
+  z_stream* Inflater() {
+    if (m_bInflate)
+      return inflateReset(&m_Inflate) == Z_OK ? &m_Inflate : nullptr;
+    m_bInflate = inflateInit2(&m_Inflate, -MAX_WBITS) == Z_OK;
+    return m_bInflate ? &m_Inflate : nullptr;
+  }
+
+ private:
+  z_stream m_Deflate = {};
+  z_stream m_Inflate = {};
+  bool m_bDeflate = false;
+  bool m_bInflate = false;
+};
+
+thread_local ThreadStreams t_streams;
+
+}  // namespace
+
 CPDE_ThumbRenderPool::Packed CPDE_ThumbRenderPool::Pack(const CFX_DIBitmap& bitmap) {
   Packed packed;
   const size_t raw = BytesOf(bitmap);
-  if (!bitmap.GetBuffer() || raw == 0 || raw > std::numeric_limits<uLong>::max())
+  if (!bitmap.GetBuffer() || raw == 0 || raw > std::numeric_limits<uInt>::max())
+    return packed;
+  z_stream* stream = t_streams.Deflater();
+  if (!stream)
     return packed;
   // One scratch buffer per worker, as large as the largest thumbnail yet.
   thread_local std::vector<Bytef> scratch;
-  uLongf size = compressBound(static_cast<uLong>(raw));
+  const uLong bound = deflateBound(stream, static_cast<uLong>(raw));
   try {
-    if (scratch.size() < size)
-      scratch.resize(size);
+    if (scratch.size() < bound)
+      scratch.resize(bound);
   } catch (const std::bad_alloc&) {
     return packed;
   }
-  if (compress2(scratch.data(), &size, bitmap.GetBuffer(), static_cast<uLong>(raw), Z_BEST_SPEED) != Z_OK)
+  stream->next_in = const_cast<Bytef*>(bitmap.GetBuffer());
+  stream->avail_in = static_cast<uInt>(raw);
+  stream->next_out = scratch.data();
+  stream->avail_out = static_cast<uInt>(scratch.size());
+  if (deflate(stream, Z_FINISH) != Z_STREAM_END)
     return packed;
+  const size_t size = stream->total_out;
   // Unpacking costs each time the thumbnail is shown again: worth it only
   // when it saves an eighth at least.
   if (size > raw - raw / 8)
@@ -83,9 +129,14 @@ std::unique_ptr<CFX_DIBitmap> CPDE_ThumbRenderPool::Unpack(const Packed& packed)
   if (!packed || !bitmap->CreateUnfilled(packed.width, packed.height, static_cast<FXDIB_Format>(packed.format)))
     return nullptr;
   const size_t raw = BytesOf(*bitmap);
-  uLongf size = static_cast<uLongf>(raw);
-  if (uncompress(bitmap->GetBuffer(), &size, packed.data.get(), static_cast<uLong>(packed.size)) != Z_OK ||
-      size != raw)
+  z_stream* stream = t_streams.Inflater();
+  if (!stream || raw > std::numeric_limits<uInt>::max() || packed.size > std::numeric_limits<uInt>::max())
+    return nullptr;
+  stream->next_in = packed.data.get();
+  stream->avail_in = static_cast<uInt>(packed.size);
+  stream->next_out = bitmap->GetBuffer();
+  stream->avail_out = static_cast<uInt>(raw);
+  if (inflate(stream, Z_FINISH) != Z_STREAM_END || stream->total_out != raw)
     return nullptr;
   return bitmap;
 }
@@ -290,9 +341,15 @@ std::unique_ptr<CFX_DIBitmap> CPDE_ThumbRenderPool::RenderThumbnail(CPDF_Documen
                                                                    bool bDrawAnnots) {
   if (!pDoc || key.width <= 0 || key.height <= 0)
     return nullptr;
+  // Opaque 24-bit: a quarter smaller in the cache than 32-bit, and drawn
+  // without an alpha channel.
+  auto bitmap = std::make_unique<CFX_DIBitmap>();
+  if (!bitmap->CreateFilled(key.width, key.height, FXDIB_Rgb, 0xFFFFFFFF))
+    return nullptr;
   auto page = std::make_unique<CPDF_Page>();
   CFX_Matrix matrix;
   bool hasAnnots = false;
+  bool drawn = false;
   {
     // Loading and recording read the document: only under its lock.
     std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex());
@@ -302,17 +359,24 @@ std::unique_ptr<CFX_DIBitmap> CPDE_ThumbRenderPool::RenderThumbnail(CPDF_Documen
     if (!pDict || !page->Load(pDoc, pDict, FALSE))
       return nullptr;
     page->GetDisplayMatrix(matrix, 0, 0, key.width, key.height, key.rotation);
-    page->GetRecordedContent(FALSE);
     hasAnnots = bDrawAnnots && pDict->GetArray("Annots") != nullptr;
+    // A page of text and paths is drawn at once: at this size that costs
+    // less than recording it, and a long page's recording (a plot of a
+    // million strokes) takes far more memory than its drawing.
+    const int direct = CPDF_RenderContext::RenderPlainPage(bitmap.get(), page.get(), key.page, matrix, &options);
+    // The document changed while the UI had it: the page may be gone, and
+    // is drawn again when asked for.
+    if (direct == -2)
+      return nullptr;
+    drawn = direct == 1;
+    if (direct < 0)
+      bitmap->Clear(0xFFFFFFFF);
+    if (!drawn)
+      page->GetRecordedContent(FALSE);
   }
-  // Opaque 24-bit: a quarter smaller in the cache than 32-bit, and drawn
-  // without an alpha channel.
-  auto bitmap = std::make_unique<CFX_DIBitmap>();
-  if (!bitmap->CreateFilled(key.width, key.height, FXDIB_Rgb, 0xFFFFFFFF))
-    return nullptr;
   CFX_FxgeDevice device;
   device.Attach(bitmap.get());
-  {
+  if (!drawn) {
     // The recording is drawn without the document.
     CPDF_RenderContext context(page.get());
     context.AppendObjectList(page.get(), &matrix);

@@ -1,9 +1,11 @@
 #pragma once
 
 // Page thumbnails drawn on worker threads, kept in a cache within a memory
-// budget. A page is loaded and its content recorded under the document's
-// lock, then drawn outside it at the thumbnail's size, so the workers never
-// hold the document while they draw. Finished thumbnails wait in a queue
+// budget. A page of text and paths is drawn at once under the document's
+// lock (at a thumbnail's size that is cheaper than recording it, and a long
+// page's recording would take far more memory); any other page is loaded
+// and its content recorded under the lock, then drawn outside it, so its
+// images decode while another worker has the document. Finished thumbnails wait in a queue
 // until the owner's thread takes them into the cache (DeliverResults); the
 // ready callback (called on a worker) tells the owner to do so, typically by
 // posting to its UI thread. The cache and Find are the owner's thread only.

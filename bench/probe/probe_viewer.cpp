@@ -66,6 +66,7 @@ struct Args {
   std::string password;
   bool annots = false;
   long threads = 0;
+  std::string out;
 };
 
 bool ParseArgs(const std::vector<std::string>& in, Args* out, std::string* error) {
@@ -76,6 +77,12 @@ bool ParseArgs(const std::vector<std::string>& in, Args* out, std::string* error
         return false;
       }
       out->password = in[++i];
+    } else if (in[i] == "--out") {
+      if (i + 1 >= in.size()) {
+        *error = "missing directory after --out";
+        return false;
+      }
+      out->out = in[++i];
     } else if (in[i] == "--annots") {
       out->annots = true;
     } else if (in[i] == "--threads") {
@@ -171,6 +178,27 @@ bool WriteImage(const CFX_DIBitmap& bitmap, const FX_RECT& part, int dpi, const 
       row[x * 3] = s[x * 4 + 2];
       row[x * 3 + 1] = s[x * 4 + 1];
       row[x * 3 + 2] = s[x * 4];
+    }
+    std::fwrite(row.data(), 1, row.size(), f);
+  }
+  return std::fclose(f) == 0;
+}
+
+// Writes a 24-bit thumbnail (BGR rows) as binary PPM.
+bool WriteThumbnail(const CFX_DIBitmap& bitmap, const std::string& path) {
+  if (bitmap.GetBPP() != 24)
+    return false;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f)
+    return false;
+  std::fprintf(f, "P6\n%d %d\n255\n", bitmap.GetWidth(), bitmap.GetHeight());
+  std::vector<uint8_t> row(static_cast<size_t>(bitmap.GetWidth()) * 3);
+  for (int y = 0; y < bitmap.GetHeight(); ++y) {
+    const uint8_t* s = bitmap.GetScanline(y);
+    for (size_t x = 0; x < row.size(); x += 3) {
+      row[x] = s[x + 2];
+      row[x + 1] = s[x + 1];
+      row[x + 2] = s[x];
     }
     std::fwrite(row.data(), 1, row.size(), f);
   }
@@ -294,18 +322,19 @@ int ViewerThumbs(const std::vector<std::string>& in) {
   return 0;
 }
 
-// viewer-thumbs-pool FILE [--threads N]: every thumbnail of the pages panel
-// (zoom 0.125, each page at its size in the grid) drawn by the panel's
-// worker pool (one worker per hardware thread less one unless given) into
-// its cache. Prints the largest thumbnail ("box: W x H"), so a peer can draw
-// the same pages at the same pixel size.
+// viewer-thumbs-pool FILE [--threads N] [--out DIR]: every thumbnail of the
+// pages panel (zoom 0.125, each page at its size in the grid) drawn by the
+// panel's worker pool (one worker per hardware thread less one unless given)
+// into its cache. Prints the largest thumbnail ("box: W x H"), so a peer can
+// draw the same pages at the same pixel size. With --out each thumbnail is
+// written to DIR as page-N.ppm (N from 1), to compare drawings.
 int ViewerThumbsPool(const std::vector<std::string>& in) {
   Args a;
   std::string error;
   if (!ParseArgs(in, &a, &error))
     return Fail(error);
   if (a.positional.size() != 1)
-    return Fail("usage: pdfprobe-viewer viewer-thumbs-pool FILE [--threads N] [--password P]");
+    return Fail("usage: pdfprobe-viewer viewer-thumbs-pool FILE [--threads N] [--out DIR] [--password P]");
   const auto start = Clock::now();
   OpenedDocument doc;
   error = doc.Open(a.positional[0], a.password);
@@ -332,8 +361,22 @@ int ViewerThumbsPool(const std::vector<std::string>& in) {
     boxHeight = std::max(boxHeight, r.Height());
     pool.Request({i, r.Width(), r.Height(), 0, 0});
   }
+  std::vector<ThumbKey> keys;
+  for (int i = 0; i < count; ++i) {
+    FX_RECT r;
+    viewer->GetPage(i)->GetPageRect(r, 1);
+    keys.push_back({i, r.Width(), r.Height(), 0, 0});
+  }
   pool.WaitIdle();
   const int delivered = pool.DeliverResults();
+  if (!a.out.empty()) {
+    for (const ThumbKey& key : keys) {
+      const CFX_DIBitmap* pThumb = pool.Find(key);
+      const std::string path = a.out + "/page-" + std::to_string(key.page + 1) + ".ppm";
+      if (!pThumb || !WriteThumbnail(*pThumb, path))
+        return Fail("cannot write " + path);
+    }
+  }
   std::printf("pages: %d\n", count);
   std::printf("thumbnails: %d\n", delivered);
   std::printf("threads: %d\n", pool.GetThreadCount());

@@ -91,6 +91,20 @@ void FreeLargeBuffer(void* p, size_t mapped) {
   for (const Kept& k : dropped) munmap(k.p, k.size);
 }
 
+void* ResizeLargeBuffer(void* p, size_t mapped, size_t bytes, size_t* pMapped) {
+  *pMapped = 0;
+  if (!kMapLargeBuffers || !p || !mapped || bytes < kLargeBufferBytes) return nullptr;
+  const size_t size = PageRounded(bytes);
+  if (size == mapped) {
+    *pMapped = mapped;
+    return p;
+  }
+  void* moved = mremap(p, mapped, size, MREMAP_MAYMOVE);
+  if (moved == MAP_FAILED) return nullptr;
+  *pMapped = size;
+  return moved;
+}
+
 size_t KeptLargeBufferBytes() {
   Cache& cache = TheCache();
   std::lock_guard<std::mutex> lock(cache.mutex);

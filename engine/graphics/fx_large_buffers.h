@@ -35,6 +35,13 @@ constexpr size_t kKeptLargeBufferBytes = size_t{32} << 20;
 void* AllocateLargeBuffer(size_t bytes, bool zero, size_t* pMapped);
 // Gives back a buffer of AllocateLargeBuffer with its mapped size.
 void FreeLargeBuffer(void* p, size_t mapped);
+// Moves a mapped buffer (`mapped` bytes, not 0) to a mapping of at least
+// `bytes` (from kLargeBufferBytes up) that holds its contents: the pages
+// move without a copy, and the old mapping is gone rather than kept (a
+// block that grows, as a long page's recording does, would otherwise leave
+// each smaller step behind in the kept ones). The new mapped size in
+// *pMapped; null, with the buffer as it was, when it cannot be moved.
+void* ResizeLargeBuffer(void* p, size_t mapped, size_t bytes, size_t* pMapped);
 // Mapped bytes kept for reuse now (for tests).
 size_t KeptLargeBufferBytes();
 

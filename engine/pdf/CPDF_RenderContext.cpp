@@ -413,6 +413,19 @@ BOOL CPDF_RenderContext::Render(CFX_RenderDevice* pDevice, const CPDF_RenderOpti
   return ok;
 }
 
+int CPDF_RenderContext::RenderPlainPage(CFX_DIBitmap* pBitmap, CPDF_Page* pPage, int pageIndex,
+                                        const CFX_Matrix& user2Device, const CPDF_RenderOptions* pOptions) {
+  if (!pPage) return -1;
+  switch (engine::detail::DrawPlainPage(pPage->GetDocument(), pPage->GetFormDict(), pageIndex, pBitmap, user2Device,
+                                        pOptions)) {
+    case engine::detail::DirectDraw::kDrawn: return 1;
+    case engine::detail::DirectDraw::kNotPlain: return 0;
+    case engine::detail::DirectDraw::kStopped: return -2;
+    case engine::detail::DirectDraw::kFailed: break;
+  }
+  return -1;
+}
+
 BOOL CPDF_RenderContext::RenderContentFragment(CFX_RenderDevice* pDevice, CPDF_Document* pDoc, const BYTE* pData,
                                                DWORD size, CPDF_Dictionary* pResources, const CFX_Matrix* pUser2Device,
                                                const CPDF_RenderOptions* pOptions) {

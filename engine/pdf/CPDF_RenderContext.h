@@ -59,6 +59,19 @@ class CPDF_RenderContext {
                                     CPDF_Dictionary* pResources, const CFX_Matrix* pUser2Device,
                                     const CPDF_RenderOptions* pOptions = nullptr);
 
+  // Draws a plain page's content (annotations excluded) straight into a
+  // 24-bit RGB bitmap of thumbnail size through pUser2Device, without
+  // recording it: no transparency, and no images, forms, shadings or
+  // patterns among its resources. 1 when drawn; 0 when the page is not plain
+  // (nothing drawn: record and draw it instead); -1 when it could not be
+  // drawn (its content failed part-way: the recording keeps what came
+  // before the fault); -2 when the document changed while the drawing let
+  // another thread (the UI) at it, so the page may be another now. The
+  // bitmap may hold part of the page after -1 and -2. pageIndex: the page's
+  // index, or -1 to look it up.
+  static int RenderPlainPage(CFX_DIBitmap* pBitmap, CPDF_Page* pPage, int pageIndex, const CFX_Matrix& user2Device,
+                             const CPDF_RenderOptions* pOptions = nullptr);
+
   // Step interface used by the progressive renderer: the number of steps
   // (recording a layer counts as one, then one per band of rows) is open;
   // DoStep does the next step and returns FALSE when nothing is left.

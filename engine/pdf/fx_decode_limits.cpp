@@ -416,8 +416,8 @@ fz_buffer* ReadContentsPrefix(fz_context* ctx, pdf_document* doc, pdf_obj* conte
   return buf;
 }
 
-// Original recording-device operations that draw, the same for every
-// recording device (BoundRecording keeps them).
+// Original drawing operations of a kind of device, the same for every
+// device of the kind (BoundRecording and BoundDrawing keep them).
 struct RecordOps {
   decltype(fz_device::fill_path) fill_path;
   decltype(fz_device::stroke_path) stroke_path;
@@ -429,6 +429,8 @@ struct RecordOps {
 };
 RecordOps g_recordOps;
 std::once_flag g_recordOpsOnce;
+RecordOps g_drawOps;
+std::once_flag g_drawOpsOnce;
 
 // Whether one more drawing operation may be recorded. The one past the cap
 // ends the recording (MuPDF's abort error, which the interpreter passes on
@@ -443,33 +445,59 @@ bool RecordOperation(fz_context* ctx) {
   fz_throw(ctx, FZ_ERROR_ABORT, "the page has more drawing operations than can be recorded");
 }
 
+template <RecordOps& Ops>
 void RecordFillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd, fz_matrix ctm,
                     fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
-  if (RecordOperation(ctx)) g_recordOps.fill_path(ctx, dev, path, evenOdd, ctm, cs, color, alpha, cp);
+  if (RecordOperation(ctx)) Ops.fill_path(ctx, dev, path, evenOdd, ctm, cs, color, alpha, cp);
 }
+template <RecordOps& Ops>
 void RecordStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke,
                       fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
-  if (RecordOperation(ctx)) g_recordOps.stroke_path(ctx, dev, path, stroke, ctm, cs, color, alpha, cp);
+  if (RecordOperation(ctx)) Ops.stroke_path(ctx, dev, path, stroke, ctm, cs, color, alpha, cp);
 }
+template <RecordOps& Ops>
 void RecordFillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
                     const float* color, float alpha, fz_color_params cp) {
-  if (RecordOperation(ctx)) g_recordOps.fill_text(ctx, dev, text, ctm, cs, color, alpha, cp);
+  if (RecordOperation(ctx)) Ops.fill_text(ctx, dev, text, ctm, cs, color, alpha, cp);
 }
+template <RecordOps& Ops>
 void RecordStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke,
                       fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
-  if (RecordOperation(ctx)) g_recordOps.stroke_text(ctx, dev, text, stroke, ctm, cs, color, alpha, cp);
+  if (RecordOperation(ctx)) Ops.stroke_text(ctx, dev, text, stroke, ctm, cs, color, alpha, cp);
 }
+template <RecordOps& Ops>
 void RecordFillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, float alpha,
                      fz_color_params cp) {
-  if (RecordOperation(ctx)) g_recordOps.fill_shade(ctx, dev, shade, ctm, alpha, cp);
+  if (RecordOperation(ctx)) Ops.fill_shade(ctx, dev, shade, ctm, alpha, cp);
 }
+template <RecordOps& Ops>
 void RecordFillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, float alpha,
                      fz_color_params cp) {
-  if (RecordOperation(ctx)) g_recordOps.fill_image(ctx, dev, image, ctm, alpha, cp);
+  if (RecordOperation(ctx)) Ops.fill_image(ctx, dev, image, ctm, alpha, cp);
 }
+template <RecordOps& Ops>
 void RecordFillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, fz_colorspace* cs,
                          const float* color, float alpha, fz_color_params cp) {
-  if (RecordOperation(ctx)) g_recordOps.fill_image_mask(ctx, dev, image, ctm, cs, color, alpha, cp);
+  if (RecordOperation(ctx)) Ops.fill_image_mask(ctx, dev, image, ctm, cs, color, alpha, cp);
+}
+
+// Puts the counting operations in front of the device's own, kept in ops
+// from the first device of its kind; a device of another kind is left as
+// it is.
+template <RecordOps& Ops>
+void CountOperations(fz_device* dev, std::once_flag& once) {
+  std::call_once(once, [dev] {
+    Ops = RecordOps{dev->fill_path,  dev->stroke_path, dev->fill_text,      dev->stroke_text,
+                    dev->fill_shade, dev->fill_image,  dev->fill_image_mask};
+  });
+  if (dev->fill_path != Ops.fill_path || dev->fill_image != Ops.fill_image) return;
+  dev->fill_path = RecordFillPath<Ops>;
+  dev->stroke_path = RecordStrokePath<Ops>;
+  dev->fill_text = RecordFillText<Ops>;
+  dev->stroke_text = RecordStrokeText<Ops>;
+  dev->fill_shade = RecordFillShade<Ops>;
+  dev->fill_image = RecordFillImage<Ops>;
+  dev->fill_image_mask = RecordFillImageMask<Ops>;
 }
 
 // A form run once the recording interpreted its cap is left out; each run
@@ -503,20 +531,9 @@ void DoFormCounted(fz_context* ctx, pdf_processor* proc, const char* name, pdf_o
 
 }  // namespace
 
-void BoundRecording(fz_device* dev) {
-  std::call_once(g_recordOpsOnce, [dev] {
-    g_recordOps = RecordOps{dev->fill_path,  dev->stroke_path, dev->fill_text,      dev->stroke_text,
-                            dev->fill_shade, dev->fill_image,  dev->fill_image_mask};
-  });
-  if (dev->fill_path != g_recordOps.fill_path || dev->fill_image != g_recordOps.fill_image) return;
-  dev->fill_path = RecordFillPath;
-  dev->stroke_path = RecordStrokePath;
-  dev->fill_text = RecordFillText;
-  dev->stroke_text = RecordStrokeText;
-  dev->fill_shade = RecordFillShade;
-  dev->fill_image = RecordFillImage;
-  dev->fill_image_mask = RecordFillImageMask;
-}
+void BoundRecording(fz_device* dev) { CountOperations<g_recordOps>(dev, g_recordOpsOnce); }
+
+void BoundDrawing(fz_device* dev) { CountOperations<g_drawOps>(dev, g_drawOpsOnce); }
 
 bool RunPageContentsBounded(fz_context* ctx, pdf_page* page, fz_device* dev, fz_matrix ctm, const char* usage,
                             fz_cookie* cookie) {

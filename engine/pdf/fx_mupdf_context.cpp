@@ -158,7 +158,23 @@ void* CountedRealloc(void* opaque, void* old, size_t size) {
   // step, which makes adding objects one by one quadratic.
   const size_t wanted = old && size > before && size >= kGrowingBlockBytes ? std::max(size, before + before / 2) : size;
   void* p = nullptr;
-  if (!oldMapped && (wanted < kLargeBufferBytes || !kMapLargeBuffers)) {
+  if (oldMapped && wanted >= kLargeBufferBytes) {
+    // The pages move with their contents; only the block's address and size
+    // change. Under the table's lock: once moved, the old address may be
+    // mapped again by another thread, whose block must not be the one
+    // forgotten here.
+    LargeBlocks& blocks = TheLargeBlocks();
+    std::lock_guard<std::mutex> lock(blocks.mutex);
+    size_t moved = 0;
+    p = ResizeLargeBuffer(old, oldMapped, wanted, &moved);
+    if (p) {
+      blocks.mapped.erase(old);
+      blocks.mapped[p] = moved;
+    }
+  }
+  if (p) {
+    // Moved.
+  } else if (!oldMapped && (wanted < kLargeBufferBytes || !kMapLargeBuffers)) {
     p = std::realloc(old, wanted);
     if (!p) return nullptr;  // a failed realloc keeps the old block
   } else {

@@ -396,6 +396,83 @@ BOOL RecordedContent::Draw(CFX_RenderDevice* pDevice, const CFX_Matrix& user2Dev
   return ok ? TRUE : FALSE;
 }
 
+namespace {
+
+// Loads the page and, when it is plain, runs its contents into a draw
+// device over the bitmap's pixels (see DrawPlainPage).
+DirectDraw RunPlainPage(fz_context* ctx, pdf_document* doc, int index, CFX_DIBitmap* pTarget, fz_matrix user2Device,
+                        fz_cookie* cookie) {
+  DirectDraw result = DirectDraw::kFailed;
+  pdf_page* page = nullptr;
+  fz_pixmap* pix = nullptr;
+  fz_device* dev = nullptr;
+  fz_var(page);
+  fz_var(pix);
+  fz_var(dev);
+  fz_var(result);
+  fz_try(ctx) {
+    page = pdf_load_page(ctx, doc, index);
+    pdf_obj* res = pdf_page_resources(ctx, page);
+    bool plain = !page->transparency;
+    for (pdf_obj* name : {PDF_NAME(XObject), PDF_NAME(Shading), PDF_NAME(Pattern)})
+      plain = plain && pdf_dict_len(ctx, pdf_dict_get(ctx, res, name)) == 0;
+    if (!plain) {
+      result = DirectDraw::kNotPlain;
+    } else {
+      fz_rect mediabox;
+      fz_matrix pageCtm;
+      pdf_page_transform(ctx, page, &mediabox, &pageCtm);
+      pix = fz_new_pixmap_with_data(ctx, fz_device_bgr(ctx), pTarget->GetWidth(), pTarget->GetHeight(), nullptr, 0,
+                                    pTarget->GetPitch(), pTarget->GetBuffer());
+      dev = NewTintSamplingDrawDevice(ctx, fz_identity, pix, true);
+      BoundImageDecoding(dev);
+      BoundDrawing(dev);
+      // As a recording is made (in user space) and then drawn through the
+      // matrix.
+      RunPageContentsBounded(ctx, page, dev, fz_concat(fz_invert_matrix(pageCtm), user2Device), "View", cookie);
+      fz_close_device(ctx, dev);
+      result = DirectDraw::kDrawn;
+    }
+  }
+  fz_always(ctx) {
+    fz_drop_device(ctx, dev);
+    fz_drop_pixmap(ctx, pix);
+    if (page) fz_drop_page(ctx, &page->super);
+  }
+  fz_catch(ctx) { result = DirectDraw::kFailed; }
+  return result;
+}
+
+}  // namespace
+
+DirectDraw DrawPlainPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, int pageIndex, CFX_DIBitmap* pTarget,
+                         const CFX_Matrix& user2Device, const CPDF_RenderOptions* pOptions) {
+  if (!pDoc || !pPageDict || !pTarget || pTarget->GetFormat() != FXDIB_Rgb || !pTarget->GetBuffer())
+    return DirectDraw::kFailed;
+  if (pOptions && pOptions->m_ColorMode != RENDER_COLOR_NORMAL) return DirectDraw::kNotPlain;
+  // The whole bitmap in one pass: a thumbnail, not a page at a high zoom.
+  if (static_cast<int64_t>(pTarget->GetWidth()) * pTarget->GetHeight() > kScratchPixels) return DirectDraw::kNotPlain;
+  pDoc->GetMutex().lock();
+  // Released at the end unless the checkpoint gave the lock up for good.
+  std::unique_lock<CPDF_DocumentMutex> lock(pDoc->GetMutex(), std::adopt_lock);
+  const int index = pageIndex >= 0 ? pageIndex : pDoc->GetPageIndex(pPageDict);
+  if (index < 0 || !pDoc->SyncToBackendForDrawing()) return DirectDraw::kFailed;
+  pdf_document* doc = BackendOf(pDoc);
+  fz_context* ctx = GetMuPDFContext();
+  if (!doc || !ctx) return DirectDraw::kFailed;
+  // As a recording does, the drawing lets a waiting thread (the UI) at the
+  // document between pieces of the file it reads, and stops if the
+  // document changed meanwhile.
+  RecordingCheckpoint checkpoint(pDoc, nullptr);
+  ScopedPageDecoding decoding(static_cast<int64_t>(pTarget->GetWidth()) * pTarget->GetHeight());
+  const float oldMinWidth = fz_graphics_min_line_width(ctx);
+  if (pOptions && (pOptions->m_Flags & RENDER_THINLINE)) fz_set_graphics_min_line_width(ctx, 1.0f);
+  DirectDraw result = RunPlainPage(ctx, doc, index, pTarget, ToFz(user2Device), checkpoint.GetCookie());
+  fz_set_graphics_min_line_width(ctx, oldMinWidth);
+  if (checkpoint.Stopped()) result = DirectDraw::kStopped;
+  return result;
+}
+
 std::unique_ptr<CFX_DIBitmap> DecodeImageStream(CPDF_Document* pDoc, const CPDF_Stream* pStream,
                                                 const CPDF_Object* pColorSpace) {
   if (!pStream) return nullptr;

@@ -69,6 +69,21 @@ class RecordedContent {
   std::unique_ptr<Impl> m_pImpl;
 };
 
+// Draws a plain page's content (annotations excluded) straight into a
+// 24-bit RGB bitmap through user2Device, without recording it, under the
+// document's lock: for small drawings (a thumbnail), where the recording of
+// a long page costs more memory and time than drawing it. Plain: no
+// transparency, and no images, forms, shadings or patterns among its
+// resources (what the recording prepares for drawing outside the document:
+// images decoded and tint transforms sampled; blends in groups). kNotPlain
+// (nothing drawn) for other pages and in other colour modes; kFailed when
+// the page cannot be read or its content fails part-way, kStopped when the
+// document changed while the drawing let another thread at it (the bitmap
+// may hold part of the page either way).
+enum class DirectDraw { kDrawn, kNotPlain, kFailed, kStopped };
+DirectDraw DrawPlainPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, int pageIndex, CFX_DIBitmap* pTarget,
+                         const CFX_Matrix& user2Device, const CPDF_RenderOptions* pOptions);
+
 // Decodes an image stream into a bitmap (see CPDF_ImageObject::LoadDIBitmap).
 // pColorSpace, when given, replaces a colour space given by resource name.
 std::unique_ptr<CFX_DIBitmap> DecodeImageStream(CPDF_Document* pDoc, const CPDF_Stream* pStream,

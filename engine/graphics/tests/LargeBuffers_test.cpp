@@ -93,3 +93,26 @@ TEST(LargeBuffers, BitmapsAndBackendBlocksKeepTheirBytesWhenTheyGrowShrinkAndGo)
   EXPECT_EQ(fz_pixmap_samples(ctx, pix)[0], 0x80);
   fz_drop_pixmap(ctx, pix);
 }
+
+TEST(LargeBuffers, AGrowingBackendBlockLeavesNothingBehindAmongTheKept) {
+  if (!engine::detail::kMapLargeBuffers) GTEST_SKIP() << "every buffer comes from malloc in this build";
+  fz_context* ctx = engine::detail::GetMuPDFContext();
+  ASSERT_NE(ctx, nullptr);
+  // A block grown step by step, as a long page's recording grows: its
+  // contents move along, and no smaller step stays behind among the kept.
+  size_t size = 2 * kLargeBufferBytes;
+  auto* p = static_cast<unsigned char*>(fz_malloc(ctx, size));
+  ASSERT_NE(p, nullptr);
+  const size_t kept = KeptLargeBufferBytes();
+  for (size_t i = 0; i < size; i += 4096) p[i] = static_cast<unsigned char>(i / 4096);
+  for (size_t next : {5 * kLargeBufferBytes, 9 * kLargeBufferBytes, 14 * kLargeBufferBytes}) {
+    SCOPED_TRACE(next);
+    p = static_cast<unsigned char*>(fz_realloc(ctx, p, next));
+    ASSERT_NE(p, nullptr);
+    for (size_t i = 0; i < size; i += 4096) ASSERT_EQ(p[i], static_cast<unsigned char>(i / 4096));
+    for (size_t i = size; i < next; i += 4096) p[i] = static_cast<unsigned char>(i / 4096);
+    size = next;
+    EXPECT_EQ(KeptLargeBufferBytes(), kept);
+  }
+  fz_free(ctx, p);
+}

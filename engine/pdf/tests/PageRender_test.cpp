@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "engine/graphics/CFX_FxgeDevice.h"
@@ -14,6 +15,8 @@
 #include "engine/pdf/CPDF_ImageObject.h"
 #include "engine/pdf/CPDF_ProgressiveRenderer.h"
 #include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/fx_decode_limits.h"
+#include "engine/pdf/pdf_filters.h"
 #include "engine/pdf/tests/PageTestSupport.h"
 #include "engine/pdf/tests/PdfFixtures.h"
 #include "testing/test_paths.h"
@@ -516,3 +519,172 @@ TEST(ProgressiveRenderer, ContentFailingPartWayEndsDoneWithWhatWasDrawn) {
     EXPECT_EQ(inked(*once.GetBitmap()), drawn);
   }
 }
+
+// A thumbnail of a page of text and paths is drawn at once, not recorded
+// first: it must give the recording's pixels exactly, whatever the page's
+// box, turn and line options, and leave every other page to the recording.
+namespace plainpage {
+
+const char kFont[] = "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
+const char kTextAndStrokes[] =
+    "BT /F1 18 Tf 12 150 Td (Thumbnails at once) Tj 0 -24 Td 0.2 0.4 0.8 rg (second line) Tj ET "
+    "0.3 w [4 2] 0 d 10 10 m 190 60 l 30 90 l S 1 0 0 RG 0.1 w 20 20 150 30 re S "
+    "0 0.5 0 rg 100 100 m 180 120 l 140 190 l h f";
+
+// The page drawn through its recording, as the thumbnails of other pages are.
+std::unique_ptr<CFX_DIBitmap> Recorded(CPDF_Page* page, const CFX_Matrix& matrix, int w, int h,
+                                       const CPDF_RenderOptions* options) {
+  auto bitmap = std::make_unique<CFX_DIBitmap>();
+  if (!bitmap->CreateFilled(w, h, FXDIB_Rgb, 0xFFFFFFFF)) return nullptr;
+  CFX_FxgeDevice device;
+  device.Attach(bitmap.get());
+  CPDF_RenderContext context(page);
+  context.AppendObjectList(page, &matrix);
+  if (!context.Render(&device, options)) return nullptr;
+  return bitmap;
+}
+
+bool SameBytes(const CFX_DIBitmap& a, const CFX_DIBitmap& b) {
+  for (int y = 0; y < a.GetHeight(); ++y) {
+    if (std::memcmp(a.GetScanline(y), b.GetScanline(y), static_cast<size_t>(a.GetWidth()) * 3) != 0) return false;
+  }
+  return true;
+}
+
+TEST(PageRender, APlainPageDrawnAtOnceGivesItsRecordingsPixels) {
+  struct Case {
+    const char* what;
+    std::string pageExtra;
+    int w, h, rotate;
+    DWORD flags;
+  };
+  const Case cases[] = {
+      {"thumbnail", "", 40, 40, 0, RENDER_LIMITEDIMAGECACHE},
+      {"page size", "", 200, 200, 0, 0},
+      {"turned by the view", "", 60, 40, 1, 0},
+      {"turned page and crop box", "/Rotate 270 /CropBox [10 20 170 200]", 45, 40, 0, 0},
+      {"thin lines", "", 50, 50, 0, RENDER_THINLINE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto parser = Open(OnePage(kTextAndStrokes, kFont, c.pageExtra));
+    ASSERT_TRUE(parser);
+    CPDF_Document* doc = parser->GetDocument();
+    CPDF_Page page;
+    ASSERT_TRUE(page.Load(doc, doc->GetPage(0)));
+    CFX_Matrix matrix;
+    page.GetDisplayMatrix(matrix, 0, 0, c.w, c.h, c.rotate);
+    CPDF_RenderOptions options;
+    options.m_Flags = c.flags;
+    CFX_DIBitmap direct;
+    ASSERT_TRUE(direct.CreateFilled(c.w, c.h, FXDIB_Rgb, 0xFFFFFFFF));
+    ASSERT_EQ(CPDF_RenderContext::RenderPlainPage(&direct, &page, 0, matrix, &options), 1);
+    auto recorded = Recorded(&page, matrix, c.w, c.h, &options);
+    ASSERT_TRUE(recorded);
+    EXPECT_TRUE(SameBytes(direct, *recorded));
+    // Something was drawn: not a white bitmap compared with another.
+    CFX_DIBitmap white;
+    ASSERT_TRUE(white.CreateFilled(c.w, c.h, FXDIB_Rgb, 0xFFFFFFFF));
+    EXPECT_FALSE(SameBytes(direct, white));
+  }
+}
+
+TEST(PageRender, PagesThatNeedTheirRecordingAreNotDrawnAtOnce) {
+  const std::string image = pagetest::StreamObject(
+      "/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", "\x10\xF0");
+  const std::string form =
+      pagetest::StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 50 50]", "0 0 1 rg 0 0 50 50 re f");
+  struct Case {
+    const char* what;
+    std::string content, resources, pageExtra;
+    std::vector<std::string> extra;
+  };
+  const Case cases[] = {
+      {"an image", "q 100 0 0 50 10 10 cm /Im1 Do Q", "<< /XObject << /Im1 5 0 R >> >>", "", {image}},
+      {"a form", "/Fm1 Do", "<< /XObject << /Fm1 5 0 R >> >>", "", {form}},
+      {"a shading",
+       "/Sh1 sh",
+       "<< /Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 200 0] /Function << "
+       "/FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> >>",
+       "",
+       {}},
+      {"a pattern",
+       "/Pattern cs /P1 scn 0 0 200 200 re f",
+       "<< /Pattern << /P1 << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 200 0] "
+       "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> >> >>",
+       "",
+       {}},
+      {"a transparency group", kTwoSquares, "<< >>", "/Group << /S /Transparency /CS /DeviceRGB >>", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto parser = Open(OnePage(c.content, c.resources, c.pageExtra, c.extra));
+    ASSERT_TRUE(parser);
+    CPDF_Document* doc = parser->GetDocument();
+    CPDF_Page page;
+    ASSERT_TRUE(page.Load(doc, doc->GetPage(0)));
+    CFX_Matrix matrix;
+    page.GetDisplayMatrix(matrix, 0, 0, 50, 50, 0);
+    CFX_DIBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateFilled(50, 50, FXDIB_Rgb, 0xFFFFFFFF));
+    EXPECT_EQ(CPDF_RenderContext::RenderPlainPage(&bitmap, &page, 0, matrix, nullptr), 0);
+    // Nothing drawn: the page is recorded and drawn instead.
+    for (int y = 0; y < 50; y += 7) {
+      for (int x = 0; x < 50; x += 7) ASSERT_EQ(Rgb(bitmap, x, y), 0xFFFFFFu) << x << "," << y;
+    }
+  }
+  // A plain page in another colour mode is recorded too; a bitmap with
+  // alpha or a page without a document cannot be drawn at once.
+  auto parser = Open(OnePage(kTwoSquares));
+  ASSERT_TRUE(parser);
+  CPDF_Page page;
+  ASSERT_TRUE(page.Load(parser->GetDocument(), parser->GetDocument()->GetPage(0)));
+  CFX_Matrix matrix;
+  page.GetDisplayMatrix(matrix, 0, 0, 50, 50, 0);
+  CFX_DIBitmap rgb;
+  ASSERT_TRUE(rgb.CreateFilled(50, 50, FXDIB_Rgb, 0xFFFFFFFF));
+  CPDF_RenderOptions gray;
+  gray.m_ColorMode = RENDER_COLOR_GRAY;
+  EXPECT_EQ(CPDF_RenderContext::RenderPlainPage(&rgb, &page, 0, matrix, &gray), 0);
+  CFX_DIBitmap argb;
+  ASSERT_TRUE(argb.Create(50, 50, FXDIB_Argb));
+  EXPECT_EQ(CPDF_RenderContext::RenderPlainPage(&argb, &page, 0, matrix, nullptr), -1);
+  CPDF_Page unloaded;
+  EXPECT_EQ(CPDF_RenderContext::RenderPlainPage(&rgb, &unloaded, 0, matrix, nullptr), -1);
+  EXPECT_EQ(CPDF_RenderContext::RenderPlainPage(&rgb, &page, 0, matrix, nullptr), 1);
+  EXPECT_EQ(Rgb(rgb, 12, 37), 0xFF0000u);
+}
+
+}  // namespace plainpage
+
+namespace plainpage {
+
+// A page of more drawing operations than a recording keeps: drawn at once,
+// it stops where its recording would, instead of drawing on for as long as
+// the content goes (a hostile page would hold the document that long).
+TEST(PageRender, APlainPageDrawnAtOnceStopsAtTheRecordingsCapOfOperations) {
+  std::string content;
+  content.reserve(static_cast<size_t>(engine::detail::kMaxRecordedOperations) * 15 + 64);
+  for (long i = 0; i < engine::detail::kMaxRecordedOperations; ++i) content += "0 0 10 10 re f\n";
+  content += "0 g 100 0 100 200 re f";  // one past the cap: the right half black
+  std::vector<BYTE> packed;
+  ASSERT_TRUE(PDF_FlateEncode(reinterpret_cast<const BYTE*>(content.data()), content.size(), &packed));
+  std::string stream(packed.begin(), packed.end());
+  std::vector<std::string> bodies = {
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << >> >>",
+      pagetest::StreamObject("/Filter /FlateDecode", stream)};
+  auto parser = Open(pdftest::BuildPdf(bodies));
+  ASSERT_TRUE(parser);
+  CPDF_Page page;
+  ASSERT_TRUE(page.Load(parser->GetDocument(), parser->GetDocument()->GetPage(0)));
+  CFX_Matrix matrix;
+  page.GetDisplayMatrix(matrix, 0, 0, 20, 20, 0);
+  CFX_DIBitmap bitmap;
+  ASSERT_TRUE(bitmap.CreateFilled(20, 20, FXDIB_Rgb, 0xFFFFFFFF));
+  ASSERT_EQ(CPDF_RenderContext::RenderPlainPage(&bitmap, &page, 0, matrix, nullptr), 1);
+  EXPECT_EQ(Rgb(bitmap, 15, 10), 0xFFFFFFu);
+  EXPECT_EQ(Rgb(bitmap, 0, 19), 0x000000u);  // the first cells were drawn
+}
+
+}  // namespace plainpage
