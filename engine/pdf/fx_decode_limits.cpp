@@ -550,6 +550,7 @@ bool RunPageContentsBounded(fz_context* ctx, pdf_page* page, fz_device* dev, fz_
   fz_var(defaultCs);
   fz_var(groupCs);
   fz_var(cutContents);
+  fz_var(code);
   t_content = &count;
   fz_try(ctx) {
     // As MuPDF runs a page's contents: its default colour spaces, its
@@ -588,6 +589,7 @@ bool RunPageContentsBounded(fz_context* ctx, pdf_page* page, fz_device* dev, fz_
     // The page's own contents are read up to the cap; beyond it they are
     // cut. Contents that cannot decode to a tenth of the cap are not measured.
     size_t size = 0;
+    fz_var(size);
     if (contents) {
       const size_t bound = ContentsBound(ctx, contents);
       size = bound <= kMaxContentBytes / 10 ? bound : DecodedSize(ctx, doc, contents, kMaxContentBytes);

@@ -72,6 +72,7 @@ std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, 
   fz_var(page);
   fz_var(dev);
   fz_var(ok);
+  fz_var(pageIndex);
   fz_try(ctx) {
     page = pdf_load_page(ctx, doc, index);
     fz_rect mediabox;
