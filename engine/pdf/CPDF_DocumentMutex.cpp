@@ -45,16 +45,39 @@ void CPDF_DocumentMutex::TakeOwnership() {
   }
 }
 
+bool CPDF_DocumentMutex::MustDeferToParked() const {
+  return t_background && m_Parked.load(std::memory_order_acquire) > 0 && !IsHeldByThisThread();
+}
+
+void CPDF_DocumentMutex::WaitForParkedHolders() {
+  std::unique_lock<std::mutex> parked(m_ParkMutex);
+  m_ParkChanged.wait(parked, [this] { return !MustDeferToParked(); });
+}
+
 void CPDF_DocumentMutex::lock() {
-  if (!m_Mutex.try_lock()) {
-    Waiting waiting(m_Waiters);
-    m_Mutex.lock();
+  for (;;) {
+    WaitForParkedHolders();
+    if (!m_Mutex.try_lock()) {
+      Waiting waiting(m_Waiters);
+      m_Mutex.lock();
+    }
+    // A holder may have parked between the wait and the lock: the lock is
+    // theirs to take back.
+    if (m_Depth == 0 && MustDeferToParked()) {
+      m_Mutex.unlock();
+      continue;
+    }
+    break;
   }
   TakeOwnership();
 }
 
 bool CPDF_DocumentMutex::try_lock() {
-  if (!m_Mutex.try_lock()) return false;
+  if (MustDeferToParked() || !m_Mutex.try_lock()) return false;
+  if (m_Depth == 0 && MustDeferToParked()) {
+    m_Mutex.unlock();
+    return false;
+  }
   TakeOwnership();
   return true;
 }

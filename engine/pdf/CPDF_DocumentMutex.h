@@ -72,6 +72,15 @@ class CPDF_DocumentMutex {
 
  private:
   void TakeOwnership();
+  // A background worker does not take the document while a holder is
+  // parked: the parked one is half-way through a backend call (a font, an
+  // image, an object stream read), and only the threads it yields to (the
+  // UI's) may use the document meanwhile. Another worker's drawing would
+  // run the backend into that half-done state (fonts and glyphs dropped
+  // twice). True when the calling thread must wait for that reason.
+  bool MustDeferToParked() const;
+  // Waits, holding nothing, while MustDeferToParked().
+  void WaitForParkedHolders();
 
   std::recursive_mutex m_Mutex;
   std::atomic<std::thread::id> m_Owner{};

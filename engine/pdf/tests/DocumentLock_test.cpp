@@ -343,3 +343,55 @@ TEST(DocumentLock, AnObjectReadWhileItsReaderIsParkedIsNotLost) {
   CPDF_Object* note = doc->GetIndirectObject(4);
   EXPECT_TRUE(note && note->AsDictionary() && note->AsDictionary()->GetString("Text") == "unread");
 }
+
+// A parked holder is half-way through a backend call: the UI's threads it
+// yields to may use the document, another worker may not until it resumes.
+TEST(DocumentLock, AWorkerWaitsForAParkedHolderWhileTheUIIsLetIn) {
+  CPDF_DocumentMutex mutex;
+  std::atomic<bool> yielding{false};
+  std::atomic<int> order{0};
+  int holderResumedAt = 0;
+  int workerTookItAt = 0;
+  bool workerTriedAtOnce = true;
+  std::thread holder([&] {
+    CPDF_DocumentMutex::SetBackgroundThread(true);
+    mutex.lock();
+    yielding = true;
+    while (!mutex.HasWaiters()) std::this_thread::yield();
+    EXPECT_TRUE(mutex.YieldToWaiters(nullptr, nullptr));
+    holderResumedAt = ++order;
+    mutex.unlock();
+  });
+  while (!yielding) std::this_thread::yield();
+  mutex.lock();  // the UI, let in by the parked holder
+  EXPECT_TRUE(mutex.HasParkedHolders());
+  std::atomic<bool> workerStarted{false};
+  std::thread worker([&] {
+    CPDF_DocumentMutex::SetBackgroundThread(true);
+    workerStarted = true;
+    mutex.lock();
+    workerTookItAt = ++order;
+    mutex.unlock();
+  });
+  while (!workerStarted) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  mutex.unlock();
+  // The UI gone, the parked holder is still parked for a moment: a worker
+  // is not let in meanwhile.
+  std::this_thread::sleep_for(std::chrono::microseconds(200));
+  std::thread prober([&] {
+    CPDF_DocumentMutex::SetBackgroundThread(true);
+    if (mutex.HasParkedHolders()) {
+      workerTriedAtOnce = mutex.try_lock();
+      if (workerTriedAtOnce) mutex.unlock();
+    } else {
+      workerTriedAtOnce = false;
+    }
+  });
+  prober.join();
+  worker.join();
+  holder.join();
+  EXPECT_FALSE(workerTriedAtOnce);
+  EXPECT_EQ(holderResumedAt, 1);
+  EXPECT_EQ(workerTookItAt, 2);
+}
