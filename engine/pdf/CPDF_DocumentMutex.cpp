@@ -7,7 +7,7 @@ namespace {
 // How long a yielding holder lets others have the document: until nobody
 // took it for kQuiet, but at most kLongest, so the holder's work still
 // moves on while the UI keeps touching the document.
-constexpr auto kQuiet = std::chrono::milliseconds(2);
+constexpr auto kQuiet = std::chrono::microseconds(500);
 constexpr auto kLongest = std::chrono::milliseconds(100);
 constexpr auto kPoll = std::chrono::microseconds(500);
 
