@@ -241,14 +241,16 @@ void CountedFree(void*, void* p) {
   TheHeapGiver().NoteFreed(bytes);
 }
 
-// MuPDF's store of decoded images, fonts and other reusable items, by the
-// store's own count. That count leaves out most of what a font holds (its
-// face and tables), so the store holds about twice as much as it counts
-// on documents of many fonts: 64 MiB counted was 100 MiB of heap on 2,000
-// pages of manuals. Sized so that what it really holds stays within an
-// eighth of the window's memory budget, as the view's pages, the
-// thumbnails and the pages' kept state each do.
-constexpr size_t kStoreLimit = 16u * 1024 * 1024;
+// MuPDF's store of decoded images, fonts and other reusable items: sized
+// explicitly, a fifth of the render options' default cache limit (which
+// the drawing code trims the whole heap to), the share left besides the
+// view's pages, the thumbnails and the recordings of the pages in view.
+// The store's own count leaves out most of what a font holds (its face
+// and tables): on documents of many fonts it holds about half as much
+// again as it counts. A smaller store would bound that, but then the
+// largest decoded pictures of a page no longer stay in it between the
+// screens that show the page, and are decoded again for each.
+constexpr size_t kStoreLimit = 64u * 1024 * 1024;
 
 fz_context* BaseContext() {
   static fz_locks_context locks = {nullptr, LockCallback, UnlockCallback};
