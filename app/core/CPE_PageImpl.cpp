@@ -1,8 +1,6 @@
 #include "app/core/CPE_PageImpl.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 #include "api/CReader_Annot.h"
 #include "api/CReader_AnnotHandlerMgr.h"
@@ -25,20 +23,8 @@
 CPE_PageImpl::CPE_PageImpl(CPE_DocumentImpl* pDoc, int nPageIndex)
     : m_pDoc(pDoc), m_nPageIndex(nPageIndex) {}
 
-// The content of a page read on a thread of its own (it reads the document
-// under the document's lock, letting the UI in between pieces).
-struct CPE_PageImpl::ContentJob {
-  std::atomic<bool> abort{false};
-  std::atomic<bool> done{false};
-  CPDF_Page::ContentRead result = CPDF_Page::kContentStopped;
-  std::vector<BYTE> data;
-  CPDF_Page::ContentBudget budget;  // what the read left of the page's
-  std::thread thread;
-};
-
 CPE_PageImpl::~CPE_PageImpl() {
   m_pDoc->ForgetPageState(this);
-  StopContentJob();
   ReleaseAnnots();
   m_pTextPage.reset();
   m_pPage.reset();
@@ -78,7 +64,6 @@ CPDF_Page* CPE_PageImpl::GetPDFPage() {
 }
 
 CPDF_Page* CPE_PageImpl::LoadPDFPage() {
-  StopContentJob();
   m_pPage.reset();
   CPDF_Document* pPDFDoc = m_pDoc->GetPDFDocument();
   CPDF_Dictionary* pPageDict = pPDFDoc ? pPDFDoc->GetPage(m_nPageIndex) : nullptr;
@@ -96,74 +81,26 @@ CPDF_Page* CPE_PageImpl::LoadPDFPage() {
   return m_pPage.get();
 }
 
-int CPE_PageImpl::ParsePage() { return Parse(true); }
+int CPE_PageImpl::ParsePage() { return Parse(); }
 
-int CPE_PageImpl::ParsePageWithoutWaiting() { return Parse(false); }
+int CPE_PageImpl::ParsePageWithoutWaiting() { return Parse(); }
 
-void CPE_PageImpl::StopContentJob() {
-  if (!m_pContentJob)
-    return;
-  m_pContentJob->abort.store(true, std::memory_order_release);
-  if (m_pContentJob->thread.joinable())
-    m_pContentJob->thread.join();
-  m_pContentJob.reset();
-}
-
-int CPE_PageImpl::Parse(bool bWait) {
+int CPE_PageImpl::Parse() {
   if (m_bParsed)
     return 0;
   CPDF_Page* pPage = GetPDFPage();
   if (!pPage)
     return 0;
-  std::vector<BYTE> data;
-  CPDF_Page::ContentBudget budget;
-  if (!pPage->IsParsed()) {
-    if (m_pContentJob) {
-      // Read in the background: taken when there (or waited for).
-      if (!bWait && !m_pContentJob->done.load(std::memory_order_acquire))
-        return 0;
-      m_pContentJob->thread.join();
-      const CPDF_Page::ContentRead result = m_pContentJob->result;
-      data = std::move(m_pContentJob->data);
-      budget = m_pContentJob->budget;
-      m_pContentJob.reset();
-      if (result != CPDF_Page::kContentRead) {
-        // The document changed while the UI had it: read again.
-        data.clear();
-        if (!bWait)
-          return 0;
-        budget = CPDF_Page::ContentBudget();
-        CPDF_Page::ReadContent(pPage->PlanContent(), 0, nullptr, &data, &budget);
-      }
-    } else {
-      CPDF_Page::ContentPlan plan = pPage->PlanContent();
-      const CPDF_Page::ContentRead result =
-          CPDF_Page::ReadContent(plan, bWait ? 0 : kQuickContentBytes, nullptr, &data, &budget);
-      if (result != CPDF_Page::kContentRead) {
-        // Long content (or a document that changed meanwhile): read on a
-        // thread of its own while the caller goes on.
-        data.clear();
-        budget = CPDF_Page::ContentBudget();
-        auto pJob = std::make_unique<ContentJob>();
-        ContentJob* pRaw = pJob.get();
-        pJob->thread = std::thread([pRaw, plan = std::move(plan)] {
-          pRaw->result = CPDF_Page::ReadContent(plan, 0, &pRaw->abort, &pRaw->data, &pRaw->budget);
-          pRaw->done.store(true, std::memory_order_release);
-        });
-        m_pContentJob = std::move(pJob);
-        return 0;
-      }
-    }
-  }
   // Set first: a notice that asks for the parse again gets 0.
   m_bParsed = 1;
   CPE_AppImpl* pApp = GetHostApp();
   if (pApp)
     pApp->NotifyPageWillParse(this);
-  // The objects are made when something reads them (text, find, editing):
-  // the window draws the page from its recording.
+  // The content is read and its objects made when something reads them
+  // (text, find, editing): the window draws the page from its recording,
+  // so a page only looked at holds none of its content.
   if (!pPage->IsParsed())
-    pPage->ParseContentDataOnUse(std::move(data), budget);
+    pPage->ParseContentOnUse();
   m_nContentBytes = pPage->EstimateMemory();
   m_bContentDeferred = pPage->HasDeferredContent();
   if (pApp)
@@ -231,7 +168,6 @@ bool CPE_PageImpl::ReleasePageState() {
   // comments close their note windows nobody sees).
   if (CPE_AppImpl* pApp = GetHostApp())
     pApp->RaisePageStateWillRelease(this);
-  StopContentJob();
   m_pTextPage.reset();
   if (m_pPage) {
     if (m_pPage->GetParseState() != CONTENT_NOT_PARSED)

@@ -57,9 +57,6 @@ class CPE_PageImpl : public IPDE_PEPage {
   CPDF_Page* GetPDFPage() override;
   int ParsePage() override;
   int ParsePageWithoutWaiting() override;
-  // Decoded content bytes read at once by ParsePageWithoutWaiting; longer
-  // content is read in the background.
-  static constexpr uint64_t kQuickContentBytes = 8u * 1024 * 1024;
   CPDF_Page* GetAnnotListPage() override { return m_pAnnotListPage.get(); }
   int GetPageIndex() override { return m_nPageIndex; }
   CReader_Annot* AddAnnotFromDict(CPDF_Dictionary* pAnnotDict, int nPos) override;
@@ -125,10 +122,7 @@ class CPE_PageImpl : public IPDE_PEPage {
   void ClearWidgetsModified() { m_bWidgetsModified = 0; }
 
  private:
-  struct ContentJob;
-  int Parse(bool bWait);
-  // Stops the background reading of the content and waits for its thread.
-  void StopContentJob();
+  int Parse();
   CReader_AnnotHandlerMgr* GetAnnotHandlerMgr();
   // Builds the list over the annotation-list page when there is none yet.
   bool EnsureAnnotListForAdding();
@@ -160,14 +154,12 @@ class CPE_PageImpl : public IPDE_PEPage {
   void* m_pXFAPage = nullptr;
   std::unique_ptr<IReader_TextPage> m_pTextPage;
   int m_bParsed = 0;
-  std::unique_ptr<ContentJob> m_pContentJob;
   int m_bKeep = 0;
   // The views showing the page now (each locks it once while it shows it):
   // the keep flag says whether the last one to tell locked or unlocked.
   int m_nShown = 0;
-  // Bytes of the parsed content, estimated when it was parsed: the kept
-  // content bytes while the objects are not made yet (estimated again once
-  // a reader made them).
+  // Bytes of the parsed content, estimated when it was parsed: none while
+  // the objects are not made yet (estimated again once a reader made them).
   mutable size_t m_nContentBytes = 0;
   mutable bool m_bContentDeferred = false;
   int m_bAnnotsModified = 0;

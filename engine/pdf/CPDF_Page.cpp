@@ -414,6 +414,10 @@ void CPDF_Page::StartParse(CPDF_ParseOptions*, BOOL bReParse) {
   StartParseData(std::move(data), CFX_Matrix(), nullptr, 0, &m_ParseChain);
 }
 
+void CPDF_Page::ReadDeferredContent(std::vector<BYTE>* pData, ContentBudget* pBudget) {
+  if (m_pFormDict) ReadContent(PlanContent(), 0, nullptr, pData, pBudget);
+}
+
 void CPDF_Page::ParseContent(CPDF_ParseOptions* pOptions, BOOL bReParse) {
   StartParse(pOptions, bReParse);
   ContinueParse(nullptr);

@@ -140,6 +140,12 @@ class CPDF_Page : public CPDF_PageObjectHolder {
   void ParseContentDataOnUse(std::vector<BYTE> data, const ContentBudget& budget = ContentBudget()) {
     DeferParseData(std::move(data), budget);
   }
+  // The same with the content still unread: it is read from the document
+  // (as ParseContent reads it) when the objects are first needed.
+  void ParseContentOnUse() { DeferParse(); }
+
+ protected:
+  void ReadDeferredContent(std::vector<BYTE>* pData, ContentBudget* pBudget) override;
 
  private:
   CFX_FloatRect m_BBox;

@@ -99,6 +99,7 @@ FX_POSITION CPDF_PageObjectHolder::MoveObjectAfter(FX_POSITION pos, FX_POSITION 
 void CPDF_PageObjectHolder::ClearObjects() {
   // Deferred content goes unparsed.
   m_bDeferred = false;
+  m_bDeferredRead = false;
   m_DeferredData = std::vector<BYTE>();
   FX_POSITION pos = m_ObjectList.GetHeadPosition();
   while (pos) delete static_cast<CPDF_PageObject*>(m_ObjectList.GetNext(pos));
@@ -194,11 +195,21 @@ void CPDF_PageObjectHolder::DeferParseData(std::vector<BYTE> data, const Content
   m_ParseState = CONTENT_PARSED;
 }
 
+void CPDF_PageObjectHolder::DeferParse() {
+  DeferParseData(std::vector<BYTE>(), ContentBudget());
+  m_bDeferredRead = true;
+}
+
 void CPDF_PageObjectHolder::ParseDeferred() {
   if (!m_bDeferred) return;
   std::vector<BYTE> data = std::move(m_DeferredData);
   m_DeferredData = std::vector<BYTE>();
   m_bDeferred = false;
+  if (m_bDeferredRead) {
+    m_bDeferredRead = false;
+    m_DeferredBudget = ContentBudget();
+    ReadDeferredContent(&data, &m_DeferredBudget);
+  }
   // As ParseContentData: the forms the parse meets take what is left of
   // the page's budget.
   m_ParseChain.clear();

@@ -152,6 +152,16 @@ class CPDF_PageObjectHolder {
   // list. Objects present are cleared. Drawing does not need the objects
   // (it runs the recordings), so a page only looked at is never parsed.
   void DeferParseData(std::vector<BYTE> data, const ContentBudget& budget);
+  // The same without the bytes: they are read (ReadDeferredContent) only
+  // when the objects are first needed, so a page that is only drawn holds
+  // none of its content.
+  void DeferParse();
+  // Reads the content of a parse deferred by DeferParse, with the budget
+  // the read left; the holder itself has nothing to read.
+  virtual void ReadDeferredContent(std::vector<BYTE>* pData, ContentBudget* pBudget) {
+    (void)pData;
+    (void)pBudget;
+  }
   // Makes the objects of deferred content now.
   void EnsureObjects() const {
     if (m_bDeferred) const_cast<CPDF_PageObjectHolder*>(this)->ParseDeferred();
@@ -176,6 +186,8 @@ class CPDF_PageObjectHolder {
   // Content bytes waiting to be parsed, with what their read left of the
   // budget.
   bool m_bDeferred = false;
+  // Deferred by DeferParse: the bytes are still in the document.
+  bool m_bDeferredRead = false;
   std::vector<BYTE> m_DeferredData;
   ContentBudget m_DeferredBudget;
 };

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/graphics/fx_large_buffers.h"
@@ -190,15 +193,79 @@ void* CountedRealloc(void* opaque, void* old, size_t size) {
   return p;
 }
 
+// Freed memory given back to the system. The backend's fonts, recordings
+// and decoded images come and go on the drawing threads between objects
+// that stay (the objects those threads read from the file), so the heap's
+// free space ends up in holes that malloc keeps: a document paged through
+// once held as much free heap as live backend memory. A thread of its own
+// gives the holes' pages back (malloc_trim) once enough was freed since it
+// last did, at most a few times a second, so no drawing or UI thread waits
+// for the walk.
+class HeapGiver {
+ public:
+  static constexpr size_t kFreedBytes = size_t{16} << 20;
+  static constexpr size_t kNotedBytes = size_t{256} << 10;
+  static constexpr auto kInterval = std::chrono::milliseconds(250);
+
+  void NoteFreed(size_t bytes) {
+    // Counted per thread first: every free of the backend comes here.
+    thread_local size_t t_unnoted = 0;
+    t_unnoted += bytes;
+    if (t_unnoted < kNotedBytes) return;
+    const size_t freed = m_Freed.fetch_add(t_unnoted, std::memory_order_relaxed) + t_unnoted;
+    t_unnoted = 0;
+    if (freed < kFreedBytes || m_Asked.exchange(true, std::memory_order_acq_rel)) return;
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (!m_bStarted) {
+      m_bStarted = true;
+      std::thread([this] { Run(); }).detach();
+    }
+    m_Wake.notify_one();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    for (;;) {
+      m_Wake.wait(lock, [this] { return m_Asked.load(std::memory_order_acquire); });
+      lock.unlock();
+      m_Freed.store(0, std::memory_order_relaxed);
+      malloc_trim(0);
+      std::this_thread::sleep_for(kInterval);
+      m_Asked.store(false, std::memory_order_release);
+      lock.lock();
+    }
+  }
+
+  std::atomic<size_t> m_Freed{0};
+  std::atomic<bool> m_Asked{false};
+  std::mutex m_Mutex;
+  std::condition_variable m_Wake;
+  bool m_bStarted = false;
+};
+
+// Never destroyed: its thread runs until the process ends.
+HeapGiver& TheHeapGiver() {
+  static HeapGiver* giver = new HeapGiver;
+  return *giver;
+}
+
 void CountedFree(void*, void* p) {
   if (!p) return;
-  g_heapBytes.fetch_sub(FreeBlock(p), std::memory_order_relaxed);
+  const size_t bytes = FreeBlock(p);
+  g_heapBytes.fetch_sub(bytes, std::memory_order_relaxed);
+  TheHeapGiver().NoteFreed(bytes);
 }
 
 // MuPDF's store of decoded images, fonts and other reusable items: sized
 // explicitly, a fifth of the render options' default cache limit (which
 // the drawing code trims the whole heap to), the share left besides the
 // view's pages, the thumbnails and the recordings of the pages in view.
+// The store's own count leaves out most of what a font holds (its face
+// and tables): on documents of many fonts it holds about half as much
+// again as it counts. A smaller store would bound that, but then the
+// largest decoded pictures of a page no longer stay in it between the
+// screens that show the page, and are decoded again for each.
 constexpr size_t kStoreLimit = 64u * 1024 * 1024;
 
 fz_context* BaseContext() {
@@ -275,13 +342,15 @@ bool ScopedDecodeBudget::Charge(size_t size) {
 void TrimImageCache(size_t limit) {
   fz_context* ctx = GetMuPDFContext();
   if (!ctx) return;
-  int phase = 0;
-  // Each round evicts at least what is over the limit if the store can; it
-  // answers 0 once nothing more can go.
-  for (int round = 0; round < 16; ++round) {
+  // The store is shrunk in steps, each measured on the heap: its own count
+  // of what its items hold misses most of a font (the face, its tables),
+  // and its scavenging gives nothing back when asked for more than it has.
+  // A step that frees nothing means that what is left is in use.
+  for (int round = 0; round < 24; ++round) {
     const size_t held = GetMuPDFHeapBytes();
     if (held <= limit) return;
-    if (!fz_store_scavenge_external(ctx, held - limit, &phase)) return;
+    fz_shrink_store(ctx, 75);
+    if (GetMuPDFHeapBytes() >= held) return;
   }
 }
 

@@ -479,12 +479,14 @@ TEST_F(PageObjectTest, ObjectsAreMadeForTheirFirstReaderIncludingTheParsedNotice
   doc_->AddDocView(&view);
   doc_->SetActiveDocView(&view);
   app_->SetActiveDocument(doc_);
-  // Parsed for drawing only: the content waits, the page counts as parsed.
+  // Parsed for drawing only: the content waits, unread, the page counts as
+  // parsed and holds nothing of it.
   CPE_PageImpl* pDrawn = doc_->GetPageImpl(1);
   EXPECT_EQ(pDrawn->ParsePageWithoutWaiting(), 1);
   EXPECT_TRUE(pDrawn->IsParsed());
   EXPECT_TRUE(pDrawn->GetPDFPage()->IsParsed());
   EXPECT_TRUE(pDrawn->GetPDFPage()->HasDeferredContent());
+  EXPECT_EQ(pDrawn->GetStateBytes(), 0u);
   const int made = pDrawn->GetPDFPage()->CountObjects();
   EXPECT_GT(made, 0);
   EXPECT_GT(pDrawn->GetStateBytes(), 0u);

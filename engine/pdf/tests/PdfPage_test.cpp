@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/CFX_ByteString.h"
@@ -194,20 +195,29 @@ TEST(PageParse, ContentParsedOnUseIsMadeByTheFirstReader) {
        }},
       {"bounds", [](CPDF_Page& page) { EXPECT_EQ(page.CalcBoundingBox(), CFX_FloatRect(0, 0, 25, 25)); }},
   };
-  for (const Reader& reader : readers) {
-    SCOPED_TRACE(reader.name);
-    CPDF_Page page;
-    ASSERT_TRUE(page.Load(parser->GetDocument(), parser->GetDocument()->GetPage(0)));
-    std::vector<BYTE> data;
-    ASSERT_EQ(CPDF_Page::ReadContent(page.PlanContent(), 0, nullptr, &data), CPDF_Page::kContentRead);
-    page.ParseContentDataOnUse(std::move(data));
-    EXPECT_TRUE(page.IsParsed());
-    EXPECT_TRUE(page.HasDeferredContent());
-    EXPECT_GT(page.EstimateMemory(), 0u);  // the kept bytes, without parsing
-    EXPECT_TRUE(page.HasDeferredContent());
-    reader.check(page);
-    EXPECT_FALSE(page.HasDeferredContent());
-    EXPECT_FALSE(page.IsContentCut());
+  // Content read first and kept, or left in the document until a reader
+  // comes (then a page only drawn holds none of it).
+  for (const bool unread : {false, true}) {
+    for (const Reader& reader : readers) {
+      SCOPED_TRACE(std::string(reader.name) + (unread ? ", unread" : ", read"));
+      CPDF_Page page;
+      ASSERT_TRUE(page.Load(parser->GetDocument(), parser->GetDocument()->GetPage(0)));
+      if (unread) {
+        page.ParseContentOnUse();
+      } else {
+        std::vector<BYTE> data;
+        ASSERT_EQ(CPDF_Page::ReadContent(page.PlanContent(), 0, nullptr, &data), CPDF_Page::kContentRead);
+        page.ParseContentDataOnUse(std::move(data));
+      }
+      EXPECT_TRUE(page.IsParsed());
+      EXPECT_TRUE(page.HasDeferredContent());
+      // The kept bytes without parsing; nothing while the content is unread.
+      EXPECT_EQ(page.EstimateMemory() > 0u, !unread);
+      EXPECT_TRUE(page.HasDeferredContent());
+      reader.check(page);
+      EXPECT_FALSE(page.HasDeferredContent());
+      EXPECT_FALSE(page.IsContentCut());
+    }
   }
 }
 

@@ -288,6 +288,17 @@ TEST(RenderCache, TheImageCacheIsTrimmedToTheLimit) {
   const size_t held = engine::detail::GetMuPDFHeapBytes();
   engine::detail::TrimImageCache(held - 1024 * 1024);
   EXPECT_LT(engine::detail::GetMuPDFHeapBytes(), held - 1024 * 1024);
+  // A limit far below what is in use (documents, recordings: here a block
+  // of the backend's own) still empties the store: asked for more than it
+  // has, the store's own scavenging gave nothing back at all.
+  ASSERT_TRUE(pagetest::Render(page.get()));
+  page->ClearRenderCache();
+  fz_context* ctx = engine::detail::GetMuPDFContext();
+  void* inUse = fz_malloc(ctx, size_t{64} << 20);
+  const size_t again = engine::detail::GetMuPDFHeapBytes();
+  engine::detail::TrimImageCache(0);
+  EXPECT_LT(engine::detail::GetMuPDFHeapBytes(), again - data.size());
+  fz_free(ctx, inUse);
 }
 
 TEST(RenderCache, ALargeBlockGrownALittleAtATimeIsSeldomCopied) {
