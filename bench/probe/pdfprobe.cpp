@@ -288,6 +288,32 @@ std::string Utf8(const CFX_WideString& text) {
   return std::string(bytes.c_str(), bytes.GetLength());
 }
 
+enum class DrawResult { kDrawn, kDamaged, kNotDone, kNoDevice };
+
+// The page drawn whole into `bitmap` (its size), with its annotations and
+// widgets when asked. Without a pause the renderer draws the page in one
+// pass per layer, as printing and export do.
+DrawResult DrawWholePage(CPDF_Page* page, CFX_DIBitmap* bitmap, bool gray, bool withAnnots) {
+  CFX_FxgeDevice device;
+  if (!device.Attach(bitmap)) return DrawResult::kNoDevice;
+  CFX_Matrix matrix;
+  page->GetDisplayMatrix(matrix, 0, 0, bitmap->GetWidth(), bitmap->GetHeight(), 0);
+  CPDF_RenderOptions options;
+  if (gray) options.m_ColorMode = RENDER_COLOR_GRAY;
+  options.m_bDrawAnnots = withAnnots ? TRUE : FALSE;
+  CPDF_RenderContext context(page);
+  context.AppendObjectList(page, &matrix);
+  std::unique_ptr<CPDF_AnnotDisplayList> annots;
+  if (withAnnots) {
+    annots = std::make_unique<CPDF_AnnotDisplayList>(page);
+    context.AppendAnnotList(annots.get(), page, &matrix, FALSE, ANNOTLIST_DRAW_ANNOTS | ANNOTLIST_DRAW_WIDGETS);
+  }
+  CPDF_ProgressiveRenderer renderer(&context, &device, &options);
+  renderer.Start(nullptr);
+  if (renderer.GetStatus() != CPDF_ProgressiveRenderer::Done) return DrawResult::kNotDone;
+  return renderer.HadErrors() ? DrawResult::kDamaged : DrawResult::kDrawn;
+}
+
 int Render(const Options& o) {
   if (o.positional.size() != 4)
     return Fail("usage: pdfprobe render FILE PAGE DPI OUT.png [--annots] [--gray] [--password P]");
@@ -313,28 +339,11 @@ int Render(const Options& o) {
   CFX_DIBitmap bitmap;
   if (!bitmap.Create(width, height, FXDIB_Rgb32)) return Fail("out of memory for the page bitmap");
   bitmap.Clear(0xFFFFFFFF);
-  CFX_FxgeDevice device;
-  if (!device.Attach(&bitmap)) return Fail("cannot draw on the page bitmap");
-
-  CFX_Matrix matrix;
-  page.GetDisplayMatrix(matrix, 0, 0, width, height, 0);
-  CPDF_RenderOptions options;
-  if (o.gray) options.m_ColorMode = RENDER_COLOR_GRAY;
-  options.m_bDrawAnnots = o.annots ? TRUE : FALSE;
-  CPDF_RenderContext context(&page);
-  context.AppendObjectList(&page, &matrix);
-  std::unique_ptr<CPDF_AnnotDisplayList> annots;
-  if (o.annots) {
-    annots = std::make_unique<CPDF_AnnotDisplayList>(&page);
-    context.AppendAnnotList(annots.get(), &page, &matrix, FALSE, ANNOTLIST_DRAW_ANNOTS | ANNOTLIST_DRAW_WIDGETS);
-  }
-  // Without a pause the renderer draws the page in one pass per layer, as
-  // printing and export do.
-  CPDF_ProgressiveRenderer renderer(&context, &device, &options);
-  renderer.Start(nullptr);
-  if (renderer.GetStatus() != CPDF_ProgressiveRenderer::Done) return Fail("page " + o.positional[1] + " could not be drawn");
+  const DrawResult drawn = DrawWholePage(&page, &bitmap, o.gray, o.annots);
+  if (drawn == DrawResult::kNoDevice) return Fail("cannot draw on the page bitmap");
+  if (drawn == DrawResult::kNotDone) return Fail("page " + o.positional[1] + " could not be drawn");
   // What could be drawn is written; the damage is told, and the run still succeeds.
-  if (renderer.HadErrors())
+  if (drawn == DrawResult::kDamaged)
     std::fprintf(stderr, "pdfprobe: page %s is damaged: part of its content could not be drawn\n",
                  o.positional[1].c_str());
 
@@ -371,22 +380,9 @@ int RenderPages(const Options& o) {
     CFX_DIBitmap bitmap;
     if (!bitmap.Create(width, height, FXDIB_Rgb)) return Fail("out of memory for page " + std::to_string(i + 1));
     bitmap.Clear(0xFFFFFFFF);
-    CFX_FxgeDevice device;
-    if (!device.Attach(&bitmap)) return Fail("cannot draw on the page bitmap");
-    CFX_Matrix matrix;
-    page.GetDisplayMatrix(matrix, 0, 0, width, height, 0);
-    CPDF_RenderOptions options;
-    options.m_bDrawAnnots = o.annots ? TRUE : FALSE;
-    CPDF_RenderContext context(&page);
-    context.AppendObjectList(&page, &matrix);
-    std::unique_ptr<CPDF_AnnotDisplayList> annots;
-    if (o.annots) {
-      annots = std::make_unique<CPDF_AnnotDisplayList>(&page);
-      context.AppendAnnotList(annots.get(), &page, &matrix, FALSE, ANNOTLIST_DRAW_ANNOTS | ANNOTLIST_DRAW_WIDGETS);
-    }
-    CPDF_ProgressiveRenderer renderer(&context, &device, &options);
-    renderer.Start(nullptr);
-    if (renderer.GetStatus() != CPDF_ProgressiveRenderer::Done || renderer.HadErrors()) ++damaged;
+    const DrawResult drawn = DrawWholePage(&page, &bitmap, false, o.annots);
+    if (drawn == DrawResult::kNoDevice) return Fail("cannot draw on the page bitmap");
+    if (drawn != DrawResult::kDrawn) ++damaged;
   }
   std::printf("render-pages: %.1f ms (%d pages, %d damaged)\n",
               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), count,
