@@ -150,6 +150,26 @@ struct ViewerDeleter {
 };
 using ViewerPtr = std::unique_ptr<IPDE_PDViewer, ViewerDeleter>;
 
+// Writes the top-left width x height of `bitmap` (BGR or BGRA rows,
+// `bytesPerPixel` 3 or 4) as binary PPM.
+bool WritePpm(const CFX_DIBitmap& bitmap, int width, int height, int bytesPerPixel, const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f)
+    return false;
+  std::fprintf(f, "P6\n%d %d\n255\n", width, height);
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* s = bitmap.GetScanline(y);
+    for (int x = 0; x < width; ++x) {
+      row[x * 3] = s[x * bytesPerPixel + 2];
+      row[x * 3 + 1] = s[x * bytesPerPixel + 1];
+      row[x * 3 + 2] = s[x * bytesPerPixel];
+    }
+    std::fwrite(row.data(), 1, row.size(), f);
+  }
+  return std::fclose(f) == 0;
+}
+
 // Writes the part of the bitmap as binary PPM (P6) or PNG (by extension).
 bool WriteImage(const CFX_DIBitmap& bitmap, const FX_RECT& part, int dpi, const std::string& path) {
   CFX_DIBitmap out;
@@ -167,42 +187,14 @@ bool WriteImage(const CFX_DIBitmap& bitmap, const FX_RECT& part, int dpi, const 
     attr.m_wDPIUnit = FXCODEC_RESUNIT_INCH;
     return FXCodec_PngEncode(&out, FALSE, &attr, &bytes) && FXCodec_WriteFile(CFX_ByteString(path.c_str()), bytes);
   }
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f)
-    return false;
-  std::fprintf(f, "P6\n%d %d\n255\n", part.Width(), part.Height());
-  std::vector<uint8_t> row(static_cast<size_t>(part.Width()) * 3);
-  for (int y = 0; y < part.Height(); ++y) {
-    const uint8_t* s = out.GetScanline(y);
-    for (int x = 0; x < part.Width(); ++x) {
-      row[x * 3] = s[x * 4 + 2];
-      row[x * 3 + 1] = s[x * 4 + 1];
-      row[x * 3 + 2] = s[x * 4];
-    }
-    std::fwrite(row.data(), 1, row.size(), f);
-  }
-  return std::fclose(f) == 0;
+  return WritePpm(out, part.Width(), part.Height(), 4, path);
 }
 
 // Writes a 24-bit thumbnail (BGR rows) as binary PPM.
 bool WriteThumbnail(const CFX_DIBitmap& bitmap, const std::string& path) {
   if (bitmap.GetBPP() != 24)
     return false;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f)
-    return false;
-  std::fprintf(f, "P6\n%d %d\n255\n", bitmap.GetWidth(), bitmap.GetHeight());
-  std::vector<uint8_t> row(static_cast<size_t>(bitmap.GetWidth()) * 3);
-  for (int y = 0; y < bitmap.GetHeight(); ++y) {
-    const uint8_t* s = bitmap.GetScanline(y);
-    for (size_t x = 0; x < row.size(); x += 3) {
-      row[x] = s[x + 2];
-      row[x + 1] = s[x + 1];
-      row[x + 2] = s[x];
-    }
-    std::fwrite(row.data(), 1, row.size(), f);
-  }
-  return std::fclose(f) == 0;
+  return WritePpm(bitmap, bitmap.GetWidth(), bitmap.GetHeight(), 3, path);
 }
 
 void PrintFigures(const char* what, double ms, int frames) {

@@ -75,6 +75,15 @@ class RedDrawer : public IPDE_ViewerOwnerDrawer {
   int calls = 0;
 };
 
+// How many pixels of the top-left width x height differ between a and b.
+long DifferingPixels(const CFX_DIBitmap& a, const CFX_DIBitmap& b, int width, int height) {
+  long differ = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      differ += a.GetPixel(x, y) != b.GetPixel(x, y);
+  return differ;
+}
+
 std::vector<PageSpec> SquarePages(int count, float size) {
   PageSpec page;
   page.width = page.height = size;
@@ -133,11 +142,7 @@ TEST_F(ViewerRenderTest, AScrollDrawsOnlyTheNewlyExposedBand) {
   std::unique_ptr<CFX_DIBitmap> reused = pScrolled->Clone();
   viewer->Invalidate();
   CFX_DIBitmap* pFresh = viewer->Render(0);
-  long differ = 0;
-  for (int y = 0; y < 400; ++y)
-    for (int x = 0; x < 600; ++x)
-      differ += reused->GetPixel(x, y) != pFresh->GetPixel(x, y);
-  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(DifferingPixels(*reused, *pFresh, 600, 400), 0);
   // After Invalidate every page in view is drawn whole.
   std::map<int, FX_RECT> whole;
   for (const auto& tile : tiles)
@@ -214,11 +219,7 @@ TEST_F(ViewerRenderTest, TheFirstFrameDrawsWhatItShowsThenThePagesWholeForTheCac
   ViewerPtr atOnce = Make(OpenPages(SquarePages(2, 500)), 600, 300);
   atOnce->GoToPageEx(0, 0);
   CFX_DIBitmap* pAtOnce = atOnce->Render(0);
-  long differ = 0;
-  for (int y = 0; y < 300; ++y)
-    for (int x = 0; x < 600; ++x)
-      differ += first->GetPixel(x, y) != pAtOnce->GetPixel(x, y);
-  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(DifferingPixels(*first, *pAtOnce, 600, 300), 0);
   // The next frame takes the page from the cache.
   viewer->Invalidate();
   viewer->Render(1);
