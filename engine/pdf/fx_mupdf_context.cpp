@@ -38,8 +38,22 @@ pthread_mutex_t* MakeLocks() {
 }
 pthread_mutex_t* const g_locks = MakeLocks();
 
-void LockCallback(void*, int lock) { pthread_mutex_lock(&g_locks[lock]); }
-void UnlockCallback(void*, int lock) { pthread_mutex_unlock(&g_locks[lock]); }
+// How often this thread holds the FreeType lock. The backend holds that lock
+// through whole JPEG 2000 decodes and glyph renders, and an allocation in
+// them that fails (a heap limit, a decode budget) makes it evict from its
+// store; evicting a font takes the FreeType lock again. The thread would
+// wait for itself, so on the thread that holds it the lock is taken again
+// at no cost.
+thread_local int t_freetypeHeld = 0;
+
+void LockCallback(void*, int lock) {
+  if (lock == FZ_LOCK_FREETYPE && t_freetypeHeld++ > 0) return;
+  pthread_mutex_lock(&g_locks[lock]);
+}
+void UnlockCallback(void*, int lock) {
+  if (lock == FZ_LOCK_FREETYPE && --t_freetypeHeld > 0) return;
+  pthread_mutex_unlock(&g_locks[lock]);
+}
 
 // Trivially destructible, so that messages flushed while the thread's context
 // is being dropped at thread exit still land in valid storage.

@@ -11,7 +11,12 @@
 
 #include <malloc.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <future>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -21,6 +26,7 @@
 #include "engine/pdf/CPDF_ContentGenerator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_DocumentMutex.h"
+#include "engine/pdf/CPDF_Font.h"
 #include "engine/pdf/CPDF_Number.h"
 #include "engine/pdf/CPDF_ProgressiveRenderer.h"
 #include "engine/pdf/CPDF_RenderContext.h"
@@ -299,6 +305,56 @@ TEST(RenderCache, TheImageCacheIsTrimmedToTheLimit) {
   engine::detail::TrimImageCache(0);
   EXPECT_LT(engine::detail::GetMuPDFHeapBytes(), again - data.size());
   fz_free(ctx, inUse);
+}
+
+TEST(RenderCache, AFontEvictedUnderTheFreeTypeLockDoesNotWaitForItself) {
+  // The backend holds its FreeType lock through a JPEG 2000 decode or a
+  // glyph render; an allocation there refused by the heap limit makes it
+  // evict from its store, and evicting an embedded font takes that lock.
+  std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+  ASSERT_TRUE(in) << "fonts-dejavu-core is installed by tools/setup.sh";
+  const std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto parser = Open(OnePage("BT /F1 40 Tf 10 80 Td (Evicted) Tj ET", "<< /Font << /F1 5 0 R >> >>", "",
+                             {"<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FirstChar 32 /LastChar 126 "
+                              "/FontDescriptor 6 0 R >>",
+                              "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 "
+                              "1232] /ItalicAngle 0 /Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 /FontFile2 7 "
+                              "0 R >>",
+                              pagetest::StreamObject("", font)}));
+  ASSERT_TRUE(parser);
+  {
+    auto page = LoadPage(parser->GetDocument());
+    ASSERT_TRUE(pagetest::Render(page.get()));
+    page->ClearRenderCache();
+  }
+  // The document's parsed fonts and the glyphs drawn keep the font too.
+  CPDF_Font::ReleaseDocumentFonts(parser->GetDocument());
+  fz_purge_glyph_cache(engine::detail::GetMuPDFContext());
+  // Now only the store holds the font. On a thread of its own, so that a
+  // thread waiting for itself fails the test instead of hanging it.
+  auto evicted = std::make_shared<std::promise<size_t>>();
+  std::future<size_t> result = evicted->get_future();
+  std::thread([evicted] {
+    fz_context* ctx = engine::detail::GetMuPDFContext();
+    const size_t before = engine::detail::GetMuPDFHeapBytes();
+    fz_lock(ctx, FZ_LOCK_FREETYPE);
+    {
+      engine::detail::ScopedHeapLimit limit(1);
+      void* block = nullptr;
+      fz_try(ctx) { block = fz_malloc(ctx, size_t{1} << 20); }
+      fz_catch(ctx) {}
+      fz_free(ctx, block);
+    }
+    fz_unlock(ctx, FZ_LOCK_FREETYPE);
+    const size_t after = engine::detail::GetMuPDFHeapBytes();
+    evicted->set_value(before > after ? before - after : 0);
+  }).detach();
+  if (result.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    ADD_FAILURE() << "the thread waits for the FreeType lock it holds";
+    std::_Exit(1);  // the lock stays taken: any later drawing would hang
+  }
+  // The font (its file alone is 700 KB) went while the lock was held.
+  EXPECT_GT(result.get(), font.size() / 2);
 }
 
 TEST(RenderCache, ALargeBlockGrownALittleAtATimeIsSeldomCopied) {
