@@ -409,6 +409,7 @@ void CPDE_ViewerImpl::Reload(int bFull) {
   if (bFull) {
     m_Pages.clear();
     m_ActivePages.clear();
+    m_PendingDrops.clear();
   }
   m_bTellAllPageStates = true;
   m_nPageCount = ReadPageCount();
@@ -455,6 +456,27 @@ void CPDE_ViewerImpl::DropAllTiles() {
     if (i < static_cast<int>(m_Pages.size()) && m_Pages[static_cast<size_t>(i)])
       m_Pages[static_cast<size_t>(i)]->DropTiles();
   }
+}
+
+void CPDE_ViewerImpl::DropPendingRecordings() {
+  int recordFirst = 0;
+  int recordLast = -1;
+  RecordWindow(&recordFirst, &recordLast);
+  for (int i : m_PendingDrops) {
+    CPDE_ToRenderPageImpl* pSlot =
+        i < static_cast<int>(m_Pages.size()) ? m_Pages[static_cast<size_t>(i)].get() : nullptr;
+    // Back in view, drawn or recorded ahead again meanwhile: kept.
+    if (!pSlot || pSlot->m_bActive)
+      continue;
+    if (i >= recordFirst && i <= recordLast) {
+      MarkActive(pSlot);
+      continue;
+    }
+    CPDF_Page* pPage = pSlot->PeekPDFPage();
+    if (pPage && pPage->HasRenderCache() && (!m_pProvider || !m_pProvider->IsPageLocked(i)))
+      pPage->DropRenderCache();
+  }
+  m_PendingDrops.clear();
 }
 
 void CPDE_ViewerImpl::MarkActive(CPDE_ToRenderPageImpl* pSlot) {
@@ -615,6 +637,7 @@ void CPDE_ViewerImpl::PlanPages() {
   // are not walked every frame.
   for (int i : m_PagesInView)
     MarkActive(GetPageSlot(i));
+  DropPendingRecordings();
   size_t kept = 0;
   for (int i : m_ActivePages) {
     CPDE_ToRenderPageImpl* pSlot =
@@ -640,7 +663,7 @@ void CPDE_ViewerImpl::PlanPages() {
       if ((i >= recordFirst && i <= recordLast) || (m_pProvider && m_pProvider->IsPageLocked(i)))
         holds = true;
       else
-        pPage->DropRenderCache();
+        m_PendingDrops.push_back(i);
     }
     if (holds)
       m_ActivePages[kept++] = i;
@@ -794,6 +817,11 @@ void CPDE_ViewerImpl::RenderPagePass(CPDE_ToRenderPageImpl* pSlot) {
   }
   // Tiles copied from the page drawn whole: once it is cached, each copies
   // its part.
+  // The wait for the page drawn whole goes first to what the frame has
+  // put off.
+  if (waitsForPage && !m_PendingDrops.empty() && pSlot->m_pPageJob &&
+      pSlot->m_pPageJob->renderer->GetStatus() == CPDF_ProgressiveRenderer::ToBeContinued)
+    DropPendingRecordings();
   if (waitsForPage && ContinuePageJob(pSlot, &pSlot->m_Pause)) {
     CPDF_Page* pPage = pSlot->GetPDFPage();
     bool pageFailed = false;

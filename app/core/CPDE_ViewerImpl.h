@@ -201,6 +201,10 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   // Notes that the page got something from this viewer to give back once
   // it is out of view (tiles, a drawing, a recording).
   void MarkActive(CPDE_ToRenderPageImpl* pSlot);
+  // Gives back the recordings of the pages that left the view (freeing a
+  // recording takes a while: done while the frame waits for a page, else
+  // when the next frame is planned).
+  void DropPendingRecordings();
   void MeasureContentBox(CPDE_ToRenderPageImpl* pSlot);
   FX_ARGB PageColor() const;
 
@@ -246,6 +250,8 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   std::vector<int> m_PagesNearView;
   // The pages marked active (MarkActive), each once, in no order.
   std::vector<int> m_ActivePages;
+  // Pages whose recordings are to be given back (DropPendingRecordings).
+  std::vector<int> m_PendingDrops;
   // The next refresh tells the state of every page (the slots changed).
   bool m_bTellAllPageStates = true;
   std::vector<FX_RECT> m_DrawnPageAreas;

@@ -525,6 +525,13 @@ TEST_F(ViewerRenderTest, ThePagesAheadTheWayTheViewGoesAreRecordedAndThoseLeftGi
     while (viewer->ContinueRender()) {
     }
   };
+  // A frame gives back recordings at the latest when the next one starts.
+  auto again = [&] {
+    viewer->Invalidate();
+    viewer->Render(1);
+    while (viewer->ContinueRender()) {
+    }
+  };
   auto inView = [&](int* pFirst, int* pLast) {
     *pFirst = *pLast = -1;
     for (int i = 0; i < viewer->GetPageCount(); ++i) {
@@ -539,6 +546,7 @@ TEST_F(ViewerRenderTest, ThePagesAheadTheWayTheViewGoesAreRecordedAndThoseLeftGi
   auto holds = [&](int page) { return pProvider->GetPDFPage(page)->HasRenderCache(); };
   for (int page = 0; page <= 20; ++page)
     show(page);
+  again();
   int first = 0;
   int last = 0;
   inView(&first, &last);
@@ -558,6 +566,7 @@ TEST_F(ViewerRenderTest, ThePagesAheadTheWayTheViewGoesAreRecordedAndThoseLeftGi
   const int wasLast = last;
   show(first - 4);
   show(first - 5);
+  again();
   inView(&first, &last);
   for (int page = last + 2; page <= wasLast + kAhead; ++page)
     EXPECT_FALSE(holds(page)) << page;
