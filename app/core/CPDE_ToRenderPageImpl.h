@@ -87,6 +87,8 @@ class CPDE_ToRenderPageImpl : public IPDE_ToRenderPage {
   int m_nPixelWidth = 0;
   int m_nPixelHeight = 0;
   int m_bInView = 0;
+  // Listed among the viewer's active pages (CPDE_ViewerImpl::MarkActive).
+  bool m_bActive = false;
   // Viewport pixels, as of the last frame.
   FX_RECT m_Rect;
 

@@ -23,6 +23,7 @@
 #include "engine/pdf/CPDF_ProgressiveRenderer.h"
 #include "engine/pdf/CPDF_RenderContext.h"
 #include "engine/pdf/CPDF_RenderOptions.h"
+#include "engine/pdf/fx_page_prefetch.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ CPDE_ViewerImpl::CPDE_ViewerImpl(IPDE_ViewerContentProvider* pProvider, int nLay
 CPDE_ViewerImpl::~CPDE_ViewerImpl() {
   // Tiles draw into the view bitmap: they go first, and the pages being
   // drawn whole use the render options.
+  StopRecordingAhead();
   DropAllTiles();
   for (auto& pSlot : m_Pages) {
     if (pSlot)
@@ -397,14 +399,18 @@ void CPDE_ViewerImpl::SetReverseView(int bReverse) {
 }
 
 void CPDE_ViewerImpl::Reload(int bFull) {
+  StopRecordingAhead();
   DropAllTiles();
   for (auto& pSlot : m_Pages) {
     if (pSlot)
       pSlot->m_pPageJob.reset();
   }
   m_PageCache.Clear();
-  if (bFull)
+  if (bFull) {
     m_Pages.clear();
+    m_ActivePages.clear();
+    m_PendingDrops.clear();
+  }
   m_bTellAllPageStates = true;
   m_nPageCount = ReadPageCount();
   m_Pages.resize(static_cast<size_t>(m_nPageCount));
@@ -445,10 +451,39 @@ void CPDE_ViewerImpl::Invalidate() {
 }
 
 void CPDE_ViewerImpl::DropAllTiles() {
-  for (auto& pSlot : m_Pages) {
-    if (pSlot && !pSlot->m_Tiles.empty())
-      pSlot->DropTiles();
+  // Tiles are made for pages in view only, which are active.
+  for (int i : m_ActivePages) {
+    if (i < static_cast<int>(m_Pages.size()) && m_Pages[static_cast<size_t>(i)])
+      m_Pages[static_cast<size_t>(i)]->DropTiles();
   }
+}
+
+void CPDE_ViewerImpl::DropPendingRecordings() {
+  int recordFirst = 0;
+  int recordLast = -1;
+  RecordWindow(&recordFirst, &recordLast);
+  for (int i : m_PendingDrops) {
+    CPDE_ToRenderPageImpl* pSlot =
+        i < static_cast<int>(m_Pages.size()) ? m_Pages[static_cast<size_t>(i)].get() : nullptr;
+    // Back in view, drawn or recorded ahead again meanwhile: kept.
+    if (!pSlot || pSlot->m_bActive)
+      continue;
+    if (i >= recordFirst && i <= recordLast) {
+      MarkActive(pSlot);
+      continue;
+    }
+    CPDF_Page* pPage = pSlot->PeekPDFPage();
+    if (pPage && pPage->HasRenderCache() && (!m_pProvider || !m_pProvider->IsPageLocked(i)))
+      pPage->DropRenderCache();
+  }
+  m_PendingDrops.clear();
+}
+
+void CPDE_ViewerImpl::MarkActive(CPDE_ToRenderPageImpl* pSlot) {
+  if (!pSlot || pSlot->m_bActive)
+    return;
+  pSlot->m_bActive = true;
+  m_ActivePages.push_back(pSlot->m_nIndex);
 }
 
 FX_ARGB CPDE_ViewerImpl::PageColor() const {
@@ -594,24 +629,50 @@ void CPDE_ViewerImpl::PlanPages() {
   int aheadFirst = 0;
   int aheadLast = -1;
   PrefetchWindow(&aheadFirst, &aheadLast);
-  for (int i = 0; i < m_nPageCount; ++i) {
-    CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i);
-    if (!pSlot->m_bInView) {
-      // A page drawn whole goes on only next to the view (where the next
-      // frames are likely to need it).
-      if (pSlot->m_pPageJob && (i < aheadFirst || i > aheadLast))
-        pSlot->m_pPageJob.reset();
-      pSlot->DropTiles();
-      pSlot->m_pAnnots.reset();
-      pSlot->m_nStatus = CPDE_ToRenderPageImpl::kNotFinished;
-      // Pages that left the view give back their recorded content, unless
-      // their page object keeps them or they are being drawn ahead.
-      if (CPDF_Page* pPage = pSlot->PeekPDFPage()) {
-        if (!pSlot->m_pPageJob && pPage->HasRenderCache() && (!m_pProvider || !m_pProvider->IsPageLocked(i)))
-          pPage->DropRenderCache();
-      }
+  int recordFirst = 0;
+  int recordLast = -1;
+  RecordWindow(&recordFirst, &recordLast);
+  // Only the pages this viewer gave something (tiles, a drawing, a
+  // recording) have anything to give back: a long document's other pages
+  // are not walked every frame.
+  for (int i : m_PagesInView)
+    MarkActive(GetPageSlot(i));
+  DropPendingRecordings();
+  size_t kept = 0;
+  for (int i : m_ActivePages) {
+    CPDE_ToRenderPageImpl* pSlot =
+        i < static_cast<int>(m_Pages.size()) ? m_Pages[static_cast<size_t>(i)].get() : nullptr;
+    if (!pSlot)
+      continue;
+    if (pSlot->m_bInView) {
+      m_ActivePages[kept++] = i;
       continue;
     }
+    // A page drawn whole goes on only next to the view (where the next
+    // frames are likely to need it).
+    if (pSlot->m_pPageJob && (i < aheadFirst || i > aheadLast))
+      pSlot->m_pPageJob.reset();
+    pSlot->DropTiles();
+    pSlot->m_pAnnots.reset();
+    pSlot->m_nStatus = CPDE_ToRenderPageImpl::kNotFinished;
+    // Pages that left the view give back their recorded content, unless
+    // their page object keeps them or they are being drawn or recorded
+    // ahead (those are looked at again later).
+    bool holds = pSlot->m_pPageJob != nullptr;
+    if (CPDF_Page* pPage = pSlot->PeekPDFPage(); pPage && !holds && pPage->HasRenderCache()) {
+      if ((i >= recordFirst && i <= recordLast) || (m_pProvider && m_pProvider->IsPageLocked(i)))
+        holds = true;
+      else
+        m_PendingDrops.push_back(i);
+    }
+    if (holds)
+      m_ActivePages[kept++] = i;
+    else
+      pSlot->m_bActive = false;
+  }
+  m_ActivePages.resize(kept);
+  for (int i : m_PagesInView) {
+    CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i);
     if (!firstInView) {
       firstInView = true;
       if (m_pLayout)
@@ -756,6 +817,11 @@ void CPDE_ViewerImpl::RenderPagePass(CPDE_ToRenderPageImpl* pSlot) {
   }
   // Tiles copied from the page drawn whole: once it is cached, each copies
   // its part.
+  // The wait for the page drawn whole goes first to what the frame has
+  // put off.
+  if (waitsForPage && !m_PendingDrops.empty() && pSlot->m_pPageJob &&
+      pSlot->m_pPageJob->renderer->GetStatus() == CPDF_ProgressiveRenderer::ToBeContinued)
+    DropPendingRecordings();
   if (waitsForPage && ContinuePageJob(pSlot, &pSlot->m_Pause)) {
     CPDF_Page* pPage = pSlot->GetPDFPage();
     bool pageFailed = false;
@@ -850,6 +916,7 @@ PageBitmapKey CPDE_ViewerImpl::PageKeyFor(const CPDE_ToRenderPageImpl* pSlot, CP
 
 bool CPDE_ViewerImpl::StartPageJob(CPDE_ToRenderPageImpl* pSlot, CPDF_Page* pPage, const PageBitmapKey& key,
                                    IFX_Pause* pPause) {
+  MarkActive(pSlot);
   pSlot->m_pPageJob.reset();
   auto pJob = std::make_unique<CPDE_ToRenderPageImpl::PageJob>();
   pJob->key = key;
@@ -977,6 +1044,61 @@ void CPDE_ViewerImpl::PrefetchNeighbours(bool bInViewToo) {
       continue;
     StartPageJob(pSlot, pPage, key, &noWait);
   }
+  RecordAhead();
+}
+
+void CPDE_ViewerImpl::RecordWindow(int* pFirst, int* pLast) const {
+  if (m_nFirstInView < 0) {
+    *pFirst = 0;
+    *pLast = -1;
+    return;
+  }
+  if (m_nDirection >= 0) {
+    *pFirst = m_nLastInView + 1;
+    *pLast = m_nLastInView + kPagesRecordedAhead;
+  } else {
+    *pFirst = m_nFirstInView - kPagesRecordedAhead;
+    *pLast = m_nFirstInView - 1;
+  }
+}
+
+void CPDE_ViewerImpl::RecordAhead() {
+  int first = 0;
+  int last = -1;
+  RecordWindow(&first, &last);
+  const int from = m_nDirection >= 0 ? first : last;
+  // Asked for these pages already: the job goes on with them.
+  if (from == m_nRecordAheadFrom && m_nDirection == m_nRecordAheadDirection)
+    return;
+  StopRecordingAhead();
+  m_nRecordAheadFrom = from;
+  m_nRecordAheadDirection = m_nDirection;
+  std::vector<const CPDF_Page*> pages;
+  for (int k = 0; k < kPagesRecordedAhead; ++k) {
+    CPDE_ToRenderPageImpl* pSlot = GetPageSlot(m_nDirection >= 0 ? first + k : last - k);
+    if (!pSlot)
+      break;
+    // Pages drawn part by part at high zooms are recorded too: their tiles
+    // draw from the same recording.
+    CPDF_Page* pPage = pSlot->GetPDFPage();
+    if (pPage && !pPage->PeekRecordedContent(FALSE)) {
+      MarkActive(pSlot);
+      pages.push_back(pPage);
+    }
+  }
+  if (pages.empty())
+    return;
+  m_pRecordAheadStop = std::make_shared<std::atomic<bool>>(false);
+  const size_t heapLimit = (m_pOptions->m_Flags & RENDER_LIMITEDIMAGECACHE) ? m_pOptions->m_dwLimitCacheSize : 0;
+  FX_RecordPagesInBackground(pages, heapLimit, m_pRecordAheadStop);
+}
+
+void CPDE_ViewerImpl::StopRecordingAhead() {
+  if (m_pRecordAheadStop)
+    m_pRecordAheadStop->store(true, std::memory_order_release);
+  m_pRecordAheadStop.reset();
+  m_nRecordAheadFrom = -1;
+  m_nRecordAheadDirection = 0;
 }
 
 void CPDE_ViewerImpl::PrefetchWindow(int* pFirst, int* pLast) const {
@@ -991,9 +1113,11 @@ void CPDE_ViewerImpl::PrefetchWindow(int* pFirst, int* pLast) const {
 
 void CPDE_ViewerImpl::CollectPageJobs() {
   CPDE_NoWaitPause noWait;
-  for (auto& pSlot : m_Pages) {
+  for (int i : m_ActivePages) {
+    CPDE_ToRenderPageImpl* pSlot =
+        i < static_cast<int>(m_Pages.size()) ? m_Pages[static_cast<size_t>(i)].get() : nullptr;
     if (pSlot && pSlot->m_pPageJob && !pSlot->m_bInView)
-      ContinuePageJob(pSlot.get(), &noWait);
+      ContinuePageJob(pSlot, &noWait);
   }
 }
 
@@ -1091,6 +1215,8 @@ void CPDE_ViewerImpl::MeasureContentBox(CPDE_ToRenderPageImpl* pSlot) {
   CPDF_Page* pPage = pSlot->GetPDFPage();
   if (!pPage)
     return;
+  // Its recording stays with the page until the page is out of view.
+  MarkActive(pSlot);
   if (m_pProvider)
     m_pProvider->ParsePage(pSlot->m_nIndex);
   CFX_FxgeDevice device;

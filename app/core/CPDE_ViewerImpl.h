@@ -43,6 +43,12 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   // Pages drawn ahead of the view, the way it goes, after a frame (one
   // behind it as well).
   static constexpr int kPagesAhead = 3;
+  // Pages whose content is recorded ahead of the view, the way it goes, in
+  // the order they come (the first kPagesAhead of them are drawn as well):
+  // a recording holds the document, so recordings are made one after the
+  // other, and a long one (a plot of many strokes) is best under way while
+  // the view still shows the pages before it.
+  static constexpr int kPagesRecordedAhead = 8;
 
   // Makes a viewer; layoutKind 0 document layout, 1 thumbnail grid, other:
   // no layout. With bUniformPageSize and at least nUniformThreshold pages
@@ -180,11 +186,25 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   void PrefetchNeighbours(bool bInViewToo = false);
   // The pages from the one behind the view to the last one ahead of it.
   void PrefetchWindow(int* pFirst, int* pLast) const;
+  // The pages recorded ahead of the view (RecordAhead), first to last in
+  // page order; none (last < first) before a frame placed the view.
+  void RecordWindow(int* pFirst, int* pLast) const;
+  // Has the pages ahead recorded in the order they come, on one worker
+  // (the job asked for before is stopped when the pages wanted changed).
+  void RecordAhead();
+  void StopRecordingAhead();
   void CollectPageJobs();
   void FillGrid(CFX_DIBitmap* pBitmap, int dx, int dy);
   void FillTileBackground(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageImpl::Tile* pTile);
   void FinishFrame();
   void DropAllTiles();
+  // Notes that the page got something from this viewer to give back once
+  // it is out of view (tiles, a drawing, a recording).
+  void MarkActive(CPDE_ToRenderPageImpl* pSlot);
+  // Gives back the recordings of the pages that left the view (freeing a
+  // recording takes a while: done while the frame waits for a page, else
+  // when the next frame is planned).
+  void DropPendingRecordings();
   void MeasureContentBox(CPDE_ToRenderPageImpl* pSlot);
   FX_ARGB PageColor() const;
 
@@ -228,6 +248,10 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   // order (RefreshPageStates).
   std::vector<int> m_PagesInView;
   std::vector<int> m_PagesNearView;
+  // The pages marked active (MarkActive), each once, in no order.
+  std::vector<int> m_ActivePages;
+  // Pages whose recordings are to be given back (DropPendingRecordings).
+  std::vector<int> m_PendingDrops;
   // The next refresh tells the state of every page (the slots changed).
   bool m_bTellAllPageStates = true;
   std::vector<FX_RECT> m_DrawnPageAreas;
@@ -245,6 +269,11 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   // cache (the first frame draws only what it shows).
   bool m_bFrameFinished = false;
   int m_nPagesInProgress = 0;
+  // The job recording the pages ahead (its stop flag) and the first page it
+  // was asked for, with the way the view went then.
+  std::shared_ptr<std::atomic<bool>> m_pRecordAheadStop;
+  int m_nRecordAheadFrom = -1;
+  int m_nRecordAheadDirection = 0;
   CPDE_ViewerPause::TickSource m_Ticks;
   std::function<void(int, const FX_RECT&)> m_TileObserver;
 };

@@ -11,6 +11,7 @@
 //   resident after page 50: 180.4 MB
 //   ...
 //   scroll: 7890.1 ms (500 pages, 1234 screens)
+//   window thread: busy 4567.8 ms, waiting 3322.3 ms
 //   frames: 5678.9 ms
 //   events: 1234.5 ms
 //   memory: resident 190.2 MB: heap 60.1 MB in use and 12.0 MB free; the
@@ -60,6 +61,13 @@ namespace {
 
 double Ms(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+// CPU time of the calling thread, in milliseconds.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 double MB(double bytes) { return bytes / (1024.0 * 1024.0); }
@@ -198,6 +206,7 @@ int main(int argc, char** argv) {
         pPreview->SetScrollX(std::max(0, (pViewer->GetContentWidth() - pPreview->width()) / 2));
         pPreview->FinishRendering();
         const auto scrollStart = std::chrono::steady_clock::now();
+        const double scrollCpuStart = ThreadCpuMs();
         int screens = 0;
         int reported = 0;
         // Where the scroll's time goes: the view's frames (the pages drawn
@@ -220,7 +229,12 @@ int main(int argc, char** argv) {
             std::printf("resident after page %d: %.1f MB\n", reported * 50, ResidentMB());
           }
         }
-        std::printf("scroll: %.1f ms (%d pages, %d screens)\n", Ms(scrollStart), pViewer->GetPageCount(), screens);
+        const double scrollMs = Ms(scrollStart);
+        const double busyMs = ThreadCpuMs() - scrollCpuStart;
+        std::printf("scroll: %.1f ms (%d pages, %d screens)\n", scrollMs, pViewer->GetPageCount(), screens);
+        // The window's own thread: working, or waiting (mostly for pages
+        // the workers are still making).
+        std::printf("window thread: busy %.1f ms, waiting %.1f ms\n", busyMs, std::max(0.0, scrollMs - busyMs));
         std::printf("frames: %.1f ms\nevents: %.1f ms\n", renderMs, eventsMs);
         PrintMemory();
       }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "api/IPDE_ToRenderPage.h"
@@ -121,6 +122,13 @@ class ViewerRenderTest : public fvtest::ViewerTest {
 };
 
 uint32_t Rgb(CFX_DIBitmap* pBitmap, int x, int y) { return pBitmap->GetPixel(x, y) & 0xFFFFFF; }
+
+// Waits (up to a minute) for the workers to get there.
+bool Eventually(const std::function<bool()>& done) {
+  for (int i = 0; i < 12000 && !done(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return done();
+}
 
 }  // namespace
 
@@ -501,4 +509,72 @@ TEST_F(ViewerRenderTest, APageAboveTheViewKeepsTheSizeItShowsWith) {
     EXPECT_EQ(above.Height(), shown.Height());
     EXPECT_EQ(above.Width(), shown.Width());
   }
+}
+
+// The pages are made in the order the view comes to them: paging on, the
+// pages ahead are recorded (not only the few drawn ahead) while those left
+// behind give their recordings back; turning back, the pages that were
+// ahead give theirs back and the ones ahead the other way are made.
+TEST_F(ViewerRenderTest, ThePagesAheadTheWayTheViewGoesAreRecordedAndThoseLeftGiveTheirsBack) {
+  IPDE_ViewerContentProvider* pProvider = OpenPages(SquarePages(60, 300));
+  ViewerPtr viewer = Make(pProvider, 400, 300);
+  constexpr int kAhead = CPDE_ViewerImpl::kPagesRecordedAhead;
+  auto show = [&](int page) {
+    viewer->GoToPageEx(page, 0);
+    viewer->Render(1);
+    while (viewer->ContinueRender()) {
+    }
+  };
+  // A frame gives back recordings at the latest when the next one starts.
+  auto again = [&] {
+    viewer->Invalidate();
+    viewer->Render(1);
+    while (viewer->ContinueRender()) {
+    }
+  };
+  auto inView = [&](int* pFirst, int* pLast) {
+    *pFirst = *pLast = -1;
+    for (int i = 0; i < viewer->GetPageCount(); ++i) {
+      if (viewer->GetPage(i)->GetRenderState()) {
+        *pFirst = *pFirst < 0 ? i : *pFirst;
+        *pLast = i;
+      }
+    }
+    ASSERT_GE(*pFirst, 0);
+  };
+  auto recorded = [&](int page) { return pProvider->GetPDFPage(page)->PeekRecordedContent(FALSE) != nullptr; };
+  auto holds = [&](int page) { return pProvider->GetPDFPage(page)->HasRenderCache(); };
+  for (int page = 0; page <= 20; ++page)
+    show(page);
+  again();
+  int first = 0;
+  int last = 0;
+  inView(&first, &last);
+  EXPECT_TRUE(Eventually([&] {
+    for (int k = 1; k <= kAhead; ++k) {
+      if (!recorded(last + k))
+        return false;
+    }
+    return true;
+  }));
+  EXPECT_FALSE(holds(last + kAhead + 1));
+  // Behind the view only the page next to it keeps anything (it is drawn
+  // for a step back).
+  for (int page = 0; page < first - 1; ++page)
+    EXPECT_FALSE(holds(page)) << page;
+  // Back by a few pages: the pages that were ahead are given up.
+  const int wasLast = last;
+  show(first - 4);
+  show(first - 5);
+  again();
+  inView(&first, &last);
+  for (int page = last + 2; page <= wasLast + kAhead; ++page)
+    EXPECT_FALSE(holds(page)) << page;
+  EXPECT_TRUE(Eventually([&] {
+    for (int k = 1; k <= kAhead; ++k) {
+      if (!recorded(first - k))
+        return false;
+    }
+    return true;
+  }));
 }
