@@ -253,7 +253,7 @@ void CPDE_ThumbRenderPool::Request(const ThumbKey& key) {
     }
   }
   StartWorkers();
-  m_Wake.notify_one();
+  m_Wake.notify_all();
 }
 
 void CPDE_ThumbRenderPool::StartWorkers() {
@@ -262,10 +262,11 @@ void CPDE_ThumbRenderPool::StartWorkers() {
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_bStop = false;
+    m_bReading = false;
+    m_bReaderFinishing = false;
   }
-  m_Workers.emplace_back([this] { ReaderLoop(); });
-  for (int i = 1; i < m_nThreads; ++i)
-    m_Workers.emplace_back([this] { FinisherLoop(); });
+  for (int i = 0; i < m_nThreads; ++i)
+    m_Workers.emplace_back([this, i] { WorkerLoop(i == 0); });
 }
 
 void CPDE_ThumbRenderPool::StopWorkers() {
@@ -275,7 +276,6 @@ void CPDE_ThumbRenderPool::StopWorkers() {
     m_Jobs.clear();
   }
   m_Wake.notify_all();
-  m_StageWake.notify_all();
   for (std::thread& worker : m_Workers)
     worker.join();
   m_Workers.clear();
@@ -298,62 +298,81 @@ void CPDE_ThumbRenderPool::DropStages(std::vector<Stage>* pStages) {
   pStages->clear();
 }
 
-void CPDE_ThumbRenderPool::ReaderLoop() {
-  CPDF_DocumentMutex::SetBackgroundThread(true);
-  // Stages waiting beyond one per finisher: the finishers are busy, and
-  // the reader finishes its page itself rather than read further ahead.
-  const size_t maxStages = static_cast<size_t>(m_nThreads - 1);
-  for (;;) {
-    Job job;
-    CPDF_RenderOptions options;
-    bool annots = false;
-    {
-      std::unique_lock<std::mutex> lock(m_Mutex);
-      m_Wake.wait(lock, [this] { return m_bStop || !m_Jobs.empty(); });
-      if (m_bStop)
-        return;
-      // The newest frame first, and in the order its pages were asked.
-      auto best = std::min_element(m_Jobs.begin(), m_Jobs.end(), [](const Job& a, const Job& b) {
-        return a.frame != b.frame ? a.frame > b.frame : a.order < b.order;
-      });
-      job = *best;
-      m_Jobs.erase(best);
-      m_InProgress.push_back(job);
-      options = m_Options;
-      annots = m_bDrawAnnots;
-    }
-    Stage stage{job, Drawing()};
-    if (!ReadThumbnail(m_pDoc, job.key, options, annots, &stage.drawing)) {
-      Complete(job, nullptr);
-      continue;
-    }
-    {
-      std::lock_guard<std::mutex> lock(m_Mutex);
-      if (!m_bStop && m_Stages.size() < maxStages) {
-        m_Stages.push_back(std::move(stage));
-        m_StageWake.notify_one();
-        continue;
-      }
-    }
-    Complete(job, FinishThumbnail(m_pDoc, std::move(stage.drawing), options));
-  }
+bool CPDE_ThumbRenderPool::TakeJob(Job* pJob) {
+  if (m_bReading || m_Jobs.empty())
+    return false;
+  // The newest frame first, and in the order its pages were asked.
+  auto best = std::min_element(m_Jobs.begin(), m_Jobs.end(), [](const Job& a, const Job& b) {
+    return a.frame != b.frame ? a.frame > b.frame : a.order < b.order;
+  });
+  *pJob = *best;
+  m_Jobs.erase(best);
+  m_InProgress.push_back(*pJob);
+  m_bReading = true;
+  return true;
 }
 
-void CPDE_ThumbRenderPool::FinisherLoop() {
+void CPDE_ThumbRenderPool::WorkerLoop(bool bReader) {
   CPDF_DocumentMutex::SetBackgroundThread(true);
+  // Stages waiting beyond one per other worker: they are busy, and the
+  // reader finishes its page itself rather than read further ahead.
+  const size_t maxStages = static_cast<size_t>(m_nThreads - 1);
+  // The reader reads while there are pages to read, and finishes stages
+  // otherwise; the others finish stages, and read only while the reader
+  // finishes a page itself.
+  auto mayRead = [this, bReader] { return (bReader || m_bReaderFinishing) && !m_bReading && !m_Jobs.empty(); };
+  std::unique_lock<std::mutex> lock(m_Mutex);
   for (;;) {
-    Stage stage;
-    CPDF_RenderOptions options;
-    {
-      std::unique_lock<std::mutex> lock(m_Mutex);
-      m_StageWake.wait(lock, [this] { return m_bStop || !m_Stages.empty(); });
-      if (m_bStop)
-        return;
-      stage = std::move(m_Stages.front());
-      m_Stages.erase(m_Stages.begin());
-      options = m_Options;
+    m_Wake.wait(lock, [this, &mayRead] { return m_bStop || !m_Stages.empty() || mayRead(); });
+    if (m_bStop)
+      return;
+    Job job;
+    if ((bReader || m_Stages.empty()) && mayRead() && TakeJob(&job)) {
+      for (;;) {
+        const CPDF_RenderOptions options = m_Options;
+        const bool annots = m_bDrawAnnots;
+        lock.unlock();
+        Stage stage{job, Drawing()};
+        const bool read = ReadThumbnail(m_pDoc, job.key, options, annots, &stage.drawing);
+        lock.lock();
+        m_bReading = false;
+        if (m_bStop) {
+          lock.unlock();
+          std::vector<Stage> dropped;
+          dropped.push_back(std::move(stage));
+          DropStages(&dropped);
+          return;
+        }
+        if (read && m_Stages.size() < maxStages) {
+          // Handed on, and on to the next page without letting the
+          // reading go.
+          m_Stages.push_back(std::move(stage));
+          m_Wake.notify_all();
+          if (mayRead() && TakeJob(&job))
+            continue;
+          break;
+        }
+        // Finished here; another worker may read meanwhile.
+        if (bReader)
+          m_bReaderFinishing = true;
+        m_Wake.notify_all();
+        lock.unlock();
+        Complete(job, read ? FinishThumbnail(m_pDoc, std::move(stage.drawing), options) : nullptr);
+        lock.lock();
+        if (bReader)
+          m_bReaderFinishing = false;
+        break;
+      }
+      continue;
     }
+    if (m_Stages.empty())
+      continue;
+    Stage stage = std::move(m_Stages.front());
+    m_Stages.erase(m_Stages.begin());
+    const CPDF_RenderOptions options = m_Options;
+    lock.unlock();
     Complete(stage.job, FinishThumbnail(m_pDoc, std::move(stage.drawing), options));
+    lock.lock();
   }
 }
 
@@ -419,36 +438,45 @@ bool CPDE_ThumbRenderPool::ReadThumbnail(CPDF_Document* pDoc, const ThumbKey& ke
   const bool drawn = direct == 1;
   if (direct < 0)
     bitmap->Clear(0xFFFFFFFF);
-  if (!drawn)
-    page->GetRecordedContent(FALSE);
-  if (drawn && !annots)
+  if (drawn) {
+    // Nothing else goes under the annotations: they are drawn while the
+    // document is at hand, and the page let go.
+    if (annots)
+      DrawAnnotations(page.get(), bitmap.get(), matrix, options);
     page.reset();
+  } else {
+    page->GetRecordedContent(FALSE);
+  }
   pDrawing->bitmap = std::move(bitmap);
   pDrawing->page = std::move(page);
   pDrawing->matrix = matrix;
-  pDrawing->drawn = drawn;
-  pDrawing->annots = annots;
+  pDrawing->annots = annots && !drawn;
   return true;
+}
+
+void CPDE_ThumbRenderPool::DrawAnnotations(CPDF_Page* pPage, CFX_DIBitmap* pBitmap, const CFX_Matrix& matrix,
+                                           const CPDF_RenderOptions& options) {
+  CFX_FxgeDevice device;
+  device.Attach(pBitmap);
+  CPDF_AnnotDisplayList list(pPage);
+  list.DisplayAnnots(pPage, &device, &matrix, FALSE, ANNOTLIST_DRAW_ANNOTS | ANNOTLIST_DRAW_WIDGETS, &options);
 }
 
 std::unique_ptr<CFX_DIBitmap> CPDE_ThumbRenderPool::FinishThumbnail(CPDF_Document* pDoc, Drawing drawing,
                                                                    const CPDF_RenderOptions& options) {
   if (!drawing.page)
     return std::move(drawing.bitmap);
-  CFX_FxgeDevice device;
-  device.Attach(drawing.bitmap.get());
-  if (!drawing.drawn) {
+  {
     // The recording is drawn without the document.
+    CFX_FxgeDevice device;
+    device.Attach(drawing.bitmap.get());
     CPDF_RenderContext context(drawing.page.get());
     context.AppendObjectList(drawing.page.get(), &drawing.matrix);
     context.Render(&device, &options, nullptr);
   }
   std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex());
-  if (drawing.annots) {
-    CPDF_AnnotDisplayList list(drawing.page.get());
-    list.DisplayAnnots(drawing.page.get(), &device, &drawing.matrix, FALSE,
-                       ANNOTLIST_DRAW_ANNOTS | ANNOTLIST_DRAW_WIDGETS, &options);
-  }
+  if (drawing.annots)
+    DrawAnnotations(drawing.page.get(), drawing.bitmap.get(), drawing.matrix, options);
   drawing.page.reset();
   return std::move(drawing.bitmap);
 }

@@ -138,14 +138,14 @@ class CPDE_ThumbRenderPool {
     uint64_t order = 0;
     uint64_t generation = 0;
   };
-  // A thumbnail read: drawn already, or its page loaded and recorded. What
-  // is left (the recording drawn, the annotations, the page let go) needs
-  // the document only for the annotations and the page.
+  // A thumbnail read: drawn already (with its annotations; no page), or
+  // its page loaded and recorded. What is left of the latter (the
+  // recording drawn, the annotations, the page let go) needs the document
+  // only for the annotations and the page.
   struct Drawing {
     std::unique_ptr<CFX_DIBitmap> bitmap;
     std::unique_ptr<CPDF_Page> page;
     CFX_Matrix matrix;
-    bool drawn = false;
     bool annots = false;
   };
   // A job the reader handed on, with its drawing.
@@ -160,6 +160,9 @@ class CPDE_ThumbRenderPool {
   // The rest, outside the document's lock but for the annotations.
   static std::unique_ptr<CFX_DIBitmap> FinishThumbnail(CPDF_Document* pDoc, Drawing drawing,
                                                        const CPDF_RenderOptions& options);
+  // Under the document's lock.
+  static void DrawAnnotations(CPDF_Page* pPage, CFX_DIBitmap* pBitmap, const CFX_Matrix& matrix,
+                              const CPDF_RenderOptions& options);
   // Lets go of the stages' pages under the document's lock.
   void DropStages(std::vector<Stage>* pStages);
   // A thumbnail's pixels deflated (the bitmap's whole buffer, rows with
@@ -196,9 +199,11 @@ class CPDE_ThumbRenderPool {
 
   void StartWorkers();
   void StopWorkers();
-  // Worker 0 reads pages; the others finish the stages it hands on.
-  void ReaderLoop();
-  void FinisherLoop();
+  // The reader (worker 0) reads pages and hands them on; the others finish
+  // them, and read while the reader finishes a page itself.
+  void WorkerLoop(bool bReader);
+  // Under m_Mutex: takes the next job to read unless a worker reads.
+  bool TakeJob(Job* pJob);
   // Packs a finished thumbnail and queues it for the owner.
   void Complete(const Job& job, std::unique_ptr<CFX_DIBitmap> bitmap);
   static size_t BytesOf(const CFX_DIBitmap& bitmap);
@@ -221,13 +226,15 @@ class CPDE_ThumbRenderPool {
 
   // Shared with the workers, under m_Mutex.
   std::mutex m_Mutex;
+  // Jobs, stages, the reading let go, stopping.
   std::condition_variable m_Wake;
-  std::condition_variable m_StageWake;
   std::condition_variable m_Idle;
   std::vector<Job> m_Jobs;
   // Being read, waiting as a stage or being finished.
   std::vector<Job> m_InProgress;
   std::vector<Stage> m_Stages;  // oldest first
+  bool m_bReading = false;           // a worker reads a page
+  bool m_bReaderFinishing = false;   // the reader finishes a page itself
   std::vector<Result> m_Results;
   size_t m_nResultBitmapBytes = 0;
   bool m_bStop = false;
