@@ -57,7 +57,16 @@ void LockContended(std::atomic<int>& state) {
   while (state.exchange(2, std::memory_order_acquire) != 0) Futex(&state, FUTEX_WAIT_PRIVATE, 2);
 }
 
+// How often this thread holds the FreeType lock. The backend holds that lock
+// through whole JPEG 2000 decodes and glyph renders, and an allocation in
+// them that fails (a heap limit, a decode budget) makes it evict from its
+// store; evicting a font takes the FreeType lock again. The thread would
+// wait for itself, so on the thread that holds it the lock is taken again
+// at no cost.
+thread_local int t_freetypeHeld = 0;
+
 void LockCallback(void*, int lock) {
+  if (lock == FZ_LOCK_FREETYPE && t_freetypeHeld++ > 0) return;
   std::atomic<int>& state = g_locks[lock].state;
   int expected = 0;
   if (!state.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed))
@@ -65,6 +74,7 @@ void LockCallback(void*, int lock) {
 }
 
 void UnlockCallback(void*, int lock) {
+  if (lock == FZ_LOCK_FREETYPE && --t_freetypeHeld > 0) return;
   std::atomic<int>& state = g_locks[lock].state;
   if (state.exchange(0, std::memory_order_release) == 2) Futex(&state, FUTEX_WAKE_PRIVATE, 1);
 }
