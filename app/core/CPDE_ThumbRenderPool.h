@@ -12,8 +12,8 @@
 // thumbnail), and the reader finishes a page itself when they are all
 // busy. Two workers taking pages by turns ran the document's reading on
 // two cores, each finding the backend's fonts, glyphs and objects in the
-// other one's cache: on pages of text that cost a third more than one
-// worker alone. Finished thumbnails wait in a queue
+// other one's cache: on pages of text that cost a quarter to a third
+// more than one worker alone. Finished thumbnails wait in a queue
 // until the owner's thread takes them into the cache (DeliverResults); the
 // ready callback (called on a worker) tells the owner to do so, typically by
 // posting to its UI thread. The cache and Find are the owner's thread only.
