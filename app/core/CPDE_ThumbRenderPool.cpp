@@ -253,7 +253,7 @@ void CPDE_ThumbRenderPool::Request(const ThumbKey& key) {
     }
   }
   StartWorkers();
-  m_Wake.notify_one();
+  m_Wake.notify_all();
 }
 
 void CPDE_ThumbRenderPool::StartWorkers() {
@@ -262,9 +262,11 @@ void CPDE_ThumbRenderPool::StartWorkers() {
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_bStop = false;
+    m_bReading = false;
+    m_bReaderFinishing = false;
   }
   for (int i = 0; i < m_nThreads; ++i)
-    m_Workers.emplace_back([this] { WorkerLoop(); });
+    m_Workers.emplace_back([this, i] { WorkerLoop(i == 0); });
 }
 
 void CPDE_ThumbRenderPool::StopWorkers() {
@@ -277,118 +279,215 @@ void CPDE_ThumbRenderPool::StopWorkers() {
   for (std::thread& worker : m_Workers)
     worker.join();
   m_Workers.clear();
-  std::lock_guard<std::mutex> lock(m_Mutex);
-  m_Results.clear();
-  m_nResultBitmapBytes = 0;
-  m_InProgress.clear();
-  m_Idle.notify_all();
+  std::vector<Stage> stages;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    stages.swap(m_Stages);
+    m_Results.clear();
+    m_nResultBitmapBytes = 0;
+    m_InProgress.clear();
+    m_Idle.notify_all();
+  }
+  DropStages(&stages);
 }
 
-void CPDE_ThumbRenderPool::WorkerLoop() {
+void CPDE_ThumbRenderPool::DropStages(std::vector<Stage>* pStages) {
+  if (pStages->empty())
+    return;
+  std::lock_guard<CPDF_DocumentMutex> lock(m_pDoc->GetMutex());
+  pStages->clear();
+}
+
+bool CPDE_ThumbRenderPool::TakeJob(Job* pJob) {
+  if (m_bReading || m_Jobs.empty())
+    return false;
+  // The newest frame first, and in the order its pages were asked.
+  auto best = std::min_element(m_Jobs.begin(), m_Jobs.end(), [](const Job& a, const Job& b) {
+    return a.frame != b.frame ? a.frame > b.frame : a.order < b.order;
+  });
+  *pJob = *best;
+  m_Jobs.erase(best);
+  m_InProgress.push_back(*pJob);
+  m_bReading = true;
+  return true;
+}
+
+void CPDE_ThumbRenderPool::WorkerLoop(bool bReader) {
   CPDF_DocumentMutex::SetBackgroundThread(true);
+  // Stages waiting beyond one per other worker: they are busy, and the
+  // reader finishes its page itself rather than read further ahead.
+  const size_t maxStages = static_cast<size_t>(m_nThreads - 1);
+  // The reader reads while there are pages to read, and finishes stages
+  // otherwise; the others finish stages, and read only while the reader
+  // finishes a page itself.
+  auto mayRead = [this, bReader] { return (bReader || m_bReaderFinishing) && !m_bReading && !m_Jobs.empty(); };
+  std::unique_lock<std::mutex> lock(m_Mutex);
   for (;;) {
+    m_Wake.wait(lock, [this, &mayRead] { return m_bStop || !m_Stages.empty() || mayRead(); });
+    if (m_bStop)
+      return;
     Job job;
-    CPDF_RenderOptions options;
-    bool annots = false;
-    {
-      std::unique_lock<std::mutex> lock(m_Mutex);
-      m_Wake.wait(lock, [this] { return m_bStop || !m_Jobs.empty(); });
-      if (m_bStop)
-        return;
-      // The newest frame first, and in the order its pages were asked.
-      auto best = std::min_element(m_Jobs.begin(), m_Jobs.end(), [](const Job& a, const Job& b) {
-        return a.frame != b.frame ? a.frame > b.frame : a.order < b.order;
-      });
-      job = *best;
-      m_Jobs.erase(best);
-      m_InProgress.push_back(job);
-      options = m_Options;
-      annots = m_bDrawAnnots;
-    }
-    std::unique_ptr<CFX_DIBitmap> bitmap = RenderThumbnail(m_pDoc, job.key, options, annots);
-    Packed packed;
-    if (bitmap)
-      packed = Pack(*bitmap);
-    std::function<void()> ready;
-    {
-      std::lock_guard<std::mutex> lock(m_Mutex);
-      m_InProgress.erase(std::find_if(m_InProgress.begin(), m_InProgress.end(), [&job](const Job& j) {
-        return j.order == job.order;
-      }));
-      if (m_bStop)
-        return;
-      if (bitmap && packed) {
-        const size_t bytes = BytesOf(*bitmap);
-        if (m_nResultBitmapBytes + bytes <= GetHotBudget())
-          m_nResultBitmapBytes += bytes;
-        else
-          bitmap.reset();
+    if ((bReader || m_Stages.empty()) && mayRead() && TakeJob(&job)) {
+      for (;;) {
+        const CPDF_RenderOptions options = m_Options;
+        const bool annots = m_bDrawAnnots;
+        lock.unlock();
+        Stage stage{job, Drawing()};
+        const bool read = ReadThumbnail(m_pDoc, job.key, options, annots, &stage.drawing);
+        lock.lock();
+        m_bReading = false;
+        if (m_bStop) {
+          lock.unlock();
+          std::vector<Stage> dropped;
+          dropped.push_back(std::move(stage));
+          DropStages(&dropped);
+          return;
+        }
+        if (read && m_Stages.size() < maxStages) {
+          // Handed on, and on to the next page without letting the
+          // reading go.
+          m_Stages.push_back(std::move(stage));
+          m_Wake.notify_all();
+          if (mayRead() && TakeJob(&job))
+            continue;
+          break;
+        }
+        // Finished here; another worker may read meanwhile.
+        if (bReader)
+          m_bReaderFinishing = true;
+        m_Wake.notify_all();
+        lock.unlock();
+        Complete(job, read ? FinishThumbnail(m_pDoc, std::move(stage.drawing), options) : nullptr);
+        lock.lock();
+        if (bReader)
+          m_bReaderFinishing = false;
+        break;
       }
-      if (bitmap || packed) {
-        m_Results.push_back(Result{job.key, job.generation, std::move(bitmap), std::move(packed)});
-        ready = m_Ready;
-      }
-      if (m_Jobs.empty() && m_InProgress.empty())
-        m_Idle.notify_all();
+      continue;
     }
-    if (ready)
-      ready();
+    if (m_Stages.empty())
+      continue;
+    Stage stage = std::move(m_Stages.front());
+    m_Stages.erase(m_Stages.begin());
+    const CPDF_RenderOptions options = m_Options;
+    lock.unlock();
+    Complete(stage.job, FinishThumbnail(m_pDoc, std::move(stage.drawing), options));
+    lock.lock();
   }
+}
+
+void CPDE_ThumbRenderPool::Complete(const Job& job, std::unique_ptr<CFX_DIBitmap> bitmap) {
+  Packed packed;
+  if (bitmap)
+    packed = Pack(*bitmap);
+  std::function<void()> ready;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_InProgress.erase(std::find_if(m_InProgress.begin(), m_InProgress.end(), [&job](const Job& j) {
+      return j.order == job.order;
+    }));
+    if (m_bStop)
+      return;
+    if (bitmap && packed) {
+      const size_t bytes = BytesOf(*bitmap);
+      if (m_nResultBitmapBytes + bytes <= GetHotBudget())
+        m_nResultBitmapBytes += bytes;
+      else
+        bitmap.reset();
+    }
+    if (bitmap || packed) {
+      m_Results.push_back(Result{job.key, job.generation, std::move(bitmap), std::move(packed)});
+      ready = m_Ready;
+    }
+    if (m_Jobs.empty() && m_InProgress.empty())
+      m_Idle.notify_all();
+  }
+  if (ready)
+    ready();
+}
+
+bool CPDE_ThumbRenderPool::ReadThumbnail(CPDF_Document* pDoc, const ThumbKey& key, const CPDF_RenderOptions& options,
+                                         bool bDrawAnnots, Drawing* pDrawing) {
+  if (!pDoc || key.width <= 0 || key.height <= 0)
+    return false;
+  // Opaque 24-bit: a quarter smaller in the cache than 32-bit, and drawn
+  // without an alpha channel.
+  auto bitmap = std::make_unique<CFX_DIBitmap>();
+  if (!bitmap->CreateFilled(key.width, key.height, FXDIB_Rgb, 0xFFFFFFFF))
+    return false;
+  // Loading and recording read the document: only under its lock. A page
+  // that is not handed on goes under it too.
+  std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex());
+  auto page = std::make_unique<CPDF_Page>();
+  if (key.page < 0 || key.page >= pDoc->GetPageCount())
+    return false;
+  CPDF_Dictionary* pDict = pDoc->GetPage(key.page);
+  if (!pDict || !page->Load(pDoc, pDict, FALSE))
+    return false;
+  CFX_Matrix matrix;
+  page->GetDisplayMatrix(matrix, 0, 0, key.width, key.height, key.rotation);
+  const bool annots = bDrawAnnots && pDict->GetArray("Annots") != nullptr;
+  // A page of text and paths is drawn at once: at this size that costs
+  // less than recording it, and a long page's recording (a plot of a
+  // million strokes) takes far more memory than its drawing.
+  const int direct = CPDF_RenderContext::RenderPlainPage(bitmap.get(), page.get(), key.page, matrix, &options);
+  // The document changed while the UI had it: the page may be gone, and
+  // is drawn again when asked for.
+  if (direct == -2)
+    return false;
+  const bool drawn = direct == 1;
+  if (direct < 0)
+    bitmap->Clear(0xFFFFFFFF);
+  if (drawn) {
+    // Nothing else goes under the annotations: they are drawn while the
+    // document is at hand, and the page let go.
+    if (annots)
+      DrawAnnotations(page.get(), bitmap.get(), matrix, options);
+    page.reset();
+  } else {
+    page->GetRecordedContent(FALSE);
+  }
+  pDrawing->bitmap = std::move(bitmap);
+  pDrawing->page = std::move(page);
+  pDrawing->matrix = matrix;
+  pDrawing->annots = annots && !drawn;
+  return true;
+}
+
+void CPDE_ThumbRenderPool::DrawAnnotations(CPDF_Page* pPage, CFX_DIBitmap* pBitmap, const CFX_Matrix& matrix,
+                                           const CPDF_RenderOptions& options) {
+  CFX_FxgeDevice device;
+  device.Attach(pBitmap);
+  CPDF_AnnotDisplayList list(pPage);
+  list.DisplayAnnots(pPage, &device, &matrix, FALSE, ANNOTLIST_DRAW_ANNOTS | ANNOTLIST_DRAW_WIDGETS, &options);
+}
+
+std::unique_ptr<CFX_DIBitmap> CPDE_ThumbRenderPool::FinishThumbnail(CPDF_Document* pDoc, Drawing drawing,
+                                                                   const CPDF_RenderOptions& options) {
+  if (!drawing.page)
+    return std::move(drawing.bitmap);
+  {
+    // The recording is drawn without the document.
+    CFX_FxgeDevice device;
+    device.Attach(drawing.bitmap.get());
+    CPDF_RenderContext context(drawing.page.get());
+    context.AppendObjectList(drawing.page.get(), &drawing.matrix);
+    context.Render(&device, &options, nullptr);
+  }
+  std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex());
+  if (drawing.annots)
+    DrawAnnotations(drawing.page.get(), drawing.bitmap.get(), drawing.matrix, options);
+  drawing.page.reset();
+  return std::move(drawing.bitmap);
 }
 
 std::unique_ptr<CFX_DIBitmap> CPDE_ThumbRenderPool::RenderThumbnail(CPDF_Document* pDoc, const ThumbKey& key,
                                                                    const CPDF_RenderOptions& options,
                                                                    bool bDrawAnnots) {
-  if (!pDoc || key.width <= 0 || key.height <= 0)
+  Drawing drawing;
+  if (!ReadThumbnail(pDoc, key, options, bDrawAnnots, &drawing))
     return nullptr;
-  // Opaque 24-bit: a quarter smaller in the cache than 32-bit, and drawn
-  // without an alpha channel.
-  auto bitmap = std::make_unique<CFX_DIBitmap>();
-  if (!bitmap->CreateFilled(key.width, key.height, FXDIB_Rgb, 0xFFFFFFFF))
-    return nullptr;
-  auto page = std::make_unique<CPDF_Page>();
-  CFX_Matrix matrix;
-  bool hasAnnots = false;
-  bool drawn = false;
-  {
-    // Loading and recording read the document: only under its lock.
-    std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex());
-    if (key.page < 0 || key.page >= pDoc->GetPageCount())
-      return nullptr;
-    CPDF_Dictionary* pDict = pDoc->GetPage(key.page);
-    if (!pDict || !page->Load(pDoc, pDict, FALSE))
-      return nullptr;
-    page->GetDisplayMatrix(matrix, 0, 0, key.width, key.height, key.rotation);
-    hasAnnots = bDrawAnnots && pDict->GetArray("Annots") != nullptr;
-    // A page of text and paths is drawn at once: at this size that costs
-    // less than recording it, and a long page's recording (a plot of a
-    // million strokes) takes far more memory than its drawing.
-    const int direct = CPDF_RenderContext::RenderPlainPage(bitmap.get(), page.get(), key.page, matrix, &options);
-    // The document changed while the UI had it: the page may be gone, and
-    // is drawn again when asked for.
-    if (direct == -2)
-      return nullptr;
-    drawn = direct == 1;
-    if (direct < 0)
-      bitmap->Clear(0xFFFFFFFF);
-    if (!drawn)
-      page->GetRecordedContent(FALSE);
-  }
-  CFX_FxgeDevice device;
-  device.Attach(bitmap.get());
-  if (!drawn) {
-    // The recording is drawn without the document.
-    CPDF_RenderContext context(page.get());
-    context.AppendObjectList(page.get(), &matrix);
-    context.Render(&device, &options, nullptr);
-  }
-  std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex());
-  if (hasAnnots) {
-    CPDF_AnnotDisplayList list(page.get());
-    list.DisplayAnnots(page.get(), &device, &matrix, FALSE, ANNOTLIST_DRAW_ANNOTS | ANNOTLIST_DRAW_WIDGETS, &options);
-  }
-  page.reset();
-  return bitmap;
+  return FinishThumbnail(pDoc, std::move(drawing), options);
 }
 
 int CPDE_ThumbRenderPool::DeliverResults() {

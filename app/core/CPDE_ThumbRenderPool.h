@@ -5,7 +5,15 @@
 // lock (at a thumbnail's size that is cheaper than recording it, and a long
 // page's recording would take far more memory); any other page is loaded
 // and its content recorded under the lock, then drawn outside it, so its
-// images decode while another worker has the document. Finished thumbnails wait in a queue
+// images decode while the document is read for the next page.
+//
+// One worker, the reader, does all that needs the document's lock; the
+// others only finish what it hands them (drawing a recording, packing a
+// thumbnail), and the reader finishes a page itself when they are all
+// busy. Two workers taking pages by turns ran the document's reading on
+// two cores, each finding the backend's fonts, glyphs and objects in the
+// other one's cache: on pages of text that cost a quarter to a third
+// more than one worker alone. Finished thumbnails wait in a queue
 // until the owner's thread takes them into the cache (DeliverResults); the
 // ready callback (called on a worker) tells the owner to do so, typically by
 // posting to its UI thread. The cache and Find are the owner's thread only.
@@ -32,10 +40,12 @@
 
 #include "api/IPDE_ViewerContentProvider.h"
 #include "api/IPDE_ViewerOwnerDrawer.h"
+#include "engine/graphics/CFX_Matrix.h"
 #include "engine/pdf/CPDF_RenderOptions.h"
 
 class CFX_DIBitmap;
 class CPDF_Document;
+class CPDF_Page;
 
 // What a cached thumbnail was drawn for: page, pixel size, quarter turns of
 // the view and the layer state (an owner-chosen value).
@@ -66,11 +76,10 @@ class CPDE_ThumbRenderPool {
   static constexpr size_t kDefaultBudget = 300000000u / 8;
 
   // nThreads 0: one per hardware thread less one (the UI's), at least one
-  // and at most kMaxDefaultThreads. Two: pages record one at a time under the
-  // document's lock and glyphs render under the backend's locks, so on text
-  // pages four workers spent their time waking each other (500 text pages:
-  // 2.8 s with four, 2.3 s with two); photographs and scans, decoded while
-  // drawing, lose 7% with two.
+  // and at most kMaxDefaultThreads. Two: pages are read one at a time under
+  // the document's lock, so the reader and one more worker to draw
+  // recordings and pack thumbnails beside it are what helps; photographs
+  // and scans, decoded while drawing, lose 7% with two against four.
   static constexpr int kMaxDefaultThreads = 2;
   explicit CPDE_ThumbRenderPool(CPDF_Document* pDoc, size_t budget = kDefaultBudget, int nThreads = 0);
   ~CPDE_ThumbRenderPool();
@@ -129,6 +138,33 @@ class CPDE_ThumbRenderPool {
     uint64_t order = 0;
     uint64_t generation = 0;
   };
+  // A thumbnail read: drawn already (with its annotations; no page), or
+  // its page loaded and recorded. What is left of the latter (the
+  // recording drawn, the annotations, the page let go) needs the document
+  // only for the annotations and the page.
+  struct Drawing {
+    std::unique_ptr<CFX_DIBitmap> bitmap;
+    std::unique_ptr<CPDF_Page> page;
+    CFX_Matrix matrix;
+    bool annots = false;
+  };
+  // A job the reader handed on, with its drawing.
+  struct Stage {
+    Job job;
+    Drawing drawing;
+  };
+  // The part under the document's lock; false when the page does not
+  // exist or could not be read (or the document changed meanwhile).
+  static bool ReadThumbnail(CPDF_Document* pDoc, const ThumbKey& key, const CPDF_RenderOptions& options,
+                            bool bDrawAnnots, Drawing* pDrawing);
+  // The rest, outside the document's lock but for the annotations.
+  static std::unique_ptr<CFX_DIBitmap> FinishThumbnail(CPDF_Document* pDoc, Drawing drawing,
+                                                       const CPDF_RenderOptions& options);
+  // Under the document's lock.
+  static void DrawAnnotations(CPDF_Page* pPage, CFX_DIBitmap* pBitmap, const CFX_Matrix& matrix,
+                              const CPDF_RenderOptions& options);
+  // Lets go of the stages' pages under the document's lock.
+  void DropStages(std::vector<Stage>* pStages);
   // A thumbnail's pixels deflated (the bitmap's whole buffer, rows with
   // their padding).
   struct Packed {
@@ -163,7 +199,13 @@ class CPDE_ThumbRenderPool {
 
   void StartWorkers();
   void StopWorkers();
-  void WorkerLoop();
+  // The reader (worker 0) reads pages and hands them on; the others finish
+  // them, and read while the reader finishes a page itself.
+  void WorkerLoop(bool bReader);
+  // Under m_Mutex: takes the next job to read unless a worker reads.
+  bool TakeJob(Job* pJob);
+  // Packs a finished thumbnail and queues it for the owner.
+  void Complete(const Job& job, std::unique_ptr<CFX_DIBitmap> bitmap);
   static size_t BytesOf(const CFX_DIBitmap& bitmap);
   static size_t BytesOf(const Entry& entry);
   // Deflates the bitmap's pixels; empty when that fails or saves too little.
@@ -184,10 +226,15 @@ class CPDE_ThumbRenderPool {
 
   // Shared with the workers, under m_Mutex.
   std::mutex m_Mutex;
+  // Jobs, stages, the reading let go, stopping.
   std::condition_variable m_Wake;
   std::condition_variable m_Idle;
   std::vector<Job> m_Jobs;
+  // Being read, waiting as a stage or being finished.
   std::vector<Job> m_InProgress;
+  std::vector<Stage> m_Stages;  // oldest first
+  bool m_bReading = false;           // a worker reads a page
+  bool m_bReaderFinishing = false;   // the reader finishes a page itself
   std::vector<Result> m_Results;
   size_t m_nResultBitmapBytes = 0;
   bool m_bStop = false;

@@ -259,7 +259,7 @@ int ViewerPage(const std::vector<std::string>& in) {
   return 0;
 }
 
-// viewer-thumbs FILE: the pages panel's grid (zoom 0.2, 400 x 800) scrolled
+// viewer-thumbs FILE [--threads N]: the pages panel's grid (zoom 0.2, 400 x 800) scrolled
 // through as the panel draws it: the viewer asks the thumbnail pool for each
 // page through the panel's content provider, the pool's workers draw them,
 // and each view is drawn again once its thumbnails have arrived, so every
@@ -270,13 +270,14 @@ int ViewerThumbs(const std::vector<std::string>& in) {
   if (!ParseArgs(in, &a, &error))
     return Fail(error);
   if (a.positional.size() != 1)
-    return Fail("usage: pdfprobe-viewer viewer-thumbs FILE [--password P]");
+    return Fail("usage: pdfprobe-viewer viewer-thumbs FILE [--threads N] [--password P]");
   const auto start = Clock::now();
   OpenedDocument doc;
   error = doc.Open(a.positional[0], a.password);
   if (!error.empty())
     return Fail(error);
-  CPDE_ThumbRenderPool pool(doc.provider()->GetPDFDocument());
+  CPDE_ThumbRenderPool pool(doc.provider()->GetPDFDocument(), CPDE_ThumbRenderPool::kDefaultBudget,
+                            static_cast<int>(a.threads));
   CPDE_ThumbOwnerDrawer drawer(&pool);
   CPDE_ThumbContentProvider provider(doc.provider(), &drawer);
   ViewerPtr viewer(CreatePDViewer(&provider, 1, 0, 0));

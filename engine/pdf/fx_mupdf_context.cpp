@@ -1,7 +1,9 @@
 #include "engine/pdf/fx_mupdf_context.h"
 
 #include <malloc.h>
-#include <pthread.h>
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,22 +23,39 @@
 namespace engine::detail {
 namespace {
 
-// MuPDF takes its allocation lock around every malloc and free, and the
-// drawing threads allocate often and briefly: a lock that spins a little
-// before it sleeps keeps them from waking each other for every block (with
-// a plain mutex most of a thumbnail run went to the scheduler).
+// MuPDF takes its allocation lock around every malloc, free and reference
+// count change, and its glyph cache lock for every glyph drawn: tens of
+// thousands of times for a page, almost always uncontended. So each lock is
+// a word of its own (its own cache line): taken with one compare-exchange
+// and released with one exchange when nobody waits, which costs a fraction
+// of a pthread mutex's bookkeeping. A thread that finds it held spins a
+// little (the holders keep it briefly) and then sleeps on the word (with a
+// plain sleeping mutex most of a thumbnail run went to the scheduler).
 // Never destroyed: drawing threads may still take MuPDF's locks while the
 // process exits.
-pthread_mutex_t* MakeLocks() {
-  auto* locks = new pthread_mutex_t[FZ_LOCK_MAX];
-  pthread_mutexattr_t attr;
-  pthread_mutexattr_init(&attr);
-  pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_ADAPTIVE_NP);
-  for (int i = 0; i < FZ_LOCK_MAX; ++i) pthread_mutex_init(&locks[i], &attr);
-  pthread_mutexattr_destroy(&attr);
-  return locks;
+struct alignas(64) BackendLock {
+  // 0 free, 1 held, 2 held and a thread may be sleeping on it.
+  std::atomic<int> state{0};
+};
+BackendLock g_locks[FZ_LOCK_MAX];
+
+long Futex(std::atomic<int>* word, int op, int value) {
+  return syscall(SYS_futex, reinterpret_cast<int*>(word), op, value, nullptr, nullptr, 0);
 }
-pthread_mutex_t* const g_locks = MakeLocks();
+
+void LockContended(std::atomic<int>& state) {
+  for (int spin = 0; spin < 128; ++spin) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+    int expected = 0;
+    if (state.load(std::memory_order_relaxed) == 0 &&
+        state.compare_exchange_weak(expected, 1, std::memory_order_acquire, std::memory_order_relaxed))
+      return;
+  }
+  // Marked as slept on before sleeping, so that the release wakes a thread.
+  while (state.exchange(2, std::memory_order_acquire) != 0) Futex(&state, FUTEX_WAIT_PRIVATE, 2);
+}
 
 // How often this thread holds the FreeType lock. The backend holds that lock
 // through whole JPEG 2000 decodes and glyph renders, and an allocation in
@@ -48,11 +67,16 @@ thread_local int t_freetypeHeld = 0;
 
 void LockCallback(void*, int lock) {
   if (lock == FZ_LOCK_FREETYPE && t_freetypeHeld++ > 0) return;
-  pthread_mutex_lock(&g_locks[lock]);
+  std::atomic<int>& state = g_locks[lock].state;
+  int expected = 0;
+  if (!state.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed))
+    LockContended(state);
 }
+
 void UnlockCallback(void*, int lock) {
   if (lock == FZ_LOCK_FREETYPE && --t_freetypeHeld > 0) return;
-  pthread_mutex_unlock(&g_locks[lock]);
+  std::atomic<int>& state = g_locks[lock].state;
+  if (state.exchange(0, std::memory_order_release) == 2) Futex(&state, FUTEX_WAKE_PRIVATE, 1);
 }
 
 // Trivially destructible, so that messages flushed while the thread's context

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <mutex>
@@ -21,6 +22,7 @@
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "testing/pdf_bytes.h"
 
 namespace fvtest {
 namespace {
@@ -61,6 +63,36 @@ std::vector<PageSpec> NoisePage() {
     }
   }
   return pages;
+}
+
+// 200 x 200 pages of four kinds in turn: a black square (drawn at once),
+// a picture of four colours over the same place (recorded, then drawn), the
+// square with a blue square annotation over its lower left, and the picture
+// with that annotation.
+std::string MixedPagesPdf(int count) {
+  std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+  const std::string pixels("\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF\x00\x00\x00", 12);
+  bodies.push_back("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
+                   "/BitsPerComponent 8 /Length 12 >>\nstream\n" + pixels + "\nendstream");  // 3
+  const std::string look = "0 0 1 rg 0 0 60 60 re f";
+  bodies.push_back("<< /Type /XObject /Subtype /Form /BBox [0 0 60 60] /Length " + std::to_string(look.size()) +
+                   " >>\nstream\n" + look + "\nendstream");  // 4
+  bodies.push_back("<< /Type /Annot /Subtype /Square /Rect [20 20 80 80] /AP << /N 4 0 R >> >>");  // 5
+  const std::string square = "0 g 50 50 100 100 re f";
+  const std::string picture = "q 100 0 0 100 50 50 cm /Im1 Do Q";
+  std::string kids;
+  for (int i = 0; i < count; ++i) {
+    const int num = static_cast<int>(bodies.size()) + 1;
+    kids += std::to_string(num) + " 0 R ";
+    const bool pictured = i % 2 == 1;
+    const std::string& content = pictured ? picture : square;
+    bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200]" +
+                     std::string(pictured ? " /Resources << /XObject << /Im1 3 0 R >> >>" : "") + " /Contents " +
+                     std::to_string(num + 1) + " 0 R" + (i % 4 >= 2 ? " /Annots [5 0 R]" : "") + " >>");
+    bodies.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+  }
+  bodies[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>";
+  return MakePdfBytes(bodies);
 }
 
 CPDF_RenderOptions PoolOptions() {
@@ -269,6 +301,55 @@ TEST_F(ThumbRenderPoolTest, WorkersWaitForTheDocumentLockAndClearCancelsAndJoins
   pool.WaitIdle();
   EXPECT_EQ(pool.DeliverResults(), 1);
   EXPECT_NE(pool.Find({3, 30, 30, 0, 0}), nullptr);
+}
+
+// However many workers share the pages (the reader drawing plain pages and
+// recording the others, the rest drawing recordings, annotations and
+// packing), each thumbnail is the page as drawn alone. Clearing while
+// recorded pages wait to be finished lets them go.
+TEST_F(ThumbRenderPoolTest, PagesReadByOneWorkerAndFinishedByOthersAreDrawnAsAlone) {
+  constexpr int kPages = 24;
+  const std::string path = Path("mixed.pdf");
+  std::ofstream(path, std::ios::binary) << MixedPagesPdf(kPages);
+  IPDE_ViewerContentProvider* provider = OpenProvider(path);
+  ASSERT_NE(provider, nullptr);
+  CPDF_Document* doc = provider->GetPDFDocument();
+  std::vector<std::unique_ptr<CFX_DIBitmap>> alone;
+  for (int i = 0; i < kPages; ++i) {
+    alone.push_back(CPDE_ThumbRenderPool::RenderThumbnail(doc, {i, 40, 40, 0, 0}, PoolOptions(), true));
+    ASSERT_NE(alone.back(), nullptr);
+  }
+  // What each kind shows: the square's black or the picture's red, and the
+  // annotation's blue where it is.
+  EXPECT_EQ(alone[0]->GetPixel(20, 20) & 0xFFFFFF, 0x000000u);
+  EXPECT_EQ(alone[1]->GetPixel(14, 14) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(alone[1]->GetPixel(6, 34) & 0xFFFFFF, 0xFFFFFFu);
+  for (int i : {2, 3})
+    EXPECT_EQ(alone[i]->GetPixel(6, 34) & 0xFFFFFF, 0x0000FFu) << i;
+
+  for (int threads : {1, 2, 3}) {
+    SCOPED_TRACE(threads);
+    CPDE_ThumbRenderPool pool(doc, CPDE_ThumbRenderPool::kDefaultBudget, threads);
+    for (int i = 0; i < kPages; ++i)
+      pool.Request({i, 40, 40, 0, 0});
+    pool.WaitIdle();
+    EXPECT_EQ(pool.DeliverResults(), kPages);
+    for (int i = 0; i < kPages; ++i) {
+      const CFX_DIBitmap* thumb = pool.Find({i, 40, 40, 0, 0});
+      ASSERT_NE(thumb, nullptr) << i;
+      EXPECT_TRUE(SamePixels(*thumb, *alone[i])) << i;
+    }
+    for (int i = 0; i < kPages; ++i)
+      pool.Request({i, 120, 120, 0, 0});
+    pool.Clear();
+    EXPECT_EQ(pool.GetPendingCount(), 0u);
+    EXPECT_EQ(pool.DeliverResults(), 0);
+    pool.Request({3, 40, 40, 0, 0});
+    pool.WaitIdle();
+    EXPECT_EQ(pool.DeliverResults(), 1);
+    ASSERT_NE(pool.Find({3, 40, 40, 0, 0}), nullptr);
+    EXPECT_TRUE(SamePixels(*pool.Find({3, 40, 40, 0, 0}), *alone[3]));
+  }
 }
 
 TEST_F(ThumbRenderPoolTest, TheThumbnailViewerTakesItsPagesFromTheCacheFirst) {
