@@ -34,7 +34,7 @@
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "platform/ui/qt_string.h"
 
-CPE_ChildFrame::CPE_ChildFrame(CPE_Document* pDoc) : m_pDocument(pDoc) {
+CPE_ChildFrame::CPE_ChildFrame(CPE_Document* pDoc, QWidget* pParent) : QMdiSubWindow(pParent), m_pDocument(pDoc) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   // The inner container: the panels' dock area at the left, the view under
   // the strip of caption bars at the right.
