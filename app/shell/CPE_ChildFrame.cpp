@@ -65,6 +65,9 @@ CPE_ChildFrame::CPE_ChildFrame(CPE_Document* pDoc, QWidget* pParent) : QMdiSubWi
   setWidget(pClient);
   m_NavPanelMgr.SetOwnerFrame(this);
   m_NavPanelMgr.SetDockArea(m_pDockArea);
+  // The panels' layout is written once the first page shows (the view lets
+  // the writes go), not at each step of the window's build.
+  m_NavPanelMgr.HoldSaves(1);
   m_NavPanelMgr.SetPanelCreator([this] { CreateNavPanels(m_pDocument, 0); });
   if (m_pDocument)
     m_pDocument->AddFrame(this);

@@ -123,6 +123,7 @@ CPE_DockControlBar* CPE_NavPanelMgr::AddPanel(const PanelBarInfo& info, QWidget*
 
 CPE_DockControlBar* CPE_NavPanelMgr::CreatePanelBar(const CFX_WideString& title) {
   auto* pBar = new CPE_DockControlBar(m_pDockArea);
+  pBar->SetSavesHeld(m_bSavesHeld);
   PanelBarInfo info;
   info.m_Title = title;
   pBar->SetPanelInfo(info);
@@ -420,7 +421,12 @@ CPE_TabControlBar* CPE_NavPanelMgr::FindDockedTabBar() const {
 
 void CPE_NavPanelMgr::WireBar(CPE_TabControlBar* pBar) {
   m_Connections.push_back(
-      QObject::connect(pBar, &CPE_TabControlBar::stateChanged, pBar, [this] { SaveState(0); }));
+      QObject::connect(pBar, &CPE_TabControlBar::stateChanged, pBar, [this] {
+        if (m_bSavesHeld)
+          m_bSavePending = 1;
+        else
+          SaveState(0);
+      }));
   m_Connections.push_back(QObject::connect(pBar, &CPE_TabControlBar::menuRequested, pBar,
                                            [this](const QPoint& pos) { ShowPanelMenu(pos); }));
   m_Connections.push_back(QObject::connect(pBar, &CPE_TabControlBar::tabTornOut, pBar,
@@ -676,13 +682,36 @@ void CPE_NavPanelMgr::RemoveHiddenTab(const CFX_ByteString& name) {
 // ---------------------------------------------------------------------------
 // Layout state
 
+void CPE_NavPanelMgr::HoldSaves(int bHold) {
+  if (bHold) {
+    m_bSavesHeld = 1;
+    for (CPE_DockControlBar* pBar : m_Bars)
+      pBar->SetSavesHeld(1);
+    return;
+  }
+  if (!m_bSavesHeld)
+    return;
+  int pending = m_bSavePending;
+  for (CPE_DockControlBar* pBar : m_Bars) {
+    pending = pending || pBar->IsSavePending();
+    pBar->SetSavesHeld(0);
+  }
+  m_bSavesHeld = 0;
+  m_bSavePending = 0;
+  if (pending)
+    SaveState(0);
+}
+
 void CPE_NavPanelMgr::SaveState(int bCollect) {
   if (!m_bAttached)
     return;
+  // Every bar's state is written now: nothing held is left to write.
+  m_bSavePending = 0;
   m_SavedStates.clear();
   IReader_RegistryManager* pStore = Store();
   for (CPE_DockControlBar* pBar : m_Bars) {
     pBar->SavePanelState(pStore);
+    pBar->SetSavesHeld(m_bSavesHeld);
     if (bCollect && HistoryKeepsLayouts()) {
       PanelState state;
       pBar->GetState(&state);
