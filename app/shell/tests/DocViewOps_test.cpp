@@ -542,6 +542,8 @@ TEST_F(DocViewOps, LayerContextLayoutKindFlagAndAutoScrollState) {
 
 TEST_F(DocViewOps, TheThumbnailViewKeepsItselfOnTheActiveViewWhileItShowsTheDocument) {
   ASSERT_NE(Open(600, 500), nullptr);
+  // The thumbnails are made when the pages panel opens.
+  Frame()->GetActiveChildFrame()->GetNavPanelMgrImpl()->ShowPanel("Pages", 1);
   QPointer<CPDE_ThumbView> pThumbs = Frame()->GetActiveChildFrame()->findChild<CPDE_ThumbView*>();
   ASSERT_TRUE(pThumbs);
   auto* pTagged = reinterpret_cast<IReader_ThumbnailView*>(DocView()->GetTag());

@@ -829,6 +829,9 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
   // The bars that floated, by the tabbed bar they floated in.
   std::vector<std::pair<int, std::vector<CPE_DockControlBar*>>> floatingGroups;
   int anyDocked = 0;
+  // The first tab added becomes current: no view is made until the bar
+  // knows whether it opens, and at which tab.
+  m_pTabbedBar->SetPlacingTabs(1);
   for (CPE_DockControlBar* pBar : m_Bars) {
     // The file's layout was given to the bars; else each reads its key.
     const int loaded = bRestored ? 1 : pBar->LoadState(pStore);
@@ -895,6 +898,7 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
       FloatPanels(QRect());
   }));
   m_pTabbedBar->SetActiveTab(active);
+  m_pTabbedBar->SetPlacingTabs(0);
   // A first open shows the collapsed strip; a bar left open stays open.
   if (anyExpanded)
     m_pTabbedBar->Expand(m_pTabbedBar->GetTabBar(active), 0);

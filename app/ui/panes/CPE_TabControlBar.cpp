@@ -263,7 +263,7 @@ void CPE_TabControlBar::SetTabShown(CPE_DockControlBar* pBar, int bShow) {
 void CPE_TabControlBar::EnsureActiveView() {
   // A panel's view is shown (made, filled) the first time its tab opens.
   auto* pBar = qobject_cast<CPE_DockControlBar*>(m_pTabWnd->currentWidget());
-  if (!pBar || m_bCollapsed)
+  if (!pBar || m_bCollapsed || m_bPlacingTabs)
     return;
   const PanelBarInfo& info = pBar->GetPanelInfo();
   if (info.m_bViewCreated)

@@ -132,6 +132,10 @@ class CPE_TabControlBar : public QDockWidget {
   int IsTabShown(const CPE_DockControlBar* pBar) const;
   void SetTabShown(CPE_DockControlBar* pBar, int bShow);
 
+  // While the bar's tabs are put in place, a tab that becomes current makes
+  // no view: the bar opens (or stays a strip) once they are all in.
+  void SetPlacingTabs(int bPlacing) { m_bPlacingTabs = bPlacing; }
+
   int IsCollapsed() const { return m_bCollapsed; }
   int IsMaximized() const { return m_bMaximized; }
   int Collapse(CPE_DockControlBar* pBar, int bFlag);
@@ -194,4 +198,5 @@ class CPE_TabControlBar : public QDockWidget {
   int m_bMaximized = 0;
   int m_bCollapsedBeforeMax = 0;
   int m_nLastWidth = 0;
+  int m_bPlacingTabs = 0;
 };

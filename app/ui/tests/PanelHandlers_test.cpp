@@ -113,7 +113,8 @@ TEST_F(PanelHandlersTest, WindowsAreFoundByDocumentAndBarAndADestroyedOneIsNever
     EXPECT_EQ(handler->FindPanelWnd(doc_, first), a);
     EXPECT_EQ(handler->FindPanelWnd(doc_, second), b);
     EXPECT_EQ(handler->FindPanelWnd(nullptr, first), nullptr);
-    // The view is a child of its bar.
+    // The view is a child of its bar (made by the time the panel shows).
+    a->Show();
     QWidget* view = platform::GetHandleWidget(a->GetHwnd());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(platform::GetWidgetHandle(view->parentWidget()), first);
