@@ -122,7 +122,13 @@ CPE_DockControlBar* CPE_NavPanelMgr::AddPanel(const PanelBarInfo& info, QWidget*
 }
 
 CPE_DockControlBar* CPE_NavPanelMgr::CreatePanelBar(const CFX_WideString& title) {
-  auto* pBar = new CPE_DockControlBar(m_pDockArea);
+  // Until Attach tabs them, the bars are made where the tabbed bar keeps
+  // them: a bar moved there with its panel would have all its widgets
+  // styled again.
+  if (!m_bTabsPlaced)
+    MakeTabbedBar();
+  QWidget* pParent = m_pTabbedBar && !m_bTabsPlaced ? m_pTabbedBar->GetTabPageParent() : m_pDockArea;
+  auto* pBar = new CPE_DockControlBar(pParent);
   pBar->SetSavesHeld(m_bSavesHeld);
   PanelBarInfo info;
   info.m_Title = title;
@@ -798,11 +804,9 @@ int CPE_NavPanelMgr::RestoreFileLayout(const CFX_WideString& fileKey) {
 // ---------------------------------------------------------------------------
 // Placing the bars
 
-void CPE_NavPanelMgr::Attach(int bRestored) {
-  if (m_Bars.empty() || !m_pDockArea || m_pTabbedBar) {
-    m_bAttached = 1;
+void CPE_NavPanelMgr::MakeTabbedBar() {
+  if (m_pTabbedBar || !m_pDockArea)
     return;
-  }
   m_pContainer = new QWidget(m_pDockArea);
   m_pContainer->setObjectName("NavPanelContainer");
   auto* pRow = new QHBoxLayout(m_pContainer);
@@ -817,6 +821,15 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
   pRow->addWidget(m_pSlider);
   if (m_pDockArea->layout())
     m_pDockArea->layout()->addWidget(m_pContainer);
+}
+
+void CPE_NavPanelMgr::Attach(int bRestored) {
+  if (m_Bars.empty() || !m_pDockArea || m_bTabsPlaced) {
+    m_bAttached = 1;
+    return;
+  }
+  m_bTabsPlaced = 1;
+  MakeTabbedBar();
   // A restored layout brings its own width; else the one chosen last.
   if (bRestored && m_nPanelWidth > 0)
     g_nPanelWidth = m_nPanelWidth;

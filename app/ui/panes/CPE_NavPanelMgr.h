@@ -161,6 +161,8 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
  private:
   // Shows the dock area when the bar is docked, shown and has a tab.
   void UpdateArea();
+  // The frame's tabbed bar in its container in the dock area.
+  void MakeTabbedBar();
   // Connects a tabbed bar's requests to the manager.
   void WireBar(CPE_TabControlBar* pBar);
   // Puts a tabbed bar into a window of its own at the rectangle.
@@ -191,6 +193,8 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   int m_bFollowsMdi = 0;
   int m_bSavesHeld = 0;
   int m_bSavePending = 0;
+  // Attach has placed the bars in the tabbed bar.
+  int m_bTabsPlaced = 0;
   int m_nPanelWidth = 0;
   int m_nPanelHeight = 0;
   std::vector<CPE_DockControlBar*> m_Bars;

@@ -286,6 +286,11 @@ int CPE_TabControlBar::FrameClientWidth() const {
   return m_pFrameClient ? m_pFrameClient->width() : 0;
 }
 
+QWidget* CPE_TabControlBar::GetTabPageParent() const {
+  QWidget* pPages = m_pTabWnd->findChild<QWidget*>("qt_tabwidget_stackedwidget");
+  return pPages ? pPages : m_pTabWnd;
+}
+
 void CPE_TabControlBar::ApplyWidth(int nWidth) {
   setFixedWidth(std::max(nWidth, 33));
   // While collapsed only the strip of tabs shows.

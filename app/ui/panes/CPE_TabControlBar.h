@@ -117,6 +117,8 @@ class CPE_TabControlBar : public QDockWidget {
   int GetControlId() const { return m_nControlId; }
 
   CPE_PanelTabWnd* GetTabWnd() const { return m_pTabWnd; }
+  // The parent the tabs' panel bars have once they are tabbed.
+  QWidget* GetTabPageParent() const;
   void AddTab(CPE_DockControlBar* pBar);
   void RemoveTab(CPE_DockControlBar* pBar);
   int FindTab(const CPE_DockControlBar* pBar) const;
