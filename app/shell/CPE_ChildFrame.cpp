@@ -57,9 +57,10 @@ CPE_ChildFrame::CPE_ChildFrame(CPE_Document* pDoc, QWidget* pParent) : QMdiSubWi
   pCaptions->setContentsMargins(0, 0, 0, 0);
   pCaptions->setSpacing(0);
   pLayout->addWidget(m_pCaptionArea);
-  m_pView = new CPE_View(pDoc, pPane);
-  // The view is the first pane of the window's splitter.
-  m_pSplitter = new CPE_Splitter(this, pDoc, m_pView, pPane);
+  // The view is the first pane of the window's splitter, made in its place.
+  m_pSplitter = new CPE_Splitter(this, pDoc, nullptr, pPane);
+  m_pView = new CPE_View(pDoc, m_pSplitter->GetFirstPaneParent());
+  m_pSplitter->SetFirstPane(m_pView);
   pLayout->addWidget(m_pSplitter, 1);
   pRow->addWidget(pPane, 1);
   setWidget(pClient);
