@@ -83,7 +83,6 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   // several times before its first page shows. Letting go writes the state
   // once when a write was held. SaveState writes, held or not.
   void HoldSaves(int bHold);
-  int AreSavesHeld() const { return m_bSavesHeld; }
   const std::vector<PanelState>& GetSavedStates() const { return m_SavedStates; }
   // The kept states in the history's form.
   std::vector<std::unique_ptr<CPE_HistoryPane>> GetHistoryPanes() const;
