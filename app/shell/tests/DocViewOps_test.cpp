@@ -446,6 +446,8 @@ TEST_F(DocViewOps, ActivatingABookmarkMovesTheViewThroughItsHistory) {
 
   CPE_ChildFrame* pFrame = Frame()->GetActiveChildFrame();
   ASSERT_NE(pFrame, nullptr);
+  // The tree is made when the panel opens.
+  pFrame->GetNavPanelMgrImpl()->ShowPanel("Bookmark", 1);
   CPDE_BmkTreeCtrl* pTree = pFrame->GetBookmarkTree();
   ASSERT_NE(pTree, nullptr);
   pTree->LoadTree(pDoc);

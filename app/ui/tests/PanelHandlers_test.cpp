@@ -137,10 +137,12 @@ TEST_F(PanelHandlersTest, ShowingTheBookmarkPanelAgainReloadsItsTree) {
   IPDE_PanelHandler* handler = host_->GetPanelHandler("Bookmark");
   const HWND bar = NewBar();
   IPDE_PanelWnd* wnd = handler->CreatePanelWnd(doc_, bar);
+  // The tree is made when the panel shows.
+  EXPECT_EQ(static_cast<CPDE_BmkPanelWnd*>(wnd)->GetView(), nullptr);
+  wnd->Show();
   auto* view = static_cast<CPDE_BmkPanelWnd*>(wnd)->GetView();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->GetTree()->topLevelItemCount(), 2);
-  wnd->Show();
   wnd->Show();
   EXPECT_EQ(view->GetTree()->topLevelItemCount(), 2);
   EXPECT_EQ(wnd->LocatePage(0), 0);
