@@ -34,7 +34,7 @@
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "platform/ui/qt_string.h"
 
-CPE_ChildFrame::CPE_ChildFrame(CPE_Document* pDoc) : m_pDocument(pDoc) {
+CPE_ChildFrame::CPE_ChildFrame(CPE_Document* pDoc, QWidget* pParent) : QMdiSubWindow(pParent), m_pDocument(pDoc) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   // The inner container: the panels' dock area at the left, the view under
   // the strip of caption bars at the right.
@@ -57,14 +57,18 @@ CPE_ChildFrame::CPE_ChildFrame(CPE_Document* pDoc) : m_pDocument(pDoc) {
   pCaptions->setContentsMargins(0, 0, 0, 0);
   pCaptions->setSpacing(0);
   pLayout->addWidget(m_pCaptionArea);
-  m_pView = new CPE_View(pDoc, pPane);
-  // The view is the first pane of the window's splitter.
-  m_pSplitter = new CPE_Splitter(this, pDoc, m_pView, pPane);
+  // The view is the first pane of the window's splitter, made in its place.
+  m_pSplitter = new CPE_Splitter(this, pDoc, nullptr, pPane);
+  m_pView = new CPE_View(pDoc, m_pSplitter->GetFirstPaneParent());
+  m_pSplitter->SetFirstPane(m_pView);
   pLayout->addWidget(m_pSplitter, 1);
   pRow->addWidget(pPane, 1);
   setWidget(pClient);
   m_NavPanelMgr.SetOwnerFrame(this);
   m_NavPanelMgr.SetDockArea(m_pDockArea);
+  // The panels' layout is written once the first page shows (the view lets
+  // the writes go), not at each step of the window's build.
+  m_NavPanelMgr.HoldSaves(1);
   m_NavPanelMgr.SetPanelCreator([this] { CreateNavPanels(m_pDocument, 0); });
   if (m_pDocument)
     m_pDocument->AddFrame(this);

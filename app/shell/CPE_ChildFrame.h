@@ -29,7 +29,7 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
   // flag of the save prompt.
   static constexpr UINT kCloseRequestMessage = WM_USER + 31;
 
-  explicit CPE_ChildFrame(CPE_Document* pDoc);
+  explicit CPE_ChildFrame(CPE_Document* pDoc, QWidget* pParent = nullptr);
   ~CPE_ChildFrame() override;
 
   // Split (two rows) and spreadsheet split (four panes): the view splitter.

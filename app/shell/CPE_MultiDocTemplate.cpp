@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QMdiArea>
 
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
@@ -93,7 +94,12 @@ CPE_ChildFrame* CPE_MultiDocTemplate::CreateNewFrame(CPE_Document* pDoc) {
   CPE_AppImpl* pApp = GetHostApp();
   if (!pApp || !pApp->GetMainFrame())
     return nullptr;
-  return new CPE_ChildFrame(pDoc);
+  // Made inside the tab area, hidden until it is added as a tab: its
+  // widgets are made where they stay. Under the program's stylesheet every
+  // widget of a tree given another parent is styled again, and the tab
+  // area's handling of a frame's first move sets its parent a second time.
+  QMdiArea* pArea = pApp->GetMainFrame()->GetTabArea();
+  return new CPE_ChildFrame(pDoc, pArea ? pArea->viewport() : nullptr);
 }
 
 CPE_Document* CPE_MultiDocTemplate::OpenDocumentFile(const CFX_WideString* pPath,

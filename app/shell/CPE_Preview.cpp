@@ -39,6 +39,7 @@
 #include "app/dialogs/controls/CPDE_InputMethod.h"
 #include "app/shell/AccessibleViews.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_RenderEventHandler.h"
 #include "app/shell/CPE_ThumbViewer.h"
@@ -1344,6 +1345,10 @@ LRESULT CPE_Preview::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       PageVisibilityPass();
       return 1;
     case kFirstRenderMessage:
+      // The window has settled around its first page: the panels' layout
+      // is written now.
+      if (CPE_ChildFrame* pFrame = m_pView ? m_pView->FindChildFrame() : nullptr)
+        pFrame->GetNavPanelMgrImpl()->HoldSaves(0);
       if (m_pDocument && m_pView && m_pView->GetDocViewImpl() && !m_pDocument->IsFirstRenderRaised()) {
         m_pDocument->SetFirstRenderRaised();
         if (CPE_AppImpl* pApp = GetHostApp())

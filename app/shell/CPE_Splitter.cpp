@@ -110,9 +110,6 @@ CPE_Splitter::CPE_Splitter(CPE_ChildFrame* pFrame, CPE_Document* pDoc, CPE_View*
   for (int r = 0; r < kMaxRows; ++r)
     wire(m_VertBars[static_cast<size_t>(r)], kFirstVerticalBarId + r);
   wire(m_pExtraBar, kExtraHorizontalBarId);
-  m_Panes[0][0] = pFirst;
-  m_Rows[0].pColumns->addWidget(pFirst);
-  m_pActive = pFirst;
   // The pane that gets the focus becomes the active one.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* pNow) {
     for (QWidget* p = pNow; p; p = p->parentWidget()) {
@@ -123,10 +120,22 @@ CPE_Splitter::CPE_Splitter(CPE_ChildFrame* pFrame, CPE_Document* pDoc, CPE_View*
       }
     }
   });
-  RecalcLayout();
+  if (pFirst)
+    SetFirstPane(pFirst);
+  else
+    RecalcLayout();
 }
 
 CPE_Splitter::~CPE_Splitter() = default;
+
+QWidget* CPE_Splitter::GetFirstPaneParent() const { return m_Rows[0].pColumns; }
+
+void CPE_Splitter::SetFirstPane(CPE_View* pFirst) {
+  m_Panes[0][0] = pFirst;
+  m_Rows[0].pColumns->addWidget(pFirst);
+  m_pActive = pFirst;
+  RecalcLayout();
+}
 
 CPE_Splitter* CPE_Splitter::Of(const QWidget* pWidget) {
   for (QWidget* p = pWidget ? pWidget->parentWidget() : nullptr; p; p = p->parentWidget()) {

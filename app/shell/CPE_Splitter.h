@@ -36,8 +36,13 @@ class CPE_Splitter : public QWidget {
   static constexpr int kFirstVerticalBarId = 59920;  // + row
 
   // The first pane is the frame's view (kept for the life of the window).
+  // Without one here it is given by SetFirstPane, made as a child of
+  // GetFirstPaneParent (where it stays: a view moved there from another
+  // parent has all its widgets styled again).
   CPE_Splitter(CPE_ChildFrame* pFrame, CPE_Document* pDoc, CPE_View* pFirst, QWidget* pParent);
   ~CPE_Splitter() override;
+  QWidget* GetFirstPaneParent() const;
+  void SetFirstPane(CPE_View* pFirst);
 
   // The splitter whose pane holds the widget (null outside a splitter).
   static CPE_Splitter* Of(const QWidget* pWidget);

@@ -446,6 +446,8 @@ TEST_F(DocViewOps, ActivatingABookmarkMovesTheViewThroughItsHistory) {
 
   CPE_ChildFrame* pFrame = Frame()->GetActiveChildFrame();
   ASSERT_NE(pFrame, nullptr);
+  // The tree is made when the panel opens.
+  pFrame->GetNavPanelMgrImpl()->ShowPanel("Bookmark", 1);
   CPDE_BmkTreeCtrl* pTree = pFrame->GetBookmarkTree();
   ASSERT_NE(pTree, nullptr);
   pTree->LoadTree(pDoc);
@@ -542,6 +544,8 @@ TEST_F(DocViewOps, LayerContextLayoutKindFlagAndAutoScrollState) {
 
 TEST_F(DocViewOps, TheThumbnailViewKeepsItselfOnTheActiveViewWhileItShowsTheDocument) {
   ASSERT_NE(Open(600, 500), nullptr);
+  // The thumbnails are made when the pages panel opens.
+  Frame()->GetActiveChildFrame()->GetNavPanelMgrImpl()->ShowPanel("Pages", 1);
   QPointer<CPDE_ThumbView> pThumbs = Frame()->GetActiveChildFrame()->findChild<CPDE_ThumbView*>();
   ASSERT_TRUE(pThumbs);
   auto* pTagged = reinterpret_cast<IReader_ThumbnailView*>(DocView()->GetTag());

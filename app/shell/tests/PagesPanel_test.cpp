@@ -1,6 +1,7 @@
-// The pages panel in a document frame: its selection is what the document
-// reports as the thumbnail selection, the view box follows the document
-// view, and closing the document stops the thumbnail workers first.
+// The pages panel in a document frame: its thumbnails are made when it
+// first opens, its selection is what the document reports as the thumbnail
+// selection, the view box follows the document view, and closing the
+// document stops the thumbnail workers first.
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,8 @@ namespace {
 
 class PagesPanel : public fvtest::ShellTest {
  protected:
-  CPE_Preview* Open() {
+  // The sample in a window; with bShowPages its pages panel open.
+  CPE_Preview* Open(bool bShowPages = true) {
     Start();
     const std::string path = CopySample("ops.pdf");
     if (!app_->OpenDocumentFile(W(path)))
@@ -41,9 +43,36 @@ class PagesPanel : public fvtest::ShellTest {
       pPreview->ApplyZoom(1, 1.0);
       pPreview->FinishRendering();
     }
+    if (bShowPages)
+      Frame()->GetActiveChildFrame()->GetNavPanelMgrImpl()->ShowPanel("Pages", 1);
     return pPreview;
   }
 };
+
+// A window opens with the panel's tab in the strip and no thumbnails made;
+// opening the tab makes them, for the document at the view's rotation.
+TEST_F(PagesPanel, TheThumbnailsAreMadeWhenThePanelFirstOpensAtTheViewsRotation) {
+  ASSERT_NE(Open(false), nullptr);
+  CPE_ChildFrame* pFrame = Frame()->GetActiveChildFrame();
+  ASSERT_NE(pFrame, nullptr);
+  CPE_NavPanelMgr* pPanels = pFrame->GetNavPanelMgrImpl();
+  ASSERT_NE(pPanels->FindPanel("Pages"), nullptr);
+  EXPECT_TRUE(pPanels->GetTabbedBar()->IsTabShown(pPanels->FindPanel("Pages")));
+  EXPECT_EQ(pFrame->findChild<CPDE_ThumbView*>(), nullptr);
+  CPE_View* pView = Frame()->GetActiveView();
+  EXPECT_TRUE(pView->OnCommand(CPE_Preview::ID_VIEW_ROTATE_RIGHT));
+  ASSERT_EQ(pView->GetPreview()->GetViewer()->GetRotation(), 1);
+  EXPECT_EQ(pFrame->findChild<CPDE_ThumbView*>(), nullptr);
+
+  pPanels->ShowPanel("Pages", 1);
+  auto* thumbs = pFrame->findChild<CPDE_ThumbView*>();
+  ASSERT_NE(thumbs, nullptr);
+  EXPECT_EQ(thumbs->GetDocument(), pView->GetDocViewImpl()->GetDocument());
+  ASSERT_NE(thumbs->GetViewer(), nullptr);
+  EXPECT_EQ(thumbs->GetViewer()->GetRotation(), 1);
+  fvtest::RunEvents(20);
+  EXPECT_TRUE(thumbs->isVisible());
+}
 
 TEST_F(PagesPanel, TheThumbnailSelectionIsTheDocumentsAndClosingStopsTheWorkers) {
   CPE_Preview* p = Open();

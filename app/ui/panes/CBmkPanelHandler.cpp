@@ -128,11 +128,10 @@ CFX_WideString CBmkPanelHandler::GetTitle() {
 }
 
 IPDE_PanelWnd* CBmkPanelHandler::CreatePanelWnd(CPDF_Document* pDoc, HWND hParent) {
-  auto pWnd = std::make_unique<CPDE_BmkPanelWnd>(this, pDoc, hParent);
-  pWnd->CreateView();
-  if (CPDE_BmkPanelTreeView* pView = pWnd->GetView())
-    pView->GetTree()->LoadTree(pDoc);
-  return m_Windows.Add(std::move(pWnd));
+  // The tree is made and loaded when the panel is shown (each show loads
+  // it anew): a panel that opens with the window loaded it twice, one
+  // nobody opens needs none.
+  return m_Windows.Add(std::make_unique<CPDE_BmkPanelWnd>(this, pDoc, hParent));
 }
 
 IPDE_PanelWnd* CBmkPanelHandler::FindPanelWnd(CPDF_Document* pDoc, HWND hParent) {

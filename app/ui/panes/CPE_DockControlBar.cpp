@@ -70,6 +70,10 @@ void CPE_DockControlBar::resizeEvent(QResizeEvent* event) {
   // A placed bar in an expanded tabbed bar rewrites its key on every resize.
   if (!m_bAttached || !m_pTabbedBar || m_pTabbedBar->IsCollapsed() || width() <= 1)
     return;
+  if (m_bSavesHeld) {
+    m_bSavePending = 1;
+    return;
+  }
   CPE_AppImpl* pApp = GetHostApp();
   if (pApp)
     SavePanelState(pApp->GetRegistryManager());

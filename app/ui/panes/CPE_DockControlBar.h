@@ -104,6 +104,13 @@ class CPE_DockControlBar : public QDockWidget {
   const PanelState& GetRestoredState() const { return m_Restored; }
   // Writes the state under the panel's key; 1 when written.
   int SavePanelState(IReader_RegistryManager* pStore) const;
+  // While held, the write a resize makes waits: the bar only notes it, and
+  // its manager writes the state when it lets the writes go.
+  void SetSavesHeld(int bHeld) {
+    m_bSavesHeld = bHeld;
+    m_bSavePending = 0;
+  }
+  int IsSavePending() const { return m_bSavePending; }
   // Reads the panel's key; 0 (nothing changed) when it does not exist.
   int LoadState(IReader_RegistryManager* pStore);
   static CFX_WideString KeyFor(const CFX_ByteString& name);
@@ -124,4 +131,6 @@ class CPE_DockControlBar : public QDockWidget {
   int m_bShownByUser = 1;
   int m_nImageIndex = -1;
   int m_nToggleFlag = 0;
+  int m_bSavesHeld = 0;
+  int m_bSavePending = 0;
 };

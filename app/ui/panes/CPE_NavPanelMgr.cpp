@@ -122,7 +122,14 @@ CPE_DockControlBar* CPE_NavPanelMgr::AddPanel(const PanelBarInfo& info, QWidget*
 }
 
 CPE_DockControlBar* CPE_NavPanelMgr::CreatePanelBar(const CFX_WideString& title) {
-  auto* pBar = new CPE_DockControlBar(m_pDockArea);
+  // Until Attach tabs them, the bars are made where the tabbed bar keeps
+  // them: a bar moved there with its panel would have all its widgets
+  // styled again.
+  if (!m_bTabsPlaced)
+    MakeTabbedBar();
+  QWidget* pParent = m_pTabbedBar && !m_bTabsPlaced ? m_pTabbedBar->GetTabPageParent() : m_pDockArea;
+  auto* pBar = new CPE_DockControlBar(pParent);
+  pBar->SetSavesHeld(m_bSavesHeld);
   PanelBarInfo info;
   info.m_Title = title;
   pBar->SetPanelInfo(info);
@@ -420,7 +427,12 @@ CPE_TabControlBar* CPE_NavPanelMgr::FindDockedTabBar() const {
 
 void CPE_NavPanelMgr::WireBar(CPE_TabControlBar* pBar) {
   m_Connections.push_back(
-      QObject::connect(pBar, &CPE_TabControlBar::stateChanged, pBar, [this] { SaveState(0); }));
+      QObject::connect(pBar, &CPE_TabControlBar::stateChanged, pBar, [this] {
+        if (m_bSavesHeld)
+          m_bSavePending = 1;
+        else
+          SaveState(0);
+      }));
   m_Connections.push_back(QObject::connect(pBar, &CPE_TabControlBar::menuRequested, pBar,
                                            [this](const QPoint& pos) { ShowPanelMenu(pos); }));
   m_Connections.push_back(QObject::connect(pBar, &CPE_TabControlBar::tabTornOut, pBar,
@@ -676,13 +688,36 @@ void CPE_NavPanelMgr::RemoveHiddenTab(const CFX_ByteString& name) {
 // ---------------------------------------------------------------------------
 // Layout state
 
+void CPE_NavPanelMgr::HoldSaves(int bHold) {
+  if (bHold) {
+    m_bSavesHeld = 1;
+    for (CPE_DockControlBar* pBar : m_Bars)
+      pBar->SetSavesHeld(1);
+    return;
+  }
+  if (!m_bSavesHeld)
+    return;
+  int pending = m_bSavePending;
+  for (CPE_DockControlBar* pBar : m_Bars) {
+    pending = pending || pBar->IsSavePending();
+    pBar->SetSavesHeld(0);
+  }
+  m_bSavesHeld = 0;
+  m_bSavePending = 0;
+  if (pending)
+    SaveState(0);
+}
+
 void CPE_NavPanelMgr::SaveState(int bCollect) {
   if (!m_bAttached)
     return;
+  // Every bar's state is written now: nothing held is left to write.
+  m_bSavePending = 0;
   m_SavedStates.clear();
   IReader_RegistryManager* pStore = Store();
   for (CPE_DockControlBar* pBar : m_Bars) {
     pBar->SavePanelState(pStore);
+    pBar->SetSavesHeld(m_bSavesHeld);
     if (bCollect && HistoryKeepsLayouts()) {
       PanelState state;
       pBar->GetState(&state);
@@ -769,11 +804,9 @@ int CPE_NavPanelMgr::RestoreFileLayout(const CFX_WideString& fileKey) {
 // ---------------------------------------------------------------------------
 // Placing the bars
 
-void CPE_NavPanelMgr::Attach(int bRestored) {
-  if (m_Bars.empty() || !m_pDockArea || m_pTabbedBar) {
-    m_bAttached = 1;
+void CPE_NavPanelMgr::MakeTabbedBar() {
+  if (m_pTabbedBar || !m_pDockArea)
     return;
-  }
   m_pContainer = new QWidget(m_pDockArea);
   m_pContainer->setObjectName("NavPanelContainer");
   auto* pRow = new QHBoxLayout(m_pContainer);
@@ -788,6 +821,15 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
   pRow->addWidget(m_pSlider);
   if (m_pDockArea->layout())
     m_pDockArea->layout()->addWidget(m_pContainer);
+}
+
+void CPE_NavPanelMgr::Attach(int bRestored) {
+  if (m_Bars.empty() || !m_pDockArea || m_bTabsPlaced) {
+    m_bAttached = 1;
+    return;
+  }
+  m_bTabsPlaced = 1;
+  MakeTabbedBar();
   // A restored layout brings its own width; else the one chosen last.
   if (bRestored && m_nPanelWidth > 0)
     g_nPanelWidth = m_nPanelWidth;
@@ -800,6 +842,9 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
   // The bars that floated, by the tabbed bar they floated in.
   std::vector<std::pair<int, std::vector<CPE_DockControlBar*>>> floatingGroups;
   int anyDocked = 0;
+  // The first tab added becomes current: no view is made until the bar
+  // knows whether it opens, and at which tab.
+  m_pTabbedBar->SetPlacingTabs(1);
   for (CPE_DockControlBar* pBar : m_Bars) {
     // The file's layout was given to the bars; else each reads its key.
     const int loaded = bRestored ? 1 : pBar->LoadState(pStore);
@@ -866,6 +911,7 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
       FloatPanels(QRect());
   }));
   m_pTabbedBar->SetActiveTab(active);
+  m_pTabbedBar->SetPlacingTabs(0);
   // A first open shows the collapsed strip; a bar left open stays open.
   if (anyExpanded)
     m_pTabbedBar->Expand(m_pTabbedBar->GetTabBar(active), 0);

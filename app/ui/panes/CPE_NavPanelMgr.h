@@ -78,6 +78,11 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   // Writes every bar's state to the settings store; with collect, also
   // keeps the states for the file's history entry.
   void SaveState(int bCollect);
+  // Holds the writes the bars make by themselves (on resizes and changes of
+  // state), as a document window does while it is built: its layout settles
+  // several times before its first page shows. Letting go writes the state
+  // once when a write was held. SaveState writes, held or not.
+  void HoldSaves(int bHold);
   const std::vector<PanelState>& GetSavedStates() const { return m_SavedStates; }
   // The kept states in the history's form.
   std::vector<std::unique_ptr<CPE_HistoryPane>> GetHistoryPanes() const;
@@ -155,6 +160,8 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
  private:
   // Shows the dock area when the bar is docked, shown and has a tab.
   void UpdateArea();
+  // The frame's tabbed bar in its container in the dock area.
+  void MakeTabbedBar();
   // Connects a tabbed bar's requests to the manager.
   void WireBar(CPE_TabControlBar* pBar);
   // Puts a tabbed bar into a window of its own at the rectangle.
@@ -183,6 +190,10 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   // The user's show/hide of the whole bar.
   int m_bBarShown = 1;
   int m_bFollowsMdi = 0;
+  int m_bSavesHeld = 0;
+  int m_bSavePending = 0;
+  // Attach has placed the bars in the tabbed bar.
+  int m_bTabsPlaced = 0;
   int m_nPanelWidth = 0;
   int m_nPanelHeight = 0;
   std::vector<CPE_DockControlBar*> m_Bars;

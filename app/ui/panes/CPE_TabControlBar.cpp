@@ -263,7 +263,7 @@ void CPE_TabControlBar::SetTabShown(CPE_DockControlBar* pBar, int bShow) {
 void CPE_TabControlBar::EnsureActiveView() {
   // A panel's view is shown (made, filled) the first time its tab opens.
   auto* pBar = qobject_cast<CPE_DockControlBar*>(m_pTabWnd->currentWidget());
-  if (!pBar || m_bCollapsed)
+  if (!pBar || m_bCollapsed || m_bPlacingTabs)
     return;
   const PanelBarInfo& info = pBar->GetPanelInfo();
   if (info.m_bViewCreated)
@@ -284,6 +284,11 @@ int CPE_TabControlBar::CurrentWidth() const { return width(); }
 
 int CPE_TabControlBar::FrameClientWidth() const {
   return m_pFrameClient ? m_pFrameClient->width() : 0;
+}
+
+QWidget* CPE_TabControlBar::GetTabPageParent() const {
+  QWidget* pPages = m_pTabWnd->findChild<QWidget*>("qt_tabwidget_stackedwidget");
+  return pPages ? pPages : m_pTabWnd;
 }
 
 void CPE_TabControlBar::ApplyWidth(int nWidth) {

@@ -117,6 +117,8 @@ class CPE_TabControlBar : public QDockWidget {
   int GetControlId() const { return m_nControlId; }
 
   CPE_PanelTabWnd* GetTabWnd() const { return m_pTabWnd; }
+  // The parent the tabs' panel bars have once they are tabbed.
+  QWidget* GetTabPageParent() const;
   void AddTab(CPE_DockControlBar* pBar);
   void RemoveTab(CPE_DockControlBar* pBar);
   int FindTab(const CPE_DockControlBar* pBar) const;
@@ -131,6 +133,10 @@ class CPE_TabControlBar : public QDockWidget {
   void SetActiveTab(int index);
   int IsTabShown(const CPE_DockControlBar* pBar) const;
   void SetTabShown(CPE_DockControlBar* pBar, int bShow);
+
+  // While the bar's tabs are put in place, a tab that becomes current makes
+  // no view: the bar opens (or stays a strip) once they are all in.
+  void SetPlacingTabs(int bPlacing) { m_bPlacingTabs = bPlacing; }
 
   int IsCollapsed() const { return m_bCollapsed; }
   int IsMaximized() const { return m_bMaximized; }
@@ -194,4 +200,5 @@ class CPE_TabControlBar : public QDockWidget {
   int m_bMaximized = 0;
   int m_bCollapsedBeforeMax = 0;
   int m_nLastWidth = 0;
+  int m_bPlacingTabs = 0;
 };

@@ -197,9 +197,8 @@ CFX_WideString CPagesPanelHandler::GetTitle() {
 
 IPDE_PanelWnd* CPagesPanelHandler::CreatePanelWnd(CPDF_Document* pDoc, HWND hParent) {
   m_pLastDoc = pDoc;
-  auto pWnd = std::make_unique<CPDE_PagesPanelWnd>(m_pApp, this, pDoc, hParent);
-  pWnd->CreateView();
-  return m_Windows.Add(std::move(pWnd));
+  // The view is made when the panel is first shown.
+  return m_Windows.Add(std::make_unique<CPDE_PagesPanelWnd>(m_pApp, this, pDoc, hParent));
 }
 
 IPDE_PanelWnd* CPagesPanelHandler::FindPanelWnd(CPDF_Document* pDoc, HWND hParent) {

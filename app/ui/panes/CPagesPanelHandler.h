@@ -53,7 +53,9 @@ class CPDE_PagesPanelWnd : public IPDE_PanelWnd {
   CPDE_PagesPanelView* GetView() const { return m_pView.data(); }
   // The document shown (null when the host does not know it).
   IPDE_PEDocument* GetPEDocument() const;
-  // Makes the view; 1 when it was made by this call.
+  // Makes the view; 1 when it was made by this call. The window makes it
+  // the first time it is shown (the thumbnails take the document view's
+  // rotation then): a panel nobody opens fills no thumbnails.
   int CreateView();
 
   // IPDE_PanelWnd

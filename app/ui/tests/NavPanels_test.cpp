@@ -155,6 +155,39 @@ TEST_F(NavPanelsTest, AnExpandedBarComesBackExpandedAtItsTabInTheNextFrame) {
   EXPECT_EQ(second.GetTabbedBar()->GetActiveTab(), 1);
 }
 
+// A document window holds the bars' own writes while it is built: nothing
+// reaches the store until it lets them go, then the settled state does, and
+// the next frame opens with it. A save asked for by name writes at once.
+TEST_F(NavPanelsTest, HeldWritesWaitUntilLetGoThenTheSettledStateIsWritten) {
+  const FX_WCHAR* bookmark = u"Windows\\Panels\\Bookmark";
+  const FX_WCHAR* pages = u"Windows\\Panels\\Pages";
+  mgr_.HoldSaves(1);
+  AddPanels(&mgr_, dock_);
+  mgr_.Attach(0);
+  client_->show();
+  CPE_TabControlBar* bar = mgr_.GetTabbedBar();
+  bar->SetFrameWidthSource(client_.get());
+  bar->SetActiveTab(1);
+  bar->Expand(nullptr, 0);
+  bar->OnDividerDragged(300);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Store()->CountValues(bookmark), 0);
+  EXPECT_EQ(Store()->CountValues(pages), 0);
+  mgr_.HoldSaves(0);
+  EXPECT_EQ(Store()->GetInt(bookmark, u"Active", -1), 1);
+  EXPECT_EQ(Store()->GetInt(pages, u"Active", -1), 0);
+  EXPECT_EQ(Store()->GetInt(bookmark, u"MRUWidth", -1), 300);
+  auto next = OpenNextFrame();
+  EXPECT_FALSE(next->mgr.GetTabbedBar()->IsCollapsed());
+  EXPECT_EQ(next->mgr.GetTabbedBar()->GetActiveTab(), 1);
+
+  mgr_.HoldSaves(1);
+  bar->Collapse(nullptr, 0);
+  EXPECT_EQ(Store()->GetInt(bookmark, u"Active", -1), 1);
+  mgr_.SaveState(0);
+  EXPECT_EQ(Store()->GetInt(bookmark, u"Active", -1), 0);
+}
+
 TEST_F(NavPanelsTest, PanelNamesOfTheShowHideCommandsFindTheRegisteredPanels) {
   AddPanels(&mgr_, dock_);
   mgr_.Attach(0);

@@ -113,7 +113,8 @@ TEST_F(PanelHandlersTest, WindowsAreFoundByDocumentAndBarAndADestroyedOneIsNever
     EXPECT_EQ(handler->FindPanelWnd(doc_, first), a);
     EXPECT_EQ(handler->FindPanelWnd(doc_, second), b);
     EXPECT_EQ(handler->FindPanelWnd(nullptr, first), nullptr);
-    // The view is a child of its bar.
+    // The view is a child of its bar (made by the time the panel shows).
+    a->Show();
     QWidget* view = platform::GetHandleWidget(a->GetHwnd());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(platform::GetWidgetHandle(view->parentWidget()), first);
@@ -136,10 +137,12 @@ TEST_F(PanelHandlersTest, ShowingTheBookmarkPanelAgainReloadsItsTree) {
   IPDE_PanelHandler* handler = host_->GetPanelHandler("Bookmark");
   const HWND bar = NewBar();
   IPDE_PanelWnd* wnd = handler->CreatePanelWnd(doc_, bar);
+  // The tree is made when the panel shows.
+  EXPECT_EQ(static_cast<CPDE_BmkPanelWnd*>(wnd)->GetView(), nullptr);
+  wnd->Show();
   auto* view = static_cast<CPDE_BmkPanelWnd*>(wnd)->GetView();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->GetTree()->topLevelItemCount(), 2);
-  wnd->Show();
   wnd->Show();
   EXPECT_EQ(view->GetTree()->topLevelItemCount(), 2);
   EXPECT_EQ(wnd->LocatePage(0), 0);
