@@ -299,11 +299,11 @@ void CountedFree(void*, void* p) {
 // explicitly, a fifth of the render options' default cache limit (which
 // the drawing code trims the whole heap to), the share left besides the
 // view's pages, the thumbnails and the recordings of the pages in view.
-// The store's own count leaves out most of what a font holds (its face
-// and tables): on documents of many fonts it holds about half as much
-// again as it counts. A smaller store would bound that, but then the
-// largest decoded pictures of a page no longer stay in it between the
-// screens that show the page, and are decoded again for each.
+// Fonts count at what they hold (their faces and buffers too, through the
+// weights of fx_mupdf_fonts.h), so the limit is in real bytes. A smaller
+// store would hold less, but then the largest decoded pictures of a page
+// no longer stay in it between the screens that show the page, and are
+// decoded again for each.
 constexpr size_t kStoreLimit = 64u * 1024 * 1024;
 
 fz_context* BaseContext() {
@@ -380,9 +380,10 @@ bool ScopedDecodeBudget::Charge(size_t size) {
 void TrimImageCache(size_t limit) {
   fz_context* ctx = GetMuPDFContext();
   if (!ctx) return;
-  // The store is shrunk in steps, each measured on the heap: its own count
-  // of what its items hold misses most of a font (the face, its tables),
-  // and its scavenging gives nothing back when asked for more than it has.
+  // The store is shrunk in steps, each measured on the heap: its count
+  // misses what items hold beyond fonts' weights (a font it has not been
+  // seen used yet, the glyphs of Type 3 fonts), and its scavenging gives
+  // nothing back when asked for more than it has.
   // A step that frees nothing means that what is left is in use.
   for (int round = 0; round < 24; ++round) {
     const size_t held = GetMuPDFHeapBytes();

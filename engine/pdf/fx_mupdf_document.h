@@ -12,6 +12,7 @@
 
 #include "engine/pdf/CPDF_Object.h"
 #include "engine/pdf/fx_mupdf_context.h"
+#include "engine/pdf/fx_mupdf_fonts.h"
 
 namespace engine::detail {
 // Forgets what pdf_wide_numbers noted about the document.
@@ -32,6 +33,7 @@ struct CPDF_DocumentBackend {
   ~CPDF_DocumentBackend() {
     if (!doc) return;
     engine::detail::ForgetWideIntegers(doc);
+    engine::detail::ForgetFontWeights(engine::detail::GetMuPDFContext(), doc);
     pdf_drop_document(engine::detail::GetMuPDFContext(), doc);
   }
 };

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "engine/graphics/CFX_RenderDevice.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -20,6 +21,22 @@ namespace engine::detail {
 
 namespace {
 fz_matrix ToFz(const CFX_Matrix& m) { return fz_make_matrix(m.a, m.b, m.c, m.d, m.e, m.f); }
+
+// Notes the fonts that content run with resources `res` used (see
+// NoteFontsUsed). Under the document's lock, once no recording checkpoint
+// is installed (the walk may read objects: it must not let others in).
+void NoteContentFonts(CPDF_Document* pDoc, fz_context* ctx, pdf_document* doc, pdf_obj* res) {
+  if (pDoc->GetMutex().IsHeldByThisThread()) NoteFontsUsed(ctx, doc, res);
+}
+
+// The same for a page's content.
+void NotePageFontsUsed(CPDF_Document* pDoc, fz_context* ctx, pdf_document* doc, int index) {
+  pdf_obj* res = nullptr;
+  fz_var(res);
+  fz_try(ctx) { res = pdf_dict_get_inheritable(ctx, pdf_lookup_page_obj(ctx, doc, index), PDF_NAME(Resources)); }
+  fz_catch(ctx) { res = nullptr; }
+  if (res) NoteContentFonts(pDoc, ctx, doc, res);
+}
 
 // Largest band drawn at once, in pixels, so hostile sizes cannot exhaust memory.
 constexpr int64_t kMaxBandPixels = 64LL * 1024 * 1024;
@@ -64,7 +81,8 @@ std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, 
   if (!doc || !ctx) return nullptr;
   std::unique_ptr<RecordedContent> result(new RecordedContent);
   result->m_pImpl = std::make_unique<Impl>();
-  RecordingCheckpoint checkpoint(pDoc, pAbort, pAbort2, pResume);
+  std::optional<RecordingCheckpoint> checkpoint;
+  checkpoint.emplace(pDoc, pAbort, pAbort2, pResume);
   const long blendsBefore = NonSeparableBlendsRecorded();
   pdf_page* page = nullptr;
   fz_device* dev = nullptr;
@@ -83,10 +101,10 @@ std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, 
     BoundRecording(dev);
     // Content beyond the cap is left out, and the page counts as damaged.
     if (!RunPageContentsBounded(ctx, page, dev, fz_invert_matrix(pageCtm), bPrinting ? "Print" : "View",
-                                checkpoint.GetCookie()))
+                                checkpoint->GetCookie()))
       result->m_pImpl->hadErrors = true;
     fz_close_device(ctx, dev);
-    ok = !checkpoint.Stopped();
+    ok = !checkpoint->Stopped();
   }
   fz_always(ctx) {
     fz_drop_device(ctx, dev);
@@ -96,16 +114,19 @@ std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, 
   fz_catch(ctx) {
     // Content that fails part-way keeps what was recorded before the fault,
     // so the page still shows; the fault is noted on the result.
-    ok = result->m_pImpl->list != nullptr && !checkpoint.Stopped();
+    ok = result->m_pImpl->list != nullptr && !checkpoint->Stopped();
     result->m_pImpl->hadErrors = true;
   }
   result->m_pImpl->nonSeparable = NonSeparableBlendsRecorded() != blendsBefore;
-  if (checkpoint.Stopped()) {
+  const bool stopped = checkpoint->Stopped();
+  checkpoint.reset();
+  if (stopped) {
     // Stopped on request or because the document changed meanwhile: no
     // result, and no failure either.
     if (pStopped) *pStopped = true;
     return nullptr;
   }
+  if (ok) NotePageFontsUsed(pDoc, ctx, doc, index);
   return ok ? std::move(result) : nullptr;
 }
 
@@ -163,6 +184,7 @@ std::unique_ptr<RecordedContent> RecordedContent::FromContent(CPDF_Document* pDo
     // Content bytes of our own are run directly, with the resources of doc.
     pdf_process_glyph(ctx, proc, doc, res, buf);
     pdf_close_processor(ctx, proc);
+    if (res) NoteContentFonts(pDoc, ctx, doc, res);
     if (pClip) fz_pop_clip(ctx, dev);
     fz_close_device(ctx, dev);
     ok = true;
@@ -464,13 +486,17 @@ DirectDraw DrawPlainPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, int pa
   // As a recording does, the drawing lets a waiting thread (the UI) at the
   // document between pieces of the file it reads, and stops if the
   // document changed meanwhile.
-  RecordingCheckpoint checkpoint(pDoc, nullptr);
-  ScopedPageDecoding decoding(static_cast<int64_t>(pTarget->GetWidth()) * pTarget->GetHeight());
-  const float oldMinWidth = fz_graphics_min_line_width(ctx);
-  if (pOptions && (pOptions->m_Flags & RENDER_THINLINE)) fz_set_graphics_min_line_width(ctx, 1.0f);
-  DirectDraw result = RunPlainPage(ctx, doc, index, pTarget, ToFz(user2Device), checkpoint.GetCookie());
-  fz_set_graphics_min_line_width(ctx, oldMinWidth);
-  if (checkpoint.Stopped()) result = DirectDraw::kStopped;
+  DirectDraw result;
+  {
+    RecordingCheckpoint checkpoint(pDoc, nullptr);
+    ScopedPageDecoding decoding(static_cast<int64_t>(pTarget->GetWidth()) * pTarget->GetHeight());
+    const float oldMinWidth = fz_graphics_min_line_width(ctx);
+    if (pOptions && (pOptions->m_Flags & RENDER_THINLINE)) fz_set_graphics_min_line_width(ctx, 1.0f);
+    result = RunPlainPage(ctx, doc, index, pTarget, ToFz(user2Device), checkpoint.GetCookie());
+    fz_set_graphics_min_line_width(ctx, oldMinWidth);
+    if (checkpoint.Stopped()) result = DirectDraw::kStopped;
+  }
+  if (result == DirectDraw::kDrawn) NotePageFontsUsed(pDoc, ctx, doc, index);
   return result;
 }
 
