@@ -251,6 +251,27 @@ void CPDF_Document::DeleteIndirectObject(DWORD objnum) {
   ResetPageList();
 }
 
+BOOL CPDF_Document::CanReleaseIndirectObject(DWORD objnum) {
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
+  auto it = m_Objects.find(objnum);
+  if (it == m_Objects.end() || it->second.isNew)
+    return FALSE;
+  {
+    std::lock_guard<std::mutex> listLock(m_EditedLock);
+    if (m_TouchedObjects.count(objnum))
+      return FALSE;
+  }
+  return PDF_ObjectHash(it->second.object.get()) == it->second.hash;
+}
+
+BOOL CPDF_Document::ReleaseIndirectObject(DWORD objnum) {
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
+  if (!CanReleaseIndirectObject(objnum))
+    return FALSE;
+  m_Objects.erase(objnum);
+  return TRUE;
+}
+
 DWORD CPDF_Document::GetLastObjNum() {
   std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   if (!m_pBackend || !m_pBackend->doc) return 1;
@@ -611,9 +632,10 @@ BOOL CPDF_Document::IsModified() {
 void CPDF_Document::NoteObjectEdit(DWORD objnum) {
   {
     std::lock_guard<std::mutex> lock(m_EditedLock);
-    if (objnum)
+    if (objnum) {
       m_EditedObjects.insert(objnum);
-    else
+      m_TouchedObjects.insert(objnum);
+    } else
       m_bEditedUnknown = true;
   }
   // Counted after it is listed: a sync that sees the count sees the object.

@@ -54,6 +54,13 @@ class CPDF_Document {
   BOOL ReplaceIndirectObject(DWORD objnum, CPDF_Object* pObj);
   BOOL InsertIndirectObject(DWORD objnum, CPDF_Object* pObj) { return ReplaceIndirectObject(objnum, pObj); }
   void DeleteIndirectObject(DWORD objnum);
+  // Lets go of a loaded indirect object that is as it was read: the next
+  // GetIndirectObject reads it again. An object made, replaced or edited
+  // here stays for good (saved or not: an undo step may hold it). The
+  // caller makes sure nobody holds the object. Whether it went.
+  BOOL ReleaseIndirectObject(DWORD objnum);
+  // Whether ReleaseIndirectObject would let go of the object now.
+  BOOL CanReleaseIndirectObject(DWORD objnum);
   // One past the highest object number in use.
   DWORD GetLastObjNum();
 
@@ -170,6 +177,8 @@ class CPDF_Document {
   std::mutex m_EditedLock;
   std::set<DWORD> m_EditedObjects;
   bool m_bEditedUnknown = true;
+  // Every object edited since loading (never cleared): these are not released.
+  std::set<DWORD> m_TouchedObjects;
   DWORD m_SyncedInfoObjNum = 0;
   DWORD m_SyncedRootObjNum = 0;
   std::map<DWORD, Entry> m_Objects;

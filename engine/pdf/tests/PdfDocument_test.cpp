@@ -1093,3 +1093,59 @@ TEST(PdfDocument, FullSave_KeepsGenerationsThatReferencesName) {
     }
   }
 }
+
+// A released object is read from the file again; one made, replaced or
+// edited here (saved since or not, changed back or not) is never released.
+TEST(PdfDocument, ReleasedObjectsAreReadAgainUnlessMadeOrEditedHere) {
+  struct Case {
+    const char* name;
+    void (*change)(CPDF_Document* doc, CPDF_Dictionary* page);
+    bool released;
+  };
+  const Case cases[] = {
+      {"as read", [](CPDF_Document*, CPDF_Dictionary*) {}, true},
+      {"edited", [](CPDF_Document*, CPDF_Dictionary* page) { page->SetAtInteger("Rotate", 90); }, false},
+      {"edited and saved",
+       [](CPDF_Document* doc, CPDF_Dictionary* page) {
+         page->SetAtInteger("Rotate", 90);
+         ASSERT_TRUE(doc->SyncToBackend());
+       },
+       false},
+      {"edited back",
+       [](CPDF_Document*, CPDF_Dictionary* page) {
+         page->SetAtInteger("UserUnit", 2);
+         page->RemoveAt("UserUnit");
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = pdftest::OnePagePdf();
+    CPDF_Parser parser;
+    ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()), 0u);
+    CPDF_Document* doc = parser.GetDocument();
+    CPDF_Dictionary* page = doc->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    const DWORD objnum = page->GetObjNum();
+    c.change(doc, page);
+    const int rotate = page->GetInteger("Rotate");
+    EXPECT_EQ(doc->ReleaseIndirectObject(objnum), c.released ? TRUE : FALSE);
+    CPDF_Dictionary* again = doc->GetIndirectObject(objnum)->AsDictionary();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetString("Type"), "Page");
+    EXPECT_EQ(again->GetInteger("Rotate"), rotate);
+    EXPECT_EQ(doc->GetPage(0), again);
+    if (!c.released)
+      EXPECT_EQ(again, page);
+  }
+  // Nothing loaded, nothing to release; a new object stays.
+  const std::string bytes = pdftest::OnePagePdf();
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  EXPECT_FALSE(doc->ReleaseIndirectObject(doc->GetLastObjNum() + 5));
+  auto* pNew = new CPDF_Dictionary;
+  const DWORD newNum = doc->AddIndirectObject(pNew);
+  EXPECT_FALSE(doc->ReleaseIndirectObject(newNum));
+  EXPECT_EQ(doc->GetIndirectObject(newNum), pNew);
+}
