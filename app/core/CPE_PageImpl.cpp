@@ -660,16 +660,13 @@ bool CPE_PageImpl::CanReleaseAnnots() {
   }
   CReader_InterForm* pFormHandler = m_pDoc->GetFormHandler();
   CPDF_InterForm* pForm = pFormHandler ? pFormHandler->GetInterForm() : nullptr;
-  // Each dictionary must be an object of its own, as read: one written in
-  // "Annots" belongs to the array, and an edited one is the user's. The
-  // document is taken once for all of them: a worker drawing meanwhile
-  // hands it over and waits a moment each time.
-  std::lock_guard<CPDF_DocumentMutex> lock(pPDFDoc->GetMutex());
+  // Each dictionary must be an object of its own (one written in "Annots"
+  // belongs to the array) and not edited here (an edited one is the user's).
   std::unordered_set<const CPDF_Dictionary*> dicts;
   for (int i = 0; i < m_pAnnotList->Count(); ++i) {
     CPDF_Dictionary* pDict = m_pAnnotList->GetAt(i)->GetAnnotDict();
     const DWORD objnum = pDict->GetObjNum();
-    if (!objnum || pPDFDoc->GetIndirectObject(objnum) != pDict || !pPDFDoc->CanReleaseIndirectObject(objnum))
+    if (!objnum || pPDFDoc->WasObjectEdited(objnum))
       return false;
     if (pDict->GetString("Subtype") == "Widget" || (pForm && pForm->HoldsDict(pDict)))
       return false;
@@ -695,9 +692,7 @@ void CPE_PageImpl::ReleaseAnnotObjects() {
     objnums.push_back(m_pAnnotList->GetAt(i)->GetAnnotDict()->GetObjNum());
   ReleaseAnnots();
   m_bAnnotsReleased = true;
-  std::lock_guard<CPDF_DocumentMutex> lock(pPDFDoc->GetMutex());
-  for (DWORD objnum : objnums)
-    pPDFDoc->ReleaseIndirectObject(objnum);
+  pPDFDoc->ReleaseIndirectObjects(objnums);
 }
 
 void CPE_PageImpl::RestoreAnnots() {

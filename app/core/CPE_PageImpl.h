@@ -149,10 +149,11 @@ class CPE_PageImpl : public IPDE_PEPage {
   // change to the page's annotations ever (saved or not: undo steps hold
   // them), none selected, focused, hovered, current or being edited, no
   // form widget (the form holds its fields and controls), every dictionary
-  // one the file holds as it was read, known to no other page or the form.
+  // an object of the file's own, not edited here, known to no other page
+  // or the form.
   bool CanReleaseAnnots();
   // Releases the annotation objects and lets the document forget the
-  // dictionaries read for them.
+  // dictionaries read for them (later when a worker has the document).
   void ReleaseAnnotObjects();
   // Makes the annotation objects again after ReleaseAnnotObjects.
   void RestoreAnnots();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -1148,4 +1149,49 @@ TEST(PdfDocument, ReleasedObjectsAreReadAgainUnlessMadeOrEditedHere) {
   const DWORD newNum = doc->AddIndirectObject(pNew);
   EXPECT_FALSE(doc->ReleaseIndirectObject(newNum));
   EXPECT_EQ(doc->GetIndirectObject(newNum), pNew);
+}
+
+// Objects released while another thread has the document wait for it; one
+// asked for again meanwhile stays, the others go at the next read.
+TEST(PdfDocument, ReleasesAskedForWhileTheDocumentIsBusyWaitForIt) {
+  const std::string bytes = pdftest::OnePagePdf();
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  CPDF_Dictionary* page = doc->GetPage(0);
+  ASSERT_NE(page, nullptr);
+  const DWORD pageNum = page->GetObjNum();
+  const DWORD rootNum = doc->GetRootObjNum();
+  ASSERT_NE(doc->GetIndirectObject(rootNum), nullptr);
+  const DWORD unread = page->GetElement("Contents")->AsReference()->GetRefObjNum();
+
+  std::mutex m;
+  std::condition_variable cv;
+  bool held = false, done = false;
+  std::thread holder([&] {
+    std::lock_guard<CPDF_DocumentMutex> lock(doc->GetMutex());
+    std::unique_lock<std::mutex> wait(m);
+    held = true;
+    cv.notify_all();
+    cv.wait(wait, [&] { return done; });
+  });
+  {
+    std::unique_lock<std::mutex> wait(m);
+    cv.wait(wait, [&] { return held; });
+  }
+  doc->ReleaseIndirectObjects({pageNum, rootNum});  // returns without the document
+  {
+    std::lock_guard<std::mutex> wait(m);
+    done = true;
+  }
+  cv.notify_all();
+  holder.join();
+  // The page is asked for again before anything is read: it stays.
+  EXPECT_EQ(doc->GetIndirectObject(pageNum), page);
+  ASSERT_NE(doc->GetIndirectObject(unread), nullptr);
+  EXPECT_EQ(page->GetString("Type"), "Page");
+  EXPECT_TRUE(doc->ReleaseIndirectObject(pageNum));
+  // The catalog went with that read: nothing is left to release.
+  EXPECT_FALSE(doc->ReleaseIndirectObject(rootNum));
+  EXPECT_EQ(doc->GetIndirectObject(rootNum)->AsDictionary()->GetString("Type"), "Catalog");
 }
