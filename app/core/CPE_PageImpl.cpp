@@ -1,6 +1,7 @@
 #include "app/core/CPE_PageImpl.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "api/CReader_Annot.h"
 #include "api/CReader_AnnotHandlerMgr.h"
@@ -18,6 +19,7 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
+#include "engine/doc/CPDF_InterForm.h"
 #include "platform/ui/window_handles.h"
 
 CPE_PageImpl::CPE_PageImpl(CPE_DocumentImpl* pDoc, int nPageIndex)
@@ -48,6 +50,7 @@ CFX_ByteString CPE_PageImpl::SubtypeOf(CReader_Annot* pAnnot) {
 }
 
 void CPE_PageImpl::MarkModifiedFor(CReader_Annot* pAnnot) {
+  m_bAnnotsTouched = true;
   if (IsWidget(pAnnot))
     m_bWidgetsModified = 1;
   else
@@ -73,6 +76,7 @@ CPDF_Page* CPE_PageImpl::LoadPDFPage() {
   if (!pPage->Load(pPDFDoc, pPageDict, TRUE))
     return nullptr;
   m_pPage = std::move(pPage);
+  m_bAnnotsReleased = false;
   if (CReader_InterForm* pForm = m_pDoc->GetFormHandler())
     pForm->LoadPageWidgets(pPageDict);
   if (!m_pAnnotList)
@@ -178,6 +182,8 @@ bool CPE_PageImpl::ReleasePageState() {
   m_nContentBytes = 0;
   m_bContentDeferred = false;
   ReleaseAnnotAppearances();
+  if (CanReleaseAnnots())
+    ReleaseAnnotObjects();
   return true;
 }
 
@@ -200,6 +206,7 @@ int CPE_PageImpl::IsXFAPage() { return m_pDoc->GetDocumentKind() == 1 ? 1 : 0; }
 // Annotation objects
 
 int CPE_PageImpl::LoadAnnots() {
+  RestoreAnnots();
   if (!m_pAnnotList)
     return 0;
   // Entries that already have an object (a load before this one, or an
@@ -247,6 +254,7 @@ CReader_Annot* CPE_PageImpl::CreateAnnotObject(CPDF_Annot* pPDFAnnot, int nPos) 
 }
 
 bool CPE_PageImpl::EnsureAnnotListForAdding() {
+  RestoreAnnots();
   CPDF_Document* pPDFDoc = m_pDoc->GetPDFDocument();
   if (!m_pAnnotListPage) {
     CPDF_Dictionary* pPageDict = pPDFDoc ? pPDFDoc->GetPage(m_nPageIndex) : nullptr;
@@ -296,7 +304,10 @@ CReader_Annot* CPE_PageImpl::AddAnnotDict(CPDF_Dictionary* pAnnotDict) {
 CReader_Annot* CPE_PageImpl::InsertAnnot(const CFX_ByteString& subtype, CPDF_Dictionary* pAnnotDict,
                                          int nPos) {
   (void)subtype;
-  if (!pAnnotDict || !GetPDFPage() || !m_pAnnotList)
+  if (!pAnnotDict || !GetPDFPage())
+    return nullptr;
+  RestoreAnnots();
+  if (!m_pAnnotList)
     return nullptr;
   if (nPos < 0 || nPos > m_pAnnotList->Count())
     nPos = m_pAnnotList->Count();
@@ -325,11 +336,28 @@ CReader_Annot* CPE_PageImpl::CreateAnnot(const CFX_ByteString& subtype, const CF
   return pAnnot;
 }
 
+int CPE_PageImpl::CountAnnots() {
+  RestoreAnnots();
+  return m_Annots.GetSize();
+}
+
+PDE_AnnotArray* CPE_PageImpl::GetAnnotArray() {
+  RestoreAnnots();
+  return &m_Annots;
+}
+
+CPE_PageAnnotList* CPE_PageImpl::GetAnnotDictList() {
+  RestoreAnnots();
+  return m_pAnnotList.get();
+}
+
+// A released page holds no objects: nothing to find, nothing to make again.
 int CPE_PageImpl::HasAnnot(CReader_Annot* pAnnot) {
   return pAnnot && m_Annots.Find(pAnnot) >= 0 ? 1 : 0;
 }
 
 CReader_Annot* CPE_PageImpl::GetAnnot(int index) {
+  RestoreAnnots();
   // An index outside the list is a caller error; it gets null.
   return m_Annots.GetAt(index);
 }
@@ -397,6 +425,8 @@ void CPE_PageImpl::AttachAnnot(CReader_Annot* pAnnot) {
 }
 
 void CPE_PageImpl::AttachWith(CReader_Annot* pAnnot, std::unique_ptr<CPDF_Annot> pPDFAnnot) {
+  RestoreAnnots();
+  m_bAnnotsTouched = true;
   if (!pAnnot->GetPDFAnnot()) {
     m_Annots.Add(pAnnot);
     return;
@@ -587,6 +617,7 @@ void CPE_PageImpl::RemoveFromWidgetOrder(CReader_Annot* pAnnot) {
 }
 
 void CPE_PageImpl::NormalizeAnnotOrder() {
+  RestoreAnnots();
   if (!m_pAnnotList)
     return;
   CReader_AnnotIteratorEx it(this, 0, 1, 0);
@@ -606,12 +637,81 @@ void CPE_PageImpl::ReleaseAnnotAppearances() {
     m_pAnnotList->GetAt(i)->ClearCachedAP();
 }
 
+bool CPE_PageImpl::CanReleaseAnnots() {
+  if (m_bAnnotsReleased || !m_pAnnotList || !m_pPage || m_pAnnotListPage || m_pXFAPage)
+    return false;
+  if (m_bAnnotsTouched || m_bAnnotsModified || m_bWidgetsModified || !m_WidgetOrder.empty())
+    return false;
+  // Without handlers the viewer draws the page's annotations itself, from
+  // dictionaries it reads on its workers.
+  if (!GetAnnotHandlerMgr())
+    return false;
+  CPDF_Document* pPDFDoc = m_pDoc->GetPDFDocument();
+  if (!pPDFDoc || m_pAnnotList->Count() == 0)
+    return false;
+  for (int i = 0; i < m_Annots.GetSize(); ++i) {
+    CReader_Annot* pAnnot = m_Annots.GetAt(i);
+    if (!pAnnot->GetPDFAnnot() || m_pAnnotList->IndexOf(pAnnot->GetPDFAnnot()) < 0 || pAnnot->IsSelected())
+      return false;
+    if (m_pDoc->GetFocusAnnot() == pAnnot || m_pDoc->GetCurrentAnnot() == pAnnot ||
+        m_pDoc->GetHoverObject() == pAnnot || m_pDoc->GetEditingObject() == pAnnot ||
+        m_pDoc->GetDocTag() == reinterpret_cast<PDE_Value>(pAnnot))
+      return false;
+  }
+  CReader_InterForm* pFormHandler = m_pDoc->GetFormHandler();
+  CPDF_InterForm* pForm = pFormHandler ? pFormHandler->GetInterForm() : nullptr;
+  // Each dictionary must be an object of its own (one written in "Annots"
+  // belongs to the array) and not edited here (an edited one is the user's).
+  std::unordered_set<const CPDF_Dictionary*> dicts;
+  for (int i = 0; i < m_pAnnotList->Count(); ++i) {
+    CPDF_Dictionary* pDict = m_pAnnotList->GetAt(i)->GetAnnotDict();
+    const DWORD objnum = pDict->GetObjNum();
+    if (!objnum || pPDFDoc->WasObjectEdited(objnum))
+      return false;
+    if (pDict->GetString("Subtype") == "Widget" || (pForm && pForm->HoldsDict(pDict)))
+      return false;
+    dicts.insert(pDict);
+  }
+  // An annotation listed on two pages (damaged files) stays for the other.
+  for (int n = 0; n < m_pDoc->GetPageCount(); ++n) {
+    CPE_PageImpl* pOther = m_pDoc->GetMadePage(n);
+    if (!pOther || pOther == this || !pOther->m_pAnnotList)
+      continue;
+    for (int i = 0; i < pOther->m_pAnnotList->Count(); ++i) {
+      if (dicts.count(pOther->m_pAnnotList->GetAt(i)->GetAnnotDict()))
+        return false;
+    }
+  }
+  return true;
+}
+
+void CPE_PageImpl::ReleaseAnnotObjects() {
+  CPDF_Document* pPDFDoc = m_pDoc->GetPDFDocument();
+  std::vector<DWORD> objnums;
+  for (int i = 0; i < m_pAnnotList->Count(); ++i)
+    objnums.push_back(m_pAnnotList->GetAt(i)->GetAnnotDict()->GetObjNum());
+  ReleaseAnnots();
+  m_bAnnotsReleased = true;
+  pPDFDoc->ReleaseIndirectObjects(objnums);
+}
+
+void CPE_PageImpl::RestoreAnnots() {
+  if (!m_bAnnotsReleased)
+    return;
+  m_bAnnotsReleased = false;
+  if (!m_pPage || m_pAnnotList)
+    return;
+  m_pAnnotList = std::make_unique<CPE_PageAnnotList>(m_pPage.get());
+  LoadAnnots();
+}
+
 void CPE_PageImpl::ReleaseAnnots() {
   if (m_pAnnotList || m_pXFAPage) {
     CReader_AnnotHandlerMgr* pMgr = GetAnnotHandlerMgr();
-    // The walk runs over a copy: releasing must not disturb it.
+    // The walk runs over a copy: releasing must not disturb it. It reads the
+    // objects as they are (a released page makes none again for it).
     std::vector<CReader_Annot*> order;
-    CReader_AnnotIteratorEx it(this, 0, 0, 0);
+    CReader_AnnotIteratorEx it(this, 0, 0, 0, &m_Annots);
     int pos = -1;
     while (CReader_Annot* pAnnot = it.Next(pos))
       order.push_back(pAnnot);

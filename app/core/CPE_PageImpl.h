@@ -5,7 +5,9 @@
 // loaded at construction. The engine page is loaded on first use and parsed
 // once on request; the annotation objects are made by the application's
 // annotation handler manager (none without one) and kept in step with the
-// page's annotation list and its "Annots" array.
+// page's annotation list and its "Annots" array. A page that left the view
+// may give its annotation objects back with its state (ReleasePageState):
+// they are made again, from the file, on the next request for them.
 
 #include <cstdint>
 #include <memory>
@@ -40,11 +42,15 @@ class CPE_PageImpl : public IPDE_PEPage {
   void ReleaseAnnots();
   // Drops what the page makes again on demand: its parsed content (parsed
   // afresh on the next request, with its notices), its text page and its
-  // annotations' recorded appearances. The page object, the engine page,
-  // the annotation objects and the modified flags stay. Nothing goes while
-  // the page is shown (locked, or with page views) or text on it is
-  // selected (false then); the modules are told first.
+  // annotations' recorded appearances. The page object, the engine page
+  // and the modified flags stay. Nothing goes while the page is shown
+  // (locked, or with page views) or text on it is selected (false then);
+  // the modules are told first. The annotation objects go too (the
+  // handlers' objects, the engine annotations and the dictionaries read
+  // for them) unless the user may hold one: see CanReleaseAnnots.
   bool ReleasePageState();
+  // Whether the annotation objects were given back and are not made again yet.
+  bool AreAnnotsReleased() const { return m_bAnnotsReleased; }
   // About how many bytes ReleasePageState would give back.
   size_t GetStateBytes() const;
   // Leaves the widget order; the widgets behind it move up by one.
@@ -64,12 +70,12 @@ class CPE_PageImpl : public IPDE_PEPage {
   CReader_Annot* AddAnnotDict(CPDF_Dictionary* pAnnotDict) override;
   int DeleteAnnot(CReader_Annot* pAnnot) override;
   int MoveAnnotToPage(IPDE_PEPage* pTarget, CReader_Annot* pAnnot) override;
-  int CountAnnots() override { return m_Annots.GetSize(); }
+  int CountAnnots() override;
   CReader_Annot* GetAnnot(int index) override;
   CReader_Annot* GetAnnotByDict(const CPDF_Dictionary* pAnnotDict) override;
   CReader_Annot* GetAnnotById(int nId) override;
   int HasAnnot(CReader_Annot* pAnnot) override;
-  CPE_PageAnnotList* GetAnnotDictList() override { return m_pAnnotList.get(); }
+  CPE_PageAnnotList* GetAnnotDictList() override;
   CReader_Annot* GetFocusAnnot() override;
   void SetFocusAnnot(CReader_Annot* pAnnot) override;
   CReader_Annot* GetLastAnnotOfType(const char* subtype) override;
@@ -103,7 +109,7 @@ class CPE_PageImpl : public IPDE_PEPage {
   void ReleasePageData() override;
   void OnReserved45() override {}
   int OnReserved46() override { return 0; }
-  PDE_AnnotArray* GetAnnotArray() override { return &m_Annots; }
+  PDE_AnnotArray* GetAnnotArray() override;
   int IsAnnotsModified() override { return m_bAnnotsModified; }
   int IsWidgetsModified() override { return m_bWidgetsModified; }
   void AddHighlightRects(const PDE_FloatRectArray& rects, int bDraw) override;
@@ -139,6 +145,18 @@ class CPE_PageImpl : public IPDE_PEPage {
   // Appends the object and, when given, its engine annotation.
   void AttachWith(CReader_Annot* pAnnot, std::unique_ptr<CPDF_Annot> pPDFAnnot);
   void InsertIntoWidgetOrder(CReader_Annot* pAnnot, int nPos);
+  // The annotation objects may go when nothing of them is the user's: no
+  // change to the page's annotations ever (saved or not: undo steps hold
+  // them), none selected, focused, hovered, current or being edited, no
+  // form widget (the form holds its fields and controls), every dictionary
+  // an object of the file's own, not edited here, known to no other page
+  // or the form.
+  bool CanReleaseAnnots();
+  // Releases the annotation objects and lets the document forget the
+  // dictionaries read for them (later when a worker has the document).
+  void ReleaseAnnotObjects();
+  // Makes the annotation objects again after ReleaseAnnotObjects.
+  void RestoreAnnots();
 
   CPE_DocumentImpl* m_pDoc;
   int m_nPageIndex;
@@ -164,5 +182,8 @@ class CPE_PageImpl : public IPDE_PEPage {
   mutable bool m_bContentDeferred = false;
   int m_bAnnotsModified = 0;
   int m_bWidgetsModified = 0;
+  // An annotation of the page was added, deleted or moved (never cleared).
+  bool m_bAnnotsTouched = false;
+  bool m_bAnnotsReleased = false;
   PDE_FloatRectArray m_HighlightRects;
 };

@@ -58,6 +58,11 @@ class CPDF_InterForm {
   // non-terminal dictionary's first terminal field below it; null when none.
   CPDF_FormField* GetFieldByDict(CPDF_Dictionary* pFieldDict) const;
   CPDF_FormControl* GetControlByDict(CPDF_Dictionary* pWidgetDict) const;
+  // Whether the form holds the dictionary (as a field, a control or a node
+  // of the tree read so far), looked up without reading anything.
+  bool HoldsDict(const CPDF_Dictionary* pDict) const {
+    return m_FieldMap.count(pDict) || m_ControlMap.count(pDict) || m_Visited.count(pDict);
+  }
   DWORD CountControls() const;
   // Makes pWidgetDict a control of the field of pFieldDict (a new terminal
   // field when the form has none for it) and returns the control; an

@@ -174,8 +174,17 @@ CPDF_Object* CPDF_Document::GetIndirectObject(DWORD objnum) {
   std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   if (objnum == 0) return nullptr;
   auto it = m_Objects.find(objnum);
-  if (it != m_Objects.end()) return it->second.object.get();
+  if (it != m_Objects.end()) {
+    // Asked for again before it went: it stays.
+    if (m_bReleasesPending.load(std::memory_order_acquire)) {
+      std::lock_guard<std::mutex> listLock(m_EditedLock);
+      m_PendingReleases.erase(objnum);
+    }
+    return it->second.object.get();
+  }
   if (m_Deleted.count(objnum)) return nullptr;
+  // About to read the file anyway: what waited for the document goes now.
+  ReleasePendingObjects();
   CPDF_Object* obj = LoadObject(objnum);
   if (!obj) return nullptr;
   Entry& entry = m_Objects[objnum];
@@ -249,6 +258,62 @@ void CPDF_Document::DeleteIndirectObject(DWORD objnum) {
   m_Objects.erase(objnum);
   m_Deleted.insert(objnum);
   ResetPageList();
+}
+
+bool CPDF_Document::IsReleasable(std::map<DWORD, Entry>::iterator it) {
+  if (it == m_Objects.end() || it->second.isNew)
+    return false;
+  {
+    std::lock_guard<std::mutex> listLock(m_EditedLock);
+    if (m_TouchedObjects.count(it->first))
+      return false;
+  }
+  return PDF_ObjectHash(it->second.object.get()) == it->second.hash;
+}
+
+BOOL CPDF_Document::ReleaseIndirectObject(DWORD objnum) {
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
+  auto it = m_Objects.find(objnum);
+  if (!IsReleasable(it))
+    return FALSE;
+  m_Objects.erase(it);
+  return TRUE;
+}
+
+void CPDF_Document::ReleaseIndirectObjects(const std::vector<DWORD>& objnums) {
+  {
+    std::lock_guard<std::mutex> listLock(m_EditedLock);
+    m_PendingReleases.insert(objnums.begin(), objnums.end());
+    m_bReleasesPending.store(!m_PendingReleases.empty(), std::memory_order_release);
+  }
+  // A worker holding the document (drawing a page) would have to hand it
+  // over and wait: the objects go later instead.
+  if (!m_Mutex.try_lock())
+    return;
+  ReleasePendingObjects();
+  m_Mutex.unlock();
+}
+
+void CPDF_Document::ReleasePendingObjects() {
+  // Hashing reads the objects, which belong to the UI thread.
+  if (CPDF_DocumentMutex::IsBackgroundThread() || !m_bReleasesPending.load(std::memory_order_acquire))
+    return;
+  std::set<DWORD> pending;
+  {
+    std::lock_guard<std::mutex> listLock(m_EditedLock);
+    pending.swap(m_PendingReleases);
+    m_bReleasesPending.store(false, std::memory_order_release);
+  }
+  for (DWORD objnum : pending) {
+    auto it = m_Objects.find(objnum);
+    if (IsReleasable(it))
+      m_Objects.erase(it);
+  }
+}
+
+BOOL CPDF_Document::WasObjectEdited(DWORD objnum) {
+  std::lock_guard<std::mutex> listLock(m_EditedLock);
+  return m_TouchedObjects.count(objnum) ? TRUE : FALSE;
 }
 
 DWORD CPDF_Document::GetLastObjNum() {
@@ -611,9 +676,10 @@ BOOL CPDF_Document::IsModified() {
 void CPDF_Document::NoteObjectEdit(DWORD objnum) {
   {
     std::lock_guard<std::mutex> lock(m_EditedLock);
-    if (objnum)
+    if (objnum) {
       m_EditedObjects.insert(objnum);
-    else
+      m_TouchedObjects.insert(objnum);
+    } else
       m_bEditedUnknown = true;
   }
   // Counted after it is listed: a sync that sees the count sees the object.

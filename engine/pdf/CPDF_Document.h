@@ -54,6 +54,18 @@ class CPDF_Document {
   BOOL ReplaceIndirectObject(DWORD objnum, CPDF_Object* pObj);
   BOOL InsertIndirectObject(DWORD objnum, CPDF_Object* pObj) { return ReplaceIndirectObject(objnum, pObj); }
   void DeleteIndirectObject(DWORD objnum);
+  // Lets go of a loaded indirect object that is as it was read: the next
+  // GetIndirectObject reads it again. An object made, replaced or edited
+  // here stays for good (saved or not: an undo step may hold it). The
+  // caller makes sure nobody holds the object. Whether it went.
+  BOOL ReleaseIndirectObject(DWORD objnum);
+  // The same for several objects, without waiting for the document: when a
+  // worker has it, they go the next time the UI thread reads an object
+  // from the file. One asked for again meanwhile stays.
+  void ReleaseIndirectObjects(const std::vector<DWORD>& objnums);
+  // Whether the object was made, replaced or edited here since loading
+  // (such an object is never released). Does not wait for the document.
+  BOOL WasObjectEdited(DWORD objnum);
   // One past the highest object number in use.
   DWORD GetLastObjNum();
 
@@ -170,6 +182,15 @@ class CPDF_Document {
   std::mutex m_EditedLock;
   std::set<DWORD> m_EditedObjects;
   bool m_bEditedUnknown = true;
+  // Every object edited since loading (never cleared): these are not released.
+  std::set<DWORD> m_TouchedObjects;
+  // Objects to release once the document is free (ReleaseIndirectObjects).
+  std::set<DWORD> m_PendingReleases;
+  std::atomic<bool> m_bReleasesPending{false};
+  // Under the document's lock: releases the pending objects.
+  void ReleasePendingObjects();
+  // Under the document's lock: whether the object can go now.
+  bool IsReleasable(std::map<DWORD, Entry>::iterator it);
   DWORD m_SyncedInfoObjNum = 0;
   DWORD m_SyncedRootObjNum = 0;
   std::map<DWORD, Entry> m_Objects;

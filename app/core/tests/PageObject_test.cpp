@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -627,6 +628,102 @@ TEST_F(PageObjectTest, KeptPagesAndSelectedTextKeepTheirPageStates) {
   EXPECT_FALSE(doc_->GetPageImpl(1)->IsParsed());
   EXPECT_TRUE(doc_->GetPageImpl(6)->IsParsed());
   SetTextServiceFactories(nullptr, nullptr, nullptr);
+}
+
+// Leaves page 0 (loaded, with its annotation objects) and then enough
+// other pages for it to give its state back.
+void LeavePageZeroForGood(CPE_DocumentImpl* pDoc, int nPages) {
+  ShowAndLeave(pDoc->GetPageImpl(0));
+  for (int i = 1; i < nPages; ++i)
+    ShowAndLeave(pDoc->GetPageImpl(i));
+}
+
+TEST_F(PageObjectTest, AnnotationsOfAPageThatLeftTheViewGoAndComeBackFromTheFile) {
+  constexpr int kPages = static_cast<int>(CPE_DocumentImpl::kKeptPageStates) + 2;
+  Open({Annot("Link", "L1"), Annot("Square", "S1")}, kPages);
+  ASSERT_NE(page_->GetPDFPage(), nullptr);
+  ASSERT_EQ(page_->CountAnnots(), 2);
+  CPDF_Document* pPDFDoc = doc_->GetPDFDocument();
+  const DWORD linkNum = page_->GetAnnotDictList()->GetAt(0)->GetAnnotDict()->GetObjNum();
+  LeavePageZeroForGood(doc_, kPages);
+  EXPECT_TRUE(page_->AreAnnotsReleased());
+  EXPECT_FALSE(page_->IsParsed());
+  EXPECT_EQ(mgr_.live, 0);
+  // Asked again, the objects are made from dictionaries read afresh.
+  mgr_.calls.clear();
+  EXPECT_EQ(Names(page_), std::vector<std::string>({"L1", "S1"}));
+  EXPECT_FALSE(page_->AreAnnotsReleased());
+  EXPECT_EQ(mgr_.live, 2);
+  EXPECT_EQ(mgr_.calls, std::vector<std::string>({"new Link", "new Square", "loaded Link", "loaded Square"}));
+  EXPECT_EQ(page_->GetAnnotDictList()->GetAt(0)->GetAnnotDict(), pPDFDoc->GetIndirectObject(linkNum));
+  EXPECT_EQ(page_->GetAnnotByDict(pPDFDoc->GetIndirectObject(linkNum)->AsDictionary()), page_->GetAnnot(0));
+  // Released again, an annotation added to the page joins the ones read
+  // back: none is lost or made twice, and the page keeps them from now on.
+  LeavePageZeroForGood(doc_, kPages);
+  ASSERT_TRUE(page_->AreAnnotsReleased());
+  ASSERT_NE(page_->AddAnnotDict(NewDict("Circle", "C1")), nullptr);
+  EXPECT_EQ(Names(page_), std::vector<std::string>({"L1", "S1", "C1"}));
+  EXPECT_EQ(AnnotsArray(PageDict()), std::vector<std::string>({"L1", "S1", "C1"}));
+  EXPECT_EQ(mgr_.live, 3);
+  CReader_Annot* pFirst = page_->GetAnnot(0);
+  LeavePageZeroForGood(doc_, kPages);
+  EXPECT_FALSE(page_->AreAnnotsReleased());
+  EXPECT_EQ(page_->GetAnnot(0), pFirst);
+}
+
+TEST_F(PageObjectTest, AnnotationsTheUserHoldsOrChangedStayWithTheirPage) {
+  constexpr int kPages = static_cast<int>(CPE_DocumentImpl::kKeptPageStates) + 2;
+  app_->SetAnnotHandlerMgr(&mgr_);
+  struct Case {
+    const char* name;
+    std::vector<std::string> annots;
+    std::function<void(CPE_DocumentImpl*, CPE_PageImpl*)> hold;
+  };
+  auto dictOf = [](CPE_PageImpl* pPage, int i) { return pPage->GetAnnotDictList()->GetAt(i)->GetAnnotDict(); };
+  const Case cases[] = {
+      {"edited dictionary", {Annot("Link", "L1"), Annot("Square", "S1")},
+       [&](CPE_DocumentImpl*, CPE_PageImpl* p) { dictOf(p, 1)->SetAtString("Contents", CFX_ByteString("x")); }},
+      {"edited and saved", {Annot("Link", "L1"), Annot("Square", "S1")},
+       [&](CPE_DocumentImpl* d, CPE_PageImpl* p) {
+         dictOf(p, 1)->SetAtString("Contents", CFX_ByteString("x"));
+         d->GetPDFDocument()->SyncToBackend();
+         p->ClearModifiedFlags();
+       }},
+      {"one deleted (undo holds it)", {Annot("Link", "L1"), Annot("Square", "S1"), Annot("Circle", "C1")},
+       [](CPE_DocumentImpl*, CPE_PageImpl* p) {
+         p->DeleteAnnot(p->GetAnnot(2));
+         p->ClearModifiedFlags();
+       }},
+      {"selected", {Annot("Link", "L1"), Annot("Square", "S1")},
+       [](CPE_DocumentImpl*, CPE_PageImpl* p) { p->GetAnnot(1)->SetSelected(1); }},
+      {"focused", {Annot("Link", "L1"), Annot("Square", "S1")},
+       [](CPE_DocumentImpl* d, CPE_PageImpl* p) { d->SetFocusAnnot(p->GetAnnot(1), 0); }},
+      {"form widget", {Annot("Link", "L1"), Annot("Widget", "W1", "/FT /Tx /T (f)")},
+       [](CPE_DocumentImpl*, CPE_PageImpl*) {}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDocSource source;
+    ASSERT_EQ(source.OpenFile(WritePdf(Path("kept" + std::to_string(n++) + ".pdf"), kPages, c.annots)), 1);
+    CPE_DocumentImpl* pDoc = source.GetDocumentImpl();
+    CPE_PageImpl* pPage = pDoc->GetPageImpl(0);
+    ASSERT_NE(pPage->GetPDFPage(), nullptr);
+    ASSERT_GE(pPage->CountAnnots(), 2);
+    c.hold(pDoc, pPage);
+    CReader_Annot* pSecond = pPage->GetAnnot(1);
+    const std::vector<std::string> names = Names(pPage);
+    LeavePageZeroForGood(pDoc, kPages);
+    // The content went; the annotation objects, with the change, stayed.
+    EXPECT_FALSE(pPage->IsParsed());
+    EXPECT_FALSE(pPage->AreAnnotsReleased());
+    EXPECT_EQ(pPage->GetAnnot(1), pSecond);
+    EXPECT_EQ(Names(pPage), names);
+    if (pPage->GetAnnotDictList()->GetAt(1)->GetAnnotDict()->KeyExist("Contents"))
+      EXPECT_EQ(pPage->GetAnnotDictList()->GetAt(1)->GetAnnotDict()->GetString("Contents"), "x");
+    pSecond->SetSelected(0);
+    pDoc->SetFocusAnnot(nullptr, 0);
+  }
 }
 
 TEST_F(PageObjectTest, PageDataAndHighlightRectangles) {

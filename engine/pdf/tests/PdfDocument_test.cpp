@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -1092,4 +1093,105 @@ TEST(PdfDocument, FullSave_KeepsGenerationsThatReferencesName) {
       EXPECT_NE(shown.output.find("second generation"), std::string::npos) << shown.output;
     }
   }
+}
+
+// A released object is read from the file again; one made, replaced or
+// edited here (saved since or not, changed back or not) is never released.
+TEST(PdfDocument, ReleasedObjectsAreReadAgainUnlessMadeOrEditedHere) {
+  struct Case {
+    const char* name;
+    void (*change)(CPDF_Document* doc, CPDF_Dictionary* page);
+    bool released;
+  };
+  const Case cases[] = {
+      {"as read", [](CPDF_Document*, CPDF_Dictionary*) {}, true},
+      {"edited", [](CPDF_Document*, CPDF_Dictionary* page) { page->SetAtInteger("Rotate", 90); }, false},
+      {"edited and saved",
+       [](CPDF_Document* doc, CPDF_Dictionary* page) {
+         page->SetAtInteger("Rotate", 90);
+         ASSERT_TRUE(doc->SyncToBackend());
+       },
+       false},
+      {"edited back",
+       [](CPDF_Document*, CPDF_Dictionary* page) {
+         page->SetAtInteger("UserUnit", 2);
+         page->RemoveAt("UserUnit");
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = pdftest::OnePagePdf();
+    CPDF_Parser parser;
+    ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()), 0u);
+    CPDF_Document* doc = parser.GetDocument();
+    CPDF_Dictionary* page = doc->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    const DWORD objnum = page->GetObjNum();
+    c.change(doc, page);
+    const int rotate = page->GetInteger("Rotate");
+    EXPECT_EQ(doc->ReleaseIndirectObject(objnum), c.released ? TRUE : FALSE);
+    CPDF_Dictionary* again = doc->GetIndirectObject(objnum)->AsDictionary();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetString("Type"), "Page");
+    EXPECT_EQ(again->GetInteger("Rotate"), rotate);
+    EXPECT_EQ(doc->GetPage(0), again);
+    if (!c.released)
+      EXPECT_EQ(again, page);
+  }
+  // Nothing loaded, nothing to release; a new object stays.
+  const std::string bytes = pdftest::OnePagePdf();
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  EXPECT_FALSE(doc->ReleaseIndirectObject(doc->GetLastObjNum() + 5));
+  auto* pNew = new CPDF_Dictionary;
+  const DWORD newNum = doc->AddIndirectObject(pNew);
+  EXPECT_FALSE(doc->ReleaseIndirectObject(newNum));
+  EXPECT_EQ(doc->GetIndirectObject(newNum), pNew);
+}
+
+// Objects released while another thread has the document wait for it; one
+// asked for again meanwhile stays, the others go at the next read.
+TEST(PdfDocument, ReleasesAskedForWhileTheDocumentIsBusyWaitForIt) {
+  const std::string bytes = pdftest::OnePagePdf();
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  CPDF_Dictionary* page = doc->GetPage(0);
+  ASSERT_NE(page, nullptr);
+  const DWORD pageNum = page->GetObjNum();
+  const DWORD rootNum = doc->GetRootObjNum();
+  ASSERT_NE(doc->GetIndirectObject(rootNum), nullptr);
+  const DWORD unread = page->GetElement("Contents")->AsReference()->GetRefObjNum();
+
+  std::mutex m;
+  std::condition_variable cv;
+  bool held = false, done = false;
+  std::thread holder([&] {
+    std::lock_guard<CPDF_DocumentMutex> lock(doc->GetMutex());
+    std::unique_lock<std::mutex> wait(m);
+    held = true;
+    cv.notify_all();
+    cv.wait(wait, [&] { return done; });
+  });
+  {
+    std::unique_lock<std::mutex> wait(m);
+    cv.wait(wait, [&] { return held; });
+  }
+  doc->ReleaseIndirectObjects({pageNum, rootNum});  // returns without the document
+  {
+    std::lock_guard<std::mutex> wait(m);
+    done = true;
+  }
+  cv.notify_all();
+  holder.join();
+  // The page is asked for again before anything is read: it stays.
+  EXPECT_EQ(doc->GetIndirectObject(pageNum), page);
+  ASSERT_NE(doc->GetIndirectObject(unread), nullptr);
+  EXPECT_EQ(page->GetString("Type"), "Page");
+  EXPECT_TRUE(doc->ReleaseIndirectObject(pageNum));
+  // The catalog went with that read: nothing is left to release.
+  EXPECT_FALSE(doc->ReleaseIndirectObject(rootNum));
+  EXPECT_EQ(doc->GetIndirectObject(rootNum)->AsDictionary()->GetString("Type"), "Catalog");
 }
