@@ -1095,6 +1095,12 @@ TEST(PdfDocument, FullSave_KeepsGenerationsThatReferencesName) {
   }
 }
 
+// Reads pdftest::OnePagePdf() (the parser keeps its own copy of the bytes).
+static bool ParseOnePage(CPDF_Parser* parser) {
+  const std::string bytes = pdftest::OnePagePdf();
+  return parser->StartParse(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()) == 0;
+}
+
 // A released object is read from the file again; one made, replaced or
 // edited here (saved since or not, changed back or not) is never released.
 TEST(PdfDocument, ReleasedObjectsAreReadAgainUnlessMadeOrEditedHere) {
@@ -1121,9 +1127,8 @@ TEST(PdfDocument, ReleasedObjectsAreReadAgainUnlessMadeOrEditedHere) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string bytes = pdftest::OnePagePdf();
     CPDF_Parser parser;
-    ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()), 0u);
+    ASSERT_TRUE(ParseOnePage(&parser));
     CPDF_Document* doc = parser.GetDocument();
     CPDF_Dictionary* page = doc->GetPage(0);
     ASSERT_NE(page, nullptr);
@@ -1140,9 +1145,8 @@ TEST(PdfDocument, ReleasedObjectsAreReadAgainUnlessMadeOrEditedHere) {
       EXPECT_EQ(again, page);
   }
   // Nothing loaded, nothing to release; a new object stays.
-  const std::string bytes = pdftest::OnePagePdf();
   CPDF_Parser parser;
-  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()), 0u);
+  ASSERT_TRUE(ParseOnePage(&parser));
   CPDF_Document* doc = parser.GetDocument();
   EXPECT_FALSE(doc->ReleaseIndirectObject(doc->GetLastObjNum() + 5));
   auto* pNew = new CPDF_Dictionary;
@@ -1154,9 +1158,8 @@ TEST(PdfDocument, ReleasedObjectsAreReadAgainUnlessMadeOrEditedHere) {
 // Objects released while another thread has the document wait for it; one
 // asked for again meanwhile stays, the others go at the next read.
 TEST(PdfDocument, ReleasesAskedForWhileTheDocumentIsBusyWaitForIt) {
-  const std::string bytes = pdftest::OnePagePdf();
   CPDF_Parser parser;
-  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()), 0u);
+  ASSERT_TRUE(ParseOnePage(&parser));
   CPDF_Document* doc = parser.GetDocument();
   CPDF_Dictionary* page = doc->GetPage(0);
   ASSERT_NE(page, nullptr);
