@@ -544,6 +544,13 @@ std::unique_ptr<CFX_DIBitmap> Recorded(CPDF_Page* page, const CFX_Matrix& matrix
   return bitmap;
 }
 
+// Loads page 0 of the parsed file and gives its matrix onto a w x h bitmap.
+bool LoadFirstPage(CPDF_Parser* parser, CPDF_Page* page, int w, int h, int rotate, CFX_Matrix* matrix) {
+  if (!parser || !page->Load(parser->GetDocument(), parser->GetDocument()->GetPage(0))) return false;
+  page->GetDisplayMatrix(*matrix, 0, 0, w, h, rotate);
+  return true;
+}
+
 bool SameBytes(const CFX_DIBitmap& a, const CFX_DIBitmap& b) {
   for (int y = 0; y < a.GetHeight(); ++y) {
     if (std::memcmp(a.GetScanline(y), b.GetScanline(y), static_cast<size_t>(a.GetWidth()) * 3) != 0) return false;
@@ -568,12 +575,9 @@ TEST(PageRender, APlainPageDrawnAtOnceGivesItsRecordingsPixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto parser = Open(OnePage(kTextAndStrokes, kFont, c.pageExtra));
-    ASSERT_TRUE(parser);
-    CPDF_Document* doc = parser->GetDocument();
     CPDF_Page page;
-    ASSERT_TRUE(page.Load(doc, doc->GetPage(0)));
     CFX_Matrix matrix;
-    page.GetDisplayMatrix(matrix, 0, 0, c.w, c.h, c.rotate);
+    ASSERT_TRUE(LoadFirstPage(parser.get(), &page, c.w, c.h, c.rotate, &matrix));
     CPDF_RenderOptions options;
     options.m_Flags = c.flags;
     CFX_DIBitmap direct;
@@ -619,12 +623,9 @@ TEST(PageRender, PagesThatNeedTheirRecordingAreNotDrawnAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto parser = Open(OnePage(c.content, c.resources, c.pageExtra, c.extra));
-    ASSERT_TRUE(parser);
-    CPDF_Document* doc = parser->GetDocument();
     CPDF_Page page;
-    ASSERT_TRUE(page.Load(doc, doc->GetPage(0)));
     CFX_Matrix matrix;
-    page.GetDisplayMatrix(matrix, 0, 0, 50, 50, 0);
+    ASSERT_TRUE(LoadFirstPage(parser.get(), &page, 50, 50, 0, &matrix));
     CFX_DIBitmap bitmap;
     ASSERT_TRUE(bitmap.CreateFilled(50, 50, FXDIB_Rgb, 0xFFFFFFFF));
     EXPECT_EQ(CPDF_RenderContext::RenderPlainPage(&bitmap, &page, 0, matrix, nullptr), 0);
@@ -636,11 +637,9 @@ TEST(PageRender, PagesThatNeedTheirRecordingAreNotDrawnAtOnce) {
   // A plain page in another colour mode is recorded too; a bitmap with
   // alpha or a page without a document cannot be drawn at once.
   auto parser = Open(OnePage(kTwoSquares));
-  ASSERT_TRUE(parser);
   CPDF_Page page;
-  ASSERT_TRUE(page.Load(parser->GetDocument(), parser->GetDocument()->GetPage(0)));
   CFX_Matrix matrix;
-  page.GetDisplayMatrix(matrix, 0, 0, 50, 50, 0);
+  ASSERT_TRUE(LoadFirstPage(parser.get(), &page, 50, 50, 0, &matrix));
   CFX_DIBitmap rgb;
   ASSERT_TRUE(rgb.CreateFilled(50, 50, FXDIB_Rgb, 0xFFFFFFFF));
   CPDF_RenderOptions gray;
@@ -675,11 +674,9 @@ TEST(PageRender, APlainPageDrawnAtOnceStopsAtTheRecordingsCapOfOperations) {
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << >> >>",
       pagetest::StreamObject("/Filter /FlateDecode", stream)};
   auto parser = Open(pdftest::BuildPdf(bodies));
-  ASSERT_TRUE(parser);
   CPDF_Page page;
-  ASSERT_TRUE(page.Load(parser->GetDocument(), parser->GetDocument()->GetPage(0)));
   CFX_Matrix matrix;
-  page.GetDisplayMatrix(matrix, 0, 0, 20, 20, 0);
+  ASSERT_TRUE(LoadFirstPage(parser.get(), &page, 20, 20, 0, &matrix));
   CFX_DIBitmap bitmap;
   ASSERT_TRUE(bitmap.CreateFilled(20, 20, FXDIB_Rgb, 0xFFFFFFFF));
   ASSERT_EQ(CPDF_RenderContext::RenderPlainPage(&bitmap, &page, 0, matrix, nullptr), 1);

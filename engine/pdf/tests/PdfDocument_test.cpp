@@ -1095,10 +1095,12 @@ TEST(PdfDocument, FullSave_KeepsGenerationsThatReferencesName) {
   }
 }
 
-// Reads pdftest::OnePagePdf() (the parser keeps its own copy of the bytes).
-static bool ParseOnePage(CPDF_Parser* parser) {
+// Reads pdftest::OnePagePdf() (the parser keeps its own copy of the bytes):
+// its page, null when it could not.
+static CPDF_Dictionary* ParseOnePage(CPDF_Parser* parser) {
   const std::string bytes = pdftest::OnePagePdf();
-  return parser->StartParse(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()) == 0;
+  if (parser->StartParse(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()) != 0) return nullptr;
+  return parser->GetDocument()->GetPage(0);
 }
 
 // A released object is read from the file again; one made, replaced or
@@ -1128,10 +1130,9 @@ TEST(PdfDocument, ReleasedObjectsAreReadAgainUnlessMadeOrEditedHere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CPDF_Parser parser;
-    ASSERT_TRUE(ParseOnePage(&parser));
-    CPDF_Document* doc = parser.GetDocument();
-    CPDF_Dictionary* page = doc->GetPage(0);
+    CPDF_Dictionary* page = ParseOnePage(&parser);
     ASSERT_NE(page, nullptr);
+    CPDF_Document* doc = parser.GetDocument();
     const DWORD objnum = page->GetObjNum();
     c.change(doc, page);
     const int rotate = page->GetInteger("Rotate");
@@ -1146,7 +1147,7 @@ TEST(PdfDocument, ReleasedObjectsAreReadAgainUnlessMadeOrEditedHere) {
   }
   // Nothing loaded, nothing to release; a new object stays.
   CPDF_Parser parser;
-  ASSERT_TRUE(ParseOnePage(&parser));
+  ASSERT_NE(ParseOnePage(&parser), nullptr);
   CPDF_Document* doc = parser.GetDocument();
   EXPECT_FALSE(doc->ReleaseIndirectObject(doc->GetLastObjNum() + 5));
   auto* pNew = new CPDF_Dictionary;
@@ -1159,10 +1160,9 @@ TEST(PdfDocument, ReleasedObjectsAreReadAgainUnlessMadeOrEditedHere) {
 // asked for again meanwhile stays, the others go at the next read.
 TEST(PdfDocument, ReleasesAskedForWhileTheDocumentIsBusyWaitForIt) {
   CPDF_Parser parser;
-  ASSERT_TRUE(ParseOnePage(&parser));
-  CPDF_Document* doc = parser.GetDocument();
-  CPDF_Dictionary* page = doc->GetPage(0);
+  CPDF_Dictionary* page = ParseOnePage(&parser);
   ASSERT_NE(page, nullptr);
+  CPDF_Document* doc = parser.GetDocument();
   const DWORD pageNum = page->GetObjNum();
   const DWORD rootNum = doc->GetRootObjNum();
   ASSERT_NE(doc->GetIndirectObject(rootNum), nullptr);
