@@ -25,6 +25,36 @@ pkg_check_modules(FV_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FV_PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(FV_SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(FV_CURL REQUIRED IMPORTED_TARGET libcurl)
+# libcurl (with the TLS, Kerberos, LDAP, SSH and RTMP libraries it needs)
+# and libcups (with TLS and Avahi) are loaded at the first download and the
+# first print job, through stubs (cmake/LazyLibrary.cmake): linked, they
+# made every process of the suite load some thirty libraries at its start.
+# Builds for checking link them as they are.
+include(${CMAKE_CURRENT_LIST_DIR}/LazyLibrary.cmake)
+if(FV_FUZZ OR FV_SANITIZE OR CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(fv_lazy_system_default OFF)
+else()
+  set(fv_lazy_system_default ON)
+endif()
+option(FV_LAZY_SYSTEM_LIBRARIES "Load libcurl and libcups at their first use" ${fv_lazy_system_default})
+add_library(fv_curl INTERFACE)
+target_include_directories(fv_curl SYSTEM INTERFACE ${FV_CURL_INCLUDE_DIRS})
+if(FV_LAZY_SYSTEM_LIBRARIES)
+  fv_lazy_library(fv_curl_stubs libcurl.so.4 ${CMAKE_SOURCE_DIR}/platform/net/curl_functions.txt
+    WHAT "the download library (libcurl)")
+  target_link_libraries(fv_curl INTERFACE fv_curl_stubs)
+else()
+  target_link_libraries(fv_curl INTERFACE PkgConfig::FV_CURL)
+endif()
+find_library(FV_CUPS_LIB cups REQUIRED)
+add_library(fv_cups INTERFACE)
+if(FV_LAZY_SYSTEM_LIBRARIES)
+  fv_lazy_library(fv_cups_stubs libcups.so.2 ${CMAKE_SOURCE_DIR}/platform/print/cups_functions.txt
+    WHAT "the printing system's library (libcups)")
+  target_link_libraries(fv_cups INTERFACE fv_cups_stubs)
+else()
+  target_link_libraries(fv_cups INTERFACE ${FV_CUPS_LIB})
+endif()
 find_package(OpenSSL REQUIRED)
 
 # V8 from Debian's libnode, unpacked into .deps/v8 by tools/setup.sh.
@@ -32,7 +62,7 @@ set(FV_V8_ROOT ${CMAKE_SOURCE_DIR}/.deps/v8/usr)
 if(EXISTS ${FV_V8_ROOT}/include/node/v8.h)
   add_library(fv_v8 INTERFACE)
   target_include_directories(fv_v8 SYSTEM INTERFACE ${FV_V8_ROOT}/include/node)
-  # Loaded on first use through the stubs of cmake/LazyV8.cmake (or, with
+  # Loaded on first use through the stubs of cmake/LazyLibrary.cmake (or, with
   # FV_V8_LAZY off, linked by its full path: the build tree finds it through
   # the search path CMake adds for that folder). Installed programs find the
   # copy installed beside the suite's libraries (packaging/CMakeLists.txt).
@@ -47,7 +77,6 @@ if(EXISTS ${FV_V8_ROOT}/include/node/v8.h)
   endif()
   option(FV_V8_LAZY "Load V8 at the first script instead of at the start" ${fv_v8_lazy_default})
   if(FV_V8_LAZY)
-    include(${CMAKE_CURRENT_LIST_DIR}/LazyV8.cmake)
     fv_lazy_v8(fv_v8_stubs ${FV_V8_LIBRARY} ${CMAKE_SOURCE_DIR}/js/binding/v8_functions.txt)
     target_link_libraries(fv_v8 INTERFACE fv_v8_stubs)
   else()

@@ -88,6 +88,16 @@ int FontIndex(PageResult* page, const char* name) {
   return static_cast<int>(page->fontNames.size() - 1);
 }
 
+// The library is loaded at the first recognition (cmake/LazyLibrary.cmake),
+// so only its functions may be named here, never its class tables: an
+// iterator is neither copied here nor destroyed through the inline
+// destructor of its class, which would need them at link time, but through
+// its base class, whose destructor the library holds.
+struct DeleteIterator {
+  void operator()(tesseract::ResultIterator* p) const { delete static_cast<tesseract::PageIterator*>(p); }
+};
+using IteratorPtr = std::unique_ptr<tesseract::ResultIterator, DeleteIterator>;
+
 // The paragraphs of the text block the iterator stands at the start of.
 void CollectText(const tesseract::ResultIterator& start, int resolution, PageResult* page,
                  std::vector<ParagraphInfo>* paragraphs) {
@@ -97,7 +107,11 @@ void CollectText(const tesseract::ResultIterator& start, int resolution, PageRes
   using tesseract::RIL_TEXTLINE;
   using tesseract::RIL_WORD;
   if (start.Empty(RIL_SYMBOL)) return;
-  tesseract::ResultIterator it(start);
+  // A new iterator from the start of the block's first paragraph, made in
+  // the library rather than copied here (see IteratorPtr).
+  const IteratorPtr own(tesseract::ResultIterator::StartOfParagraph(start));
+  if (!own) return;
+  tesseract::ResultIterator& it = *own;
   ParagraphInfo* para = nullptr;
   WordInfo* word = nullptr;
   int wordFontSize = 0, wordFont = 0, wordLanguage = 0;
@@ -174,7 +188,7 @@ void CollectText(const tesseract::ResultIterator& start, int resolution, PageRes
 }
 
 void CollectPage(tesseract::TessBaseAPI* api, int resolution, PageResult* page) {
-  std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());
+  IteratorPtr it(api->GetIterator());
   if (!it) return;
   do {
     BlockInfo block;

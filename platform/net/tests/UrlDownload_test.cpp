@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -85,3 +86,26 @@ TEST(UrlDownload, OnlyWebSchemesCount) {
   EXPECT_FALSE(platform::IsDownloadableUrl("javascript://x"));
   EXPECT_FALSE(platform::IsDownloadableUrl("a.pdf"));
 }
+
+#ifdef FV_LAZY_SYSTEM_LIBRARIES
+// The programs load libcurl with the first download, not at their start;
+// the download through the loaded library works as it would linked.
+TEST(UrlDownload, LibcurlLoadsWithTheFirstDownload) {
+  auto mapped = [] {
+    std::ifstream maps("/proc/self/maps");
+    const std::string text((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    return text.find("libcurl") != std::string::npos;
+  };
+  EXPECT_FALSE(mapped());
+  fvtest::ScopedTempDir dir;
+  CannedHttpServer server(Ok("%PDF-1.7 first"));
+  platform::DownloadOptions options;
+  options.folder = dir.path();
+  std::string path, error;
+  ASSERT_TRUE(platform::DownloadToFile(server.Url(), &path, &error, options)) << error;
+  EXPECT_TRUE(mapped());
+  std::ifstream in(path, std::ios::binary);
+  const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(body, "%PDF-1.7 first");
+}
+#endif
