@@ -104,8 +104,10 @@ struct SampledGrid {
 };
 
 std::mutex g_tableLock;
-std::unordered_map<const void*, std::unique_ptr<SampledTint>> g_tables;
-std::unordered_map<const void*, std::unique_ptr<SampledGrid>> g_grids;
+// Never destroyed: a render worker may still convert the pixels of a page
+// through them while the process exits.
+auto& g_tables = *new std::unordered_map<const void*, std::unique_ptr<SampledTint>>;
+auto& g_grids = *new std::unordered_map<const void*, std::unique_ptr<SampledGrid>>;
 // Bumped whenever a marked colour space is released: a tint transform at
 // the same address later is another function, so per-thread lookups forget
 // what they found.
