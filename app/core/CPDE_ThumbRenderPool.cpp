@@ -314,9 +314,26 @@ bool CPDE_ThumbRenderPool::TakeJob(Job* pJob) {
 
 void CPDE_ThumbRenderPool::WorkerLoop(bool bReader) {
   CPDF_DocumentMutex::SetBackgroundThread(true);
-  // Stages waiting beyond one per other worker: they are busy, and the
-  // reader finishes its page itself rather than read further ahead.
+  // Per other worker: a page recorded with its images waiting beyond one
+  // (they are busy, and the reader finishes its page itself rather than
+  // read further ahead: such a recording may be large), a plain page's
+  // recording beyond kRecordingsPerWorker, a drawn thumbnail (to be
+  // packed) beyond kDrawnStagesPerWorker.
   const size_t maxStages = static_cast<size_t>(m_nThreads - 1);
+  auto waiting = [this](bool bPlain, bool bPaged) {
+    size_t n = 0;
+    for (const Stage& stage : m_Stages)
+      n += bool(stage.drawing.plain) == bPlain && bool(stage.drawing.page) == bPaged;
+    return n;
+  };
+  auto plainWaiting = [&waiting] { return waiting(true, false) + waiting(true, true); };
+  auto mayHandOn = [maxStages, &waiting, &plainWaiting](const Stage& stage) {
+    if (stage.drawing.plain)
+      return plainWaiting() < maxStages * kRecordingsPerWorker;
+    if (stage.drawing.page)
+      return waiting(false, true) < maxStages;
+    return waiting(false, false) < maxStages * kDrawnStagesPerWorker;
+  };
   // The reader reads while there are pages to read, and finishes stages
   // otherwise; the others finish stages, and read only while the reader
   // finishes a page itself.
@@ -331,9 +348,12 @@ void CPDE_ThumbRenderPool::WorkerLoop(bool bReader) {
       for (;;) {
         const CPDF_RenderOptions options = m_Options;
         const bool annots = m_bDrawAnnots;
+        // A plain page is recorded for the others to draw while they have
+        // room for it (else drawing it here costs less than waiting).
+        const bool handOn = plainWaiting() < maxStages * kRecordingsPerWorker;
         lock.unlock();
         Stage stage{job, Drawing()};
-        const bool read = ReadThumbnail(m_pDoc, job.key, options, annots, &stage.drawing);
+        const bool read = ReadThumbnail(m_pDoc, job.key, options, annots, handOn, &stage.drawing);
         lock.lock();
         m_bReading = false;
         if (m_bStop) {
@@ -343,7 +363,7 @@ void CPDE_ThumbRenderPool::WorkerLoop(bool bReader) {
           DropStages(&dropped);
           return;
         }
-        if (read && m_Stages.size() < maxStages) {
+        if (read && mayHandOn(stage)) {
           // Handed on, and on to the next page without letting the
           // reading go.
           m_Stages.push_back(std::move(stage));
@@ -407,7 +427,7 @@ void CPDE_ThumbRenderPool::Complete(const Job& job, std::unique_ptr<CFX_DIBitmap
 }
 
 bool CPDE_ThumbRenderPool::ReadThumbnail(CPDF_Document* pDoc, const ThumbKey& key, const CPDF_RenderOptions& options,
-                                         bool bDrawAnnots, Drawing* pDrawing) {
+                                         bool bDrawAnnots, bool bHandOn, Drawing* pDrawing) {
   if (!pDoc || key.width <= 0 || key.height <= 0)
     return false;
   // Opaque 24-bit: a quarter smaller in the cache than 32-bit, and drawn
@@ -427,10 +447,19 @@ bool CPDE_ThumbRenderPool::ReadThumbnail(CPDF_Document* pDoc, const ThumbKey& ke
   CFX_Matrix matrix;
   page->GetDisplayMatrix(matrix, 0, 0, key.width, key.height, key.rotation);
   const bool annots = bDrawAnnots && pDict->GetArray("Annots") != nullptr;
-  // A page of text and paths is drawn at once: at this size that costs
-  // less than recording it, and a long page's recording (a plot of a
-  // million strokes) takes far more memory than its drawing.
-  const int direct = CPDF_RenderContext::RenderPlainPage(bitmap.get(), page.get(), key.page, matrix, &options);
+  // A page of text and paths is not recorded as other pages are (in user
+  // space, for drawing at any size: at this size that costs more than
+  // drawing it, and a long page's recording, a plot of a million strokes,
+  // takes far more memory than its drawing). It is drawn at once or, to be
+  // handed on, recorded in the thumbnail's pixels: that spares the reader
+  // the drawing of its glyphs and paths, which another worker does to the
+  // same pixels. A page whose contents are too long for that is drawn.
+  int direct = 0;
+  if (bHandOn)
+    direct = CPDF_RenderContext::RecordPlainPage(page.get(), key.page, key.width, key.height, matrix, &options,
+                                                 &pDrawing->plain);
+  if (direct == 0)
+    direct = CPDF_RenderContext::RenderPlainPage(bitmap.get(), page.get(), key.page, matrix, &options);
   // The document changed while the UI had it: the page may be gone, and
   // is drawn again when asked for.
   if (direct == -2)
@@ -438,7 +467,11 @@ bool CPDE_ThumbRenderPool::ReadThumbnail(CPDF_Document* pDoc, const ThumbKey& ke
   const bool drawn = direct == 1;
   if (direct < 0)
     bitmap->Clear(0xFFFFFFFF);
-  if (drawn) {
+  if (drawn && pDrawing->plain) {
+    // Drawn, with its annotations, by the worker it goes to.
+    if (!annots)
+      page.reset();
+  } else if (drawn) {
     // Nothing else goes under the annotations: they are drawn while the
     // document is at hand, and the page let go.
     if (annots)
@@ -450,7 +483,7 @@ bool CPDE_ThumbRenderPool::ReadThumbnail(CPDF_Document* pDoc, const ThumbKey& ke
   pDrawing->bitmap = std::move(bitmap);
   pDrawing->page = std::move(page);
   pDrawing->matrix = matrix;
-  pDrawing->annots = annots && !drawn;
+  pDrawing->annots = annots && (!drawn || pDrawing->plain);
   return true;
 }
 
@@ -464,6 +497,19 @@ void CPDE_ThumbRenderPool::DrawAnnotations(CPDF_Page* pPage, CFX_DIBitmap* pBitm
 
 std::unique_ptr<CFX_DIBitmap> CPDE_ThumbRenderPool::FinishThumbnail(CPDF_Document* pDoc, Drawing drawing,
                                                                    const CPDF_RenderOptions& options) {
+  if (drawing.plain) {
+    // As the direct drawing, a page that fails part-way stays white.
+    if (!CPDF_RenderContext::DrawPlainRecording(*drawing.plain, drawing.bitmap.get()))
+      drawing.bitmap->Clear(0xFFFFFFFF);
+    drawing.plain.reset();
+    if (!drawing.page)
+      return std::move(drawing.bitmap);
+    std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex());
+    if (drawing.annots)
+      DrawAnnotations(drawing.page.get(), drawing.bitmap.get(), drawing.matrix, options);
+    drawing.page.reset();
+    return std::move(drawing.bitmap);
+  }
   if (!drawing.page)
     return std::move(drawing.bitmap);
   {
@@ -485,7 +531,7 @@ std::unique_ptr<CFX_DIBitmap> CPDE_ThumbRenderPool::RenderThumbnail(CPDF_Documen
                                                                    const CPDF_RenderOptions& options,
                                                                    bool bDrawAnnots) {
   Drawing drawing;
-  if (!ReadThumbnail(pDoc, key, options, bDrawAnnots, &drawing))
+  if (!ReadThumbnail(pDoc, key, options, bDrawAnnots, false, &drawing))
     return nullptr;
   return FinishThumbnail(pDoc, std::move(drawing), options);
 }

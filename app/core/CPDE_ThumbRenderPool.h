@@ -10,7 +10,9 @@
 // One worker, the reader, does all that needs the document's lock; the
 // others only finish what it hands them (drawing a recording, packing a
 // thumbnail), and the reader finishes a page itself when they are all
-// busy. Two workers taking pages by turns ran the document's reading on
+// busy. A page of text and paths is recorded in the thumbnail's pixels
+// (for the reader cheaper than drawing it; drawn to the same pixels) while
+// the others have room for it. Two workers taking pages by turns ran the document's reading on
 // two cores, each finding the backend's fonts, glyphs and objects in the
 // other one's cache: on pages of text that cost a quarter to a third
 // more than one worker alone. Finished thumbnails wait in a queue
@@ -41,6 +43,7 @@
 #include "api/IPDE_ViewerContentProvider.h"
 #include "api/IPDE_ViewerOwnerDrawer.h"
 #include "engine/graphics/CFX_Matrix.h"
+#include "engine/pdf/CPDF_RenderContext.h"
 #include "engine/pdf/CPDF_RenderOptions.h"
 
 class CFX_DIBitmap;
@@ -81,6 +84,12 @@ class CPDE_ThumbRenderPool {
   // recordings and pack thumbnails beside it are what helps; photographs
   // and scans, decoded while drawing, lose 7% with two against four.
   static constexpr int kMaxDefaultThreads = 2;
+  // Per worker besides the reader: plain pages' recordings that may wait
+  // to be drawn (a plain page is recorded for them while fewer wait, and
+  // drawn by the reader otherwise), and drawn thumbnails that may wait to
+  // be packed.
+  static constexpr size_t kRecordingsPerWorker = 4;
+  static constexpr size_t kDrawnStagesPerWorker = 8;
   explicit CPDE_ThumbRenderPool(CPDF_Document* pDoc, size_t budget = kDefaultBudget, int nThreads = 0);
   ~CPDE_ThumbRenderPool();
   CPDE_ThumbRenderPool(const CPDE_ThumbRenderPool&) = delete;
@@ -144,6 +153,9 @@ class CPDE_ThumbRenderPool {
   // only for the annotations and the page.
   struct Drawing {
     std::unique_ptr<CFX_DIBitmap> bitmap;
+    // A plain page recorded in the bitmap's pixels; its page stays only
+    // for the annotations.
+    engine::detail::PlainPageRecordingPtr plain;
     std::unique_ptr<CPDF_Page> page;
     CFX_Matrix matrix;
     bool annots = false;
@@ -155,8 +167,10 @@ class CPDE_ThumbRenderPool {
   };
   // The part under the document's lock; false when the page does not
   // exist or could not be read (or the document changed meanwhile).
+  // bHandOn: another worker finishes it, so a plain page is recorded in
+  // the bitmap's pixels rather than drawn.
   static bool ReadThumbnail(CPDF_Document* pDoc, const ThumbKey& key, const CPDF_RenderOptions& options,
-                            bool bDrawAnnots, Drawing* pDrawing);
+                            bool bDrawAnnots, bool bHandOn, Drawing* pDrawing);
   // The rest, outside the document's lock but for the annotations.
   static std::unique_ptr<CFX_DIBitmap> FinishThumbnail(CPDF_Document* pDoc, Drawing drawing,
                                                        const CPDF_RenderOptions& options);

@@ -426,6 +426,33 @@ int CPDF_RenderContext::RenderPlainPage(CFX_DIBitmap* pBitmap, CPDF_Page* pPage,
   return -1;
 }
 
+void engine::detail::PlainPageRecordingDeleter::operator()(PlainPageRecording* pRecording) const {
+  delete pRecording;
+}
+
+int CPDF_RenderContext::RecordPlainPage(CPDF_Page* pPage, int pageIndex, int width, int height,
+                                        const CFX_Matrix& user2Device, const CPDF_RenderOptions* pOptions,
+                                        engine::detail::PlainPageRecordingPtr* pRecording) {
+  if (!pPage || !pRecording) return -1;
+  pRecording->reset();
+  std::unique_ptr<engine::detail::PlainPageRecording> recording;
+  const engine::detail::DirectDraw result = engine::detail::RecordPlainPage(
+      pPage->GetDocument(), pPage->GetFormDict(), pageIndex, width, height, user2Device, pOptions, &recording);
+  pRecording->reset(recording.release());
+  switch (result) {
+    case engine::detail::DirectDraw::kDrawn: return 1;
+    case engine::detail::DirectDraw::kNotPlain: return 0;
+    case engine::detail::DirectDraw::kStopped: return -2;
+    case engine::detail::DirectDraw::kFailed: break;
+  }
+  return -1;
+}
+
+BOOL CPDF_RenderContext::DrawPlainRecording(const engine::detail::PlainPageRecording& recording,
+                                            CFX_DIBitmap* pBitmap) {
+  return recording.Draw(pBitmap) ? TRUE : FALSE;
+}
+
 BOOL CPDF_RenderContext::RenderContentFragment(CFX_RenderDevice* pDevice, CPDF_Document* pDoc, const BYTE* pData,
                                                DWORD size, CPDF_Dictionary* pResources, const CFX_Matrix* pUser2Device,
                                                const CPDF_RenderOptions* pOptions) {

@@ -23,6 +23,12 @@ class CPDF_PageObjectHolder;
 class CPDF_RenderOptions;
 
 namespace engine::detail {
+class PlainPageRecording;
+// Owns a plain page's recording where its type is not known.
+struct PlainPageRecordingDeleter {
+  void operator()(PlainPageRecording* pRecording) const;
+};
+using PlainPageRecordingPtr = std::unique_ptr<PlainPageRecording, PlainPageRecordingDeleter>;
 class RecordedContent;
 struct BackgroundDraw;
 }
@@ -71,6 +77,16 @@ class CPDF_RenderContext {
   // index, or -1 to look it up.
   static int RenderPlainPage(CFX_DIBitmap* pBitmap, CPDF_Page* pPage, int pageIndex, const CFX_Matrix& user2Device,
                              const CPDF_RenderOptions* pOptions = nullptr);
+  // RenderPlainPage in two halves, so that another thread can draw: the
+  // page recorded (under the document's lock) in the pixels of a bitmap of
+  // width x height, with the same results (0 also for a page whose contents
+  // are too long to record: draw it with RenderPlainPage); then, after 1,
+  // DrawPlainRecording draws into such a bitmap, without the document, the
+  // pixels RenderPlainPage would have drawn.
+  static int RecordPlainPage(CPDF_Page* pPage, int pageIndex, int width, int height, const CFX_Matrix& user2Device,
+                             const CPDF_RenderOptions* pOptions,
+                             engine::detail::PlainPageRecordingPtr* pRecording);
+  static BOOL DrawPlainRecording(const engine::detail::PlainPageRecording& recording, CFX_DIBitmap* pBitmap);
 
   // Step interface used by the progressive renderer: the number of steps
   // (recording a layer counts as one, then one per band of rows) is open;

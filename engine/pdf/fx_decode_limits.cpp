@@ -431,6 +431,8 @@ RecordOps g_recordOps;
 std::once_flag g_recordOpsOnce;
 RecordOps g_drawOps;
 std::once_flag g_drawOpsOnce;
+RecordOps g_plainListOps;
+std::once_flag g_plainListOpsOnce;
 
 // Whether one more drawing operation may be recorded. The one past the cap
 // ends the recording (MuPDF's abort error, which the interpreter passes on
@@ -534,6 +536,8 @@ void DoFormCounted(fz_context* ctx, pdf_processor* proc, const char* name, pdf_o
 void BoundRecording(fz_device* dev) { CountOperations<g_recordOps>(dev, g_recordOpsOnce); }
 
 void BoundDrawing(fz_device* dev) { CountOperations<g_drawOps>(dev, g_drawOpsOnce); }
+
+void BoundPlainRecording(fz_device* dev) { CountOperations<g_plainListOps>(dev, g_plainListOpsOnce); }
 
 bool RunPageContentsBounded(fz_context* ctx, pdf_page* page, fz_device* dev, fz_matrix ctm, const char* usage,
                             fz_cookie* cookie) {

@@ -86,6 +86,9 @@ void BoundRecording(fz_device* dev);
 // The same for a draw device that content is run into directly (its
 // drawing stops where a recording of the content would).
 void BoundDrawing(fz_device* dev);
+// The same for a plain list device that records content in device space
+// (RecordPlainPage): it stops where drawing the content directly would.
+void BoundPlainRecording(fz_device* dev);
 
 // Runs the page's contents into dev as MuPDF's pdf_run_page_contents_with_usage
 // does, within the caps above: the page's own contents are read up to

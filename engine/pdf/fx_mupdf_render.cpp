@@ -421,17 +421,48 @@ BOOL RecordedContent::Draw(CFX_RenderDevice* pDevice, const CFX_Matrix& user2Dev
 
 namespace {
 
+// The stored length of the page's contents (a stream or an array of them).
+size_t StoredContentBytes(fz_context* ctx, pdf_page* page) {
+  auto length = [ctx](pdf_obj* stream) {
+    return static_cast<size_t>(std::max(0, pdf_dict_get_int(ctx, stream, PDF_NAME(Length))));
+  };
+  pdf_obj* contents = pdf_page_contents(ctx, page);
+  if (!pdf_is_array(ctx, contents)) return length(contents);
+  size_t bytes = 0;
+  const int n = pdf_array_len(ctx, contents);
+  for (int i = 0; i < n; ++i) bytes += length(pdf_array_get(ctx, contents, i));
+  return bytes;
+}
+
+// Draws a plain page's recording into the pixmap as RunPlainPage draws the
+// page: the same device, and the recorded calls replayed as they were made.
+void DrawPlainList(fz_context* ctx, fz_display_list* list, fz_pixmap* pix) {
+  fz_device* dev = nullptr;
+  fz_var(dev);
+  fz_try(ctx) {
+    dev = NewTintSamplingDrawDevice(ctx, fz_identity, pix, true);
+    BoundImageDecoding(dev);
+    fz_run_display_list(ctx, list, dev, fz_identity, fz_infinite_rect, nullptr);
+    fz_close_device(ctx, dev);
+  }
+  fz_always(ctx) { fz_drop_device(ctx, dev); }
+  fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
 // Loads the page and, when it is plain, runs its contents into a draw
-// device over the bitmap's pixels (see DrawPlainPage).
+// device over the bitmap's pixels (see DrawPlainPage) or, with pList, into
+// a new display list in the bitmap's pixels (see RecordPlainPage).
 DirectDraw RunPlainPage(fz_context* ctx, pdf_document* doc, int index, CFX_DIBitmap* pTarget, fz_matrix user2Device,
-                        fz_cookie* cookie) {
+                        fz_cookie* cookie, fz_display_list** pList = nullptr) {
   DirectDraw result = DirectDraw::kFailed;
   pdf_page* page = nullptr;
   fz_pixmap* pix = nullptr;
   fz_device* dev = nullptr;
+  fz_display_list* list = nullptr;
   fz_var(page);
   fz_var(pix);
   fz_var(dev);
+  fz_var(list);
   fz_var(result);
   fz_try(ctx) {
     page = pdf_load_page(ctx, doc, index);
@@ -439,17 +470,24 @@ DirectDraw RunPlainPage(fz_context* ctx, pdf_document* doc, int index, CFX_DIBit
     bool plain = !page->transparency;
     for (pdf_obj* name : {PDF_NAME(XObject), PDF_NAME(Shading), PDF_NAME(Pattern)})
       plain = plain && pdf_dict_len(ctx, pdf_dict_get(ctx, res, name)) == 0;
+    if (plain && pList && StoredContentBytes(ctx, page) > kMaxPlainRecordingContentBytes) plain = false;
     if (!plain) {
       result = DirectDraw::kNotPlain;
     } else {
       fz_rect mediabox;
       fz_matrix pageCtm;
       pdf_page_transform(ctx, page, &mediabox, &pageCtm);
-      pix = fz_new_pixmap_with_data(ctx, fz_device_bgr(ctx), pTarget->GetWidth(), pTarget->GetHeight(), nullptr, 0,
-                                    pTarget->GetPitch(), pTarget->GetBuffer());
-      dev = NewTintSamplingDrawDevice(ctx, fz_identity, pix, true);
-      BoundImageDecoding(dev);
-      BoundDrawing(dev);
+      if (pList) {
+        list = fz_new_display_list(ctx, fz_infinite_rect);
+        dev = fz_new_list_device(ctx, list);
+        BoundPlainRecording(dev);
+      } else {
+        pix = fz_new_pixmap_with_data(ctx, fz_device_bgr(ctx), pTarget->GetWidth(), pTarget->GetHeight(), nullptr,
+                                      0, pTarget->GetPitch(), pTarget->GetBuffer());
+        dev = NewTintSamplingDrawDevice(ctx, fz_identity, pix, true);
+        BoundImageDecoding(dev);
+        BoundDrawing(dev);
+      }
       // As a recording is made (in user space) and then drawn through the
       // matrix.
       RunPageContentsBounded(ctx, page, dev, fz_concat(fz_invert_matrix(pageCtm), user2Device), "View", cookie);
@@ -463,6 +501,11 @@ DirectDraw RunPlainPage(fz_context* ctx, pdf_document* doc, int index, CFX_DIBit
     if (page) fz_drop_page(ctx, &page->super);
   }
   fz_catch(ctx) { result = DirectDraw::kFailed; }
+  if (pList && result == DirectDraw::kDrawn) {
+    *pList = list;
+  } else if (list) {
+    fz_drop_display_list(ctx, list);
+  }
   return result;
 }
 
@@ -497,6 +540,78 @@ DirectDraw DrawPlainPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, int pa
     if (checkpoint.Stopped()) result = DirectDraw::kStopped;
   }
   if (result == DirectDraw::kDrawn) NotePageFontsUsed(pDoc, ctx, doc, index);
+  return result;
+}
+
+PlainPageRecording::~PlainPageRecording() {
+  if (m_pList) fz_drop_display_list(GetMuPDFContext(), m_pList);
+}
+
+bool PlainPageRecording::Draw(CFX_DIBitmap* pTarget) const {
+  if (!m_pList || !pTarget || pTarget->GetFormat() != FXDIB_Rgb || !pTarget->GetBuffer() ||
+      pTarget->GetWidth() != m_nWidth || pTarget->GetHeight() != m_nHeight)
+    return false;
+  fz_context* ctx = GetMuPDFContext();
+  if (!ctx) return false;
+  ScopedPageDecoding decoding(static_cast<int64_t>(m_nWidth) * m_nHeight);
+  const float oldMinWidth = fz_graphics_min_line_width(ctx);
+  if (m_bThin) fz_set_graphics_min_line_width(ctx, 1.0f);
+  fz_pixmap* pix = nullptr;
+  bool ok = true;
+  fz_var(pix);
+  fz_var(ok);
+  fz_try(ctx) {
+    pix = fz_new_pixmap_with_data(ctx, fz_device_bgr(ctx), m_nWidth, m_nHeight, nullptr, 0, pTarget->GetPitch(),
+                                  pTarget->GetBuffer());
+    DrawPlainList(ctx, m_pList, pix);
+  }
+  fz_always(ctx) {
+    fz_drop_pixmap(ctx, pix);
+    fz_set_graphics_min_line_width(ctx, oldMinWidth);
+  }
+  fz_catch(ctx) { ok = false; }
+  return ok;
+}
+
+DirectDraw RecordPlainPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, int pageIndex, int width, int height,
+                           const CFX_Matrix& user2Device, const CPDF_RenderOptions* pOptions,
+                           std::unique_ptr<PlainPageRecording>* pRecording) {
+  if (pRecording) pRecording->reset();
+  if (!pDoc || !pPageDict || !pRecording || width <= 0 || height <= 0) return DirectDraw::kFailed;
+  if (pOptions && pOptions->m_ColorMode != RENDER_COLOR_NORMAL) return DirectDraw::kNotPlain;
+  // As DrawPlainPage: a thumbnail, not a page at a high zoom.
+  if (static_cast<int64_t>(width) * height > kScratchPixels) return DirectDraw::kNotPlain;
+  pDoc->GetMutex().lock();
+  std::unique_lock<CPDF_DocumentMutex> lock(pDoc->GetMutex(), std::adopt_lock);
+  const int index = pageIndex >= 0 ? pageIndex : pDoc->GetPageIndex(pPageDict);
+  if (index < 0 || !pDoc->SyncToBackendForDrawing()) return DirectDraw::kFailed;
+  pdf_document* doc = BackendOf(pDoc);
+  fz_context* ctx = GetMuPDFContext();
+  if (!doc || !ctx) return DirectDraw::kFailed;
+  DirectDraw result;
+  fz_display_list* list = nullptr;
+  {
+    RecordingCheckpoint checkpoint(pDoc, nullptr);
+    // Inline images are decoded when drawn, within the page's size there.
+    const float oldMinWidth = fz_graphics_min_line_width(ctx);
+    if (pOptions && (pOptions->m_Flags & RENDER_THINLINE)) fz_set_graphics_min_line_width(ctx, 1.0f);
+    result = RunPlainPage(ctx, doc, index, nullptr, ToFz(user2Device), checkpoint.GetCookie(), &list);
+    fz_set_graphics_min_line_width(ctx, oldMinWidth);
+    if (checkpoint.Stopped()) result = DirectDraw::kStopped;
+  }
+  if (result != DirectDraw::kDrawn && list) {
+    fz_drop_display_list(ctx, list);
+    list = nullptr;
+  }
+  if (result == DirectDraw::kDrawn) NotePageFontsUsed(pDoc, ctx, doc, index);
+  if (list) {
+    std::unique_ptr<PlainPageRecording> recording(new PlainPageRecording);
+    recording->m_pList = list;
+    recording->m_nWidth = width;
+    recording->m_nHeight = height;
+    recording->m_bThin = pOptions && (pOptions->m_Flags & RENDER_THINLINE);
+    *pRecording = std::move(recording);
+  }
   return result;
 }
 

@@ -84,6 +84,37 @@ enum class DirectDraw { kDrawn, kNotPlain, kFailed, kStopped };
 DirectDraw DrawPlainPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, int pageIndex, CFX_DIBitmap* pTarget,
                          const CFX_Matrix& user2Device, const CPDF_RenderOptions* pOptions);
 
+// A plain page recorded in the pixels of the bitmap it is to be drawn into
+// (user2Device applied while recording): drawing it later, without the
+// document, gives the very pixels DrawPlainPage gives, so that a thread
+// other than the reader can do the drawing.
+class PlainPageRecording {
+ public:
+  ~PlainPageRecording();
+  PlainPageRecording(const PlainPageRecording&) = delete;
+  PlainPageRecording& operator=(const PlainPageRecording&) = delete;
+  // Into a 24-bit RGB bitmap of the size recorded for; false for another
+  // bitmap or when the drawing failed part-way (what came before stays).
+  bool Draw(CFX_DIBitmap* pTarget) const;
+
+ private:
+  friend DirectDraw RecordPlainPage(CPDF_Document*, CPDF_Dictionary*, int, int, int, const CFX_Matrix&,
+                                    const CPDF_RenderOptions*, std::unique_ptr<PlainPageRecording>*);
+  PlainPageRecording() = default;
+  fz_display_list* m_pList = nullptr;
+  int m_nWidth = 0;
+  int m_nHeight = 0;
+  bool m_bThin = false;
+};
+// Records what DrawPlainPage would draw into a bitmap of width x height;
+// the same results, and kNotPlain also for a page whose contents are long
+// (its recording could take much memory: draw it directly).
+DirectDraw RecordPlainPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, int pageIndex, int width, int height,
+                           const CFX_Matrix& user2Device, const CPDF_RenderOptions* pOptions,
+                           std::unique_ptr<PlainPageRecording>* pRecording);
+// Contents longer than this (as stored) are not recorded by RecordPlainPage.
+constexpr size_t kMaxPlainRecordingContentBytes = size_t{256} << 10;
+
 // Decodes an image stream into a bitmap (see CPDF_ImageObject::LoadDIBitmap).
 // pColorSpace, when given, replaces a colour space given by resource name.
 std::unique_ptr<CFX_DIBitmap> DecodeImageStream(CPDF_Document* pDoc, const CPDF_Stream* pStream,

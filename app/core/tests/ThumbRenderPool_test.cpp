@@ -303,9 +303,10 @@ TEST_F(ThumbRenderPoolTest, WorkersWaitForTheDocumentLockAndClearCancelsAndJoins
   EXPECT_NE(pool.Find({3, 30, 30, 0, 0}), nullptr);
 }
 
-// However many workers share the pages (the reader drawing plain pages and
-// recording the others, the rest drawing recordings, annotations and
-// packing), each thumbnail is the page as drawn alone. Clearing while
+// However many workers share the pages (the reader drawing plain pages or
+// recording them in their thumbnails' pixels, and recording the others;
+// the rest drawing recordings, annotations and packing), each thumbnail is
+// the page as drawn alone. Clearing while
 // recorded pages wait to be finished lets them go.
 TEST_F(ThumbRenderPoolTest, PagesReadByOneWorkerAndFinishedByOthersAreDrawnAsAlone) {
   constexpr int kPages = 24;

@@ -16,6 +16,7 @@
 #include "engine/pdf/CPDF_ProgressiveRenderer.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/fx_decode_limits.h"
+#include "engine/pdf/fx_mupdf_render.h"
 #include "engine/pdf/pdf_filters.h"
 #include "engine/pdf/tests/PageTestSupport.h"
 #include "engine/pdf/tests/PdfFixtures.h"
@@ -590,6 +591,72 @@ TEST(PageRender, APlainPageDrawnAtOnceGivesItsRecordingsPixels) {
     CFX_DIBitmap white;
     ASSERT_TRUE(white.CreateFilled(c.w, c.h, FXDIB_Rgb, 0xFFFFFFFF));
     EXPECT_FALSE(SameBytes(direct, white));
+  }
+}
+
+// Recorded in the thumbnail's pixels for another thread to draw, a plain
+// page draws the very bytes its direct drawing draws; pages that are not
+// plain, or whose contents are too long to record, are left to the caller.
+TEST(PageRender, APlainPageRecordedInItsPixelsDrawsWhatItsDirectDrawingDraws) {
+  struct Case {
+    const char* what;
+    std::string content, pageExtra;
+    int w, h, rotate;
+    DWORD flags;
+  };
+  const std::string inlineImage = "q 60 0 0 30 20 20 cm BI /W 2 /H 1 /CS /G /BPC 8 ID \x10\xF0 EI Q";
+  const Case cases[] = {
+      {"thumbnail", kTextAndStrokes, "", 40, 40, 0, 0},
+      {"turned page and crop box", kTextAndStrokes, "/Rotate 270 /CropBox [10 20 170 200]", 45, 40, 1, 0},
+      {"thin lines", kTextAndStrokes, "", 50, 50, 0, RENDER_THINLINE},
+      {"an inline image", std::string(kTextAndStrokes) + " " + inlineImage, "", 64, 64, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto parser = Open(OnePage(c.content, kFont, c.pageExtra));
+    CPDF_Page page;
+    CFX_Matrix matrix;
+    ASSERT_TRUE(LoadFirstPage(parser.get(), &page, c.w, c.h, c.rotate, &matrix));
+    CPDF_RenderOptions options;
+    options.m_Flags = c.flags;
+    CFX_DIBitmap direct;
+    ASSERT_TRUE(direct.CreateFilled(c.w, c.h, FXDIB_Rgb, 0xFFFFFFFF));
+    ASSERT_EQ(CPDF_RenderContext::RenderPlainPage(&direct, &page, 0, matrix, &options), 1);
+    engine::detail::PlainPageRecordingPtr recording;
+    ASSERT_EQ(CPDF_RenderContext::RecordPlainPage(&page, 0, c.w, c.h, matrix, &options, &recording), 1);
+    ASSERT_TRUE(recording);
+    CFX_DIBitmap drawn;
+    ASSERT_TRUE(drawn.CreateFilled(c.w, c.h, FXDIB_Rgb, 0xFFFFFFFF));
+    ASSERT_TRUE(CPDF_RenderContext::DrawPlainRecording(*recording, &drawn));
+    EXPECT_TRUE(SameBytes(direct, drawn));
+    // Only into a bitmap of the size it was recorded for.
+    CFX_DIBitmap other;
+    ASSERT_TRUE(other.CreateFilled(c.w + 1, c.h, FXDIB_Rgb, 0xFFFFFFFF));
+    EXPECT_FALSE(CPDF_RenderContext::DrawPlainRecording(*recording, &other));
+  }
+
+  // Not plain (a form), and plain with stored contents beyond the limit.
+  const std::string form =
+      pagetest::StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 50 50]", "0 0 1 rg 0 0 50 50 re f");
+  std::string longContent;
+  while (longContent.size() <= engine::detail::kMaxPlainRecordingContentBytes) longContent += "% padding line\n";
+  longContent += kTwoSquares;
+  const struct {
+    const char* what;
+    std::string file;
+  } others[] = {
+      {"a form", OnePage("/Fm1 Do", "<< /XObject << /Fm1 5 0 R >> >>", "", {form})},
+      {"long contents", OnePage(longContent)},
+  };
+  for (const auto& c : others) {
+    SCOPED_TRACE(c.what);
+    auto parser = Open(c.file);
+    CPDF_Page page;
+    CFX_Matrix matrix;
+    ASSERT_TRUE(LoadFirstPage(parser.get(), &page, 50, 50, 0, &matrix));
+    engine::detail::PlainPageRecordingPtr recording;
+    EXPECT_EQ(CPDF_RenderContext::RecordPlainPage(&page, 0, 50, 50, matrix, nullptr, &recording), 0);
+    EXPECT_FALSE(recording);
   }
 }
 
