@@ -59,6 +59,17 @@ size_t CPDE_PageBitmapCache::GetBytesWithin(int first, int last) const {
   return bytes;
 }
 
+void CPDE_PageBitmapCache::DropOutside(int first, int last) {
+  for (auto it = m_Entries.begin(); it != m_Entries.end();) {
+    if (it->key.page >= first && it->key.page <= last) {
+      ++it;
+      continue;
+    }
+    m_nBytes -= it->bytes;
+    it = m_Entries.erase(it);
+  }
+}
+
 void CPDE_PageBitmapCache::Clear() {
   m_Entries.clear();
   m_nBytes = 0;

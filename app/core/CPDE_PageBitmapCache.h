@@ -50,6 +50,8 @@ class CPDE_PageBitmapCache {
   void Put(const PageBitmapKey& key, std::shared_ptr<CFX_DIBitmap> bitmap, bool failed, int nearPage, int keepFirst,
            int keepLast);
   void Clear();
+  // Drops the pages outside [first, last] (the viewer's prefetch window).
+  void DropOutside(int first, int last);
 
   size_t GetBytes() const { return m_nBytes; }
   // Bytes of the pages from first to last.

@@ -1019,6 +1019,11 @@ void CPDE_ViewerImpl::PrefetchNeighbours(bool bInViewToo) {
   int first = 0;
   int last = -1;
   PrefetchWindow(&first, &last);
+  // Pages outside the window go now rather than when the budget runs out:
+  // paging through a long document, the pages behind the view would
+  // otherwise fill the budget with bitmaps no frame copies from again
+  // (about 15 MB in a window of 1000 by 800 pixels).
+  m_PageCache.DropOutside(first, last);
   // The nearest first: the next pages the way the view goes, then the one
   // behind.
   std::vector<int> order;

@@ -479,12 +479,35 @@ TEST_F(ViewerRenderTest, PagingThroughImageHeavyPagesKeepsWithinTheCacheLimit) {
     ASSERT_LE(cache.GetBytes(), cache.GetBudget()) << "page " << i;
     most = std::max(most, cache.GetCount());
   }
-  // Pages are kept (drawn once), but not all of them.
-  EXPECT_GT(most, 2u);
-  EXPECT_LT(most, 200u);
+  // Pages are kept (drawn once): the one in view and the one behind it at
+  // least, the pages drawn ahead of the view at most.
+  EXPECT_GE(most, 2u);
+  EXPECT_LE(most, static_cast<size_t>(CPDE_ViewerImpl::kPagesAhead) + 2);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   EXPECT_LT(usage.ru_maxrss / 1024, 400);
+}
+
+// Paging on and then back, the pages kept whole are only those of the
+// window the viewer draws ahead of the view (with the one behind it): pages
+// left behind go at once, not when the cache's budget (room for all the
+// document's pages here) runs out.
+TEST_F(ViewerRenderTest, PagingKeepsOnlyThePagesAroundTheViewWhole) {
+  ViewerPtr viewer = Make(OpenPages(SquarePages(16, 300)), 600, 400);
+  const CPDE_PageBitmapCache& cache = Impl(viewer.get())->GetPageCache();
+  ASSERT_GT(cache.GetBudget(), 16u * 400 * 400 * 4);
+  constexpr int kAhead = CPDE_ViewerImpl::kPagesAhead;
+  for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 9, 8, 7, 6, 5}) {
+    SCOPED_TRACE(i);
+    viewer->GoToPageEx(i, 0);
+    viewer->Render(1);
+    while (viewer->ContinueRender()) {
+    }
+    const int current = viewer->GetCurrentPage();
+    if (i > 0)
+      EXPECT_GT(cache.GetBytesWithin(current, current), 0u);
+    EXPECT_EQ(cache.GetBytesWithin(current - kAhead - 1, current + kAhead + 2), cache.GetBytes());
+  }
 }
 
 // A page keeps its size in pixels wherever it lies: one wholly above the
