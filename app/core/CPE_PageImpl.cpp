@@ -640,7 +640,7 @@ void CPE_PageImpl::ReleaseAnnotAppearances() {
 bool CPE_PageImpl::CanReleaseAnnots() {
   if (m_bAnnotsReleased || !m_pAnnotList || !m_pPage || m_pAnnotListPage || m_pXFAPage)
     return false;
-  if (m_bAnnotsTouched || m_bAnnotsModified || m_bWidgetsModified || !m_WidgetOrder.empty())
+  if (m_bAnnotsTouched || m_bAnnotsModified || m_bWidgetsModified)
     return false;
   // Without handlers the viewer draws the page's annotations itself, from
   // dictionaries it reads on its workers.
@@ -658,18 +658,38 @@ bool CPE_PageImpl::CanReleaseAnnots() {
         m_pDoc->GetDocTag() == reinterpret_cast<PDE_Value>(pAnnot))
       return false;
   }
+  // The widgets come back in the order of the list: an order changed here
+  // stays with the page.
+  std::vector<CReader_Annot*> widgets;
+  for (int i = 0; i < m_Annots.GetSize(); ++i) {
+    if (IsWidget(m_Annots.GetAt(i)))
+      widgets.push_back(m_Annots.GetAt(i));
+  }
+  if (widgets != m_WidgetOrder)
+    return false;
+  for (size_t i = 0; i < widgets.size(); ++i) {
+    if (widgets[i]->GetIndex() != static_cast<int>(i) + 1)
+      return false;
+  }
   CReader_InterForm* pFormHandler = m_pDoc->GetFormHandler();
   CPDF_InterForm* pForm = pFormHandler ? pFormHandler->GetInterForm() : nullptr;
   // Each dictionary must be an object of its own (one written in "Annots"
-  // belongs to the array) and not edited here (an edited one is the user's).
+  // belongs to the array) and not edited here (an edited one is the user's:
+  // a field value typed, set by a script or an import, or undone, edits
+  // the widget). A widget is a control of the form, which reads it again
+  // by its number; any other dictionary the form holds stays.
   std::unordered_set<const CPDF_Dictionary*> dicts;
   for (int i = 0; i < m_pAnnotList->Count(); ++i) {
     CPDF_Dictionary* pDict = m_pAnnotList->GetAt(i)->GetAnnotDict();
     const DWORD objnum = pDict->GetObjNum();
     if (!objnum || pPDFDoc->WasObjectEdited(objnum))
       return false;
-    if (pDict->GetString("Subtype") == "Widget" || (pForm && pForm->HoldsDict(pDict)))
+    if (pDict->GetString("Subtype") == "Widget") {
+      if (!pForm || !pForm->HoldsDict(pDict))
+        return false;
+    } else if (pForm && pForm->HoldsDict(pDict)) {
       return false;
+    }
     dicts.insert(pDict);
   }
   // An annotation listed on two pages (damaged files) stays for the other.
@@ -692,6 +712,10 @@ void CPE_PageImpl::ReleaseAnnotObjects() {
     objnums.push_back(m_pAnnotList->GetAt(i)->GetAnnotDict()->GetObjNum());
   ReleaseAnnots();
   m_bAnnotsReleased = true;
+  if (CReader_InterForm* pFormHandler = m_pDoc->GetFormHandler()) {
+    if (CPDF_InterForm* pForm = pFormHandler->GetInterForm())
+      pForm->ReleaseDicts(objnums);
+  }
   pPDFDoc->ReleaseIndirectObjects(objnums);
 }
 
