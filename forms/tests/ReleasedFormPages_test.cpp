@@ -49,7 +49,8 @@ std::string Appearance(const std::string& content) {
 
 // Page 0: a text field with its appearance, a check box, a radio group of
 // two (its parent on no page), a comment and a second text field; page 1
-// one more field; the other pages are empty.
+// one more field (its appearance one of page 0's); the other pages are
+// empty.
 std::string FormPages() {
   std::string kids;
   for (int i = 0; i < kPages; ++i)
@@ -79,7 +80,8 @@ std::string FormPages() {
       "<< /Type /Annot /Subtype /Square /P 3 0 R /Rect [400 600 450 650] /C [1 0 0] /Contents (look) >>",
       // 16, 17: page 1 and its field.
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [17 0 R] >>",
-      "<< /Type /Annot /Subtype /Widget /P 16 0 R /FT /Tx /T (other) /V (far) /Rect [100 700 300 720] >>",
+      "<< /Type /Annot /Subtype /Widget /P 16 0 R /FT /Tx /T (other) /V (far) /Rect [100 700 300 720] "
+      "/AP << /N 10 0 R >> >>",
       // 18: the second text field of page 0.
       "<< /Type /Annot /Subtype /Widget /P 3 0 R /FT /Tx /T (total) /V (3) /DA (/Helv 10 Tf 0 g) "
       "/Rect [100 580 300 600] >>",
@@ -201,6 +203,31 @@ TEST_F(ReleasedFormPages, AFormPageThatLeftTheViewGoesAndComesBackAsItWas) {
   EXPECT_EQ(Form(pDoc_)->GetInterForm()->GetFieldByFullName(u"pick")->CountControls(), 2);
   EXPECT_TRUE(Form(pDoc_)->GetInterForm()->GetFieldByFullName(u"pick")->GetControl(1)->IsChecked());
   EXPECT_EQ(Widgets(), shown);
+}
+
+TEST_F(ReleasedFormPages, AppearanceStreamsGoWithThePageUnlessAPageWithItsObjectsNamesThem) {
+  ASSERT_NE(OpenForm(), nullptr);
+  ASSERT_EQ(First()->CountAnnots(), 6);
+  ASSERT_EQ(Widgets().size(), 5u);  // reads page 0's appearances
+  CPE_PageImpl* pSecond = pDoc_->GetPageImpl(1);
+  ASSERT_EQ(pSecond->CountAnnots(), 1);
+  CPDF_Stream* pShared = pSecond->GetAnnot(0)->GetPDFAnnot()->GetAnnotDict()->GetDict("AP")->GetStream("N");
+  ASSERT_NE(pShared, nullptr);
+  // Page 1 stays shown: it keeps its objects.
+  pSecond->LockPage();
+  LeaveFirstPageForGood();
+  ASSERT_TRUE(First()->AreAnnotsReleased());
+  ASSERT_FALSE(pSecond->AreAnnotsReleased());
+  CPDF_Document* pPDFDoc = pDoc_->GetPDFDocument();
+  // A read from the file lets go of what waited for a worker, if anything.
+  EXPECT_EQ(pPDFDoc->GetIndirectObject(pPDFDoc->GetLastObjNum()), nullptr);
+  // Page 0's widget and its own appearance stream are no longer loaded.
+  EXPECT_FALSE(pPDFDoc->ReleaseIndirectObject(6));
+  EXPECT_FALSE(pPDFDoc->ReleaseIndirectObject(7));
+  // The stream page 1 names too is still the one it holds.
+  EXPECT_EQ(pPDFDoc->GetIndirectObject(10), pShared);
+  EXPECT_EQ(pSecond->GetAnnot(0)->GetPDFAnnot()->GetAnnotDict()->GetDict("AP")->GetStream("N"), pShared);
+  pSecond->UnlockPage();
 }
 
 TEST_F(ReleasedFormPages, ValuesSetForTheWholeFormReachAReleasedPageAndStayWithIt) {
