@@ -1088,10 +1088,19 @@ void CPDE_MarkupAnnot::SetRichContents(const CFX_WideString& xhtml) {
     pDict->SetAtString("RC", xhtml);
 }
 
-void CPDE_MarkupAnnot::BuildRichContents() {
+CFX_WideString CPDE_MarkupAnnot::PeekRichContents() {
   CPDF_Dictionary* pDict = GetAnnotDict();
   if (!pDict)
-    return;
+    return CFX_WideString();
+  return pDict->KeyExist("RC") ? pDict->GetUnicodeText("RC") : MakeRichContents();
+}
+
+void CPDE_MarkupAnnot::BuildRichContents() {
+  if (GetAnnotDict())
+    SetRichContents(MakeRichContents());
+}
+
+CFX_WideString CPDE_MarkupAnnot::MakeRichContents() {
   auto* pBody = new CXML_Element("body");
   pBody->SetAttrValue("xmlns", u"http://www.w3.org/1999/xhtml");
   pBody->SetAttrValue("xmlns:xfa", u"http://www.xfa.org/schema/xfa-data/1.0/");
@@ -1133,7 +1142,7 @@ void CPDE_MarkupAnnot::BuildRichContents() {
   pBody->AddChildElement(pP);
   const CFX_ByteString text = "<?xml version=\"1.0\"?>" + pBody->OutputStream();
   delete pBody;
-  SetRichContents(CFX_WideString::FromUTF8(text.AsStringView()));
+  return CFX_WideString::FromUTF8(text.AsStringView());
 }
 
 CFX_ByteString CPDE_MarkupAnnot::GetDAFontName() {

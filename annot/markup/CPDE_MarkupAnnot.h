@@ -156,6 +156,10 @@ class CPDE_MarkupAnnot : public CPDE_Annot {
   virtual CFX_WideString GetRichContents();
   virtual void SetRichContents(const CFX_WideString& xhtml);
   virtual void BuildRichContents();
+  // The rich contents as GetRichContents answers them, for display only:
+  // "RC" when there is one, else the text BuildRichContents would write,
+  // left out of the comment (showing it changes nothing in the file).
+  CFX_WideString PeekRichContents();
   virtual CFX_ByteString GetDAFontName();
   virtual bool GetAPFontInfo(CFX_ByteString& name, bool& bBold, bool& bItalic);
   virtual float GetLineLeading();
@@ -214,6 +218,8 @@ class CPDE_MarkupAnnot : public CPDE_Annot {
   bool GetRGBEntry(const char* key, COLORREF& color, int& bNone);
 
  private:
+  // The XHTML body of the contents in the comment's font and colour.
+  CFX_WideString MakeRichContents();
   // The comments whose "IRT" names pDict, on this comment's page, in page
   // order.
   void CollectLinked(CPDF_Dictionary* pDict, std::vector<CPDE_MarkupAnnot*>& out);

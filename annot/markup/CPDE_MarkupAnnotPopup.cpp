@@ -18,6 +18,7 @@
 #include "api/PDE_LocalDateTime.h"
 #include "engine/pdf/CPDF_Annot.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "text/appearance/PWL_Color.h"
 #include "text/controls/IPWL_NoteItem.h"
@@ -183,8 +184,16 @@ void CPDE_MarkupAnnotPopup::EnsurePopupAnnot() {
     m_pPopupDict->SetAtInteger("F", 28);
   }
   CPDF_Document* pDoc = m_pPopupDict->GetDocument();
-  if (m_pPopupDict->GetObjNum() && pDoc)
-    m_pAnnotDict->SetAtReference("Popup", pDoc, m_pPopupDict->GetObjNum());
+  if (!m_pPopupDict->GetObjNum() || !pDoc)
+    return;
+  // A comment read from the file already names its popup: left as it is,
+  // the comment stays the file's own (a page that left the view may give
+  // it back).
+  CPDF_Object* pLink = m_pAnnotDict->GetElement("Popup");
+  const CPDF_Reference* pRef = pLink ? pLink->AsReference() : nullptr;
+  if (pRef && pRef->GetRefObjNum() == m_pPopupDict->GetObjNum())
+    return;
+  m_pAnnotDict->SetAtReference("Popup", pDoc, m_pPopupDict->GetObjNum());
 }
 
 // ---------------------------------------------------------------------------
@@ -473,7 +482,7 @@ void CPDE_MarkupAnnotPopup::RefreshNoteFromAnnot(IPDE_PageView* pView) {
   CFX_WideString author;
   pComment->GetTitle(author);
   SetNoteAuthor(author, pView);
-  SetNoteText(pComment->GetRichContents(), pView);
+  SetNoteText(pComment->PeekRichContents(), pView);
   float x = 0;
   float y = 0;
   pComment->GetCenter(x, y);

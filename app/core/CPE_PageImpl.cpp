@@ -1,6 +1,7 @@
 #include "app/core/CPE_PageImpl.h"
 
 #include <algorithm>
+#include <set>
 #include <unordered_set>
 
 #include "api/CReader_Annot.h"
@@ -16,9 +17,12 @@
 #include "app/core/app_host.h"
 #include "app/core/text_services_host.h"
 #include "engine/pdf/CPDF_Annot.h"
+#include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
+#include "engine/pdf/CPDF_Reference.h"
+#include "engine/pdf/CPDF_Stream.h"
 #include "engine/doc/CPDF_InterForm.h"
 #include "platform/ui/window_handles.h"
 
@@ -640,7 +644,7 @@ void CPE_PageImpl::ReleaseAnnotAppearances() {
 bool CPE_PageImpl::CanReleaseAnnots() {
   if (m_bAnnotsReleased || !m_pAnnotList || !m_pPage || m_pAnnotListPage || m_pXFAPage)
     return false;
-  if (m_bAnnotsTouched || m_bAnnotsModified || m_bWidgetsModified || !m_WidgetOrder.empty())
+  if (m_bAnnotsTouched || m_bAnnotsModified || m_bWidgetsModified)
     return false;
   // Without handlers the viewer draws the page's annotations itself, from
   // dictionaries it reads on its workers.
@@ -658,18 +662,38 @@ bool CPE_PageImpl::CanReleaseAnnots() {
         m_pDoc->GetDocTag() == reinterpret_cast<PDE_Value>(pAnnot))
       return false;
   }
+  // The widgets come back in the order of the list: an order changed here
+  // stays with the page.
+  std::vector<CReader_Annot*> widgets;
+  for (int i = 0; i < m_Annots.GetSize(); ++i) {
+    if (IsWidget(m_Annots.GetAt(i)))
+      widgets.push_back(m_Annots.GetAt(i));
+  }
+  if (widgets != m_WidgetOrder)
+    return false;
+  for (size_t i = 0; i < widgets.size(); ++i) {
+    if (widgets[i]->GetIndex() != static_cast<int>(i) + 1)
+      return false;
+  }
   CReader_InterForm* pFormHandler = m_pDoc->GetFormHandler();
   CPDF_InterForm* pForm = pFormHandler ? pFormHandler->GetInterForm() : nullptr;
   // Each dictionary must be an object of its own (one written in "Annots"
-  // belongs to the array) and not edited here (an edited one is the user's).
+  // belongs to the array) and not edited here (an edited one is the user's:
+  // a field value typed, set by a script or an import, or undone, edits
+  // the widget). A widget is a control of the form, which reads it again
+  // by its number; any other dictionary the form holds stays.
   std::unordered_set<const CPDF_Dictionary*> dicts;
   for (int i = 0; i < m_pAnnotList->Count(); ++i) {
     CPDF_Dictionary* pDict = m_pAnnotList->GetAt(i)->GetAnnotDict();
     const DWORD objnum = pDict->GetObjNum();
     if (!objnum || pPDFDoc->WasObjectEdited(objnum))
       return false;
-    if (pDict->GetString("Subtype") == "Widget" || (pForm && pForm->HoldsDict(pDict)))
+    if (pDict->GetString("Subtype") == "Widget") {
+      if (!pForm || !pForm->HoldsDict(pDict))
+        return false;
+    } else if (pForm && pForm->HoldsDict(pDict)) {
       return false;
+    }
     dicts.insert(pDict);
   }
   // An annotation listed on two pages (damaged files) stays for the other.
@@ -685,13 +709,101 @@ bool CPE_PageImpl::CanReleaseAnnots() {
   return true;
 }
 
+namespace {
+
+void AddReferenced(const CPDF_Object* pObj, std::vector<DWORD>* pOut) {
+  const CPDF_Reference* pRef = pObj ? pObj->AsReference() : nullptr;
+  if (pRef && pRef->GetRefObjNum())
+    pOut->push_back(pRef->GetRefObjNum());
+}
+
+// The objects of the annotation's appearances ("AP" N, R and D: streams,
+// or dictionaries of states and their streams) named by reference.
+void CollectAppearanceObjects(const CPDF_Dictionary* pAnnotDict, std::vector<DWORD>* pOut) {
+  AddReferenced(pAnnotDict->GetElement("AP"), pOut);
+  const CPDF_Dictionary* pAP = pAnnotDict->GetDict("AP");
+  if (!pAP)
+    return;
+  for (const char* mode : {"N", "R", "D"}) {
+    AddReferenced(pAP->GetElement(mode), pOut);
+    CPDF_Object* pMode = pAP->GetElementValue(mode);
+    const CPDF_Dictionary* pStates = pMode && pMode->IsDictionary() ? pMode->AsDictionary() : nullptr;
+    if (!pStates)
+      continue;
+    FX_POSITION pos = pStates->GetStartPos();
+    while (pos) {
+      CFX_ByteString state;
+      AddReferenced(pStates->GetNextElement(pos, state), pOut);
+    }
+  }
+}
+
+// The forms and patterns the resources name, and theirs below them
+// (bounded): a parsed page's objects hold those streams.
+void CollectResourceObjects(CPDF_Document* pDoc, const CPDF_Dictionary* pResources, int depth,
+                            std::set<DWORD>* pSeen) {
+  constexpr int kMaxDepth = 8;
+  constexpr size_t kMaxObjects = 20000;
+  if (!pResources || depth > kMaxDepth)
+    return;
+  for (const char* category : {"XObject", "Pattern"}) {
+    const CPDF_Dictionary* pNames = pResources->GetDict(category);
+    if (!pNames)
+      continue;
+    FX_POSITION pos = pNames->GetStartPos();
+    while (pos && pSeen->size() < kMaxObjects) {
+      CFX_ByteString name;
+      const CPDF_Object* pLink = pNames->GetNextElement(pos, name);
+      const CPDF_Reference* pRef = pLink ? pLink->AsReference() : nullptr;
+      if (!pRef || !pSeen->insert(pRef->GetRefObjNum()).second)
+        continue;
+      CPDF_Object* pObj = pDoc->GetIndirectObject(pRef->GetRefObjNum());
+      const CPDF_Dictionary* pDict = pObj && pObj->IsStream() ? pObj->AsStream()->GetDict() : nullptr;
+      if (pDict && pDict->GetString("Subtype") != "Image")
+        CollectResourceObjects(pDoc, pDict->GetDict("Resources"), depth + 1, pSeen);
+    }
+  }
+}
+
+}  // namespace
+
 void CPE_PageImpl::ReleaseAnnotObjects() {
   CPDF_Document* pPDFDoc = m_pDoc->GetPDFDocument();
   std::vector<DWORD> objnums;
   for (int i = 0; i < m_pAnnotList->Count(); ++i)
     objnums.push_back(m_pAnnotList->GetAt(i)->GetAnnotDict()->GetObjNum());
+  // Their appearance streams go too, but for those another page may hold:
+  // named by an annotation of a page with its objects, or among the forms
+  // of a page whose content is parsed.
+  std::vector<DWORD> appearances;
+  for (int i = 0; i < m_pAnnotList->Count(); ++i)
+    CollectAppearanceObjects(m_pAnnotList->GetAt(i)->GetAnnotDict(), &appearances);
+  if (!appearances.empty()) {
+    std::vector<DWORD> shared;
+    for (int n = 0; n < m_pDoc->GetPageCount(); ++n) {
+      CPE_PageImpl* pOther = m_pDoc->GetMadePage(n);
+      if (!pOther || pOther == this)
+        continue;
+      for (int i = 0; pOther->m_pAnnotList && i < pOther->m_pAnnotList->Count(); ++i)
+        CollectAppearanceObjects(pOther->m_pAnnotList->GetAt(i)->GetAnnotDict(), &shared);
+      if (pOther->m_pPage && pOther->m_pPage->GetParseState() != CONTENT_NOT_PARSED) {
+        std::set<DWORD> seen;
+        CollectResourceObjects(pPDFDoc, pOther->m_pPage->GetResources(), 0, &seen);
+        shared.insert(shared.end(), seen.begin(), seen.end());
+      }
+    }
+    std::sort(shared.begin(), shared.end());
+    for (DWORD objnum : appearances) {
+      if (!std::binary_search(shared.begin(), shared.end(), objnum))
+        objnums.push_back(objnum);
+    }
+  }
   ReleaseAnnots();
   m_bAnnotsReleased = true;
+  if (CReader_InterForm* pFormHandler = m_pDoc->GetFormHandler()) {
+    if (CPDF_InterForm* pForm = pFormHandler->GetInterForm())
+      pForm->ReleaseDicts(objnums);
+  }
   pPDFDoc->ReleaseIndirectObjects(objnums);
 }
 

@@ -147,13 +147,15 @@ class CPE_PageImpl : public IPDE_PEPage {
   void InsertIntoWidgetOrder(CReader_Annot* pAnnot, int nPos);
   // The annotation objects may go when nothing of them is the user's: no
   // change to the page's annotations ever (saved or not: undo steps hold
-  // them), none selected, focused, hovered, current or being edited, no
-  // form widget (the form holds its fields and controls), every dictionary
-  // an object of the file's own, not edited here, known to no other page
-  // or the form.
+  // them), none selected, focused, hovered, current or being edited, the
+  // widgets in the order of the list (they come back in it), every
+  // dictionary an object of the file's own, not edited here (a field value
+  // set edits its widget), known to no other page, and known to the form
+  // only as a control (the form reads those again by number).
   bool CanReleaseAnnots();
   // Releases the annotation objects and lets the document forget the
-  // dictionaries read for them (later when a worker has the document).
+  // dictionaries and appearance streams read for them (later when a worker
+  // has the document); the form lets go of its widgets' first.
   void ReleaseAnnotObjects();
   // Makes the annotation objects again after ReleaseAnnotObjects.
   void RestoreAnnots();

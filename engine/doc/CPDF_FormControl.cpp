@@ -6,6 +6,7 @@
 #include "engine/doc/CPDF_InterForm.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Stream.h"
 
 CPDF_IconFit::ScaleMethod CPDF_IconFit::GetScaleMethod() const {
@@ -36,6 +37,19 @@ BOOL CPDF_IconFit::GetFittingBounds() const {
   return m_pDict ? m_pDict->GetBoolean("FB") : FALSE;
 }
 
+CPDF_FormControl::CPDF_FormControl(CPDF_FormField* pField, CPDF_Dictionary* pWidgetDict)
+    : m_pField(pField), m_pWidgetDict(pWidgetDict), m_WidgetObjNum(pWidgetDict ? pWidgetDict->GetObjNum() : 0) {}
+
+CPDF_Dictionary* CPDF_FormControl::ResolveWidget() const {
+  CPDF_InterForm* pForm = GetInterForm();
+  CPDF_Document* pDoc = pForm ? pForm->GetDocument() : nullptr;
+  if (!pDoc || !m_WidgetObjNum)
+    return nullptr;
+  CPDF_Object* pObj = pDoc->GetIndirectObject(m_WidgetObjNum);
+  m_pWidgetDict = pObj ? pObj->AsDictionary() : nullptr;
+  return m_pWidgetDict;
+}
+
 CPDF_InterForm* CPDF_FormControl::GetInterForm() const {
   return m_pField ? m_pField->GetInterForm() : nullptr;
 }
@@ -45,11 +59,11 @@ int CPDF_FormControl::GetType() const {
 }
 
 CFX_FloatRect CPDF_FormControl::GetRect() const {
-  return m_pWidgetDict ? m_pWidgetDict->GetRect("Rect") : CFX_FloatRect();
+  return GetWidget() ? GetWidget()->GetRect("Rect") : CFX_FloatRect();
 }
 
 CFX_ByteString CPDF_FormControl::GetOnStateName() const {
-  CPDF_Dictionary* pAP = m_pWidgetDict ? m_pWidgetDict->GetDict("AP") : nullptr;
+  CPDF_Dictionary* pAP = GetWidget() ? GetWidget()->GetDict("AP") : nullptr;
   if (!pAP)
     return CFX_ByteString();
   for (const char* key : {"N", "D"}) {
@@ -85,11 +99,11 @@ CFX_WideString CPDF_FormControl::GetExportValue() const {
 }
 
 BOOL CPDF_FormControl::IsChecked() const {
-  if (!m_pWidgetDict)
+  if (!GetWidget())
     return FALSE;
   CFX_ByteString on = GetOnStateName();
-  if (m_pWidgetDict->KeyExist("AS")) {
-    CFX_ByteString as = m_pWidgetDict->GetString("AS");
+  if (GetWidget()->KeyExist("AS")) {
+    CFX_ByteString as = GetWidget()->GetString("AS");
     return !on.IsEmpty() ? as == on : (!as.IsEmpty() && as != "Off");
   }
   // No appearance state: the field's value names the state.
@@ -107,16 +121,16 @@ BOOL CPDF_FormControl::IsDefaultChecked() const {
 }
 
 void CPDF_FormControl::CheckControl(BOOL bChecked) {
-  if (!m_pWidgetDict)
+  if (!GetWidget())
     return;
   CFX_ByteString on = GetOnStateName();
   if (bChecked && on.IsEmpty())
     on = "Yes";
-  m_pWidgetDict->SetAtName("AS", bChecked ? on : CFX_ByteString("Off"));
+  GetWidget()->SetAtName("AS", bChecked ? on : CFX_ByteString("Off"));
 }
 
 CPDF_FormControl::HighlightingMode CPDF_FormControl::GetHighlightingMode() const {
-  CFX_ByteString h = m_pWidgetDict ? m_pWidgetDict->GetString("H", "I") : CFX_ByteString("I");
+  CFX_ByteString h = GetWidget() ? GetWidget()->GetString("H", "I") : CFX_ByteString("I");
   if (h == "N")
     return None;
   if (h == "O")
@@ -129,7 +143,7 @@ CPDF_FormControl::HighlightingMode CPDF_FormControl::GetHighlightingMode() const
 }
 
 CPDF_Dictionary* CPDF_FormControl::GetMK() const {
-  return m_pWidgetDict ? m_pWidgetDict->GetDict("MK") : nullptr;
+  return GetWidget() ? GetWidget()->GetDict("MK") : nullptr;
 }
 
 BOOL CPDF_FormControl::HasMKEntry(const CFX_ByteString& csEntry) const {
@@ -219,8 +233,8 @@ int CPDF_FormControl::GetTextPosition() const {
 }
 
 CPDF_DefaultAppearance CPDF_FormControl::GetDefaultAppearance() const {
-  if (m_pWidgetDict && m_pWidgetDict->KeyExist("DA"))
-    return CPDF_DefaultAppearance(m_pWidgetDict->GetString("DA"));
+  if (GetWidget() && GetWidget()->KeyExist("DA"))
+    return CPDF_DefaultAppearance(GetWidget()->GetString("DA"));
   if (m_pField && m_pField->GetFieldAttr("DA"))
     return m_pField->GetDefaultAppearance();
   CPDF_InterForm* pForm = GetInterForm();
@@ -228,15 +242,15 @@ CPDF_DefaultAppearance CPDF_FormControl::GetDefaultAppearance() const {
 }
 
 int CPDF_FormControl::GetControlAlignment() const {
-  if (m_pWidgetDict && m_pWidgetDict->KeyExist("Q"))
-    return m_pWidgetDict->GetInteger("Q");
+  if (GetWidget() && GetWidget()->KeyExist("Q"))
+    return GetWidget()->GetInteger("Q");
   return m_pField ? m_pField->GetFieldAlignment() : 0;
 }
 
 CPDF_Action CPDF_FormControl::GetAction() const {
-  return CPDF_Action(m_pWidgetDict ? m_pWidgetDict->GetDict("A") : nullptr);
+  return CPDF_Action(GetWidget() ? GetWidget()->GetDict("A") : nullptr);
 }
 
 CPDF_AAction CPDF_FormControl::GetAdditionalAction() const {
-  return CPDF_AAction(m_pWidgetDict ? m_pWidgetDict->GetDict("AA") : nullptr);
+  return CPDF_AAction(GetWidget() ? GetWidget()->GetDict("AA") : nullptr);
 }

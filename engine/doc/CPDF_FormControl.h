@@ -33,10 +33,14 @@ class CPDF_FormControl {
  public:
   enum HighlightingMode { None = 0, Invert, Outline, Push, Toggle };
 
-  CPDF_FormControl(CPDF_FormField* pField, CPDF_Dictionary* pWidgetDict) : m_pField(pField), m_pWidgetDict(pWidgetDict) {}
+  CPDF_FormControl(CPDF_FormField* pField, CPDF_Dictionary* pWidgetDict);
 
   CPDF_FormField* GetField() const { return m_pField; }
-  CPDF_Dictionary* GetWidget() const { return m_pWidgetDict; }
+  // The widget dictionary; one the document let go of (its page gave it
+  // back, see CPDF_InterForm::ReleaseDicts) is read again first.
+  CPDF_Dictionary* GetWidget() const { return m_pWidgetDict ? m_pWidgetDict : ResolveWidget(); }
+  // The widget's object number; 0 for a direct dictionary.
+  DWORD GetWidgetObjNum() const { return m_WidgetObjNum; }
   CPDF_InterForm* GetInterForm() const;
   int GetType() const;  // the field's CPDF_FormField::Type
   CFX_FloatRect GetRect() const;
@@ -92,7 +96,10 @@ class CPDF_FormControl {
   friend class CPDF_InterForm;
   // Sets the appearance state to the on state or Off.
   void CheckControl(BOOL bChecked);
+  CPDF_Dictionary* ResolveWidget() const;
 
   CPDF_FormField* m_pField;
-  CPDF_Dictionary* m_pWidgetDict;
+  // Null after a release until the next use reads it again.
+  mutable CPDF_Dictionary* m_pWidgetDict;
+  DWORD m_WidgetObjNum;
 };

@@ -9,6 +9,7 @@
 #include "engine/doc/CPDF_InterForm.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Name.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_StreamAcc.h"
@@ -68,13 +69,23 @@ CFX_ByteString StateName(const CFX_WideString& text) {
 
 }  // namespace
 
-CPDF_FormField::CPDF_FormField(CPDF_InterForm* pForm, CPDF_Dictionary* pDict) : m_pForm(pForm), m_pDict(pDict) {}
+CPDF_FormField::CPDF_FormField(CPDF_InterForm* pForm, CPDF_Dictionary* pDict)
+    : m_pForm(pForm), m_pDict(pDict), m_DictObjNum(pDict ? pDict->GetObjNum() : 0) {}
+
+CPDF_Dictionary* CPDF_FormField::ResolveDict() const {
+  CPDF_Document* pDoc = m_pForm ? m_pForm->GetDocument() : nullptr;
+  if (!pDoc || !m_DictObjNum)
+    return nullptr;
+  CPDF_Object* pObj = pDoc->GetIndirectObject(m_DictObjNum);
+  m_pDict = pObj ? pObj->AsDictionary() : nullptr;
+  return m_pDict;
+}
 
 CPDF_FormField::~CPDF_FormField() = default;
 
 CPDF_Object* CPDF_FormField::GetFieldAttr(const char* key) const {
   std::set<const CPDF_Dictionary*> seen;
-  const CPDF_Dictionary* pNode = m_pDict;
+  const CPDF_Dictionary* pNode = GetFieldDict();
   for (int depth = 0; pNode && depth <= kMaxParentDepth && seen.insert(pNode).second; ++depth) {
     if (CPDF_Object* pValue = pNode->GetElementValue(key))
       return pValue;
@@ -86,7 +97,7 @@ CPDF_Object* CPDF_FormField::GetFieldAttr(const char* key) const {
 CFX_WideString CPDF_FormField::GetFullName() const {
   std::vector<CFX_WideString> parts;
   std::set<const CPDF_Dictionary*> seen;
-  const CPDF_Dictionary* pNode = m_pDict;
+  const CPDF_Dictionary* pNode = GetFieldDict();
   for (int depth = 0; pNode && depth <= kMaxParentDepth && seen.insert(pNode).second; ++depth) {
     if (pNode->KeyExist("T"))
       parts.push_back(pNode->GetUnicodeText("T"));
@@ -193,16 +204,16 @@ BOOL CPDF_FormField::SetTextValue(const CFX_WideString& value, BOOL bNotify) {
   CPDF_FormNotify* pNotify = bNotify ? GetNotify() : nullptr;
   if (pNotify && pNotify->BeforeValueChange(this, csValue) < 0)
     return FALSE;
-  m_pDict->SetAtString("V", csValue);
+  GetFieldDict()->SetAtString("V", csValue);
   MarkModified();
   if (GetType() == ComboBox) {
     int index = FindOption(csValue);
     if (index >= 0) {
       auto* pI = new CPDF_Array;
       pI->AddInteger(index);
-      m_pDict->SetAt("I", pI);
+      GetFieldDict()->SetAt("I", pI);
     } else {
-      m_pDict->RemoveAt("I");
+      GetFieldDict()->RemoveAt("I");
     }
   }
   if (pNotify)
@@ -239,7 +250,7 @@ BOOL CPDF_FormField::SetValue(const CFX_WideString& value, BOOL bNotify) {
           if (m_Controls[i]->IsChecked())
             bChanged = CheckControl(i, FALSE, bNotify) && bChanged;
         }
-        m_pDict->SetAtName("V", "Off");
+        GetFieldDict()->SetAtName("V", "Off");
         return bChanged;
       }
       for (int i = 0; i < CountControls(); ++i) {
@@ -275,7 +286,7 @@ BOOL CPDF_FormField::ResetField(BOOL bNotify) {
         if (bOn)
           value = state;
       }
-      m_pDict->SetAtName("V", value);
+      GetFieldDict()->SetAtName("V", value);
       MarkModified();
       if (CPDF_FormNotify* pNotify = bNotify ? GetNotify() : nullptr)
         pNotify->AfterCheckedStatusChange(this, before);
@@ -293,13 +304,13 @@ BOOL CPDF_FormField::ResetField(BOOL bNotify) {
       if (pNotify && pNotify->BeforeValueChange(this, csValue) < 0)
         return FALSE;
       if (pDV)
-        m_pDict->SetAt("V", pDV->Clone());
+        GetFieldDict()->SetAt("V", pDV->Clone());
       else
-        m_pDict->RemoveAt("V");
-      m_pDict->RemoveAt("I");
+        GetFieldDict()->RemoveAt("V");
+      GetFieldDict()->RemoveAt("I");
       MarkModified();
       if (GetType() == RichText)
-        m_pDict->RemoveAt("RV");
+        GetFieldDict()->RemoveAt("RV");
       if (pNotify)
         pNotify->AfterValueChange(this);
       return TRUE;
@@ -340,7 +351,7 @@ CFX_WideString CPDF_FormField::GetRichTextString() const {
 }
 
 CPDF_AAction CPDF_FormField::GetAdditionalAction() const {
-  CPDF_Object* pAA = m_pDict ? m_pDict->GetElementValue("AA") : nullptr;
+  CPDF_Object* pAA = GetFieldDict() ? GetFieldDict()->GetElementValue("AA") : nullptr;
   return CPDF_AAction(pAA ? pAA->AsDictionary() : nullptr);
 }
 
@@ -396,7 +407,7 @@ std::vector<int> CPDF_FormField::ReadSelection(BOOL bDefault) const {
     // I tells apart options that share an export value.
     std::set<int> fromI;
     if (!bDefault) {
-      if (CPDF_Array* pI = m_pDict->GetArray("I")) {
+      if (CPDF_Array* pI = GetFieldDict()->GetArray("I")) {
         for (DWORD i = 0; i < pI->GetCount(); ++i)
           fromI.insert(pI->GetInteger(i));
       }
@@ -413,7 +424,7 @@ std::vector<int> CPDF_FormField::ReadSelection(BOOL bDefault) const {
         selected.push_back(found);
     }
   } else if (!bDefault) {
-    if (CPDF_Array* pI = m_pDict->GetArray("I")) {
+    if (CPDF_Array* pI = GetFieldDict()->GetArray("I")) {
       for (DWORD i = 0; i < pI->GetCount(); ++i) {
         int index = pI->GetInteger(i);
         if (index >= 0 && index < count && std::find(selected.begin(), selected.end(), index) == selected.end())
@@ -435,22 +446,22 @@ void CPDF_FormField::WriteSelection(const std::vector<int>& indices) {
   std::sort(sorted.begin(), sorted.end());
   sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
   if (sorted.empty()) {
-    m_pDict->RemoveAt("V");
-    m_pDict->RemoveAt("I");
+    GetFieldDict()->RemoveAt("V");
+    GetFieldDict()->RemoveAt("I");
     return;
   }
   auto* pI = new CPDF_Array;
   for (int index : sorted)
     pI->AddInteger(index);
-  m_pDict->SetAt("I", pI);
+  GetFieldDict()->SetAt("I", pI);
   if (sorted.size() == 1) {
-    m_pDict->SetAtString("V", GetOptionValue(sorted.front()));
+    GetFieldDict()->SetAtString("V", GetOptionValue(sorted.front()));
     return;
   }
   auto* pV = new CPDF_Array;
   for (int index : sorted)
     pV->Add(new CPDF_String(GetOptionValue(index)));
-  m_pDict->SetAt("V", pV);
+  GetFieldDict()->SetAt("V", pV);
 }
 
 BOOL CPDF_FormField::SetSelection(const std::vector<int>& indices, BOOL bNotify) {
@@ -582,7 +593,7 @@ BOOL CPDF_FormField::CheckControl(int iControlIndex, BOOL bChecked, BOOL bNotify
       break;
     }
   }
-  m_pDict->SetAtName("V", value);
+  GetFieldDict()->SetAtName("V", value);
   MarkModified();
   if (CPDF_FormNotify* pNotify = bNotify ? GetNotify() : nullptr)
     pNotify->AfterCheckedStatusChange(this, before);

@@ -60,7 +60,11 @@ class CPDF_FormField {
   CPDF_FormField& operator=(const CPDF_FormField&) = delete;
 
   CPDF_InterForm* GetInterForm() const { return m_pForm; }
-  CPDF_Dictionary* GetFieldDict() const { return m_pDict; }
+  // The field dictionary; one the document let go of (the page of its
+  // widget gave it back, see CPDF_InterForm::ReleaseDicts) is read again.
+  CPDF_Dictionary* GetFieldDict() const { return m_pDict ? m_pDict : ResolveDict(); }
+  // Its object number; 0 for a direct dictionary.
+  DWORD GetFieldObjNum() const { return m_DictObjNum; }
 
   // Partial names T joined with "." from the top (nameless levels skipped).
   CFX_WideString GetFullName() const;
@@ -138,8 +142,12 @@ class CPDF_FormField {
   void WriteSelection(const std::vector<int>& indices);
   std::vector<int> ReadSelection(BOOL bDefault) const;
 
+  CPDF_Dictionary* ResolveDict() const;
+
   CPDF_InterForm* m_pForm;
-  CPDF_Dictionary* m_pDict;
+  // Null after a release until the next use reads it again.
+  mutable CPDF_Dictionary* m_pDict;
+  DWORD m_DictObjNum;
   std::vector<std::unique_ptr<CPDF_FormControl>> m_Controls;
   // The field of the same full name this one joined when the field tree
   // was read (it was made with its page before that).

@@ -146,6 +146,36 @@ CPDF_InterForm::CPDF_InterForm(CPDF_Document* pDocument, BOOL bGenerateAP)
 
 CPDF_InterForm::~CPDF_InterForm() = default;
 
+CPDF_InterForm::DictKey CPDF_InterForm::KeyOf(const CPDF_Dictionary* pDict) {
+  const DWORD objnum = pDict ? pDict->GetObjNum() : 0;
+  return objnum ? DictKey(objnum, nullptr) : DictKey(0, pDict);
+}
+
+void CPDF_InterForm::ReleaseDicts(const std::vector<DWORD>& objnums) {
+  for (DWORD objnum : objnums) {
+    if (!objnum)
+      continue;
+    const DictKey key(objnum, nullptr);
+    if (auto control = m_ControlMap.find(key); control != m_ControlMap.end() && control->second)
+      control->second->m_pWidgetDict = nullptr;
+    if (auto field = m_FieldMap.find(key); field != m_FieldMap.end() && field->second &&
+                                           field->second->m_DictObjNum == objnum)
+      field->second->m_pDict = nullptr;
+  }
+  // Fields that joined another keep their dictionaries too (rarely any).
+  if (m_MergedFields.empty() && m_Unplaced.empty())
+    return;
+  const std::set<DWORD> released(objnums.begin(), objnums.end());
+  for (auto& pField : m_MergedFields) {
+    if (released.count(pField->m_DictObjNum))
+      pField->m_pDict = nullptr;
+  }
+  for (auto& entry : m_Unplaced) {
+    if (entry.second && released.count(entry.second->m_DictObjNum))
+      entry.second->m_pDict = nullptr;
+  }
+}
+
 CPDF_Dictionary* CPDF_InterForm::GetFormDict() const {
   CPDF_Dictionary* pRoot = m_pDocument ? m_pDocument->GetRoot() : nullptr;
   return pRoot ? pRoot->GetDict("AcroForm") : nullptr;
@@ -231,7 +261,7 @@ void CPDF_InterForm::LoadWidgetField(CPDF_Dictionary* pWidget) {
   CPDF_Dictionary* pParent = pWidget->GetDict("Parent");
   CPDF_Dictionary* pFieldDict = (pWidget->KeyExist("T") || !pParent) ? pWidget : pParent;
   CPDF_FormField* pField = nullptr;
-  auto known = m_FieldMap.find(pFieldDict);
+  auto known = m_FieldMap.find(KeyOf(pFieldDict));
   if (known != m_FieldMap.end()) {
     pField = known->second;
   } else {
@@ -242,24 +272,24 @@ void CPDF_InterForm::LoadWidgetField(CPDF_Dictionary* pWidget) {
     pField = fullName.IsEmpty() ? nullptr : FindFieldByFullName(fullName);
     if (!pField)
       pField = AppendField(pFieldDict);
-    m_FieldMap[pFieldDict] = pField;
+    m_FieldMap[KeyOf(pFieldDict)] = pField;
     // Every widget of the field, not only the page's: a check or a value
     // reaches all of them.
     if (CPDF_Array* pKids = pFieldDict->GetArray("Kids")) {
       for (DWORD i = 0; i < pKids->GetCount(); ++i) {
         CPDF_Dictionary* pKid = pKids->GetDict(i);
-        if (!pKid || pKid == pFieldDict || pKid->KeyExist("T") || pKid->KeyExist("Kids") || m_ControlMap.count(pKid))
+        if (!pKid || pKid == pFieldDict || pKid->KeyExist("T") || pKid->KeyExist("Kids") || m_ControlMap.count(KeyOf(pKid)))
           continue;
-        m_ControlMap[pKid] = pField->AddControl(pKid);
-        m_FieldMap[pKid] = pField;
+        m_ControlMap[KeyOf(pKid)] = pField->AddControl(pKid);
+        m_FieldMap[KeyOf(pKid)] = pField;
       }
     } else if (pFieldDict->GetString("Subtype") == "Widget" || pFieldDict->KeyExist("Rect")) {
-      m_ControlMap[pFieldDict] = pField->AddControl(pFieldDict);
+      m_ControlMap[KeyOf(pFieldDict)] = pField->AddControl(pFieldDict);
     }
   }
-  if (!m_ControlMap.count(pWidget)) {
-    m_ControlMap[pWidget] = pField->AddControl(pWidget);
-    m_FieldMap[pWidget] = pField;
+  if (!m_ControlMap.count(KeyOf(pWidget))) {
+    m_ControlMap[KeyOf(pWidget)] = pField->AddControl(pWidget);
+    m_FieldMap[KeyOf(pWidget)] = pField;
   }
 }
 
@@ -291,18 +321,18 @@ void CPDF_InterForm::LoadField(CPDF_Dictionary* pDict, int depth) {
       pField = AddTerminalField(pDict);
     if (!pField)
       continue;
-    if (m_ControlMap.count(pKid))
+    if (m_ControlMap.count(KeyOf(pKid)))
       continue;  // made with its page
     CPDF_FormControl* pControl = pField->AddControl(pKid);
-    m_ControlMap[pKid] = pControl;
-    m_FieldMap[pKid] = pField;
+    m_ControlMap[KeyOf(pKid)] = pControl;
+    m_FieldMap[KeyOf(pKid)] = pField;
   }
   if (pKids->GetCount() == 0)
     AddTerminalField(pDict);
 }
 
 CPDF_FormField* CPDF_InterForm::AddTerminalField(CPDF_Dictionary* pFieldDict) {
-  auto it = m_FieldMap.find(pFieldDict);
+  auto it = m_FieldMap.find(KeyOf(pFieldDict));
   if (it != m_FieldMap.end())
     return PlaceEarlyField(it->second);
   // A second dictionary with the same full name joins the first field.
@@ -311,10 +341,10 @@ CPDF_FormField* CPDF_InterForm::AddTerminalField(CPDF_Dictionary* pFieldDict) {
   CPDF_FormField* pField = fullName.IsEmpty() ? nullptr : FindFieldByFullName(fullName);
   if (!pField)
     pField = AppendField(pFieldDict);
-  m_FieldMap[pFieldDict] = pField;
+  m_FieldMap[KeyOf(pFieldDict)] = pField;
   // A terminal dictionary without Kids is its own widget.
   if (!pFieldDict->KeyExist("Kids") && (pFieldDict->GetString("Subtype") == "Widget" || pFieldDict->KeyExist("Rect"))) {
-    m_ControlMap[pFieldDict] = pField->AddControl(pFieldDict);
+    m_ControlMap[KeyOf(pFieldDict)] = pField->AddControl(pFieldDict);
   }
   return pField;
 }
@@ -327,16 +357,16 @@ CPDF_FormControl* CPDF_InterForm::AddControl(CPDF_Dictionary* pFieldDict, CPDF_D
     return pControl;
   CPDF_FormField* pField = GetFieldByDict(pFieldDict);
   if (!pField || pField->GetFieldDict() != pFieldDict) {
-    auto exact = m_FieldMap.find(pFieldDict);
+    auto exact = m_FieldMap.find(KeyOf(pFieldDict));
     pField = exact != m_FieldMap.end() ? exact->second : nullptr;
   }
   if (!pField) {
     pField = AppendField(pFieldDict);
-    m_FieldMap[pFieldDict] = pField;
+    m_FieldMap[KeyOf(pFieldDict)] = pField;
   }
   CPDF_FormControl* pControl = pField->AddControl(pWidgetDict);
-  m_ControlMap[pWidgetDict] = pControl;
-  m_FieldMap[pWidgetDict] = pField;
+  m_ControlMap[KeyOf(pWidgetDict)] = pControl;
+  m_FieldMap[KeyOf(pWidgetDict)] = pField;
   return pControl;
 }
 
@@ -344,7 +374,7 @@ void CPDF_InterForm::FixPageFields(CPDF_Dictionary* pPageDict) {
   CPDF_Array* pAnnots = pPageDict ? pPageDict->GetArray("Annots") : nullptr;
   for (DWORD i = 0; pAnnots && i < pAnnots->GetCount(); ++i) {
     CPDF_Dictionary* pWidget = pAnnots->GetDict(i);
-    if (!pWidget || pWidget->GetString("Subtype") != "Widget" || m_ControlMap.count(pWidget))
+    if (!pWidget || pWidget->GetString("Subtype") != "Widget" || m_ControlMap.count(KeyOf(pWidget)))
       continue;
     if (!m_bTreeLoaded) {
       LoadWidgetField(pWidget);
@@ -500,7 +530,7 @@ CPDF_FormField* CPDF_InterForm::GetFieldByFullName(const CFX_WideString& csFullN
 CPDF_FormField* CPDF_InterForm::GetFieldByDict(CPDF_Dictionary* pFieldDict) const {
   if (!pFieldDict)
     return nullptr;
-  auto it = m_FieldMap.find(pFieldDict);
+  auto it = m_FieldMap.find(KeyOf(pFieldDict));
   if (it != m_FieldMap.end())
     return it->second;
   if (!m_bTreeLoaded) {
@@ -521,7 +551,7 @@ CPDF_FormField* CPDF_InterForm::GetFieldByDict(CPDF_Dictionary* pFieldDict) cons
 }
 
 CPDF_FormControl* CPDF_InterForm::GetControlByDict(CPDF_Dictionary* pWidgetDict) const {
-  auto it = m_ControlMap.find(pWidgetDict);
+  auto it = m_ControlMap.find(KeyOf(pWidgetDict));
   if (it != m_ControlMap.end())
     return it->second;
   if (m_bTreeLoaded || !pWidgetDict)

@@ -13,6 +13,7 @@
 // have at a whole read.
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
@@ -61,8 +62,14 @@ class CPDF_InterForm {
   // Whether the form holds the dictionary (as a field, a control or a node
   // of the tree read so far), looked up without reading anything.
   bool HoldsDict(const CPDF_Dictionary* pDict) const {
-    return m_FieldMap.count(pDict) || m_ControlMap.count(pDict) || m_Visited.count(pDict);
+    return m_FieldMap.count(KeyOf(pDict)) || m_ControlMap.count(KeyOf(pDict)) || m_Visited.count(pDict);
   }
+  // The document is about to let go of these objects (the widgets of a
+  // page that left the view): the fields and controls made for them keep
+  // their place, values and order and read their dictionaries again when
+  // next used. Fields and controls are found by object number, so a
+  // dictionary read again leads to the same field and control.
+  void ReleaseDicts(const std::vector<DWORD>& objnums);
   DWORD CountControls() const;
   // Makes pWidgetDict a control of the field of pFieldDict (a new terminal
   // field when the form has none for it) and returns the control; an
@@ -160,13 +167,18 @@ class CPDF_InterForm {
   std::vector<size_t> FieldsReached(const CFX_WideString& csFilter, bool bBelow = true) const;
   void DropNameIndex() const;
 
+  // Indirect dictionaries are known by object number (the document may
+  // read one again as a new object), direct ones by address.
+  using DictKey = std::pair<DWORD, const CPDF_Dictionary*>;
+  static DictKey KeyOf(const CPDF_Dictionary* pDict);
+
   CPDF_Document* m_pDocument;
   BOOL m_bGenerateAP;
   CPDF_FormNotify* m_pFormNotify = nullptr;
   BOOL m_bModified = FALSE;
   std::vector<std::unique_ptr<CPDF_FormField>> m_Fields;
-  std::map<const CPDF_Dictionary*, CPDF_FormField*> m_FieldMap;      // field and widget dictionaries
-  std::map<const CPDF_Dictionary*, CPDF_FormControl*> m_ControlMap;  // widget dictionaries
+  std::map<DictKey, CPDF_FormField*> m_FieldMap;      // field and widget dictionaries
+  std::map<DictKey, CPDF_FormControl*> m_ControlMap;  // widget dictionaries
   std::map<const CPDF_Dictionary*, int> m_Visited;
   // Full names and tree positions, sorted by name: built on the first
   // lookup by name, extended as fields are added, dropped by renames and
