@@ -3,6 +3,8 @@
 #include "engine/pdf/CPDF_StandardCryptoHandler.h"
 #include "engine/pdf/CPDF_StandardSecurityHandler.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -37,9 +39,20 @@ size_t FindBytes(std::span<const BYTE> data, std::string_view needle, size_t fro
   return pos == std::string_view::npos ? pos : pos + from;
 }
 
+// The last position of needle in data, or npos. Looks for its first byte
+// with memrchr: a file with no "startxref" is read to its start.
 size_t ReverseFindBytes(std::span<const BYTE> data, std::string_view needle) {
-  std::string_view hay(reinterpret_cast<const char*>(data.data()), data.size());
-  return hay.rfind(needle);
+  if (needle.empty() || needle.size() > data.size()) return std::string_view::npos;
+  const BYTE* base = data.data();
+  size_t end = data.size() - needle.size() + 1;  // candidates start before this
+  while (end > 0) {
+    const void* hit = memrchr(base, static_cast<unsigned char>(needle[0]), end);
+    if (!hit) break;
+    const size_t at = static_cast<size_t>(static_cast<const BYTE*>(hit) - base);
+    if (std::memcmp(base + at, needle.data(), needle.size()) == 0) return at;
+    end = at;
+  }
+  return std::string_view::npos;
 }
 
 // Reads a non-negative decimal number at pos (after white space); -1 when none.
@@ -405,6 +418,42 @@ bool RestoreEncryptDict(fz_context* ctx, pdf_document* doc, CPDF_Dictionary* pPr
 
 }  // namespace
 
+namespace {
+
+// Files from this size on get memory of their own, in large pages.
+constexpr size_t kOwnMemoryBytes = size_t(8) << 20;
+constexpr size_t kLargePage = size_t(2) << 20;
+
+size_t OwnMemoryLength(size_t bytes) { return (bytes + kLargePage - 1) / kLargePage * kLargePage; }
+
+}  // namespace
+
+void* CPDF_Parser::AllocateFileBytes(size_t bytes) {
+  if (bytes < kOwnMemoryBytes) return ::operator new(bytes);
+  if (bytes > SIZE_MAX - 2 * kLargePage) throw std::bad_alloc();
+  // Mapped with a large page to spare, so that the memory can start at a
+  // large page's boundary.
+  const size_t length = OwnMemoryLength(bytes);
+  void* mapped = mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+  const uintptr_t aligned = (start + kLargePage - 1) / kLargePage * kLargePage;
+  if (aligned > start) munmap(mapped, aligned - start);
+  munmap(reinterpret_cast<void*>(aligned + length), kLargePage - (aligned - start));
+  void* p = reinterpret_cast<void*>(aligned);
+  madvise(p, length, MADV_HUGEPAGE);  // a hint: without it, small pages
+  return p;
+}
+
+void CPDF_Parser::FreeFileBytes(void* p, size_t bytes) noexcept {
+  if (!p) return;
+  if (bytes < kOwnMemoryBytes) {
+    ::operator delete(p);
+    return;
+  }
+  munmap(p, OwnMemoryLength(bytes));
+}
+
 CPDF_Parser::CPDF_Parser() = default;
 
 CPDF_Parser::~CPDF_Parser() { CloseParser(); }
@@ -675,7 +724,9 @@ DWORD CPDF_Parser::ParseDataImpl() {
     engine::detail::MendPageTree(ctx, doc);
   }
   // Integers beyond 32 bits, which the backend read cut, as the file has them.
-  if (!m_bProbeOnly) engine::detail::RestoreWideIntegers(ctx, doc, renumbered ? std::span<const BYTE>(m_StandInData) : m_FileData);
+  if (!m_bProbeOnly)
+    engine::detail::RestoreWideIntegers(ctx, doc, renumbered ? std::span<const BYTE>(m_StandInData) : m_FileData,
+                                        scannedFileData && !renumbered ? &scan->wideDigitRuns : nullptr);
   m_pDocument = std::make_unique<CPDF_Document>();
   m_pDocument->AttachBackend(std::move(backend), this);
   // An update would follow bytes that number objects otherwise.

@@ -53,7 +53,15 @@ struct FileObjectScan {
   // Whether the file may claim a table past ObjectNumberBound: false only
   // when RenumberFarObjects would return false.
   bool mayClaimFarNumbers = false;
+  // Every run of ten digits or more (each [start, end), in order) whose
+  // number is beyond 2147483647 and that may start a token (after white
+  // space, one of "[<>]()", or a sign after those): where alone an integer
+  // token beyond 32 bits can stand (RestoreWideIntegers).
+  std::vector<std::pair<size_t, size_t>> wideDigitRuns;
 };
 FileObjectScan ScanFileObjects(std::span<const BYTE> file);
+// The same, the file read in `ranges` parts (each by a thread of its own,
+// but the first by the caller's); ScanFileObjects splits large files.
+FileObjectScan ScanFileObjectsInRanges(std::span<const BYTE> file, unsigned ranges);
 
 }  // namespace engine::detail
