@@ -128,7 +128,10 @@ class CPDF_Parser {
  private:
   DWORD ParseData();
   DWORD ParseDataImpl();
-  void ScanRevisions();
+  // Follows the startxref / Prev chain from the last "startxref" of the
+  // file's bytes, at `lastStartxref` when known (else looked for; npos: none).
+  static constexpr size_t kUnknownPosition = SIZE_MAX - 1;
+  void ScanRevisions(size_t lastStartxref = kUnknownPosition);
   void ReadSecurityOfLockedFile();
   bool PreparePubKeySecurity();
   void ResetFileData();

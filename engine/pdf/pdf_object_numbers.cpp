@@ -436,6 +436,7 @@ struct RangeScan {
   // The runs of ten digits or more beyond 2147483647 that may start a
   // token, each whole, in order: every run of ten digits meets a digit block.
   std::vector<std::pair<size_t, size_t>> wideRuns;
+  size_t lastStartxref = SIZE_MAX;
 };
 
 // "N G" read backwards from `end` as BodyHasObjectsTheTableLeftOut of the
@@ -466,6 +467,8 @@ void ScanRange(std::span<const BYTE> file, size_t from, size_t to, RangeScan* pO
   FindInRange(data, size, from, to, &found);
   for (const size_t at : found.marks) {
     if (data[at] != 'o') {
+      if (data[at] == 'x' && at >= 5 && at + 4 <= size && std::memcmp(data + at - 5, "startxref", 9) == 0)
+        pOut->lastStartxref = at - 5;
       if (!pOut->mayClaimFarNumbers) pOut->forwards.push_back(at);
       continue;
     }
@@ -546,6 +549,7 @@ FileObjectScan ScanFileObjectsInRanges(std::span<const BYTE> file, unsigned part
   for (RangeScan& range : found) {
     result.headers.insert(result.headers.end(), range.headers.begin(), range.headers.end());
     result.mayClaimFarNumbers = result.mayClaimFarNumbers || range.mayClaimFarNumbers;
+    if (range.lastStartxref != SIZE_MAX) result.lastStartxref = range.lastStartxref;
     forwards.insert(forwards.end(), range.forwards.begin(), range.forwards.end());
     // A run across two ranges is found from both.
     for (const auto& run : range.wideRuns)
@@ -563,6 +567,32 @@ FileObjectScan ScanFileObjectsInRanges(std::span<const BYTE> file, unsigned part
     }
   }
   return result;
+}
+
+FileObjectScanInBackground::FileObjectScanInBackground(std::span<const BYTE> file) : file_(file) {
+  try {
+    thread_ = std::thread([this] {
+      try {
+        result_ = ScanFileObjects(file_);
+        done_ = true;
+      } catch (const std::exception&) {
+        // Made again by Wait.
+      }
+    });
+  } catch (const std::exception&) {
+    // No thread: Wait scans.
+  }
+}
+
+FileObjectScanInBackground::~FileObjectScanInBackground() {
+  if (thread_.joinable()) thread_.join();
+}
+
+FileObjectScan FileObjectScanInBackground::Wait() {
+  if (thread_.joinable()) thread_.join();
+  if (!done_) return ScanFileObjects(file_);
+  done_ = false;
+  return std::move(result_);
 }
 
 bool StartxrefLeadsToSoundTable(std::span<const BYTE> file) {
