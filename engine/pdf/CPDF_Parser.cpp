@@ -3,6 +3,8 @@
 #include "engine/pdf/CPDF_StandardCryptoHandler.h"
 #include "engine/pdf/CPDF_StandardSecurityHandler.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -37,9 +39,20 @@ size_t FindBytes(std::span<const BYTE> data, std::string_view needle, size_t fro
   return pos == std::string_view::npos ? pos : pos + from;
 }
 
+// The last position of needle in data, or npos. Looks for its first byte
+// with memrchr: a file with no "startxref" is read to its start.
 size_t ReverseFindBytes(std::span<const BYTE> data, std::string_view needle) {
-  std::string_view hay(reinterpret_cast<const char*>(data.data()), data.size());
-  return hay.rfind(needle);
+  if (needle.empty() || needle.size() > data.size()) return std::string_view::npos;
+  const BYTE* base = data.data();
+  size_t end = data.size() - needle.size() + 1;  // candidates start before this
+  while (end > 0) {
+    const void* hit = memrchr(base, static_cast<unsigned char>(needle[0]), end);
+    if (!hit) break;
+    const size_t at = static_cast<size_t>(static_cast<const BYTE*>(hit) - base);
+    if (std::memcmp(base + at, needle.data(), needle.size()) == 0) return at;
+    end = at;
+  }
+  return std::string_view::npos;
 }
 
 // Reads a non-negative decimal number at pos (after white space); -1 when none.
@@ -405,6 +418,124 @@ bool RestoreEncryptDict(fz_context* ctx, pdf_document* doc, CPDF_Dictionary* pPr
 
 }  // namespace
 
+namespace {
+
+// One attempt of the backend at opening `source` into `pBackend`: a result
+// code, the document on success.
+DWORD OpenInBackend(fz_context* ctx, std::span<const BYTE> source, CPDF_DocumentBackend* pBackend) {
+  fz_buffer* buf = nullptr;
+  fz_stream* stm = nullptr;
+  DWORD code = PDFPARSE_ERROR_SUCCESS;
+  fz_var(buf);
+  fz_var(stm);
+  fz_var(code);
+  fz_try(ctx) {
+    buf = fz_new_buffer_from_shared_data(ctx, source.data(), source.size());
+    // Read in small pieces, so that a long recording can be stopped or let
+    // others at the document between them.
+    stm = engine::detail::OpenCheckedBuffer(ctx, buf);
+    pBackend->doc = pdf_open_document_with_stream(ctx, stm);
+  }
+  fz_always(ctx) {
+    fz_drop_stream(ctx, stm);
+    fz_drop_buffer(ctx, buf);
+  }
+  fz_catch(ctx) {
+    const char* message = fz_caught_message(ctx);
+    const std::string_view text = message ? message : "";
+    if (text.find("PubSec") != std::string_view::npos || text.find("adbe.pkcs7") != std::string_view::npos)
+      code = PDFPARSE_ERROR_CERT;
+    else if (text.find("encryption handler") != std::string_view::npos ||
+             text.find("encryption version") != std::string_view::npos ||
+             text.find("encryption method") != std::string_view::npos)
+      code = PDFPARSE_ERROR_HANDLER;
+    else
+      code = PDFPARSE_ERROR_FORMAT;
+  }
+  return code;
+}
+
+// From this size on a file is scanned while the backend opens it.
+constexpr size_t kScanInBackgroundBytes = size_t(8) << 20;
+
+// What the open does with the backend while a large file is scanned: it
+// opens the file's own bytes (the scan only decides whether other bytes
+// are read instead), and for a file without security makes the checks of
+// the open that need no scan, as the open would make them in their order
+// when the scan finds no objects the table left out: whether the table
+// points at every object (or, for a file the backend rebuilt, reading every
+// object), then the page tree's damage.
+struct OpenedWhileScanning {
+  std::unique_ptr<CPDF_DocumentBackend> backend;  // null: nothing opened
+  DWORD code = PDFPARSE_ERROR_SUCCESS;
+  bool checked = false;  // the checks below were made
+  bool tablePointsAtEveryObject = false;
+  bool everyObjectRead = false;
+  bool treeChecked = false;
+  bool mendablePageTree = false;
+  bool repairedReadingTree = false;  // reading the page tree rebuilt the file
+};
+
+void OpenWhileScanning(fz_context* ctx, std::span<const BYTE> file, OpenedWhileScanning* pOut) {
+  pOut->backend = std::make_unique<CPDF_DocumentBackend>();
+  pOut->code = OpenInBackend(ctx, file, pOut->backend.get());
+  pdf_document* doc = pOut->backend->doc;
+  if (pOut->code != PDFPARSE_ERROR_SUCCESS || doc->crypt) return;
+  fz_try(ctx) { pdf_count_pages(ctx, doc); }
+  fz_catch(ctx) {}
+  if (pdf_was_repaired(ctx, doc)) {
+    ReadEveryObjectOf(ctx, doc);
+    pOut->everyObjectRead = true;
+  } else {
+    pOut->tablePointsAtEveryObject = TablePointsAtEveryObject(ctx, doc, file);
+    // Reading every object waits for the scan's check, which may rebuild
+    // the table first.
+    if (!pOut->tablePointsAtEveryObject) {
+      pOut->checked = true;
+      return;
+    }
+  }
+  const bool repaired = pdf_was_repaired(ctx, doc) != 0;
+  pOut->mendablePageTree = engine::detail::HasMendablePageTree(ctx, doc);
+  pOut->treeChecked = true;
+  pOut->repairedReadingTree = !repaired && pdf_was_repaired(ctx, doc);
+  pOut->checked = true;
+}
+
+// Files from this size on get memory of their own, in large pages.
+constexpr size_t kOwnMemoryBytes = size_t(8) << 20;
+constexpr size_t kLargePage = size_t(2) << 20;
+
+size_t OwnMemoryLength(size_t bytes) { return (bytes + kLargePage - 1) / kLargePage * kLargePage; }
+
+}  // namespace
+
+void* CPDF_Parser::AllocateFileBytes(size_t bytes) {
+  if (bytes < kOwnMemoryBytes) return ::operator new(bytes);
+  if (bytes > SIZE_MAX - 2 * kLargePage) throw std::bad_alloc();
+  // Mapped with a large page to spare, so that the memory can start at a
+  // large page's boundary.
+  const size_t length = OwnMemoryLength(bytes);
+  void* mapped = mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+  const uintptr_t aligned = (start + kLargePage - 1) / kLargePage * kLargePage;
+  if (aligned > start) munmap(mapped, aligned - start);
+  munmap(reinterpret_cast<void*>(aligned + length), kLargePage - (aligned - start));
+  void* p = reinterpret_cast<void*>(aligned);
+  madvise(p, length, MADV_HUGEPAGE);  // a hint: without it, small pages
+  return p;
+}
+
+void CPDF_Parser::FreeFileBytes(void* p, size_t bytes) noexcept {
+  if (!p) return;
+  if (bytes < kOwnMemoryBytes) {
+    ::operator delete(p);
+    return;
+  }
+  munmap(p, OwnMemoryLength(bytes));
+}
+
 CPDF_Parser::CPDF_Parser() = default;
 
 CPDF_Parser::~CPDF_Parser() { CloseParser(); }
@@ -528,17 +659,26 @@ DWORD CPDF_Parser::ParseDataImpl() {
   fz_context* ctx = GetMuPDFContext();
   if (!ctx) return PDFPARSE_ERROR_FILE;
   auto backend = std::make_unique<CPDF_DocumentBackend>();
-  fz_buffer* buf = nullptr;
-  fz_stream* stm = nullptr;
   DWORD code = PDFPARSE_ERROR_SUCCESS;
   // A table as long as a far object number would take the backend hundreds
   // of MB to make and clear: such a file is read from a renumbered copy,
   // which becomes (or replaces) the stand-in the backend reads.
-  // One pass over the bytes serves both checks of the open that look at the
+  // One pass over the bytes serves the checks of the open that look at the
   // whole file: far numbers (read in full only when the pass finds a
-  // possible one) and the object headers of the body.
-  const auto scan = std::make_unique<engine::detail::FileObjectScan>(engine::detail::ScanFileObjects(GetBackendFileData()));
+  // possible one), the object headers of the body and where wide integers
+  // can stand. A large file is scanned while the backend opens it and makes
+  // the checks that need no scan (see OpenedWhileScanning).
   const bool scannedFileData = m_StandInData.empty();
+  OpenedWhileScanning early;
+  std::unique_ptr<engine::detail::FileObjectScan> scan;
+  {
+    std::unique_ptr<engine::detail::FileObjectScanInBackground> background;
+    if (scannedFileData && !m_bProbeOnly && !m_pPubKeyHandler && m_FileData.size() >= kScanInBackgroundBytes)
+      background = std::make_unique<engine::detail::FileObjectScanInBackground>(m_FileData);
+    if (background && background->IsRunning()) OpenWhileScanning(ctx, m_FileData, &early);
+    scan = std::make_unique<engine::detail::FileObjectScan>(background ? background->Wait()
+                                                                       : engine::detail::ScanFileObjects(GetBackendFileData()));
+  }
   bool renumbered = false;
   // Whether every far header was renumbered, also those in strings: the
   // backend's rebuild of a damaged file may read those as tokens.
@@ -554,33 +694,14 @@ DWORD CPDF_Parser::ParseDataImpl() {
     if (renumbered) m_StandInData.swap(copy);
     everyHeader = renumbered;
   }
-  fz_var(buf);
-  fz_var(stm);
+  // The backend read other bytes than those it opened meanwhile.
+  if (renumbered) early = OpenedWhileScanning();
   for (int attempt = 0; attempt < 2; ++attempt) {
-    buf = nullptr;
-    stm = nullptr;
-    fz_try(ctx) {
-      const std::span<const BYTE> source = GetBackendFileData();
-      buf = fz_new_buffer_from_shared_data(ctx, source.data(), source.size());
-      // Read in small pieces, so that a long recording can be stopped or let
-      // others at the document between them.
-      stm = engine::detail::OpenCheckedBuffer(ctx, buf);
-      backend->doc = pdf_open_document_with_stream(ctx, stm);
-    }
-    fz_always(ctx) {
-      fz_drop_stream(ctx, stm);
-      fz_drop_buffer(ctx, buf);
-    }
-    fz_catch(ctx) {
-      std::string message = fz_caught_message(ctx);
-      if (message.find("PubSec") != std::string::npos || message.find("adbe.pkcs7") != std::string::npos)
-        code = PDFPARSE_ERROR_CERT;
-      else if (message.find("encryption handler") != std::string::npos ||
-               message.find("encryption version") != std::string::npos ||
-               message.find("encryption method") != std::string::npos)
-        code = PDFPARSE_ERROR_HANDLER;
-      else
-        code = PDFPARSE_ERROR_FORMAT;
+    if (attempt == 0 && early.backend) {
+      backend = std::move(early.backend);
+      code = early.code;
+    } else {
+      code = OpenInBackend(ctx, GetBackendFileData(), backend.get());
     }
     // A table past the bound all the same (a far claim that only a rebuild
     // of the file finds): the file is read again with every far header
@@ -596,6 +717,7 @@ DWORD CPDF_Parser::ParseDataImpl() {
     backend->doc = nullptr;
     m_StandInData.swap(copy);
     renumbered = everyHeader = true;
+    early = OpenedWhileScanning();
   }
   if (code != PDFPARSE_ERROR_SUCCESS) {
     if (code != PDFPARSE_ERROR_FORMAT) ReadSecurityOfLockedFile();
@@ -605,6 +727,17 @@ DWORD CPDF_Parser::ParseDataImpl() {
     return code;
   }
   pdf_document* doc = backend->doc;
+  // The backend opened again, as the first attempt opened it (a check made
+  // while the file was scanned came before another that must come first).
+  auto reopen = [&] {
+    pdf_drop_document(ctx, backend->doc);
+    backend->doc = nullptr;
+    if (OpenInBackend(ctx, GetBackendFileData(), backend.get()) != PDFPARSE_ERROR_SUCCESS) return false;
+    doc = backend->doc;
+    fz_try(ctx) { pdf_count_pages(ctx, doc); }
+    fz_catch(ctx) {}
+    return true;
+  };
   if (m_pPubKeyHandler) {
     int auth = 0;
     fz_var(auth);
@@ -643,8 +776,11 @@ DWORD CPDF_Parser::ParseDataImpl() {
     m_bUser = m_bOwner = true;
   }
   m_FileVersion = doc->version;
-  fz_try(ctx) { pdf_count_pages(ctx, doc); }
-  fz_catch(ctx) {}
+  // (Counted already by the open made while the file was scanned.)
+  if (!early.checked) {
+    fz_try(ctx) { pdf_count_pages(ctx, doc); }
+    fz_catch(ctx) {}
+  }
   // A file needing repair is repaired before anything is changed: a repair
   // rebuilds the backend's objects from the file and would drop changes
   // made before it. A file whose table points at the start of every object
@@ -652,16 +788,31 @@ DWORD CPDF_Parser::ParseDataImpl() {
   // change (ReadEveryObject); any other file is read whole now, which
   // repairs it if it must be.
   m_bEveryObjectRead = false;
+  const std::span<const BYTE> source = renumbered ? std::span<const BYTE>(m_StandInData) : m_FileData;
+  // What was found while the file was scanned stands when the backend was
+  // left as these steps in their order leave it.
+  bool useEarly = early.checked;
   // An object the table left out, though the file holds it and refers to
   // it (a font a page needs, say): the table is rebuilt from the body, as
   // the backend's repair of a table that fails to read does.
-  if (!m_bProbeOnly && !pdf_was_repaired(ctx, doc) && BodyHasObjectsTheTableLeftOut(ctx, doc, renumbered ? std::span<const BYTE>(m_StandInData) : m_FileData,
-                                    scannedFileData && !renumbered ? &scan->headers : nullptr)) {
+  if (useEarly && early.repairedReadingTree) {
+    // The repair came before the scan's check could: opened again, checked in order.
+    useEarly = false;
+    if (!reopen()) return PDFPARSE_ERROR_FORMAT;
+  }
+  if (!m_bProbeOnly && !pdf_was_repaired(ctx, doc) &&
+      BodyHasObjectsTheTableLeftOut(ctx, doc, source, scannedFileData && !renumbered ? &scan->headers : nullptr)) {
+    // The page tree was read before this repair: opened again.
+    if (useEarly && early.treeChecked) {
+      if (!reopen()) return PDFPARSE_ERROR_FORMAT;
+    }
+    useEarly = false;
     fz_try(ctx) { pdf_repair_xref(ctx, doc); }
     fz_catch(ctx) {}
   }
-  if (!m_bProbeOnly && (pdf_was_repaired(ctx, doc) || !TablePointsAtEveryObject(ctx, doc, renumbered ? std::span<const BYTE>(m_StandInData) : m_FileData))) {
-    ReadEveryObjectOf(ctx, doc);
+  if (!m_bProbeOnly &&
+      (pdf_was_repaired(ctx, doc) || !(useEarly ? early.tablePointsAtEveryObject : TablePointsAtEveryObject(ctx, doc, source)))) {
+    if (!useEarly || !early.everyObjectRead) ReadEveryObjectOf(ctx, doc);
     m_bEveryObjectRead = true;
   }
   // A page tree damaged in ways other readers read past (a page given as
@@ -669,13 +820,15 @@ DWORD CPDF_Parser::ParseDataImpl() {
   // typed as a node) is mended, so that the document and what it saves
   // have the pages those readers show. The file is read whole first, as
   // before any change.
-  if (!m_bProbeOnly && engine::detail::HasMendablePageTree(ctx, doc)) {
+  if (!m_bProbeOnly &&
+      (useEarly && early.treeChecked ? early.mendablePageTree : engine::detail::HasMendablePageTree(ctx, doc))) {
     if (!m_bEveryObjectRead) ReadEveryObjectOf(ctx, doc);
     m_bEveryObjectRead = true;
     engine::detail::MendPageTree(ctx, doc);
   }
   // Integers beyond 32 bits, which the backend read cut, as the file has them.
-  if (!m_bProbeOnly) engine::detail::RestoreWideIntegers(ctx, doc, renumbered ? std::span<const BYTE>(m_StandInData) : m_FileData);
+  if (!m_bProbeOnly)
+    engine::detail::RestoreWideIntegers(ctx, doc, source, scannedFileData && !renumbered ? &scan->wideDigitRuns : nullptr);
   m_pDocument = std::make_unique<CPDF_Document>();
   m_pDocument->AttachBackend(std::move(backend), this);
   // An update would follow bytes that number objects otherwise.
@@ -687,7 +840,8 @@ DWORD CPDF_Parser::ParseDataImpl() {
     return PDFPARSE_ERROR_FORMAT;
   }
   m_bRepaired = pdf_was_repaired(ctx, doc) != 0;
-  ScanRevisions();
+  // (The scan of the file's bytes found their last "startxref".)
+  ScanRevisions(scannedFileData ? scan->lastStartxref : kUnknownPosition);
   m_bXRefStream = !m_Revisions.empty() ? m_Revisions.front().bXRefStream != 0 : doc->has_xref_streams != 0;
   return PDFPARSE_ERROR_SUCCESS;
 }
@@ -732,9 +886,9 @@ bool CPDF_Parser::PreparePubKeySecurity() {
   return true;
 }
 
-void CPDF_Parser::ScanRevisions() {
+void CPDF_Parser::ScanRevisions(size_t lastStartxref) {
   m_Revisions.clear();
-  size_t pos = ReverseFindBytes(m_FileData, "startxref");
+  size_t pos = lastStartxref != kUnknownPosition ? lastStartxref : ReverseFindBytes(m_FileData, "startxref");
   if (pos == std::string_view::npos) return;
   int64_t offset = ReadNumber(m_FileData, pos + 9);
   std::set<int64_t> seen;

@@ -3,6 +3,7 @@
 // Opens a PDF file (from a path, a file reader or memory), repairs damaged
 // files, authenticates passwords and makes the CPDF_Document.
 
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <span>
@@ -127,19 +128,37 @@ class CPDF_Parser {
  private:
   DWORD ParseData();
   DWORD ParseDataImpl();
-  void ScanRevisions();
+  // Follows the startxref / Prev chain from the last "startxref" of the
+  // file's bytes, at `lastStartxref` when known (else looked for; npos: none).
+  static constexpr size_t kUnknownPosition = SIZE_MAX - 1;
+  void ScanRevisions(size_t lastStartxref = kUnknownPosition);
   void ReadSecurityOfLockedFile();
   bool PreparePubKeySecurity();
   void ResetFileData();
+
+  // Room for a file's bytes: large files in memory of their own, in large
+  // pages where the system has them (a page's first touch, hundreds of
+  // thousands of times for a large file, is most of what reading it costs).
+  static void* AllocateFileBytes(size_t bytes);
+  static void FreeFileBytes(void* p, size_t bytes) noexcept;
 
   // Leaves bytes it makes room for as they are, for a reader to fill: a file
   // read into memory is not first cleared.
   template <typename T>
   struct UninitializedAllocator : std::allocator<T> {
+    using value_type = T;
     template <typename U>
     struct rebind {
       using other = UninitializedAllocator<U>;
     };
+    UninitializedAllocator() = default;
+    template <typename U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    T* allocate(size_t n) {
+      if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+      return static_cast<T*>(AllocateFileBytes(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t n) noexcept { FreeFileBytes(p, n * sizeof(T)); }
     template <typename U>
     void construct(U* p) noexcept {
       ::new (static_cast<void*>(p)) U;

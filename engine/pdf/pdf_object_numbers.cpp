@@ -7,6 +7,7 @@
 #include <immintrin.h>
 #endif
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 namespace engine::detail {
@@ -313,43 +314,77 @@ inline bool IsMark(const BYTE* p) {
          (p[0] == 'd' && p[1] == 'e' && p[2] == 'x');
 }
 
-// Where in data[0, size) the marks of IsMark start, in order: compared many
-// bytes at a time, as the scan reads every byte of the file.
+// What the byte pass over one range of the file finds: where the marks of
+// IsMark start, in order, and the blocks (their starts, in order; a block
+// is 32 bytes or fewer) that hold four digits in a row at a position that
+// is a multiple of 4. Every run of ten digits or more holds four such
+// digits, so each one meets a block found.
+struct RangeFinds {
+  std::vector<size_t> marks;
+  std::vector<size_t> digitBlocks;
+};
+
+// Blocks start at multiples of 4 as long as ranges do.
+constexpr size_t kRangeAlignment = 4;
+
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) void FindMarksWide(const BYTE* data, size_t size, std::vector<size_t>* pOut) {
-  size_t i = 0;
+__attribute__((target("avx2"))) size_t FindInRangeWide(const BYTE* data, size_t size, size_t from, size_t to,
+                                                       RangeFinds* pOut) {
+  // The masks of a few blocks first, then what they hold: no call among
+  // the compares, which keeps their constants in registers, and few blocks
+  // at a time, so that the loads go on while the masks are read.
+  constexpr size_t kBatch = 4;
+  uint32_t markBits[kBatch];
+  uint32_t digitBits[kBatch];
+  size_t i = from;
+  const size_t end = std::min(to, size >= 2 ? size - 2 : 0);  // the last block's loads end before `size`
   const __m256i o = _mm256_set1_epi8('o'), b = _mm256_set1_epi8('b'), j = _mm256_set1_epi8('j');
   const __m256i x = _mm256_set1_epi8('x'), r = _mm256_set1_epi8('r'), e = _mm256_set1_epi8('e');
   const __m256i d = _mm256_set1_epi8('d');
-  for (; i + 34 <= size; i += 32) {
-    const __m256i c0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
-    const __m256i c1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 1));
-    const __m256i c2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 2));
-    const __m256i obj = _mm256_and_si256(_mm256_cmpeq_epi8(c0, o), _mm256_and_si256(_mm256_cmpeq_epi8(c1, b), _mm256_cmpeq_epi8(c2, j)));
-    const __m256i xre = _mm256_and_si256(_mm256_cmpeq_epi8(c0, x), _mm256_and_si256(_mm256_cmpeq_epi8(c1, r), _mm256_cmpeq_epi8(c2, e)));
-    const __m256i dex = _mm256_and_si256(_mm256_cmpeq_epi8(c0, d), _mm256_and_si256(_mm256_cmpeq_epi8(c1, e), _mm256_cmpeq_epi8(c2, x)));
-    for (unsigned bits = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(obj, _mm256_or_si256(xre, dex)))); bits;
-         bits &= bits - 1)
-      pOut->push_back(i + static_cast<size_t>(__builtin_ctz(bits)));
+  const __m256i belowZero = _mm256_set1_epi8('0' - 1), aboveNine = _mm256_set1_epi8('9' + 1);
+  const __m256i ones = _mm256_set1_epi8(-1);
+  while (i + 32 <= end) {
+    const size_t blocks = std::min(kBatch, (end - i) / 32);
+    for (size_t k = 0; k < blocks; ++k) {
+      const BYTE* at = data + i + 32 * k;
+      const __m256i c0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+      const __m256i c1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+      const __m256i c2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 2));
+      const __m256i obj = _mm256_and_si256(_mm256_cmpeq_epi8(c0, o), _mm256_and_si256(_mm256_cmpeq_epi8(c1, b), _mm256_cmpeq_epi8(c2, j)));
+      const __m256i xre = _mm256_and_si256(_mm256_cmpeq_epi8(c0, x), _mm256_and_si256(_mm256_cmpeq_epi8(c1, r), _mm256_cmpeq_epi8(c2, e)));
+      const __m256i dex = _mm256_and_si256(_mm256_cmpeq_epi8(c0, d), _mm256_and_si256(_mm256_cmpeq_epi8(c1, e), _mm256_cmpeq_epi8(c2, x)));
+      markBits[k] = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(obj, _mm256_or_si256(xre, dex))));
+      // Signed compares: bytes from 0x80 up are below '0'. Four digits at a
+      // multiple of 4 make a 32-bit lane of ones.
+      const __m256i digit = _mm256_and_si256(_mm256_cmpgt_epi8(c0, belowZero), _mm256_cmpgt_epi8(aboveNine, c0));
+      digitBits[k] = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(digit, ones))));
+    }
+    for (size_t k = 0; k < blocks; ++k) {
+      const size_t at = i + 32 * k;
+      for (uint32_t bits = markBits[k]; bits; bits &= bits - 1) pOut->marks.push_back(at + static_cast<size_t>(__builtin_ctz(bits)));
+      if (digitBits[k]) pOut->digitBlocks.push_back(at);
+    }
+    i += 32 * blocks;
   }
-  for (; i + 3 <= size; ++i)
-    if (IsMark(data + i)) pOut->push_back(i);
+  return i;
 }
 #endif
 
-void FindMarks(const BYTE* data, size_t size, std::vector<size_t>* pOut) {
+// Finds in data[from, to) what RangeFinds holds, reading no byte at or past
+// `size`; `from` is a multiple of kRangeAlignment. Compared many bytes at a
+// time, as the scan reads every byte of the file.
+void FindInRange(const BYTE* data, size_t size, size_t from, size_t to, RangeFinds* pOut) {
+  size_t i = from;
 #if defined(__x86_64__)
-  if (__builtin_cpu_supports("avx2")) {
-    FindMarksWide(data, size, pOut);
-    return;
-  }
+  if (__builtin_cpu_supports("avx2")) i = FindInRangeWide(data, size, from, to, pOut);
 #endif
-  size_t i = 0;
 #if defined(__SSE2__)
   const __m128i o = _mm_set1_epi8('o'), b = _mm_set1_epi8('b'), j = _mm_set1_epi8('j');
   const __m128i x = _mm_set1_epi8('x'), r = _mm_set1_epi8('r'), e = _mm_set1_epi8('e');
   const __m128i d = _mm_set1_epi8('d');
-  for (; i + 18 <= size; i += 16) {
+  const __m128i belowZero = _mm_set1_epi8('0' - 1), aboveNine = _mm_set1_epi8('9' + 1);
+  const __m128i ones = _mm_set1_epi8(-1);
+  for (; i + 16 <= to && i + 18 <= size; i += 16) {
     const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
     const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
     const __m128i c2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 2));
@@ -358,59 +393,206 @@ void FindMarks(const BYTE* data, size_t size, std::vector<size_t>* pOut) {
     const __m128i dex = _mm_and_si128(_mm_cmpeq_epi8(c0, d), _mm_and_si128(_mm_cmpeq_epi8(c1, e), _mm_cmpeq_epi8(c2, x)));
     for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(obj, _mm_or_si128(xre, dex)))); bits;
          bits &= bits - 1)
-      pOut->push_back(i + static_cast<size_t>(__builtin_ctz(bits)));
+      pOut->marks.push_back(i + static_cast<size_t>(__builtin_ctz(bits)));
+    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(c0, belowZero), _mm_cmpgt_epi8(aboveNine, c0));
+    if (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(digit, ones)))) pOut->digitBlocks.push_back(i);
   }
 #endif
-  for (; i + 3 <= size; ++i)
-    if (IsMark(data + i)) pOut->push_back(i);
+  // The rest, fewer than 32 bytes but at the file's end: any four digits in
+  // a row count.
+  const size_t rest = i;
+  size_t digits = 0;
+  bool four = false;
+  for (; i < to; ++i) {
+    if (i + 3 <= size && IsMark(data + i)) pOut->marks.push_back(i);
+    digits = IsDigit(data[i]) ? digits + 1 : 0;
+    four = four || digits >= 4;
+  }
+  if (four) pOut->digitBlocks.push_back(rest);
 }
+
+// Whether the digits data[from, to) (ten or more) make a number beyond
+// 2147483647.
+bool BeyondInt32(const BYTE* data, size_t from, size_t to) {
+  while (from < to && data[from] == '0') ++from;
+  if (to - from != 10) return to - from > 10;
+  return std::memcmp(data + from, "2147483647", 10) > 0;
+}
+
+// Whether an integer token may start at the digits at `at` (or at a sign
+// right before them): after white space or one of "[<>]()", as the wide
+// integers are looked for.
+bool StartsToken(const BYTE* data, size_t at) {
+  auto before = [&](size_t k) { return k == 0 || IsWhite(data[k - 1]) || std::strchr("[<>]()", data[k - 1]); };
+  return before(at) || ((data[at - 1] == '-' || data[at - 1] == '+') && before(at - 1));
+}
+
+// What the scan finds from the marks and digit blocks of one range of the
+// file (reading the bytes around them as far as needed).
+struct RangeScan {
+  std::vector<std::pair<uint32_t, uint32_t>> headers;
+  bool mayClaimFarNumbers = false;  // from the object headers
+  std::vector<size_t> forwards;     // "xre" and "dex" marks: read forwards once every header is seen
+  // The runs of ten digits or more beyond 2147483647 that may start a
+  // token, each whole, in order: every run of ten digits meets a digit block.
+  std::vector<std::pair<size_t, size_t>> wideRuns;
+  size_t lastStartxref = SIZE_MAX;
+};
+
+// "N G" read backwards from `end` as BodyHasObjectsTheTableLeftOut of the
+// parser reads them: up to 10 digits each after white space.
+bool NumbersBefore(const BYTE* data, size_t end, int64_t* num, int64_t* gen) {
+  size_t p = end;
+  auto number = [&](int64_t* value) {
+    size_t digits = 0;
+    while (p > 0 && IsWhite(data[p - 1])) --p;
+    int64_t v = 0, scale = 1;
+    while (p > 0 && IsDigit(data[p - 1]) && digits < 10) {
+      v += (data[p - 1] - '0') * scale;
+      scale *= 10;
+      --p;
+      ++digits;
+    }
+    *value = v;
+    return digits > 0 && (p == 0 || !IsDigit(data[p - 1]));
+  };
+  return number(gen) && number(num) && (p == 0 || IsWhite(data[p - 1]) || data[p - 1] == '>' || data[p - 1] == ']');
+}
+
+void ScanRange(std::span<const BYTE> file, size_t from, size_t to, RangeScan* pOut) {
+  const BYTE* data = file.data();
+  const size_t size = file.size();
+  const uint64_t bound = ObjectNumberBound(size);
+  RangeFinds found;
+  FindInRange(data, size, from, to, &found);
+  for (const size_t at : found.marks) {
+    if (data[at] != 'o') {
+      if (data[at] == 'x' && at >= 5 && at + 4 <= size && std::memcmp(data + at - 5, "startxref", 9) == 0)
+        pOut->lastStartxref = at - 5;
+      if (!pOut->mayClaimFarNumbers) pOut->forwards.push_back(at);
+      continue;
+    }
+    if (!pOut->mayClaimFarNumbers && MayBeFarHeader(file, at, bound)) pOut->mayClaimFarNumbers = true;
+    if (at == 0 || !IsWhite(data[at - 1])) continue;
+    if (at + 3 < size && !IsWhite(data[at + 3]) && !std::strchr("<[(/%", data[at + 3])) continue;
+    int64_t num = 0, gen = 0;
+    if (!NumbersBefore(data, at, &num, &gen) || num <= 0 || num > 8388607 || gen > 65535) continue;
+    pOut->headers.emplace_back(static_cast<uint32_t>(num), static_cast<uint32_t>(gen));
+  }
+  size_t done = 0;  // the runs before this are found
+  for (const size_t at : found.digitBlocks) {
+    size_t p = std::max(at, done);
+    while (p > done && IsDigit(data[p - 1])) --p;
+    const size_t end = std::min(size, at + 32);
+    while (p < end) {
+      if (!IsDigit(data[p])) {
+        ++p;
+        continue;
+      }
+      size_t q = p;
+      while (q < size && IsDigit(data[q])) ++q;
+      if (q - p >= 10 && StartsToken(data, p) && BeyondInt32(data, p, q)) pOut->wideRuns.emplace_back(p, q);
+      p = q;
+    }
+    done = std::max(done, p);
+  }
+}
+
+// Below this many bytes a range is read by the calling thread alone.
+constexpr size_t kBytesPerScanThread = size_t(8) << 20;
+constexpr unsigned kMaxScanThreads = 6;
 
 }  // namespace
 
+// In large files the ranges are read by a few threads side by side, as
+// reading every byte of a file of hundreds of MB is most of what its open
+// costs.
 FileObjectScan ScanFileObjects(std::span<const BYTE> file) {
-  FileObjectScan scan;
-  const uint64_t bound = ObjectNumberBound(file.size());
-  const BYTE* data = file.data();
+  const unsigned parts = static_cast<unsigned>(std::min<size_t>(kMaxScanThreads, file.size() / kBytesPerScanThread));
+  return ScanFileObjectsInRanges(file, std::min(parts, std::thread::hardware_concurrency()));
+}
+
+FileObjectScan ScanFileObjectsInRanges(std::span<const BYTE> file, unsigned parts) {
   const size_t size = file.size();
-  auto white = [&](size_t k) { return IsWhite(data[k]); };
-  // "N G" read backwards from `end` as BodyHasObjectsTheTableLeftOut of the
-  // parser reads them: up to 10 digits each after white space.
-  auto numbersBefore = [&](size_t end, int64_t* num, int64_t* gen) {
-    size_t p = end;
-    auto number = [&](int64_t* value) {
-      size_t digits = 0;
-      while (p > 0 && white(p - 1)) --p;
-      int64_t v = 0, scale = 1;
-      while (p > 0 && IsDigit(data[p - 1]) && digits < 10) {
-        v += (data[p - 1] - '0') * scale;
-        scale *= 10;
-        --p;
-        ++digits;
-      }
-      *value = v;
-      return digits > 0 && (p == 0 || !IsDigit(data[p - 1]));
-    };
-    return number(gen) && number(num) && (p == 0 || white(p - 1) || data[p - 1] == '>' || data[p - 1] == ']');
+  parts = std::max(1u, parts);
+  std::vector<RangeScan> found(parts);
+  std::vector<size_t> bounds(parts + 1, size);
+  for (unsigned k = 0; k < parts; ++k) bounds[k] = size / parts * k / kRangeAlignment * kRangeAlignment;
+  std::vector<char> done(parts, 0);
+  auto scan = [&](unsigned k) {
+    found[k] = RangeScan();
+    ScanRange(file, bounds[k], bounds[k + 1], &found[k]);
+    done[k] = 1;
   };
-  std::vector<size_t> marks;
-  FindMarks(data, size, &marks);
-  for (const size_t at : marks) {
-    if (data[at] == 'o') {
-      if (!scan.mayClaimFarNumbers && MayBeFarHeader(file, at, bound)) scan.mayClaimFarNumbers = true;
-      if (at == 0 || !white(at - 1)) continue;
-      if (at + 3 < size && !white(at + 3) && !std::strchr("<[(/%", data[at + 3])) continue;
-      int64_t num = 0, gen = 0;
-      if (!numbersBefore(at, &num, &gen) || num <= 0 || num > 8388607 || gen > 65535) continue;
-      scan.headers.emplace_back(static_cast<uint32_t>(num), static_cast<uint32_t>(gen));
-    } else if (scan.mayClaimFarNumbers) {
-      continue;
-    } else if (data[at] == 'x') {
-      if (at + 4 <= size && data[at + 3] == 'f') scan.mayClaimFarNumbers = FarTableSection(file, at, bound);
-    } else if (at >= 3 && std::memcmp(data + at - 3, "/Index", 6) == 0) {
-      scan.mayClaimFarNumbers = FarIndex(file, at - 3, bound);
+  std::vector<std::thread> helpers;
+  for (unsigned k = 1; k < parts; ++k) {
+    try {
+      helpers.emplace_back([&, k] {
+        try {
+          scan(k);
+        } catch (const std::exception&) {
+          // Read again below.
+        }
+      });
+    } catch (const std::exception&) {
+      break;  // no more threads: the rest is read here
     }
   }
-  return scan;
+  scan(0);
+  for (std::thread& helper : helpers) helper.join();
+  for (unsigned k = 1; k < parts; ++k)
+    if (!done[k]) scan(k);
+
+  // What the ranges found, in the order of the file.
+  FileObjectScan result;
+  std::vector<size_t> forwards;
+  for (RangeScan& range : found) {
+    result.headers.insert(result.headers.end(), range.headers.begin(), range.headers.end());
+    result.mayClaimFarNumbers = result.mayClaimFarNumbers || range.mayClaimFarNumbers;
+    if (range.lastStartxref != SIZE_MAX) result.lastStartxref = range.lastStartxref;
+    forwards.insert(forwards.end(), range.forwards.begin(), range.forwards.end());
+    // A run across two ranges is found from both.
+    for (const auto& run : range.wideRuns)
+      if (result.wideDigitRuns.empty() || run.first >= result.wideDigitRuns.back().second)
+        result.wideDigitRuns.push_back(run);
+  }
+  const BYTE* data = file.data();
+  const uint64_t bound = ObjectNumberBound(size);
+  for (const size_t at : forwards) {
+    if (result.mayClaimFarNumbers) break;
+    if (data[at] == 'x') {
+      if (at + 4 <= size && data[at + 3] == 'f') result.mayClaimFarNumbers = FarTableSection(file, at, bound);
+    } else if (at >= 3 && std::memcmp(data + at - 3, "/Index", 6) == 0) {
+      result.mayClaimFarNumbers = FarIndex(file, at - 3, bound);
+    }
+  }
+  return result;
+}
+
+FileObjectScanInBackground::FileObjectScanInBackground(std::span<const BYTE> file) : file_(file) {
+  try {
+    thread_ = std::thread([this] {
+      try {
+        result_ = ScanFileObjects(file_);
+        done_ = true;
+      } catch (const std::exception&) {
+        // Made again by Wait.
+      }
+    });
+  } catch (const std::exception&) {
+    // No thread: Wait scans.
+  }
+}
+
+FileObjectScanInBackground::~FileObjectScanInBackground() {
+  if (thread_.joinable()) thread_.join();
+}
+
+FileObjectScan FileObjectScanInBackground::Wait() {
+  if (thread_.joinable()) thread_.join();
+  if (!done_) return ScanFileObjects(file_);
+  done_ = false;
+  return std::move(result_);
 }
 
 bool StartxrefLeadsToSoundTable(std::span<const BYTE> file) {

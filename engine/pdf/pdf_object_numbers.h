@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -53,7 +54,38 @@ struct FileObjectScan {
   // Whether the file may claim a table past ObjectNumberBound: false only
   // when RenumberFarObjects would return false.
   bool mayClaimFarNumbers = false;
+  // Every run of ten digits or more (each [start, end), in order) whose
+  // number is beyond 2147483647 and that may start a token (after white
+  // space, one of "[<>]()", or a sign after those): where alone an integer
+  // token beyond 32 bits can stand (RestoreWideIntegers).
+  std::vector<std::pair<size_t, size_t>> wideDigitRuns;
+  // Where the file's last "startxref" starts; npos (SIZE_MAX) when it has none.
+  size_t lastStartxref = SIZE_MAX;
 };
 FileObjectScan ScanFileObjects(std::span<const BYTE> file);
+// The same, the file read in `ranges` parts (each by a thread of its own,
+// but the first by the caller's); ScanFileObjects splits large files.
+FileObjectScan ScanFileObjectsInRanges(std::span<const BYTE> file, unsigned ranges);
+
+// ScanFileObjects made on threads of their own while the caller goes on.
+// `file` must stay as it is until Wait returns (or the object goes).
+class FileObjectScanInBackground {
+ public:
+  explicit FileObjectScanInBackground(std::span<const BYTE> file);
+  ~FileObjectScanInBackground();  // waits for the scan
+  FileObjectScanInBackground(const FileObjectScanInBackground&) = delete;
+  FileObjectScanInBackground& operator=(const FileObjectScanInBackground&) = delete;
+
+  // Whether the scan runs meanwhile (else Wait makes it).
+  bool IsRunning() const { return thread_.joinable(); }
+  // The scan, once; made here when its thread could not.
+  FileObjectScan Wait();
+
+ private:
+  std::span<const BYTE> file_;
+  FileObjectScan result_;
+  bool done_ = false;
+  std::thread thread_;
+};
 
 }  // namespace engine::detail

@@ -1,6 +1,7 @@
 #include "engine/pdf/pdf_wide_numbers.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -275,7 +276,8 @@ void ForgetWideIntegers(pdf_document* doc) {
   WideDocuments().erase(doc);
 }
 
-int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, std::span<const BYTE> file) {
+int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, std::span<const BYTE> file,
+                        const std::vector<std::pair<size_t, size_t>>* pWideRuns) {
   const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
   int count = 0;
   fz_var(count);
@@ -287,6 +289,8 @@ int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, std::span<const BYTE
     std::set<int> streams;
     // The wide tokens of each object's dictionary part, by object number.
     std::map<int, std::vector<size_t>> byObject;
+    // Which of `starts` hold a run of wide digits.
+    std::vector<char> walk;
   };
   const auto lists = std::make_unique<Lists>();
   std::vector<std::pair<int64_t, int>>& starts = lists->starts;
@@ -300,9 +304,21 @@ int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, std::span<const BYTE
       if (entry && entry->type == 'o' && entry->ofs > 0 && entry->ofs < length) streams.insert(static_cast<int>(entry->ofs));
     }
     std::sort(starts.begin(), starts.end());
+    // With the file's runs of wide digits known, only the objects that hold
+    // one are read; most files have none.
+    if (pWideRuns) {
+      std::vector<char>& walk = lists->walk;
+      walk.assign(starts.size(), 0);
+      for (const auto& [runStart, runEnd] : *pWideRuns) {
+        auto it = std::upper_bound(starts.begin(), starts.end(), std::make_pair(static_cast<int64_t>(runStart), INT_MAX));
+        size_t k = it == starts.begin() ? 0 : static_cast<size_t>(it - starts.begin()) - 1;
+        for (; k < starts.size() && static_cast<size_t>(starts[k].first) < runEnd; ++k) walk[k] = 1;
+      }
+    }
     // Only the objects' dictionary parts are read: the stream data, most of
     // a large file's bytes, is passed over.
     for (size_t k = 0; k < starts.size(); ++k) {
+      if (pWideRuns && !lists->walk[k]) continue;
       const size_t from = static_cast<size_t>(starts[k].first);
       if (from >= bytes.size()) continue;
       const size_t next = k + 1 < starts.size() ? static_cast<size_t>(starts[k + 1].first) : bytes.size();

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/core/fx_system.h"
@@ -25,8 +26,11 @@ int32_t WrapTo32Bits(int64_t value);
 // Finds the integer tokens of `file` beyond 32 bits in the objects its
 // table lists (outside strings, comments and stream data; in its object
 // streams while those are 16 MiB or less) and gives the backend's objects
-// their values (up to 64 bits). Returns how many.
-int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, std::span<const BYTE> file);
+// their values (up to 64 bits). Returns how many. `pWideRuns`, when given,
+// are the runs of digits beyond 32 bits that ScanFileObjects found in
+// `file`: only the objects that hold one are read then.
+int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, std::span<const BYTE> file,
+                        const std::vector<std::pair<size_t, size_t>>* pWideRuns = nullptr);
 
 // Notes that the backend document holds integers beyond 32 bits (an object
 // of ours was written into it with one).

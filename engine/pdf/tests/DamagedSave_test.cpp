@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/pdf/CPDF_Creator.h"
+#include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/tests/PdfFixtures.h"
@@ -28,14 +29,19 @@ std::string Stream(const std::string& data) {
   return "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
 }
 
+// The page's content, with `padding` bytes of comment after its text.
+std::string Content(size_t padding) {
+  return Stream(std::string(kContent) + (padding ? "\n%" + std::string(padding, '.') : std::string()));
+}
+
 // Catalog 1, pages 2, page 3, content 4, font 5, with the node, the page
 // and the Kids entry as given.
 std::vector<std::string> Bodies(const std::string& node = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                const std::string& pageType = "/Page") {
+                                const std::string& pageType = "/Page", size_t padding = 0) {
   return {"<< /Type /Catalog /Pages 2 0 R >>", node,
           "<< /Type " + pageType +
               " /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
-          Stream(kContent), "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+          Content(padding), "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
 }
 
 // The file of `bodies` with its table cut to the first `listed` objects
@@ -78,13 +84,16 @@ std::multiset<std::string> Words(const std::string& pdf) {
   return words;
 }
 
-}  // namespace
+struct DamagedFile {
+  std::string name;
+  std::string pdf;
+};
 
-TEST(DamagedSave, ASavedFileHasEveryPageAndWordOtherReadersFindInItsSource) {
-  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
-  ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
-  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
-  std::vector<std::string> hole = Bodies();
+// Files damaged in ways other readers read past, their page's content with
+// `padding` bytes of comment.
+std::vector<DamagedFile> DamagedFiles(size_t padding) {
+  const std::string node = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
+  std::vector<std::string> hole = Bodies(node, "/Page", padding);
   hole.push_back("<< /Producer (hand) >>");
   std::string holed = WithShortTable(hole, 4);
   // The table lists objects 0-4 and 6: the font (5) is in none of its sections.
@@ -95,26 +104,31 @@ TEST(DamagedSave, ASavedFileHasEveryPageAndWordOtherReadersFindInItsSource) {
     holed.insert(trailer, line);
     holed.replace(holed.find("/Size 5"), 7, "/Size 7");
   }
-  const std::string tree = fvtest::MakeTreeLastPdfBytes(5, 400);
-  const struct {
-    const char* name;
-    std::string pdf;
-  } cases[] = {
-      {"font left out of a short table", WithShortTable(Bodies(), 4)},
+  const std::string plain = fvtest::MakePdfBytes(Bodies(node, "/Page", padding));
+  const std::string tree = fvtest::MakeTreeLastPdfBytes(5, padding ? padding / 2 : 400);
+  return {
+      {"font left out of a short table", WithShortTable(Bodies(node, "/Page", padding), 4)},
       {"font in no section of the table", holed},
-      {"every offset of the table wrong", [] {
-         std::string bytes = fvtest::MakePdfBytes(Bodies());
-         return bytes.insert(9, "%junk!\n");
-       }()},
-      {"the page typed as a node", fvtest::MakePdfBytes(Bodies("<< /Type /Pages /Kids [3 0 R] /Count 1 >>", "/Pages"))},
-      {"kids as one reference", fvtest::MakePdfBytes(Bodies("<< /Type /Pages /Kids 3 0 R /Count 1 >>"))},
+      {"every offset of the table wrong", std::string(plain).insert(9, "%junk!\n")},
+      {"no table", plain.substr(0, plain.find("xref\n"))},
+      {"the page typed as a node", fvtest::MakePdfBytes(Bodies(node, "/Pages", padding))},
+      {"kids as one reference", fvtest::MakePdfBytes(Bodies("<< /Type /Pages /Kids 3 0 R /Count 1 >>", "/Page", padding))},
       {"the page given in the kids", fvtest::MakePdfBytes(
            {"<< /Type /Catalog /Pages 2 0 R >>",
             "<< /Type /Pages /Kids [<< /Type /Page /MediaBox [0 0 612 792] /Contents 4 0 R "
             "/Resources << /Font << /F1 5 0 R >> >> >>] /Count 1 >>",
-            "null", Stream(kContent), "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"})},
+            "null", Content(padding), "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"})},
       {"cut short, its page tree lost", tree.substr(0, tree.size() * 45 / 100)},
   };
+}
+
+}  // namespace
+
+TEST(DamagedSave, ASavedFileHasEveryPageAndWordOtherReadersFindInItsSource) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  const std::vector<DamagedFile> cases = DamagedFiles(0);
   fvtest::ScopedTempDir dir;
   int n = 0;
   for (const auto& c : cases) {
@@ -137,5 +151,34 @@ TEST(DamagedSave, ASavedFileHasEveryPageAndWordOtherReadersFindInItsSource) {
     const std::multiset<std::string> after = Words(saved);
     EXPECT_TRUE(std::includes(after.begin(), after.end(), before.begin(), before.end()))
         << before.size() << " words in the source, " << after.size() << " saved";
+  }
+}
+
+// A file of 8 MB or more is scanned while the backend opens it and makes
+// the checks that need no scan; what the open makes of such a file is what
+// it makes of a small one damaged alike: the same repair, objects and pages.
+TEST(DamagedSave, ALargeFileOpensAsASmallOneDamagedAlike) {
+  const std::vector<DamagedFile> small = DamagedFiles(0);
+  const std::vector<DamagedFile> large = DamagedFiles(size_t(9) << 20);
+  ASSERT_EQ(small.size(), large.size());
+  // What the open made: repaired or not, the objects, and each page's
+  // number and content.
+  auto opened = [](const std::string& pdf) {
+    CPDF_Parser parser;
+    std::ostringstream out;
+    out << "result " << parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size());
+    CPDF_Document* doc = parser.GetDocument();
+    if (!doc) return out.str();
+    out << ", repaired " << parser.IsRepaired() << ", objects " << doc->GetLastObjNum() << ", pages";
+    for (int i = 0; i < doc->GetPageCount(); ++i) {
+      CPDF_Dictionary* page = doc->GetPage(i);
+      out << " " << (page ? page->GetObjNum() : 0) << (page && page->GetStream("Contents") ? "+content" : "");
+    }
+    return out.str();
+  };
+  for (size_t k = 0; k < small.size(); ++k) {
+    SCOPED_TRACE(small[k].name);
+    ASSERT_GE(large[k].pdf.size(), size_t(8) << 20);
+    EXPECT_EQ(opened(large[k].pdf), opened(small[k].pdf));
   }
 }

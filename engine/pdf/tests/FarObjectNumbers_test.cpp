@@ -167,7 +167,17 @@ TEST(FarObjectNumbers, OnlyFarClaimsAreRenumbered) {
     std::vector<BYTE> out;
     ASSERT_EQ(engine::detail::RenumberFarObjects(bytes, &out), c.renumbered);
     // The scan every open makes finds each far claim; a sound file needs no more.
-    const bool mayClaim = engine::detail::ScanFileObjects(bytes).mayClaimFarNumbers;
+    const engine::detail::FileObjectScan whole = engine::detail::ScanFileObjects(bytes);
+    const bool mayClaim = whole.mayClaimFarNumbers;
+    EXPECT_EQ(whole.lastStartxref, c.file.rfind("startxref"));
+    // A large file is scanned in ranges side by side: split anywhere, the
+    // scan finds the same.
+    for (unsigned ranges : {2u, 3u, 7u, 16u, 61u}) {
+      const engine::detail::FileObjectScan split = engine::detail::ScanFileObjectsInRanges(bytes, ranges);
+      EXPECT_EQ(split.mayClaimFarNumbers, mayClaim) << ranges << " ranges";
+      EXPECT_EQ(split.headers, whole.headers) << ranges << " ranges";
+      EXPECT_EQ(split.lastStartxref, whole.lastStartxref) << ranges << " ranges";
+    }
     if (c.renumbered) {
       EXPECT_TRUE(mayClaim);
     }

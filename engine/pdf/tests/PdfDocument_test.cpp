@@ -254,29 +254,34 @@ TEST(PdfDocument, FileReader_ClaimedSizeBeyondDataFailsWithoutHugeRequest) {
 }
 
 TEST(PdfDocument, FileReader_LargeFileReadInPiecesIsWhole) {
-  // A content stream of ~300 KB makes the file span several pieces; the page
-  // must come back with its last byte intact.
-  std::string content(300 * 1024, ' ');
-  const std::string tail = "BT /F1 12 Tf 72 720 Td (End) Tj ET";
-  content += tail;
-  const std::string pdf = pdftest::BuildPdf(
-      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792] >>",
-       "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << >> >>",
-       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"});
-  PieceReader reader(pdf, static_cast<FX_FILESIZE>(pdf.size()));
-  CPDF_Parser parser;
-  ASSERT_EQ(parser.StartParse(&reader, FALSE, FALSE), 0u);
-  EXPECT_GT(reader.m_reads, 1);
-  // Read into one buffer of the file's size, not grown in doubling steps.
-  EXPECT_EQ(parser.GetReadBufferCapacity(), pdf.size());
-  CPDF_Document* doc = parser.GetDocument();
-  ASSERT_NE(doc, nullptr);
-  CPDF_Stream* stream = doc->GetPage(0)->GetStream("Contents");
-  ASSERT_NE(stream, nullptr);
-  CPDF_StreamAcc acc;
-  acc.LoadAllData(stream);
-  ASSERT_EQ(acc.GetSize(), content.size());
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(acc.GetData()) + content.size() - tail.size(), tail.size()), tail);
+  // A content stream of ~300 KB makes the file span several pieces; one of
+  // ~9 MB is read into memory of its own (in large pages). The page must
+  // come back with its last byte intact.
+  for (size_t length : {size_t(300) << 10, size_t(9) << 20}) {
+    SCOPED_TRACE(length);
+    std::string content(length, ' ');
+    const std::string tail = "BT /F1 12 Tf 72 720 Td (End) Tj ET";
+    content += tail;
+    const std::string pdf = pdftest::BuildPdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792] >>",
+         "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << >> >>",
+         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"});
+    PieceReader reader(pdf, static_cast<FX_FILESIZE>(pdf.size()));
+    CPDF_Parser parser;
+    ASSERT_EQ(parser.StartParse(&reader, FALSE, FALSE), 0u);
+    EXPECT_GT(reader.m_reads, 1);
+    // Read into one buffer of the file's size, not grown in doubling steps.
+    EXPECT_EQ(parser.GetReadBufferCapacity(), pdf.size());
+    CPDF_Document* doc = parser.GetDocument();
+    ASSERT_NE(doc, nullptr);
+    CPDF_Stream* stream = doc->GetPage(0)->GetStream("Contents");
+    ASSERT_NE(stream, nullptr);
+    CPDF_StreamAcc acc;
+    acc.LoadAllData(stream);
+    ASSERT_EQ(acc.GetSize(), content.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(acc.GetData()) + content.size() - tail.size(), tail.size()),
+              tail);
+  }
 }
 
 TEST(PdfDocument, FileReader_OpensLikeAPath) {

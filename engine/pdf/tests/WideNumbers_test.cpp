@@ -14,6 +14,7 @@
 #include "engine/pdf/CPDF_Number.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/pdf_object_numbers.h"
 #include "engine/pdf/tests/PdfFixtures.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
@@ -92,6 +93,44 @@ TEST(WideNumbers, ACountTheEngineRebuildsIsCountedFromTheTree) {
   EXPECT_EQ(Integer(doc->GetRoot()->GetDict("Pages")->GetElementValue("Count")), 2);
   ASSERT_TRUE(doc->DeletePage(0));
   EXPECT_EQ(Integer(doc->GetRoot()->GetDict("Pages")->GetElementValue("Count")), 1);
+}
+
+// The open reads for wide integers only the objects where the scan of the
+// file found a run of digits that can be one; a run is found wherever it
+// stands: at any place in the scan's blocks, at the file's end, across the
+// ranges a large file is split into.
+TEST(WideNumbers, TheScanFindsEveryRunThatCanBeAWideInteger) {
+  const struct {
+    const char* text;
+    const char* run;  // the run found, or null
+  } cases[] = {
+      {"/A 2147483648 ", "2147483648"},
+      {"/A 2147483647 ", nullptr},  // fits 32 bits
+      {"[-2147483649]", "2147483649"},
+      {"<00000000004294967296>", "00000000004294967296"},
+      {"(12345678901)", "12345678901"},
+      {"/A 123456789 ", nullptr},         // nine digits
+      {"(D:20240101120000)", nullptr},    // inside a token
+      {"/N99999999999 ", nullptr},        // part of a name
+  };
+  for (const auto& c : cases) {
+    for (size_t before : {0, 1, 2, 3, 29, 30, 31, 64, 65}) {
+      for (size_t after : {0, 1, 40}) {
+        SCOPED_TRACE(std::string(c.text) + " after " + std::to_string(before) + " bytes, " + std::to_string(after) +
+                     " bytes after it");
+        const std::string text = std::string(before, ' ') + c.text + std::string(after, '\n');
+        const std::vector<BYTE> bytes(text.begin(), text.end());
+        std::vector<std::string> expected;
+        if (c.run) expected.push_back(c.run);
+        for (unsigned ranges : {1u, 2u, 5u, 13u}) {
+          std::vector<std::string> found;
+          for (const auto& [from, to] : engine::detail::ScanFileObjectsInRanges(bytes, ranges).wideDigitRuns)
+            found.push_back(text.substr(from, to - from));
+          EXPECT_EQ(found, expected) << ranges << " ranges";
+        }
+      }
+    }
+  }
 }
 
 // Wide values are looked for in a stream's dictionary only: its data, even
