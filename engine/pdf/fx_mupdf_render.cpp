@@ -511,13 +511,16 @@ DirectDraw RunPlainPage(fz_context* ctx, pdf_document* doc, int index, CFX_DIBit
 
 }  // namespace
 
-DirectDraw DrawPlainPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, int pageIndex, CFX_DIBitmap* pTarget,
-                         const CFX_Matrix& user2Device, const CPDF_RenderOptions* pOptions) {
-  if (!pDoc || !pPageDict || !pTarget || pTarget->GetFormat() != FXDIB_Rgb || !pTarget->GetBuffer())
-    return DirectDraw::kFailed;
-  if (pOptions && pOptions->m_ColorMode != RENDER_COLOR_NORMAL) return DirectDraw::kNotPlain;
-  // The whole bitmap in one pass: a thumbnail, not a page at a high zoom.
-  if (static_cast<int64_t>(pTarget->GetWidth()) * pTarget->GetHeight() > kScratchPixels) return DirectDraw::kNotPlain;
+namespace {
+
+// A plain page run under the document's lock: drawn into pTarget, or, with
+// none, recorded into *pList. As a recording does, the run lets a waiting
+// thread (the UI) at the document between pieces of the file it reads, and
+// stops if the document changed meanwhile. Inline images are decoded when
+// drawn, within the target's size.
+DirectDraw RunPlainPageLocked(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, int pageIndex, CFX_DIBitmap* pTarget,
+                              const CFX_Matrix& user2Device, const CPDF_RenderOptions* pOptions,
+                              fz_display_list** pList) {
   pDoc->GetMutex().lock();
   // Released at the end unless the checkpoint gave the lock up for good.
   std::unique_lock<CPDF_DocumentMutex> lock(pDoc->GetMutex(), std::adopt_lock);
@@ -526,21 +529,35 @@ DirectDraw DrawPlainPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, int pa
   pdf_document* doc = BackendOf(pDoc);
   fz_context* ctx = GetMuPDFContext();
   if (!doc || !ctx) return DirectDraw::kFailed;
-  // As a recording does, the drawing lets a waiting thread (the UI) at the
-  // document between pieces of the file it reads, and stops if the
-  // document changed meanwhile.
   DirectDraw result;
   {
     RecordingCheckpoint checkpoint(pDoc, nullptr);
-    ScopedPageDecoding decoding(static_cast<int64_t>(pTarget->GetWidth()) * pTarget->GetHeight());
+    std::optional<ScopedPageDecoding> decoding;
+    if (pTarget) decoding.emplace(static_cast<int64_t>(pTarget->GetWidth()) * pTarget->GetHeight());
     const float oldMinWidth = fz_graphics_min_line_width(ctx);
     if (pOptions && (pOptions->m_Flags & RENDER_THINLINE)) fz_set_graphics_min_line_width(ctx, 1.0f);
-    result = RunPlainPage(ctx, doc, index, pTarget, ToFz(user2Device), checkpoint.GetCookie());
+    result = RunPlainPage(ctx, doc, index, pTarget, ToFz(user2Device), checkpoint.GetCookie(), pList);
     fz_set_graphics_min_line_width(ctx, oldMinWidth);
     if (checkpoint.Stopped()) result = DirectDraw::kStopped;
   }
+  if (pList && *pList && result != DirectDraw::kDrawn) {
+    fz_drop_display_list(ctx, *pList);
+    *pList = nullptr;
+  }
   if (result == DirectDraw::kDrawn) NotePageFontsUsed(pDoc, ctx, doc, index);
   return result;
+}
+
+}  // namespace
+
+DirectDraw DrawPlainPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, int pageIndex, CFX_DIBitmap* pTarget,
+                         const CFX_Matrix& user2Device, const CPDF_RenderOptions* pOptions) {
+  if (!pDoc || !pPageDict || !pTarget || pTarget->GetFormat() != FXDIB_Rgb || !pTarget->GetBuffer())
+    return DirectDraw::kFailed;
+  if (pOptions && pOptions->m_ColorMode != RENDER_COLOR_NORMAL) return DirectDraw::kNotPlain;
+  // The whole bitmap in one pass: a thumbnail, not a page at a high zoom.
+  if (static_cast<int64_t>(pTarget->GetWidth()) * pTarget->GetHeight() > kScratchPixels) return DirectDraw::kNotPlain;
+  return RunPlainPageLocked(pDoc, pPageDict, pageIndex, pTarget, user2Device, pOptions, nullptr);
 }
 
 PlainPageRecording::~PlainPageRecording() {
@@ -581,29 +598,8 @@ DirectDraw RecordPlainPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, int 
   if (pOptions && pOptions->m_ColorMode != RENDER_COLOR_NORMAL) return DirectDraw::kNotPlain;
   // As DrawPlainPage: a thumbnail, not a page at a high zoom.
   if (static_cast<int64_t>(width) * height > kScratchPixels) return DirectDraw::kNotPlain;
-  pDoc->GetMutex().lock();
-  std::unique_lock<CPDF_DocumentMutex> lock(pDoc->GetMutex(), std::adopt_lock);
-  const int index = pageIndex >= 0 ? pageIndex : pDoc->GetPageIndex(pPageDict);
-  if (index < 0 || !pDoc->SyncToBackendForDrawing()) return DirectDraw::kFailed;
-  pdf_document* doc = BackendOf(pDoc);
-  fz_context* ctx = GetMuPDFContext();
-  if (!doc || !ctx) return DirectDraw::kFailed;
-  DirectDraw result;
   fz_display_list* list = nullptr;
-  {
-    RecordingCheckpoint checkpoint(pDoc, nullptr);
-    // Inline images are decoded when drawn, within the page's size there.
-    const float oldMinWidth = fz_graphics_min_line_width(ctx);
-    if (pOptions && (pOptions->m_Flags & RENDER_THINLINE)) fz_set_graphics_min_line_width(ctx, 1.0f);
-    result = RunPlainPage(ctx, doc, index, nullptr, ToFz(user2Device), checkpoint.GetCookie(), &list);
-    fz_set_graphics_min_line_width(ctx, oldMinWidth);
-    if (checkpoint.Stopped()) result = DirectDraw::kStopped;
-  }
-  if (result != DirectDraw::kDrawn && list) {
-    fz_drop_display_list(ctx, list);
-    list = nullptr;
-  }
-  if (result == DirectDraw::kDrawn) NotePageFontsUsed(pDoc, ctx, doc, index);
+  const DirectDraw result = RunPlainPageLocked(pDoc, pPageDict, pageIndex, nullptr, user2Device, pOptions, &list);
   if (list) {
     std::unique_ptr<PlainPageRecording> recording(new PlainPageRecording);
     recording->m_pList = list;

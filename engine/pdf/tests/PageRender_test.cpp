@@ -552,6 +552,14 @@ bool LoadFirstPage(CPDF_Parser* parser, CPDF_Page* page, int w, int h, int rotat
   return true;
 }
 
+// The page drawn at once onto a white w x h bitmap, as the thumbnails of
+// plain pages are.
+bool DrawnAtOnce(CPDF_Page* page, const CFX_Matrix& matrix, int w, int h, const CPDF_RenderOptions& options,
+                 CFX_DIBitmap* bitmap) {
+  return bitmap->CreateFilled(w, h, FXDIB_Rgb, 0xFFFFFFFF) &&
+         CPDF_RenderContext::RenderPlainPage(bitmap, page, 0, matrix, &options) == 1;
+}
+
 bool SameBytes(const CFX_DIBitmap& a, const CFX_DIBitmap& b) {
   for (int y = 0; y < a.GetHeight(); ++y) {
     if (std::memcmp(a.GetScanline(y), b.GetScanline(y), static_cast<size_t>(a.GetWidth()) * 3) != 0) return false;
@@ -582,8 +590,7 @@ TEST(PageRender, APlainPageDrawnAtOnceGivesItsRecordingsPixels) {
     CPDF_RenderOptions options;
     options.m_Flags = c.flags;
     CFX_DIBitmap direct;
-    ASSERT_TRUE(direct.CreateFilled(c.w, c.h, FXDIB_Rgb, 0xFFFFFFFF));
-    ASSERT_EQ(CPDF_RenderContext::RenderPlainPage(&direct, &page, 0, matrix, &options), 1);
+    ASSERT_TRUE(DrawnAtOnce(&page, matrix, c.w, c.h, options, &direct));
     auto recorded = Recorded(&page, matrix, c.w, c.h, &options);
     ASSERT_TRUE(recorded);
     EXPECT_TRUE(SameBytes(direct, *recorded));
@@ -620,8 +627,7 @@ TEST(PageRender, APlainPageRecordedInItsPixelsDrawsWhatItsDirectDrawingDraws) {
     CPDF_RenderOptions options;
     options.m_Flags = c.flags;
     CFX_DIBitmap direct;
-    ASSERT_TRUE(direct.CreateFilled(c.w, c.h, FXDIB_Rgb, 0xFFFFFFFF));
-    ASSERT_EQ(CPDF_RenderContext::RenderPlainPage(&direct, &page, 0, matrix, &options), 1);
+    ASSERT_TRUE(DrawnAtOnce(&page, matrix, c.w, c.h, options, &direct));
     engine::detail::PlainPageRecordingPtr recording;
     ASSERT_EQ(CPDF_RenderContext::RecordPlainPage(&page, 0, c.w, c.h, matrix, &options, &recording), 1);
     ASSERT_TRUE(recording);
