@@ -72,10 +72,15 @@ void CPE_ViewPage::SetVisible(int bVisible) {
   m_bVisible = bVisible ? 1 : 0;
   if (!m_pPage)
     return;
-  if (m_bVisible && !m_bApplied)
+  // The page is held once while this view shows it, whether or not the
+  // visibility pass ran between showing and hiding it.
+  if (m_bVisible && !m_bLocked) {
     m_pPage->LockPage();
-  else if (!m_bVisible && m_bApplied)
+    m_bLocked = 1;
+  } else if (!m_bVisible && m_bLocked) {
     m_pPage->UnlockPage();
+    m_bLocked = 0;
+  }
 }
 
 void CPE_ViewPage::RunPageAction(int nTrigger) {

@@ -91,6 +91,8 @@ class CPE_ViewPage : public IPE_ViewPageSite {
   std::unique_ptr<CPE_PageViewImpl> m_pPageView;
   int m_bVisible = 0;
   int m_bApplied = 0;
+  // Whether this view holds its page (LockPage) while it shows it.
+  int m_bLocked = 0;
   // What the highlight drawing painted so far, to add only the rest and to
   // erase exactly it again.
   QRegion m_Painted;

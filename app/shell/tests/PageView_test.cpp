@@ -523,6 +523,26 @@ TEST_F(PageViewFiles, HighlightsPaintedTwiceDoNotDarkenAndEraseExactly) {
   EXPECT_TRUE(pPage->GetPaintedRegion().isEmpty());
 }
 
+// A page shown and hidden again before the visibility pass ran, or shown
+// twice, is let go once hidden: it does not stay held for good.
+TEST_F(PageViewFiles, APageShownAndHiddenBeforeTheVisibilityPassIsLetGo) {
+  CPE_Preview* pPreview = OpenPdf("many.pdf", MakePdf(40));
+  ASSERT_NE(pPreview, nullptr);
+  pPreview->FinishRendering();
+  CPE_ViewPage* pPage = pPreview->GetViewPage(30);
+  ASSERT_NE(pPage, nullptr);
+  ASSERT_NE(pPage->GetPage(), nullptr);
+  ASSERT_FALSE(pPage->GetPage()->IsLocked());
+  pPage->SetVisible(1);
+  EXPECT_TRUE(pPage->GetPage()->IsLocked());
+  pPage->SetVisible(0);
+  EXPECT_FALSE(pPage->GetPage()->IsLocked());
+  pPage->SetVisible(1);
+  pPage->SetVisible(1);
+  pPage->SetVisible(0);
+  EXPECT_FALSE(pPage->GetPage()->IsLocked());
+}
+
 TEST_F(PageViewFiles, TheCurrentDestinationOfATurnedPageExchangesItsAxes) {
   CPE_Preview* pPreview = OpenPdf("turned.pdf", MakePdf(2, 1));
   ASSERT_NE(pPreview, nullptr);
