@@ -83,9 +83,9 @@ int CBF_InterForm::ImportAnnotsFromFDFFile(const CFX_WideString& path) {
 
 void CBF_InterForm::OnPageAnnotsLoading(int bStart) {
   // The counts taken at the first page's load stay for the form's life (the
-  // writers keep them up to date, a change in the number of fields or
-  // controls takes them again): each later page asks them instead of
-  // walking the whole form again.
+  // writers keep them up to date, controls made later add theirs): each
+  // later page asks them instead of walking the whole form again, and the
+  // first page's writes do not read the whole field tree.
   if (bStart && !m_PageLoadCounts)
     m_PageLoadCounts = std::make_unique<ScopedAppearanceUseCounts>(m_pInterForm.get());
 }

@@ -70,30 +70,35 @@ void CountStreamReferences(CPDF_Object* pEntry, UseCounts& counts, std::set<cons
   }
 }
 
+// Adds the references of one control's "AP".
+void CountControlReferences(CPDF_FormControl* pControl, UseCounts& counts) {
+  CPDF_Dictionary* pWidget = pControl ? pControl->GetWidget() : nullptr;
+  CPDF_Object* pAP = pWidget ? pWidget->GetElement("AP") : nullptr;
+  if (!pAP)
+    return;
+  std::set<const CPDF_Object*> seen;
+  CountStreamReferences(pAP, counts, seen, 0);
+}
+
 // The references of every control's "AP" of the form.
 UseCounts CountFormAppearanceReferences(CPDF_InterForm* pForm) {
   UseCounts counts;
   for (DWORD f = 0; pForm && f < pForm->CountFields(); ++f) {
     CPDF_FormField* pField = pForm->GetField(f);
-    for (int c = 0; pField && c < pField->CountControls(); ++c) {
-      CPDF_FormControl* pControl = pField->GetControl(c);
-      CPDF_Dictionary* pWidget = pControl ? pControl->GetWidget() : nullptr;
-      CPDF_Object* pAP = pWidget ? pWidget->GetElement("AP") : nullptr;
-      if (!pAP)
-        continue;
-      std::set<const CPDF_Object*> seen;
-      CountStreamReferences(pAP, counts, seen, 0);
-    }
+    for (int c = 0; pField && c < pField->CountControls(); ++c)
+      CountControlReferences(pField->GetControl(c), counts);
   }
   return counts;
 }
 
-// The counts of the runs open on this thread, by form.
+// The counts of the runs open on this thread, by form: of the controls the
+// form has made (the first `controls` of them), taken for each control when
+// it is first asked after the control was made.
 struct UseCountRun {
   int depth = 0;
   bool counted = false;
-  DWORD fields = 0;
-  DWORD controls = 0;
+  DWORD reloads = 0;
+  size_t controls = 0;
   UseCounts counts;
 };
 thread_local std::map<const CPDF_InterForm*, UseCountRun> t_UseCountRuns;
@@ -103,15 +108,21 @@ UseCountRun* OpenRun(const CPDF_InterForm* pForm) {
   return it != t_UseCountRuns.end() ? &it->second : nullptr;
 }
 
-// The run's counts, taken now when not yet taken or when fields or
-// controls came or went since.
+// The run's counts, brought up to the controls the form holds now. The
+// field tree is not read for them: a page's widgets bring their fields with
+// every control (on whatever page), so the uses a write on that page can
+// meet through its fields are there; the controls of fields read later add
+// theirs when they come. A reload of the form counts afresh.
 const UseCounts& RunCounts(UseCountRun& run, CPDF_InterForm* pForm) {
-  if (!run.counted || run.fields != pForm->CountFields() || run.controls != pForm->CountControls()) {
-    run.counts = CountFormAppearanceReferences(pForm);
-    run.fields = pForm->CountFields();
-    run.controls = pForm->CountControls();
+  const std::vector<CPDF_FormControl*>& made = pForm->GetMadeControls();
+  if (!run.counted || run.reloads != pForm->GetReloadCount() || run.controls > made.size()) {
+    run.counts.clear();
+    run.controls = 0;
+    run.reloads = pForm->GetReloadCount();
     run.counted = true;
   }
+  for (; run.controls < made.size(); ++run.controls)
+    CountControlReferences(made[run.controls], run.counts);
   return run.counts;
 }
 

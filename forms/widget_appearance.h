@@ -99,17 +99,20 @@ CPDF_Stream* GetWidgetAppearanceStream(CPDF_Dictionary* pWidgetDict, const CFX_B
 // once; false when it has none yet.
 bool IsWidgetStreamShared(IBaseForm* pModule, CPDF_InterForm* pForm, CPDF_Dictionary* pWidgetDict,
                           const CFX_ByteString& mode, const CFX_ByteString& state);
-// The forms module's record of the document first, else every control's
+// The forms module's record of the document first, else the controls'
 // "AP" of the form counted (once per run of writes, see below).
 bool CountAppearanceStreamUses(CPDF_Document* pDoc, IBaseForm* pModule, CPDF_InterForm* pForm, uint32_t objnum);
 
 // A run of appearance writes on one form (a calculation cascade, a refresh
-// of every field): the uses of every appearance object are counted once,
-// at the first question, instead of walking every control's "AP" for each
+// of every field, the form's page loads): the uses of every appearance
+// object are counted once, instead of walking every control's "AP" for each
 // write. Inside a run the writers here keep the counts (a widget given its
-// own copy drops one use of the shared object; a new stream has one use),
-// and a change in the number of the form's fields or controls counts again.
-// Runs nest; outside one every question walks the form.
+// own copy drops one use of the shared object; a new stream has one use).
+// A run counts the controls the form holds, each once, as they come: it
+// does not read the field tree, so the first page of a large form is
+// written without it (that page's fields come with every control of
+// theirs, on any page); a reload of the form counts again. Runs nest;
+// outside one every question walks the whole form.
 class ScopedAppearanceUseCounts {
  public:
   explicit ScopedAppearanceUseCounts(CPDF_InterForm* pForm);

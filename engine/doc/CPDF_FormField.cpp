@@ -552,6 +552,8 @@ CPDF_FormControl* CPDF_FormField::AddControl(CPDF_Dictionary* pWidgetDict) {
       return pControl.get();
   }
   m_Controls.push_back(std::make_unique<CPDF_FormControl>(this, pWidgetDict));
+  if (m_pForm)
+    m_pForm->m_MadeControls.push_back(m_Controls.back().get());
   return m_Controls.back().get();
 }
 

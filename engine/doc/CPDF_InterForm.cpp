@@ -185,6 +185,8 @@ void CPDF_InterForm::ReloadForm() {
   DropNameIndex();
   m_FieldMap.clear();
   m_ControlMap.clear();
+  m_MadeControls.clear();
+  ++m_ReloadCount;
   m_Fields.clear();
   m_MergedFields.clear();
   LoadFields();

@@ -71,6 +71,14 @@ class CPDF_InterForm {
   // dictionary read again leads to the same field and control.
   void ReleaseDicts(const std::vector<DWORD>& objnums);
   DWORD CountControls() const;
+  // Every control made so far, in the order made (every control of the
+  // form once the tree is read), without reading any more of the tree; and
+  // how often the form was read again (ReloadForm makes its controls anew).
+  // Controls are never taken away but by a reload, so a caller that has
+  // seen the first n of them and the same reload count has only the rest
+  // to look at.
+  const std::vector<CPDF_FormControl*>& GetMadeControls() const { return m_MadeControls; }
+  DWORD GetReloadCount() const { return m_ReloadCount; }
   // Makes pWidgetDict a control of the field of pFieldDict (a new terminal
   // field when the form has none for it) and returns the control; an
   // existing control of the widget is returned as it is.
@@ -149,6 +157,7 @@ class CPDF_InterForm {
   void ReloadForm();
 
  private:
+  friend class CPDF_FormField;
   void LoadFields();
   void LoadField(CPDF_Dictionary* pDict, int depth);
   CPDF_FormField* AddTerminalField(CPDF_Dictionary* pFieldDict);
@@ -180,6 +189,8 @@ class CPDF_InterForm {
   std::map<DictKey, CPDF_FormField*> m_FieldMap;      // field and widget dictionaries
   std::map<DictKey, CPDF_FormControl*> m_ControlMap;  // widget dictionaries
   std::map<const CPDF_Dictionary*, int> m_Visited;
+  std::vector<CPDF_FormControl*> m_MadeControls;  // observed; owned by the fields
+  DWORD m_ReloadCount = 0;
   // Full names and tree positions, sorted by name: built on the first
   // lookup by name, extended as fields are added, dropped by renames and
   // reloads (full names are read from the field tree, so outside changes
