@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -529,6 +530,10 @@ TEST(InterForm, PageFieldsComeFirstAndTheTreeIsReadWhenNeeded) {
   EXPECT_EQ(pGroup->GetControl(1)->GetWidget(), Obj(opened, 9));
   EXPECT_EQ(form.GetFieldByDict(Obj(opened, 7)), pGroup);
   EXPECT_FALSE(form.IsFieldTreeLoaded());
+  // The controls made so far, the radio's on the other page among them.
+  const std::vector<CPDF_FormControl*> early = form.GetMadeControls();
+  EXPECT_EQ(early.size(), 4u);
+  EXPECT_EQ(std::count(early.begin(), early.end(), pGroup->GetControl(1)), 1);
 
   // The field list reads the tree: tree order, the same objects, and the
   // second "dup" joins the first, as a whole read makes it.
@@ -546,6 +551,15 @@ TEST(InterForm, PageFieldsComeFirstAndTheTreeIsReadWhenNeeded) {
   EXPECT_EQ(form.GetFieldByDict(Obj(opened, 10)), form.GetField(0));
   EXPECT_EQ(form.CountControls(), 6u);
   EXPECT_EQ(form.GetFieldInCalculationOrder(0), form.GetField(3));
+  // The tree's other controls follow those made before; a reload makes
+  // every control anew.
+  ASSERT_EQ(form.GetMadeControls().size(), 6u);
+  EXPECT_TRUE(std::equal(early.begin(), early.end(), form.GetMadeControls().begin()));
+  EXPECT_EQ(form.GetReloadCount(), 0u);
+  form.ReloadForm();
+  EXPECT_EQ(form.GetReloadCount(), 1u);
+  EXPECT_EQ(form.GetMadeControls().size(), 6u);
+  EXPECT_EQ(form.GetMadeControls().front(), form.GetField(0)->GetControl(0));
 }
 
 TEST(InterForm, ValueChangesAndLookupsOfPageFieldsActOnTheWholeForm) {
