@@ -32,6 +32,7 @@
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_StreamAcc.h"
 #include "forms/CBF_InterForm.h"
+#include "forms/CBF_Module.h"
 #include "forms/tests/forms_test_support.h"
 #include "forms/widget_appearance.h"
 #include "testing/pdf_bytes.h"
@@ -180,6 +181,10 @@ TEST_F(FormFirstPage, FieldListCalculationOrderAndSaveAreThoseOfTheTreeReadFirst
   ASSERT_TRUE(EngineForm()->IsFieldTreeLoaded());
   const std::string eager = FileBytes(Save(pDoc_, "eager-saved.pdf"));
   const std::vector<std::string> fields = FieldList();
+  // The program's save first writes every widget not written yet.
+  Module()->OnDocWillSave(pDoc_);
+  const std::string eagerAll = FileBytes(Save(pDoc_, "eager-all.pdf"));
+  EXPECT_NE(eagerAll, eager);
   EXPECT_EQ(fields, std::vector<std::string>({"name = Ann x2", "pick = Off x2", "group.note = n x1",
                                               "group.sum = 0 x1", "first = Off x1", "calc group.sum",
                                               "calc name"}));
@@ -191,6 +196,8 @@ TEST_F(FormFirstPage, FieldListCalculationOrderAndSaveAreThoseOfTheTreeReadFirst
   EXPECT_EQ(FieldList(), fields);
   EXPECT_TRUE(EngineForm()->IsFieldTreeLoaded());
   EXPECT_EQ(FileBytes(Save(pDoc_, "lazy-read.pdf")), eager);
+  Module()->OnDocWillSave(pDoc_);
+  EXPECT_EQ(FileBytes(Save(pDoc_, "lazy-all.pdf")), eagerAll);
 }
 
 // A value set on page 1 reaches the widgets of page 3, shown or not.
@@ -232,6 +239,39 @@ TEST_F(FormFirstPage, ValuesSetOnTheFirstPageReachTheThirdLoadedOrNot) {
         {"name", "Zed"}, {"pick", "/b"}, {"first", "/Off"}, {"group.note", "n"},
         {"group.sum", "0"}, {"name", "Zed"}, {"pick", "/b"}};
     EXPECT_EQ(values, expected);
+  }
+}
+
+// Two check boxes of different sizes, on pages 1 and 3, share their
+// streams: the first page is written without the other field's page, and
+// by the save each box has streams of its own size.
+TEST_F(FormFirstPage, TwoFieldsSharingStreamsAcrossPagesEachHaveTheirOwnBySave) {
+  const std::string widget = "/Type /Annot /Subtype /Widget /FT /Btn /V /Yes /AS /Yes ";
+  const std::string bytes = fvtest::MakePdfBytes({
+      "<< /Type /Catalog /Pages 2 0 R /AcroForm 4 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R 9 0 R 10 0 R] /Count 3 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [6 0 R] >>",
+      "<< /Fields [6 0 R 11 0 R] /NeedAppearances true /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 5 0 R >> >> >>",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+      "<< " + widget + "/P 3 0 R /T (small) /Rect [100 700 112 712] /AP << /N << /Yes 7 0 R /Off 8 0 R >> >> >>",
+      Appearance("q 0 g 3 3 6 6 re f Q"),
+      Appearance("q Q"),
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [11 0 R] >>",
+      "<< " + widget + "/P 10 0 R /T (large) /Rect [100 600 140 640] /AP << /N << /Yes 7 0 R /Off 8 0 R >> >> >>",
+  });
+  pDoc_ = dynamic_cast<CPE_DocumentImpl*>(Open("two.pdf", bytes));
+  ASSERT_NE(pDoc_, nullptr);
+  ASSERT_FALSE(pDoc_->GetPageImpl(2)->IsParsed());
+  Module()->OnDocWillSave(pDoc_);
+  for (const char* state : {"Yes", "Off"}) {
+    SCOPED_TRACE(state);
+    CPDF_Stream* pSmall = GetWidgetAppearanceStream(Object(6), "N", state);
+    CPDF_Stream* pLarge = GetWidgetAppearanceStream(Object(11), "N", state);
+    ASSERT_TRUE(pSmall && pLarge);
+    EXPECT_NE(pSmall->GetObjNum(), pLarge->GetObjNum());
+    EXPECT_EQ(pSmall->GetDict()->GetRect("BBox").Width(), 12.0f);
+    EXPECT_EQ(pLarge->GetDict()->GetRect("BBox").Width(), 40.0f);
   }
 }
 
