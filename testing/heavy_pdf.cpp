@@ -332,6 +332,23 @@ std::string SpacePaddedPagePdf(uint64_t megabytes, const std::string& text) {
   return OnePagePdf(Stream("/Filter /FlateDecode", DeflatedSpacesThen(megabytes, TextLine(text))), "", {});
 }
 
+std::string SpacePaddedPagesPdf(int pages, uint64_t megabytes, const std::string& text) {
+  // 1 catalog, 2 page tree, 3 font, then each page and its content.
+  std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", "",
+                                     "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+  std::string kids;
+  for (int i = 0; i < pages; ++i) {
+    const int page = 4 + 2 * i;
+    kids += std::to_string(page) + " 0 R ";
+    bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(page + 1) +
+                     " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
+    bodies.push_back(Stream("/Filter /FlateDecode",
+                            DeflatedSpacesThen(megabytes, TextLine(text + " " + std::to_string(i + 1)))));
+  }
+  bodies[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>";
+  return MakePdfBytes(bodies);
+}
+
 std::string Jbig2ImagesPagePdf(int count, uint32_t pixels, const std::string& text) {
   std::string content;
   std::string names;

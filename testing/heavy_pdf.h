@@ -17,6 +17,10 @@ std::string DeflatedSpacesThen(uint64_t megabytes, const std::string& tail);
 // a line of Helvetica text at 72 700: `text`.
 std::string SpacePaddedPagePdf(uint64_t megabytes, const std::string& text);
 
+// `pages` such pages, each with its own content stream, the text followed
+// by the page's number.
+std::string SpacePaddedPagesPdf(int pages, uint64_t megabytes, const std::string& text);
+
 // A one-page PDF showing `count` JBIG2 images of `pixels` x `pixels` pixels
 // (each about 1 inch square on the page), then a line of text: `text`.
 std::string Jbig2ImagesPagePdf(int count, uint32_t pixels, const std::string& text);

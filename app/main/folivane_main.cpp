@@ -13,6 +13,7 @@
 #include "app/dialogs/shell/CPDF_DlgPassword.h"
 #include "app/main/program_modules.h"
 #include "app/shell/CPE_App.h"
+#include "engine/pdf/fx_background_work.h"
 #include "app/ui/skin/CFXMessageBox.h"
 #include "app/ui/ui_setup.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
@@ -149,6 +150,9 @@ int main(int argc, char** argv) {
     if (code == 0)
       code = exitCode;
   }
+  // The documents are closed: the engine's workers end before static
+  // destruction takes away what they draw with.
+  FX_StopBackgroundWork();
   ReleaseCertDecryptModule();
   platform::SetModalService(nullptr);
   return code;

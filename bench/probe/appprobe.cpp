@@ -26,6 +26,7 @@
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocSource.h"
 #include "app/core/CPE_DocumentImpl.h"
+#include "engine/pdf/fx_background_work.h"
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
 #include "engine/pdf/CPDF_Creator.h"
@@ -228,5 +229,6 @@ int main(int argc, char** argv) {
     Usage();
   SetHostApp(nullptr);
   pApp.reset();
+  FX_StopBackgroundWork();
   return result;
 }

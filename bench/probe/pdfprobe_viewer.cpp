@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "bench/probe/probe_viewer.h"
+#include "engine/pdf/fx_background_work.h"
 
-int main(int argc, char** argv) {
-  const std::string name = argc > 1 ? argv[1] : "";
-  const std::vector<std::string> args(argv + (argc > 1 ? 2 : 1), argv + argc);
+namespace {
+int RunProbe(const std::string& name, const std::vector<std::string>& args) {
   if (name == "viewer-page") return probe::ViewerPage(args);
   if (name == "viewer-thumbs") return probe::ViewerThumbs(args);
   if (name == "viewer-thumbs-pool") return probe::ViewerThumbsPool(args);
@@ -27,4 +27,13 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "pdfprobe-viewer: usage: pdfprobe-viewer viewer-page|viewer-thumbs|viewer-thumbs-pool|"
                        "viewer-scroll FILE ...\n");
   return 1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string name = argc > 1 ? argv[1] : "";
+  const std::vector<std::string> args(argv + (argc > 1 ? 2 : 1), argv + argc);
+  const int code = RunProbe(name, args);
+  FX_StopBackgroundWork();
+  return code;
 }

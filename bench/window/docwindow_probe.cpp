@@ -53,6 +53,7 @@
 #include "app/shell/CPE_View.h"
 #include "app/ui/ui_setup.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
+#include "engine/pdf/fx_background_work.h"
 #include "engine/pdf/fx_engine_memory.h"
 #include "platform/ui/ScriptedModalService.h"
 #include "platform/ui/qt_string.h"
@@ -241,6 +242,7 @@ int main(int argc, char** argv) {
     }
     app.ExitInstance();
   }
+  FX_StopBackgroundWork();
   platform::SetModalService(nullptr);
   return code;
 }

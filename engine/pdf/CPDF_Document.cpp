@@ -12,6 +12,7 @@
 #include "engine/pdf/fx_decode_limits.h"
 #include "engine/pdf/fx_mupdf_checkpoint.h"
 #include "engine/pdf/fx_mupdf_document.h"
+#include "engine/pdf/fx_render_workers.h"
 #include "engine/pdf/pdf_object_text.h"
 
 #include <memory>
@@ -51,6 +52,9 @@ pdf_document* BackendOf(CPDF_Document* pDoc) {
 CPDF_Document::CPDF_Document() = default;
 
 CPDF_Document::~CPDF_Document() {
+  // Render jobs reading the document stop (those waiting end at once) and
+  // are waited for before anything of it goes.
+  engine::detail::CancelRenderJobs(this);
   // Fonts first: they point into the document's objects. A document made
   // later at the same address must not find them in the font cache.
   CPDF_Font::ReleaseDocumentFonts(this);

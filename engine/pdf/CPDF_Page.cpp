@@ -200,6 +200,14 @@ void ResumeRecording(const PageRecordingRef& ref) {
   if (ref.slot) ref.slot->resume.fetch_add(1, std::memory_order_acq_rel);
 }
 
+void StopRecording(const PageRecordingRef& ref) {
+  if (!ref.slot) return;
+  PageRecordingSlot& slot = *ref.slot;
+  std::lock_guard<std::mutex> lock(slot.mutex);
+  if (slot.generation == ref.generation && slot.state == PageRecordingSlot::kRecording && slot.abort)
+    slot.abort->store(true, std::memory_order_release);
+}
+
 }  // namespace engine::detail
 
 std::shared_ptr<engine::detail::RecordedContent> CPDF_Page::GetRecordedContent(BOOL bPrinting,

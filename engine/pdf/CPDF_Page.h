@@ -46,6 +46,10 @@ struct PageRecordingRef {
 std::shared_ptr<RecordedContent> ObtainRecording(const PageRecordingRef& ref, const std::atomic<bool>* pAbort,
                                                  size_t heapLimit, bool* pStale);
 void ResumeRecording(const PageRecordingRef& ref);
+// Stops the recording of the page being made now, if any (by whichever
+// thread): it ends as one stopped, and the next request records again. For
+// workers stopped because the document closes or the process exits.
+void StopRecording(const PageRecordingRef& ref);
 }
 
 class CPDF_Page : public CPDF_PageObjectHolder {

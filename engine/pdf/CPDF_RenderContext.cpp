@@ -74,11 +74,19 @@ struct BackgroundDraw {
   // A page's recordings were cleared meanwhile: drawn again from scratch.
   bool stale = false;
 
+  // From any thread: the drawing ends soon (at once when not begun).
+  void Stop() {
+    abort.store(true, std::memory_order_release);
+    // MuPDF reads this between drawing operations.
+    cookie.abort = 1;
+    for (const Item& item : items) StopRecording(item.page);
+  }
+
   void Run() {
     bool ok = true;
     bool isStale = false;
     BOOL errors = FALSE;
-    {
+    if (!abort.load(std::memory_order_acquire)) {
       ScopedHeapLimit limit(heapLimit);
       CFX_FxgeDevice device;
       if (fill) bitmap->Fill(fillColor);
@@ -281,7 +289,7 @@ void CPDF_RenderContext::StartBackgroundDraw(CFX_RenderDevice* pDevice, const CP
     draw->items.push_back(std::move(item));
   }
   pState->background = draw;
-  engine::detail::SubmitRenderJob([draw] { draw->Run(); });
+  engine::detail::SubmitRenderJob([draw] { draw->Run(); }, m_pDocument, [draw] { draw->Stop(); });
 }
 
 BOOL CPDF_RenderContext::DoBackgroundStep(CFX_RenderDevice* pDevice, const CPDF_RenderOptions* pOptions,

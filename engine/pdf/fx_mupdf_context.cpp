@@ -254,24 +254,39 @@ class HeapGiver {
     t_unnoted = 0;
     if (freed < kFreedBytes || m_Asked.exchange(true, std::memory_order_acq_rel)) return;
     std::lock_guard<std::mutex> lock(m_Mutex);
-    if (!m_bStarted) {
-      m_bStarted = true;
-      std::thread([this] { Run(); }).detach();
+    if (m_bStopping) return;
+    if (!m_Thread.joinable()) m_Thread = std::thread([this] { Run(); });
+    m_Wake.notify_one();
+  }
+
+  // Ends the thread (a later NoteFreed starts it again).
+  void Stop() {
+    std::thread thread;
+    {
+      std::lock_guard<std::mutex> lock(m_Mutex);
+      if (!m_Thread.joinable()) return;
+      m_bStopping = true;
+      thread = std::move(m_Thread);
     }
     m_Wake.notify_one();
+    thread.join();
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_bStopping = false;
+    m_Asked.store(false, std::memory_order_release);
   }
 
  private:
   void Run() {
     std::unique_lock<std::mutex> lock(m_Mutex);
     for (;;) {
-      m_Wake.wait(lock, [this] { return m_Asked.load(std::memory_order_acquire); });
+      m_Wake.wait(lock, [this] { return m_bStopping || m_Asked.load(std::memory_order_acquire); });
+      if (m_bStopping) return;
       lock.unlock();
       m_Freed.store(0, std::memory_order_relaxed);
       malloc_trim(0);
-      std::this_thread::sleep_for(kInterval);
-      m_Asked.store(false, std::memory_order_release);
       lock.lock();
+      if (m_Wake.wait_for(lock, kInterval, [this] { return m_bStopping; })) return;
+      m_Asked.store(false, std::memory_order_release);
     }
   }
 
@@ -279,10 +294,12 @@ class HeapGiver {
   std::atomic<bool> m_Asked{false};
   std::mutex m_Mutex;
   std::condition_variable m_Wake;
-  bool m_bStarted = false;
+  std::thread m_Thread;
+  bool m_bStopping = false;
 };
 
-// Never destroyed: its thread runs until the process ends.
+// Never destroyed: the backend frees memory until the process ends. Its
+// thread is ended by StopHeapGiver.
 HeapGiver& TheHeapGiver() {
   static HeapGiver* giver = new HeapGiver;
   return *giver;
@@ -322,16 +339,25 @@ fz_context* BaseContext() {
   return base;
 }
 
+// Set once the thread's context was dropped at its exit.
+thread_local bool t_contextDropped = false;
+
 struct ThreadContext {
   fz_context* ctx = nullptr;
   ~ThreadContext() {
     if (ctx) fz_drop_context(ctx);
+    ctx = nullptr;
+    t_contextDropped = true;
   }
 };
 
 }  // namespace
 
 fz_context* GetMuPDFContext() {
+  // What the thread frees after its own context went (the main thread's
+  // goes before static destruction, which may still free documents) goes
+  // through the base context: no other thread draws by then.
+  if (t_contextDropped) return BaseContext();
   thread_local ThreadContext holder;
   if (!holder.ctx) {
     fz_context* base = BaseContext();
@@ -376,6 +402,8 @@ bool ScopedDecodeBudget::Charge(size_t size) {
   }
   return fits;
 }
+
+void StopHeapGiver() { TheHeapGiver().Stop(); }
 
 void TrimImageCache(size_t limit) {
   fz_context* ctx = GetMuPDFContext();

@@ -19,6 +19,10 @@ fz_context* GetMuPDFContext();
 // The last error or warning text MuPDF reported on this thread.
 std::string GetLastMuPDFMessage();
 
+// Ends the thread that gives freed heap back to the system (see
+// FX_StopBackgroundWork); the next large free starts it again.
+void StopHeapGiver();
+
 // Bytes MuPDF holds on the heap now (documents, recordings, fonts and its
 // store of decoded images), counted by the engine's allocator.
 size_t GetMuPDFHeapBytes();

@@ -5,10 +5,16 @@
 #include <cstdlib>
 #include <ctime>
 
+// The engine's background threads end before static destruction takes away
+// what they draw with. Weak: tests that do not load the engine have none.
+void FX_StopBackgroundWork() __attribute__((weak));
+
 int main(int argc, char** argv) {
   setenv("TZ", "UTC", 0);
   tzset();
   std::setlocale(LC_ALL, "C");
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  if (FX_StopBackgroundWork) FX_StopBackgroundWork();
+  return result;
 }

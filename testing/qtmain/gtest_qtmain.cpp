@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <ctime>
 
+// The engine's background threads end before static destruction takes away
+// what they draw with. Weak: tests that do not load the engine have none.
+void FX_StopBackgroundWork() __attribute__((weak));
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("QT_FONT_DPI", "96", 0);
@@ -17,5 +21,7 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  if (FX_StopBackgroundWork) FX_StopBackgroundWork();
+  return result;
 }

@@ -137,8 +137,10 @@ TEST_F(ThumbRenderPoolTest, WorkersDrawRequestedPagesIntoTheCacheWithinItsBudget
   }
   ASSERT_GT(packedThumb, 0u);
   EXPECT_LT(packedThumb, oneThumb / 4);
-  CPDE_ThumbRenderPool pool(provider->GetPDFDocument(), 3 * packedThumb, 3);
+  // Before the pool: a worker may still be calling back while the pool
+  // stops at the end.
   std::atomic<int> ready{0};
+  CPDE_ThumbRenderPool pool(provider->GetPDFDocument(), 3 * packedThumb, 3);
   pool.SetReadyCallback([&ready] { ++ready; });
 
   for (int i = 0; i < 6; ++i)

@@ -11,6 +11,8 @@
 
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
+#include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
@@ -50,4 +52,35 @@ TEST_F(HeavyPage, TheWindowPaintsAndCtrlQQuitsWhileThePageIsDrawn) {
   // All of it long before the page could have been read whole (that takes
   // several seconds).
   EXPECT_LT(std::chrono::steady_clock::now() - opening, std::chrono::seconds(3));
+}
+
+TEST_F(HeavyPage, ClosingTheDocumentWhileItsPagesAreDrawnStopsTheirDrawingAtOnce) {
+  Start();
+  // Each page several seconds to read whole: more drawings asked for than
+  // the workers do at once.
+  const std::string path = WriteFile("heavy.pdf", fvtest::SpacePaddedPagesPdf(5, 2000, "Heavy page"));
+  Frame()->show();
+  CPE_Document* pDoc = app_->OpenDocumentFile(W(path));
+  ASSERT_NE(pDoc, nullptr);
+  CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
+  ASSERT_NE(pPreview, nullptr);
+  ASSERT_TRUE(WaitFor([pPreview] { return pPreview->IsRendering(); }));
+  for (int i = 0; i < 4; ++i) {
+    pPreview->PageDown();
+    fvtest::RunEvents(20);
+  }
+  EXPECT_TRUE(pPreview->IsRendering());
+  const auto closing = std::chrono::steady_clock::now();
+  pDoc->OnCloseDocument();
+  // Long before one page could have been read whole.
+  EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(2));
+  EXPECT_TRUE(Template()->GetDocuments().empty());
+  // Nothing of the closed document holds the workers: the next one is
+  // drawn.
+  ASSERT_NE(app_->OpenDocumentFile(W(CopySample("a.pdf"))), nullptr);
+  CPE_Preview* pNext = Frame()->GetActiveView()->GetPreview();
+  ASSERT_NE(pNext, nullptr);
+  const auto drawing = std::chrono::steady_clock::now();
+  pNext->FinishRendering();
+  EXPECT_LT(std::chrono::steady_clock::now() - drawing, std::chrono::seconds(2));
 }
