@@ -759,8 +759,10 @@ void CPDE_ViewerImpl::FinishFrame() {
   m_nSavedX = m_nSavedY = 0;
   const bool first = !m_bFrameFinished;
   m_bFrameFinished = true;
-  if (m_bBackgroundFrame)
-    PrefetchNeighbours(first);
+  // A frame asked for at once has the pages ahead drawn too: the next
+  // frames of a scroll then find them drawn, or under way on the workers,
+  // instead of drawing each one here while the caller waits.
+  PrefetchNeighbours(first && m_bBackgroundFrame);
   if (m_pHandler)
     m_pHandler->OnRenderFinished();
 }
@@ -915,7 +917,7 @@ PageBitmapKey CPDE_ViewerImpl::PageKeyFor(const CPDE_ToRenderPageImpl* pSlot, CP
 }
 
 bool CPDE_ViewerImpl::StartPageJob(CPDE_ToRenderPageImpl* pSlot, CPDF_Page* pPage, const PageBitmapKey& key,
-                                   IFX_Pause* pPause) {
+                                   IFX_Pause* pPause, bool bBackground) {
   MarkActive(pSlot);
   pSlot->m_pPageJob.reset();
   auto pJob = std::make_unique<CPDE_ToRenderPageImpl::PageJob>();
@@ -938,17 +940,17 @@ bool CPDE_ViewerImpl::StartPageJob(CPDE_ToRenderPageImpl* pSlot, CPDF_Page* pPag
   pJob->context->AppendObjectList(pPage, &matrix);
   pJob->renderer =
       std::make_unique<CPDF_ProgressiveRenderer>(pJob->context.get(), pJob->device.get(), m_pOptions.get());
-  // A progressive frame has the page recorded and drawn by the engine's
-  // workers: a page that takes long to read or draw holds up neither the
-  // owner's window nor the other pages. A frame asked for at once is drawn
-  // here, whole.
-  pJob->renderer->SetBackground(m_bBackgroundFrame ? TRUE : FALSE);
+  // A progressive frame, and the pages ahead, have the page recorded and
+  // drawn by the engine's workers: a page that takes long to read or draw
+  // holds up neither the owner's window nor the other pages. A page a frame
+  // asked for at once needs is drawn here, whole.
+  pJob->renderer->SetBackground(bBackground ? TRUE : FALSE);
   // The page's bitmap is the job's alone: drawn into directly, and filled
   // with the page's colour by the worker that draws it.
   pJob->renderer->SetSharedTarget(pJob->bitmap);
   if (!key.grid)
     pJob->renderer->SetSharedTargetFill(key.background);
-  pJob->renderer->Start(m_bBackgroundFrame ? pPause : nullptr);
+  pJob->renderer->Start(bBackground ? pPause : nullptr);
   pSlot->m_pPageJob = std::move(pJob);
   return true;
 }
@@ -1047,7 +1049,7 @@ void CPDE_ViewerImpl::PrefetchNeighbours(bool bInViewToo) {
     if (m_PageCache.GetBytesWithin(first, last) + static_cast<size_t>(key.width) * key.height * 4 >
         m_PageCache.GetBudget())
       continue;
-    StartPageJob(pSlot, pPage, key, &noWait);
+    StartPageJob(pSlot, pPage, key, &noWait, true);
   }
   RecordAhead();
 }
@@ -1153,15 +1155,17 @@ bool CPDE_ViewerImpl::StartTile(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageI
   if (whole) {
     pTile->fromPage = true;
     if ((!pSlot->m_pPageJob || !(pSlot->m_pPageJob->key == key)) &&
-        !StartPageJob(pSlot, pPage, key, &pSlot->m_Pause)) {
+        !StartPageJob(pSlot, pPage, key, &pSlot->m_Pause, m_bBackgroundFrame)) {
       pTile->done = true;
       pTile->failed = true;
     }
-    // The page's background until its content arrives; a page drawn whole
-    // at once (a frame asked for at once) is copied over the tile next, so
-    // filling it first would only be overwritten.
+    // The page's background until its content arrives. A frame asked for
+    // at once shows no tile before the page is copied over it (or, should
+    // the page not be kept, the background is filled then), so filling it
+    // first would only be overwritten.
     const CPDE_ToRenderPageImpl::PageJob* pJob = pSlot->m_pPageJob.get();
-    if (pTile->done || !pJob || pJob->renderer->GetStatus() == CPDF_ProgressiveRenderer::ToBeContinued)
+    if (pTile->done || !pJob ||
+        (m_bBackgroundFrame && pJob->renderer->GetStatus() == CPDF_ProgressiveRenderer::ToBeContinued))
       FillTileBackground(pSlot, pTile);
     return true;
   }

@@ -175,7 +175,10 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   // from it.
   bool CachesWholePage(const CPDE_ToRenderPageImpl* pSlot) const;
   PageBitmapKey PageKeyFor(const CPDE_ToRenderPageImpl* pSlot, CPDF_Page* pPage) const;
-  bool StartPageJob(CPDE_ToRenderPageImpl* pSlot, CPDF_Page* pPage, const PageBitmapKey& key, IFX_Pause* pPause);
+  // bBackground: drawn on the engine's workers (the pages ahead, and those
+  // of a progressive frame); otherwise here, whole, in Start.
+  bool StartPageJob(CPDE_ToRenderPageImpl* pSlot, CPDF_Page* pPage, const PageBitmapKey& key, IFX_Pause* pPause,
+                    bool bBackground);
   // Goes on with the page's job; TRUE once it is over and its page cached.
   bool ContinuePageJob(CPDE_ToRenderPageImpl* pSlot, IFX_Pause* pPause);
   void CopyTileFromPage(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageImpl::Tile* pTile, const CFX_DIBitmap& page,
