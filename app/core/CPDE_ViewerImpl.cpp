@@ -998,6 +998,9 @@ void CPDE_ViewerImpl::CopyTileFromPage(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRend
     const FX_RECT& rect = pSlot->m_Rect;
     pPage->GetDisplayMatrix(matrix, rect.left - tile.left, rect.top - tile.top, rect.Width(), rect.Height(),
                             m_Settings.rotation);
+    // Drawn here: the page drawn ahead goes first (see PrefetchNeighbours).
+    if (!m_bBackgroundFrame)
+      FinishPageJobsBesides(nullptr);
     CPDF_RenderContext annots(pPage);
     annots.AppendAnnotList(pSlot->m_pAnnots.get(), pPage, &matrix, FALSE, kAnnotFlags);
     annots.Render(pTile->device.get(), m_pOptions.get());
@@ -1026,6 +1029,21 @@ void CPDE_ViewerImpl::PrefetchNeighbours(bool bInViewToo) {
   // otherwise fill the budget with bitmaps no frame copies from again
   // (about 15 MB in a window of 1000 by 800 pixels).
   m_PageCache.DropOutside(first, last);
+  // After a frame asked for at once the pages ahead are drawn one after the
+  // other, in the order the view comes to them, as the frames would draw
+  // them, and nothing else is drawn meanwhile: the backend's drawing of
+  // some text (bitmap glyphs of Type 3 fonts) comes out a little different,
+  // from run to run, when two drawings go on at the same time, and the
+  // caller gets the frames it would get drawing each page itself. The next
+  // page starts once the one before is through.
+  const bool oneAtATime = !m_bBackgroundFrame;
+  if (oneAtATime) {
+    CollectPageJobs();
+    if (HasPageJobUnderWay()) {
+      RecordAhead();
+      return;
+    }
+  }
   // The nearest first: the next pages the way the view goes, then the one
   // behind.
   std::vector<int> order;
@@ -1049,9 +1067,30 @@ void CPDE_ViewerImpl::PrefetchNeighbours(bool bInViewToo) {
     if (m_PageCache.GetBytesWithin(first, last) + static_cast<size_t>(key.width) * key.height * 4 >
         m_PageCache.GetBudget())
       continue;
-    StartPageJob(pSlot, pPage, key, &noWait, true);
+    if (StartPageJob(pSlot, pPage, key, &noWait, true) && oneAtATime)
+      break;
   }
   RecordAhead();
+}
+
+bool CPDE_ViewerImpl::HasPageJobUnderWay() const {
+  for (int i : m_ActivePages) {
+    const CPDE_ToRenderPageImpl* pSlot =
+        i < static_cast<int>(m_Pages.size()) ? m_Pages[static_cast<size_t>(i)].get() : nullptr;
+    if (pSlot && pSlot->m_pPageJob)
+      return true;
+  }
+  return false;
+}
+
+void CPDE_ViewerImpl::FinishPageJobsBesides(CPDE_ToRenderPageImpl* pOther) {
+  for (size_t k = 0; k < m_ActivePages.size(); ++k) {
+    const int i = m_ActivePages[k];
+    CPDE_ToRenderPageImpl* pSlot =
+        i < static_cast<int>(m_Pages.size()) ? m_Pages[static_cast<size_t>(i)].get() : nullptr;
+    if (pSlot && pSlot != pOther && pSlot->m_pPageJob)
+      ContinuePageJob(pSlot, nullptr);
+  }
 }
 
 void CPDE_ViewerImpl::RecordWindow(int* pFirst, int* pLast) const {
@@ -1154,8 +1193,12 @@ bool CPDE_ViewerImpl::StartTile(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageI
   }
   if (whole) {
     pTile->fromPage = true;
-    if ((!pSlot->m_pPageJob || !(pSlot->m_pPageJob->key == key)) &&
-        !StartPageJob(pSlot, pPage, key, &pSlot->m_Pause, m_bBackgroundFrame)) {
+    const bool start = !pSlot->m_pPageJob || !(pSlot->m_pPageJob->key == key);
+    // A page drawn here for a frame asked for at once waits for the page
+    // drawn ahead (see PrefetchNeighbours): one page is drawn at a time.
+    if (start && !m_bBackgroundFrame)
+      FinishPageJobsBesides(pSlot);
+    if (start && !StartPageJob(pSlot, pPage, key, &pSlot->m_Pause, m_bBackgroundFrame)) {
       pTile->done = true;
       pTile->failed = true;
     }
@@ -1173,6 +1216,10 @@ bool CPDE_ViewerImpl::StartTile(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageI
   FillTileBackground(pSlot, pTile);
   if (!pPage)
     return false;
+  // A tile of a frame asked for at once is drawn here: the page drawn ahead
+  // goes first (see PrefetchNeighbours).
+  if (!m_bBackgroundFrame)
+    FinishPageJobsBesides(nullptr);
   const FX_RECT& page = pSlot->m_Rect;
   CFX_Matrix matrix;
   pPage->GetDisplayMatrix(matrix, page.left - tile.left, page.top - tile.top, page.Width(), page.Height(),

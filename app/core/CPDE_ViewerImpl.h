@@ -197,6 +197,11 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   void RecordAhead();
   void StopRecordingAhead();
   void CollectPageJobs();
+  // Whether a page is being drawn whole (after CollectPageJobs: still
+  // drawing), and the wait for the pages being drawn but pOther's (all with
+  // null).
+  bool HasPageJobUnderWay() const;
+  void FinishPageJobsBesides(CPDE_ToRenderPageImpl* pOther);
   void FillGrid(CFX_DIBitmap* pBitmap, int dx, int dy);
   void FillTileBackground(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageImpl::Tile* pTile);
   void FinishFrame();

@@ -512,10 +512,10 @@ TEST_F(ViewerRenderTest, PagingKeepsOnlyThePagesAroundTheViewWhole) {
 }
 
 // Frames asked for at once, one after the other down the document, have
-// the pages ahead drawn on the workers while the caller goes on, as frames
-// drawn in the background have; each frame then shows what a frame drawn
-// from scratch at that place shows (each page has its own colour and band,
-// so a page kept for the wrong place would show).
+// the pages ahead drawn on the workers while the caller goes on, one page
+// at a time in the order the view comes to them; each frame then shows
+// what a frame drawn from scratch at that place shows (each page has its
+// own colour and band, so a page kept for the wrong place would show).
 TEST_F(ViewerRenderTest, FramesAskedForAtOnceHaveThePagesAheadDrawnOnTheWorkers) {
   std::vector<PageSpec> pages(10);
   for (size_t i = 0; i < pages.size(); ++i) {
@@ -532,11 +532,11 @@ TEST_F(ViewerRenderTest, FramesAskedForAtOnceHaveThePagesAheadDrawnOnTheWorkers)
       last = i;
   }
   ASSERT_GE(last, 0);
-  for (int k = 1; k <= CPDE_ViewerImpl::kPagesAhead; ++k) {
-    auto* pSlot = static_cast<CPDE_ToRenderPageImpl*>(viewer->GetPage(last + k));
-    ASSERT_NE(pSlot->m_pPageJob, nullptr) << last + k;
-    EXPECT_TRUE(pSlot->m_pPageJob->renderer->IsBackground()) << last + k;
-  }
+  auto* pNext = static_cast<CPDE_ToRenderPageImpl*>(viewer->GetPage(last + 1));
+  ASSERT_NE(pNext->m_pPageJob, nullptr);
+  EXPECT_TRUE(pNext->m_pPageJob->renderer->IsBackground());
+  for (int k = 2; k <= CPDE_ViewerImpl::kPagesAhead; ++k)
+    EXPECT_EQ(static_cast<CPDE_ToRenderPageImpl*>(viewer->GetPage(last + k))->m_pPageJob, nullptr) << last + k;
   IPDE_ViewerContentProvider* pFresh = OpenPages(pages);
   int frames = 0;
   for (int y = viewer->GetScrollY(); frames < 12; ++frames) {
