@@ -96,6 +96,7 @@ CPDE_ViewerImpl::~CPDE_ViewerImpl() {
       pSlot->m_pPageJob.reset();
   }
   m_PageCache.Clear();
+  m_pFilledSpare.reset();
   m_pViewDevice.reset();
   m_pViewBitmap.reset();
   m_pSavedFrame.reset();
@@ -922,14 +923,19 @@ bool CPDE_ViewerImpl::StartPageJob(CPDE_ToRenderPageImpl* pSlot, CPDF_Page* pPag
   pSlot->m_pPageJob.reset();
   auto pJob = std::make_unique<CPDE_ToRenderPageImpl::PageJob>();
   pJob->key = key;
-  pJob->bitmap = std::make_shared<CFX_DIBitmap>();
+  // A bitmap filled for the next page ahead while the last one was drawn
+  // (PrefetchNeighbours) spares the worker the fill.
+  const bool filled = !key.grid && m_pFilledSpare && m_pFilledSpare->GetWidth() == key.width &&
+                      m_pFilledSpare->GetHeight() == key.height && m_FilledSpareColor == key.background;
+  pJob->bitmap = filled ? std::move(m_pFilledSpare) : std::make_shared<CFX_DIBitmap>();
+  m_pFilledSpare.reset();
   // Opaque 24-bit: drawn without an alpha channel (a good part faster than
   // with one) and a quarter smaller in the cache.
-  if (key.grid) {
+  if (!filled && key.grid) {
     if (!pJob->bitmap->Create(key.width, key.height, FXDIB_Rgb))
       return false;
     FillGrid(pJob->bitmap.get(), 0, 0);
-  } else if (!pJob->bitmap->CreateUnfilled(key.width, key.height, FXDIB_Rgb)) {
+  } else if (!filled && !pJob->bitmap->CreateUnfilled(key.width, key.height, FXDIB_Rgb)) {
     return false;
   }
   pJob->device = std::make_unique<CFX_FxgeDevice>();
@@ -948,7 +954,7 @@ bool CPDE_ViewerImpl::StartPageJob(CPDE_ToRenderPageImpl* pSlot, CPDF_Page* pPag
   // The page's bitmap is the job's alone: drawn into directly, and filled
   // with the page's colour by the worker that draws it.
   pJob->renderer->SetSharedTarget(pJob->bitmap);
-  if (!key.grid)
+  if (!key.grid && !filled)
     pJob->renderer->SetSharedTargetFill(key.background);
   pJob->renderer->Start(bBackground ? pPause : nullptr);
   pSlot->m_pPageJob = std::move(pJob);
@@ -1067,8 +1073,19 @@ void CPDE_ViewerImpl::PrefetchNeighbours(bool bInViewToo) {
     if (m_PageCache.GetBytesWithin(first, last) + static_cast<size_t>(key.width) * key.height * 4 >
         m_PageCache.GetBudget())
       continue;
-    if (StartPageJob(pSlot, pPage, key, &noWait, true) && oneAtATime)
+    if (StartPageJob(pSlot, pPage, key, &noWait, true) && oneAtATime) {
+      // The caller's thread waits for the pages drawn one at a time: it
+      // fills the next one's bitmap meanwhile (most pages have one size).
+      if (!key.grid) {
+        auto pSpare = std::make_shared<CFX_DIBitmap>();
+        if (pSpare->CreateUnfilled(key.width, key.height, FXDIB_Rgb)) {
+          pSpare->Fill(key.background);
+          m_pFilledSpare = std::move(pSpare);
+          m_FilledSpareColor = key.background;
+        }
+      }
       break;
+    }
   }
   RecordAhead();
 }

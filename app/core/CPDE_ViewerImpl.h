@@ -248,6 +248,10 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   int m_nSavedY = 0;
   std::unique_ptr<CPDF_RenderOptions> m_pOptions;
   std::unique_ptr<CFX_DIBitmap> m_pGridTile;
+  // A page bitmap filled with m_FilledSpareColor for the next page drawn
+  // ahead after a frame asked for at once.
+  std::shared_ptr<CFX_DIBitmap> m_pFilledSpare;
+  FX_ARGB m_FilledSpareColor = 0;
   CPDE_PageBitmapCache m_PageCache;
   // Pages in view in the running frame (-1: none).
   int m_nFirstInView = -1;
