@@ -96,6 +96,7 @@ CPDE_ViewerImpl::~CPDE_ViewerImpl() {
       pSlot->m_pPageJob.reset();
   }
   m_PageCache.Clear();
+  m_pFilledSpare.reset();
   m_pViewDevice.reset();
   m_pViewBitmap.reset();
   m_pSavedFrame.reset();
@@ -759,8 +760,10 @@ void CPDE_ViewerImpl::FinishFrame() {
   m_nSavedX = m_nSavedY = 0;
   const bool first = !m_bFrameFinished;
   m_bFrameFinished = true;
-  if (m_bBackgroundFrame)
-    PrefetchNeighbours(first);
+  // A frame asked for at once has the pages ahead drawn too: the next
+  // frames of a scroll then find them drawn, or under way on the workers,
+  // instead of drawing each one here while the caller waits.
+  PrefetchNeighbours(first && m_bBackgroundFrame);
   if (m_pHandler)
     m_pHandler->OnRenderFinished();
 }
@@ -915,19 +918,24 @@ PageBitmapKey CPDE_ViewerImpl::PageKeyFor(const CPDE_ToRenderPageImpl* pSlot, CP
 }
 
 bool CPDE_ViewerImpl::StartPageJob(CPDE_ToRenderPageImpl* pSlot, CPDF_Page* pPage, const PageBitmapKey& key,
-                                   IFX_Pause* pPause) {
+                                   IFX_Pause* pPause, bool bBackground) {
   MarkActive(pSlot);
   pSlot->m_pPageJob.reset();
   auto pJob = std::make_unique<CPDE_ToRenderPageImpl::PageJob>();
   pJob->key = key;
-  pJob->bitmap = std::make_shared<CFX_DIBitmap>();
+  // A bitmap filled for the next page ahead while the last one was drawn
+  // (PrefetchNeighbours) spares the worker the fill.
+  const bool filled = !key.grid && m_pFilledSpare && m_pFilledSpare->GetWidth() == key.width &&
+                      m_pFilledSpare->GetHeight() == key.height && m_FilledSpareColor == key.background;
+  pJob->bitmap = filled ? std::move(m_pFilledSpare) : std::make_shared<CFX_DIBitmap>();
+  m_pFilledSpare.reset();
   // Opaque 24-bit: drawn without an alpha channel (a good part faster than
   // with one) and a quarter smaller in the cache.
-  if (key.grid) {
+  if (!filled && key.grid) {
     if (!pJob->bitmap->Create(key.width, key.height, FXDIB_Rgb))
       return false;
     FillGrid(pJob->bitmap.get(), 0, 0);
-  } else if (!pJob->bitmap->CreateUnfilled(key.width, key.height, FXDIB_Rgb)) {
+  } else if (!filled && !pJob->bitmap->CreateUnfilled(key.width, key.height, FXDIB_Rgb)) {
     return false;
   }
   pJob->device = std::make_unique<CFX_FxgeDevice>();
@@ -938,17 +946,17 @@ bool CPDE_ViewerImpl::StartPageJob(CPDE_ToRenderPageImpl* pSlot, CPDF_Page* pPag
   pJob->context->AppendObjectList(pPage, &matrix);
   pJob->renderer =
       std::make_unique<CPDF_ProgressiveRenderer>(pJob->context.get(), pJob->device.get(), m_pOptions.get());
-  // A progressive frame has the page recorded and drawn by the engine's
-  // workers: a page that takes long to read or draw holds up neither the
-  // owner's window nor the other pages. A frame asked for at once is drawn
-  // here, whole.
-  pJob->renderer->SetBackground(m_bBackgroundFrame ? TRUE : FALSE);
+  // A progressive frame, and the pages ahead, have the page recorded and
+  // drawn by the engine's workers: a page that takes long to read or draw
+  // holds up neither the owner's window nor the other pages. A page a frame
+  // asked for at once needs is drawn here, whole.
+  pJob->renderer->SetBackground(bBackground ? TRUE : FALSE);
   // The page's bitmap is the job's alone: drawn into directly, and filled
   // with the page's colour by the worker that draws it.
   pJob->renderer->SetSharedTarget(pJob->bitmap);
-  if (!key.grid)
+  if (!key.grid && !filled)
     pJob->renderer->SetSharedTargetFill(key.background);
-  pJob->renderer->Start(m_bBackgroundFrame ? pPause : nullptr);
+  pJob->renderer->Start(bBackground ? pPause : nullptr);
   pSlot->m_pPageJob = std::move(pJob);
   return true;
 }
@@ -996,6 +1004,9 @@ void CPDE_ViewerImpl::CopyTileFromPage(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRend
     const FX_RECT& rect = pSlot->m_Rect;
     pPage->GetDisplayMatrix(matrix, rect.left - tile.left, rect.top - tile.top, rect.Width(), rect.Height(),
                             m_Settings.rotation);
+    // Drawn here: the page drawn ahead goes first (see PrefetchNeighbours).
+    if (!m_bBackgroundFrame)
+      FinishPageJobsBesides(nullptr);
     CPDF_RenderContext annots(pPage);
     annots.AppendAnnotList(pSlot->m_pAnnots.get(), pPage, &matrix, FALSE, kAnnotFlags);
     annots.Render(pTile->device.get(), m_pOptions.get());
@@ -1024,6 +1035,21 @@ void CPDE_ViewerImpl::PrefetchNeighbours(bool bInViewToo) {
   // otherwise fill the budget with bitmaps no frame copies from again
   // (about 15 MB in a window of 1000 by 800 pixels).
   m_PageCache.DropOutside(first, last);
+  // After a frame asked for at once the pages ahead are drawn one after the
+  // other, in the order the view comes to them, as the frames would draw
+  // them, and nothing else is drawn meanwhile: the backend's drawing of
+  // some text (bitmap glyphs of Type 3 fonts) comes out a little different,
+  // from run to run, when two drawings go on at the same time, and the
+  // caller gets the frames it would get drawing each page itself. The next
+  // page starts once the one before is through.
+  const bool oneAtATime = !m_bBackgroundFrame;
+  if (oneAtATime) {
+    CollectPageJobs();
+    if (HasPageJobUnderWay()) {
+      RecordAhead();
+      return;
+    }
+  }
   // The nearest first: the next pages the way the view goes, then the one
   // behind.
   std::vector<int> order;
@@ -1047,9 +1073,41 @@ void CPDE_ViewerImpl::PrefetchNeighbours(bool bInViewToo) {
     if (m_PageCache.GetBytesWithin(first, last) + static_cast<size_t>(key.width) * key.height * 4 >
         m_PageCache.GetBudget())
       continue;
-    StartPageJob(pSlot, pPage, key, &noWait);
+    if (StartPageJob(pSlot, pPage, key, &noWait, true) && oneAtATime) {
+      // The caller's thread waits for the pages drawn one at a time: it
+      // fills the next one's bitmap meanwhile (most pages have one size).
+      if (!key.grid) {
+        auto pSpare = std::make_shared<CFX_DIBitmap>();
+        if (pSpare->CreateUnfilled(key.width, key.height, FXDIB_Rgb)) {
+          pSpare->Fill(key.background);
+          m_pFilledSpare = std::move(pSpare);
+          m_FilledSpareColor = key.background;
+        }
+      }
+      break;
+    }
   }
   RecordAhead();
+}
+
+bool CPDE_ViewerImpl::HasPageJobUnderWay() const {
+  for (int i : m_ActivePages) {
+    const CPDE_ToRenderPageImpl* pSlot =
+        i < static_cast<int>(m_Pages.size()) ? m_Pages[static_cast<size_t>(i)].get() : nullptr;
+    if (pSlot && pSlot->m_pPageJob)
+      return true;
+  }
+  return false;
+}
+
+void CPDE_ViewerImpl::FinishPageJobsBesides(CPDE_ToRenderPageImpl* pOther) {
+  for (size_t k = 0; k < m_ActivePages.size(); ++k) {
+    const int i = m_ActivePages[k];
+    CPDE_ToRenderPageImpl* pSlot =
+        i < static_cast<int>(m_Pages.size()) ? m_Pages[static_cast<size_t>(i)].get() : nullptr;
+    if (pSlot && pSlot != pOther && pSlot->m_pPageJob)
+      ContinuePageJob(pSlot, nullptr);
+  }
 }
 
 void CPDE_ViewerImpl::RecordWindow(int* pFirst, int* pLast) const {
@@ -1152,16 +1210,22 @@ bool CPDE_ViewerImpl::StartTile(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageI
   }
   if (whole) {
     pTile->fromPage = true;
-    if ((!pSlot->m_pPageJob || !(pSlot->m_pPageJob->key == key)) &&
-        !StartPageJob(pSlot, pPage, key, &pSlot->m_Pause)) {
+    const bool start = !pSlot->m_pPageJob || !(pSlot->m_pPageJob->key == key);
+    // A page drawn here for a frame asked for at once waits for the page
+    // drawn ahead (see PrefetchNeighbours): one page is drawn at a time.
+    if (start && !m_bBackgroundFrame)
+      FinishPageJobsBesides(pSlot);
+    if (start && !StartPageJob(pSlot, pPage, key, &pSlot->m_Pause, m_bBackgroundFrame)) {
       pTile->done = true;
       pTile->failed = true;
     }
-    // The page's background until its content arrives; a page drawn whole
-    // at once (a frame asked for at once) is copied over the tile next, so
-    // filling it first would only be overwritten.
+    // The page's background until its content arrives. A frame asked for
+    // at once shows no tile before the page is copied over it (or, should
+    // the page not be kept, the background is filled then), so filling it
+    // first would only be overwritten.
     const CPDE_ToRenderPageImpl::PageJob* pJob = pSlot->m_pPageJob.get();
-    if (pTile->done || !pJob || pJob->renderer->GetStatus() == CPDF_ProgressiveRenderer::ToBeContinued)
+    if (pTile->done || !pJob ||
+        (m_bBackgroundFrame && pJob->renderer->GetStatus() == CPDF_ProgressiveRenderer::ToBeContinued))
       FillTileBackground(pSlot, pTile);
     return true;
   }
@@ -1169,6 +1233,10 @@ bool CPDE_ViewerImpl::StartTile(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageI
   FillTileBackground(pSlot, pTile);
   if (!pPage)
     return false;
+  // A tile of a frame asked for at once is drawn here: the page drawn ahead
+  // goes first (see PrefetchNeighbours).
+  if (!m_bBackgroundFrame)
+    FinishPageJobsBesides(nullptr);
   const FX_RECT& page = pSlot->m_Rect;
   CFX_Matrix matrix;
   pPage->GetDisplayMatrix(matrix, page.left - tile.left, page.top - tile.top, page.Width(), page.Height(),

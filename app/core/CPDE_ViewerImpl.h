@@ -175,7 +175,10 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   // from it.
   bool CachesWholePage(const CPDE_ToRenderPageImpl* pSlot) const;
   PageBitmapKey PageKeyFor(const CPDE_ToRenderPageImpl* pSlot, CPDF_Page* pPage) const;
-  bool StartPageJob(CPDE_ToRenderPageImpl* pSlot, CPDF_Page* pPage, const PageBitmapKey& key, IFX_Pause* pPause);
+  // bBackground: drawn on the engine's workers (the pages ahead, and those
+  // of a progressive frame); otherwise here, whole, in Start.
+  bool StartPageJob(CPDE_ToRenderPageImpl* pSlot, CPDF_Page* pPage, const PageBitmapKey& key, IFX_Pause* pPause,
+                    bool bBackground);
   // Goes on with the page's job; TRUE once it is over and its page cached.
   bool ContinuePageJob(CPDE_ToRenderPageImpl* pSlot, IFX_Pause* pPause);
   void CopyTileFromPage(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageImpl::Tile* pTile, const CFX_DIBitmap& page,
@@ -194,6 +197,11 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   void RecordAhead();
   void StopRecordingAhead();
   void CollectPageJobs();
+  // Whether a page is being drawn whole (after CollectPageJobs: still
+  // drawing), and the wait for the pages being drawn but pOther's (all with
+  // null).
+  bool HasPageJobUnderWay() const;
+  void FinishPageJobsBesides(CPDE_ToRenderPageImpl* pOther);
   void FillGrid(CFX_DIBitmap* pBitmap, int dx, int dy);
   void FillTileBackground(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageImpl::Tile* pTile);
   void FinishFrame();
@@ -240,6 +248,10 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   int m_nSavedY = 0;
   std::unique_ptr<CPDF_RenderOptions> m_pOptions;
   std::unique_ptr<CFX_DIBitmap> m_pGridTile;
+  // A page bitmap filled with m_FilledSpareColor for the next page drawn
+  // ahead after a frame asked for at once.
+  std::shared_ptr<CFX_DIBitmap> m_pFilledSpare;
+  FX_ARGB m_FilledSpareColor = 0;
   CPDE_PageBitmapCache m_PageCache;
   // Pages in view in the running frame (-1: none).
   int m_nFirstInView = -1;

@@ -6,7 +6,7 @@
 //   pdfprobe-viewer viewer-page FILE PAGE DPI OUT.ppm|OUT.png [--annots] [--password P]
 //   pdfprobe-viewer viewer-thumbs FILE [--threads N] [--password P]
 //   pdfprobe-viewer viewer-thumbs-pool FILE [--threads N] [--password P]
-//   pdfprobe-viewer viewer-scroll FILE [--annots] [--password P]
+//   pdfprobe-viewer viewer-scroll FILE [--annots] [--hashes] [--password P]
 //
 // Each prints its times and the process's peak resident memory. Exits 0 on
 // success; otherwise prints one line with the reason and exits 1.

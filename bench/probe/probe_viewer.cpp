@@ -65,6 +65,7 @@ struct Args {
   std::vector<std::string> positional;
   std::string password;
   bool annots = false;
+  bool hashes = false;
   long threads = 0;
   std::string out;
 };
@@ -85,6 +86,8 @@ bool ParseArgs(const std::vector<std::string>& in, Args* out, std::string* error
       out->out = in[++i];
     } else if (in[i] == "--annots") {
       out->annots = true;
+    } else if (in[i] == "--hashes") {
+      out->hashes = true;
     } else if (in[i] == "--threads") {
       if (i + 1 >= in.size() || !ParseNumber(in[i + 1], 256, &out->threads)) {
         *error = "--threads needs a number from 1 to 256";
@@ -195,6 +198,19 @@ bool WriteThumbnail(const CFX_DIBitmap& bitmap, const std::string& path) {
   if (bitmap.GetBPP() != 24)
     return false;
   return WritePpm(bitmap, bitmap.GetWidth(), bitmap.GetHeight(), 3, path);
+}
+
+// FNV-1a over the pixels of the bitmap's rows (the padding left out), so
+// that two builds' frames can be compared without keeping them.
+uint64_t HashPixels(const CFX_DIBitmap& bitmap) {
+  uint64_t hash = 14695981039346656037ull;
+  const size_t bytes = static_cast<size_t>(bitmap.GetWidth()) * (bitmap.GetBPP() / 8);
+  for (int y = 0; y < bitmap.GetHeight(); ++y) {
+    const uint8_t* row = bitmap.GetScanline(y);
+    for (size_t i = 0; i < bytes; ++i)
+      hash = (hash ^ row[i]) * 1099511628211ull;
+  }
+  return hash;
 }
 
 void PrintFigures(const char* what, double ms, int frames) {
@@ -382,14 +398,16 @@ int ViewerThumbsPool(const std::vector<std::string>& in) {
 
 // viewer-scroll FILE: continuous layout in a 1000 x 800 viewport at the
 // viewer's default zoom (fit width), one complete frame per viewport height
-// from the first page to the last.
+// from the first page to the last, each asked for at once. With --hashes
+// each frame's pixels are hashed and printed ("frame N: HASH"), so that two
+// builds can be shown to draw the same frames.
 int ViewerScroll(const std::vector<std::string>& in) {
   Args a;
   std::string error;
   if (!ParseArgs(in, &a, &error))
     return Fail(error);
   if (a.positional.size() != 1)
-    return Fail("usage: pdfprobe-viewer viewer-scroll FILE [--annots] [--password P]");
+    return Fail("usage: pdfprobe-viewer viewer-scroll FILE [--annots] [--hashes] [--password P]");
   const auto start = Clock::now();
   OpenedDocument doc;
   error = doc.Open(a.positional[0], a.password);
@@ -406,7 +424,9 @@ int ViewerScroll(const std::vector<std::string>& in) {
   const double openMs = Milliseconds(start);
   int frames = 0;
   for (;;) {
-    viewer->Render(0);
+    CFX_DIBitmap* pFrame = viewer->Render(0);
+    if (a.hashes && pFrame)
+      std::printf("frame %d: %016llx\n", frames, static_cast<unsigned long long>(HashPixels(*pFrame)));
     ++frames;
     const int y = viewer->GetScrollY();
     if (y + kHeight >= viewer->GetContentHeight())

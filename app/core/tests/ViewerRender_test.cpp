@@ -27,6 +27,7 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
+#include "engine/pdf/CPDF_ProgressiveRenderer.h"
 #include "engine/pdf/CPDF_RenderOptions.h"
 #include "testing/heavy_pdf.h"
 #include "testing/needs.h"
@@ -508,6 +509,49 @@ TEST_F(ViewerRenderTest, PagingKeepsOnlyThePagesAroundTheViewWhole) {
       EXPECT_GT(cache.GetBytesWithin(current, current), 0u);
     EXPECT_EQ(cache.GetBytesWithin(current - kAhead - 1, current + kAhead + 2), cache.GetBytes());
   }
+}
+
+// Frames asked for at once, one after the other down the document, have
+// the pages ahead drawn on the workers while the caller goes on, one page
+// at a time in the order the view comes to them; each frame then shows
+// what a frame drawn from scratch at that place shows (each page has its
+// own colour and band, so a page kept for the wrong place would show).
+TEST_F(ViewerRenderTest, FramesAskedForAtOnceHaveThePagesAheadDrawnOnTheWorkers) {
+  std::vector<PageSpec> pages(10);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    pages[i].width = pages[i].height = 300;
+    pages[i].content = std::to_string(i % 3 == 0) + " " + std::to_string(i % 3 == 1) + " " +
+                       std::to_string(i % 3 == 2) + " rg 20 " + std::to_string(20 + 25 * i) + " 260 20 re f";
+  }
+  ViewerPtr viewer = Make(OpenPages(pages), 400, 300);
+  viewer->GoToPageEx(0, 0);
+  viewer->Render(0);
+  int last = -1;
+  for (int i = 0; i < viewer->GetPageCount(); ++i) {
+    if (viewer->GetPage(i)->GetRenderState())
+      last = i;
+  }
+  ASSERT_GE(last, 0);
+  auto* pNext = static_cast<CPDE_ToRenderPageImpl*>(viewer->GetPage(last + 1));
+  ASSERT_NE(pNext->m_pPageJob, nullptr);
+  EXPECT_TRUE(pNext->m_pPageJob->renderer->IsBackground());
+  for (int k = 2; k <= CPDE_ViewerImpl::kPagesAhead; ++k)
+    EXPECT_EQ(static_cast<CPDE_ToRenderPageImpl*>(viewer->GetPage(last + k))->m_pPageJob, nullptr) << last + k;
+  IPDE_ViewerContentProvider* pFresh = OpenPages(pages);
+  int frames = 0;
+  for (int y = viewer->GetScrollY(); frames < 12; ++frames) {
+    SCOPED_TRACE(frames);
+    viewer->ScrollBy(0, 300, 0);
+    if (viewer->GetScrollY() == y)
+      break;
+    y = viewer->GetScrollY();
+    std::unique_ptr<CFX_DIBitmap> frame = viewer->Render(0)->Clone();
+    ViewerPtr scratch = Make(pFresh, 400, 300);
+    scratch->SetScrollY(y, 0, 0);
+    ASSERT_EQ(scratch->GetScrollY(), y);
+    EXPECT_EQ(DifferingPixels(*frame, *scratch->Render(0), 400, 300), 0);
+  }
+  EXPECT_GE(frames, 8);
 }
 
 // A page keeps its size in pixels wherever it lies: one wholly above the
