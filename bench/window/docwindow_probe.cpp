@@ -53,6 +53,8 @@
 #include "app/shell/CPE_View.h"
 #include "app/ui/ui_setup.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
+#include "api/IPDE_PEDocument.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/fx_engine_memory.h"
 #include "platform/ui/ScriptedModalService.h"
 #include "platform/ui/qt_string.h"
@@ -237,6 +239,26 @@ int main(int argc, char** argv) {
         std::printf("window thread: busy %.1f ms, waiting %.1f ms\n", busyMs, std::max(0.0, scrollMs - busyMs));
         std::printf("frames: %.1f ms\nevents: %.1f ms\n", renderMs, eventsMs);
         PrintMemory();
+        // FOLIVANE_PROBE_BACKEND=1: how much of the backend's memory its
+        // parsed objects take (what letting go of all of them gives back).
+        if (const char* value = std::getenv("FOLIVANE_PROBE_BACKEND"); value && *value == '1') {
+          IPDE_PEDocument* pDoc = pPreview->GetDocument();
+          CPDF_Document* pPDFDoc = pDoc ? pDoc->GetPDFDocument() : nullptr;
+          if (pPDFDoc) {
+            const size_t before = FX_GetEngineMemory().backendHeap;
+            const size_t parsed = pPDFDoc->CountBackendObjects();
+            // Once the workers let go of the document.
+            pPreview->FinishRendering();
+            size_t dropped = 0;
+            for (int attempt = 0; attempt < 200 && !dropped; ++attempt) {
+              dropped = pPDFDoc->ReleaseBackendObjects({}, TRUE);
+              std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            const size_t after = FX_GetEngineMemory().backendHeap;
+            std::printf("backend: %zu objects parsed, %zu of them free to go: %.1f MB\n", parsed, dropped,
+                        MB(static_cast<double>(before > after ? before - after : 0)));
+          }
+        }
       }
     }
     app.ExitInstance();
