@@ -17,21 +17,20 @@ pdf_obj* ParsedObject(fz_context* ctx, pdf_document* doc, int num, int length) {
   return entry ? entry->obj : nullptr;
 }
 
-// Type names of the objects that stay parsed: the structure the backend
-// walks for every page.
+// The objects that stay parsed: the page tree, which the backend walks
+// down for every page it loads, through every kid before the page (a
+// dropped page would be read again for each later page), and the catalog.
 bool IsStructural(fz_context* ctx, pdf_obj* obj) {
   if (!pdf_is_dict(ctx, obj)) return false;
   pdf_obj* type = pdf_dict_get(ctx, obj, PDF_NAME(Type));
   if (pdf_is_indirect(ctx, type)) return true;
-  if (pdf_name_eq(ctx, type, PDF_NAME(Pages)) || pdf_name_eq(ctx, type, PDF_NAME(Catalog))) return true;
+  if (pdf_name_eq(ctx, type, PDF_NAME(Pages)) || pdf_name_eq(ctx, type, PDF_NAME(Page)) ||
+      pdf_name_eq(ctx, type, PDF_NAME(Catalog)))
+    return true;
   // A page tree node without its type, or a field with kids: walked from
   // above, kept.
   pdf_obj* kids = pdf_dict_get(ctx, obj, PDF_NAME(Kids));
   return kids && !pdf_name_eq(ctx, type, PDF_NAME(Page));
-}
-
-bool IsPage(fz_context* ctx, pdf_obj* obj) {
-  return pdf_is_dict(ctx, obj) && pdf_name_eq(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Type)), PDF_NAME(Page));
 }
 
 class KeptObjects {
@@ -84,11 +83,11 @@ class PageObjectWalk {
   PageObjectWalk(fz_context* ctx, pdf_document* doc, int length, const KeptObjects& kept)
       : m_ctx(ctx), m_doc(doc), m_length(length), m_Kept(kept), m_Seen(length, 0) {}
 
+  // The page itself stays (see IsStructural).
   void FromPage(int num) {
     pdf_obj* page = ParsedObject(m_ctx, m_doc, num, m_length);
     if (!page || m_Kept.IsKept(num) || m_Seen[static_cast<size_t>(num)]) return;
     m_Seen[static_cast<size_t>(num)] = 1;
-    found.push_back(num);
     Walk(page, 0);
   }
 
@@ -103,7 +102,7 @@ class PageObjectWalk {
     // Not parsed: what it refers to was reached otherwise or stays. Another
     // page (a link's destination), the page tree and fields with kids are
     // not walked into.
-    if (!obj || IsPage(m_ctx, obj) || IsStructural(m_ctx, obj)) return;
+    if (!obj || IsStructural(m_ctx, obj)) return;
     found.push_back(num);
     Walk(obj, 0);
   }

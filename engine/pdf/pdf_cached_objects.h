@@ -19,14 +19,14 @@ namespace engine::detail {
 // beyond 32 bits (which live in its parsed objects only).
 bool MayDropCachedObjects(fz_context* ctx, pdf_document* doc);
 
-// Drops the parsed objects of the pages with these object numbers and of
-// the objects they reach through objects still parsed (resources, contents,
-// annotations, appearances; not the page tree, other pages or fields'
-// parents), or with `all` every parsed object. Only an object the file can
+// Drops the parsed objects that the pages with these object numbers reach
+// through objects still parsed (resources, contents, annotations,
+// appearances; not the page tree, pages or fields' parents), or with `all`
+// every parsed object. Only an object the file can
 // give again and that nothing but the table holds goes: one of the file's
 // sections (none changed in memory, no new stream data, not dirty), held
 // once, and not the catalog, the trailer's objects, the catalog's own
-// entries, optional content groups or a page tree node, nor in a rebuilt
+// entries, optional content groups, a page or a page tree node, nor in a rebuilt
 // (damaged) file a stream's dictionary. The caller holds
 // the document's lock with no other holder half-way through a backend call.
 // Returns how many went.

@@ -131,20 +131,19 @@ TEST(BackendObjectRelease, PagesReadAgainDrawTheSameBytesAndSaveTheSameFile) {
       ASSERT_FALSE(drawn.back().empty());
       EXPECT_EQ(drawn.back(), Pixels(control->GetDocument(), p));
     }
-    // The first page's objects go (the page, its content, fonts, image,
-    // form, graphics state, annotation and appearance): the other pages',
-    // the catalog's and the page tree's stay.
+    // The first page's objects go (its content, fonts, image, form,
+    // graphics state, annotation and appearance): the other pages', the
+    // pages themselves, the catalog and the page tree stay.
     const size_t parsed = doc->CountBackendObjects();
-    const DWORD first = doc->GetPage(0)->GetObjNum();
-    const DWORD second = doc->GetPage(1)->GetObjNum();
-    const size_t dropped = doc->ReleaseBackendObjects({first});
-    // Its nine objects; in a rebuilt file the five that are no streams.
-    EXPECT_EQ(dropped, parser->IsRepaired() ? 5u : 9u);
+    const int first = static_cast<int>(doc->GetPage(0)->GetObjNum());
+    const int second = static_cast<int>(doc->GetPage(1)->GetObjNum());
+    const size_t dropped = doc->ReleaseBackendObjects({DWORD(first)});
+    // Its eight objects; in a rebuilt file the four that are no streams.
+    EXPECT_EQ(dropped, parser->IsRepaired() ? 4u : 8u);
     EXPECT_EQ(doc->CountBackendObjects(), parsed - dropped);
-    EXPECT_EQ(Parsed(doc, static_cast<int>(first)), nullptr);
-    EXPECT_NE(Parsed(doc, static_cast<int>(second)), nullptr);
-    EXPECT_NE(Parsed(doc, static_cast<int>(doc->GetRootObjNum())), nullptr);
-    EXPECT_NE(Parsed(doc, 2), nullptr);
+    EXPECT_EQ(Parsed(doc, first + 2), nullptr);  // its font
+    EXPECT_NE(Parsed(doc, second + 2), nullptr);
+    for (int kept : {first, second, static_cast<int>(doc->GetRootObjNum()), 2}) EXPECT_NE(Parsed(doc, kept), nullptr);
     EXPECT_EQ(Pixels(doc, 0), drawn[0]);
     // Then everything: the catalog and the page tree stay.
     EXPECT_GT(doc->ReleaseBackendObjects({}, TRUE), 0u);
@@ -259,7 +258,7 @@ TEST(BackendObjectRelease, WaitsWhileAnotherThreadHasTheDocument) {
   EXPECT_EQ(doc->CountBackendObjects(), parsed);
   // The next call does what waited.
   EXPECT_GT(doc->ReleaseBackendObjects({}), 0u);
-  EXPECT_EQ(Parsed(doc, static_cast<int>(first)), nullptr);
+  EXPECT_EQ(Parsed(doc, static_cast<int>(first) + 2), nullptr);
 }
 
 }  // namespace
