@@ -17,7 +17,9 @@
 //   memory: resident 190.2 MB: heap 60.1 MB in use and 12.0 MB free; the
 //           engine's backend 45.0 MB (in the heap or mapped); 20.3 MB of
 //           freed buffers kept
-// With --first-render it ends after the first render.
+// With --first-render it ends after the first render. FOLIVANE_PROBE_BACKEND=1
+// adds what the backend's parsed objects hold at the end and ends there,
+// before anything is freed (for a heap profiler's view of what stayed).
 // The start is split by phase: from the process start to main (loading
 // the libraries, 10 ms steps), the host (toolkit, user interface, module
 // table) and the modules (the application and its main frame); the first
@@ -258,6 +260,10 @@ int main(int argc, char** argv) {
             std::printf("backend: %zu objects parsed, %zu of them free to go: %.1f MB\n", parsed, dropped,
                         MB(static_cast<double>(before > after ? before - after : 0)));
           }
+          // Ends here, before anything is freed: a heap profiler's list of
+          // what was never freed is then what the window held at the end.
+          std::fflush(stdout);
+          _exit(0);
         }
       }
     }
