@@ -340,8 +340,12 @@ size_t CPDF_Document::ReleaseBackendObjects(const std::vector<DWORD>& pageObjNum
     m_PendingBackendPages.clear();
     m_bBackendAllPending = false;
   }
+  fz_context* ctx = GetMuPDFContext();
+  // Type 3 fonts the store let go of go too (the document keeps them all,
+  // with their glyphs' drawings, for its life otherwise).
+  engine::detail::DropUnusedType3Fonts(ctx, m_pBackend->doc);
   if (!all && pages.empty()) return 0;
-  return engine::detail::DropCachedObjects(GetMuPDFContext(), m_pBackend->doc, pages, all);
+  return engine::detail::DropCachedObjects(ctx, m_pBackend->doc, pages, all);
 }
 
 size_t CPDF_Document::CountBackendObjects() {

@@ -72,7 +72,8 @@ class CPDF_Document {
   // objects, the catalog's entries or the page tree. Runs when this thread
   // can take the document without waiting and holds it for nothing else,
   // with no holder parked half-way through a backend call; otherwise the
-  // request waits for the next call. How many objects went.
+  // request waits for the next call. Type 3 fonts that only the backend
+  // document still holds go at the same time. How many objects went.
   size_t ReleaseBackendObjects(const std::vector<DWORD>& pageObjNums, BOOL bAll = FALSE);
   // How many objects the backend holds parsed now.
   size_t CountBackendObjects();

@@ -192,6 +192,27 @@ size_t DropCachedObjects(fz_context* ctx, pdf_document* doc, const std::vector<i
   return dropped;
 }
 
+size_t DropUnusedType3Fonts(fz_context* ctx, pdf_document* doc) {
+  // Not while one is being loaded (its glyphs may load more).
+  if (!MayDropCachedObjects(ctx, doc) || doc->type3_lock || !doc->type3_fonts) return 0;
+  int kept = 0;
+  size_t dropped = 0;
+  for (int i = 0; i < doc->num_type3_fonts; ++i) {
+    fz_font* font = doc->type3_fonts[i];
+    // Held by the document alone: whoever else could reach it (the store
+    // through its font description, a drawing, the glyph cache) keeps it.
+    if (font && font->refs == 1) {
+      fz_drop_font(ctx, font);
+      ++dropped;
+      continue;
+    }
+    doc->type3_fonts[kept++] = font;
+  }
+  for (int i = kept; i < doc->num_type3_fonts; ++i) doc->type3_fonts[i] = nullptr;
+  doc->num_type3_fonts = kept;
+  return dropped;
+}
+
 size_t CountCachedObjects(fz_context* ctx, pdf_document* doc) {
   if (!ctx || !doc) return 0;
   size_t count = 0;

@@ -32,6 +32,12 @@ bool MayDropCachedObjects(fz_context* ctx, pdf_document* doc);
 // Returns how many went.
 size_t DropCachedObjects(fz_context* ctx, pdf_document* doc, const std::vector<int>& pages, bool all);
 
+// Lets go of the Type 3 fonts the backend document keeps for its life
+// (each with its glyphs made into drawings) that nothing else holds any
+// more: neither the store, a drawing nor a glyph. Loaded again when a page
+// uses one. Same conditions as DropCachedObjects. Returns how many went.
+size_t DropUnusedType3Fonts(fz_context* ctx, pdf_document* doc);
+
 // How many objects the backend holds parsed in its table now.
 size_t CountCachedObjects(fz_context* ctx, pdf_document* doc);
 

@@ -221,6 +221,43 @@ TEST(BackendObjectRelease, AnObjectHeldElsewhereStays) {
   EXPECT_EQ(Parsed(doc, font), nullptr);
 }
 
+TEST(BackendObjectRelease, AType3FontOnlyTheDocumentHoldsGoesAndLoadsAgain) {
+  // Glyph "a": a filled square; "b": a triangle.
+  const std::string bytes = pagetest::OnePage(
+      "BT /T3 40 Tf 20 80 Td (abba) Tj ET", "<< /Font << /T3 5 0 R >> >>", "",
+      {"<< /Type /Font /Subtype /Type3 /FontBBox [0 0 10 10] /FontMatrix [0.1 0 0 0.1 0 0] /FirstChar 97 "
+       "/LastChar 98 /Widths [10 10] /Encoding << /Differences [97 /a /b] >> /CharProcs << /a 6 0 R /b 7 0 R >> "
+       "/Resources << >> >>",
+       StreamObject("", "10 0 0 0 10 10 d1 1 1 8 8 re f"), StreamObject("", "10 0 0 0 10 10 d1 0 0 m 10 0 l 5 10 l f")});
+  auto parser = pagetest::Open(bytes);
+  ASSERT_TRUE(parser);
+  CPDF_Document* doc = parser->GetDocument();
+  pdf_document* backend = engine::detail::BackendOf(doc);
+  fz_context* ctx = engine::detail::GetMuPDFContext();
+  // Drawn by the backend alone (the engine's own fonts hold theirs).
+  auto drawnNow = [&] {
+    std::unique_ptr<CPDF_Page> page = std::make_unique<CPDF_Page>();
+    if (!page->Load(doc, doc->GetPage(0))) return std::vector<BYTE>();
+    auto bitmap = pagetest::Render(page.get());
+    if (!bitmap) return std::vector<BYTE>();
+    return std::vector<BYTE>(bitmap->GetBuffer(), bitmap->GetBuffer() + bitmap->GetPitch() * bitmap->GetHeight());
+  };
+  const std::vector<BYTE> drawn = drawnNow();
+  ASSERT_FALSE(drawn.empty());
+  ASSERT_EQ(backend->num_type3_fonts, 1);
+  // Held by the store's font description: it stays.
+  doc->ReleaseBackendObjects({}, TRUE);
+  EXPECT_EQ(backend->num_type3_fonts, 1);
+  // Once the store and the glyph cache let go of it, only the document
+  // holds it: it goes, and the next drawing loads it again.
+  fz_empty_store(ctx);
+  fz_purge_glyph_cache(ctx);
+  doc->ReleaseBackendObjects({});
+  EXPECT_EQ(backend->num_type3_fonts, 0);
+  EXPECT_EQ(drawnNow(), drawn);
+  EXPECT_EQ(backend->num_type3_fonts, 1);
+}
+
 TEST(BackendObjectRelease, WaitsWhileAnotherThreadHasTheDocument) {
   auto parser = pagetest::Open(Variants().front().bytes);
   ASSERT_TRUE(parser);
