@@ -29,8 +29,7 @@ bool IsStructural(fz_context* ctx, pdf_obj* obj) {
     return true;
   // A page tree node without its type, or a field with kids: walked from
   // above, kept.
-  pdf_obj* kids = pdf_dict_get(ctx, obj, PDF_NAME(Kids));
-  return kids && !pdf_name_eq(ctx, type, PDF_NAME(Page));
+  return pdf_dict_get(ctx, obj, PDF_NAME(Kids)) != nullptr;
 }
 
 class KeptObjects {
