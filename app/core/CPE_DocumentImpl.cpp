@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "api/IReader_BMTextFind.h"
@@ -239,6 +240,7 @@ void CPE_DocumentImpl::TrimPageStates() {
   }
   // A page still shown elsewhere (with a page view) stays listed, in its
   // place, until it can go.
+  std::vector<DWORD> released;
   for (auto it = m_LeftPages.begin(); it != m_LeftPages.end() && (count > kKeptPageStates || bytes > kPageStateBudget);) {
     CPE_PageImpl* pPage = *it;
     const size_t held = pPage->GetStateBytes();
@@ -246,10 +248,30 @@ void CPE_DocumentImpl::TrimPageStates() {
       ++it;
       continue;
     }
+    if (DWORD objnum = pPage->GetPageObjNum())
+      released.push_back(objnum);
     bytes -= std::min(bytes, held);
     --count;
     it = m_LeftPages.erase(it);
   }
+  // The backend's own parsed objects of those pages go with them.
+  if (!released.empty() && m_pPDFDoc && GetBackendDropMode() != BackendDrop::kOff)
+    m_pPDFDoc->ReleaseBackendObjects(released, GetBackendDropMode() == BackendDrop::kAll);
+}
+
+CPE_DocumentImpl::BackendDrop CPE_DocumentImpl::GetBackendDropMode() {
+  // FOLIVANE_BACKEND_DROP=all: every release lets the backend forget all
+  // it parsed that nothing holds (a stress setting for tests and checks);
+  // =off: nothing (to compare against).
+  static const BackendDrop mode = [] {
+    const char* value = std::getenv("FOLIVANE_BACKEND_DROP");
+    if (value && std::strcmp(value, "all") == 0)
+      return BackendDrop::kAll;
+    if (value && std::strcmp(value, "off") == 0)
+      return BackendDrop::kOff;
+    return BackendDrop::kPages;
+  }();
+  return mode;
 }
 
 int CPE_DocumentImpl::CountPageObjects() const {
@@ -318,6 +340,8 @@ int CPE_DocumentImpl::ReleasePageResources() {
     pPage->NormalizeAnnotOrder();
     pPage->ReleaseAnnotAppearances();
   }
+  if (GetBackendDropMode() == BackendDrop::kAll && m_pPDFDoc)
+    m_pPDFDoc->ReleaseBackendObjects({}, TRUE);
   return 1;
 }
 

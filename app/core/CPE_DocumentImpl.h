@@ -79,6 +79,10 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   void NotePageLeftView(CPE_PageImpl* pPage);
   void ForgetPageState(CPE_PageImpl* pPage);
   void TrimPageStates();
+  // What releases let the backend forget of what it parsed: the released
+  // pages' objects, all objects (FOLIVANE_BACKEND_DROP=all) or nothing (=off).
+  enum class BackendDrop { kPages, kAll, kOff };
+  static BackendDrop GetBackendDropMode();
   // The pages that left the view with their state, oldest first.
   const std::list<CPE_PageImpl*>& GetLeftPages() const { return m_LeftPages; }
   // Whether the current tool edits page content (its tools hold page

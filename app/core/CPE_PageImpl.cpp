@@ -191,6 +191,11 @@ bool CPE_PageImpl::ReleasePageState() {
   return true;
 }
 
+DWORD CPE_PageImpl::GetPageObjNum() const {
+  const CPDF_Dictionary* pDict = m_pPage ? m_pPage->GetFormDict() : nullptr;
+  return pDict ? pDict->GetObjNum() : 0;
+}
+
 void CPE_PageImpl::ReleasePageData() {
   if (!m_bKeep && m_pPage)
     m_pPage->DropRenderCache();

@@ -49,6 +49,9 @@ class CPE_PageImpl : public IPDE_PEPage {
   // handlers' objects, the engine annotations and the dictionaries read
   // for them) unless the user may hold one: see CanReleaseAnnots.
   bool ReleasePageState();
+  // The object number of the page's dictionary once the engine page is
+  // loaded (0 before).
+  DWORD GetPageObjNum() const;
   // Whether the annotation objects were given back and are not made again yet.
   bool AreAnnotsReleased() const { return m_bAnnotsReleased; }
   // About how many bytes ReleasePageState would give back.

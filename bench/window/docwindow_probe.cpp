@@ -17,7 +17,9 @@
 //   memory: resident 190.2 MB: heap 60.1 MB in use and 12.0 MB free; the
 //           engine's backend 45.0 MB (in the heap or mapped); 20.3 MB of
 //           freed buffers kept
-// With --first-render it ends after the first render.
+// With --first-render it ends after the first render. FOLIVANE_PROBE_BACKEND=1
+// adds what the backend's parsed objects hold at the end and ends there,
+// before anything is freed (for a heap profiler's view of what stayed).
 // The start is split by phase: from the process start to main (loading
 // the libraries, 10 ms steps), the host (toolkit, user interface, module
 // table) and the modules (the application and its main frame); the first
@@ -46,6 +48,7 @@
 #include <thread>
 
 #include "api/IPDE_PDViewer.h"
+#include "api/IPDE_PEDocument.h"
 #include "app/main/program_modules.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
@@ -53,6 +56,7 @@
 #include "app/shell/CPE_View.h"
 #include "app/ui/ui_setup.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/fx_background_work.h"
 #include "engine/pdf/fx_engine_memory.h"
 #include "platform/ui/ScriptedModalService.h"
@@ -238,6 +242,30 @@ int main(int argc, char** argv) {
         std::printf("window thread: busy %.1f ms, waiting %.1f ms\n", busyMs, std::max(0.0, scrollMs - busyMs));
         std::printf("frames: %.1f ms\nevents: %.1f ms\n", renderMs, eventsMs);
         PrintMemory();
+        // FOLIVANE_PROBE_BACKEND=1: how much of the backend's memory its
+        // parsed objects take (what letting go of all of them gives back).
+        if (const char* value = std::getenv("FOLIVANE_PROBE_BACKEND"); value && *value == '1') {
+          IPDE_PEDocument* pDoc = pPreview->GetDocument();
+          CPDF_Document* pPDFDoc = pDoc ? pDoc->GetPDFDocument() : nullptr;
+          if (pPDFDoc) {
+            const size_t before = FX_GetEngineMemory().backendHeap;
+            const size_t parsed = pPDFDoc->CountBackendObjects();
+            // Once the workers let go of the document.
+            pPreview->FinishRendering();
+            size_t dropped = 0;
+            for (int attempt = 0; attempt < 200 && !dropped; ++attempt) {
+              dropped = pPDFDoc->ReleaseBackendObjects({}, TRUE);
+              std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            const size_t after = FX_GetEngineMemory().backendHeap;
+            std::printf("backend: %zu objects parsed, %zu of them free to go: %.1f MB\n", parsed, dropped,
+                        MB(static_cast<double>(before > after ? before - after : 0)));
+          }
+          // Ends here, before anything is freed: a heap profiler's list of
+          // what was never freed is then what the window held at the end.
+          std::fflush(stdout);
+          _exit(0);
+        }
       }
     }
     app.ExitInstance();

@@ -13,6 +13,7 @@
 #include "engine/pdf/fx_mupdf_checkpoint.h"
 #include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/fx_render_workers.h"
+#include "engine/pdf/pdf_cached_objects.h"
 #include "engine/pdf/pdf_object_text.h"
 
 #include <memory>
@@ -313,6 +314,48 @@ void CPDF_Document::ReleasePendingObjects() {
     if (IsReleasable(it))
       m_Objects.erase(it);
   }
+}
+
+size_t CPDF_Document::ReleaseBackendObjects(const std::vector<DWORD>& pageObjNums, BOOL bAll) {
+  std::vector<int> pages;
+  bool all = false;
+  {
+    std::lock_guard<std::mutex> listLock(m_EditedLock);
+    m_PendingBackendPages.insert(pageObjNums.begin(), pageObjNums.end());
+    m_bBackendAllPending = m_bBackendAllPending || bAll;
+  }
+  // A holder of the document on this thread may be in the middle of
+  // backend calls with objects in hand; a worker's would mean waiting.
+  if (m_Mutex.IsHeldByThisThread() || engine::detail::RecordingCheckpoint::IsActiveOnThisThread() ||
+      !m_Mutex.try_lock())
+    return 0;
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex, std::adopt_lock);
+  // A holder parked in a backend call holds objects it has not kept; the
+  // objects noted while it was parked are compared by address later.
+  if (!m_pBackend || !m_pBackend->doc || m_Mutex.HasParkedHolders() || !m_pBackend->cachedWhileParked.empty())
+    return 0;
+  {
+    std::lock_guard<std::mutex> listLock(m_EditedLock);
+    all = m_bBackendAllPending;
+    if (!all) {
+      pages.reserve(m_PendingBackendPages.size());
+      for (DWORD num : m_PendingBackendPages) pages.push_back(static_cast<int>(num));
+    }
+    m_PendingBackendPages.clear();
+    m_bBackendAllPending = false;
+  }
+  fz_context* ctx = GetMuPDFContext();
+  // Type 3 fonts the store let go of go too (the document keeps them all,
+  // with their glyphs' drawings, for its life otherwise).
+  engine::detail::DropUnusedType3Fonts(ctx, m_pBackend->doc);
+  if (!all && pages.empty()) return 0;
+  return engine::detail::DropCachedObjects(ctx, m_pBackend->doc, pages, all);
+}
+
+size_t CPDF_Document::CountBackendObjects() {
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
+  if (!m_pBackend || !m_pBackend->doc) return 0;
+  return engine::detail::CountCachedObjects(GetMuPDFContext(), m_pBackend->doc);
 }
 
 BOOL CPDF_Document::WasObjectEdited(DWORD objnum) {

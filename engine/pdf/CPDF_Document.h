@@ -63,6 +63,20 @@ class CPDF_Document {
   // worker has it, they go the next time the UI thread reads an object
   // from the file. One asked for again meanwhile stays.
   void ReleaseIndirectObjects(const std::vector<DWORD>& objnums);
+  // Lets the backend forget what it parsed from the file for the pages with
+  // these object numbers (their resources, contents, annotations and what
+  // those reach), or with bAll everything it parsed: each object is read
+  // from the file again when next needed. Only objects that nothing but
+  // the backend's table holds go, never one changed in memory (edited,
+  // updated, given new stream data), nor the catalog, the trailer's
+  // objects, the catalog's entries or the page tree. Runs when this thread
+  // can take the document without waiting and holds it for nothing else,
+  // with no holder parked half-way through a backend call; otherwise the
+  // request waits for the next call. Type 3 fonts that only the backend
+  // document still holds go at the same time. How many objects went.
+  size_t ReleaseBackendObjects(const std::vector<DWORD>& pageObjNums, BOOL bAll = FALSE);
+  // How many objects the backend holds parsed now.
+  size_t CountBackendObjects();
   // Whether the object was made, replaced or edited here since loading
   // (such an object is never released). Does not wait for the document.
   BOOL WasObjectEdited(DWORD objnum);
@@ -187,6 +201,10 @@ class CPDF_Document {
   // Objects to release once the document is free (ReleaseIndirectObjects).
   std::set<DWORD> m_PendingReleases;
   std::atomic<bool> m_bReleasesPending{false};
+  // Pages whose backend objects are to go (ReleaseBackendObjects), and
+  // whether everything is.
+  std::set<DWORD> m_PendingBackendPages;
+  bool m_bBackendAllPending = false;
   // Under the document's lock: releases the pending objects.
   void ReleasePendingObjects();
   // Under the document's lock: whether the object can go now.

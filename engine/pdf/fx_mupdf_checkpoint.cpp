@@ -155,6 +155,8 @@ bool RecordingCheckpoint::AbortRequested() const {
          (m_pAbort2 && m_pAbort2->load(std::memory_order_acquire));
 }
 
+bool RecordingCheckpoint::IsActiveOnThisThread() { return t_checkpoint != nullptr; }
+
 void RecordingCheckpoint::Check(fz_context* ctx) {
   if (t_checkpoint) t_checkpoint->CheckHere(ctx);
 }

@@ -54,6 +54,8 @@ class RecordingCheckpoint {
   // The reading thread's checkpoint, if any: throws (FZ_ERROR_TRYLATER)
   // when the recording must stop.
   static void Check(fz_context* ctx);
+  // Whether a recording runs on this thread (its backend calls are under way).
+  static bool IsActiveOnThisThread();
   // Marks the thread's recording as stopping when its abort flag is set
   // (from the recording device, between drawing operators).
   static void Poll();

@@ -35,11 +35,6 @@ std::set<pdf_document*>& WideDocuments() {
   return *documents;
 }
 
-bool HasWideIntegers(pdf_document* doc) {
-  std::lock_guard<std::mutex> lock(g_wideLock);
-  return WideDocuments().count(doc) != 0;
-}
-
 bool IsWide(int64_t v) { return v > INT32_MAX || v < INT32_MIN; }
 
 // The integer token of `text` (an optional sign and digits), saturated to
@@ -269,6 +264,11 @@ int32_t WrapTo32Bits(int64_t value) { return static_cast<int32_t>(static_cast<ui
 void NoteWideIntegers(pdf_document* doc) {
   std::lock_guard<std::mutex> lock(g_wideLock);
   WideDocuments().insert(doc);
+}
+
+bool HasWideIntegers(pdf_document* doc) {
+  std::lock_guard<std::mutex> lock(g_wideLock);
+  return WideDocuments().count(doc) != 0;
 }
 
 void ForgetWideIntegers(pdf_document* doc) {

@@ -35,6 +35,9 @@ int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, std::span<const BYTE
 // Notes that the backend document holds integers beyond 32 bits (an object
 // of ours was written into it with one).
 void NoteWideIntegers(pdf_document* doc);
+// Whether the backend document holds such integers (put back or written
+// in): those live in its parsed objects only.
+bool HasWideIntegers(pdf_document* doc);
 
 // After the backend wrote `bytes` (its own full write, or an update that
 // starts at `from`): writes out the wide integers of the objects it wrote

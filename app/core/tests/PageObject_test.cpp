@@ -649,6 +649,17 @@ TEST_F(PageObjectTest, AnnotationsOfAPageThatLeftTheViewGoAndComeBackFromTheFile
   EXPECT_TRUE(page_->AreAnnotsReleased());
   EXPECT_FALSE(page_->IsParsed());
   EXPECT_EQ(mgr_.live, 0);
+  // The backend forgot what it parsed for the page, which the same page
+  // kept in another copy of the document still has there.
+  EXPECT_EQ(pPDFDoc->ReleaseBackendObjects({page_->GetPageObjNum()}), 0u);
+  {
+    TestDocSource kept;
+    ASSERT_EQ(kept.OpenFile(path_), 1);
+    CPE_PageImpl* pKept = kept.GetDocumentImpl()->GetPageImpl(0);
+    ASSERT_NE(pKept->GetPDFPage(), nullptr);
+    ASSERT_EQ(pKept->CountAnnots(), 2);
+    EXPECT_GT(kept.GetDocumentImpl()->GetPDFDocument()->ReleaseBackendObjects({pKept->GetPageObjNum()}), 0u);
+  }
   // Asked again, the objects are made from dictionaries read afresh.
   mgr_.calls.clear();
   EXPECT_EQ(Names(page_), std::vector<std::string>({"L1", "S1"}));

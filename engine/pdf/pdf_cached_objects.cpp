@@ -1,0 +1,224 @@
+#include "engine/pdf/pdf_cached_objects.h"
+
+#include "engine/pdf/pdf_wide_numbers.h"
+
+namespace engine::detail {
+namespace {
+
+// A page's objects are looked for this deep inside one object, and this
+// many at most in one call.
+constexpr int kMaxDepth = 32;
+constexpr size_t kMaxObjects = 200000;
+
+// The object `num` the table holds parsed, or null. Never loads it.
+pdf_obj* ParsedObject(fz_context* ctx, pdf_document* doc, int num, int length) {
+  if (num <= 0 || num >= length) return nullptr;
+  pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+  return entry ? entry->obj : nullptr;
+}
+
+// The objects that stay parsed: the page tree, which the backend walks
+// down for every page it loads, through every kid before the page (a
+// dropped page would be read again for each later page), and the catalog.
+bool IsStructural(fz_context* ctx, pdf_obj* obj) {
+  if (!pdf_is_dict(ctx, obj)) return false;
+  pdf_obj* type = pdf_dict_get(ctx, obj, PDF_NAME(Type));
+  if (pdf_is_indirect(ctx, type)) return true;
+  if (pdf_name_eq(ctx, type, PDF_NAME(Pages)) || pdf_name_eq(ctx, type, PDF_NAME(Page)) ||
+      pdf_name_eq(ctx, type, PDF_NAME(Catalog)))
+    return true;
+  // A page tree node without its type, or a field with kids: walked from
+  // above, kept.
+  return pdf_dict_get(ctx, obj, PDF_NAME(Kids)) != nullptr;
+}
+
+class KeptObjects {
+ public:
+  KeptObjects(fz_context* ctx, pdf_document* doc, int length) : m_ctx(ctx), m_length(length), m_Kept(length, 0) {
+    pdf_obj* trailer = pdf_trailer(ctx, doc);
+    KeepValues(trailer);
+    // The catalog's own entries (page tree root, form, optional content,
+    // names, outlines), and the optional content groups, which the backend
+    // keeps its own list of.
+    pdf_obj* root = pdf_dict_get(ctx, trailer, PDF_NAME(Root));
+    pdf_obj* catalog = pdf_is_indirect(ctx, root) ? ParsedObject(ctx, doc, pdf_to_num(ctx, root), length) : root;
+    if (catalog && !pdf_is_indirect(ctx, catalog) && pdf_is_dict(ctx, catalog)) {
+      KeepValues(catalog);
+      pdf_obj* oc = pdf_dict_get(ctx, catalog, PDF_NAME(OCProperties));
+      if (pdf_is_indirect(ctx, oc)) oc = ParsedObject(ctx, doc, pdf_to_num(ctx, oc), length);
+      if (oc && !pdf_is_indirect(ctx, oc) && pdf_is_dict(ctx, oc)) {
+        KeepValues(oc);
+        pdf_obj* ocgs = pdf_dict_get(ctx, oc, PDF_NAME(OCGs));
+        if (pdf_is_indirect(ctx, ocgs)) ocgs = ParsedObject(ctx, doc, pdf_to_num(ctx, ocgs), length);
+        if (ocgs && !pdf_is_indirect(ctx, ocgs) && pdf_is_array(ctx, ocgs)) KeepValues(ocgs);
+      }
+    }
+  }
+
+  bool IsKept(int num) const { return num <= 0 || num >= m_length || m_Kept[static_cast<size_t>(num)]; }
+
+ private:
+  // The indirect values of a dictionary or array.
+  void KeepValues(pdf_obj* obj) {
+    if (!obj || pdf_is_indirect(m_ctx, obj)) return;
+    const bool dict = pdf_is_dict(m_ctx, obj);
+    const int n = dict ? pdf_dict_len(m_ctx, obj) : pdf_array_len(m_ctx, obj);
+    for (int i = 0; i < n; ++i) {
+      pdf_obj* value = dict ? pdf_dict_get_val(m_ctx, obj, i) : pdf_array_get(m_ctx, obj, i);
+      if (!pdf_is_indirect(m_ctx, value)) continue;
+      const int num = pdf_to_num(m_ctx, value);
+      if (num > 0 && num < m_length) m_Kept[static_cast<size_t>(num)] = 1;
+    }
+  }
+
+  fz_context* m_ctx;
+  int m_length;
+  std::vector<char> m_Kept;
+};
+
+// The parsed objects reachable from the given pages, pages included.
+class PageObjectWalk {
+ public:
+  PageObjectWalk(fz_context* ctx, pdf_document* doc, int length, const KeptObjects& kept)
+      : m_ctx(ctx), m_doc(doc), m_length(length), m_Kept(kept), m_Seen(length, 0) {}
+
+  // The page itself stays (see IsStructural).
+  void FromPage(int num) {
+    pdf_obj* page = ParsedObject(m_ctx, m_doc, num, m_length);
+    if (!page || m_Kept.IsKept(num) || m_Seen[static_cast<size_t>(num)]) return;
+    m_Seen[static_cast<size_t>(num)] = 1;
+    Walk(page, 0);
+  }
+
+  std::vector<int> found;
+
+ private:
+  void Visit(int num) {
+    if (num <= 0 || num >= m_length || m_Seen[static_cast<size_t>(num)] || found.size() >= kMaxObjects) return;
+    m_Seen[static_cast<size_t>(num)] = 1;
+    if (m_Kept.IsKept(num)) return;
+    pdf_obj* obj = ParsedObject(m_ctx, m_doc, num, m_length);
+    // Not parsed: what it refers to was reached otherwise or stays. Another
+    // page (a link's destination), the page tree and fields with kids are
+    // not walked into.
+    if (!obj || IsStructural(m_ctx, obj)) return;
+    found.push_back(num);
+    Walk(obj, 0);
+  }
+
+  void Walk(pdf_obj* obj, int depth) {
+    if (depth > kMaxDepth || !obj) return;
+    if (pdf_is_indirect(m_ctx, obj)) {
+      Visit(pdf_to_num(m_ctx, obj));
+      return;
+    }
+    if (pdf_is_dict(m_ctx, obj)) {
+      const int n = pdf_dict_len(m_ctx, obj);
+      for (int i = 0; i < n; ++i) {
+        pdf_obj* key = pdf_dict_get_key(m_ctx, obj, i);
+        // Up the page tree, to a field's parent, to an annotation's page.
+        if (pdf_name_eq(m_ctx, key, PDF_NAME(Parent)) || pdf_name_eq(m_ctx, key, PDF_NAME(P))) continue;
+        Walk(pdf_dict_get_val(m_ctx, obj, i), depth + 1);
+      }
+    } else if (pdf_is_array(m_ctx, obj)) {
+      const int n = pdf_array_len(m_ctx, obj);
+      for (int i = 0; i < n; ++i) Walk(pdf_array_get(m_ctx, obj, i), depth + 1);
+    }
+  }
+
+  fz_context* m_ctx;
+  pdf_document* m_doc;
+  int m_length;
+  const KeptObjects& m_Kept;
+  std::vector<char> m_Seen;
+};
+
+// Drops object num when the file gives it again and only the table holds it.
+bool DropIfUnheld(fz_context* ctx, pdf_document* doc, int num, const KeptObjects& kept, bool repaired) {
+  if (kept.IsKept(num)) return false;
+  pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+  if (!entry || !entry->obj || entry->stm_buf) return false;
+  // Read from the file (an offset there, or an object stream's number):
+  // an object made in memory has neither.
+  if ((entry->type != 'n' && entry->type != 'o') || entry->ofs <= 0) return false;
+  pdf_obj* obj = entry->obj;
+  if (pdf_obj_refs(ctx, obj) != 1 || pdf_obj_is_dirty(ctx, obj)) return false;
+  // Changed or made in memory: only the table's update section has it
+  // (with no such section, the backend counts the file's as one).
+  if (doc->num_incremental_sections > 0 && pdf_xref_is_incremental(ctx, doc, num)) return false;
+  if (IsStructural(ctx, obj)) return false;
+  // The rebuild of a damaged file measured its streams' lengths where it
+  // found them: read again, a stream's dictionary would have the file's.
+  if (repaired && entry->stm_ofs != 0) return false;
+  entry->obj = nullptr;
+  pdf_drop_obj(ctx, obj);
+  return true;
+}
+
+}  // namespace
+
+bool MayDropCachedObjects(fz_context* ctx, pdf_document* doc) {
+  if (!ctx || !doc || !doc->file) return false;
+  if (doc->save_in_progress || doc->repair_in_progress || doc->file_reading_linearly) return false;
+  // Local objects (appearances made for drawing) in use.
+  if (doc->xref_base != 0 || doc->journal || (doc->local_xref && doc->local_xref_nesting > 0)) return false;
+  if (doc->num_xref_sections <= doc->num_incremental_sections) return false;
+  return !HasWideIntegers(doc);
+}
+
+size_t DropCachedObjects(fz_context* ctx, pdf_document* doc, const std::vector<int>& pages, bool all) {
+  if (!MayDropCachedObjects(ctx, doc)) return 0;
+  const int length = pdf_xref_len(ctx, doc);
+  if (length <= 1) return 0;
+  const KeptObjects kept(ctx, doc, length);
+  std::vector<int> candidates;
+  if (all) {
+    candidates.reserve(static_cast<size_t>(length));
+    for (int num = 1; num < length; ++num) candidates.push_back(num);
+  } else {
+    PageObjectWalk walk(ctx, doc, length, kept);
+    for (int num : pages) walk.FromPage(num);
+    candidates = std::move(walk.found);
+  }
+  const bool repaired = pdf_was_repaired(ctx, doc) != 0;
+  size_t dropped = 0;
+  fz_var(dropped);
+  fz_try(ctx) {
+    for (int num : candidates)
+      if (DropIfUnheld(ctx, doc, num, kept, repaired)) ++dropped;
+  }
+  fz_catch(ctx) {}
+  return dropped;
+}
+
+size_t DropUnusedType3Fonts(fz_context* ctx, pdf_document* doc) {
+  // Not while one is being loaded (its glyphs may load more).
+  if (!MayDropCachedObjects(ctx, doc) || doc->type3_lock || !doc->type3_fonts) return 0;
+  int kept = 0;
+  size_t dropped = 0;
+  for (int i = 0; i < doc->num_type3_fonts; ++i) {
+    fz_font* font = doc->type3_fonts[i];
+    // Held by the document alone: whoever else could reach it (the store
+    // through its font description, a drawing, the glyph cache) keeps it.
+    if (font && font->refs == 1) {
+      fz_drop_font(ctx, font);
+      ++dropped;
+      continue;
+    }
+    doc->type3_fonts[kept++] = font;
+  }
+  for (int i = kept; i < doc->num_type3_fonts; ++i) doc->type3_fonts[i] = nullptr;
+  doc->num_type3_fonts = kept;
+  return dropped;
+}
+
+size_t CountCachedObjects(fz_context* ctx, pdf_document* doc) {
+  if (!ctx || !doc) return 0;
+  size_t count = 0;
+  const int length = pdf_xref_len(ctx, doc);
+  for (int num = 1; num < length; ++num)
+    if (ParsedObject(ctx, doc, num, length)) ++count;
+  return count;
+}
+
+}  // namespace engine::detail
