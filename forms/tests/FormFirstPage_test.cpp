@@ -8,6 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QRect>
+
+#include <chrono>
+#include <thread>
 
 #include <fstream>
 #include <sstream>
@@ -15,7 +20,9 @@
 #include <vector>
 
 #include "api/IPDE_App.h"
+#include "api/IPDE_PDViewer.h"
 #include "api/IPDE_PEDocument.h"
+#include "api/IPDE_ToRenderPage.h"
 #include "api/IReader_DocEventHandler.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_PageImpl.h"
@@ -29,6 +36,7 @@
 #include "engine/doc/CPDF_InterForm.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_StreamAcc.h"
 #include "forms/CBF_InterForm.h"
@@ -198,6 +206,48 @@ TEST_F(FormFirstPage, FieldListCalculationOrderAndSaveAreThoseOfTheTreeReadFirst
   EXPECT_EQ(FileBytes(Save(pDoc_, "lazy-read.pdf")), eager);
   Module()->OnDocWillSave(pDoc_);
   EXPECT_EQ(FileBytes(Save(pDoc_, "lazy-all.pdf")), eagerAll);
+}
+
+// The window's first frame: the first page's content was recorded from
+// its open on, its widgets show with the appearances written at load, and
+// the pages around it are loaded only once that frame is on screen (the
+// next events); the page looks the same when drawn again after them.
+TEST_F(FormFirstPage, TheFirstFrameShowsTheWidgetsBeforeTheNextPageLoads) {
+  Start();
+  pDoc_ = dynamic_cast<CPE_DocumentImpl*>(Open("first-frame.pdf", ThreePageForm()));
+  ASSERT_NE(pDoc_, nullptr);
+  ASSERT_TRUE(pDoc_->GetPageImpl(0)->IsPDFPageLoaded());
+  CPDF_Page* pFirst = pDoc_->GetPageImpl(0)->GetPDFPage();
+  for (int i = 0; i < 2000 && !pFirst->PeekRecordedContent(FALSE); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_NE(pFirst->PeekRecordedContent(FALSE), nullptr);
+  EXPECT_NE(StreamText(GetWidgetAppearanceStream(Object(11), "N", "")).find("(Ann) Tj"), std::string::npos);
+
+  CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
+  pPreview->resize(800, 900);
+  pPreview->ChangeLayoutMode(1);
+  pPreview->ApplyZoom(1, 1.0);
+  pPreview->FinishRendering();
+  const QImage first = pPreview->grab().toImage();
+  EXPECT_FALSE(pDoc_->GetPageImpl(1)->IsPDFPageLoaded());
+  // The text field's value ("Ann", from 102 pt at 705 pt up) is drawn.
+  FX_RECT page;
+  pPreview->GetViewer()->GetPage(0)->GetPageRect(page, 0);
+  int ink = 0;
+  for (int y = page.top + (792 - 720) * 4 / 3; y < page.top + (792 - 700) * 4 / 3; ++y) {
+    for (int x = page.left + 133; x < page.left + 173; ++x)
+      ink += (first.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+  }
+  EXPECT_GT(ink, 10);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(pDoc_->GetPageImpl(1)->IsPDFPageLoaded());
+  pPreview->GetViewer()->Invalidate();
+  pPreview->FinishRendering();
+  // The widgets' half of the page (the floating tool pane comes in over
+  // the bottom of the window with the first events).
+  const QRect top(page.left, page.top, page.Width(), page.Height() / 2);
+  EXPECT_EQ(pPreview->grab().toImage().copy(top), first.copy(top));
+  EXPECT_FALSE(EngineForm()->IsFieldTreeLoaded());
 }
 
 // A value set on page 1 reaches the widgets of page 3, shown or not.
