@@ -1,11 +1,18 @@
 #include "js/binding/js_binding.h"
 
+#include <fcntl.h>
 #include <libplatform/libplatform.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <thread>
 
 namespace jsbinding {
 
@@ -52,6 +59,76 @@ bool IsContextGlobal(v8::Local<v8::Object> object) {
 }
 
 }  // namespace
+
+bool FileNamesScripts(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  struct stat st {};
+  bool found = false;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    const size_t size = static_cast<size_t>(st.st_size);
+    void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (map != MAP_FAILED) {
+      static constexpr char kName[] = "/JavaScript";
+      constexpr size_t kLength = sizeof(kName) - 1;
+      const char* const begin = static_cast<const char*>(map);
+      const char* const end = begin + size;
+      for (const char* p = begin; !found && p < end;) {
+        const void* hit = ::memmem(p, static_cast<size_t>(end - p), kName, kLength);
+        if (!hit)
+          break;
+        const char* after = static_cast<const char*>(hit) + kLength;
+        // A longer name (/JavaScriptX) is another name.
+        found = after == end || std::strchr(" \t\r\n\f/<>[]()%", *after) != nullptr;
+        p = after;
+      }
+      ::munmap(map, size);
+    }
+  }
+  ::close(fd);
+  return found;
+}
+
+namespace {
+
+std::atomic<bool> g_StartedAhead{false};
+
+// The thread that starts the engine ahead, joined before the engine's
+// statics go at exit.
+struct AheadThread {
+  std::mutex mutex;
+  std::thread thread;
+  ~AheadThread() {
+    if (thread.joinable())
+      thread.join();
+  }
+};
+
+}  // namespace
+
+void StartEngineAheadFor(const char* path) {
+  if (!path || !*path)
+    return;
+  // Made before the thread's holder, so gone after it.
+  EnginePlatform();
+  static AheadThread ahead;
+  std::lock_guard<std::mutex> lock(ahead.mutex);
+  // The engine never stops once started; a look that found nothing has
+  // ended or is about to.
+  if (g_StartedAhead.load(std::memory_order_acquire))
+    return;
+  if (ahead.thread.joinable())
+    ahead.thread.join();
+  ahead.thread = std::thread([file = std::string(path)] {
+    if (!FileNamesScripts(file))
+      return;
+    g_StartedAhead.store(true, std::memory_order_release);
+    StartEngine();
+  });
+}
+
+bool StartedAhead() { return g_StartedAhead.load(std::memory_order_acquire); }
 
 void StartEngine() {
   static std::once_flag once;
