@@ -27,6 +27,7 @@
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_PageImpl.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/module_table.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Preview.h"
@@ -43,6 +44,7 @@
 #include "forms/CBF_Module.h"
 #include "forms/tests/forms_test_support.h"
 #include "forms/widget_appearance.h"
+#include "js/runtime/CJS_Module.h"
 #include "testing/pdf_bytes.h"
 
 using fvtest::U8;
@@ -59,10 +61,11 @@ std::string Appearance(const std::string& content) {
 // 3) and a check box "first", the buttons sharing streams 7 and 16. Page 2:
 // "group.note" and "group.sum" (type and DA from "group"), the latter
 // first in the calculation order.
-std::string ThreePageForm() {
+// `catalog` goes into the catalog (an open action, say).
+std::string ThreePageForm(const std::string& catalog = std::string()) {
   const std::string widget = "/Type /Annot /Subtype /Widget ";
   return fvtest::MakePdfBytes({
-      "<< /Type /Catalog /Pages 2 0 R /AcroForm 4 0 R >>",
+      "<< /Type /Catalog /Pages 2 0 R /AcroForm 4 0 R " + catalog + ">>",
       "<< /Type /Pages /Kids [3 0 R 8 0 R 9 0 R] /Count 3 >>",
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [11 0 R 14 0 R 20 0 R] >>",
       "<< /Fields [10 0 R 13 0 R 17 0 R 20 0 R] /CO [19 0 R 10 0 R] /NeedAppearances true "
@@ -248,6 +251,48 @@ TEST_F(FormFirstPage, TheFirstFrameShowsTheWidgetsBeforeTheNextPageLoads) {
   const QRect top(page.left, page.top, page.Width(), page.Height() / 2);
   EXPECT_EQ(pPreview->grab().toImage().copy(top), first.copy(top));
   EXPECT_FALSE(EngineForm()->IsFieldTreeLoaded());
+}
+
+// An open script that sets a field of the first page runs once, with the
+// window's first events (as the page is ready), and the page is drawn with
+// the value it set; the script engine started ahead of it while the file
+// was read.
+TEST_F(FormFirstPage, AnOpenScriptSettingAFirstPageFieldRunsOnceAndIsDrawn) {
+  SetModuleFactory("JavaScript", &CJS_Module::Create);
+  struct Reset {
+    ~Reset() { SetModuleFactory("JavaScript", nullptr); }
+  } reset;
+  Start();
+  const std::string script =
+      "/OpenAction << /S /JavaScript /JS (this.getField\\(\"name\"\\).value = \"Bob\"; "
+      "var n = this.getField\\(\"group.note\"\\); n.value = n.value + \"x\";) >> ";
+  pDoc_ = dynamic_cast<CPE_DocumentImpl*>(Open("open-script.pdf", ThreePageForm(script)));
+  ASSERT_NE(pDoc_, nullptr);
+  CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
+  pPreview->resize(800, 900);
+  pPreview->ChangeLayoutMode(1);
+  pPreview->ApplyZoom(1, 1.0);
+  ASSERT_TRUE(fvtest::WaitFor([&] { return U8(FieldOfWidget(11)->GetValue()) == "Bob"; }));
+  fvtest::RunEvents(50);
+  EXPECT_EQ(U8(FieldOfWidget(18)->GetValue()), "nx");
+  EXPECT_NE(StreamText(GetWidgetAppearanceStream(Object(11), "N", "")).find("(Bob) Tj"), std::string::npos);
+  pPreview->FinishRendering();
+  const QImage first = pPreview->grab().toImage();
+  // The text field's area differs from that of the form opened without
+  // the script ("Ann").
+  FX_RECT page;
+  pPreview->GetViewer()->GetPage(0)->GetPageRect(page, 0);
+  const QRect field(page.left + 133, page.top + (792 - 720) * 4 / 3, 267, 27);
+  const QImage withScript = first.copy(field);
+  pDoc_ = dynamic_cast<CPE_DocumentImpl*>(Open("no-script.pdf", ThreePageForm()));
+  ASSERT_NE(pDoc_, nullptr);
+  pPreview = Frame()->GetActiveView()->GetPreview();
+  pPreview->resize(800, 900);
+  pPreview->ChangeLayoutMode(1);
+  pPreview->ApplyZoom(1, 1.0);
+  QCoreApplication::processEvents();
+  pPreview->FinishRendering();
+  EXPECT_NE(pPreview->grab().toImage().copy(field), withScript);
 }
 
 // A value set on page 1 reaches the widgets of page 3, shown or not.
