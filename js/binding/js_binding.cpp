@@ -2,11 +2,11 @@
 
 #include <fcntl.h>
 #include <libplatform/libplatform.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -64,27 +64,39 @@ bool FileNamesScripts(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
     return false;
-  struct stat st {};
+  static constexpr char kName[] = "/JavaScript";
+  constexpr size_t kLength = sizeof(kName) - 1;
+  // Read piece by piece (not mapped: a file cut meanwhile would fault), each
+  // piece after the last bytes of the one before, so that a name across
+  // two pieces is seen with the byte after it.
+  constexpr size_t kPiece = size_t(1) << 20;
+  std::string buffer(kPiece + kLength, '\0');
+  size_t kept = 0;
   bool found = false;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    const size_t size = static_cast<size_t>(st.st_size);
-    void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (map != MAP_FAILED) {
-      static constexpr char kName[] = "/JavaScript";
-      constexpr size_t kLength = sizeof(kName) - 1;
-      const char* const begin = static_cast<const char*>(map);
-      const char* const end = begin + size;
-      for (const char* p = begin; !found && p < end;) {
-        const void* hit = ::memmem(p, static_cast<size_t>(end - p), kName, kLength);
-        if (!hit)
-          break;
-        const char* after = static_cast<const char*>(hit) + kLength;
-        // A longer name (/JavaScriptX) is another name.
-        found = after == end || std::strchr(" \t\r\n\f/<>[]()%", *after) != nullptr;
-        p = after;
-      }
-      ::munmap(map, size);
+  while (!found) {
+    const ssize_t n = ::read(fd, buffer.data() + kept, kPiece);
+    if (n < 0 && errno == EINTR)
+      continue;
+    const bool atEnd = n <= 0;
+    const size_t have = kept + static_cast<size_t>(std::max<ssize_t>(n, 0));
+    const char* const begin = buffer.data();
+    const char* const end = begin + have;
+    for (const char* p = begin; !found && p < end;) {
+      const void* hit = ::memmem(p, static_cast<size_t>(end - p), kName, kLength);
+      if (!hit)
+        break;
+      const char* after = static_cast<const char*>(hit) + kLength;
+      // The byte after the name is in the next piece: looked at again there.
+      if (after == end && !atEnd)
+        break;
+      // A longer name (/JavaScriptX) is another name.
+      found = after == end || std::strchr(" \t\r\n\f/<>[]()%", *after) != nullptr;
+      p = after;
     }
+    if (atEnd)
+      break;
+    kept = std::min(have, kLength);
+    std::memmove(buffer.data(), end - kept, kept);
   }
   ::close(fd);
   return found;
@@ -93,6 +105,7 @@ bool FileNamesScripts(const std::string& path) {
 namespace {
 
 std::atomic<bool> g_StartedAhead{false};
+std::atomic<bool> g_Started{false};
 
 // The thread that starts the engine ahead, joined before the engine's
 // statics go at exit.
@@ -116,7 +129,7 @@ void StartEngineAheadFor(const char* path) {
   std::lock_guard<std::mutex> lock(ahead.mutex);
   // The engine never stops once started; a look that found nothing has
   // ended or is about to.
-  if (g_StartedAhead.load(std::memory_order_acquire))
+  if (g_StartedAhead.load(std::memory_order_acquire) || g_Started.load(std::memory_order_acquire))
     return;
   if (ahead.thread.joinable())
     ahead.thread.join();
@@ -136,6 +149,7 @@ void StartEngine() {
     EnginePlatform() = v8::platform::NewDefaultPlatform();
     v8::V8::InitializePlatform(EnginePlatform().get());
     v8::V8::Initialize();
+    g_Started.store(true, std::memory_order_release);
   });
 }
 

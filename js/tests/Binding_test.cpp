@@ -50,6 +50,16 @@ TEST(EngineStartAhead, FilesNamingScriptActionsStartTheEngine) {
     ::unlink(path.c_str());
   }
   EXPECT_FALSE(jsbinding::FileNamesScripts(base + "/missing.pdf"));
+  // The name across or at the end of the file's first megabyte (it is read
+  // piece by piece), whole or longer.
+  for (const int before : {5, 11}) {
+    for (const char* tail : {" >>", "X >>"}) {
+      const std::string path = base + "/long.pdf";
+      std::ofstream(path, std::ios::binary) << std::string((1 << 20) - before, ' ') << "/JavaScript" << tail;
+      EXPECT_EQ(jsbinding::FileNamesScripts(path), tail[0] == ' ') << before << tail;
+      ::unlink(path.c_str());
+    }
+  }
 
   const std::string none = base + "/none.pdf";
   std::ofstream(none, std::ios::binary) << "<< /Type /Catalog >>";
