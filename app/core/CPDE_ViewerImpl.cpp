@@ -762,8 +762,12 @@ void CPDE_ViewerImpl::FinishFrame() {
   m_bFrameFinished = true;
   // A frame asked for at once has the pages ahead drawn too: the next
   // frames of a scroll then find them drawn, or under way on the workers,
-  // instead of drawing each one here while the caller waits.
-  PrefetchNeighbours(first && m_bBackgroundFrame);
+  // instead of drawing each one here while the caller waits. A window's
+  // first progressive frame may leave that work to RunDeferredPrefetch.
+  const bool inViewToo = (first || m_bPrefetchPending) && m_bBackgroundFrame;
+  m_bPrefetchPending = first && m_bBackgroundFrame && m_bDeferFirstPrefetch;
+  if (!m_bPrefetchPending)
+    PrefetchNeighbours(inViewToo);
   if (m_pHandler)
     m_pHandler->OnRenderFinished();
 }
@@ -1108,6 +1112,14 @@ void CPDE_ViewerImpl::FinishPageJobsBesides(CPDE_ToRenderPageImpl* pOther) {
     if (pSlot && pSlot != pOther && pSlot->m_pPageJob)
       ContinuePageJob(pSlot, nullptr);
   }
+}
+
+void CPDE_ViewerImpl::RunDeferredPrefetch() {
+  // A frame asked for or under way does it at its end, for its own view.
+  if (!m_bPrefetchPending || m_bDirty || m_bFrameActive)
+    return;
+  m_bPrefetchPending = false;
+  PrefetchNeighbours(true);
 }
 
 void CPDE_ViewerImpl::RecordWindow(int* pFirst, int* pLast) const {

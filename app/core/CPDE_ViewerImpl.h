@@ -153,6 +153,15 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   // frame is needed only around them.
   const std::vector<FX_RECT>& GetDrawnPageAreas() const { return m_DrawnPageAreas; }
 
+  // With this set, the work for the pages around the view that follows the
+  // first complete frame (loading and recording them, drawing the neighbours
+  // whole) waits for RunDeferredPrefetch, so that a window shows its first
+  // frame before it: the window calls it once that frame is on screen.
+  void SetFirstPrefetchDeferred(bool bDeferred) { m_bDeferFirstPrefetch = bDeferred; }
+  // The deferred work, if any, for the last frame when it is still the
+  // current one; else the next frame's end does it.
+  void RunDeferredPrefetch();
+
   // Seams for tests: the clock of the pauses, and a look at every tile a
   // page starts to draw (page index, viewport rectangle).
   void SetTickSource(CPDE_ViewerPause::TickSource source);
@@ -277,6 +286,8 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   bool m_bFrameActive = false;
   // The running frame is drawn by the engine's workers (a progressive one).
   bool m_bBackgroundFrame = false;
+  bool m_bDeferFirstPrefetch = false;
+  bool m_bPrefetchPending = false;  // the first frame's prefetch waits
   // A frame was completed: from then on the pages are drawn whole for the
   // cache (the first frame draws only what it shows).
   bool m_bFrameFinished = false;

@@ -60,6 +60,7 @@ class CPE_PageImpl : public IPDE_PEPage {
   void RemoveFromWidgetOrder(CReader_Annot* pAnnot);
   // The widgets in the order, lowest position first as kept.
   const std::vector<CReader_Annot*>& GetWidgetOrder() const { return m_WidgetOrder; }
+  bool IsPDFPageLoaded() const { return m_pPage != nullptr; }
 
   // IPDE_PEPage
   IPDE_PEDocument* GetDocument() override;

@@ -8,11 +8,13 @@
 #include <string>
 
 #include "api/IInner_ContentProvider.h"
+#include "api/IJS_RuntimeFactory.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "api/IPDE_PEPage.h"
 #include "app/core/CPE_FileStream.h"
+#include "app/core/CPE_Preferences.h"
 #include "app/core/IReader_ContentProviderEx.h"
 #include "app/core/app_host.h"
 #include "app/core/file_kind_probes.h"
@@ -189,6 +191,12 @@ BOOL CPE_Document::OnOpenDocument(const CFX_WideString* pPath) {
   if (!CheckFileReadable(path, hOwner))
     return FALSE;
   m_wsPassword = password;
+  // The script engine loads meanwhile for a file that runs scripts: its
+  // first page's format scripts run as the page loads.
+  if (pApp && CPE_Preferences::Get().m_bEnableJS) {
+    if (IJS_RuntimeFactory* pFactory = pApp->GetServiceFactory())
+      pFactory->PrepareForDocument(path);
+  }
   const int bLoaded = LoadFile(&path, m_bOpenAsNew);
   WipeSecret(m_wsPassword);
   if (!bLoaded) {

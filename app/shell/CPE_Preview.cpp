@@ -171,6 +171,11 @@ bool CPE_Preview::CreateViewer(IPDE_ViewerContentProvider* pProvider) {
   m_pViewer = CreatePDViewer(pProvider, 0, 1, kLargeDocumentPages);
   if (!m_pViewer)
     return false;
+  // The first frame goes on screen before the pages around it are loaded
+  // and recorded (their form widgets, drawn whole): kFirstRenderMessage,
+  // posted at the frame's end, starts that work.
+  if (auto* pImpl = dynamic_cast<CPDE_ViewerImpl*>(m_pViewer))
+    pImpl->SetFirstPrefetchDeferred(true);
   ConfigureViewer();
   m_pHandler = std::make_unique<CPE_RenderEventHandler>(this);
   m_pViewer->SetEventHandler(m_pHandler.get());
@@ -1345,6 +1350,8 @@ LRESULT CPE_Preview::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       PageVisibilityPass();
       return 1;
     case kFirstRenderMessage:
+      if (auto* pImpl = dynamic_cast<CPDE_ViewerImpl*>(m_pViewer))
+        pImpl->RunDeferredPrefetch();
       // The window has settled around its first page: the panels' layout
       // is written now.
       if (CPE_ChildFrame* pFrame = m_pView ? m_pView->FindChildFrame() : nullptr)

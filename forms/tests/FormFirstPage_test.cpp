@@ -8,6 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QRect>
+
+#include <chrono>
+#include <thread>
 
 #include <fstream>
 #include <sstream>
@@ -15,11 +20,14 @@
 #include <vector>
 
 #include "api/IPDE_App.h"
+#include "api/IPDE_PDViewer.h"
 #include "api/IPDE_PEDocument.h"
+#include "api/IPDE_ToRenderPage.h"
 #include "api/IReader_DocEventHandler.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_PageImpl.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/module_table.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Preview.h"
@@ -29,12 +37,14 @@
 #include "engine/doc/CPDF_InterForm.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_StreamAcc.h"
 #include "forms/CBF_InterForm.h"
 #include "forms/CBF_Module.h"
 #include "forms/tests/forms_test_support.h"
 #include "forms/widget_appearance.h"
+#include "js/runtime/CJS_Module.h"
 #include "testing/pdf_bytes.h"
 
 using fvtest::U8;
@@ -51,10 +61,11 @@ std::string Appearance(const std::string& content) {
 // 3) and a check box "first", the buttons sharing streams 7 and 16. Page 2:
 // "group.note" and "group.sum" (type and DA from "group"), the latter
 // first in the calculation order.
-std::string ThreePageForm() {
+// `catalog` goes into the catalog (an open action, say).
+std::string ThreePageForm(const std::string& catalog = std::string()) {
   const std::string widget = "/Type /Annot /Subtype /Widget ";
   return fvtest::MakePdfBytes({
-      "<< /Type /Catalog /Pages 2 0 R /AcroForm 4 0 R >>",
+      "<< /Type /Catalog /Pages 2 0 R /AcroForm 4 0 R " + catalog + ">>",
       "<< /Type /Pages /Kids [3 0 R 8 0 R 9 0 R] /Count 3 >>",
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [11 0 R 14 0 R 20 0 R] >>",
       "<< /Fields [10 0 R 13 0 R 17 0 R 20 0 R] /CO [19 0 R 10 0 R] /NeedAppearances true "
@@ -198,6 +209,90 @@ TEST_F(FormFirstPage, FieldListCalculationOrderAndSaveAreThoseOfTheTreeReadFirst
   EXPECT_EQ(FileBytes(Save(pDoc_, "lazy-read.pdf")), eager);
   Module()->OnDocWillSave(pDoc_);
   EXPECT_EQ(FileBytes(Save(pDoc_, "lazy-all.pdf")), eagerAll);
+}
+
+// The window's first frame: the first page's content was recorded from
+// its open on, its widgets show with the appearances written at load, and
+// the pages around it are loaded only once that frame is on screen (the
+// next events); the page looks the same when drawn again after them.
+TEST_F(FormFirstPage, TheFirstFrameShowsTheWidgetsBeforeTheNextPageLoads) {
+  Start();
+  pDoc_ = dynamic_cast<CPE_DocumentImpl*>(Open("first-frame.pdf", ThreePageForm()));
+  ASSERT_NE(pDoc_, nullptr);
+  ASSERT_TRUE(pDoc_->GetPageImpl(0)->IsPDFPageLoaded());
+  CPDF_Page* pFirst = pDoc_->GetPageImpl(0)->GetPDFPage();
+  for (int i = 0; i < 2000 && !pFirst->PeekRecordedContent(FALSE); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_NE(pFirst->PeekRecordedContent(FALSE), nullptr);
+  EXPECT_NE(StreamText(GetWidgetAppearanceStream(Object(11), "N", "")).find("(Ann) Tj"), std::string::npos);
+
+  CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
+  pPreview->resize(800, 900);
+  pPreview->ChangeLayoutMode(1);
+  pPreview->ApplyZoom(1, 1.0);
+  pPreview->FinishRendering();
+  const QImage first = pPreview->grab().toImage();
+  EXPECT_FALSE(pDoc_->GetPageImpl(1)->IsPDFPageLoaded());
+  // The text field's value ("Ann", from 102 pt at 705 pt up) is drawn.
+  FX_RECT page;
+  pPreview->GetViewer()->GetPage(0)->GetPageRect(page, 0);
+  int ink = 0;
+  for (int y = page.top + (792 - 720) * 4 / 3; y < page.top + (792 - 700) * 4 / 3; ++y) {
+    for (int x = page.left + 133; x < page.left + 173; ++x)
+      ink += (first.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+  }
+  EXPECT_GT(ink, 10);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(pDoc_->GetPageImpl(1)->IsPDFPageLoaded());
+  pPreview->GetViewer()->Invalidate();
+  pPreview->FinishRendering();
+  // The widgets' half of the page (the floating tool pane comes in over
+  // the bottom of the window with the first events).
+  const QRect top(page.left, page.top, page.Width(), page.Height() / 2);
+  EXPECT_EQ(pPreview->grab().toImage().copy(top), first.copy(top));
+  EXPECT_FALSE(EngineForm()->IsFieldTreeLoaded());
+}
+
+// An open script that sets a field of the first page runs once, with the
+// window's first events (as the page is ready), and the page is drawn with
+// the value it set; the script engine started ahead of it while the file
+// was read.
+TEST_F(FormFirstPage, AnOpenScriptSettingAFirstPageFieldRunsOnceAndIsDrawn) {
+  SetModuleFactory("JavaScript", &CJS_Module::Create);
+  struct Reset {
+    ~Reset() { SetModuleFactory("JavaScript", nullptr); }
+  } reset;
+  Start();
+  const std::string script =
+      "/OpenAction << /S /JavaScript /JS (this.getField\\(\"name\"\\).value = \"Bob\"; "
+      "var n = this.getField\\(\"group.note\"\\); n.value = n.value + \"x\";) >> ";
+  pDoc_ = dynamic_cast<CPE_DocumentImpl*>(Open("open-script.pdf", ThreePageForm(script)));
+  ASSERT_NE(pDoc_, nullptr);
+  CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
+  pPreview->resize(800, 900);
+  pPreview->ChangeLayoutMode(1);
+  pPreview->ApplyZoom(1, 1.0);
+  ASSERT_TRUE(fvtest::WaitFor([&] { return U8(FieldOfWidget(11)->GetValue()) == "Bob"; }));
+  fvtest::RunEvents(50);
+  EXPECT_EQ(U8(FieldOfWidget(18)->GetValue()), "nx");
+  EXPECT_NE(StreamText(GetWidgetAppearanceStream(Object(11), "N", "")).find("(Bob) Tj"), std::string::npos);
+  pPreview->FinishRendering();
+  const QImage first = pPreview->grab().toImage();
+  // The text field's area differs from that of the form opened without
+  // the script ("Ann").
+  FX_RECT page;
+  pPreview->GetViewer()->GetPage(0)->GetPageRect(page, 0);
+  const QRect field(page.left + 133, page.top + (792 - 720) * 4 / 3, 267, 27);
+  const QImage withScript = first.copy(field);
+  pDoc_ = dynamic_cast<CPE_DocumentImpl*>(Open("no-script.pdf", ThreePageForm()));
+  ASSERT_NE(pDoc_, nullptr);
+  pPreview = Frame()->GetActiveView()->GetPreview();
+  pPreview->resize(800, 900);
+  pPreview->ChangeLayoutMode(1);
+  pPreview->ApplyZoom(1, 1.0);
+  QCoreApplication::processEvents();
+  pPreview->FinishRendering();
+  EXPECT_NE(pPreview->grab().toImage().copy(field), withScript);
 }
 
 // A value set on page 1 reaches the widgets of page 3, shown or not.

@@ -1,11 +1,18 @@
 #include "js/binding/js_binding.h"
 
+#include <fcntl.h>
 #include <libplatform/libplatform.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <thread>
 
 namespace jsbinding {
 
@@ -53,12 +60,96 @@ bool IsContextGlobal(v8::Local<v8::Object> object) {
 
 }  // namespace
 
+bool FileNamesScripts(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  static constexpr char kName[] = "/JavaScript";
+  constexpr size_t kLength = sizeof(kName) - 1;
+  // Read piece by piece (not mapped: a file cut meanwhile would fault), each
+  // piece after the last bytes of the one before, so that a name across
+  // two pieces is seen with the byte after it.
+  constexpr size_t kPiece = size_t(1) << 20;
+  std::string buffer(kPiece + kLength, '\0');
+  size_t kept = 0;
+  bool found = false;
+  while (!found) {
+    const ssize_t n = ::read(fd, buffer.data() + kept, kPiece);
+    if (n < 0 && errno == EINTR)
+      continue;
+    const bool atEnd = n <= 0;
+    const size_t have = kept + static_cast<size_t>(std::max<ssize_t>(n, 0));
+    const char* const begin = buffer.data();
+    const char* const end = begin + have;
+    for (const char* p = begin; !found && p < end;) {
+      const void* hit = ::memmem(p, static_cast<size_t>(end - p), kName, kLength);
+      if (!hit)
+        break;
+      const char* after = static_cast<const char*>(hit) + kLength;
+      // The byte after the name is in the next piece: looked at again there.
+      if (after == end && !atEnd)
+        break;
+      // A longer name (/JavaScriptX) is another name.
+      found = after == end || std::strchr(" \t\r\n\f/<>[]()%", *after) != nullptr;
+      p = after;
+    }
+    if (atEnd)
+      break;
+    kept = std::min(have, kLength);
+    std::memmove(buffer.data(), end - kept, kept);
+  }
+  ::close(fd);
+  return found;
+}
+
+namespace {
+
+std::atomic<bool> g_StartedAhead{false};
+std::atomic<bool> g_Started{false};
+
+// The thread that starts the engine ahead, joined before the engine's
+// statics go at exit.
+struct AheadThread {
+  std::mutex mutex;
+  std::thread thread;
+  ~AheadThread() {
+    if (thread.joinable())
+      thread.join();
+  }
+};
+
+}  // namespace
+
+void StartEngineAheadFor(const char* path) {
+  if (!path || !*path)
+    return;
+  // Made before the thread's holder, so gone after it.
+  EnginePlatform();
+  static AheadThread ahead;
+  std::lock_guard<std::mutex> lock(ahead.mutex);
+  // The engine never stops once started; a look that found nothing has
+  // ended or is about to.
+  if (g_StartedAhead.load(std::memory_order_acquire) || g_Started.load(std::memory_order_acquire))
+    return;
+  if (ahead.thread.joinable())
+    ahead.thread.join();
+  ahead.thread = std::thread([file = std::string(path)] {
+    if (!FileNamesScripts(file))
+      return;
+    g_StartedAhead.store(true, std::memory_order_release);
+    StartEngine();
+  });
+}
+
+bool StartedAhead() { return g_StartedAhead.load(std::memory_order_acquire); }
+
 void StartEngine() {
   static std::once_flag once;
   std::call_once(once, [] {
     EnginePlatform() = v8::platform::NewDefaultPlatform();
     v8::V8::InitializePlatform(EnginePlatform().get());
     v8::V8::Initialize();
+    g_Started.store(true, std::memory_order_release);
   });
 }
 

@@ -9,6 +9,7 @@
 #include <v8.h>
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
@@ -66,6 +67,17 @@ namespace jsbinding {
 // Starts V8 and its platform once per process (never disposed: V8 cannot
 // start twice).
 void StartEngine();
+// Starts the engine on a thread of its own when the file at `path` names
+// script actions (a "/JavaScript" name in its bytes; scripts only in
+// compressed objects are not seen, and the engine then starts with the
+// first script as before). The engine loads for tens of milliseconds: a
+// document opening meanwhile finds it ready. Whether it started so is
+// StartedAhead.
+void StartEngineAheadFor(const char* path);
+bool StartedAhead();
+// Whether the file's bytes hold the name /JavaScript (a script action's
+// type, the document scripts' name tree) as a whole name.
+bool FileNamesScripts(const std::string& path);
 
 // UTF-16 text to and from script strings; U+0000 and surrogate pairs pass
 // through unchanged.

@@ -1,5 +1,6 @@
 #include "js/runtime/CJS_RuntimeFactory.h"
 
+#include "js/binding/js_binding.h"
 #include "js/runtime/CJS_Module.h"
 #include "js/runtime/CJS_Runtime.h"
 
@@ -10,6 +11,11 @@ IJS_Runtime* CJS_RuntimeFactory::NewJSRuntime(IPDE_App* pApp, PDE_Value bRestric
     return nullptr;
   // The engine starts with the first runtime that runs a script.
   return m_pModule->NewRuntime(bRestricted ? 1 : 0, reserved, pDoc);
+}
+
+void CJS_RuntimeFactory::PrepareForDocument(const CFX_WideString& path) {
+  if (m_pModule)
+    jsbinding::StartEngineAheadFor(path.UTF8Encode().c_str());
 }
 
 void CJS_RuntimeFactory::DeleteJSRuntime(IJS_Runtime* pRuntime) {

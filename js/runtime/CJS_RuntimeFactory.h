@@ -13,6 +13,7 @@ class CJS_RuntimeFactory : public IJS_RuntimeFactory {
   IJS_Runtime* NewJSRuntime(IPDE_App* pApp, PDE_Value bRestricted, PDE_Value reserved,
                             IPDE_PEDocument* pDoc) override;
   void DeleteJSRuntime(IJS_Runtime* pRuntime) override;
+  void PrepareForDocument(const CFX_WideString& path) override;
   void Release() override { delete this; }
   // The module goes first at teardown: runtimes asked for later get none.
   void DetachModule() { m_pModule = nullptr; }

@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <fstream>
+#include <string>
+#include <thread>
 #include <limits>
 
 #include "js/binding/CJS_EngineContext.h"
@@ -16,6 +22,63 @@
 using jstest::JSTest;
 
 namespace {
+
+// A file is taken to run scripts when its bytes name /JavaScript as a
+// whole name; the engine then starts ahead on a thread of its own.
+TEST(EngineStartAhead, FilesNamingScriptActionsStartTheEngine) {
+  char dir[] = "/tmp/fv-js-ahead-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string base(dir);
+  const struct {
+    const char* bytes;
+    bool scripts;
+  } cases[] = {
+      {"<< /OpenAction << /S /JavaScript /JS (app.alert(1)) >> >>", true},
+      {"<< /Names << /JavaScript 4 0 R >> >>", true},
+      {"<< /S/JavaScript/JS 5 0 R >>", true},
+      {"trailer /JavaScript", true},
+      {"<< /S /URI /URI (http://example.org/JavaScripts) >>", false},
+      {"<< /JavaScriptX 1 >>", false},
+      {"<< /JS (x) >>", false},
+      {"", false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string path = base + "/" + std::to_string(n++) + ".pdf";
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    EXPECT_EQ(jsbinding::FileNamesScripts(path), c.scripts) << c.bytes;
+    ::unlink(path.c_str());
+  }
+  EXPECT_FALSE(jsbinding::FileNamesScripts(base + "/missing.pdf"));
+  // The name across or at the end of the file's first megabyte (it is read
+  // piece by piece), whole or longer.
+  for (const int before : {5, 11}) {
+    for (const char* tail : {" >>", "X >>"}) {
+      const std::string path = base + "/long.pdf";
+      std::ofstream(path, std::ios::binary) << std::string((1 << 20) - before, ' ') << "/JavaScript" << tail;
+      EXPECT_EQ(jsbinding::FileNamesScripts(path), tail[0] == ' ') << before << tail;
+      ::unlink(path.c_str());
+    }
+  }
+
+  const std::string none = base + "/none.pdf";
+  std::ofstream(none, std::ios::binary) << "<< /Type /Catalog >>";
+  jsbinding::StartEngineAheadFor(none.c_str());
+  const std::string scripts = base + "/scripts.pdf";
+  std::ofstream(scripts, std::ios::binary) << cases[0].bytes;
+  // The look at the first file ends before the second one's.
+  EXPECT_FALSE(jsbinding::StartedAhead());
+  jsbinding::StartEngineAheadFor(scripts.c_str());
+  for (int i = 0; i < 2000 && !jsbinding::StartedAhead(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(jsbinding::StartedAhead());
+  // A runtime made meanwhile runs scripts.
+  CJS_EngineRuntime runtime(64);
+  EXPECT_NE(runtime.GetIsolate(), nullptr);
+  ::unlink(none.c_str());
+  ::unlink(scripts.c_str());
+  ::rmdir(dir);
+}
 
 TEST(FloatToScriptNumber, ShortestDecimalInsideTheFloatsInterval) {
   const float subnormal = std::numeric_limits<float>::denorm_min() * 7;

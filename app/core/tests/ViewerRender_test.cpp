@@ -238,6 +238,49 @@ TEST_F(ViewerRenderTest, TheFirstFrameDrawsWhatItShowsThenThePagesWholeForTheCac
   EXPECT_EQ(Rgb(viewer->Render(1), rect.left + rect.Width() / 2, 150), 0x0000FFu);
 }
 
+// A window shows its first frame before the pages around it are loaded,
+// recorded and drawn whole: that work waits until it is asked for, then
+// does what the frame's end would have done; a frame asked for meanwhile
+// takes it over at its own end.
+TEST_F(ViewerRenderTest, TheFirstFramesWorkAroundTheViewWaitsWhenDeferred) {
+  for (const bool bNewFrameFirst : {false, true}) {
+    SCOPED_TRACE(bNewFrameFirst ? "a frame asked for first" : "asked for after the frame");
+    ViewerPtr viewer = Make(OpenPages(SquarePages(4, 500)), 600, 300);
+    CPDE_ViewerImpl* pImpl = Impl(viewer.get());
+    pImpl->SetFirstPrefetchDeferred(true);
+    viewer->GoToPageEx(0, 0);
+    viewer->Render(1);
+    while (viewer->ContinueRender()) {
+    }
+    auto* pFirst = static_cast<CPDE_ToRenderPageImpl*>(viewer->GetPage(0));
+    auto* pNext = static_cast<CPDE_ToRenderPageImpl*>(viewer->GetPage(1));
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pNext, nullptr);
+    ASSERT_NE(pFirst->PeekPDFPage(), nullptr);
+    EXPECT_EQ(pFirst->m_pPageJob, nullptr);
+    EXPECT_EQ(pNext->PeekPDFPage(), nullptr);
+    std::unique_ptr<CFX_DIBitmap> first = viewer->Render(1)->Clone();
+    if (bNewFrameFirst) {
+      viewer->Invalidate();
+      pImpl->RunDeferredPrefetch();  // the next frame's to do
+      EXPECT_EQ(pNext->PeekPDFPage(), nullptr);
+      viewer->Render(1);
+      while (viewer->ContinueRender()) {
+      }
+    } else {
+      pImpl->RunDeferredPrefetch();
+    }
+    // The page in view is drawn whole for the cache (by a job, or by the
+    // new frame itself), the next one loaded and recorded ahead.
+    EXPECT_TRUE(pFirst->m_pPageJob != nullptr || pImpl->GetPageCache().GetCount() > 0);
+    ASSERT_NE(pNext->PeekPDFPage(), nullptr);
+    EXPECT_TRUE(Eventually([&] { return pNext->PeekPDFPage()->PeekRecordedContent(FALSE) != nullptr; }));
+    ViewerPtr atOnce = Make(OpenPages(SquarePages(4, 500)), 600, 300);
+    atOnce->GoToPageEx(0, 0);
+    EXPECT_EQ(DifferingPixels(*first, *atOnce->Render(0), 600, 300), 0);
+  }
+}
+
 TEST_F(ViewerRenderTest, ADiagonalScrollGivesEachPageAtMostTwoTiles) {
   ViewerPtr viewer = Make(OpenPages(SquarePages(4, 400)), 600, 400, [](PDE_ViewerSettings& s) {
     s.zoomMode = 1;
