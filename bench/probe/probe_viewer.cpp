@@ -259,18 +259,20 @@ int ViewerPage(const std::vector<std::string>& in) {
   return 0;
 }
 
-// viewer-thumbs FILE [--threads N]: the pages panel's grid (zoom 0.2, 400 x 800) scrolled
-// through as the panel draws it: the viewer asks the thumbnail pool for each
-// page through the panel's content provider, the pool's workers draw them,
-// and each view is drawn again once its thumbnails have arrived, so every
-// thumbnail is drawn and shown.
+// viewer-thumbs FILE [--threads N] [--out DIR]: the pages panel's grid
+// (zoom 0.2, 400 x 800) scrolled through as the panel draws it: the viewer
+// asks the thumbnail pool for each page through the panel's content
+// provider, the pool's workers draw them, and each view is drawn again once
+// its thumbnails have arrived, so every thumbnail is drawn and shown. With
+// --out each thumbnail is written to DIR as page-N.ppm (N from 1), at the
+// size the grid showed it, to compare drawings.
 int ViewerThumbs(const std::vector<std::string>& in) {
   Args a;
   std::string error;
   if (!ParseArgs(in, &a, &error))
     return Fail(error);
   if (a.positional.size() != 1)
-    return Fail("usage: pdfprobe-viewer viewer-thumbs FILE [--threads N] [--password P]");
+    return Fail("usage: pdfprobe-viewer viewer-thumbs FILE [--threads N] [--out DIR] [--password P]");
   const auto start = Clock::now();
   OpenedDocument doc;
   error = doc.Open(a.positional[0], a.password);
@@ -310,7 +312,18 @@ int ViewerThumbs(const std::vector<std::string>& in) {
     y = std::min(bottom, y + kHeight);
     viewer->SetScrollY(y, 0, 0);
   }
-  std::printf("pages: %d\n", viewer->GetPageCount());
+  const int count = viewer->GetPageCount();
+  if (!a.out.empty()) {
+    for (int i = 0; i < count; ++i) {
+      FX_RECT r;
+      viewer->GetPage(i)->GetPageRect(r, 1);
+      const CFX_DIBitmap* pThumb = pool.Find(ThumbKey{i, r.Width(), r.Height(), 0, 0});
+      const std::string path = a.out + "/page-" + std::to_string(i + 1) + ".ppm";
+      if (!pThumb || !WriteThumbnail(*pThumb, path))
+        return Fail("cannot write " + path);
+    }
+  }
+  std::printf("pages: %d\n", count);
   PrintFigures("total", Milliseconds(start), frames);
   return 0;
 }
