@@ -386,10 +386,12 @@ int ViewerThumbs(const std::vector<std::string>& in) {
           readyWake.wait_for(lock, std::chrono::milliseconds(50), [&] { return readyCount != seen; });
           seen = readyCount;
         }
+        // Idle before the delivery: then every thumbnail drawn is delivered.
+        const bool idle = pool.GetPendingCount() == 0;
         if (pool.DeliverResults() > 0) {
           viewer->Invalidate();
           drawView();
-        } else if (pool.GetPendingCount() == 0) {
+        } else if (idle) {
           // What is missing could not be drawn: it stays white.
           break;
         }
