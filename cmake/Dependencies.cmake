@@ -36,7 +36,7 @@ if(FV_FUZZ OR FV_SANITIZE OR CMAKE_BUILD_TYPE STREQUAL "Debug")
 else()
   set(fv_lazy_system_default ON)
 endif()
-option(FV_LAZY_SYSTEM_LIBRARIES "Load libcurl and libcups at their first use" ${fv_lazy_system_default})
+option(FV_LAZY_SYSTEM_LIBRARIES "Load libcurl, libcups and libcrypto at their first use" ${fv_lazy_system_default})
 add_library(fv_curl INTERFACE)
 target_include_directories(fv_curl SYSTEM INTERFACE ${FV_CURL_INCLUDE_DIRS})
 if(FV_LAZY_SYSTEM_LIBRARIES)
@@ -56,6 +56,18 @@ else()
   target_link_libraries(fv_cups INTERFACE ${FV_CUPS_LIB})
 endif()
 find_package(OpenSSL REQUIRED)
+# libcrypto, for the certificate and secret services of platform_crypt,
+# likewise: linked, it is loaded and its thousands of symbols bound at
+# every start (1.4 MB resident), in programs that sign or protect nothing.
+add_library(fv_crypto INTERFACE)
+target_include_directories(fv_crypto SYSTEM INTERFACE ${OPENSSL_INCLUDE_DIR})
+if(FV_LAZY_SYSTEM_LIBRARIES)
+  fv_lazy_library(fv_crypto_stubs libcrypto.so.3 ${CMAKE_SOURCE_DIR}/platform/crypt/crypto_functions.txt
+    WHAT "the cryptography library (libcrypto)")
+  target_link_libraries(fv_crypto INTERFACE fv_crypto_stubs)
+else()
+  target_link_libraries(fv_crypto INTERFACE OpenSSL::Crypto)
+endif()
 
 # V8 from Debian's libnode, unpacked into .deps/v8 by tools/setup.sh.
 set(FV_V8_ROOT ${CMAKE_SOURCE_DIR}/.deps/v8/usr)

@@ -23,10 +23,12 @@
 // The cache keeps its thumbnails packed (the worker deflates the pixels at
 // the fastest level; pages are mostly paper, so they shrink many times) and
 // a hot tier as bitmaps: those the last frame found (at most a screenful)
-// and the most recently used beyond them up to a sixteenth of the budget, a
-// few screens more. Find unpacks a thumbnail into the hot tier. Packed and
-// hot bytes count against the one budget. A thumbnail that does not pack
-// well is kept as a bitmap only.
+// and the most recently used beyond them up to a sixty-fourth of the
+// budget, about a screen more: unpacking a thumbnail takes a fifth of a
+// millisecond, and a few screens more held some 2 MB of bitmaps to spare
+// that. Find unpacks a thumbnail into the hot tier. Packed and hot bytes
+// count against the one budget. A thumbnail that does not pack well is kept
+// as a bitmap only.
 
 #include <atomic>
 #include <condition_variable>
@@ -128,7 +130,7 @@ class CPDE_ThumbRenderPool {
   size_t GetHotBytes() const { return m_nHotBytes; }
   size_t GetBudget() const { return m_nBudget; }
   // The hot tier's share beyond the last frame's thumbnails.
-  size_t GetHotBudget() const { return m_nBudget / 16; }
+  size_t GetHotBudget() const { return m_nBudget / 64; }
   size_t GetCachedCount() const { return m_Cache.size(); }
   // Waiting jobs plus those being drawn.
   size_t GetPendingCount();

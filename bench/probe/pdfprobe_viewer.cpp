@@ -4,7 +4,7 @@
 // the engine and hands these commands over to this program.
 //
 //   pdfprobe-viewer viewer-page FILE PAGE DPI OUT.ppm|OUT.png [--annots] [--password P]
-//   pdfprobe-viewer viewer-thumbs FILE [--threads N] [--password P]
+//   pdfprobe-viewer viewer-thumbs FILE [--threads N] [--no-prefetch] [--out DIR] [--password P]
 //   pdfprobe-viewer viewer-thumbs-pool FILE [--threads N] [--password P]
 //   pdfprobe-viewer viewer-scroll FILE [--annots] [--hashes] [--password P]
 //

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -275,18 +278,58 @@ int ViewerPage(const std::vector<std::string>& in) {
   return 0;
 }
 
-// viewer-thumbs FILE [--threads N]: the pages panel's grid (zoom 0.2, 400 x 800) scrolled
-// through as the panel draws it: the viewer asks the thumbnail pool for each
-// page through the panel's content provider, the pool's workers draw them,
-// and each view is drawn again once its thumbnails have arrived, so every
-// thumbnail is drawn and shown.
+namespace {
+
+// The thumbnail owner-drawer as the pages panel has it, remembering which
+// pages a frame drew.
+class FrameDrawer : public CPDE_ThumbOwnerDrawer {
+ public:
+  explicit FrameDrawer(CPDE_ThumbRenderPool* pPool) : CPDE_ThumbOwnerDrawer(pPool) {}
+  void BeginFrame() {
+    m_Shown.clear();
+    m_nMisses = 0;
+    m_nHits = 0;
+  }
+  int OnOwnerDraw(int nPage, CFX_DIBitmap* pBitmap, int x, int y, int width, int height) override {
+    if (width > 0 && height > 0)
+      m_Shown.insert(nPage);
+    return CPDE_ThumbOwnerDrawer::OnOwnerDraw(nPage, pBitmap, x, y, width, height);
+  }
+  const std::set<int>& Shown() const { return m_Shown; }
+
+ private:
+  std::set<int> m_Shown;
+};
+
+}  // namespace
+
+// viewer-thumbs FILE [--threads N] [--no-prefetch] [--out DIR]: the pages
+// panel's grid (zoom 0.2, 400 x 800) scrolled through a screen at a time as
+// the panel draws it: the viewer asks the thumbnail pool for each page
+// through the panel's content provider, the pool's workers draw them, and
+// the view is drawn again as its thumbnails arrive until every shown one
+// has, so every thumbnail is drawn and shown. After each view, as the panel
+// after each paint (CPDE_ThumbView::PrefetchNeighbours), one screenful of
+// pages after the shown ones and one before are asked for; the next screen
+// does not wait for them. With --no-prefetch nothing is asked ahead and
+// each screen waits until the pool is idle. With --out each thumbnail is
+// written to DIR as page-N.ppm (N from 1), at the size the grid showed it,
+// to compare drawings.
 int ViewerThumbs(const std::vector<std::string>& in) {
   Args a;
   std::string error;
-  if (!ParseArgs(in, &a, &error))
+  bool prefetch = true;
+  std::vector<std::string> rest;
+  for (const std::string& arg : in) {
+    if (arg == "--no-prefetch")
+      prefetch = false;
+    else
+      rest.push_back(arg);
+  }
+  if (!ParseArgs(rest, &a, &error))
     return Fail(error);
   if (a.positional.size() != 1)
-    return Fail("usage: pdfprobe-viewer viewer-thumbs FILE [--threads N] [--password P]");
+    return Fail("usage: pdfprobe-viewer viewer-thumbs FILE [--threads N] [--no-prefetch] [--out DIR] [--password P]");
   const auto start = Clock::now();
   OpenedDocument doc;
   error = doc.Open(a.positional[0], a.password);
@@ -294,7 +337,19 @@ int ViewerThumbs(const std::vector<std::string>& in) {
     return Fail(error);
   CPDE_ThumbRenderPool pool(doc.provider()->GetPDFDocument(), CPDE_ThumbRenderPool::kDefaultBudget,
                             static_cast<int>(a.threads));
-  CPDE_ThumbOwnerDrawer drawer(&pool);
+  // As the panel: told on a worker that a thumbnail is ready, it takes the
+  // thumbnails in on its own thread.
+  std::mutex readyLock;
+  std::condition_variable readyWake;
+  uint64_t readyCount = 0;
+  pool.SetReadyCallback([&] {
+    {
+      std::lock_guard<std::mutex> lock(readyLock);
+      ++readyCount;
+    }
+    readyWake.notify_one();
+  });
+  FrameDrawer drawer(&pool);
   CPDE_ThumbContentProvider provider(doc.provider(), &drawer);
   ViewerPtr viewer(CreatePDViewer(&provider, 1, 0, 0));
   if (!viewer)
@@ -304,20 +359,65 @@ int ViewerThumbs(const std::vector<std::string>& in) {
   viewer->SetViewportSize(kWidth, kHeight);
   viewer->SetZoom(1, 0.2, -1, -1, 0);
   viewer->GoToPageEx(0, 0);
-  auto drawView = [&viewer, &pool] {
+  const int count = viewer->GetPageCount();
+  auto drawView = [&viewer, &pool, &drawer] {
+    drawer.BeginFrame();
     pool.NextFrame();
     viewer->Render(1);
     while (viewer->ContinueRender()) {
     }
   };
+  auto pageKey = [&viewer](int page) {
+    FX_RECT r;
+    viewer->GetPage(page)->GetPageRect(r, 1);
+    return ThumbKey{page, r.Width(), r.Height(), 0, 0};
+  };
+  auto prefetchNeighbours = [&drawer, &pageKey, count] {
+    const std::set<int>& shown = drawer.Shown();
+    if (shown.empty())
+      return;
+    const int first = *shown.begin();
+    const int last = *shown.rbegin();
+    const int span = static_cast<int>(shown.size());
+    auto ask = [&drawer, &pageKey](int page) {
+      const ThumbKey key = pageKey(page);
+      if (key.width > 0 && key.height > 0)
+        drawer.Prefetch(page, key.width, key.height);
+    };
+    for (int i = last + 1; i < count && i <= last + span; ++i)
+      ask(i);
+    for (int i = first - 1; i >= 0 && i >= first - span; --i)
+      ask(i);
+  };
   int frames = 0;
   int y = 0;
   for (;;) {
     drawView();
-    pool.WaitIdle();
-    if (pool.DeliverResults() > 0) {
-      viewer->Invalidate();
-      drawView();
+    if (prefetch) {
+      prefetchNeighbours();
+      uint64_t seen = 0;
+      while (drawer.m_nMisses > 0) {
+        {
+          std::unique_lock<std::mutex> lock(readyLock);
+          readyWake.wait_for(lock, std::chrono::milliseconds(50), [&] { return readyCount != seen; });
+          seen = readyCount;
+        }
+        // Idle before the delivery: then every thumbnail drawn is delivered.
+        const bool idle = pool.GetPendingCount() == 0;
+        if (pool.DeliverResults() > 0) {
+          viewer->Invalidate();
+          drawView();
+        } else if (idle) {
+          // What is missing could not be drawn: it stays white.
+          break;
+        }
+      }
+    } else {
+      pool.WaitIdle();
+      if (pool.DeliverResults() > 0) {
+        viewer->Invalidate();
+        drawView();
+      }
     }
     ++frames;
     const int bottom = viewer->GetContentHeight() - kHeight;
@@ -326,7 +426,17 @@ int ViewerThumbs(const std::vector<std::string>& in) {
     y = std::min(bottom, y + kHeight);
     viewer->SetScrollY(y, 0, 0);
   }
-  std::printf("pages: %d\n", viewer->GetPageCount());
+  pool.WaitIdle();
+  pool.DeliverResults();
+  if (!a.out.empty()) {
+    for (int i = 0; i < count; ++i) {
+      const CFX_DIBitmap* pThumb = pool.Find(pageKey(i));
+      const std::string path = a.out + "/page-" + std::to_string(i + 1) + ".ppm";
+      if (!pThumb || !WriteThumbnail(*pThumb, path))
+        return Fail("cannot write " + path);
+    }
+  }
+  std::printf("pages: %d\n", count);
   PrintFigures("total", Milliseconds(start), frames);
   return 0;
 }

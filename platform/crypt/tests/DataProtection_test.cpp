@@ -56,6 +56,20 @@ TEST_F(DataProtection, RoundTrip_WithAndWithoutEntropy) {
   EXPECT_EQ(std::string::npos, blob.find("secret"));
 }
 
+#ifdef FV_LAZY_SYSTEM_LIBRARIES
+// The programs load libcrypto with the first call that needs it, not at
+// their start; what is protected through the loaded library reads back.
+TEST_F(DataProtection, LibcryptoLoadsWithTheFirstProtection) {
+  auto mapped = [] { return ReadFile("/proc/self/maps").find("libcrypto") != std::string::npos; };
+  EXPECT_FALSE(mapped());
+  std::string blob, plain;
+  ASSERT_TRUE(Protect("secret", &blob));
+  EXPECT_TRUE(mapped());
+  ASSERT_TRUE(Unprotect(blob, &plain));
+  EXPECT_EQ("secret", plain);
+}
+#endif
+
 TEST_F(DataProtection, WrongEntropy_IsRefused) {
   const std::string right = "right", wrong = "wrong";
   std::string blob, plain = "untouched";
