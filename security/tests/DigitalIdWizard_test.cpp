@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "api/IGlobalWnd.h"
@@ -219,7 +220,8 @@ TEST_F(DigitalIdWizard, AnExistingFileAndCancel) {
                 .status,
             0);
   std::vector<std::string> rows;
-  fvtest::ModalAnswers answers([&](QWidget* w, int) {
+  std::optional<fvtest::ModalAnswers> answers;
+  answers.emplace([&](QWidget* w, int) {
     auto* page = dynamic_cast<platform::CDialog*>(w);
     switch (page->GetTemplateId()) {
       case CPDE_CertCreateModeDlg::kTemplate:
@@ -258,7 +260,9 @@ TEST_F(DigitalIdWizard, AnExistingFileAndCancel) {
   EXPECT_EQ(Count(CPDE_DigitalIdProvider::StoreOf(store)), 2);
   EXPECT_EQ(fvtest::U8(password), "pw");
 
-  // Cancel on the first page.
+  // Cancel on the first page. The first answers stop first: two live
+  // answerers would race for the same window.
+  answers.reset();
   fvtest::ModalAnswers cancel([](QWidget* w, int) { dynamic_cast<platform::CDialog*>(w)->EndDialog(IDCANCEL); });
   path = u"untouched";
   EXPECT_EQ(global->AddDigitalId(nullptr, path, password), nullptr);
