@@ -39,35 +39,20 @@ endif()
 option(FV_LAZY_SYSTEM_LIBRARIES "Load libcurl, libcups and libcrypto at their first use" ${fv_lazy_system_default})
 add_library(fv_curl INTERFACE)
 target_include_directories(fv_curl SYSTEM INTERFACE ${FV_CURL_INCLUDE_DIRS})
-if(FV_LAZY_SYSTEM_LIBRARIES)
-  fv_lazy_library(fv_curl_stubs libcurl.so.4 ${CMAKE_SOURCE_DIR}/platform/net/curl_functions.txt
-    WHAT "the download library (libcurl)")
-  target_link_libraries(fv_curl INTERFACE fv_curl_stubs)
-else()
-  target_link_libraries(fv_curl INTERFACE PkgConfig::FV_CURL)
-endif()
+fv_system_libraries(fv_curl LINKED PkgConfig::FV_CURL
+  LAZY libcurl.so.4 ${CMAKE_SOURCE_DIR}/platform/net/curl_functions.txt "the download library (libcurl)")
 find_library(FV_CUPS_LIB cups REQUIRED)
 add_library(fv_cups INTERFACE)
-if(FV_LAZY_SYSTEM_LIBRARIES)
-  fv_lazy_library(fv_cups_stubs libcups.so.2 ${CMAKE_SOURCE_DIR}/platform/print/cups_functions.txt
-    WHAT "the printing system's library (libcups)")
-  target_link_libraries(fv_cups INTERFACE fv_cups_stubs)
-else()
-  target_link_libraries(fv_cups INTERFACE ${FV_CUPS_LIB})
-endif()
+fv_system_libraries(fv_cups LINKED ${FV_CUPS_LIB}
+  LAZY libcups.so.2 ${CMAKE_SOURCE_DIR}/platform/print/cups_functions.txt "the printing system's library (libcups)")
 find_package(OpenSSL REQUIRED)
 # libcrypto, for the certificate and secret services of platform_crypt,
 # likewise: linked, it is loaded and its thousands of symbols bound at
 # every start (1.4 MB resident), in programs that sign or protect nothing.
 add_library(fv_crypto INTERFACE)
 target_include_directories(fv_crypto SYSTEM INTERFACE ${OPENSSL_INCLUDE_DIR})
-if(FV_LAZY_SYSTEM_LIBRARIES)
-  fv_lazy_library(fv_crypto_stubs libcrypto.so.3 ${CMAKE_SOURCE_DIR}/platform/crypt/crypto_functions.txt
-    WHAT "the cryptography library (libcrypto)")
-  target_link_libraries(fv_crypto INTERFACE fv_crypto_stubs)
-else()
-  target_link_libraries(fv_crypto INTERFACE OpenSSL::Crypto)
-endif()
+fv_system_libraries(fv_crypto LINKED OpenSSL::Crypto
+  LAZY libcrypto.so.3 ${CMAKE_SOURCE_DIR}/platform/crypt/crypto_functions.txt "the cryptography library (libcrypto)")
 
 # V8 from Debian's libnode, unpacked into .deps/v8 by tools/setup.sh.
 set(FV_V8_ROOT ${CMAKE_SOURCE_DIR}/.deps/v8/usr)

@@ -131,6 +131,35 @@ function(fv_lazy_library target soname list)
   endif()
 endfunction()
 
+# fv_system_libraries(<interface target> LINKED <items...>
+#                     LAZY <soname> <list file> <what> [<soname> <list file> <what>...])
+# links the interface target to the system libraries: through stubs, one
+# set per library (fv_<name>_stubs), when FV_LAZY_SYSTEM_LIBRARIES is on,
+# else to the LINKED items as they are.
+function(fv_system_libraries target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINKED;LAZY")
+  if(NOT FV_LAZY_SYSTEM_LIBRARIES)
+    target_link_libraries(${target} INTERFACE ${arg_LINKED})
+    return()
+  endif()
+  set(stubs)
+  list(LENGTH arg_LAZY n)
+  foreach(i RANGE 0 ${n} 3)
+    if(i EQUAL n)
+      break()
+    endif()
+    math(EXPR j "${i} + 1")
+    math(EXPR k "${i} + 2")
+    list(GET arg_LAZY ${i} soname)
+    list(GET arg_LAZY ${j} list)
+    list(GET arg_LAZY ${k} what)
+    string(REGEX REPLACE "^lib([^.]+)\\..*$" "\\1" name ${soname})
+    fv_lazy_library(fv_${name}_stubs ${soname} ${list} WHAT "${what}")
+    list(APPEND stubs fv_${name}_stubs)
+  endforeach()
+  target_link_libraries(${target} INTERFACE ${stubs})
+endfunction()
+
 # V8 (libnode, tens of thousands of exported functions) for the first
 # script; it binds its own symbols first: loaded late, after the toolkit's
 # libraries, each of its references would otherwise search them all before

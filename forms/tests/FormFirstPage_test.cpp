@@ -132,11 +132,7 @@ class FormFirstPage : public fvtest::FormsTest {
       app_->GetHost()->UnregisterDocEventHandler(&reader);
     if (!pDoc_)
       return nullptr;
-    CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
-    pPreview->resize(800, 900);
-    pPreview->ChangeLayoutMode(1);
-    pPreview->ApplyZoom(1, 1.0);
-    pPreview->FinishRendering();
+    ShowPages();
     QCoreApplication::processEvents();
     return pDoc_;
   }

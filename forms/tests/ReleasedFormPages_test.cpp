@@ -97,11 +97,7 @@ class ReleasedFormPages : public fvtest::FormsTest {
     pDoc_ = dynamic_cast<CPE_DocumentImpl*>(Open(name, FormPages()));
     if (!pDoc_)
       return nullptr;
-    CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
-    pPreview->resize(800, 900);
-    pPreview->ChangeLayoutMode(1);
-    pPreview->ApplyZoom(1, 1.0);
-    pPreview->FinishRendering();
+    ShowPages();
     // The window takes in which pages it shows.
     QCoreApplication::processEvents();
     return pDoc_;

@@ -99,11 +99,7 @@ CPE_Preview* FillingTest::OpenForm(const std::string& bytes, bool bScripts) {
   m_pDoc = Open("form.pdf", bytes);
   if (!m_pDoc)
     return nullptr;
-  m_pPreview = Frame()->GetActiveView()->GetPreview();
-  m_pPreview->resize(800, 900);
-  m_pPreview->ChangeLayoutMode(1);
-  m_pPreview->ApplyZoom(1, 1.0);
-  m_pPreview->FinishRendering();
+  m_pPreview = ShowPages();
   m_pPreview->setFocus();
   CFFL_MessageHook::SetLastInput(0, 0);
   return m_pPreview;

@@ -7,8 +7,11 @@
 #include "annot/framework/CPDE_AnnotModule.h"
 #include "app/core/font_map_host.h"
 #include "app/core/module_table.h"
+#include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_View.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "engine/doc/CPDF_FormControl.h"
@@ -81,6 +84,15 @@ IPDE_PEDocument* FormsTest::OpenFile(const std::string& path) {
 
 IPDE_PEDocument* FormsTest::Open(const std::string& name, const std::string& bytes) {
   return OpenFile(WriteFile(name, bytes));
+}
+
+CPE_Preview* FormsTest::ShowPages() {
+  CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
+  pPreview->resize(800, 900);
+  pPreview->ChangeLayoutMode(1);
+  pPreview->ApplyZoom(1, 1.0);
+  pPreview->FinishRendering();
+  return pPreview;
 }
 
 CBF_Module* FormsTest::Module() {

@@ -19,6 +19,7 @@ class CBF_Widget;
 class CPDF_Dictionary;
 class CPDF_Document;
 class CPE_Document;
+class CPE_Preview;
 class IPDE_PEDocument;
 
 namespace fvtest {
@@ -38,6 +39,9 @@ class FormsTest : public ShellTest {
   // Opens the bytes (written under `name`) in a document window.
   IPDE_PEDocument* Open(const std::string& name, const std::string& bytes);
   IPDE_PEDocument* OpenFile(const std::string& path);
+  // Shows the active window's pages one at a time at 100% in 800 x 900 and
+  // draws them; the preview.
+  CPE_Preview* ShowPages();
   CBF_Module* Module();
   static CBF_InterForm* Form(IPDE_PEDocument* pDoc);
   // The widget of the field's control `index` (its page loaded).
