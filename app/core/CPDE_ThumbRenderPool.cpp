@@ -497,8 +497,9 @@ void CPDE_ThumbRenderPool::DrawAnnotations(CPDF_Page* pPage, CFX_DIBitmap* pBitm
   // copy of every one for its life. One loaded before (the window's page,
   // an annotation the user has open, the form, an edit or undo step) is
   // held by someone and stays; one not loaded yet cannot be held by anyone
-  // while this thread has the document, and the drawing lets go of it
-  // before it goes. The release itself still keeps an edited object.
+  // while this thread has the document (drawing annotations never lets
+  // another thread at it part-way), and the drawing lets go of it before
+  // it goes. The release itself still keeps an edited object.
   CPDF_Document* pDoc = pPage->GetDocument();
   std::vector<DWORD> fresh;
   const CPDF_Dictionary* pPageDict = pPage->GetFormDict();
