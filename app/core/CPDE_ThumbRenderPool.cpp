@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "app/core/CPDE_ViewerImpl.h"
 #include "engine/graphics/CFX_DIBitmap.h"
@@ -13,9 +14,11 @@
 #include "engine/graphics/CFX_Matrix.h"
 #include "engine/graphics/fx_dib_rows.h"
 #include "engine/pdf/CPDF_AnnotDisplayList.h"
+#include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
+#include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/CPDF_RenderContext.h"
 
 CPDE_ThumbRenderPool::CPDE_ThumbRenderPool(CPDF_Document* pDoc, size_t budget, int nThreads)
@@ -489,10 +492,34 @@ bool CPDE_ThumbRenderPool::ReadThumbnail(CPDF_Document* pDoc, const ThumbKey& ke
 
 void CPDE_ThumbRenderPool::DrawAnnotations(CPDF_Page* pPage, CFX_DIBitmap* pBitmap, const CFX_Matrix& matrix,
                                            const CPDF_RenderOptions& options) {
-  CFX_FxgeDevice device;
-  device.Attach(pBitmap);
-  CPDF_AnnotDisplayList list(pPage);
-  list.DisplayAnnots(pPage, &device, &matrix, FALSE, ANNOTLIST_DRAW_ANNOTS | ANNOTLIST_DRAW_WIDGETS, &options);
+  // The annotation dictionaries read only for this drawing go again once
+  // it is done: a document of many pages of links would otherwise keep a
+  // copy of every one for its life. One loaded before (the window's page,
+  // an annotation the user has open, the form, an edit or undo step) is
+  // held by someone and stays; one not loaded yet cannot be held by anyone
+  // while this thread has the document (drawing annotations never lets
+  // another thread at it part-way), and the drawing lets go of it before
+  // it goes. The release itself still keeps an edited object.
+  CPDF_Document* pDoc = pPage->GetDocument();
+  std::vector<DWORD> fresh;
+  const CPDF_Dictionary* pPageDict = pPage->GetFormDict();
+  if (const CPDF_Array* pAnnots = pDoc && pPageDict ? pPageDict->GetArray("Annots") : nullptr) {
+    for (DWORD i = 0; i < pAnnots->GetCount(); ++i) {
+      const CPDF_Reference* pRef = pAnnots->GetElement(i) ? pAnnots->GetElement(i)->AsReference() : nullptr;
+      if (pRef && !pDoc->IsObjectLoaded(pRef->GetRefObjNum()))
+        fresh.push_back(pRef->GetRefObjNum());
+    }
+  }
+  {
+    CFX_FxgeDevice device;
+    device.Attach(pBitmap);
+    CPDF_AnnotDisplayList list(pPage);
+    list.DisplayAnnots(pPage, &device, &matrix, FALSE, ANNOTLIST_DRAW_ANNOTS | ANNOTLIST_DRAW_WIDGETS, &options);
+  }
+  std::sort(fresh.begin(), fresh.end());
+  fresh.erase(std::unique(fresh.begin(), fresh.end()), fresh.end());
+  for (DWORD objnum : fresh)
+    pDoc->ReleaseIndirectObject(objnum);
 }
 
 std::unique_ptr<CFX_DIBitmap> CPDE_ThumbRenderPool::FinishThumbnail(CPDF_Document* pDoc, Drawing drawing,

@@ -285,6 +285,11 @@ BOOL CPDF_Document::ReleaseIndirectObject(DWORD objnum) {
   return TRUE;
 }
 
+BOOL CPDF_Document::IsObjectLoaded(DWORD objnum) {
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
+  return m_Objects.count(objnum) ? TRUE : FALSE;
+}
+
 void CPDF_Document::ReleaseIndirectObjects(const std::vector<DWORD>& objnums) {
   {
     std::lock_guard<std::mutex> listLock(m_EditedLock);

@@ -63,6 +63,10 @@ class CPDF_Document {
   // worker has it, they go the next time the UI thread reads an object
   // from the file. One asked for again meanwhile stays.
   void ReleaseIndirectObjects(const std::vector<DWORD>& objnums);
+  // Whether the object is loaded now (held in memory, read, made or
+  // replaced here). Under the document's lock: a caller that holds the
+  // lock and finds an object not loaded knows nobody holds it yet.
+  BOOL IsObjectLoaded(DWORD objnum);
   // Lets the backend forget what it parsed from the file for the pages with
   // these object numbers (their resources, contents, annotations and what
   // those reach), or with bAll everything it parsed: each object is read

@@ -27,6 +27,8 @@
 #include "app/core/IPE_ViewPageSite.h"
 #include "app/core/IPE_ViewWindow.h"
 #include "app/core/CPE_PageViewImpl.h"
+#include "app/core/CPDE_ThumbRenderPool.h"
+#include "app/core/CPDE_ViewerImpl.h"
 #include "app/core/app_host.h"
 #include "engine/doc/CPDF_OCContext.h"
 #include "app/core/tests/document_test_env.h"
@@ -735,6 +737,32 @@ TEST_F(PageObjectTest, AnnotationsTheUserHoldsOrChangedStayWithTheirPage) {
     pSecond->SetSelected(0);
     pDoc->SetFocusAnnot(nullptr, 0);
   }
+}
+
+TEST_F(PageObjectTest, AThumbnailOfAPageTheWindowHoldsLeavesItsAnnotationsInPlace) {
+  Open({Annot("Link", "L1", "/Border [0 0 8] /C [1 0 0]"), Annot("Square", "S1", "/C [0 0 1]"),
+        Annot("Widget", "W1", "/FT /Tx /T (f)")});
+  ASSERT_NE(page_->GetPDFPage(), nullptr);
+  ASSERT_EQ(page_->CountAnnots(), 3);
+  CPDF_Document* pPDFDoc = doc_->GetPDFDocument();
+  std::vector<CPDF_Dictionary*> dicts;
+  for (int i = 0; i < 3; ++i)
+    dicts.push_back(page_->GetAnnotDictList()->GetAt(i)->GetAnnotDict());
+  page_->GetAnnot(1)->SetSelected(1);
+  dicts[1]->SetAtString("Contents", CFX_ByteString("x"));
+  CPDF_RenderOptions options;
+  options.m_Flags = CPDE_ViewerImpl::kRenderFlags;
+  auto thumb = CPDE_ThumbRenderPool::RenderThumbnail(pPDFDoc, {0, 61, 79, 0, 0}, options, true);
+  ASSERT_NE(thumb, nullptr);
+  EXPECT_NE(thumb->GetPixel(1, 76) & 0xFFFFFF, 0xFFFFFFu);  // the boxes drawn
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(pPDFDoc->IsObjectLoaded(dicts[i]->GetObjNum()));
+    EXPECT_EQ(page_->GetAnnotDictList()->GetAt(i)->GetAnnotDict(), dicts[i]);
+  }
+  EXPECT_EQ(dicts[1]->GetString("Contents"), "x");
+  EXPECT_EQ(Names(page_), std::vector<std::string>({"L1", "S1", "W1"}));
+  page_->GetAnnot(1)->SetSelected(0);
 }
 
 TEST_F(PageObjectTest, PageDataAndHighlightRectangles) {

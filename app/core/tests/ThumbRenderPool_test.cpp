@@ -95,6 +95,32 @@ std::string MixedPagesPdf(int count) {
   return MakePdfBytes(bodies);
 }
 
+// 200 x 200 pages of a black square, each with two links drawn as red
+// boxes (a border and a colour, no appearance), the first page also with a
+// link written into its Annots itself. Links of page i are objects
+// LinkObjNum(i, 0) and LinkObjNum(i, 1).
+constexpr int kLinkPages = 6;
+DWORD LinkObjNum(int page, int link) { return static_cast<DWORD>(3 + 4 * page + 2 + link); }
+std::string LinkPagesPdf() {
+  std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+  const std::string square = "0 g 50 50 100 100 re f";
+  std::string kids;
+  for (int i = 0; i < kLinkPages; ++i) {
+    const int num = static_cast<int>(bodies.size()) + 1;
+    kids += std::to_string(num) + " 0 R ";
+    const std::string direct =
+        i == 0 ? "<< /Type /Annot /Subtype /Link /Rect [150 150 190 190] /Border [0 0 10] /C [0 1 0] >> " : "";
+    bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents " + std::to_string(num + 1) +
+                     " 0 R /Annots [" + direct + std::to_string(num + 2) + " 0 R " + std::to_string(num + 3) +
+                     " 0 R] >>");
+    bodies.push_back("<< /Length " + std::to_string(square.size()) + " >>\nstream\n" + square + "\nendstream");
+    bodies.push_back("<< /Type /Annot /Subtype /Link /Rect [10 10 60 60] /Border [0 0 10] /C [1 0 0] >>");
+    bodies.push_back("<< /Type /Annot /Subtype /Link /Rect [10 140 60 190] /Border [0 0 10] /C [1 0 0] >>");
+  }
+  bodies[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kLinkPages) + " >>";
+  return MakePdfBytes(bodies);
+}
+
 CPDF_RenderOptions PoolOptions() {
   CPDF_RenderOptions options;
   options.m_Flags = CPDE_ViewerImpl::kRenderFlags;
@@ -383,6 +409,91 @@ TEST_F(ThumbRenderPoolTest, TheThumbnailViewerTakesItsPagesFromTheCacheFirst) {
   bitmap = viewer->Render(0);
   EXPECT_GT(drawer.m_nHits, 0);
   EXPECT_EQ(bitmap->GetPixel(cx, cy) & 0xFFFFFF, 0x000000u);
+}
+
+TEST_F(ThumbRenderPoolTest, LinksReadForAThumbnailGoAgainAndDrawTheSameEachTime) {
+  const std::string path = Path("links.pdf");
+  std::ofstream(path, std::ios::binary) << LinkPagesPdf();
+  IPDE_ViewerContentProvider* provider = OpenProvider(path);
+  ASSERT_NE(provider, nullptr);
+  CPDF_Document* doc = provider->GetPDFDocument();
+  auto linksLoaded = [doc](int page) {
+    return static_cast<int>(doc->IsObjectLoaded(LinkObjNum(page, 0))) +
+           static_cast<int>(doc->IsObjectLoaded(LinkObjNum(page, 1)));
+  };
+  std::vector<std::unique_ptr<CFX_DIBitmap>> first;
+  for (int i = 0; i < kLinkPages; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(linksLoaded(i), 0);
+    first.push_back(CPDE_ThumbRenderPool::RenderThumbnail(doc, {i, 40, 40, 0, 0}, PoolOptions(), true));
+    ASSERT_NE(first.back(), nullptr);
+    // The boxes were drawn from the dictionaries, which went afterwards.
+    EXPECT_EQ(first.back()->GetPixel(2, 33) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(first.back()->GetPixel(2, 6) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(linksLoaded(i), 0);
+    // Read again from the file, they draw the same pixels.
+    auto again = CPDE_ThumbRenderPool::RenderThumbnail(doc, {i, 40, 40, 0, 0}, PoolOptions(), true);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(SamePixels(*again, *first.back()));
+    EXPECT_EQ(linksLoaded(i), 0);
+  }
+  EXPECT_EQ(first[0]->GetPixel(37, 5) & 0xFFFFFF, 0x00FF00u);  // the link held in Annots itself
+
+  // The workers, reading pages and handing them on, let go of them too.
+  for (int threads : {1, 2, 3}) {
+    SCOPED_TRACE(threads);
+    CPDE_ThumbRenderPool pool(doc, CPDE_ThumbRenderPool::kDefaultBudget, threads);
+    for (int i = 0; i < kLinkPages; ++i)
+      pool.Request({i, 40, 40, 0, 0});
+    pool.WaitIdle();
+    EXPECT_EQ(pool.DeliverResults(), kLinkPages);
+    for (int i = 0; i < kLinkPages; ++i) {
+      const CFX_DIBitmap* thumb = pool.Find({i, 40, 40, 0, 0});
+      ASSERT_NE(thumb, nullptr) << i;
+      EXPECT_TRUE(SamePixels(*thumb, *first[i])) << i;
+      EXPECT_EQ(linksLoaded(i), 0) << i;
+    }
+  }
+}
+
+TEST_F(ThumbRenderPoolTest, AnnotationsHeldOrEditedBeforeTheThumbnailKeepTheirDictionaries) {
+  const std::string path = Path("links.pdf");
+  std::ofstream(path, std::ios::binary) << LinkPagesPdf();
+  IPDE_ViewerContentProvider* provider = OpenProvider(path);
+  ASSERT_NE(provider, nullptr);
+  CPDF_Document* doc = provider->GetPDFDocument();
+  // Page 1: its first link held as it was read, its second edited to blue.
+  // Page 2: its first link edited and put back as it was (an undo).
+  CPDF_Object* pHeld = doc->GetIndirectObject(LinkObjNum(1, 0));
+  ASSERT_NE(pHeld, nullptr);
+  CPDF_Dictionary* pEdited = doc->GetIndirectObject(LinkObjNum(1, 1))->AsDictionary();
+  ASSERT_NE(pEdited, nullptr);
+  auto* pBlue = new CPDF_Array;
+  for (float c : {0.0f, 0.0f, 1.0f}) pBlue->AddNumber(c);
+  pEdited->SetAt("C", pBlue);
+  CPDF_Dictionary* pUndone = doc->GetIndirectObject(LinkObjNum(2, 0))->AsDictionary();
+  ASSERT_NE(pUndone, nullptr);
+  pUndone->SetAtInteger("F", 2);
+  pUndone->RemoveAt("F");
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    auto one = CPDE_ThumbRenderPool::RenderThumbnail(doc, {1, 40, 40, 0, 0}, PoolOptions(), true);
+    auto two = CPDE_ThumbRenderPool::RenderThumbnail(doc, {2, 40, 40, 0, 0}, PoolOptions(), true);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(one->GetPixel(2, 33) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(one->GetPixel(2, 6) & 0xFFFFFF, 0x0000FFu);  // the edit drawn
+    // The same objects, the edit kept; the link nobody held went.
+    EXPECT_TRUE(doc->IsObjectLoaded(LinkObjNum(1, 0)));
+    EXPECT_TRUE(doc->IsObjectLoaded(LinkObjNum(1, 1)));
+    EXPECT_EQ(doc->GetIndirectObject(LinkObjNum(1, 0)), pHeld);
+    EXPECT_EQ(doc->GetIndirectObject(LinkObjNum(1, 1)), pEdited);
+    EXPECT_EQ(pEdited->GetArray("C")->GetNumber(2), 1.0f);
+    EXPECT_TRUE(doc->IsObjectLoaded(LinkObjNum(2, 0)));
+    EXPECT_EQ(doc->GetIndirectObject(LinkObjNum(2, 0)), pUndone);
+    EXPECT_FALSE(doc->IsObjectLoaded(LinkObjNum(2, 1)));
+  }
 }
 
 }  // namespace

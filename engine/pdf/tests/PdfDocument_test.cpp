@@ -1141,9 +1141,12 @@ TEST(PdfDocument, ReleasedObjectsAreReadAgainUnlessMadeOrEditedHere) {
     const DWORD objnum = page->GetObjNum();
     c.change(doc, page);
     const int rotate = page->GetInteger("Rotate");
+    EXPECT_TRUE(doc->IsObjectLoaded(objnum));
     EXPECT_EQ(doc->ReleaseIndirectObject(objnum), c.released ? TRUE : FALSE);
+    EXPECT_EQ(doc->IsObjectLoaded(objnum), c.released ? FALSE : TRUE);
     CPDF_Dictionary* again = doc->GetIndirectObject(objnum)->AsDictionary();
     ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(doc->IsObjectLoaded(objnum));
     EXPECT_EQ(again->GetString("Type"), "Page");
     EXPECT_EQ(again->GetInteger("Rotate"), rotate);
     EXPECT_EQ(doc->GetPage(0), again);
@@ -1159,6 +1162,13 @@ TEST(PdfDocument, ReleasedObjectsAreReadAgainUnlessMadeOrEditedHere) {
   const DWORD newNum = doc->AddIndirectObject(pNew);
   EXPECT_FALSE(doc->ReleaseIndirectObject(newNum));
   EXPECT_EQ(doc->GetIndirectObject(newNum), pNew);
+  // Loaded: what was read or made, not what was only named or deleted.
+  const DWORD contents = doc->GetPage(0)->GetElement("Contents")->AsReference()->GetRefObjNum();
+  EXPECT_FALSE(doc->IsObjectLoaded(contents));
+  EXPECT_TRUE(doc->IsObjectLoaded(newNum));
+  doc->DeleteIndirectObject(newNum);
+  EXPECT_FALSE(doc->IsObjectLoaded(newNum));
+  EXPECT_FALSE(doc->IsObjectLoaded(0));
 }
 
 // Objects released while another thread has the document wait for it; one
