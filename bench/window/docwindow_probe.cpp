@@ -17,7 +17,8 @@
 //   memory: resident 190.2 MB: heap 60.1 MB in use and 12.0 MB free; the
 //           engine's backend 45.0 MB (in the heap or mapped); 20.3 MB of
 //           freed buffers kept
-// With --first-render it ends after the first render. FOLIVANE_PROBE_BACKEND=1
+// With --first-render it ends after the first render. FOLIVANE_PROBE_MEMORY=1
+// prints the memory line with every resident line. FOLIVANE_PROBE_BACKEND=1
 // adds what the backend's parsed objects hold at the end and ends there,
 // before anything is freed (for a heap profiler's view of what stayed).
 // The start is split by phase: from the process start to main (loading
@@ -110,6 +111,48 @@ double MsSinceProcessStart() {
   return (static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9 - static_cast<double>(start) / ticks) * 1000.0;
 }
 
+// Resident memory by kind, from /proc/self/smaps: malloc's heaps (the main
+// one and the threads' arenas, which glibc maps 64 MiB aligned), other
+// anonymous memory (mapped blocks: pictures, decodes, the file's bytes) and
+// files (code, fonts). mallinfo2's free bytes count pages malloc_trim
+// already gave back; the heaps' resident size less their bytes in use is
+// what the heap really keeps.
+struct ResidentSplit {
+  double heaps = 0;
+  double otherAnonymous = 0;
+  double files = 0;
+};
+
+ResidentSplit SplitResident() {
+  ResidentSplit split;
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  double* kind = nullptr;
+  while (std::getline(smaps, line)) {
+    unsigned long long start = 0, end = 0;
+    char perms[8] = "";
+    unsigned long long offset = 0;
+    char device[16] = "";
+    unsigned long long inode = 0;
+    int name = 0;
+    if (std::sscanf(line.c_str(), "%llx-%llx %7s %llx %15s %llu %n", &start, &end, perms, &offset, device, &inode,
+                    &name) >= 6 &&
+        line.find(':') != std::string::npos && line.compare(0, 4, "Rss:") != 0 && line.find(" kB") == std::string::npos) {
+      const std::string path = name > 0 && name <= static_cast<int>(line.size()) ? line.substr(name) : std::string();
+      const bool arena = path.empty() && start % (64ull << 20) == 0 && end - start <= (64ull << 20);
+      if (path == "[heap]" || arena)
+        kind = &split.heaps;
+      else if (path.empty() || path[0] == '[')
+        kind = &split.otherAnonymous;
+      else
+        kind = &split.files;
+      continue;
+    }
+    if (kind && line.compare(0, 4, "Rss:") == 0) *kind += MB(std::strtod(line.c_str() + 4, nullptr) * 1024.0);
+  }
+  return split;
+}
+
 void PrintMemory() {
   const struct mallinfo2 heap = mallinfo2();
   const FX_EngineMemory engine = FX_GetEngineMemory();
@@ -117,6 +160,11 @@ void PrintMemory() {
               "%.1f MB (in the heap or mapped); %.1f MB of freed buffers kept\n",
               ResidentMB(), MB(static_cast<double>(heap.uordblks + heap.hblkhd)), MB(static_cast<double>(heap.fordblks)),
               MB(static_cast<double>(engine.backendHeap)), MB(static_cast<double>(engine.keptLargeBuffers)));
+  if (const char* value = std::getenv("FOLIVANE_PROBE_MEMORY"); value && *value == '1') {
+    const ResidentSplit split = SplitResident();
+    std::printf("resident split: heaps %.1f MB (%.1f MB in use), other anonymous %.1f MB, files %.1f MB\n",
+                split.heaps, MB(static_cast<double>(heap.uordblks)), split.otherAnonymous, split.files);
+  }
 }
 
 }  // namespace
@@ -232,6 +280,11 @@ int main(int argc, char** argv) {
           if (page / 50 > reported) {
             reported = page / 50;
             std::printf("resident after page %d: %.1f MB\n", reported * 50, ResidentMB());
+            // FOLIVANE_PROBE_MEMORY=1: the split of it at each step too.
+            if (const char* value = std::getenv("FOLIVANE_PROBE_MEMORY"); value && *value == '1') {
+              PrintMemory();
+              std::fflush(stdout);
+            }
           }
         }
         const double scrollMs = Ms(scrollStart);
