@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <set>
 
 #include "api/IBaseForm.h"
@@ -16,6 +17,7 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/CPDF_Reference.h"
 #include "platform/paths/temp_files.h"
 #include "security/sign/CSG_SignatureCtrl.h"
 #include "security/sign/CSG_AnnotHandler.h"
@@ -32,13 +34,18 @@ constexpr DWORD kWriterObjectStreams = 8;
 constexpr int kMaxFieldDepth = 32;
 constexpr int kNeverTextId = 20012;  // "Never": the last-checked text of an unverifiable signature
 
-// The signature fields below `node` (a field or its kids), once each.
-void CollectFields(CPDF_Dictionary* node, int depth, std::set<CPDF_Dictionary*>* seen,
-                   std::vector<CPDF_Dictionary*>* out) {
+// The signature fields below `node` (a field or its kids), once each. The
+// field objects the walk read itself (not loaded before it) go into `fresh`.
+void CollectFields(CPDF_Document* doc, const CPDF_Object* item, int depth, std::set<CPDF_Dictionary*>* seen,
+                   std::vector<CPDF_Dictionary*>* out, std::vector<DWORD>* fresh) {
+  const CPDF_Reference* ref = item ? item->AsReference() : nullptr;
+  if (ref && !doc->IsObjectLoaded(ref->GetRefObjNum())) fresh->push_back(ref->GetRefObjNum());
+  CPDF_Dictionary* node = item ? item->GetDict() : nullptr;
   if (!node || depth > kMaxFieldDepth || !seen->insert(node).second) return;
   const CPDF_Array* kids = node->GetArray("Kids");
   if (node->GetString("FT") == "Sig") out->push_back(node);
-  for (DWORD i = 0; kids && i < kids->GetCount(); ++i) CollectFields(kids->GetDict(i), depth + 1, seen, out);
+  for (DWORD i = 0; kids && i < kids->GetCount(); ++i)
+    CollectFields(doc, kids->GetElement(i), depth + 1, seen, out, fresh);
 }
 
 // Every later save appends a revision, keeping the signed ones.
@@ -60,7 +67,19 @@ int CSG_Signatures::LoadSignatures() {
   const CPDF_Array* fields = form ? form->GetArray("Fields") : nullptr;
   std::set<CPDF_Dictionary*> seen;
   std::vector<CPDF_Dictionary*> found;
-  for (DWORD i = 0; fields && i < fields->GetCount(); ++i) CollectFields(fields->GetDict(i), 0, &seen, &found);
+  // The walk reads every field of the form; only the signature fields are
+  // kept. The others it read itself go again, so a large form does not
+  // stay in memory for the document's life. Under the document's lock, an
+  // object not loaded before the walk is held by nobody else.
+  std::unique_lock<CPDF_DocumentMutex> lock;
+  if (doc) lock = std::unique_lock<CPDF_DocumentMutex>(doc->GetMutex());
+  std::vector<DWORD> fresh;
+  for (DWORD i = 0; fields && i < fields->GetCount(); ++i)
+    CollectFields(doc, fields->GetElement(i), 0, &seen, &found, &fresh);
+  std::set<DWORD> kept;
+  for (CPDF_Dictionary* dict : found) kept.insert(dict->GetObjNum());
+  for (DWORD objnum : std::set<DWORD>(fresh.begin(), fresh.end()))
+    if (!kept.count(objnum)) doc->ReleaseIndirectObject(objnum);
   for (CPDF_Dictionary* dict : found) {
     auto field = std::make_unique<CSG_SignatureField>();
     field->field = dict;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 
 #include "annot/framework/CPDE_AnnotModule.h"
 #include "api/CReader_Menu.h"
@@ -961,3 +962,40 @@ TEST_F(SignUI, XFAWidgetMenuSignsAndGoesToTheWidget) {
 }
 
 }  // namespace
+
+// Looking for signatures reads the whole field tree; of what it read, only
+// the signature fields stay loaded, and nothing it found before goes.
+TEST_F(SignUI, TheSignatureWalkKeepsOnlyTheSignatureFieldsItRead) {
+  const std::string path = dir_.Child("fields.pdf");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << fvtest::MakePdfBytes({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm 4 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [6 0 R] >>",
+        "<< /Fields [5 0 R 6 0 R 9 0 R] >>",
+        "<< /FT /Tx /T (name) /Kids [7 0 R 8 0 R] >>",
+        "<< /FT /Sig /T (sig) /Type /Annot /Subtype /Widget /Rect [0 0 0 0] /P 3 0 R /F 2 >>",
+        "<< /Parent 5 0 R /T (first) >>",
+        "<< /Parent 5 0 R /T (last) >>",
+        "<< /T (group) /Kids [10 0 R] >>",
+        "<< /Parent 9 0 R /FT /Sig /T (inner) >>",
+    });
+  }
+  IPDE_PEDocument* doc = OpenDoc(path);
+  ASSERT_NE(doc, nullptr);
+  CSG_Signatures* list = Module()->GetOrCreateDocSignatures(doc);
+  ASSERT_NE(list, nullptr);
+  CPDF_Document* pdf = doc->GetPDFDocument();
+  // Loaded before a walk (the page's widget) stays either way.
+  ASSERT_TRUE(pdf->IsObjectLoaded(6));
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(list->LoadSignatures(), 2);
+    for (DWORD gone : {5u, 7u, 8u, 9u}) EXPECT_FALSE(pdf->IsObjectLoaded(gone)) << gone;
+    for (DWORD kept : {6u, 10u}) EXPECT_TRUE(pdf->IsObjectLoaded(kept)) << kept;
+  }
+  // A field read again comes back as it was.
+  CPDF_Dictionary* field = pdf->GetIndirectObject(5) ? pdf->GetIndirectObject(5)->GetDict() : nullptr;
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->GetString("T"), "name");
+}
