@@ -15,6 +15,7 @@
 #include "engine/pdf/fx_mupdf_checkpoint.h"
 #include "engine/pdf/fx_mupdf_context.h"
 #include "engine/pdf/fx_mupdf_document.h"
+#include "engine/pdf/fx_type3_glyphs.h"
 #include "engine/pdf/tint_cache.h"
 
 namespace engine::detail {
@@ -481,12 +482,14 @@ DirectDraw RunPlainPage(fz_context* ctx, pdf_document* doc, int index, CFX_DIBit
         list = fz_new_display_list(ctx, fz_infinite_rect);
         dev = fz_new_list_device(ctx, list);
         BoundPlainRecording(dev);
+        PrepareType3GlyphsOnTheWay(dev);
       } else {
         pix = fz_new_pixmap_with_data(ctx, fz_device_bgr(ctx), pTarget->GetWidth(), pTarget->GetHeight(), nullptr,
                                       0, pTarget->GetPitch(), pTarget->GetBuffer());
         dev = NewTintSamplingDrawDevice(ctx, fz_identity, pix, true);
         BoundImageDecoding(dev);
         BoundDrawing(dev);
+        PrepareType3GlyphsOnTheWay(dev);
       }
       // As a recording is made (in user space) and then drawn through the
       // matrix.

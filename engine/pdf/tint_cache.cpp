@@ -1,6 +1,7 @@
 #include "engine/pdf/tint_cache.h"
 
 #include "engine/pdf/fx_mupdf_checkpoint.h"
+#include "engine/pdf/fx_type3_glyphs.h"
 
 #include <mupdf/pdf.h>
 
@@ -354,6 +355,8 @@ struct ListOps {
   decltype(fz_device::stroke_path) stroke_path;
   decltype(fz_device::fill_text) fill_text;
   decltype(fz_device::stroke_text) stroke_text;
+  decltype(fz_device::clip_text) clip_text;
+  decltype(fz_device::clip_stroke_text) clip_stroke_text;
   decltype(fz_device::fill_shade) fill_shade;
   decltype(fz_device::fill_image) fill_image;
   decltype(fz_device::fill_image_mask) fill_image_mask;
@@ -379,13 +382,24 @@ void FillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ct
               const float* color, float alpha, fz_color_params cp) {
   RecordingCheckpoint::Poll();
   RememberTintTransforms(ctx, cs);
+  PrepareType3Glyphs(ctx, text);
   g_list.fill_text(ctx, dev, text, ctm, cs, color, alpha, cp);
 }
 void StrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke, fz_matrix ctm,
                 fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
   RecordingCheckpoint::Poll();
   RememberTintTransforms(ctx, cs);
+  PrepareType3Glyphs(ctx, text);
   g_list.stroke_text(ctx, dev, text, stroke, ctm, cs, color, alpha, cp);
+}
+void ClipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect scissor) {
+  PrepareType3Glyphs(ctx, text);
+  g_list.clip_text(ctx, dev, text, ctm, scissor);
+}
+void ClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke, fz_matrix ctm,
+                    fz_rect scissor) {
+  PrepareType3Glyphs(ctx, text);
+  g_list.clip_stroke_text(ctx, dev, text, stroke, ctm, scissor);
 }
 void FillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, float alpha, fz_color_params cp) {
   RecordingCheckpoint::Poll();
@@ -501,13 +515,16 @@ void RememberTintTransforms(fz_context* ctx, fz_colorspace* cs) {
 fz_device* NewTintCachingListDevice(fz_context* ctx, fz_display_list* list) {
   fz_device* dev = fz_new_list_device(ctx, list);
   std::call_once(g_listOnce, [dev] {
-    g_list = ListOps{dev->fill_path,  dev->stroke_path,     dev->fill_text,  dev->stroke_text, dev->fill_shade,
-                     dev->fill_image, dev->fill_image_mask, dev->begin_mask, dev->begin_group};
+    g_list = ListOps{dev->fill_path,        dev->stroke_path,      dev->fill_text,  dev->stroke_text,
+                     dev->clip_text,        dev->clip_stroke_text, dev->fill_shade, dev->fill_image,
+                     dev->fill_image_mask,  dev->begin_mask,       dev->begin_group};
   });
   dev->fill_path = FillPath;
   dev->stroke_path = StrokePath;
   dev->fill_text = FillText;
   dev->stroke_text = StrokeText;
+  dev->clip_text = ClipText;
+  dev->clip_stroke_text = ClipStrokeText;
   dev->fill_shade = FillShade;
   dev->fill_image = FillImage;
   dev->fill_image_mask = FillImageMask;

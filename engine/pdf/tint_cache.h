@@ -21,7 +21,8 @@ namespace engine::detail {
 void RememberTintTransforms(fz_context* ctx, fz_colorspace* cs);
 
 // A display-list recording device whose colour spaces are marked as above
-// before they are recorded.
+// before they are recorded; it prepares the Type 3 glyphs of the text it
+// records too (see fx_type3_glyphs.h).
 fz_device* NewTintCachingListDevice(fz_context* ctx, fz_display_list* list);
 
 // A draw device whose image and shading fills read their pixels' tint
