@@ -22,7 +22,11 @@
 #include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "engine/doc/CPDF_FormField.h"
+#include "engine/doc/CPDF_FormControl.h"
 #include "engine/doc/CPDF_InterForm.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/CPDF_StreamAcc.h"
 #include "testing/pdf_bytes.h"
 
 using fvtest::W;
@@ -80,6 +84,18 @@ class ReleasedPages : public fvtest::ShellTest {
   CPE_Preview* pPreview_ = nullptr;
 };
 
+// The decoded normal appearance of the field's first widget.
+std::string NormalAppearance(CPDF_FormField* pField) {
+  CPDF_FormControl* pControl = pField && pField->CountControls() > 0 ? pField->GetControl(0) : nullptr;
+  CPDF_Dictionary* pWidget = pControl ? pControl->GetWidget() : nullptr;
+  CPDF_Dictionary* pAP = pWidget ? pWidget->GetDict("AP") : nullptr;
+  CPDF_Stream* pStream = pAP ? pAP->GetStream("N") : nullptr;
+  CPDF_StreamAcc acc;
+  if (!pStream || !acc.LoadAllData(pStream))
+    return std::string();
+  return std::string(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize());
+}
+
 // `count` pages of plain text. Page 1 holds the text field "A" with one
 // widget of annotation flags `flags`; the last page's open action sets it.
 std::string FieldOnFirstPageSetAtLast(int count, int flags) {
@@ -133,6 +149,8 @@ TEST_F(ReleasedPages, OpenActionSetsFieldOfReleasedPageWithHiddenWidget) {
     PageThrough(pViewer, true);
     EXPECT_EQ(pViewer->GetCurrentPage(), 0);
     EXPECT_EQ(fvtest::U8(Field("A")->GetValue()), "x");
+    // The widget's appearance was written while its page was away.
+    EXPECT_NE(NormalAppearance(Field("A")).find("(x)"), std::string::npos) << NormalAppearance(Field("A"));
     // Down again: the action runs once more over the page that came back.
     PageThrough(pViewer, false);
     EXPECT_EQ(fvtest::U8(Field("A")->GetValue()), "x");
