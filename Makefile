@@ -45,7 +45,7 @@ install:
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P packaging/uninstall.cmake
 
-# The Debian package build/folivane_<version>_amd64.deb from what `make
+# The Debian package build/folivane_<version>-1_amd64.deb from what `make
 # build` built (never part of `make test`); run it as the user who built.
 package:
 	@$(BUILT)

@@ -134,6 +134,8 @@ for page in "$tree"/share/man/man*/*.gz; do
   [ -s "$work/$name.err" ] && fail "man -l $name warns: $(cat "$work/$name.err")"
   grep -q "^NAME" "$work/$name.txt" || fail "$name has no NAME section"
 done
+# Quotes of the examples reach the reader.
+grep -q -- '-pwd "my secret"' "$work/folivane.1.txt" || fail "folivane(1) shows the -pwd example without its quotes"
 # Every program has its manual page.
 for program in "$tree"/bin/* "$tree"/sbin/*; do
   name=$(basename "$program")
