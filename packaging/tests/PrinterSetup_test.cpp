@@ -186,9 +186,12 @@ TEST_F(PrinterSetup, WithTheSchedulerStoppedSetsUpNothingAndRemovalSaysTheQueueS
   ASSERT_EQ(r.status, 0) << r.output;
   ASSERT_TRUE(HasQueue());
   cups_.Stop();
-  r = Setup({"--remove"});
+  r = fvtest::RunTool({"env", "CUPS_SERVER=" + cups_.Server(), "CUPS_SERVERBIN=" + cups_.Root() + "/lib",
+                       "CUPS_SERVERROOT=" + cups_.Root() + "/etc",
+                       "PATH=" + stubs_ + ":/usr/sbin:/usr/bin:/sbin:/bin",
+                       kTree + "/sbin/folivane-printer-setup", "--remove"});
   EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("a queue Quillon_Printer stays until it is removed"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("the queue Quillon_Printer stays until it is removed"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("lpadmin -x Quillon_Printer"), std::string::npos) << r.output;
   EXPECT_FALSE(fs::exists(Backend()));
 }
