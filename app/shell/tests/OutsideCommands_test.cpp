@@ -556,6 +556,9 @@ TEST_F(OutsideCommands, ServiceRequestsCarryEightBytesOnceTheProgramAnnounced) {
 
 TEST_F(OutsideCommands, OcrDialogIsOneAtATimeAndItsWorkerOnlyPosts) {
   Start();
+  // The build folder holds the adapter's files; here they are missing.
+  CMainFrame::OCRAdapterCheck savedCheck = CMainFrame::GetOCRAdapterCheck();
+  CMainFrame::GetOCRAdapterCheck() = [] { return 0; };
   std::atomic<int> started{0};
   std::atomic<bool> finish{false};
   CMainFrame::OCRWorker saved = CMainFrame::GetOCRWorker();
@@ -585,6 +588,7 @@ TEST_F(OutsideCommands, OcrDialogIsOneAtATimeAndItsWorkerOnlyPosts) {
   EXPECT_TRUE(fvtest::WaitFor([&] { return Frame()->GetOCRInstallDialog() == nullptr; }));
   fvtest::RunEvents(20);
   CMainFrame::GetOCRWorker() = saved;
+  CMainFrame::GetOCRAdapterCheck() = savedCheck;
 }
 
 TEST_F(OutsideCommands, OcrDialogClosedWhileTheWorkerRunsIsNeverTouched) {

@@ -41,6 +41,7 @@ const char kUsage[] =
     "  spoolix-spool --properties [--printer NAME] [--save-job-settings FILE]\n"
     "  spoolix-spool --device-properties [--printer NAME]\n"
     "  spoolix-spool --output-folder\n"
+    "  spoolix-spool --help | --version\n"
     "\n"
     "  JOB                  print a PDF file, a PostScript file (through Ghostscript)\n"
     "                       or a recorded job (.spxj); \"-\" reads the job from\n"
@@ -210,6 +211,9 @@ int main(int argc, char** argv) {
       options.quiet = true;
     } else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
+      return 0;
+    } else if (arg == "--version") {
+      std::cout << "spoolix-spool " FV_VERSION "\n";
       return 0;
     } else if (((!arg.empty() && arg[0] != '-') || arg == "-") && jobPath.empty()) {
       jobPath = arg;
