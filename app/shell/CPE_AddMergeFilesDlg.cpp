@@ -19,6 +19,7 @@
 #include "app/core/localisation.h"
 #include "app/core/ui_translation.h"
 #include "app/dialogs/controls/CPDE_MergeOutputDlg.h"
+#include "app/dialogs/controls/CPDE_MergePasswordDlg.h"
 #include "app/shell/CFileDialog_Docweaver.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "platform/ui/IModalService.h"
@@ -68,12 +69,16 @@ int AskCombinePassword(CPDF_Parser* pParser, QWidget* pParent, const CFX_WideStr
                        CFX_ByteString* pTyped) {
   if (!pParser)
     return 0;
+  const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+  const CFX_WideString name = slash >= 0 ? path.Mid(slash + 1) : path;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    CFX_WideString typed;
-    if (!platform::GetModalService()->GetPassword(pParent, path, &typed))
-      return 0;
-    CFX_ByteString bytes = typed.UTF8Encode();
-    WipeSecret(typed);
+    CFX_ByteString bytes;
+    {
+      CPDE_MergePasswordDlg dialog(GetHostApp(), pParent, name);
+      if (dialog.DoModal() != IDOK)
+        return 0;
+      bytes = dialog.GetPassword();
+    }
     pParser->CloseParser();
     pParser->SetPassword(bytes.c_str());
     const DWORD code = pParser->StartParse(path.UTF8Encode().c_str());
