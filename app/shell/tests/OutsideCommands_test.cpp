@@ -926,6 +926,11 @@ TEST_F(OutsideCommands, EncryptedPdfAsksForItsPasswordBeforeItJoins) {
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ(messages[i], "Invalid password. Please input again.") << messages[i];
     EXPECT_NE(messages[3].find("no permissions"), std::string::npos) << messages[3];
+    // The program's caption, the error icon after a wrong password.
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(U8(modal_.MessageBoxCalls()[i].caption), "Folivane") << i;
+      EXPECT_EQ(modal_.MessageBoxCalls()[i].type & 0xF0u, i < 3 ? 0x10u : 0x40u) << i;
+    }
     EXPECT_TRUE(modal_.PasswordCalls().empty());
 
     {
