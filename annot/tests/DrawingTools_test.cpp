@@ -377,6 +377,17 @@ TEST_F(DrawingTools, EachMarkupButtonTipsPicturesAndDrawsItsOwnShape) {
       endings = S(pLE->GetString(0)) + " " + S(pLE->GetString(1));
     EXPECT_EQ(endings, c.endings);
   }
+  // The page's other buttons have their tooltips too.
+  CPDE_ToolPaneGroup* pAnnotations = pPage->FindGroup("Annotations");
+  ASSERT_NE(pAnnotations, nullptr);
+  if (!pAnnotations->IsExpanded()) pAnnotations->ToggleExpanded();
+  pPage->RelayoutGroups();
+  ASSERT_GT(pAnnotations->CountButtons(), 0);
+  for (int i = 0; i < pAnnotations->CountButtons(); ++i) {
+    const CPDE_ToolPaneButton* pButton = pAnnotations->GetButton(i);
+    if (pButton->nKind == CPDE_ToolPaneButton::kLabel || pButton->pHosted) continue;
+    EXPECT_FALSE(pPage->TooltipAt(pButton->rect.center()).isEmpty()) << pButton->name.c_str();
+  }
 }
 
 // The configurations of Comment > Drawing: each makes its subtype with
