@@ -108,9 +108,14 @@ TEST_F(FreeTextToolsTest, EachToolMakesItsKindAndTypingIsKeptAsOneStep) {
     EXPECT_EQ(p->GetKind(), c.kind);
     EXPECT_EQ(SelectionType(), c.selection);
     EXPECT_EQ(TopUndoText(), c.addText);
+    // The edit shows the Format bar; it goes when the edit ends.
+    IPDE_FormatTools* pFormat = GetFormatTools(Host());
+    ASSERT_TRUE(pFormat);
+    EXPECT_EQ(pFormat->IsFormatBarShown(), 1);
     Type(c.text);
     usage.clear();
     Type(u"\x1b");
+    EXPECT_EQ(pFormat->IsFormatBarShown(), 0);
     // The edit is over; the annotation stays selected.
     EXPECT_EQ(SelectionType(), "Annotation");
     EXPECT_EQ(fvtest::U8(p->GetContents()), fvtest::U8(c.text));
