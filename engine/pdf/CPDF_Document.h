@@ -144,6 +144,9 @@ class CPDF_Document {
   // Stream data of object objnum as held by the backend: decoded with
   // bDecode, else raw (decrypted, still filtered).
   BOOL ReadStreamData(DWORD objnum, BOOL bDecode, std::vector<BYTE>* pOut);
+  // Decoded bytes one parse or drawing of a page may read of its contents
+  // (and the forms they run): tied to the file's size (ContentByteCap).
+  uint64_t GetContentByteCap() const;
   // Decodes the stream in pieces handed to `sink` (which answers false to
   // stop), so that a stream that decodes to far more than it holds is never
   // held whole. Safe on any thread: reads under the document's lock and

@@ -472,6 +472,9 @@ DirectDraw RunPlainPage(fz_context* ctx, pdf_document* doc, int index, CFX_DIBit
     for (pdf_obj* name : {PDF_NAME(XObject), PDF_NAME(Shading), PDF_NAME(Pattern)})
       plain = plain && pdf_dict_len(ctx, pdf_dict_get(ctx, res, name)) == 0;
     if (plain && pList && StoredContentBytes(ctx, page) > kMaxPlainRecordingContentBytes) plain = false;
+    // Contents with streams left out are drawn as other pages, which report
+    // the page damaged.
+    if (plain && ContentsHoldImageFilter(ctx, pdf_page_contents(ctx, page))) plain = false;
     if (!plain) {
       result = DirectDraw::kNotPlain;
     } else {
