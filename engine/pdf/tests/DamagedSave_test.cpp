@@ -72,8 +72,10 @@ std::string WithShortTable(const std::vector<std::string>& bodies, size_t listed
 // page, a Type0 font over Identity-H with a ToUnicode map, the content) and
 // 36, 37, 55, 56 (the descendant font, the map, its descriptor and a subset
 // of Liberation Sans), each object in a one-entry subsection of its own
-// (`0 1`, `36 1`, ... `71 1`), every offset right, and a trailer whose /Size
-// (9) counts the entries, not the highest number. 14 characters of text.
+// (`0 1`, `36 1`, ... `71 1`), every offset right but the font's (70), whose
+// entry gives it as free, and a trailer whose /Size (9) counts the entries,
+// not the highest number. 14 characters of text, which other readers find
+// once they rebuild the table from the body.
 std::string UndersizedTablePdf(size_t padding) {
   const std::string text = "Damaged table!";
   CFX_Font font;
@@ -133,7 +135,10 @@ std::string UndersizedTablePdf(size_t padding) {
   out += "xref\n0 1\n0000000000 65535 f \n";
   for (const auto& [num, offset] : offsets) {
     char line[48];
-    std::snprintf(line, sizeof line, "%d 1\n%010zu 00000 n \n", num, offset);
+    if (num == 70)
+      std::snprintf(line, sizeof line, "%d 1\n0000000000 00001 f \n", num);
+    else
+      std::snprintf(line, sizeof line, "%d 1\n%010zu 00000 n \n", num, offset);
     out += line;
   }
   out += "trailer\n<< /Size 9 /Root 67 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
