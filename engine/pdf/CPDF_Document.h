@@ -141,6 +141,12 @@ class CPDF_Document {
   void BlockIncrementalSaves() { m_bIncrementalBlocked = true; }
   BOOL IsIncrementalSaveBlocked() const { return m_bIncrementalBlocked; }
 
+  // Whether a page of the document was drawn with part of its content left
+  // out (past the caps, or streams that cannot hold content): a damaged
+  // page. Noted by whichever thread draws it.
+  void NoteDamagedPage() { m_bDamagedPages.store(true, std::memory_order_relaxed); }
+  BOOL HasDamagedPages() const { return m_bDamagedPages.load(std::memory_order_relaxed) ? TRUE : FALSE; }
+
   // Stream data of object objnum as held by the backend: decoded with
   // bDecode, else raw (decrypted, still filtered).
   BOOL ReadStreamData(DWORD objnum, BOOL bDecode, std::vector<BYTE>* pOut);
@@ -223,4 +229,5 @@ class CPDF_Document {
   std::vector<DWORD> m_PageList;
   bool m_bPageListValid = false;
   bool m_bIncrementalBlocked = false;
+  std::atomic<bool> m_bDamagedPages{false};
 };

@@ -102,8 +102,10 @@ std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, 
     BoundRecording(dev);
     // Content beyond the cap is left out, and the page counts as damaged.
     if (!RunPageContentsBounded(ctx, page, dev, fz_invert_matrix(pageCtm), bPrinting ? "Print" : "View",
-                                checkpoint->GetCookie()))
+                                checkpoint->GetCookie())) {
       result->m_pImpl->hadErrors = true;
+      pDoc->NoteDamagedPage();
+    }
     fz_close_device(ctx, dev);
     ok = !checkpoint->Stopped();
   }
