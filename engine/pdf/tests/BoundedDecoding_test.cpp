@@ -81,6 +81,7 @@ struct Drawn {
   bool done = false;
   bool damaged = false;
   long inked = 0;  // pixels that are not white
+  bool documentDamaged = false;  // the document noted a damaged page
 };
 
 // Draws page 1 at 96 dpi as the viewer does (progressively).
@@ -107,6 +108,7 @@ Drawn Draw(const std::string& pdf) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) result.inked += (device.GetBitmap()->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
   }
+  result.documentDamaged = doc->HasDamagedPages() != FALSE;
   CPDF_Font::ReleaseDocumentFonts(doc);
   return result;
 }
@@ -292,6 +294,7 @@ TEST(BoundedDecoding, ContentWithImageFiltersGivesNothingAndThePageIsCut) {
     const Drawn drawn = Draw(c.pdf);
     EXPECT_TRUE(drawn.done);
     EXPECT_EQ(drawn.damaged, c.cut);
+    EXPECT_EQ(drawn.documentDamaged, c.cut);
     EXPECT_GT(drawn.inked, 500);
   }
 }
@@ -333,6 +336,7 @@ TEST(BoundedDecoding, ContentPastTheFilesCapIsCutWithWhatCameBeforeKept) {
   const Drawn drawn = Draw(pdf);
   EXPECT_TRUE(drawn.done);
   EXPECT_TRUE(drawn.damaged);
+  EXPECT_TRUE(drawn.documentDamaged);
   EXPECT_GT(drawn.inked, 500);
 }
 
