@@ -108,3 +108,25 @@ TEST_F(HeavyPage, AContentBombDrawsWhatItCanIsToldDamagedAndKeysReachItsTab) {
   EXPECT_NE(Template()->GetDocuments().front(), pBomb);
   EXPECT_EQ(Frame()->windowTitle().toStdString(), "a.pdf - Folivane");
 }
+
+// While a page draws for seconds, a key pressed on another tab is answered
+// there and then: Ctrl+W closes that tab's document, not the one drawing.
+TEST_F(HeavyPage, AKeyOnAnotherTabWhileAPageDrawsGoesToThatTab) {
+  Start();
+  CPE_Document* pOther = app_->OpenDocumentFile(W(CopySample("a.pdf")));
+  ASSERT_NE(pOther, nullptr);
+  const std::string path = WriteFile("heavy.pdf", fvtest::SpacePaddedPagePdf(3000, "Heavy page end"));
+  Frame()->show();
+  CPE_Document* pHeavy = app_->OpenDocumentFile(W(path));
+  ASSERT_NE(pHeavy, nullptr);
+  CPE_Preview* pHeavyPreview = Frame()->GetActiveView()->GetPreview();
+  ASSERT_NE(pHeavyPreview, nullptr);
+  ASSERT_TRUE(WaitFor([pHeavyPreview] { return pHeavyPreview->IsRendering(); }));
+  Frame()->ActivateFrame(Frame()->GetChildFrames()[0]);
+  CPE_Preview* pOtherPreview = Frame()->GetActiveView()->GetPreview();
+  ASSERT_NE(pOtherPreview, pHeavyPreview);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, QStringLiteral("\x17"));
+  QApplication::sendEvent(pOtherPreview, &press);
+  ASSERT_TRUE(WaitFor([this] { return Template()->GetDocuments().size() == 1; }, 5000));
+  EXPECT_EQ(Template()->GetDocuments().front(), pHeavy);
+}
