@@ -175,8 +175,9 @@ bool TablePointsAtEveryObject(fz_context* ctx, pdf_document* doc, std::span<cons
 
 // Whether the file's body holds an object that the table leaves out (its
 // number beyond the table, in none of its sections, or given as free by a
-// table longer than its /Size) and that something in the file refers to: a broken table another reader rebuilds from the
-// body, which the backend only does when the table itself fails to read.
+// table longer than its /Size) and that something in the file refers to:
+// a broken table another reader rebuilds from the body, which the backend
+// only does when the table itself fails to read.
 // Object headers are found as "N G obj" after white space; a reference as
 // "N G R". Streams are not skipped: a header inside stream data needs a
 // matching reference too. The headers come from the scan made as the file

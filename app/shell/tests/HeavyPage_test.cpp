@@ -99,7 +99,8 @@ TEST_F(HeavyPage, AContentBombDrawsWhatItCanIsToldDamagedAndKeysReachItsTab) {
   CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
   ASSERT_NE(pPreview, nullptr);
   pPreview->FinishRendering();
-  EXPECT_TRUE(WaitFor([this] { return Frame()->windowTitle().toStdString() == "bomb.pdf (DAMAGED, REPAIRED) - Folivane"; }, 10000))
+  const std::string damaged = "bomb.pdf (DAMAGED, REPAIRED) - Folivane";
+  EXPECT_TRUE(WaitFor([&] { return Frame()->windowTitle().toStdString() == damaged; }, 10000))
       << Frame()->windowTitle().toStdString();
   ASSERT_EQ(Template()->GetDocuments().size(), 2u);
   QKeyEvent press(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, QStringLiteral("\x17"));
