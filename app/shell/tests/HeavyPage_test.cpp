@@ -107,7 +107,9 @@ TEST_F(HeavyPage, AContentBombDrawsWhatItCanIsToldDamagedAndKeysReachItsTab) {
   QApplication::sendEvent(pPreview, &press);
   ASSERT_TRUE(WaitFor([this] { return Template()->GetDocuments().size() == 1; }, 5000));
   EXPECT_NE(Template()->GetDocuments().front(), pBomb);
-  EXPECT_EQ(Frame()->windowTitle().toStdString(), "a.pdf - Folivane");
+  // The other document's window comes to the front.
+  EXPECT_TRUE(WaitFor([this] { return Frame()->windowTitle().toStdString() == "a.pdf - Folivane"; }, 5000))
+      << Frame()->windowTitle().toStdString();
 }
 
 // While a page draws for seconds, a key pressed on another tab is answered
