@@ -265,10 +265,13 @@ bool ParsePositive(const std::string& text, long max, long* out) {
 }
 
 // Tells on standard error that a page's content was cut at the engine's
-// cap (a damaged or hostile page); the command still does its work.
+// cap or had streams left out (a damaged or hostile page); the command
+// still does its work.
 void ReportCutContent(const CPDF_Page& page, const std::string& number) {
   if (page.IsContentCut())
-    std::fprintf(stderr, "pdfprobe: page %s is damaged: its content was cut short (more than a page may hold)\n",
+    std::fprintf(stderr,
+                 "pdfprobe: page %s is damaged: part of its content was left out (more than a page may hold, "
+                 "or streams that cannot hold content)\n",
                  number.c_str());
 }
 
