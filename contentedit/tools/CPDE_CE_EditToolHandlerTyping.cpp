@@ -71,13 +71,17 @@ void CPDE_CE_EditToolHandler::BeginEditGroup(int bDocGroup) {
   if (bDocGroup) m_pRichEdit->GetRunUndo().BeginGroup(m_EditText);
   if (IFX_EditCombiation* pComb = m_pRichEdit->GetCombination()) {
     pComb->BeginGroupUndo(CFX_WideString());
-    m_pRichEdit->StopKeepingLineBreaks(pComb->GetFocusIndex());
   }
 }
 
 void CPDE_CE_EditToolHandler::EndEditGroup(int bDocGroup) {
   if (!m_pRichEdit) return;
-  if (IFX_EditCombiation* pComb = m_pRichEdit->GetCombination()) pComb->EndGroupUndo();
+  if (IFX_EditCombiation* pComb = m_pRichEdit->GetCombination()) {
+    // An edit that leaves every line fitting keeps the paragraph's line
+    // breaks (and so its frame); one that makes a line too long reflows it.
+    m_pRichEdit->ReflowOverflowingSections(pComb->GetFocusIndex());
+    pComb->EndGroupUndo();
+  }
   if (bDocGroup) m_pRichEdit->GetRunUndo().EndGroup(m_pApp, EditedDocument());
 }
 
