@@ -3,7 +3,7 @@
 images, and compares the size of the searchable PDFs both write.
 
   bench/ocr_compare.py [--probe PATH] [--runs N] [--dpi N] [--source PDF ...]
-                       [--pages N] [--kinds grey,bilevel] [IMAGE ...]
+                       [--pages N] [--kinds grey|bilevel|both] [IMAGE ...]
 
 Without images, the first --pages pages of each --source PDF (default
 samples/welcome.pdf) are drawn at --dpi (300) with pdftoppm, as 8-bit grey
@@ -131,6 +131,26 @@ def make_pages(sources, pages, kinds, dpi, work):
     return images
 
 
+KINDS = ("grey", "bilevel")
+
+
+def parse_kinds(text):
+    """The page kinds --kinds names: grey, bilevel, both, or a comma list of
+    grey and bilevel; each kind once, in the order given."""
+    kinds = []
+    for part in (k.strip() for k in text.split(",")):
+        if not part:
+            continue
+        if part not in KINDS + ("both",):
+            raise argparse.ArgumentTypeError("--kinds takes grey, bilevel or both")
+        for kind in KINDS if part == "both" else (part,):
+            if kind not in kinds:
+                kinds.append(kind)
+    if not kinds:
+        raise argparse.ArgumentTypeError("--kinds takes grey, bilevel or both")
+    return kinds
+
+
 def words(path):
     try:
         return Path(path).read_text(encoding="utf-8", errors="replace").split()
@@ -160,7 +180,8 @@ def main():
     parser.add_argument("--dpi", type=int, default=300, help="resolution of the drawn pages (default 300)")
     parser.add_argument("--source", action="append", help="a PDF whose pages are drawn (default samples/welcome.pdf)")
     parser.add_argument("--pages", type=int, default=1000, help="pages drawn of each source (default all)")
-    parser.add_argument("--kinds", default="grey", help="page images drawn: grey, bilevel or both (default grey)")
+    parser.add_argument("--kinds", type=parse_kinds, default=["grey"],
+                        help="page images drawn: grey, bilevel or both (default grey)")
     parser.add_argument("images", nargs="*", help="page images (default: pages drawn from the sources)")
     args = parser.parse_args()
 
@@ -171,9 +192,7 @@ def main():
         sys.exit("ocr_compare: tesseract is missing (package tesseract-ocr, installed by tools/setup.sh)")
     if not shutil.which("pdftotext") or not shutil.which("pdftoppm"):
         sys.exit("ocr_compare: pdftotext or pdftoppm is missing (package poppler-utils)")
-    kinds = [k.strip() for k in args.kinds.split(",") if k.strip()]
-    if not kinds or any(k not in ("grey", "bilevel") for k in kinds):
-        sys.exit("ocr_compare: --kinds takes grey, bilevel or both")
+    kinds = args.kinds
 
     with tempfile.TemporaryDirectory(prefix="ocr-compare-") as work:
         images = [str(Path(i).resolve()) for i in args.images]
