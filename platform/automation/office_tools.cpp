@@ -125,7 +125,8 @@ bool PrintPdf(const std::string& pdf, const std::u16string& printer, std::string
       *error = "spoolix-spool cannot be found";
       return false;
     }
-    argv = {spooler, "--quiet", pdf};
+    // Every job printed here is a creator's, which holds the hand-off lock.
+    argv = {spooler, "--quiet", "--creator-job", pdf};
   } else {
     const std::string lp = OnPath("lp");
     if (lp.empty()) {
