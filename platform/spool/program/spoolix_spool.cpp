@@ -36,6 +36,7 @@ namespace {
 const char kUsage[] =
     "Usage:\n"
     "  spoolix-spool [-o OUT.pdf] [--job-settings FILE] [--properties] [--quiet]\n"
+    "                [--creator-job]\n"
     "                [--record FILE.spxj] JOB\n"
     "  spoolix-spool --capabilities [--printer NAME]\n"
     "  spoolix-spool --properties [--printer NAME] [--save-job-settings FILE]\n"
@@ -54,6 +55,8 @@ const char kUsage[] =
     "  --job-settings FILE  use a saved job settings file for this job\n"
     "  --record FILE.spxj   also keep the job's drawing calls as a recorded job\n"
     "  --quiet              no progress lines\n"
+    "  --creator-job        the job of a creator that holds the user's hand-off\n"
+    "                       lock: a held lock means its \"FileName\" at once\n"
     "  --capabilities       print what the printer answers for each capability\n"
     "  --properties         show the printer's document properties (before the job,\n"
     "                       when a job is given); without a job print the device mode\n"
@@ -209,6 +212,8 @@ int main(int argc, char** argv) {
       options.jobSettings = argv[++i];
     } else if (arg == "--quiet" || arg == "-q") {
       options.quiet = true;
+    } else if (arg == "--creator-job") {
+      options.creatorJob = true;
     } else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       return 0;
