@@ -109,6 +109,20 @@ DWORD IdentityCodeLimit(CPDF_Font* font, size_t handles, bool cidKeyed) {
   return static_cast<DWORD>(handles);
 }
 
+// Whether a composite font is a TrueType CID font without its program
+// whose codes are its CIDs and whose CIDs are the glyph indices of the font
+// it names: Identity-H or Identity-V, no CIDToGIDMap stream.
+bool IdentityTrueTypeWithoutProgram(CPDF_Font* font) {
+  CPDF_Dictionary* dict = font->IsCIDFont() && !font->IsEmbedded() ? font->GetFontDict() : nullptr;
+  if (!dict) return false;
+  const CFX_ByteString encoding = dict->GetString("Encoding");
+  if (encoding != "Identity-H" && encoding != "Identity-V") return false;
+  CPDF_Array* descendants = dict->GetArray("DescendantFonts");
+  CPDF_Object* first = descendants && descendants->GetCount() > 0 ? descendants->GetElementValue(0) : nullptr;
+  CPDF_Dictionary* cid = first ? first->GetDict() : nullptr;
+  return cid && cid->GetString("Subtype") == "CIDFontType2" && !cid->GetStream("CIDToGIDMap");
+}
+
 // The decoded OpenType program of a font's descriptor (FontFile3 of
 // subtype OpenType); empty when it has none.
 std::vector<uint8_t> OpenTypeProgramOf(CPDF_Font* font) {
@@ -493,6 +507,8 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     if (!loaded) return entry;
     entry.face = loaded;
     entry.systemFace = true;
+    if (IdentityTrueTypeWithoutProgram(font) && loaded->GetFace() && FT_IS_SFNT(loaded->GetFace()))
+      entry.glyphUnicodes = loaded->GetGlyphUnicodes();
     entry.unitsPerEm = loaded->GetUnitsPerEm() > 0 ? loaded->GetUnitsPerEm() : 1000;
     const std::string definition = key + "|" + face;
     auto shared = fonts_->systemDefinitions.find(definition);
@@ -643,6 +659,16 @@ std::pair<ULONG, char16_t> PageWalker::FindGlyph(CPDF_Font* font, DocumentFonts:
     glyph = code < 256 ? code + 1 : 0;
   } else if (entry.systemFace) {
     glyph = unit ? entry.face->GetGlyphIndexFromUnicode(unit) : 0;
+    if (unit == 0 && !entry.glyphUnicodes.empty()) {
+      // A code without text is the named font's glyph: the substitute's
+      // glyph of that index, read as the character the substitute gives it.
+      const DWORD cid = font->CIDFromCharCode(code);
+      if (cid > 0 && cid < entry.glyphUnicodes.size()) {
+        glyph = cid;
+        const DWORD u = entry.glyphUnicodes[cid];
+        unit = u < 0x10000 && IsTextUnit(static_cast<char16_t>(u)) ? static_cast<char16_t>(u) : 0;
+      }
+    }
   } else {
     const int g = font->GlyphFromCharCode(code);
     glyph = g > 0 ? static_cast<ULONG>(g) : 0;

@@ -225,12 +225,18 @@ CFX_ByteString CFXC_CIDEmbedSubFont::ComputeTag() const {
       for (int k = 0; k < 4; ++k) mix(static_cast<uint8_t>(v >> (8 * k)));
     }
   }
-  std::string tag;
-  for (int i = 0; i < 6; ++i) {
-    tag.push_back(static_cast<char>('A' + hash % 26));
-    hash /= 26;
+  // Each program of the document gets a tag of its own: a tag another
+  // program took goes on hashing until it is free.
+  for (;;) {
+    std::string tag;
+    uint64_t letters = hash;
+    for (int i = 0; i < 6; ++i) {
+      tag.push_back(static_cast<char>('A' + letters % 26));
+      letters /= 26;
+    }
+    if (m_pJob->m_SubsetTags.insert(tag).second) return CFX_ByteString(tag);
+    mix(0xFF);
   }
-  return CFX_ByteString(tag);
 }
 
 std::string CFXC_CIDEmbedSubFont::BuildWidths() const {

@@ -90,7 +90,8 @@ class CFXC_CIDEmbedSubFont {
   std::string BuildWidths() const;
   // The ToUnicode CMap text of the entries.
   std::string BuildToUnicode() const;
-  // Six upper-case letters derived from the face and the glyphs used.
+  // Six upper-case letters derived from the face and the glyphs used, none
+  // that another program of the job has (the tag is taken for this one).
   CFX_ByteString ComputeTag() const;
 
  protected:

@@ -611,6 +611,19 @@ TEST_F(PrintDocumentTest, PrintedTextReadsAsTheDocument) {
       {"CID glyphs without text",
        "BT /F1 20 Tf 20 100 Td [<00480049> -1500 <004A00480049>] TJ ET", "/Resources << /Font << /F1 5 0 R >> >>",
        CidTrueTypeObjects(font_test::MakeTrueType(plainFont)), {}},
+      // Arial named without its program, its codes the CIDs of Arial's
+      // glyphs (Identity-H, no ToUnicode): the substitute of Arial's glyph
+      // order draws them, and they read as its characters.
+      {"a TrueType CID font without its program",
+       "BT /F1 14 Tf 20 100 Td <002B0048004F004F00520003003A00520055004F0047> Tj ET",
+       "/Resources << /Font << /F1 5 0 R >> >>",
+       {"<< /Type /Font /Subtype /Type0 /BaseFont /Arial /Encoding /Identity-H /DescendantFonts [6 0 R] >>",
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Arial /CIDSystemInfo << /Registry (Adobe) "
+        "/Ordering (Identity) /Supplement 0 >> /FontDescriptor 7 0 R /W [3 [278] 43 [722] 58 [944] 71 [556 556] "
+        "79 [222] 82 [556] 85 [333]] >>",
+        "<< /Type /FontDescriptor /FontName /Arial /Flags 32 /FontBBox [-665 -325 2000 1040] /ItalicAngle 0 "
+        "/Ascent 905 /Descent -212 /CapHeight 716 /StemV 80 >>"},
+       {"Hello", "World"}},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);

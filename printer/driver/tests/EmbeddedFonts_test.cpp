@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <set>
 
 #include "printer/driver/CFXC_CIDEmbedFont.h"
 #include "printer/driver/CFXC_CIDEmbedSubFont.h"
@@ -172,6 +173,31 @@ TEST(EmbeddedFonts, SubsetTagsFollowTheGlyphs) {
   EXPECT_TRUE(std::regex_match(first, std::regex("/[A-Z]{6}\\+Times#20New#20Roman"))) << first;
   EXPECT_EQ(baseFont(u"Same text"), first);
   EXPECT_NE(baseFont(u"Other text"), first);
+}
+
+// Two fonts of one face name drawing the same glyphs (a document that
+// embeds one font twice, each copy its own font) are two programs in the
+// file, each with a tag of its own.
+TEST(EmbeddedFonts, ProgramsOfOneNameGetTagsOfTheirOwn) {
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-liberation2"));
+  TextJob job(2);
+  const FontNames names{u"Calibri", u"Regular", u"Calibri", u"Calibri #1"};
+  FontNames other = names;
+  other.unique = u"Calibri #2";
+  const TestFont first = MakeFont(font_test::ReadBytes(kSans), names, 12);
+  const TestFont second = MakeFont(font_test::ReadBytes(kSans), other, 12);
+  job.DrawRun(first, u"Same", 100, 500);
+  job.DrawRun(second, u"Same", 100, 700);
+  const std::string fonts = job.FinishFonts();
+  const std::vector<int> type0 = ObjectsWith(fonts, "/Subtype /Type0");
+  ASSERT_EQ(type0.size(), 2u);
+  std::set<std::string> tags;
+  for (int n : type0) {
+    const std::string base = Value(FindObject(fonts, n).dict, "/BaseFont");
+    EXPECT_TRUE(std::regex_match(base, std::regex("/[A-Z]{6}\\+Calibri"))) << base;
+    tags.insert(base);
+  }
+  EXPECT_EQ(tags.size(), 2u);
 }
 
 // A font whose subset cannot be made (its horizontal header counts no
