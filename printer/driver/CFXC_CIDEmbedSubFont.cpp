@@ -18,6 +18,7 @@
 #include "printer/driver/Type1Subsetter.h"
 #include "printer/driver/font_charsets.h"
 #include "printer/driver/pdf_encoders.h"
+#include "printer/driver/standard_font_widths.h"
 
 namespace {
 
@@ -650,7 +651,9 @@ int CFXC_CIDEmbedStandardFont::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byt
   const int code = unicode >= 1 && unicode <= 127 ? unicode
                    : unicode >= 128               ? FXC_WinAnsiCode(unicode)
                                                   : -1;
-  if (code > 0) {
+  // Readers draw the standard font from their own copy, at its own
+  // advances: a glyph of other metrics stays in the subset.
+  if (code > 0 && FXC_MatchesStandardWidth(m_StandardName, unicode, *width)) {
     m_bType1Used = true;
     m_nLastObjNum = m_nType1ObjNum;
     m_Codes[unicode] = Code{code, *width, m_nType1ObjNum};

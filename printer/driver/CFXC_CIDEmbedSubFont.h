@@ -230,8 +230,9 @@ class CFXC_CIDEmbedOTFont : public CFXC_CIDEmbedSubFont {
   std::unordered_map<HGLYPH, std::u16string> m_DrawnText;
 };
 
-// A standard face in mode 3: WinAnsi characters through the standard Type 1
-// font (not embedded), the others through an inner TrueType subset.
+// A standard face in mode 3: WinAnsi characters whose widths are the
+// standard font's through the standard Type 1 font (not embedded), the
+// others through an inner TrueType subset.
 class CFXC_CIDEmbedStandardFont : public CFXC_CIDEmbedSubFont {
  public:
   CFXC_CIDEmbedStandardFont(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job,

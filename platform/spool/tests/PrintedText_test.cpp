@@ -653,6 +653,75 @@ TEST_F(PrintDocumentTest, PrintedTextReadsAsTheDocument) {
   }
 }
 
+// Standard fonts a document names without embedding them: with "Embed
+// nonstandard fonts" they are named again, not embedded, where the
+// substitute's glyphs have the standard fonts' widths; letters beyond
+// WinAnsi and glyphs of other widths go in a subset. The default embeds
+// every font.
+TEST_F(PrintDocumentTest, StandardFontsStayNamedWhenOnlyNonstandardFontsAreEmbedded) {
+  ASSERT_TRUE(fvtest::NeedTool("pdffonts"));
+  const std::string content =
+      "BT /F1 12 Tf 20 160 Td (Hello standard fonts) Tj ET "
+      "BT /F2 12 Tf 20 130 Td (Times Roman text) Tj ET "
+      "BT /F3 12 Tf 20 100 Td (\\101\\102) Tj ET "
+      "BT /F4 12 Tf 20 70 Td (Wide letters) Tj ET";
+  const std::string resources =
+      "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> "
+      "/F2 << /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >> "
+      "/F3 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding << /Differences [65 /Lslash /zcaron] >> >> "
+      "/F4 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Oblique /FirstChar 32 /LastChar 122 /Widths [" +
+      [] {
+        std::string widths;
+        for (int c = 32; c <= 122; ++c) widths += "900 ";
+        return widths;
+      }() + "] >> >> >>";
+  const std::string pdf = dir_.Child("standard.pdf");
+  WriteAll(pdf, MakePdf({{"0 0 300 200", content}}, resources));
+  struct Case {
+    DWORD mode;
+    // pdffonts lines: name (without a subset tag) and "emb" column.
+    std::vector<std::pair<std::string, std::string>> fonts;
+  } cases[] = {
+      // "\\102" is zcaron, in WinAnsi; Lslash is not.
+      {3,
+       {{"Helvetica", "no"}, {"Times-Roman", "no"}, {"Helvetica-Bold", "no"}, {"Arial Bold", "yes"}, {"Arial Italic", "yes"}}},
+      {2, {{"Arial", "yes"}, {"Times New Roman", "yes"}, {"Arial Bold", "yes"}, {"Arial Italic", "yes"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    SetUserDword(u"FontEmbed", c.mode);
+    const std::string out = dir_.Child("standard-" + std::to_string(c.mode) + ".pdf");
+    ASSERT_EQ(Print(pdf, out), 0) << err_.str();
+    ExpectValid(out);
+    const std::string listing = fvtest::RunTool({"pdffonts", out}).output;
+    std::set<std::pair<std::string, std::string>> fonts;
+    std::istringstream lines(listing);
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+      std::istringstream words(line);
+      std::vector<std::string> parts;
+      for (std::string w; words >> w;) parts.push_back(w);
+      if (parts.size() < 7) continue;
+      // The name runs up to the type column (it may hold blanks).
+      std::string name;
+      size_t k = 0;
+      for (; k < parts.size() && parts[k] != "Type" && parts[k] != "CID" && parts[k] != "TrueType"; ++k)
+        name += (name.empty() ? "" : " ") + parts[k];
+      if (name.size() > 7 && name[6] == '+') name.erase(0, 7);
+      const size_t emb = parts.size() - 5;
+      fonts.emplace(name, parts[emb]);
+    }
+    const std::set<std::pair<std::string, std::string>> expected(c.fonts.begin(), c.fonts.end());
+    EXPECT_EQ(fonts, expected) << listing;
+    const std::map<std::string, int> words = Words(out);
+    for (const char* word : {"Hello", "standard", "fonts", "Times", "Roman", "text", "\xC5\x81\xC5\xBE", "Wide",
+                             "letters"})
+      EXPECT_EQ(words.count(word), 1u) << word;
+  }
+}
+
 // Glyphs and pictures keep their place within a device pixel (positions
 // are whole pixels of 1/300 inch, 0.24 pt): a string begins, and a picture's
 // edges lie, where the document puts them, not up to 0.12 pt off (readers

@@ -118,13 +118,14 @@ TEST(EmbeddedFonts, WidthArraysInListAndRangeForm) {
 }
 
 TEST(EmbeddedFonts, StandardFacesInModeThree) {
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-liberation2"));
   ASSERT_TRUE(fvtest::NeedPackage("fonts-wqy-microhei"));
-  // A face named "Arial" that also has Chinese glyphs.
-  const std::vector<uint8_t> file = font_test::ExtractFace(font_test::ReadBytes(kWenQuanYi), 0);
+  // Arial's metric twin, with a letter beyond WinAnsi.
+  const std::vector<uint8_t> file = font_test::ReadBytes(kSans);
   for (int mode : {3, 2}) {
     TextJob job(mode);
-    const TestFont arial = MakeFont(file, {u"Arial", u"Regular", u"Arial", u"Arial CJK"}, 12);
-    job.DrawRun(arial, u"AB\u00E9\u4E2D", 100, 500);
+    const TestFont arial = MakeFont(file, {u"Arial", u"Regular", u"Arial", u"Arial"}, 12);
+    job.DrawRun(arial, u"AB\u00E9\u0141", 100, 500);
     const std::string content = job.Content();
     const std::string fonts = job.FinishFonts();
     const std::vector<int> type1 = ObjectsWith(fonts, "/Subtype /Type1");
@@ -145,6 +146,18 @@ TEST(EmbeddedFonts, StandardFacesInModeThree) {
     EXPECT_TRUE(std::regex_match(Value(e.type0, "/BaseFont"), std::regex("/[A-Z]{6}\\+Arial"))) << e.type0;
     EXPECT_FALSE(e.program.data.empty());
   }
+  // A face named "Arial" whose glyphs are not Helvetica's width (a CJK face
+  // with Latin letters of its own), and a document's widths that are not
+  // Helvetica's: readers would draw Helvetica at other advances, so those
+  // glyphs stay in the subset.
+  const std::vector<uint8_t> cjk = font_test::ExtractFace(font_test::ReadBytes(kWenQuanYi), 0);
+  TextJob other(3);
+  other.DrawRun(MakeFont(cjk, {u"Arial", u"Regular", u"Arial", u"Arial CJK"}, 12), u"AB\u00E9\u4E2D", 100, 500);
+  const std::string fonts = other.FinishFonts();
+  EXPECT_TRUE(ObjectsWith(fonts, "/Subtype /Type1").empty()) << fonts;
+  const Embedded e = FindEmbedded(fonts);
+  EXPECT_FALSE(e.program.data.empty());
+  for (const char* text : {"<0041>", "<4E2D>"}) EXPECT_NE(e.toUnicode.find(text), std::string::npos) << text;
 }
 
 TEST(EmbeddedFonts, VerticalFacesWriteOnlyWhatWasUsed) {
