@@ -722,6 +722,51 @@ TEST_F(PrintDocumentTest, StandardFontsStayNamedWhenOnlyNonstandardFontsAreEmbed
   }
 }
 
+// Words of a page smaller than any paper (200 x 50 pt) stay where the
+// document spaces them, however it does: word and character spacing,
+// horizontal scaling, numbers in TJ arrays, a scaled text matrix, the "
+// operator. Each word as pdftotext places it, left and right edges within
+// a point of the document's, the last one on the page.
+TEST_F(PrintDocumentTest, WordsOfANarrowPageKeepTheirPlaces) {
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  struct Word {
+    std::string text;
+    double left, right;
+  };
+  auto wordsOf = [](const std::string& pdf) {
+    std::vector<Word> words;
+    const std::string boxes = fvtest::RunTool({"pdftotext", "-q", "-bbox", pdf, "-"}).output;
+    static const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it)
+      words.push_back(Word{(*it)[3].str(), std::stod((*it)[1].str()), std::stod((*it)[2].str())});
+    return words;
+  };
+  const char* const contents[] = {
+      "BT /F1 10 Tf 5 20 Td 3 Tw (One two three four five six) Tj ET",
+      "BT /F1 10 Tf 5 20 Td 120 Tz 2 Tw (One two three four five) Tj ET",
+      "BT /F1 10 Tf 5 20 Td 0.5 Tc 4 Tw (One two three four five) Tj ET",
+      "BT /F1 10 Tf 5 20 Td [(One)-900(two)-900(three)-900(four)-900(five)-900(six)-900(seven)] TJ ET",
+      "BT /F1 1 Tf 10 0 0 10 5 20 Tm 0.3 Tw (One two three four five six) Tj ET",
+      "BT /F1 10 Tf 12 TL 5 40 Td (First line) Tj 4 0.5 (One two three four five six) \" ET",
+  };
+  for (const char* content : contents) {
+    SCOPED_TRACE(content);
+    const std::string pdf = dir_.Child("narrow.pdf"), out = dir_.Child("narrow-out.pdf");
+    WriteAll(pdf, MakePdf({{"0 0 200 50", content}},
+                          "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>"));
+    ASSERT_EQ(Print(pdf, out), 0) << err_.str();
+    const std::vector<Word> expected = wordsOf(pdf), printed = wordsOf(out);
+    ASSERT_GE(expected.size(), 5u);
+    ASSERT_EQ(printed.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(printed[i].text, expected[i].text);
+      EXPECT_NEAR(printed[i].left, expected[i].left, 1.0) << expected[i].text;
+      EXPECT_NEAR(printed[i].right, expected[i].right, 1.0) << expected[i].text;
+    }
+    EXPECT_LT(printed.back().right, 200.0);
+  }
+}
+
 // Glyphs and pictures keep their place within a device pixel (positions
 // are whole pixels of 1/300 inch, 0.24 pt): a string begins, and a picture's
 // edges lie, where the document puts them, not up to 0.12 pt off (readers
