@@ -74,8 +74,9 @@ struct DocumentFonts::Impl {
     std::unordered_map<DWORD, std::u16string> texts;
     // A composite font the document names without its program, whose codes
     // are the glyph indices of the font it names (Identity CMap, no
-    // CIDToGIDMap): the characters of the system face's glyphs, which keeps
-    // the named font's glyph order. Empty for other fonts.
+    // CIDToGIDMap): the characters of the system face's glyphs, when it
+    // keeps the named font's glyph order (its advances are the document's
+    // widths). Empty for other fonts.
     std::vector<DWORD> glyphUnicodes;
   };
   std::map<const CPDF_Font*, Font> fonts;

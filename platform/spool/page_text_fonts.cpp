@@ -123,6 +123,42 @@ bool IdentityTrueTypeWithoutProgram(CPDF_Font* font) {
   return cid && cid->GetString("Subtype") == "CIDFontType2" && !cid->GetStream("CIDToGIDMap");
 }
 
+// Whether a face keeps the glyph order of the font a composite font names:
+// the widths the document gives its CIDs (/W, up to a few hundred) are
+// mostly the advances of the face's glyphs of those indices. A face of
+// another order (a metric twin that orders its glyphs otherwise) fails; a
+// font without /W cannot tell and passes.
+bool KeepsGlyphOrder(CPDF_Font* font, const CFX_Font& face) {
+  CPDF_Dictionary* dict = font->GetFontDict();
+  CPDF_Array* descendants = dict ? dict->GetArray("DescendantFonts") : nullptr;
+  CPDF_Object* first = descendants && descendants->GetCount() > 0 ? descendants->GetElementValue(0) : nullptr;
+  CPDF_Dictionary* cid = first ? first->GetDict() : nullptr;
+  CPDF_Array* w = cid ? cid->GetArray("W") : nullptr;
+  if (!w) return true;
+  int checked = 0, matching = 0;
+  auto check = [&](float code, float width) {
+    if (!(code >= 1 && code < 65536) || !(width > 0)) return;
+    ++checked;
+    if (std::fabs(face.GetGlyphWidth(static_cast<DWORD>(code)) - width) <= std::max(2.0f, width * 0.02f)) ++matching;
+  };
+  constexpr int kEnough = 300;
+  for (DWORD i = 0; i + 1 < w->GetCount() && checked < kEnough;) {
+    const float start = w->GetNumber(i);
+    if (CPDF_Array* widths = w->GetArray(i + 1)) {
+      for (DWORD k = 0; k < widths->GetCount() && checked < kEnough; ++k)
+        check(start + static_cast<float>(k), widths->GetNumber(k));
+      i += 2;
+    } else if (i + 2 < w->GetCount()) {
+      const float end = w->GetNumber(i + 1), width = w->GetNumber(i + 2);
+      for (float c = start; c <= end && checked < kEnough; ++c) check(c, width);
+      i += 3;
+    } else {
+      break;
+    }
+  }
+  return checked == 0 || matching * 10 >= checked * 8;
+}
+
 // The decoded OpenType program of a font's descriptor (FontFile3 of
 // subtype OpenType); empty when it has none.
 std::vector<uint8_t> OpenTypeProgramOf(CPDF_Font* font) {
@@ -507,7 +543,8 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     if (!loaded) return entry;
     entry.face = loaded;
     entry.systemFace = true;
-    if (IdentityTrueTypeWithoutProgram(font) && loaded->GetFace() && FT_IS_SFNT(loaded->GetFace()))
+    if (IdentityTrueTypeWithoutProgram(font) && loaded->GetFace() && FT_IS_SFNT(loaded->GetFace()) &&
+        KeepsGlyphOrder(font, *loaded))
       entry.glyphUnicodes = loaded->GetGlyphUnicodes();
     entry.unitsPerEm = loaded->GetUnitsPerEm() > 0 ? loaded->GetUnitsPerEm() : 1000;
     const std::string definition = key + "|" + face;

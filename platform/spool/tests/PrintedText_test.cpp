@@ -653,6 +653,26 @@ TEST_F(PrintDocumentTest, PrintedTextReadsAsTheDocument) {
   }
 }
 
+// A TrueType CID font named without its program whose widths are not the
+// substitute's advances of those glyph indices (a font of another glyph
+// order): its codes are not taken for the substitute's glyphs, which would
+// print and read as other letters.
+TEST_F(PrintDocumentTest, CidFontsOfAnotherGlyphOrderAreNotMisread) {
+  const std::string pdf = dir_.Child("order.pdf"), out = dir_.Child("order-out.pdf");
+  WriteAll(pdf, MakePdf({{"0 0 300 100", "BT /F1 14 Tf 20 50 Td <002B0048004F004F0052> Tj ET"}},
+                        "/Resources << /Font << /F1 5 0 R >> >>",
+                        {"<< /Type /Font /Subtype /Type0 /BaseFont /Arial /Encoding /Identity-H /DescendantFonts [6 0 R] >>",
+                         "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Arial /CIDSystemInfo << /Registry (Adobe) "
+                         "/Ordering (Identity) /Supplement 0 >> /FontDescriptor 7 0 R "
+                         "/W [43 [420] 72 [880] 79 [640] 82 [310]] >>",
+                         "<< /Type /FontDescriptor /FontName /Arial /Flags 32 /FontBBox [-665 -325 2000 1040] "
+                         "/ItalicAngle 0 /Ascent 905 /Descent -212 /CapHeight 716 /StemV 80 >>"}));
+  ASSERT_EQ(Print(pdf, out), 0) << err_.str();
+  ExpectValid(out);
+  const std::string text = fvtest::RunTool({"pdftotext", "-q", out, "-"}).output;
+  EXPECT_EQ(text.find("Hello"), std::string::npos) << text;
+}
+
 // Standard fonts a document names without embedding them: with "Embed
 // nonstandard fonts" they are named again, not embedded, where the
 // substitute's glyphs have the standard fonts' widths; letters beyond
