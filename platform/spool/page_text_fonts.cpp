@@ -123,23 +123,24 @@ bool IdentityTrueTypeWithoutProgram(CPDF_Font* font) {
   return cid && cid->GetString("Subtype") == "CIDFontType2" && !cid->GetStream("CIDToGIDMap");
 }
 
-// Whether a face keeps the glyph order of the font a composite font names:
-// the widths the document gives its CIDs (/W, up to a few hundred) are
-// mostly the advances of the face's glyphs of those indices. A face of
-// another order (a metric twin that orders its glyphs otherwise) fails; a
-// font without /W cannot tell and passes.
-bool KeepsGlyphOrder(CPDF_Font* font, const CFX_Font& face) {
+// How far a face keeps the glyph order of the font a composite font
+// names, by the widths the document gives its CIDs (/W, up to a few
+// hundred): -1 when the document gives none, else the share of those that
+// are the advances of the face's glyphs of those indices.
+bool SameWidth(float a, float b) { return std::fabs(a - b) <= std::max(2.0f, b * 0.02f); }
+
+double GlyphOrderMatch(CPDF_Font* font, const CFX_Font& face) {
   CPDF_Dictionary* dict = font->GetFontDict();
   CPDF_Array* descendants = dict ? dict->GetArray("DescendantFonts") : nullptr;
   CPDF_Object* first = descendants && descendants->GetCount() > 0 ? descendants->GetElementValue(0) : nullptr;
   CPDF_Dictionary* cid = first ? first->GetDict() : nullptr;
   CPDF_Array* w = cid ? cid->GetArray("W") : nullptr;
-  if (!w) return true;
+  if (!w) return -1;
   int checked = 0, matching = 0;
   auto check = [&](float code, float width) {
     if (!(code >= 1 && code < 65536) || !(width > 0)) return;
     ++checked;
-    if (std::fabs(face.GetGlyphWidth(static_cast<DWORD>(code)) - width) <= std::max(2.0f, width * 0.02f)) ++matching;
+    if (SameWidth(static_cast<float>(face.GetGlyphWidth(static_cast<DWORD>(code))), width)) ++matching;
   };
   constexpr int kEnough = 300;
   for (DWORD i = 0; i + 1 < w->GetCount() && checked < kEnough;) {
@@ -156,7 +157,7 @@ bool KeepsGlyphOrder(CPDF_Font* font, const CFX_Font& face) {
       break;
     }
   }
-  return checked == 0 || matching * 10 >= checked * 8;
+  return checked == 0 ? -1 : static_cast<double>(matching) / checked;
 }
 
 // The decoded OpenType program of a font's descriptor (FontFile3 of
@@ -543,9 +544,15 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     if (!loaded) return entry;
     entry.face = loaded;
     entry.systemFace = true;
-    if (IdentityTrueTypeWithoutProgram(font) && loaded->GetFace() && FT_IS_SFNT(loaded->GetFace()) &&
-        KeepsGlyphOrder(font, *loaded))
-      entry.glyphUnicodes = loaded->GetGlyphUnicodes();
+    // A face that orders most of the glyphs the document gives widths
+    // otherwise draws none of them.
+    if (IdentityTrueTypeWithoutProgram(font) && loaded->GetFace() && FT_IS_SFNT(loaded->GetFace())) {
+      const double match = GlyphOrderMatch(font, *loaded);
+      if (match < 0 || match >= 0.8) {
+        entry.glyphUnicodes = loaded->GetGlyphUnicodes();
+        entry.checkWidths = match >= 0;
+      }
+    }
     entry.unitsPerEm = loaded->GetUnitsPerEm() > 0 ? loaded->GetUnitsPerEm() : 1000;
     const std::string definition = key + "|" + face;
     auto shared = fonts_->systemDefinitions.find(definition);
@@ -699,8 +706,13 @@ std::pair<ULONG, char16_t> PageWalker::FindGlyph(CPDF_Font* font, DocumentFonts:
     if (unit == 0 && !entry.glyphUnicodes.empty()) {
       // A code without text is the named font's glyph: the substitute's
       // glyph of that index, read as the character the substitute gives it.
+      // Where the document gives the glyph a width, the substitute's glyph
+      // of that index has it (a face that orders its glyphs otherwise,
+      // past its first ones, draws other letters there).
       const DWORD cid = font->CIDFromCharCode(code);
-      if (cid > 0 && cid < entry.glyphUnicodes.size()) {
+      const float width = static_cast<float>(font->GetCharWidthF(code));
+      if (cid > 0 && cid < entry.glyphUnicodes.size() &&
+          (!entry.checkWidths || SameWidth(static_cast<float>(entry.face->GetGlyphWidth(cid)), width))) {
         glyph = cid;
         const DWORD u = entry.glyphUnicodes[cid];
         unit = u < 0x10000 && IsTextUnit(static_cast<char16_t>(u)) ? static_cast<char16_t>(u) : 0;
