@@ -123,12 +123,14 @@ bool IdentityTrueTypeWithoutProgram(CPDF_Font* font) {
   return cid && cid->GetString("Subtype") == "CIDFontType2" && !cid->GetStream("CIDToGIDMap");
 }
 
+// Whether a face's advance is a document's width, within the rounding of
+// faces of other units (thousandths of the em).
+bool SameWidth(float advance, float width) { return std::fabs(advance - width) <= std::max(2.0f, width * 0.02f); }
+
 // How far a face keeps the glyph order of the font a composite font
 // names, by the widths the document gives its CIDs (/W, up to a few
 // hundred): -1 when the document gives none, else the share of those that
 // are the advances of the face's glyphs of those indices.
-bool SameWidth(float a, float b) { return std::fabs(a - b) <= std::max(2.0f, b * 0.02f); }
-
 double GlyphOrderMatch(CPDF_Font* font, const CFX_Font& face) {
   CPDF_Dictionary* dict = font->GetFontDict();
   CPDF_Array* descendants = dict ? dict->GetArray("DescendantFonts") : nullptr;
