@@ -653,6 +653,45 @@ TEST_F(PrintDocumentTest, PrintedTextReadsAsTheDocument) {
   }
 }
 
+// Two fonts a document names alike ("NAEWGW+Calibri", two subsets of one
+// font) drawing the same codes: two programs in the printed file, each
+// named with a subset tag of its own.
+TEST_F(PrintDocumentTest, FontsOfOneNameGetSubsetTagsOfTheirOwn) {
+  ASSERT_TRUE(fvtest::NeedTool("pdffonts"));
+  auto font = [](int first, int glyphs) {
+    font_test::TrueTypeSpec spec;
+    spec.glyphs = glyphs;
+    const std::vector<uint8_t> program = font_test::MakeTrueType(spec);
+    auto ref = [&](int k) { return std::to_string(first + k) + " 0 R"; };
+    return std::vector<std::string>{
+        "<< /Type /Font /Subtype /Type0 /BaseFont /NAEWGW+Calibri /Encoding /Identity-H /DescendantFonts [" + ref(1) +
+            "] /ToUnicode " + ref(4) + " >>",
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /NAEWGW+Calibri /CIDSystemInfo << /Registry (Adobe) "
+        "/Ordering (Identity) /Supplement 0 >> /CIDToGIDMap /Identity /DW 600 /FontDescriptor " + ref(2) + " >>",
+        "<< /Type /FontDescriptor /FontName /NAEWGW+Calibri /Flags 32 /FontBBox [0 0 1000 1000] /ItalicAngle 0 "
+        "/Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 " + ref(3) + " >>",
+        StreamObject("/Length1 " + std::to_string(program.size()), std::string(program.begin(), program.end())),
+        StreamObject("", "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /U def "
+                         "1 begincodespacerange <0000> <FFFF> endcodespacerange 2 beginbfchar <0001> <0041> "
+                         "<0002> <0042> endbfchar endcmap CMapName currentdict /CMap defineresource pop end end")};
+  };
+  std::vector<std::string> objects = font(5, 10);
+  for (const std::string& o : font(10, 12)) objects.push_back(o);
+  const std::string pdf = dir_.Child("names.pdf"), out = dir_.Child("names-out.pdf");
+  WriteAll(pdf, MakePdf({{"0 0 300 100", "BT /F1 20 Tf 20 60 Td <00010002> Tj ET BT /F2 20 Tf 20 20 Td <00010002> Tj ET"}},
+                        "/Resources << /Font << /F1 5 0 R /F2 10 0 R >> >>", objects));
+  ASSERT_EQ(Print(pdf, out), 0) << err_.str();
+  ExpectValid(out);
+  const std::string listing = fvtest::RunTool({"pdffonts", out}).output;
+  static const std::regex tagged(R"(([A-Z]{6})\+Calibri +CID TrueType +Identity-H +yes +yes)");
+  std::set<std::string> tags;
+  int fonts = 0;
+  for (auto it = std::sregex_iterator(listing.begin(), listing.end(), tagged); it != std::sregex_iterator(); ++it, ++fonts)
+    tags.insert((*it)[1].str());
+  EXPECT_EQ(fonts, 2) << listing;
+  EXPECT_EQ(tags.size(), 2u) << listing;
+}
+
 // A TrueType CID font named without its program whose widths are not the
 // substitute's advances of those glyph indices (a font of another glyph
 // order): its codes are not taken for the substitute's glyphs, which would
