@@ -783,5 +783,41 @@ TEST_F(PrintDocumentTest, FreeTextWithoutAppearancePrintsItsText) {
   EXPECT_EQ(page->GetPixel(200, 200 - 100) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+// Text markup without an appearance prints over its quadrilaterals: the
+// highlight's colour below the text (the text stays readable), the lines
+// of underline and strike-out in theirs.
+TEST_F(PrintDocumentTest, TextMarkupWithoutAppearancePrintsOverItsText) {
+  const std::string in = dir_.Child("markup.pdf"), out = dir_.Child("markup-out.pdf");
+  WriteAll(in, OnePage("0 0 300 200",
+                       "BT /F1 20 Tf 20 150 Td (Marked words) Tj ET BT /F1 20 Tf 20 100 Td (Struck out) Tj ET "
+                       "BT /F1 20 Tf 20 50 Td (Underlined) Tj ET",
+                       "/Font << /F1 8 0 R >>",
+                       {"<< /Type /Annot /Subtype /Highlight /Rect [18 144 160 172] /F 4 /C [1 1 0] "
+                        "/QuadPoints [18 172 160 172 18 144 160 144] >>",
+                        "<< /Type /Annot /Subtype /StrikeOut /Rect [18 94 130 122] /F 4 /C [1 0 0] "
+                        "/QuadPoints [18 122 130 122 18 94 130 94] >>",
+                        "<< /Type /Annot /Subtype /Underline /Rect [18 44 130 72] /F 4 /C [0 0 1] "
+                        "/QuadPoints [18 72 130 72 18 44 130 44] >>",
+                        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
+                       "", "/Annots [5 0 R 6 0 R 7 0 R] "));
+  ASSERT_EQ(Print(in, out), 0) << err_.str();
+  ExpectValid(out);
+  const std::map<std::string, int> words = Words(out);
+  for (const char* word : {"Marked", "words", "Struck", "out", "Underlined"}) EXPECT_EQ(words.count(word), 1u) << word;
+  const std::string png = dir_.Child("markup");
+  ASSERT_EQ(fvtest::RunTool({"pdftoppm", "-q", "-r", "72", "-singlefile", "-png", out, png}).status, 0);
+  const std::string bytes = ReadAll(png + ".png");
+  auto page = FXCodec_DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  ASSERT_TRUE(page);
+  auto rgb = [&](int x, int y) { return page->GetPixel(x, 200 - y) & 0xFFFFFF; };
+  // Yellow between the highlighted letters' lines, black text on it.
+  EXPECT_EQ(rgb(150, 168), 0xFFFF00u) << std::hex << rgb(150, 168);
+  // The strike-out through the middle of its box, the underline 3.5 pt up
+  // from its box's bottom; nothing beside them.
+  EXPECT_EQ(rgb(125, 108), 0xFF0000u) << std::hex << rgb(125, 108);
+  EXPECT_EQ(rgb(125, 47), 0x0000FFu) << std::hex << rgb(125, 47);
+  EXPECT_EQ(rgb(200, 108), 0xFFFFFFu);
+}
+
 }  // namespace
 }  // namespace platform
