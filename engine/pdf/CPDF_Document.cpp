@@ -285,6 +285,44 @@ BOOL CPDF_Document::ReleaseIndirectObject(DWORD objnum) {
   return TRUE;
 }
 
+size_t CPDF_Document::FlushToBackend() {
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
+  if (!m_pBackend || !m_pBackend->doc) return 0;
+  {
+    std::lock_guard<std::mutex> listLock(m_EditedLock);
+    m_EditedObjects.clear();
+    m_bEditedUnknown = false;
+  }
+  const uint64_t edits = m_Edits.load(std::memory_order_acquire);
+  // As SyncToBackend, but a new object (most of them, with their stream
+  // data) is written without being hashed: it goes right after.
+  ChangedObjects changed;
+  for (auto& item : m_Objects) {
+    if (item.second.isNew) {
+      changed.emplace_back(&item, 0);
+      continue;
+    }
+    const uint64_t hash = PDF_ObjectHash(item.second.object.get());
+    if (hash != item.second.hash) changed.emplace_back(&item, hash);
+  }
+  if (!WriteChanges(changed, edits)) return 0;
+  size_t released = 0;
+  std::lock_guard<std::mutex> listLock(m_EditedLock);
+  for (auto it = m_Objects.begin(); it != m_Objects.end();) {
+    if (it->first == m_RootObjNum || it->first == m_InfoObjNum) {
+      it->second.hash = PDF_ObjectHash(it->second.object.get());
+      ++it;
+      continue;
+    }
+    m_TouchedObjects.erase(it->first);
+    m_PendingReleases.erase(it->first);
+    it = m_Objects.erase(it);
+    ++released;
+  }
+  m_bReleasesPending.store(!m_PendingReleases.empty(), std::memory_order_release);
+  return released;
+}
+
 BOOL CPDF_Document::IsObjectLoaded(DWORD objnum) {
   std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   return m_Objects.count(objnum) ? TRUE : FALSE;

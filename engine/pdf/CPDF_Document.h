@@ -79,6 +79,15 @@ class CPDF_Document {
   // request waits for the next call. Type 3 fonts that only the backend
   // document still holds go at the same time. How many objects went.
   size_t ReleaseBackendObjects(const std::vector<DWORD>& pageObjNums, BOOL bAll = FALSE);
+  // For a document being built in memory (a combine of many files), whose
+  // objects would otherwise be held twice once written: writes every new,
+  // changed or deleted object into the backend document (as SyncToBackend)
+  // and lets go of every loaded object but the catalog and the information
+  // dictionary, made or edited here or not; the next GetIndirectObject
+  // reads it from the backend again (a stream keeps its data there). The
+  // caller makes sure nobody holds any of them: no undo step, page or
+  // pointer. How many went; nothing goes when the write fails.
+  size_t FlushToBackend();
   // How many objects the backend holds parsed now.
   size_t CountBackendObjects();
   // Whether the object was made, replaced or edited here since loading
