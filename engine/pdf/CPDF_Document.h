@@ -84,7 +84,10 @@ class CPDF_Document {
   // changed or deleted object into the backend document (as SyncToBackend)
   // and lets go of every loaded object but the catalog and the information
   // dictionary, made or edited here or not; the next GetIndirectObject
-  // reads it from the backend again (a stream keeps its data there). The
+  // reads it from the backend again. The data of the streams written go to
+  // a private temporary file that stands in as the file of a document that
+  // has none (it goes with the document), so that they are not held in
+  // memory; a document read from a file keeps them in memory. The
   // caller makes sure nobody holds any of them: no undo step, page or
   // pointer. How many went; nothing goes when the write fails.
   size_t FlushToBackend();
@@ -192,7 +195,9 @@ class CPDF_Document {
   using ChangedObjects = std::vector<std::pair<std::pair<const DWORD, Entry>*, uint64_t>>;
   // Writes the changed objects (with their new hashes), the deletions and
   // the trailer's keys to the backend; edits is the edit count they make up.
-  BOOL WriteChanges(ChangedObjects& changed, uint64_t edits);
+  // With bSpillStreams, stream data go to the backend's temporary file
+  // (SpillStreamData) where it can have one, rather than into memory.
+  BOOL WriteChanges(ChangedObjects& changed, uint64_t edits, bool bSpillStreams = false);
 
   CPDF_DocumentMutex m_Mutex;
   std::unique_ptr<CPDF_DocumentBackend> m_pBackend;
