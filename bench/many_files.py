@@ -14,7 +14,8 @@ again, as happens when the same report is bound twice.
 `binders` writes N such files into DIR (binder01.pdf, ...), each starting at a
 different place of the corpus: the inputs of a combine of many files.
 `document` writes one document of P pages: the many-file document paged
-through in the window.
+through in the window, from the files `mutool draw` draws whole (it stops at
+a page it cannot draw), so that it can be drawn for comparison.
 
 This is a bench helper: it writes inputs, it never judges. The outputs are
 large and never committed.
@@ -41,8 +42,19 @@ def find_corpus():
     return None
 
 
-def usable_files(corpus):
-    """[(path, pages)] of the files qpdf reads that are not encrypted, by name."""
+def drawable(pdf):
+    """Whether `mutool draw` gets through every page (it stops a whole run at a page it cannot draw)."""
+    try:
+        done = subprocess.run(["mutool", "draw", "-q", "-w", "96", "-F", "pgm", "-o", "/dev/null", pdf],
+                              capture_output=True, timeout=120)
+    except subprocess.TimeoutExpired:
+        return False
+    return done.returncode == 0
+
+
+def usable_files(corpus, drawn):
+    """[(path, pages)] of the files qpdf reads that are not encrypted, by name (with `drawn`,
+    only those mutool draws)."""
     found = []
     for pdf in sorted(str(p) for p in Path(corpus).rglob("*.pdf")):
         # 2: not encrypted (0 for encrypted files, other codes when unreadable).
@@ -58,7 +70,7 @@ def usable_files(corpus):
         # qpdf has to copy its pages too (some damaged files it reads, but cannot copy from).
         check = subprocess.run(["qpdf", "--warning-exit-0", "--empty", "--pages", pdf, "--", "/dev/null"],
                                capture_output=True)
-        if pages > 0 and check.returncode == 0:
+        if pages > 0 and check.returncode == 0 and (not drawn or drawable(pdf)):
             found.append((pdf, pages))
     return found
 
@@ -94,7 +106,7 @@ def main():
     args = parser.parse_args()
     if not args.corpus:
         sys.exit("many_files: no corpus found; pass --corpus")
-    files = usable_files(args.corpus)
+    files = usable_files(args.corpus, args.what == "document")
     if not files:
         sys.exit("many_files: the corpus has no file qpdf can merge")
     with tempfile.TemporaryDirectory() as scratch:
