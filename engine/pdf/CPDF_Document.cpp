@@ -408,6 +408,7 @@ size_t CPDF_Document::FlushToBackend() {
   {
     std::lock_guard<std::mutex> listLock(m_EditedLock);
     m_EditedObjects.clear();
+    m_LastListedEdit = 0;
     m_bEditedUnknown = false;
   }
   const uint64_t edits = m_Edits.load(std::memory_order_acquire);
@@ -434,6 +435,7 @@ size_t CPDF_Document::FlushToBackend() {
       continue;
     }
     m_TouchedObjects.erase(it->first);
+    m_LastListedEdit = 0;
     m_PendingReleases.erase(it->first);
     it = m_Objects.erase(it);
     ++released;
@@ -885,11 +887,15 @@ BOOL CPDF_Document::IsModified() {
 void CPDF_Document::NoteObjectEdit(DWORD objnum) {
   {
     std::lock_guard<std::mutex> lock(m_EditedLock);
-    if (objnum) {
+    // An object is set entry by entry: once listed, it needs no lookup
+    // until the lists change.
+    if (!objnum) {
+      m_bEditedUnknown = true;
+    } else if (objnum != m_LastListedEdit) {
       m_EditedObjects.insert(objnum);
       m_TouchedObjects.insert(objnum);
-    } else
-      m_bEditedUnknown = true;
+      m_LastListedEdit = objnum;
+    }
   }
   // Counted after it is listed: a sync that sees the count sees the object.
   m_Edits.fetch_add(1, std::memory_order_release);
@@ -907,6 +913,7 @@ BOOL CPDF_Document::SyncToBackendForDrawing() {
   {
     std::lock_guard<std::mutex> listLock(m_EditedLock);
     edited.swap(m_EditedObjects);
+    m_LastListedEdit = 0;
     unknown = m_bEditedUnknown;
     m_bEditedUnknown = false;
   }
@@ -935,6 +942,7 @@ BOOL CPDF_Document::SyncToBackend() {
     // Every object is compared now; edits from here on are listed again.
     std::lock_guard<std::mutex> listLock(m_EditedLock);
     m_EditedObjects.clear();
+    m_LastListedEdit = 0;
     m_bEditedUnknown = false;
   }
   const uint64_t edits = m_Edits.load(std::memory_order_acquire);

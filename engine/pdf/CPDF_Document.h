@@ -216,6 +216,8 @@ class CPDF_Document {
   bool m_bEditedUnknown = true;
   // Every object edited since loading (never cleared): these are not released.
   std::set<DWORD> m_TouchedObjects;
+  // The object last put in both lists (0 after either changed otherwise).
+  DWORD m_LastListedEdit = 0;
   // Objects to release once the document is free (ReleaseIndirectObjects).
   std::set<DWORD> m_PendingReleases;
   std::atomic<bool> m_bReleasesPending{false};
