@@ -95,21 +95,86 @@ class ByteSink {
   std::vector<BYTE>* m_bytes;
 };
 
+// The backend's full write into a file being replaced, as it comes.
+class FileSink {
+ public:
+  explicit FileSink(FX_FileReplacement* pFile) : m_pFile(pFile) {}
+
+  fz_output* NewOutput(fz_context* ctx) {
+    fz_output* out = fz_new_output(ctx, 256 * 1024, this, Write, nullptr, nullptr);
+    out->tell = Tell;
+    return out;
+  }
+  size_t GetSize() const { return m_Size; }
+
+ private:
+  static void Write(fz_context* ctx, void* state, const void* data, size_t n) {
+    auto* self = static_cast<FileSink*>(state);
+    if (!self->m_pFile->Write(data, n)) fz_throw(ctx, FZ_ERROR_GENERIC, "cannot write the file");
+    self->m_Size += n;
+  }
+  static int64_t Tell(fz_context*, void* state) { return static_cast<int64_t>(static_cast<FileSink*>(state)->m_Size); }
+
+  FX_FileReplacement* m_pFile;
+  size_t m_Size = 0;
+};
+
 // Generations stop at 65535, which a free entry keeps for good; the
 // backend's full write counts the head of the free list one past it
 // ("0000000000 65536 f"). The entries of the table that startxref names are
-// set back to 65535 in place.
-void MendFreeGenerations(std::vector<BYTE>* pBytes) {
+// set back to 65535 in place. `bytes` are the file's from offset `base` on
+// (its tail, from before the table); the offsets of the mended bytes go to
+// *pMended when given.
+void MendFreeGenerations(std::vector<BYTE>* pBytes, size_t base = 0, std::vector<size_t>* pMended = nullptr) {
   std::string_view bytes(reinterpret_cast<const char*>(pBytes->data()), pBytes->size());
   const size_t startxref = bytes.rfind("startxref");
   if (startxref == std::string_view::npos) return;
-  const size_t offset = std::strtoull(std::string(bytes.substr(startxref + 9, 24)).c_str(), nullptr, 10);
+  size_t offset = std::strtoull(std::string(bytes.substr(startxref + 9, 24)).c_str(), nullptr, 10);
+  if (offset < base) return;
+  offset -= base;
   if (offset >= startxref || bytes.substr(offset, 4) != "xref") return;
   const size_t trailer = bytes.find("trailer", offset);
   if (trailer == std::string_view::npos || trailer > startxref) return;
   // Each entry is "nnnnnnnnnn ggggg f" or "... n"; only free ones change.
-  for (size_t at = bytes.find(" 65536 f", offset); at < trailer; at = bytes.find(" 65536 f", at + 1))
-    if (at >= 10) (*pBytes)[at + 5] = '5';
+  for (size_t at = bytes.find(" 65536 f", offset); at < trailer; at = bytes.find(" 65536 f", at + 1)) {
+    if (at < 10) continue;
+    (*pBytes)[at + 5] = '5';
+    if (pMended) pMended->push_back(base + at + 5);
+  }
+}
+
+bool ReadAt(int fd, void* data, size_t size, off_t at) {
+  char* p = static_cast<char*>(data);
+  while (size) {
+    const ssize_t n = ::pread(fd, p, size, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+    at += n;
+  }
+  return true;
+}
+
+// The same for a file written straight to disk: its table is read back
+// (the bytes after the last object), mended and put back in place.
+bool MendFreeGenerationsInFile(int fd, size_t size) {
+  std::vector<BYTE> tail(std::min<size_t>(size, 64));
+  if (!ReadAt(fd, tail.data(), tail.size(), static_cast<off_t>(size - tail.size()))) return false;
+  std::string_view end(reinterpret_cast<const char*>(tail.data()), tail.size());
+  const size_t startxref = end.rfind("startxref");
+  if (startxref == std::string_view::npos) return true;
+  const size_t offset = std::strtoull(std::string(end.substr(startxref + 9)).c_str(), nullptr, 10);
+  if (offset >= size) return true;
+  tail.resize(size - offset);
+  if (!ReadAt(fd, tail.data(), tail.size(), static_cast<off_t>(offset))) return false;
+  std::vector<size_t> mended;
+  MendFreeGenerations(&tail, offset, &mended);
+  for (size_t at : mended) {
+    const char five = '5';
+    if (::pwrite(fd, &five, 1, static_cast<off_t>(at)) != 1) return false;
+  }
+  return true;
 }
 
 // The backend appends an update to a file that it can read back, so the
@@ -885,6 +950,56 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
       return PDF_ConvertUpdateToXRefStream(&m_Bytes, parser->GetFileData().size(), &m_LastError);
     return TRUE;
   }
+  const bool custom = m_SecurityMethod == kCustomSecurity || m_SecurityMethod == kBuiltStandardSecurity;
+  const bool backendEncrypted = !custom && m_SecurityMethod < 0 && parser && parser->IsEncrypted();
+  // A write that nothing rereads or mends in the middle goes straight into
+  // the file being saved: a large document is never held once more whole.
+  if (m_pDirectFile && !custom && !backendEncrypted && !(flags & FPDFCREATE_OBJECTSTREAM) &&
+      !engine::detail::HasWideIntegers(doc))
+  {
+    FileSink fileSink(m_pDirectFile);
+    fz_output* out = nullptr;
+    BOOL ok = FALSE;
+    fz_var(out);
+    fz_var(ok);
+    pdf_obj* savedEncrypt = nullptr;
+    fz_var(savedEncrypt);
+    fz_try(ctx) {
+      savedEncrypt = pdf_keep_obj(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Encrypt)));
+      out = fileSink.NewOutput(ctx);
+      pdf_write_document(ctx, doc, out, &opts);
+      fz_close_output(ctx, out);
+      ok = TRUE;
+    }
+    fz_always(ctx) {
+      fz_drop_output(ctx, out);
+      fz_try(ctx) {
+        pdf_obj* trailer = pdf_trailer(ctx, doc);
+        if (savedEncrypt)
+          pdf_dict_put(ctx, trailer, PDF_NAME(Encrypt), savedEncrypt);
+        else
+          pdf_dict_del(ctx, trailer, PDF_NAME(Encrypt));
+      }
+      fz_catch(ctx) {}
+      pdf_drop_obj(ctx, savedEncrypt);
+      writable.Restore();
+    }
+    fz_catch(ctx) {
+      m_LastError = CFX_ByteString(fz_caught_message(ctx));
+      ok = FALSE;
+    }
+    if (ok && !MendFreeGenerationsInFile(m_pDirectFile->GetDescriptor(), fileSink.GetSize())) {
+      m_LastError = "cannot write the file";
+      ok = FALSE;
+    }
+    if (ok && !repairedBefore && pdf_was_repaired(ctx, doc)) {
+      m_LastError = "the file needed repair while it was written; changes may be missing";
+      ok = FALSE;
+    }
+    if (!ok && opts.do_encrypt == PDF_ENCRYPT_NONE && doc->crypt) m_pDocument->BlockIncrementalSaves();
+    m_bWroteDirect = ok;
+    return ok;
+  }
   // A full write is about as long as the file read (longer when that packed
   // objects into streams): room for it is made once.
   if (parser) m_Bytes.reserve(parser->GetFileData().size() + parser->GetFileData().size() / 4 + 4096);
@@ -937,8 +1052,6 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
     m_Bytes.clear();
     return FALSE;
   }
-  const bool custom = m_SecurityMethod == kCustomSecurity || m_SecurityMethod == kBuiltStandardSecurity;
-  const bool backendEncrypted = !custom && m_SecurityMethod < 0 && parser && parser->IsEncrypted();
   PDF_RewriteOptions rewrite;
   if (backendEncrypted) RestoreSignatureContents(0, &rewrite.signatureContents);
   if (!custom && !(flags & FPDFCREATE_OBJECTSTREAM)) return TRUE;
@@ -1093,18 +1206,28 @@ BOOL CPDF_Creator::Create(const char* filename, DWORD flags) {
     m_LastError = "no file name";
     return FALSE;
   }
-  if (!Generate(flags & ~static_cast<DWORD>(FPDFCREATE_PROGRESSIVE))) return FALSE;
-  if (m_pStaged) {
-    m_Bytes.resize(static_cast<size_t>(m_StagedSize));
-    const BOOL read = m_pStaged->ReadBlock(m_Bytes.data(), 0, m_Bytes.size());
-    ReleaseStaged();
-    if (!read) {
-      m_LastError = "cannot read the temporary file of the encrypted data";
-      m_Bytes.clear();
-      return FALSE;
+  FX_ReplaceResult replaced = FX_ReplaceResult::kCannotCreate;
+  std::unique_ptr<FX_FileReplacement> replacement = FX_FileReplacement::Begin(filename, &replaced);
+  if (replacement) {
+    m_pDirectFile = replacement.get();
+    m_bWroteDirect = false;
+    const BOOL generated = Generate(flags & ~static_cast<DWORD>(FPDFCREATE_PROGRESSIVE));
+    m_pDirectFile = nullptr;
+    if (!generated) return FALSE;
+    if (m_pStaged) {
+      m_Bytes.resize(static_cast<size_t>(m_StagedSize));
+      const BOOL read = m_pStaged->ReadBlock(m_Bytes.data(), 0, m_Bytes.size());
+      ReleaseStaged();
+      if (!read) {
+        m_LastError = "cannot read the temporary file of the encrypted data";
+        m_Bytes.clear();
+        return FALSE;
+      }
     }
+    replaced = m_bWroteDirect || replacement->Write(m_Bytes.data(), m_Bytes.size())
+                   ? replacement->Commit()
+                   : FX_ReplaceResult::kCannotWrite;
   }
-  const FX_ReplaceResult replaced = FX_ReplaceFile(filename, m_Bytes.data(), m_Bytes.size());
   const BOOL ok = replaced == FX_ReplaceResult::kDone;
   if (replaced == FX_ReplaceResult::kCannotCreate)
     m_LastError = CFX_ByteString(std::string("cannot create a temporary file: ") + std::strerror(errno));

@@ -14,6 +14,7 @@
 
 class CPDF_Dictionary;
 class CPDF_Document;
+class FX_FileReplacement;
 class CPDF_StandardCryptoHandler;
 class CPDF_StandardProgressiveEncryptHandler;
 class IFX_FileStream;
@@ -125,6 +126,10 @@ class CPDF_Creator {
   BOOL StageOutput();
   void ReleaseStaged();
   std::vector<BYTE> m_Bytes;  // generated file bytes not yet written
+  // A save to a file name: the file being written. A plain full write
+  // goes straight into it (m_bWroteDirect), never whole into memory.
+  FX_FileReplacement* m_pDirectFile = nullptr;
+  bool m_bWroteDirect = false;
   size_t m_Written = 0;
   int m_Stage = 0;  // 0 idle, 1 started, 2 writing
   CFX_ByteString m_LastError;

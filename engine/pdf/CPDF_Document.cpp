@@ -16,8 +16,15 @@
 #include "engine/pdf/pdf_cached_objects.h"
 #include "engine/pdf/pdf_object_text.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 
 using engine::detail::GetMuPDFContext;
 
@@ -42,11 +49,121 @@ fz_buffer* NewBuffer(fz_context* ctx, const std::vector<BYTE>& data) {
                                         data.size());
 }
 
+// The temporary file of spilled stream data, read as the document's file.
+struct SpillFile {
+  int fd;
+  unsigned char buffer[64 * 1024];
+};
+
+int NextSpill(fz_context* ctx, fz_stream* stm, size_t) {
+  auto* state = static_cast<SpillFile*>(stm->state);
+  ssize_t n = -1;
+  do {
+    n = ::pread(state->fd, state->buffer, sizeof state->buffer, static_cast<off_t>(stm->pos));
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) fz_throw(ctx, FZ_ERROR_GENERIC, "cannot read the temporary stream data");
+  stm->rp = state->buffer;
+  stm->wp = state->buffer + n;
+  stm->pos += n;
+  return n == 0 ? EOF : *stm->rp++;
+}
+
+void SeekSpill(fz_context* ctx, fz_stream* stm, int64_t offset, int whence) {
+  auto* state = static_cast<SpillFile*>(stm->state);
+  int64_t at = offset;
+  if (whence == SEEK_CUR) {
+    at = stm->pos - (stm->wp - stm->rp) + offset;
+  } else if (whence == SEEK_END) {
+    struct stat st;
+    if (::fstat(state->fd, &st) != 0) fz_throw(ctx, FZ_ERROR_GENERIC, "cannot seek in the temporary stream data");
+    at = st.st_size + offset;
+  }
+  if (at < 0) at = 0;
+  stm->pos = at;
+  stm->rp = stm->wp = state->buffer;
+}
+
+void DropSpill(fz_context* ctx, void* p) {
+  auto* state = static_cast<SpillFile*>(p);
+  ::close(state->fd);
+  fz_free(ctx, state);
+}
+
+bool WriteAll(int fd, const BYTE* data, size_t size, int64_t at) {
+  while (size) {
+    const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+    at += n;
+  }
+  return true;
+}
+
+// An unnamed private file in the temporary folder (gone with its last
+// descriptor); -1 when none can be made.
+int OpenUnnamedTempFile() {
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::string folder = tmpdir && *tmpdir ? tmpdir : "/tmp";
+#ifdef O_TMPFILE
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+#endif
+  std::string path = folder + "/fvspill-XXXXXX";
+  const int named = ::mkostemp(path.data(), O_CLOEXEC);
+  if (named >= 0) ::unlink(path.c_str());
+  return named;
+}
+
 }  // namespace
 
 namespace engine::detail {
 pdf_document* BackendOf(CPDF_Document* pDoc) {
   return pDoc && pDoc->GetBackend() ? pDoc->GetBackend()->doc : nullptr;
+}
+
+int64_t SpillStreamData(fz_context* ctx, CPDF_DocumentBackend* pBackend, const BYTE* data, size_t size) {
+  if (!pBackend || !pBackend->doc) return 0;
+  if (pBackend->spillFd < 0) {
+    // A document read from a file keeps its streams' data there.
+    if (pBackend->doc->file) return 0;
+    const int fd = OpenUnnamedTempFile();
+    if (fd < 0) return 0;
+    // Nothing starts at 0: the backend takes a stream offset of 0 for none.
+    static const char kHead[] = "%stream data\n";
+    if (!WriteAll(fd, reinterpret_cast<const BYTE*>(kHead), sizeof kHead - 1, 0)) {
+      ::close(fd);
+      return 0;
+    }
+    SpillFile* state = nullptr;
+    fz_stream* stm = nullptr;
+    fz_var(state);
+    fz_try(ctx) {
+      state = static_cast<SpillFile*>(fz_malloc(ctx, sizeof(SpillFile)));
+      state->fd = fd;
+      stm = fz_new_stream(ctx, state, NextSpill, DropSpill);
+      stm->seek = SeekSpill;
+    }
+    fz_catch(ctx) {
+      if (!stm) {
+        fz_free(ctx, state);
+        ::close(fd);
+      }
+      return 0;
+    }
+    pBackend->doc->file = stm;
+    pBackend->spillFd = fd;
+    pBackend->spillEnd = static_cast<int64_t>(sizeof kHead - 1);
+  }
+  // The data, then the keyword the backend's reader looks for after them.
+  static const char kEnd[] = "\nendstream\n";
+  const int64_t at = pBackend->spillEnd;
+  if (!WriteAll(pBackend->spillFd, data, size, at) ||
+      !WriteAll(pBackend->spillFd, reinterpret_cast<const BYTE*>(kEnd), sizeof kEnd - 1, at + static_cast<int64_t>(size)))
+    return 0;
+  pBackend->spillEnd = at + static_cast<int64_t>(size) + static_cast<int64_t>(sizeof kEnd - 1);
+  return at;
 }
 }  // namespace engine::detail
 
@@ -283,6 +400,48 @@ BOOL CPDF_Document::ReleaseIndirectObject(DWORD objnum) {
     return FALSE;
   m_Objects.erase(it);
   return TRUE;
+}
+
+size_t CPDF_Document::FlushToBackend() {
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
+  if (!m_pBackend || !m_pBackend->doc) return 0;
+  {
+    std::lock_guard<std::mutex> listLock(m_EditedLock);
+    m_EditedObjects.clear();
+    m_LastListedEdit = 0;
+    m_bEditedUnknown = false;
+  }
+  const uint64_t edits = m_Edits.load(std::memory_order_acquire);
+  // As SyncToBackend, but a new object (most of them, with their stream
+  // data) is written without being hashed: it goes right after.
+  ChangedObjects changed;
+  for (auto& item : m_Objects) {
+    if (item.second.isNew) {
+      changed.emplace_back(&item, 0);
+      continue;
+    }
+    const uint64_t hash = PDF_ObjectHash(item.second.object.get());
+    if (hash != item.second.hash) changed.emplace_back(&item, hash);
+  }
+  // Their data go to the backend's temporary file: a document built from
+  // many files never holds all of them in memory.
+  if (!WriteChanges(changed, edits, true)) return 0;
+  size_t released = 0;
+  std::lock_guard<std::mutex> listLock(m_EditedLock);
+  for (auto it = m_Objects.begin(); it != m_Objects.end();) {
+    if (it->first == m_RootObjNum || it->first == m_InfoObjNum) {
+      it->second.hash = PDF_ObjectHash(it->second.object.get());
+      ++it;
+      continue;
+    }
+    m_TouchedObjects.erase(it->first);
+    m_LastListedEdit = 0;
+    m_PendingReleases.erase(it->first);
+    it = m_Objects.erase(it);
+    ++released;
+  }
+  m_bReleasesPending.store(!m_PendingReleases.empty(), std::memory_order_release);
+  return released;
 }
 
 BOOL CPDF_Document::IsObjectLoaded(DWORD objnum) {
@@ -733,11 +892,15 @@ BOOL CPDF_Document::IsModified() {
 void CPDF_Document::NoteObjectEdit(DWORD objnum) {
   {
     std::lock_guard<std::mutex> lock(m_EditedLock);
-    if (objnum) {
+    // An object is set entry by entry: once listed, it needs no lookup
+    // until the lists change.
+    if (!objnum) {
+      m_bEditedUnknown = true;
+    } else if (objnum != m_LastListedEdit) {
       m_EditedObjects.insert(objnum);
       m_TouchedObjects.insert(objnum);
-    } else
-      m_bEditedUnknown = true;
+      m_LastListedEdit = objnum;
+    }
   }
   // Counted after it is listed: a sync that sees the count sees the object.
   m_Edits.fetch_add(1, std::memory_order_release);
@@ -755,6 +918,7 @@ BOOL CPDF_Document::SyncToBackendForDrawing() {
   {
     std::lock_guard<std::mutex> listLock(m_EditedLock);
     edited.swap(m_EditedObjects);
+    m_LastListedEdit = 0;
     unknown = m_bEditedUnknown;
     m_bEditedUnknown = false;
   }
@@ -783,6 +947,7 @@ BOOL CPDF_Document::SyncToBackend() {
     // Every object is compared now; edits from here on are listed again.
     std::lock_guard<std::mutex> listLock(m_EditedLock);
     m_EditedObjects.clear();
+    m_LastListedEdit = 0;
     m_bEditedUnknown = false;
   }
   const uint64_t edits = m_Edits.load(std::memory_order_acquire);
@@ -796,7 +961,7 @@ BOOL CPDF_Document::SyncToBackend() {
   return WriteChanges(changed, edits);
 }
 
-BOOL CPDF_Document::WriteChanges(ChangedObjects& changed, uint64_t edits) {
+BOOL CPDF_Document::WriteChanges(ChangedObjects& changed, uint64_t edits, bool bSpillStreams) {
   const bool writes = !changed.empty() || !m_Deleted.empty() || m_RootObjNum != m_SyncedRootObjNum ||
                       m_InfoObjNum != m_SyncedInfoObjNum;
   // No other holder is left half-way through reading the backend it is
@@ -828,12 +993,28 @@ BOOL CPDF_Document::WriteChanges(ChangedObjects& changed, uint64_t edits) {
         CPDF_Stream* stream = obj->AsStream();
         // Read the current bytes before the dictionary (and its Length) changes.
         std::vector<BYTE> raw;
-        if (!stream->GetRawData(&raw)) fz_throw(ctx, FZ_ERROR_GENERIC, "stream data unreadable");
-        buf = NewBuffer(ctx, raw);
+        if (!stream->HasMemoryData() && !stream->GetRawData(&raw))
+          fz_throw(ctx, FZ_ERROR_GENERIC, "stream data unreadable");
+        const std::vector<BYTE>& data = stream->HasMemoryData() ? stream->GetMemoryData() : raw;
+        const int64_t spilled =
+            bSpillStreams ? engine::detail::SpillStreamData(ctx, m_pBackend.get(), data.data(), data.size()) : 0;
         converted = engine::detail::ObjectToMuPDF(ctx, doc, obj);
-        pdf_update_object(ctx, doc, static_cast<int>(num), converted);
-        ref = pdf_new_indirect(ctx, doc, static_cast<int>(num), static_cast<int>(obj->GetGenNum()));
-        pdf_update_stream(ctx, doc, ref, buf, 1);
+        if (spilled > 0) {
+          // The entry reads its data from the temporary file, as an object
+          // of a file does from there.
+          pdf_dict_put_int(ctx, converted, PDF_NAME(Length), static_cast<int64_t>(data.size()));
+          pdf_update_object(ctx, doc, static_cast<int>(num), converted);
+          pdf_xref_entry* x = pdf_get_xref_entry(ctx, doc, static_cast<int>(num));
+          if (!x) fz_throw(ctx, FZ_ERROR_GENERIC, "no entry for the stream");
+          fz_drop_buffer(ctx, x->stm_buf);
+          x->stm_buf = nullptr;
+          x->stm_ofs = spilled;
+        } else {
+          buf = NewBuffer(ctx, data);
+          pdf_update_object(ctx, doc, static_cast<int>(num), converted);
+          ref = pdf_new_indirect(ctx, doc, static_cast<int>(num), static_cast<int>(obj->GetGenNum()));
+          pdf_update_stream(ctx, doc, ref, buf, 1);
+        }
       } else {
         converted = engine::detail::ObjectToMuPDF(ctx, doc, obj);
         pdf_update_object(ctx, doc, static_cast<int>(num), converted);

@@ -79,6 +79,18 @@ class CPDF_Document {
   // request waits for the next call. Type 3 fonts that only the backend
   // document still holds go at the same time. How many objects went.
   size_t ReleaseBackendObjects(const std::vector<DWORD>& pageObjNums, BOOL bAll = FALSE);
+  // For a document being built in memory (a combine of many files), whose
+  // objects would otherwise be held twice once written: writes every new,
+  // changed or deleted object into the backend document (as SyncToBackend)
+  // and lets go of every loaded object but the catalog and the information
+  // dictionary, made or edited here or not; the next GetIndirectObject
+  // reads it from the backend again. The data of the streams written go to
+  // a private temporary file that stands in as the file of a document that
+  // has none (it goes with the document), so that they are not held in
+  // memory; a document read from a file keeps them in memory. The
+  // caller makes sure nobody holds any of them: no undo step, page or
+  // pointer. How many went; nothing goes when the write fails.
+  size_t FlushToBackend();
   // How many objects the backend holds parsed now.
   size_t CountBackendObjects();
   // Whether the object was made, replaced or edited here since loading
@@ -192,7 +204,9 @@ class CPDF_Document {
   using ChangedObjects = std::vector<std::pair<std::pair<const DWORD, Entry>*, uint64_t>>;
   // Writes the changed objects (with their new hashes), the deletions and
   // the trailer's keys to the backend; edits is the edit count they make up.
-  BOOL WriteChanges(ChangedObjects& changed, uint64_t edits);
+  // With bSpillStreams, stream data go to the backend's temporary file
+  // (SpillStreamData) where it can have one, rather than into memory.
+  BOOL WriteChanges(ChangedObjects& changed, uint64_t edits, bool bSpillStreams = false);
 
   CPDF_DocumentMutex m_Mutex;
   std::unique_ptr<CPDF_DocumentBackend> m_pBackend;
@@ -211,6 +225,8 @@ class CPDF_Document {
   bool m_bEditedUnknown = true;
   // Every object edited since loading (never cleared): these are not released.
   std::set<DWORD> m_TouchedObjects;
+  // The object last put in both lists (0 after either changed otherwise).
+  DWORD m_LastListedEdit = 0;
   // Objects to release once the document is free (ReleaseIndirectObjects).
   std::set<DWORD> m_PendingReleases;
   std::atomic<bool> m_bReleasesPending{false};

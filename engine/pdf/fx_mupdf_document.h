@@ -30,6 +30,12 @@ struct CPDF_DocumentBackend {
   std::vector<std::pair<int, pdf_obj*>> cachedWhileParked;
   uint64_t cachedWhileParkedRevision = 0;
   int cachedWhileParkedRepaired = 0;
+  // A document built in memory (no file of its own) may keep the data of
+  // its streams in a private temporary file instead (SpillStreamData): the
+  // file stands in as the document's file, from which the backend reads
+  // them. Its descriptor (owned by the stream that stands in) and its end.
+  int spillFd = -1;
+  int64_t spillEnd = 0;
   ~CPDF_DocumentBackend() {
     if (!doc) return;
     engine::detail::ForgetWideIntegers(doc);
@@ -50,5 +56,11 @@ pdf_obj* ObjectToMuPDF(fz_context* ctx, pdf_document* doc, const CPDF_Object* ob
 
 // The backend document of an engine document, or null.
 pdf_document* BackendOf(CPDF_Document* pDoc);
+
+// Appends stream data to the backend's temporary file (made on first use,
+// for a document without a file of its own) and returns where it starts
+// there, for the stream's entry (stm_ofs); 0 when it cannot (the caller
+// keeps the data in memory then).
+int64_t SpillStreamData(fz_context* ctx, CPDF_DocumentBackend* pBackend, const BYTE* data, size_t size);
 
 }  // namespace engine::detail

@@ -159,6 +159,12 @@ int PDFCombinerImpl::AppendFile(const CFX_WideString& path, const CFX_ByteString
   m_pInput = nullptr;
   m_ObjectMap.clear();
   m_Pending.clear();
+  // What was copied goes into the output's backend document, which holds it
+  // once (streams with their data as stored); the output's own objects are
+  // read from there again when next needed. Nothing here holds one of them
+  // from one file to the next.
+  if (m_pOutput)
+    m_pOutput->FlushToBackend();
   return result;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -18,6 +20,7 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Reference.h"
+#include "engine/pdf/CPDF_Stream.h"
 #include "organizer/combine/PDFCombinerImpl.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
@@ -453,6 +456,81 @@ TEST_F(Combine, DeeplyNestedInputImportsAsNull) {
   ASSERT_NE(level, nullptr);
   EXPECT_TRUE(level->IsNull());
   SaveChecked();
+}
+
+// Streams reach the output as their files store them: the same filters and
+// encoded bytes (hexadecimal with odd spacing, which no decoder and encoder
+// would give back). Once appended, a file is let go: it may vanish before
+// the output is finished, and the output holds none of the copied pages
+// loaded (they wait in its backend until read).
+TEST_F(Combine, StreamsKeepTheirStoredBytesAndEveryFileIsLetGo) {
+  // "0 0 1N 10 re f" in hexadecimal, spaced differently in every file.
+  auto content = [](int file) {
+    const std::string gap(static_cast<size_t>(file + 1), ' ');
+    return "30 20 30" + gap + "20\n31 3" + std::to_string(file) + gap + "20 31 30 20 72 65\r\n20 66>";
+  };
+  auto streamBody = [](const std::string& entries, const std::string& data) {
+    return "<< " + entries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+  };
+  const std::string form = "71 20 51\t>";  // "q Q", shared by the file's pages
+  std::vector<std::string> paths;
+  for (int file = 0; file < 3; ++file) {
+    PdfSpec spec;
+    spec.pages = 2;
+    const int first = spec.FirstExtra();
+    spec.page = [&](int i) {
+      return "/Contents " + Ref(first + i) + " /Resources << /XObject << /X " + Ref(first + 2) + " >> >>";
+    };
+    spec.extra = {streamBody("/Filter /ASCIIHexDecode", content(file)),
+                  streamBody("/Filter [/ASCIIHexDecode]", content(file) + " "),
+                  streamBody("/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Filter /AHx", form)};
+    paths.push_back(Write("f" + std::to_string(file) + ".pdf", spec));
+    ASSERT_EQ(Append(paths.back()), 1);
+  }
+  for (const std::string& path : paths)
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+  ASSERT_NE(Finish(), nullptr);
+  for (DWORD num = 1; num < out_->GetLastObjNum(); ++num) {
+    if (out_->GetPageIndex(num) >= 0)
+      EXPECT_FALSE(out_->IsObjectLoaded(num)) << "page object " << num;
+  }
+
+  auto expectStored = [&](CPDF_Document* doc, const char* where) {
+    ASSERT_EQ(doc->GetPageCount(), 6) << where;
+    for (int index = 0; index < 6; ++index) {
+      const int file = index / 2;
+      CPDF_Dictionary* page = doc->GetPage(index);
+      ASSERT_NE(page, nullptr) << where;
+      CPDF_Object* contents = page->GetElementValue("Contents");
+      ASSERT_TRUE(contents && contents->IsStream()) << where << " page " << index;
+      std::vector<BYTE> raw;
+      ASSERT_TRUE(contents->AsStream()->GetRawData(&raw));
+      const std::string expected = content(file) + (index % 2 ? " " : "");
+      EXPECT_EQ(std::string(raw.begin(), raw.end()), expected) << where << " page " << index;
+      CPDF_Dictionary* dict = contents->AsStream()->GetDict();
+      if (index % 2)
+        EXPECT_EQ(dict->GetArray("Filter")->GetString(0), "ASCIIHexDecode") << where;
+      else
+        EXPECT_EQ(dict->GetString("Filter"), "ASCIIHexDecode") << where;
+      CPDF_Dictionary* resources = page->GetDict("Resources");
+      CPDF_Object* x = resources ? resources->GetDict("XObject")->GetElementValue("X") : nullptr;
+      ASSERT_TRUE(x && x->IsStream()) << where << " page " << index;
+      ASSERT_TRUE(x->AsStream()->GetRawData(&raw));
+      EXPECT_EQ(std::string(raw.begin(), raw.end()), form) << where;
+      EXPECT_EQ(x->AsStream()->GetDict()->GetString("Filter"), "AHx") << where;
+    }
+  };
+  expectStored(out_.get(), "combined");
+  const std::string saved = SaveChecked();
+  CPDF_Parser reread;
+  ASSERT_EQ(reread.StartParse(saved.c_str()), 0u);
+  expectStored(reread.GetDocument(), "saved");
+  if (fvtest::HasTool("pdfinfo")) {
+    const fvtest::ToolResult info = fvtest::PdfInfo(saved);
+    const size_t at = info.output.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << info.output;
+    EXPECT_EQ(std::atoi(info.output.c_str() + at + 6), 6) << info.output;
+  }
 }
 
 TEST_F(Combine, EachCombineStartsAFreshDocument) {

@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Writes documents made of many different small files, as merged reports and binders are.
+
+  bench/many_files.py binders --files N --pages P --out-dir DIR [--corpus DIR]
+  bench/many_files.py document --pages P --out FILE.pdf [--corpus DIR]
+
+The small files are the unencrypted ones of the corpus (shared/corpus/pdfjs, or
+FOLIVANE_CORPUS_DIR) that qpdf reads. Each output is put together with
+`qpdf --empty --pages` from whole files taken in turn until it has at least P
+pages; every file it takes is its own copy (a path of its own), so that each
+brings its own fonts, images and resources even when the corpus comes round
+again, as happens when the same report is bound twice.
+
+`binders` writes N such files into DIR (binder01.pdf, ...), each starting at a
+different place of the corpus: the inputs of a combine of many files.
+`document` writes one document of P pages: the many-file document paged
+through in the window, from the files `mutool draw` draws whole (it stops at
+a page it cannot draw), so that it can be drawn for comparison.
+
+This is a bench helper: it writes inputs, it never judges. The outputs are
+large and never committed.
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+
+
+def find_corpus():
+    env = os.environ.get("FOLIVANE_CORPUS_DIR")
+    if env and Path(env).is_dir():
+        return env
+    for base in (ROOT.parent, ROOT.parent.parent):
+        shared = base / "shared" / "corpus" / "pdfjs"
+        if shared.is_dir():
+            return str(shared)
+    return None
+
+
+def drawable(pdf):
+    """Whether `mutool draw` gets through every page (it stops a whole run at a page it cannot draw)."""
+    try:
+        done = subprocess.run(["mutool", "draw", "-q", "-w", "96", "-F", "pgm", "-o", "/dev/null", pdf],
+                              capture_output=True, timeout=120)
+    except subprocess.TimeoutExpired:
+        return False
+    return done.returncode == 0
+
+
+def usable_files(corpus, drawn):
+    """[(path, pages)] of the files qpdf reads that are not encrypted, by name (with `drawn`,
+    only those mutool draws)."""
+    found = []
+    for pdf in sorted(str(p) for p in Path(corpus).rglob("*.pdf")):
+        # 2: not encrypted (0 for encrypted files, other codes when unreadable).
+        if subprocess.run(["qpdf", "--is-encrypted", pdf], capture_output=True).returncode != 2:
+            continue
+        done = subprocess.run(["qpdf", "--show-npages", pdf], capture_output=True, text=True, errors="replace")
+        if done.returncode not in (0, 3):
+            continue
+        try:
+            pages = int(done.stdout.strip())
+        except ValueError:
+            continue
+        # qpdf has to copy its pages too (some damaged files it reads, but cannot copy from).
+        check = subprocess.run(["qpdf", "--warning-exit-0", "--empty", "--pages", pdf, "--", "/dev/null"],
+                               capture_output=True)
+        if pages > 0 and check.returncode == 0 and (not drawn or drawable(pdf)):
+            found.append((pdf, pages))
+    return found
+
+
+def write_merged(files, start, pages, out, links):
+    """Merges whole files from `start` on (round the list) until `pages` pages; the page count."""
+    argv = ["qpdf", "--empty", "--warning-exit-0", "--pages"]
+    total = 0
+    k = start
+    while total < pages:
+        pdf, count = files[k % len(files)]
+        # A path of its own for every use, so qpdf copies the file's objects again.
+        link = links / f"{len(list(links.iterdir())):06d}.pdf"
+        link.symlink_to(pdf)
+        argv.append(str(link))
+        total += count
+        k += 1
+    argv += ["--", str(out)]
+    done = subprocess.run(argv, capture_output=True, text=True, errors="replace")
+    if done.returncode != 0:
+        sys.exit(f"many_files: qpdf could not write {out}: {done.stderr.strip()[-400:]}")
+    return total
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("what", choices=("binders", "document"))
+    parser.add_argument("--corpus", default=find_corpus())
+    parser.add_argument("--files", type=int, default=50)
+    parser.add_argument("--pages", type=int, default=200)
+    parser.add_argument("--out-dir", default="binders")
+    parser.add_argument("--out", default="many-files.pdf")
+    args = parser.parse_args()
+    if not args.corpus:
+        sys.exit("many_files: no corpus found; pass --corpus")
+    files = usable_files(args.corpus, args.what == "document")
+    if not files:
+        sys.exit("many_files: the corpus has no file qpdf can merge")
+    with tempfile.TemporaryDirectory() as scratch:
+        links = Path(scratch)
+        if args.what == "document":
+            total = write_merged(files, 0, args.pages, Path(args.out), links)
+            print(f"{total} pages from {len(list(links.iterdir()))} files -> {args.out}")
+            return
+        out_dir = Path(args.out_dir)
+        out_dir.mkdir(parents=True, exist_ok=True)
+        grand = 0
+        for n in range(args.files):
+            # Each binder starts elsewhere in the corpus (a prime step, so the starts spread).
+            out = out_dir / f"binder{n + 1:02d}.pdf"
+            grand += write_merged(files, (n * 37) % len(files), args.pages, out, links)
+        size = sum(p.stat().st_size for p in out_dir.glob("binder*.pdf"))
+        print(f"{args.files} files, {grand} pages, {size / 1e6:.0f} MB -> {out_dir}")
+
+
+if __name__ == "__main__":
+    main()

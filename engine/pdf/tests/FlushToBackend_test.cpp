@@ -1,0 +1,157 @@
+// A document built in memory hands its objects to the backend and lets go
+// of them: they read back alike (streams with their filters and stored
+// bytes, kept out of memory), can be edited again, and the document saves
+// as it would have; a document read from a file keeps the data of the
+// streams it rewrites in memory.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Creator.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/fx_mupdf_context.h"
+#include "engine/pdf/tests/PdfFixtures.h"
+#include "testing/ScopedTempDir.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
+
+namespace {
+
+std::string RawOf(CPDF_Object* obj) {
+  std::vector<BYTE> raw;
+  EXPECT_TRUE(obj && obj->IsStream() && obj->AsStream()->GetRawData(&raw));
+  return std::string(raw.begin(), raw.end());
+}
+
+// Bytes that no filter shrinks.
+std::string Noise(size_t size) {
+  std::mt19937 rng(7);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(rng());
+  return bytes;
+}
+
+void ExpectQpdfClean(const std::string& path) {
+  if (!fvtest::HasTool("qpdf")) return;
+  const fvtest::ToolResult check = fvtest::QpdfCheck(path);
+  EXPECT_EQ(check.status, 0) << check.output;
+}
+
+// A new document of one page: its content (hexadecimal, spaced as no
+// encoder spaces it) and an image of `imageBytes` bytes of noise.
+struct Built {
+  CPDF_Document doc;
+  DWORD page = 0, content = 0, image = 0;
+  std::string contentBytes = "30 20 30  20 31 30 20\n31 30 20 72 65 20 66>";
+  std::string imageBytes;
+  explicit Built(size_t imageSize) : imageBytes(Noise(imageSize)) {
+    EXPECT_TRUE(doc.CreateNewDoc());
+    CPDF_Dictionary* pageDict = doc.CreateNewPage(0);
+    page = pageDict->GetObjNum();
+    auto* contentStream = new CPDF_Stream;
+    contentStream->GetDict()->SetAtName("Filter", "ASCIIHexDecode");
+    contentStream->SetData(reinterpret_cast<const BYTE*>(contentBytes.data()),
+                           static_cast<DWORD>(contentBytes.size()), TRUE);
+    content = doc.AddIndirectObject(contentStream);
+    auto* imageStream = new CPDF_Stream;
+    CPDF_Dictionary* dict = imageStream->GetDict();
+    dict->SetAtName("Type", "XObject");
+    dict->SetAtName("Subtype", "Image");
+    dict->SetAtInteger("Width", static_cast<int>(imageSize / 3));
+    dict->SetAtInteger("Height", 1);
+    dict->SetAtName("ColorSpace", "DeviceRGB");
+    dict->SetAtInteger("BitsPerComponent", 8);
+    imageStream->SetData(reinterpret_cast<const BYTE*>(imageBytes.data()), static_cast<DWORD>(imageBytes.size()));
+    image = doc.AddIndirectObject(imageStream);
+    pageDict->SetAtReference("Contents", &doc, content);
+    auto* xobjects = new CPDF_Dictionary;
+    xobjects->SetAtReference("Im", &doc, image);
+    auto* resources = new CPDF_Dictionary;
+    resources->SetAt("XObject", xobjects);
+    pageDict->SetAt("Resources", resources);
+    auto* box = new CPDF_Array;
+    for (int v : {0, 0, 100, 100}) box->AddInteger(v);
+    pageDict->SetAt("MediaBox", box);
+  }
+};
+
+TEST(FlushToBackend, ObjectsReadBackAlikeEditAgainAndSave) {
+  Built built(300);
+  CPDF_Document& doc = built.doc;
+  EXPECT_GE(doc.FlushToBackend(), 3u);
+  for (DWORD num : {built.page, built.content, built.image}) EXPECT_FALSE(doc.IsObjectLoaded(num)) << num;
+  // The catalog stays, and leads to the page read back.
+  ASSERT_EQ(doc.GetPageCount(), 1);
+  CPDF_Dictionary* page = doc.GetPage(0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetObjNum(), built.page);
+  CPDF_Object* content = page->GetElementValue("Contents");
+  EXPECT_EQ(RawOf(content), built.contentBytes);
+  EXPECT_EQ(content->GetDict()->GetString("Filter"), "ASCIIHexDecode");
+  EXPECT_EQ(content->GetDict()->GetInteger("Length"), static_cast<int>(built.contentBytes.size()));
+  EXPECT_EQ(RawOf(doc.GetIndirectObject(built.image)), built.imageBytes);
+
+  // Edited after it came back: the page and the content's new bytes are
+  // what the file gets; the image keeps its own.
+  page->SetAtInteger("Rotate", 90);
+  const std::string replaced = "71 20 51>";
+  content->AsStream()->SetData(reinterpret_cast<const BYTE*>(replaced.data()), static_cast<DWORD>(replaced.size()),
+                               TRUE);
+  EXPECT_GE(doc.FlushToBackend(), 2u);
+
+  fvtest::ScopedTempDir dir;
+  const std::string path = dir.Child("built.pdf");
+  CPDF_Creator creator(&doc);
+  ASSERT_TRUE(creator.Create(path.c_str())) << creator.GetLastError().c_str();
+  ExpectQpdfClean(path);
+  CPDF_Parser reread;
+  ASSERT_EQ(reread.StartParse(path.c_str()), 0u);
+  CPDF_Dictionary* saved = reread.GetDocument()->GetPage(0);
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->GetInteger("Rotate"), 90);
+  EXPECT_EQ(RawOf(saved->GetElementValue("Contents")), replaced);
+  EXPECT_EQ(RawOf(saved->GetDict("Resources")->GetDict("XObject")->GetElementValue("Im")), built.imageBytes);
+}
+
+TEST(FlushToBackend, StreamDataLeaveMemory) {
+  constexpr size_t kImage = 8 << 20;
+  Built built(kImage);
+  const size_t before = engine::detail::GetMuPDFHeapBytes();
+  ASSERT_GE(built.doc.FlushToBackend(), 3u);
+  // The backend holds the objects, not the image's bytes.
+  EXPECT_LT(engine::detail::GetMuPDFHeapBytes(), before + kImage / 4);
+  EXPECT_EQ(RawOf(built.doc.GetIndirectObject(built.image)), built.imageBytes);
+}
+
+TEST(FlushToBackend, ADocumentReadFromAFileKeepsItsRewrittenStreamsInMemory) {
+  const std::string pdf = pdftest::OnePagePdf();
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  CPDF_Object* content = doc->GetPage(0)->GetElementValue("Contents");
+  ASSERT_TRUE(content && content->IsStream());
+  const DWORD contentNum = content->GetObjNum();
+  const std::string replaced = "0 0 5 5 re f";
+  content->AsStream()->SetData(reinterpret_cast<const BYTE*>(replaced.data()), static_cast<DWORD>(replaced.size()));
+  EXPECT_GE(doc->FlushToBackend(), 1u);
+  EXPECT_FALSE(doc->IsObjectLoaded(contentNum));
+  EXPECT_EQ(RawOf(doc->GetIndirectObject(contentNum)), replaced);
+
+  fvtest::ScopedTempDir dir;
+  const std::string path = dir.Child("read.pdf");
+  CPDF_Creator creator(doc);
+  ASSERT_TRUE(creator.Create(path.c_str())) << creator.GetLastError().c_str();
+  ExpectQpdfClean(path);
+  CPDF_Parser reread;
+  ASSERT_EQ(reread.StartParse(path.c_str()), 0u);
+  EXPECT_EQ(RawOf(reread.GetDocument()->GetPage(0)->GetElementValue("Contents")), replaced);
+}
+
+}  // namespace
