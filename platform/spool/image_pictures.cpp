@@ -728,6 +728,37 @@ PrinterPicture PictureOfImage(CPDF_Document* doc, const CPDF_ImageObject* image,
   // readers draw it; good data passes through.
   const std::vector<uint8_t> jpeg = JpegData(stream);
   if (HasFilter(dict, "DCTDecode") && !HasJpegFrame(jpeg)) return PrinterPicture();
+  if (wantAlpha && options.separateMask && known && !jpeg.empty() && !dict->GetArray("Mask") &&
+      CanPassThrough(dict, space, jpeg)) {
+    // The JPEG data as it is; the mask at its own size, as a gray picture.
+    const CPDF_Stream* maskStream = dict->GetStream("SMask");
+    if (!maskStream) maskStream = dict->GetStream("Mask");
+    const CPDF_Dictionary* md = maskStream ? maskStream->GetDict() : nullptr;
+    Samples own;
+    own.width = md ? md->GetInteger("Width") : 0;
+    own.height = md ? md->GetInteger("Height") : 0;
+    if (own.width > 0 && own.height > 0 && own.width <= 16384 && own.height <= 16384) {
+      bool matte = false;
+      std::vector<uint8_t> ownAlpha = ReadAlpha(dict, own, &matte);
+      if (!matte && !ownAlpha.empty()) {
+        PngImage png;
+        png.width = own.width;
+        png.height = own.height;
+        png.kind = PngImage::Kind::Gray;
+        png.bitDepth = 8;
+        png.rows = std::move(ownAlpha);
+        PrinterPicture picture;
+        picture.mask = EncodePng(png);
+        if (!picture.mask.empty()) {
+          picture.format = PrinterPicture::Format::Jpeg;
+          picture.bytes = JpegWithProfile(jpeg, space.icc);
+          picture.width = size.width;
+          picture.height = size.height;
+          return picture;
+        }
+      }
+    }
+  }
   if (!wantAlpha && HasFilter(dict, "JPXDecode")) {
     PrinterPicture picture = JpxPicture(stream, space, dict->KeyExist("ColorSpace"));
     if (picture.format != PrinterPicture::Format::None) return picture;

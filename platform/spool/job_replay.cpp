@@ -705,6 +705,69 @@ void Replayer::Draw(const RecordedCall& call) {
     if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
       escape(so_, ESCAPE_PICTURE_OFFSETS, sizeof(offsets), offsets, 0, nullptr);
   }
+  // A picture on a parallelogram (turned, mirrored) and the alpha of a JPEG
+  // picture, likewise.
+  if (const std::string* given = call.Find("picture-corners")) {
+    std::vector<std::vector<long long>> corners;
+    if (!ParseIntegerGroups(*given, &corners) || corners.size() != 3 ||
+        std::any_of(corners.begin(), corners.end(), [](const std::vector<long long>& c) {
+          return c.size() != 2 || std::llabs(c[0]) > (1LL << 30) || std::llabs(c[1]) > (1LL << 30);
+        }))
+      Bad(call, "\"picture-corners\" needs three corners X,Y;X,Y;X,Y in 28.4 fixed point");
+    LONG values[6];
+    for (int i = 0; i < 3; ++i) {
+      values[2 * i] = static_cast<LONG>(corners[i][0]);
+      values[2 * i + 1] = static_cast<LONG>(corners[i][1]);
+    }
+    if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+      escape(so_, ESCAPE_PICTURE_CORNERS, sizeof(values), values, 0, nullptr);
+  }
+  if (const std::string* given = call.Find("picture-alpha")) {
+    const std::vector<uint8_t> bytes = SideBytes(call, job_, *given);
+    std::unique_ptr<CFX_DIBitmap> alpha = FXCodec_DecodeImage(bytes.data(), bytes.size());
+    if (!alpha || alpha->GetWidth() > PICTURE_ALPHA_MAX_SIDE || alpha->GetHeight() > PICTURE_ALPHA_MAX_SIDE)
+      Bad(call, "\"" + *given + "\" is not a readable alpha picture");
+    const LONG size[2] = {alpha->GetWidth(), alpha->GetHeight()};
+    std::vector<uint8_t> input(sizeof(size) + static_cast<size_t>(size[0]) * size[1]);
+    std::memcpy(input.data(), size, sizeof(size));
+    for (LONG y = 0; y < size[1]; ++y)
+      for (LONG x = 0; x < size[0]; ++x)
+        input[sizeof(size) + static_cast<size_t>(y) * size[0] + x] =
+            static_cast<uint8_t>((alpha->GetPixel(x, y) >> 16) & 0xFF);
+    if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+      escape(so_, ESCAPE_PICTURE_ALPHA, static_cast<ULONG>(input.size()), input.data(), 0, nullptr);
+  }
+  // A gradient's mesh that stands for an axial or radial shading: the
+  // shading goes to the driver by its escape (one that does not take it
+  // draws the mesh).
+  if (const std::string* given = call.Find("shading")) {
+    std::vector<long long> kind, colors;
+    if (!ParseIntegerList(*given, &kind) || kind.size() != 2 ||
+        (kind[0] != SHADING_AXIAL && kind[0] != SHADING_RADIAL) || kind[1] < 0 || kind[1] > 3)
+      Bad(call, "\"shading\" needs the kind (2 axial, 3 radial) and its extend bits (0 to 3)");
+    const std::vector<double> coords = Numbers(call, "shading-coords", kind[0] == SHADING_AXIAL ? 4 : 6);
+    const std::vector<double> matrix = Numbers(call, "shading-matrix", 6);
+    const std::string* list = call.Find("shading-colors");
+    if (!list || !ParseIntegerList(*list, &colors) || colors.size() < 2 ||
+        colors.size() > SHADING_MAX_COLORS ||
+        std::any_of(colors.begin(), colors.end(), [](long long c) { return c < 0 || c > 0xFFFFFF; }))
+      Bad(call, "\"shading-colors\" needs 2 to 4096 colours 0x00BBGGRR");
+    SHADINGDATA data = {};
+    data.cjSize = static_cast<ULONG>(sizeof(data) + 4 * colors.size());
+    data.iType = static_cast<ULONG>(kind[0]);
+    for (size_t i = 0; i < coords.size(); ++i) data.coords[i] = coords[i];
+    for (size_t i = 0; i < 6; ++i) data.matrix[i] = matrix[i];
+    data.fExtend = static_cast<ULONG>(kind[1]);
+    data.cColors = static_cast<ULONG>(colors.size());
+    std::vector<uint8_t> bytes(data.cjSize);
+    std::memcpy(bytes.data(), &data, sizeof(data));
+    for (size_t i = 0; i < colors.size(); ++i) {
+      const uint32_t c = static_cast<uint32_t>(colors[i]);
+      std::memcpy(bytes.data() + sizeof(data) + 4 * i, &c, 4);
+    }
+    if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+      escape(so_, ESCAPE_SHADING, data.cjSize, bytes.data(), 0, nullptr);
+  }
   if (name == "BitBlt") {
     RECTL dest = Rect(call, "dest");
     auto src = OptionalBitmap(call, job_, "src");

@@ -394,8 +394,10 @@ class PageWalker {
     uint32_t color;
   };
   // Gouraud triangles in device space as one gradient fill under the clip.
+  // `fields`: more fields of the call (the shading the mesh stands for).
   void WriteTriangles(const std::vector<GradientVertex>& vertices,
-                      const std::vector<std::array<size_t, 3>>& triangles, const DeviceClip& clip);
+                      const std::vector<std::array<size_t, 3>>& triangles, const DeviceClip& clip,
+                      const std::vector<std::pair<std::string, std::string>>& fields = {});
   bool WriteMeshShading(const CPDF_Object* shading, const CFX_Matrix& toDevice, const DeviceClip& clip);
 
   // Engine drawing of what has no GDI form.

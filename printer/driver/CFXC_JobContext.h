@@ -151,6 +151,9 @@ class CFXC_JobContext {
   // Where the page's pictures lie within pixels: by their whole-pixel
   // destination (left, top, right, bottom), the exact one in pixels.
   std::map<std::array<LONG, 4>, std::array<double, 4>> m_ExactDests;
+  // Pictures placed on a parallelogram, by their destination rectangle: the
+  // device points of their upper-left, upper-right and lower-left corners.
+  std::map<std::array<LONG, 4>, std::array<double, 6>> m_PlacedDests;
 
   // Graphics-state cache of the page content: what was written since the
   // last reset (page start, or a "Q" that restored an earlier state).

@@ -294,7 +294,8 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
                    asked == ESCAPE_GLYPH_TEXT || asked == ESCAPE_GLYPH_WIDTHS ||
                    asked == ESCAPE_CONSTANT_ALPHA || asked == ESCAPE_NO_BACKDROP ||
                    asked == ESCAPE_GLYPH_CODES || asked == ESCAPE_GLYPH_OFFSETS ||
-                   asked == ESCAPE_PICTURE_OFFSETS
+                   asked == ESCAPE_PICTURE_OFFSETS || asked == ESCAPE_SHADING ||
+                   asked == ESCAPE_PICTURE_CORNERS || asked == ESCAPE_PICTURE_ALPHA
                ? 1
                : 0;
   }
@@ -322,6 +323,48 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
     pdev->m_GlyphWidths.assign(cjIn / sizeof(LONG), -1);
     std::memcpy(pdev->m_GlyphWidths.data(), pvIn, cjIn);
     pdev->m_bGlyphWidthsPending = TRUE;
+    return 1;
+  }
+  if (iEsc == ESCAPE_PICTURE_CORNERS) {
+    PDEV* pdev = PdevOf(pso);
+    if (!pdev || !pvIn || cjIn != sizeof(pdev->m_PictureCorners)) return 0;
+    std::memcpy(pdev->m_PictureCorners, pvIn, sizeof(pdev->m_PictureCorners));
+    pdev->m_bPictureCornersPending = TRUE;
+    return 1;
+  }
+  if (iEsc == ESCAPE_PICTURE_ALPHA) {
+    PDEV* pdev = PdevOf(pso);
+    LONG size[2] = {};
+    if (!pdev || !pvIn || cjIn < sizeof(size)) return 0;
+    std::memcpy(size, pvIn, sizeof(size));
+    if (size[0] <= 0 || size[1] <= 0 || size[0] > PICTURE_ALPHA_MAX_SIDE || size[1] > PICTURE_ALPHA_MAX_SIDE ||
+        cjIn != sizeof(size) + static_cast<size_t>(size[0]) * static_cast<size_t>(size[1]))
+      return 0;
+    const uint8_t* bytes = static_cast<const uint8_t*>(pvIn) + sizeof(size);
+    pdev->m_PictureAlpha.assign(bytes, bytes + (cjIn - sizeof(size)));
+    pdev->m_PictureAlphaWidth = size[0];
+    pdev->m_PictureAlphaHeight = size[1];
+    pdev->m_bPictureAlphaPending = TRUE;
+    return 1;
+  }
+  if (iEsc == ESCAPE_SHADING) {
+    PDEV* pdev = PdevOf(pso);
+    SHADINGDATA data = {};
+    if (!pdev || !pvIn || cjIn < sizeof(data)) return 0;
+    std::memcpy(&data, pvIn, sizeof(data));
+    if ((data.iType != SHADING_AXIAL && data.iType != SHADING_RADIAL) || data.cColors < 2 ||
+        data.cColors > SHADING_MAX_COLORS || data.cjSize != sizeof(data) + 4 * data.cColors ||
+        cjIn != data.cjSize)
+      return 0;
+    for (double v : data.coords)
+      if (!std::isfinite(v)) return 0;
+    for (double v : data.matrix)
+      if (!std::isfinite(v)) return 0;
+    pdev->m_Shading = data;
+    pdev->m_ShadingColors.resize(data.cColors);
+    std::memcpy(pdev->m_ShadingColors.data(), static_cast<const uint8_t*>(pvIn) + sizeof(data),
+                4 * data.cColors);
+    pdev->m_bShadingPending = TRUE;
     return 1;
   }
   if (iEsc == ESCAPE_PICTURE_OFFSETS) {

@@ -78,8 +78,16 @@ void DrawJpegImage(CFXC_JobContext* job, const uint8_t* data, size_t size, const
 // of a 32-bit premultiplied source (AC_SRC_ALPHA) or of a PNG source, times
 // the constant alpha. FALSE when the file cannot hold soft masks (PDF/A-1b,
 // PDF 1.3): the caller then draws the call as before.
+// `alpha` (width x height bytes, rows top to bottom), when given, is the
+// alpha of a JPEG source: the JPEG data is kept as it is, the alpha becomes
+// its soft mask.
+struct PictureAlpha {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> values;
+};
 BOOL DrawAlphaImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECTL& dest,
-                    const RECTL& src, const BLENDOBJ* blend);
+                    const RECTL& src, const BLENDOBJ* blend, const PictureAlpha* alpha = nullptr);
 // A 1-bit source blitted with a solid brush through a raster operation that
 // paints the brush where the source is one value and keeps what lies below
 // elsewhere (0xB8: where it is 0, 0xE2: where it is 1): an image mask filled

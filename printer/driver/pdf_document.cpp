@@ -172,6 +172,7 @@ void CFXC_JobContext::EndPage(SURFOBJ* pso) {
   m_PageShadings.clear();
   m_PageImages.clear();
   m_ExactDests.clear();
+  m_PlacedDests.clear();
 
   CFXC_Dictionary page;
   WriteLinkAnnotations(this, &page);
