@@ -938,6 +938,27 @@ constexpr ULONG ESCAPE_PICTURE_CORNERS = 6013;
 constexpr ULONG ESCAPE_PICTURE_ALPHA = 6014;
 constexpr LONG PICTURE_ALPHA_MAX_SIDE = 16384;
 
+// A private escape of the printer: what is drawn from a begin to its end
+// is one transparency group (PDF's form with a /Group), composed by itself
+// and then painted with the constant opacity (0..255) in the blend mode,
+// isolated from what lies below and knocking out its own objects as the
+// flags say. Groups nest. The input is a TRANSPARENCYGROUP; the driver
+// answers 1 when it took it, and ends the groups left open at the page's
+// end.
+constexpr ULONG ESCAPE_TRANSPARENCY_GROUP = 6015;
+constexpr ULONG GROUP_END = 0;
+constexpr ULONG GROUP_BEGIN = 1;
+constexpr ULONG GROUP_ISOLATED = 1;
+constexpr ULONG GROUP_KNOCKOUT = 2;
+struct TRANSPARENCYGROUP {
+  ULONG cjSize;   // sizeof(TRANSPARENCYGROUP)
+  ULONG iAction;  // GROUP_BEGIN or GROUP_END
+  ULONG iAlpha;   // 0..255 (begin)
+  ULONG iBlend;   // an index into kBlendModeNames (begin)
+  ULONG fFlags;   // GROUP_ISOLATED, GROUP_KNOCKOUT (begin)
+};
+constexpr size_t GROUP_MAX_DEPTH = 32;
+
 // A private escape of the printer: the next DrvGradientFill is the mesh of
 // an axial or radial shading, which the driver may write as that shading
 // instead (PDF's shading types 2 and 3). The input is a SHADINGDATA

@@ -634,6 +634,23 @@ void Replayer::Dispatch(const RecordedCall& call) {
            call.Has("in") ? &input : nullptr, 0, nullptr);
     return;
   }
+  if (name == "BeginGroup" || name == "EndGroup") {
+    // A transparency group, handed to the driver by its escape (one that
+    // does not take it draws the group's objects onto the page as they are).
+    TRANSPARENCYGROUP group = {sizeof(TRANSPARENCYGROUP), GROUP_END, 255, 0, 0};
+    if (name == "BeginGroup") {
+      const long long alpha = Integer(call, "alpha", 255), blend = Integer(call, "blend", 0);
+      if (alpha < 0 || alpha > 255 || blend < 0 || blend >= static_cast<long long>(BLEND_MODE_COUNT))
+        Bad(call, "a group needs an opacity of 0 to 255 and a blend mode");
+      group.iAction = GROUP_BEGIN;
+      group.iAlpha = static_cast<ULONG>(alpha);
+      group.iBlend = static_cast<ULONG>(blend);
+      group.fFlags = (Integer(call, "isolated", 0) ? GROUP_ISOLATED : 0) | (Integer(call, "knockout", 0) ? GROUP_KNOCKOUT : 0);
+    }
+    if (auto hook = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+      hook(so_, ESCAPE_TRANSPARENCY_GROUP, sizeof(group), &group, 0, nullptr);
+    return;
+  }
   if (name == "ResetPDEV") {
     std::vector<BYTE> newMode = devMode_;
     std::string why;

@@ -111,7 +111,7 @@ bool PageWalker::PaintsWithConstantAlpha(const CPDF_PageObject* obj) const {
   for (const Level& level : levels_) {
     const CPDF_Dictionary* form =
         level.opener && level.opener->m_pForm ? level.opener->m_pForm->GetFormDict() : nullptr;
-    if (form && form->GetDict("Group")) return false;
+    if (form && form->GetDict("Group") && !level.group) return false;
   }
   const CPDF_Color* fill = obj->m_ColorState.GetFillColor();
   const CPDF_Color* stroke = obj->m_ColorState.GetStrokeColor();
@@ -207,11 +207,38 @@ void PageWalker::WalkForm(CPDF_FormObject* form, bool hiddenText) {
   // a whole: they blend with each other only, so what lies below needs no
   // drawing for them (object by object it would, under each of them).
   const bool blendsAlone = group && group->GetBoolean("I") && !knockout && BlendsInside(form->m_pForm.get(), 0);
-  const bool engine = !hiddenText && (TransparencyOf(form) != Transparency::None || knockout || blendsAlone);
+  bool engine = !hiddenText && (TransparencyOf(form) != Transparency::None || knockout || blendsAlone);
+  // A transparency group without a soft mask whose objects need nothing of
+  // what lies below goes to the driver as a group of its own: its objects
+  // stay vector, the driver composes them and paints the group with its
+  // opacity and blend mode.
+  const CPDF_GeneralStateData* g = form->m_GeneralState.GetObject();
+  std::unique_ptr<CPDF_Form> groupForm;
+  if (engine && group && group->GetString("S") == "Transparency" && !(g && g->m_pSoftMask) &&
+      !BlendsInside(form->m_pForm.get(), 0) && form->m_pForm->GetFormStream()) {
+    // The group's content starts at opacity 1, without a soft mask, in
+    // Normal; the rest of the states it inherits.
+    CPDF_AllStates states;
+    states.m_GraphState = form->m_GraphState;
+    states.m_ColorState = form->m_ColorState;
+    states.m_TextState = form->m_TextState;
+    states.m_GeneralState = form->m_GeneralState;
+    if (g) {
+      CPDF_GeneralStateData* reset = states.m_GeneralState.GetModify();
+      reset->m_FillAlpha = reset->m_StrokeAlpha = 1;
+      reset->m_pSoftMask = nullptr;
+      std::strcpy(reset->m_BlendMode, "Normal");
+    }
+    groupForm = std::make_unique<CPDF_Form>(doc_, page_->GetResources(), form->m_pForm->GetFormStream(),
+                                            levels_.back().holder->GetResources());
+    groupForm->ParseContent(&states, static_cast<int>(levels_.size()));
+    engine = false;
+  }
   // A knockout group that is not isolated knocks out to what lies below.
   if (engine) AddFallback(form, knockout && !group->GetBoolean("I"));
   Level level;
-  level.holder = form->m_pForm.get();
+  level.holder = groupForm ? groupForm.get() : form->m_pForm.get();
+  level.group = groupForm != nullptr;
   level.toParent = form->m_FormMatrix;
   level.toDevice = form->m_FormMatrix;
   level.toDevice.Concat(levels_.back().toDevice);
@@ -221,10 +248,23 @@ void PageWalker::WalkForm(CPDF_FormObject* form, bool hiddenText) {
   level.clips = ObjectClips(form);
   ClipToFormBox(*form->m_pForm, &level);
   levels_.push_back(std::move(level));
-  if (engine || hiddenText)
-    WriteHiddenText();
-  else
+  if (groupForm) {
+    int blend = 0;
+    for (ULONG b = 0; g && b < BLEND_MODE_COUNT; ++b)
+      if (std::strcmp(g->m_BlendMode, kBlendModeNames[b]) == 0) blend = static_cast<int>(b);
+    Call("BeginGroup");
+    out_->Field("alpha", static_cast<long long>(std::lround(std::clamp(g ? g->m_FillAlpha : 1.0f, 0.0f, 1.0f) * 255)));
+    if (blend) out_->Field("blend", static_cast<long long>(blend));
+    if (group->GetBoolean("I")) out_->Field("isolated", 1LL);
+    if (knockout) out_->Field("knockout", 1LL);
+    groupForms_.push_back(std::move(groupForm));
     WalkLevel();
+    Call("EndGroup");
+  } else if (engine || hiddenText) {
+    WriteHiddenText();
+  } else {
+    WalkLevel();
+  }
   levels_.pop_back();
 }
 

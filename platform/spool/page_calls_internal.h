@@ -220,6 +220,9 @@ struct Level {
   // What identifies the level in clip keys: its form object, or the text
   // object of a glyph (null: clips of the level are not kept).
   const void* id = nullptr;
+  // A transparency group the driver composes itself: its objects are
+  // written as they are, between the group's begin and end.
+  bool group = false;
   // Clips inherited from the levels above, in device space.
   std::vector<ClipItem> clips;
   // The object being written at this level.
@@ -467,6 +470,9 @@ class PageWalker {
   // they live for the page.
   std::vector<std::unique_ptr<CPDF_Stream>> madeAppearances_;
   std::vector<std::unique_ptr<CPDF_Form>> annotForms_;
+  // Forms of transparency groups parsed again from the states a group's
+  // content starts in (opacity 1, no soft mask, Normal).
+  std::vector<std::unique_ptr<CPDF_Form>> groupForms_;
   // Type 3 glyph procedures parsed for the walk, by procedure and the
   // colour and general states they were parsed in.
   std::map<std::tuple<const CPDF_Stream*, const void*, const void*>, std::unique_ptr<CPDF_Form>>

@@ -69,6 +69,9 @@
 //   picture place     subpixel-dest=L,T,R,B on blits: where the destination's edges lie
 //                     within their pixels (1/64 pixel, -64..64), handed over by
 //                     ESCAPE_PICTURE_OFFSETS before the call
+//   groups            BeginGroup alpha=N blend=N isolated=0|1 knockout=0|1 ... EndGroup: the
+//                     calls between drawn as one transparency group, painted with the
+//                     opacity (0..255) in the blend mode (ESCAPE_TRANSPARENCY_GROUP)
 //   picture corners   picture-corners=X,Y;X,Y;X,Y on blits: the picture's upper-left,
 //                     upper-right and lower-left corners (28.4 fixed point) when it is
 //                     turned or mirrored (dest is then their bounding box), handed over by

@@ -111,6 +111,13 @@ class CFXC_JobContext {
   const CFX_WideString& GetOutputPath() const { return m_OutputPath; }
   int GetPageCount() const { return static_cast<int>(m_Pages.size()); }
   std::string& GetPageContent() { return m_PageContent; }
+  // A transparency group of the page: what is drawn until its end goes into
+  // a form of its own, painted then with the group's opacity and blend
+  // mode. False when groups nest too deep (the group's drawing then goes
+  // onto the page as it is).
+  bool BeginGroup(SURFOBJ* pso, ULONG alpha, ULONG blend, ULONG flags);
+  void EndGroup(SURFOBJ* pso);
+  bool InGroup() const { return !m_Groups.empty(); }
   BOOL HasOutputFailed() const { return m_File.HasFailed(); }
 
   // ---- Fields ---------------------------------------------------------------
@@ -135,6 +142,20 @@ class CFXC_JobContext {
   std::vector<int> m_PageFonts;
   std::vector<int> m_PageShadings;
   std::vector<int> m_PageImages;
+  // Open transparency groups: the content they interrupted and how they are
+  // painted; the page's group forms; the page's resources as an object of
+  // their own (0 until a group needs it, since group forms share them).
+  struct Group {
+    std::string outer;
+    ULONG alpha = 255, blend = 0, flags = 0;
+    int clipId = 0;
+    CFX_ByteString clipText;
+    bool taken = true;
+  };
+  std::vector<Group> m_Groups;
+  size_t m_nGroupsRefused = 0;
+  std::vector<int> m_PageGroups;
+  int m_nPageResourcesObjNum = 0;
   // The page's graphics states of constant opacity: name -> dictionary.
   std::map<std::string, std::string> m_PageAlphaStates;
   // The name of the page's graphics state that paints with these opacities

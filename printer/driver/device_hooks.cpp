@@ -295,7 +295,8 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
                    asked == ESCAPE_CONSTANT_ALPHA || asked == ESCAPE_NO_BACKDROP ||
                    asked == ESCAPE_GLYPH_CODES || asked == ESCAPE_GLYPH_OFFSETS ||
                    asked == ESCAPE_PICTURE_OFFSETS || asked == ESCAPE_SHADING ||
-                   asked == ESCAPE_PICTURE_CORNERS || asked == ESCAPE_PICTURE_ALPHA
+                   asked == ESCAPE_PICTURE_CORNERS || asked == ESCAPE_PICTURE_ALPHA ||
+                   asked == ESCAPE_TRANSPARENCY_GROUP
                ? 1
                : 0;
   }
@@ -323,6 +324,20 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
     pdev->m_GlyphWidths.assign(cjIn / sizeof(LONG), -1);
     std::memcpy(pdev->m_GlyphWidths.data(), pvIn, cjIn);
     pdev->m_bGlyphWidthsPending = TRUE;
+    return 1;
+  }
+  if (iEsc == ESCAPE_TRANSPARENCY_GROUP) {
+    PDEV* pdev = PdevOf(pso);
+    TRANSPARENCYGROUP group = {};
+    if (!pdev || !pvIn || cjIn != sizeof(group)) return 0;
+    std::memcpy(&group, pvIn, sizeof(group));
+    if (group.cjSize != sizeof(group) || group.iAction > GROUP_BEGIN || group.iAlpha > 255 ||
+        group.iBlend >= BLEND_MODE_COUNT || group.fFlags > (GROUP_ISOLATED | GROUP_KNOCKOUT))
+      return 0;
+    CFXC_JobContext* job = pdev->m_pJob;
+    if (!job || !job->m_bPageOpen) return 0;
+    if (group.iAction == GROUP_BEGIN) return job->BeginGroup(pso, group.iAlpha, group.iBlend, group.fFlags) ? 1 : 0;
+    job->EndGroup(pso);
     return 1;
   }
   if (iEsc == ESCAPE_PICTURE_CORNERS) {

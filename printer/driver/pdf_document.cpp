@@ -14,6 +14,7 @@
 #include "printer/core/settings_names.h"
 #include "printer/driver/CFXC_JobContext.h"
 #include "printer/driver/CFXC_Object.h"
+#include "printer/driver/image_writer.h"
 #include "printer/driver/map_data.h"
 #include "printer/driver/path_forms.h"
 #include "printer/driver/path_writer.h"
@@ -138,11 +139,84 @@ std::string CFXC_JobContext::UseAlphaState(ULONG fill, ULONG stroke, ULONG blend
   return name;
 }
 
+bool CFXC_JobContext::BeginGroup(SURFOBJ* pso, ULONG alpha, ULONG blend, ULONG flags) {
+  if (m_Groups.size() >= GROUP_MAX_DEPTH || m_nGroupsRefused) {
+    ++m_nGroupsRefused;
+    return false;
+  }
+  FlushPendingGraphics(this, pso);
+  FlushText(this);
+  FlushImageQueue(this);
+  // The group's content starts with no clip of the page's open: the
+  // bracket of the clip in force closes, and opens again after the group.
+  Group group;
+  group.alpha = std::min<ULONG>(alpha, 255);
+  group.blend = blend < BLEND_MODE_COUNT ? blend : 0;
+  group.flags = flags;
+  group.clipId = m_nClipId;
+  group.clipText = m_ClipText;
+  if (m_nClipId != 0) m_PageContent += "Q ";
+  m_nClipId = 0;
+  m_ClipText = CFX_ByteString();
+  group.outer.swap(m_PageContent);
+  m_Groups.push_back(std::move(group));
+  ResetGraphicsCache(this);
+  m_PageContent += "/CS1 cs /CS1 CS ";
+  if (!m_nPageResourcesObjNum) m_nPageResourcesObjNum = NextObjectNumber();
+  return true;
+}
+
+void CFXC_JobContext::EndGroup(SURFOBJ* pso) {
+  if (m_nGroupsRefused) {
+    --m_nGroupsRefused;
+    return;
+  }
+  if (m_Groups.empty()) return;
+  FlushPendingGraphics(this, pso);
+  FlushText(this);
+  FlushImageQueue(this);
+  if (m_nClipId != 0) m_PageContent += "Q ";
+  Group group = std::move(m_Groups.back());
+  m_Groups.pop_back();
+
+  CFXC_Stream form;
+  SetLiteral(&form.m_Dict, "/Type", "/XObject");
+  SetLiteral(&form.m_Dict, "/Subtype", "/Form");
+  SetLiteral(&form.m_Dict, "/BBox",
+             CFX_ByteString("[0 0 " + FX_FormatG(m_nPageWidth * m_dFactor) + " " +
+                            FX_FormatG(m_nPageHeight * m_dFactor) + "]"));
+  std::string groupDict = "<</S /Transparency";
+  if (group.flags & GROUP_ISOLATED) groupDict += " /I true";
+  if (group.flags & GROUP_KNOCKOUT) groupDict += " /K true";
+  SetLiteral(&form.m_Dict, "/Group", CFX_ByteString(groupDict + ">>"));
+  SetReference(&form.m_Dict, "/Resources", m_nPageResourcesObjNum);
+  SetLiteral(&form.m_Dict, "/Filter", "/FlateDecode");
+  form.m_Data = DeflateBytes(m_PageContent);
+  const int formNum = NextObjectNumber();
+  WriteObject(formNum, &form);
+  m_PageGroups.push_back(formNum);
+
+  m_PageContent.swap(group.outer);
+  std::string paint = "q ";
+  if (group.alpha < 255 || group.blend)
+    paint += "/" + UseAlphaState(group.alpha, group.alpha, group.blend) + " gs ";
+  m_PageContent += paint + "/Gr" + std::to_string(formNum) + " Do Q\n";
+  // The clip of the page in force before the group holds again.
+  m_nClipId = group.clipId;
+  m_ClipText = group.clipText;
+  if (m_nClipId != 0) m_PageContent += "q " + std::string(m_ClipText.AsStringView()) + "\n";
+  ResetGraphicsCache(this);
+}
+
 void CFXC_JobContext::EndPage(SURFOBJ* pso) {
   FlushPendingGraphics(this, pso);
   FlushText(this);
+  m_nGroupsRefused = 0;
+  while (!m_Groups.empty()) EndGroup(pso);
   if (m_nClipId != 0) m_PageContent += "Q ";
   std::string forms;
+  for (int n : m_PageGroups) forms += "/Gr" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";
+  m_PageGroups.clear();
   FinishPathFormsPage(this, m_PageContent, forms);
 
   CFXC_Stream content;
@@ -179,7 +253,15 @@ void CFXC_JobContext::EndPage(SURFOBJ* pso) {
   SetLiteral(&page, "/Type", "/Page");
   SetReference(&page, "/Parent", m_nPagesObjNum);
   SetReference(&page, "/Contents", contentNum);
-  SetLiteral(&page, "/Resources", CFX_ByteString(resources));
+  if (m_nPageResourcesObjNum) {
+    // Shared with the page's group forms.
+    CFXC_Literal shared{CFX_ByteString(resources)};
+    WriteObject(m_nPageResourcesObjNum, &shared);
+    SetReference(&page, "/Resources", m_nPageResourcesObjNum);
+    m_nPageResourcesObjNum = 0;
+  } else {
+    SetLiteral(&page, "/Resources", CFX_ByteString(resources));
+  }
   SetNumber(&page, "/PageIndex", GetPageCount() + 1);
   SetLiteral(&page, "/MediaBox",
              CFX_ByteString("[0 0 " + FX_FormatG(m_nPageWidth * m_dFactor) + " " +
