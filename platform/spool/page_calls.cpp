@@ -215,7 +215,7 @@ void PageWalker::WalkForm(CPDF_FormObject* form, bool hiddenText) {
   const CPDF_GeneralStateData* g = form->m_GeneralState.GetObject();
   std::unique_ptr<CPDF_Form> groupForm;
   if (engine && group && group->GetString("S") == "Transparency" && !(g && g->m_pSoftMask) &&
-      !BlendsInside(form->m_pForm.get(), 0) && form->m_pForm->GetFormStream()) {
+      form->m_pForm->GetFormStream()) {
     // The group's content starts at opacity 1, without a soft mask, in
     // Normal; the rest of the states it inherits.
     CPDF_AllStates states;
@@ -232,7 +232,11 @@ void PageWalker::WalkForm(CPDF_FormObject* form, bool hiddenText) {
     groupForm = std::make_unique<CPDF_Form>(doc_, page_->GetResources(), form->m_pForm->GetFormStream(),
                                             levels_.back().holder->GetResources());
     groupForm->ParseContent(&states, static_cast<int>(levels_.size()));
-    engine = false;
+    // Objects in blend modes would need what lies below: the engine's.
+    if (BlendsInside(groupForm.get(), 0))
+      groupForm.reset();
+    else
+      engine = false;
   }
   // A knockout group that is not isolated knocks out to what lies below.
   if (engine) AddFallback(form, knockout && !group->GetBoolean("I"));
