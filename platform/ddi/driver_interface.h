@@ -959,6 +959,15 @@ struct TRANSPARENCYGROUP {
 };
 constexpr size_t GROUP_MAX_DEPTH = 32;
 
+// A private escape of the printer, given before a group's begin: the soft
+// mask the group is painted through, as the mask's values (0 hides, 255
+// shows) on a device rectangle; nothing shows outside it. The input is six
+// LONGs, the rectangle (left, top, right, bottom) and the values' width and
+// height (at most 16384 each), then width x height bytes, rows top to
+// bottom. The driver answers 1 when it took it, and forgets it at the next
+// group's begin.
+constexpr ULONG ESCAPE_GROUP_MASK = 6016;
+
 // A private escape of the printer: the next DrvGradientFill is the mesh of
 // an axial or radial shading, which the driver may write as that shading
 // instead (PDF's shading types 2 and 3). The input is a SHADINGDATA

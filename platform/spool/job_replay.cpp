@@ -646,6 +646,22 @@ void Replayer::Dispatch(const RecordedCall& call) {
       group.iAlpha = static_cast<ULONG>(alpha);
       group.iBlend = static_cast<ULONG>(blend);
       group.fFlags = (Integer(call, "isolated", 0) ? GROUP_ISOLATED : 0) | (Integer(call, "knockout", 0) ? GROUP_KNOCKOUT : 0);
+      if (const std::string* mask = call.Find("mask")) {
+        const RECTL dest = Rect(call, "mask-dest");
+        const std::vector<uint8_t> bytes = SideBytes(call, job_, *mask);
+        std::unique_ptr<CFX_DIBitmap> values = FXCodec_DecodeImage(bytes.data(), bytes.size());
+        if (!values || values->GetWidth() > PICTURE_ALPHA_MAX_SIDE || values->GetHeight() > PICTURE_ALPHA_MAX_SIDE)
+          Bad(call, "\"" + *mask + "\" is not a readable mask picture");
+        const LONG head[6] = {dest.left, dest.top, dest.right, dest.bottom, values->GetWidth(), values->GetHeight()};
+        std::vector<uint8_t> input(sizeof(head) + static_cast<size_t>(head[4]) * head[5]);
+        std::memcpy(input.data(), head, sizeof(head));
+        for (LONG y = 0; y < head[5]; ++y)
+          for (LONG x = 0; x < head[4]; ++x)
+            input[sizeof(head) + static_cast<size_t>(y) * head[4] + x] =
+                static_cast<uint8_t>((values->GetPixel(x, y) >> 16) & 0xFF);
+        if (auto hook = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+          hook(so_, ESCAPE_GROUP_MASK, static_cast<ULONG>(input.size()), input.data(), 0, nullptr);
+      }
     }
     if (auto hook = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
       hook(so_, ESCAPE_TRANSPARENCY_GROUP, sizeof(group), &group, 0, nullptr);

@@ -174,6 +174,18 @@ void PageWalker::WriteObject(CPDF_PageObject* obj) {
       blend_ = 0;
       return;
     }
+    // An object painted through a soft mask stays what it is, in a group
+    // the driver paints through the mask drawn as a picture.
+    std::string mask;
+    RECTL maskDest;
+    if (transparency == Transparency::Alpha && g->m_pSoftMask && SoftMaskPicture(obj, &mask, &maskDest)) {
+      std::unique_ptr<CPDF_PageObject> plain(obj->Clone());
+      plain->m_GeneralState.GetModify()->m_pSoftMask = nullptr;
+      BeginGroupCall(255, 0, false, false, mask, maskDest);
+      WriteObject(plain.get());
+      Call("EndGroup");
+      return;
+    }
     AddFallback(obj);
     if (obj->GetType() == PDFPAGE_TEXT)
       WriteTextOut(static_cast<CPDF_TextObject*>(obj), TEXT_RENDER_INVISIBLE);
@@ -214,8 +226,10 @@ void PageWalker::WalkForm(CPDF_FormObject* form, bool hiddenText) {
   // opacity and blend mode.
   const CPDF_GeneralStateData* g = form->m_GeneralState.GetObject();
   std::unique_ptr<CPDF_Form> groupForm;
-  if (engine && group && group->GetString("S") == "Transparency" && !(g && g->m_pSoftMask) &&
-      form->m_pForm->GetFormStream()) {
+  std::string maskName;
+  RECTL maskDest = {0, 0, 0, 0};
+  if (engine && group && group->GetString("S") == "Transparency" && form->m_pForm->GetFormStream() &&
+      (!(g && g->m_pSoftMask) || SoftMaskPicture(form, &maskName, &maskDest))) {
     // The group's content starts at opacity 1, without a soft mask, in
     // Normal; the rest of the states it inherits.
     CPDF_AllStates states;
@@ -232,7 +246,7 @@ void PageWalker::WalkForm(CPDF_FormObject* form, bool hiddenText) {
     groupForm = std::make_unique<CPDF_Form>(doc_, page_->GetResources(), form->m_pForm->GetFormStream(),
                                             levels_.back().holder->GetResources());
     groupForm->ParseContent(&states, static_cast<int>(levels_.size()));
-    // Objects in blend modes would need what lies below: the engine's.
+      // Objects in blend modes would need what lies below: the engine's.
     if (BlendsInside(groupForm.get(), 0))
       groupForm.reset();
     else
@@ -256,11 +270,8 @@ void PageWalker::WalkForm(CPDF_FormObject* form, bool hiddenText) {
     int blend = 0;
     for (ULONG b = 0; g && b < BLEND_MODE_COUNT; ++b)
       if (std::strcmp(g->m_BlendMode, kBlendModeNames[b]) == 0) blend = static_cast<int>(b);
-    Call("BeginGroup");
-    out_->Field("alpha", static_cast<long long>(std::lround(std::clamp(g ? g->m_FillAlpha : 1.0f, 0.0f, 1.0f) * 255)));
-    if (blend) out_->Field("blend", static_cast<long long>(blend));
-    if (group->GetBoolean("I")) out_->Field("isolated", 1LL);
-    if (knockout) out_->Field("knockout", 1LL);
+    BeginGroupCall(static_cast<int>(std::lround(std::clamp(g ? g->m_FillAlpha : 1.0f, 0.0f, 1.0f) * 255)), blend,
+                   group->GetBoolean("I"), knockout, maskName, maskDest);
     groupForms_.push_back(std::move(groupForm));
     WalkLevel();
     Call("EndGroup");

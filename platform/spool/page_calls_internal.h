@@ -101,6 +101,8 @@ constexpr int kShadingSamples = 256;
 constexpr double kMaxPatternRepeats = 4096;
 // Engine-drawn bitmaps are made at no more than this resolution.
 constexpr int kMaxRenderDpi = 300;
+// Soft masks (mostly smooth fades) are drawn at no more than this one.
+constexpr int kMaxMaskDpi = 150;
 // Type 3 glyphs drawn inside Type 3 glyphs, at most this deep (a font may
 // draw itself).
 constexpr int kMaxGlyphDepth = 4;
@@ -427,9 +429,17 @@ class PageWalker {
                   const CFX_Matrix& toDevice, const RECTL& region, const DeviceClip& clip);
   // A bitmap the engine draws a device rectangle into: its scale to the
   // device, the device on it and the matrix that maps content there.
+  // The soft mask an object is painted through, drawn by the engine over
+  // the object's device area as a gray picture (luminosity or alpha, at no
+  // more than kMaxMaskDpi); false when it cannot be drawn so.
+  bool SoftMaskPicture(const CPDF_PageObject* obj, std::string* name, RECTL* dest);
+  // The begin of a group the driver composes, through the soft mask
+  // picture when one is given.
+  void BeginGroupCall(int alpha, int blend, bool isolated, bool knockout, const std::string& mask,
+                      const RECTL& maskDest);
   struct Drawing {
     bool Start(const RECTL& region, int dpi, const CFX_Matrix& toDevice, FXDIB_Format format,
-               FX_ARGB background);
+               FX_ARGB background, int maxDpi = kMaxRenderDpi);
     double scale = 1;
     CFX_DIBitmap bitmap;
     CFX_FxgeDevice device;

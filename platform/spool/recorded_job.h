@@ -72,6 +72,8 @@
 //   groups            BeginGroup alpha=N blend=N isolated=0|1 knockout=0|1 ... EndGroup: the
 //                     calls between drawn as one transparency group, painted with the
 //                     opacity (0..255) in the blend mode (ESCAPE_TRANSPARENCY_GROUP)
+//                     mask=FILE.png mask-dest=L,T,R,B: through a soft mask, its values as a
+//                     gray picture on the device rectangle (ESCAPE_GROUP_MASK before it)
 //   picture corners   picture-corners=X,Y;X,Y;X,Y on blits: the picture's upper-left,
 //                     upper-right and lower-left corners (28.4 fixed point) when it is
 //                     turned or mirrored (dest is then their bounding box), handed over by

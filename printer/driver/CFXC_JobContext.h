@@ -115,7 +115,14 @@ class CFXC_JobContext {
   // a form of its own, painted then with the group's opacity and blend
   // mode. False when groups nest too deep (the group's drawing then goes
   // onto the page as it is).
-  bool BeginGroup(SURFOBJ* pso, ULONG alpha, ULONG blend, ULONG flags);
+  // A soft mask a group is painted through: its values on a device
+  // rectangle.
+  struct GroupMask {
+    RECTL dest = {0, 0, 0, 0};
+    int width = 0, height = 0;
+    std::vector<uint8_t> values;
+  };
+  bool BeginGroup(SURFOBJ* pso, ULONG alpha, ULONG blend, ULONG flags, GroupMask* mask = nullptr);
   void EndGroup(SURFOBJ* pso);
   bool InGroup() const { return !m_Groups.empty(); }
   BOOL HasOutputFailed() const { return m_File.HasFailed(); }
@@ -150,7 +157,8 @@ class CFXC_JobContext {
     ULONG alpha = 255, blend = 0, flags = 0;
     int clipId = 0;
     CFX_ByteString clipText;
-    bool taken = true;
+    bool masked = false;
+    GroupMask mask;
   };
   std::vector<Group> m_Groups;
   size_t m_nGroupsRefused = 0;

@@ -89,6 +89,13 @@ struct PDEV {
   LONG m_PictureAlphaWidth = 0;
   LONG m_PictureAlphaHeight = 0;
   std::vector<uint8_t> m_PictureAlpha;
+  // The soft mask of the next group (ESCAPE_GROUP_MASK): its device
+  // rectangle, size and values.
+  BOOL m_bGroupMaskPending = FALSE;
+  RECTL m_GroupMaskDest = {0, 0, 0, 0};
+  LONG m_GroupMaskWidth = 0;
+  LONG m_GroupMaskHeight = 0;
+  std::vector<uint8_t> m_GroupMask;
   // The shading the next gradient's mesh stands for (ESCAPE_SHADING): its
   // SHADINGDATA and colours.
   BOOL m_bShadingPending = FALSE;

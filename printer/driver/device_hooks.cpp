@@ -296,7 +296,7 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
                    asked == ESCAPE_GLYPH_CODES || asked == ESCAPE_GLYPH_OFFSETS ||
                    asked == ESCAPE_PICTURE_OFFSETS || asked == ESCAPE_SHADING ||
                    asked == ESCAPE_PICTURE_CORNERS || asked == ESCAPE_PICTURE_ALPHA ||
-                   asked == ESCAPE_TRANSPARENCY_GROUP
+                   asked == ESCAPE_TRANSPARENCY_GROUP || asked == ESCAPE_GROUP_MASK
                ? 1
                : 0;
   }
@@ -336,8 +336,37 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
       return 0;
     CFXC_JobContext* job = pdev->m_pJob;
     if (!job || !job->m_bPageOpen) return 0;
-    if (group.iAction == GROUP_BEGIN) return job->BeginGroup(pso, group.iAlpha, group.iBlend, group.fFlags) ? 1 : 0;
+    if (group.iAction == GROUP_BEGIN) {
+      CFXC_JobContext::GroupMask mask;
+      if (pdev->m_bGroupMaskPending) {
+        mask.dest = pdev->m_GroupMaskDest;
+        mask.width = pdev->m_GroupMaskWidth;
+        mask.height = pdev->m_GroupMaskHeight;
+        mask.values = std::move(pdev->m_GroupMask);
+        pdev->m_GroupMask.clear();
+      }
+      const bool masked = pdev->m_bGroupMaskPending != FALSE;
+      pdev->m_bGroupMaskPending = FALSE;
+      return job->BeginGroup(pso, group.iAlpha, group.iBlend, group.fFlags, masked ? &mask : nullptr) ? 1 : 0;
+    }
     job->EndGroup(pso);
+    return 1;
+  }
+  if (iEsc == ESCAPE_GROUP_MASK) {
+    PDEV* pdev = PdevOf(pso);
+    LONG head[6] = {};
+    if (!pdev || !pvIn || cjIn < sizeof(head)) return 0;
+    std::memcpy(head, pvIn, sizeof(head));
+    if (head[2] <= head[0] || head[3] <= head[1] || head[4] <= 0 || head[5] <= 0 ||
+        head[4] > PICTURE_ALPHA_MAX_SIDE || head[5] > PICTURE_ALPHA_MAX_SIDE ||
+        cjIn != sizeof(head) + static_cast<size_t>(head[4]) * static_cast<size_t>(head[5]))
+      return 0;
+    const uint8_t* bytes = static_cast<const uint8_t*>(pvIn) + sizeof(head);
+    pdev->m_GroupMask.assign(bytes, bytes + (cjIn - sizeof(head)));
+    pdev->m_GroupMaskDest = RECTL{head[0], head[1], head[2], head[3]};
+    pdev->m_GroupMaskWidth = head[4];
+    pdev->m_GroupMaskHeight = head[5];
+    pdev->m_bGroupMaskPending = TRUE;
     return 1;
   }
   if (iEsc == ESCAPE_PICTURE_CORNERS) {

@@ -431,6 +431,19 @@ static int SoftMaskXObject(CFXC_JobContext* job, int width, int height, const st
   return StoreStream(job, &mask, false);
 }
 
+int WriteGrayImageXObject(CFXC_JobContext* job, int width, int height, const std::vector<uint8_t>& values) {
+  ImageRecord image;
+  image.m_nWidth = width;
+  image.m_nHeight = height;
+  image.m_nBits = 8;
+  image.m_nComponents = 1;
+  image.m_nBitsPerComponent = 8;
+  image.m_ColorSpace = "/DeviceGray";
+  image.m_bLossless = true;
+  image.m_Pixels = values;
+  return WriteImageXObject(job, &image);
+}
+
 int WriteImageXObject(CFXC_JobContext* job, ImageRecord* image) {
   CFXC_Stream stream;
   CFXC_Dictionary& dict = stream.m_Dict;

@@ -59,6 +59,9 @@ std::unique_ptr<ImageRecord> CreateImageRecord(SURFOBJ* psoSrc, XLATEOBJ* pxlo,
 // Writes the image's stream object (or finds the same one written earlier in
 // the job), sets its object number, lists it on the page and answers it.
 int WriteImageXObject(CFXC_JobContext* job, ImageRecord* image);
+// A gray image of 8-bit values (rows top to bottom), written once per job;
+// its object number.
+int WriteGrayImageXObject(CFXC_JobContext* job, int width, int height, const std::vector<uint8_t>& values);
 // Writes the image and places it on the destination rectangle.
 void PlaceImage(CFXC_JobContext* job, ImageRecord* image, const RECTL& dest, std::string& stream);
 

@@ -139,7 +139,7 @@ std::string CFXC_JobContext::UseAlphaState(ULONG fill, ULONG stroke, ULONG blend
   return name;
 }
 
-bool CFXC_JobContext::BeginGroup(SURFOBJ* pso, ULONG alpha, ULONG blend, ULONG flags) {
+bool CFXC_JobContext::BeginGroup(SURFOBJ* pso, ULONG alpha, ULONG blend, ULONG flags, GroupMask* mask) {
   if (m_Groups.size() >= GROUP_MAX_DEPTH || m_nGroupsRefused) {
     ++m_nGroupsRefused;
     return false;
@@ -155,6 +155,11 @@ bool CFXC_JobContext::BeginGroup(SURFOBJ* pso, ULONG alpha, ULONG blend, ULONG f
   group.flags = flags;
   group.clipId = m_nClipId;
   group.clipText = m_ClipText;
+  if (mask && mask->width > 0 && mask->height > 0 &&
+      mask->values.size() == static_cast<size_t>(mask->width) * mask->height) {
+    group.masked = true;
+    group.mask = std::move(*mask);
+  }
   if (m_nClipId != 0) m_PageContent += "Q ";
   m_nClipId = 0;
   m_ClipText = CFX_ByteString();
@@ -198,8 +203,38 @@ void CFXC_JobContext::EndGroup(SURFOBJ* pso) {
 
   m_PageContent.swap(group.outer);
   std::string paint = "q ";
-  if (group.alpha < 255 || group.blend)
+  if (group.masked) {
+    // The mask's values as a gray image on its rectangle, in a luminosity
+    // group of its own (black, so hidden, around it).
+    const int image = WriteGrayImageXObject(this, group.mask.width, group.mask.height, group.mask.values);
+    double x = group.mask.dest.left, y = group.mask.dest.bottom, r = group.mask.dest.right, t = group.mask.dest.top;
+    DeviceToPage(this, x, y);
+    DeviceToPage(this, r, t);
+    CFXC_Stream maskForm;
+    SetLiteral(&maskForm.m_Dict, "/Type", "/XObject");
+    SetLiteral(&maskForm.m_Dict, "/Subtype", "/Form");
+    SetLiteral(&maskForm.m_Dict, "/BBox",
+               CFX_ByteString("[0 0 " + FX_FormatG(m_nPageWidth * m_dFactor) + " " +
+                              FX_FormatG(m_nPageHeight * m_dFactor) + "]"));
+    SetLiteral(&maskForm.m_Dict, "/Group", "<</S /Transparency /CS /DeviceGray>>");
+    SetLiteral(&maskForm.m_Dict, "/Resources",
+               CFX_ByteString("<</XObject <</Mk " + std::to_string(image) + " 0 R>> >>"));
+    maskForm.m_Data = "q " + std::string(FormatNumber(r - x).AsStringView()) + " 0 0 " +
+                      std::string(FormatNumber(t - y).AsStringView()) + " " +
+                      std::string(FormatNumber(x).AsStringView()) + " " + std::string(FormatNumber(y).AsStringView()) +
+                      " cm /Mk Do Q";
+    const int maskNum = NextObjectNumber();
+    WriteObject(maskNum, &maskForm);
+    const std::string name = "M" + std::to_string(maskNum);
+    m_PageAlphaStates.emplace(
+        name, "<</Type /ExtGState /SMask <</Type /Mask /S /Luminosity /G " + std::to_string(maskNum) +
+                  " 0 R>> /ca " + std::string(FormatNumber(group.alpha / 255.0).AsStringView()) + " /CA " +
+                  std::string(FormatNumber(group.alpha / 255.0).AsStringView()) +
+                  (group.blend ? std::string(" /BM /") + kBlendModeNames[group.blend] : std::string()) + ">>");
+    paint += "/" + name + " gs ";
+  } else if (group.alpha < 255 || group.blend) {
     paint += "/" + UseAlphaState(group.alpha, group.alpha, group.blend) + " gs ";
+  }
   m_PageContent += paint + "/Gr" + std::to_string(formNum) + " Do Q\n";
   // The clip of the page in force before the group holds again.
   m_nClipId = group.clipId;
