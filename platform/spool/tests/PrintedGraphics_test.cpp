@@ -871,9 +871,11 @@ TEST_F(PrintDocumentTest, PicturesKeepTheirEncodingAndMask) {
 }
 
 // A large drawing with transparency groups painted at half opacity (one of
-// them knocking out, one multiplied) stays vector: each group becomes a
-// group of the file painted with its opacity, the objects in it paths and
-// text as before, and no part of the page a picture.
+// them knocking out, one multiplied) and soft masks (on a group and on a
+// path) stays vector: each group becomes a group of the file painted with
+// its opacity, each soft mask a gray picture of the masked area only that
+// the group or path is painted through, the objects paths and text as
+// before, and no part of the drawing a picture.
 TEST_F(PrintDocumentTest, TransparencyGroupsStayVector) {
   for (const char* tool : {"mutool", "pdftoppm", "pdfimages", "pdftotext", "qpdf"})
     ASSERT_TRUE(fvtest::NeedTool(tool));
@@ -888,26 +890,49 @@ TEST_F(PrintDocumentTest, TransparencyGroupsStayVector) {
   content += "BT /F1 24 Tf 96 1900 Td (Drawing with groups) Tj ET\n"
              "q /Half gs 1 0 0 1 192 288 cm /Fm Do Q\n"
              "q /Half gs 1 0 0 1 600 960 cm /Ko Do Q\n"
-             "q /Mul gs 1 0 0 1 240 1440 cm /Fm Do Q\n";
+             "q /Mul gs 1 0 0 1 240 1440 cm /Fm Do Q\n"
+             "q 1 0 0 1 720 1440 cm /Faded gs /Fm Do Q\n"
+             "q /Faded gs 0.8 0 0.2 rg 720 240 360 240 re f Q\n";
   const std::string group = "/Type /XObject /Subtype /Form /BBox [0 0 240 192] /Resources << /Font << /F1 5 0 R >> >> ";
   const std::string inside =
       "1 0.5 0 rg 0 0 240 192 re f 0 0 1 rg 48 48 144 96 re f BT /F1 12 Tf 12 12 Td (In the group) Tj ET";
   const std::string input = dir_.Child("groups.pdf"), output = dir_.Child("groups-out.pdf");
   WriteAll(input, OnePage("0 0 1247 1984", content,
                           "/Font << /F1 5 0 R >> /XObject << /Fm 6 0 R /Ko 7 0 R >> "
-                          "/ExtGState << /Half << /ca 0.5 /CA 0.5 >> /Mul << /ca 0.5 /BM /Multiply >> >>",
+                          "/ExtGState << /Half << /ca 0.5 /CA 0.5 >> /Mul << /ca 0.5 /BM /Multiply >> "
+                          "/Faded << /SMask << /S /Luminosity /G 8 0 R >> >> >>",
                           {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
                            StreamObject(group + "/Group << /S /Transparency /I true >>", inside),
-                           StreamObject(group + "/Group << /S /Transparency /K true >>", inside)}));
+                           StreamObject(group + "/Group << /S /Transparency /K true >>", inside),
+                           // A fade from black (hidden) at the left to white at
+                           // the right, in the space the mask was set in.
+                           StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 1247 1984] "
+                                        "/Group << /S /Transparency /CS /DeviceGray >> /Resources << /Shading << "
+                                        "/Fade << /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 360 0] "
+                                        "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> "
+                                        "/Extend [true true] >> >> >>",
+                                        "/Fade sh")}));
   ASSERT_EQ(Print(input, output), 0) << err_.str();
   ExpectValid(output);
   for (const char* tool : {"mutool", "pdftoppm"}) EXPECT_LT(Compare(input, output, tool).off, 0.01) << tool;
-  EXPECT_TRUE(ListImages(output).empty());
+  // Pictures: the two masks alone, gray, each of its masked area (at most
+  // 150 dpi: the group's 240 x 192 points, the path's 360 x 240).
+  const std::vector<ListedImage> images = ListImages(output);
+  ASSERT_EQ(images.size(), 2u);
+  for (const ListedImage& image : images) {
+    EXPECT_EQ(image.comp, 1);
+    EXPECT_LE(image.width, 760);
+    EXPECT_LE(image.height, 520);
+  }
   const std::string text = Uncompressed(output, dir_.Child("groups-qdf.pdf"));
-  EXPECT_EQ(Count(text, "/S /Transparency"), 3);
+  // The drawing's four groups, one made for the masked path and the two
+  // masks' luminosity groups.
+  EXPECT_EQ(Count(text, "/S /Transparency"), 7);
+  EXPECT_EQ(Count(text, "/S /Luminosity"), 2);
   EXPECT_EQ(Count(text, "/K true"), 1);
   EXPECT_EQ(Count(text, "/BM /Multiply"), 1);
-  EXPECT_EQ(Count(fvtest::PdfToText(output).output, "In the group"), 3);
+  EXPECT_EQ(Count(fvtest::PdfToText(output).output, "In the group"), 4);
+  EXPECT_LT(fs::file_size(output), 60000u);
 }
 
 }  // namespace
