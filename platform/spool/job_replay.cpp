@@ -135,6 +135,41 @@ bool PictureSize(const std::vector<uint8_t>& bytes, bool png, LONG* width, LONG*
   return false;
 }
 
+// A gray picture's values (0..255, rows top to bottom): an 8-bit bitmap
+// file of gray palette entries, or a picture file another codec reads.
+std::vector<uint8_t> GrayValues(const RecordedCall& call, const RecordedJob& job, const std::string& name,
+                                LONG* width, LONG* height) {
+  const std::vector<uint8_t> bytes = SideBytes(call, job, name);
+  std::vector<uint8_t> values;
+  if (EndsWith(name, ".bmp")) {
+    BmpImage image;
+    std::string why;
+    if (!ParseBmp(bytes, &image, &why) || image.bitsPerPixel != 8 || image.width > PICTURE_ALPHA_MAX_SIDE ||
+        image.height > PICTURE_ALPHA_MAX_SIDE)
+      Bad(call, "\"" + name + "\" is not an 8-bit gray picture");
+    *width = image.width;
+    *height = image.height;
+    values.resize(static_cast<size_t>(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y) {
+      const uint8_t* row = image.rows.data() + static_cast<size_t>(y) * image.stride;
+      for (int x = 0; x < image.width; ++x)
+        values[static_cast<size_t>(y) * image.width + x] =
+            row[x] < image.palette.size() ? static_cast<uint8_t>(image.palette[row[x]] & 0xFF) : row[x];
+    }
+    return values;
+  }
+  std::unique_ptr<CFX_DIBitmap> picture = FXCodec_DecodeImage(bytes.data(), bytes.size());
+  if (!picture || picture->GetWidth() > PICTURE_ALPHA_MAX_SIDE || picture->GetHeight() > PICTURE_ALPHA_MAX_SIDE)
+    Bad(call, "\"" + name + "\" is not a readable gray picture");
+  *width = picture->GetWidth();
+  *height = picture->GetHeight();
+  values.resize(static_cast<size_t>(*width) * *height);
+  for (LONG y = 0; y < *height; ++y)
+    for (LONG x = 0; x < *width; ++x)
+      values[static_cast<size_t>(y) * *width + x] = static_cast<uint8_t>((picture->GetPixel(x, y) >> 16) & 0xFF);
+  return values;
+}
+
 // A source bitmap: its surface, locked, and its colour translation.
 class Bitmap {
  public:
@@ -648,17 +683,11 @@ void Replayer::Dispatch(const RecordedCall& call) {
       group.fFlags = (Integer(call, "isolated", 0) ? GROUP_ISOLATED : 0) | (Integer(call, "knockout", 0) ? GROUP_KNOCKOUT : 0);
       if (const std::string* mask = call.Find("mask")) {
         const RECTL dest = Rect(call, "mask-dest");
-        const std::vector<uint8_t> bytes = SideBytes(call, job_, *mask);
-        std::unique_ptr<CFX_DIBitmap> values = FXCodec_DecodeImage(bytes.data(), bytes.size());
-        if (!values || values->GetWidth() > PICTURE_ALPHA_MAX_SIDE || values->GetHeight() > PICTURE_ALPHA_MAX_SIDE)
-          Bad(call, "\"" + *mask + "\" is not a readable mask picture");
-        const LONG head[6] = {dest.left, dest.top, dest.right, dest.bottom, values->GetWidth(), values->GetHeight()};
-        std::vector<uint8_t> input(sizeof(head) + static_cast<size_t>(head[4]) * head[5]);
+        LONG head[6] = {dest.left, dest.top, dest.right, dest.bottom, 0, 0};
+        const std::vector<uint8_t> values = GrayValues(call, job_, *mask, &head[4], &head[5]);
+        std::vector<uint8_t> input(sizeof(head) + values.size());
         std::memcpy(input.data(), head, sizeof(head));
-        for (LONG y = 0; y < head[5]; ++y)
-          for (LONG x = 0; x < head[4]; ++x)
-            input[sizeof(head) + static_cast<size_t>(y) * head[4] + x] =
-                static_cast<uint8_t>((values->GetPixel(x, y) >> 16) & 0xFF);
+        std::memcpy(input.data() + sizeof(head), values.data(), values.size());
         if (auto hook = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
           hook(so_, ESCAPE_GROUP_MASK, static_cast<ULONG>(input.size()), input.data(), 0, nullptr);
       }
@@ -756,17 +785,11 @@ void Replayer::Draw(const RecordedCall& call) {
       escape(so_, ESCAPE_PICTURE_CORNERS, sizeof(values), values, 0, nullptr);
   }
   if (const std::string* given = call.Find("picture-alpha")) {
-    const std::vector<uint8_t> bytes = SideBytes(call, job_, *given);
-    std::unique_ptr<CFX_DIBitmap> alpha = FXCodec_DecodeImage(bytes.data(), bytes.size());
-    if (!alpha || alpha->GetWidth() > PICTURE_ALPHA_MAX_SIDE || alpha->GetHeight() > PICTURE_ALPHA_MAX_SIDE)
-      Bad(call, "\"" + *given + "\" is not a readable alpha picture");
-    const LONG size[2] = {alpha->GetWidth(), alpha->GetHeight()};
-    std::vector<uint8_t> input(sizeof(size) + static_cast<size_t>(size[0]) * size[1]);
+    LONG size[2] = {0, 0};
+    const std::vector<uint8_t> values = GrayValues(call, job_, *given, &size[0], &size[1]);
+    std::vector<uint8_t> input(sizeof(size) + values.size());
     std::memcpy(input.data(), size, sizeof(size));
-    for (LONG y = 0; y < size[1]; ++y)
-      for (LONG x = 0; x < size[0]; ++x)
-        input[sizeof(size) + static_cast<size_t>(y) * size[0] + x] =
-            static_cast<uint8_t>((alpha->GetPixel(x, y) >> 16) & 0xFF);
+    std::memcpy(input.data() + sizeof(size), values.data(), values.size());
     if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
       escape(so_, ESCAPE_PICTURE_ALPHA, static_cast<ULONG>(input.size()), input.data(), 0, nullptr);
   }

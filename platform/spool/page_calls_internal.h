@@ -102,7 +102,7 @@ constexpr double kMaxPatternRepeats = 4096;
 // Engine-drawn bitmaps are made at no more than this resolution.
 constexpr int kMaxRenderDpi = 300;
 // Soft masks (mostly smooth fades) are drawn at no more than this one.
-constexpr int kMaxMaskDpi = 150;
+constexpr int kMaxMaskDpi = 100;
 // Type 3 glyphs drawn inside Type 3 glyphs, at most this deep (a font may
 // draw itself).
 constexpr int kMaxGlyphDepth = 4;

@@ -1,7 +1,7 @@
 #include "platform/spool/page_calls_internal.h"
 
 #include "engine/pdf/CPDF_ContentGenerator.h"
-#include "platform/spool/png_files.h"
+#include "platform/spool/bmp_files.h"
 
 namespace platform {
 namespace page_calls_internal {
@@ -285,24 +285,25 @@ bool PageWalker::SoftMaskPicture(const CPDF_PageObject* obj, std::string* name, 
                               " " + Num(inPage.e) + " " + Num(inPage.f) + " cm /SoftMaskGroup Do Q";
   DrawAsPage(content, static_cast<CPDF_Dictionary*>(resources.get()), drawing.matrix, &drawing.device,
              &drawing.options);
+  // An 8-bit bitmap of gray palette entries: quick to make and to read for
+  // a picture that may cover the page.
   const CFX_DIBitmap& bitmap = drawing.bitmap;
-  PngImage png;
-  png.width = bitmap.GetWidth();
-  png.height = bitmap.GetHeight();
-  png.kind = PngImage::Kind::Gray;
-  png.bitDepth = 8;
-  png.rows.resize(static_cast<size_t>(png.width) * png.height);
-  for (int y = 0; y < png.height; ++y) {
+  const int width = bitmap.GetWidth(), height = bitmap.GetHeight();
+  const int stride = (width + 3) & ~3;
+  std::vector<uint8_t> rows(static_cast<size_t>(stride) * height, 0);
+  for (int y = 0; y < height; ++y) {
     const uint8_t* row = bitmap.GetScanline(y);
-    for (int x = 0; x < png.width; ++x) {
+    uint8_t* out = rows.data() + static_cast<size_t>(y) * stride;
+    for (int x = 0; x < width; ++x) {
       const uint8_t* p = row + 4 * x;  // B, G, R, A
-      png.rows[static_cast<size_t>(y) * png.width + x] =
-          luminosity ? static_cast<uint8_t>((p[2] * 77 + p[1] * 151 + p[0] * 28 + 128) >> 8) : p[3];
+      out[x] = luminosity ? static_cast<uint8_t>((p[2] * 77 + p[1] * 151 + p[0] * 28 + 128) >> 8) : p[3];
     }
   }
+  std::vector<uint32_t> grays(256);
+  for (uint32_t i = 0; i < 256; ++i) grays[i] = i * 0x010101;
   PrinterPicture picture;
-  picture.format = PrinterPicture::Format::Png;
-  picture.bytes = EncodePng(png);
+  picture.format = PrinterPicture::Format::Bmp;
+  picture.bytes = EncodeBmp(width, height, 8, rows, stride, grays);
   if (picture.bytes.empty()) return false;
   *name = AddPicture(picture);
   *dest = r;

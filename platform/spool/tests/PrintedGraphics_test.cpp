@@ -916,13 +916,13 @@ TEST_F(PrintDocumentTest, TransparencyGroupsStayVector) {
   ExpectValid(output);
   for (const char* tool : {"mutool", "pdftoppm"}) EXPECT_LT(Compare(input, output, tool).off, 0.01) << tool;
   // Pictures: the two masks alone, gray, each of its masked area (at most
-  // 150 dpi: the group's 240 x 192 points, the path's 360 x 240).
+  // 100 dpi: the group's 240 x 192 points, the path's 360 x 240).
   const std::vector<ListedImage> images = ListImages(output);
   ASSERT_EQ(images.size(), 2u);
   for (const ListedImage& image : images) {
     EXPECT_EQ(image.comp, 1);
-    EXPECT_LE(image.width, 760);
-    EXPECT_LE(image.height, 520);
+    EXPECT_LE(image.width, 510);
+    EXPECT_LE(image.height, 340);
   }
   const std::string text = Uncompressed(output, dir_.Child("groups-qdf.pdf"));
   // The drawing's four groups, one made for the masked path and the two
