@@ -932,9 +932,12 @@ constexpr ULONG ESCAPE_PICTURE_CORNERS = 6013;
 // A private escape of the printer: the alpha (0 transparent .. 255 opaque)
 // of the next AlphaBlend's source when the source is compressed data that
 // holds none (a JPEG picture, kept as it is, with its soft mask beside it).
-// The input is two LONGs, the alpha's width and height (at most 16384
-// each), and then width x height bytes, rows top to bottom. The driver
-// answers 1 when it took it, and forgets it once a blit was drawn.
+// The input is three LONGs, the alpha's width and height (at most 16384
+// each) and how many matte components follow (0 to 4: the colour the
+// picture's colours were blended with, PDF's /Matte), the matte components
+// as LONGs in 1/65536, and then width x height bytes, rows top to bottom.
+// The driver answers 1 when it took it, and forgets it once a blit was
+// drawn.
 constexpr ULONG ESCAPE_PICTURE_ALPHA = 6014;
 constexpr LONG PICTURE_ALPHA_MAX_SIDE = 16384;
 

@@ -53,6 +53,9 @@ struct PrinterPicture {
   // With PictureOptions::separateMask: the alpha of a JPEG picture as a
   // gray PNG (0 transparent .. 255 opaque); empty when it is not so.
   std::vector<uint8_t> mask;
+  // The colour the JPEG's colours were blended with (the mask's /Matte, 0..1
+  // a component); empty: none.
+  std::vector<double> maskMatte;
 };
 
 // The picture of an image object (not a stencil mask); Format::None when it

@@ -1,6 +1,7 @@
 #include "platform/spool/job_replay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -785,11 +786,22 @@ void Replayer::Draw(const RecordedCall& call) {
       escape(so_, ESCAPE_PICTURE_CORNERS, sizeof(values), values, 0, nullptr);
   }
   if (const std::string* given = call.Find("picture-alpha")) {
-    LONG size[2] = {0, 0};
+    LONG size[3] = {0, 0, 0};
     const std::vector<uint8_t> values = GrayValues(call, job_, *given, &size[0], &size[1]);
-    std::vector<uint8_t> input(sizeof(size) + values.size());
+    std::vector<LONG> matte;
+    if (call.Has("picture-matte")) {
+      std::vector<double> numbers;
+      if (!ParseNumberList(*call.Find("picture-matte"), &numbers) || numbers.empty() || numbers.size() > 4 ||
+          std::any_of(numbers.begin(), numbers.end(), [](double v) { return !(v >= 0 && v <= 1); }))
+        Bad(call, "\"picture-matte\" needs 1 to 4 components of 0 to 1");
+      for (double v : numbers) matte.push_back(static_cast<LONG>(std::lround(v * 65536)));
+    }
+    size[2] = static_cast<LONG>(matte.size());
+    const size_t head = sizeof(size) + sizeof(LONG) * matte.size();
+    std::vector<uint8_t> input(head + values.size());
     std::memcpy(input.data(), size, sizeof(size));
-    std::memcpy(input.data() + sizeof(size), values.data(), values.size());
+    if (!matte.empty()) std::memcpy(input.data() + sizeof(size), matte.data(), sizeof(LONG) * matte.size());
+    std::memcpy(input.data() + head, values.data(), values.size());
     if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
       escape(so_, ESCAPE_PICTURE_ALPHA, static_cast<ULONG>(input.size()), input.data(), 0, nullptr);
   }

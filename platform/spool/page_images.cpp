@@ -102,6 +102,11 @@ void PageWalker::WriteImage(CPDF_ImageObject* obj, float alpha) {
         .Field("alpha", std::clamp(static_cast<long long>(std::lround(alpha * 255)), 0LL, 255LL))
         .Field("alpha-format", picture.alpha || !maskName.empty() ? 1 : 0);
     if (!maskName.empty()) out_->Field("picture-alpha", maskName);
+    if (!maskName.empty() && !picture.maskMatte.empty()) {
+      std::string matte;
+      for (double v : picture.maskMatte) matte += (matte.empty() ? "" : ",") + Num(v);
+      out_->Field("picture-matte", matte);
+    }
     if (!upright) out_->Field("picture-corners", CornerText(ul, ur, ll));
   } else if (upright) {
     Call("StretchBlt");

@@ -80,7 +80,9 @@
 //                     ESCAPE_PICTURE_CORNERS before the call
 //   picture alpha     picture-alpha=FILE.png on AlphaBlend of a JPEG picture: its alpha
 //                     as a gray picture, handed over by ESCAPE_PICTURE_ALPHA before the call
-//                     (the JPEG data stays as it is, the alpha becomes its mask)
+//                     (the JPEG data stays as it is, the alpha becomes its mask);
+//                     picture-matte=C,... the colour (0..1 a component) its colours were
+//                     blended with, kept with the mask
 //   opacity           opacity=F,S[,B] on paths, strings and pictures: the fill's and the stroke's
 //                     constant opacity (0..255) over what lies below, and the blend mode
 //                     (an index into kBlendModeNames, 0 Normal), handed over by

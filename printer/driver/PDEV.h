@@ -89,6 +89,7 @@ struct PDEV {
   LONG m_PictureAlphaWidth = 0;
   LONG m_PictureAlphaHeight = 0;
   std::vector<uint8_t> m_PictureAlpha;
+  std::vector<double> m_PictureMatte;  // 0..1 a component; empty: none
   // The soft mask of the next group (ESCAPE_GROUP_MASK): its device
   // rectangle, size and values.
   BOOL m_bGroupMaskPending = FALSE;

@@ -378,14 +378,20 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
   }
   if (iEsc == ESCAPE_PICTURE_ALPHA) {
     PDEV* pdev = PdevOf(pso);
-    LONG size[2] = {};
+    LONG size[3] = {};
     if (!pdev || !pvIn || cjIn < sizeof(size)) return 0;
     std::memcpy(size, pvIn, sizeof(size));
     if (size[0] <= 0 || size[1] <= 0 || size[0] > PICTURE_ALPHA_MAX_SIDE || size[1] > PICTURE_ALPHA_MAX_SIDE ||
-        cjIn != sizeof(size) + static_cast<size_t>(size[0]) * static_cast<size_t>(size[1]))
+        size[2] < 0 || size[2] > 4)
       return 0;
-    const uint8_t* bytes = static_cast<const uint8_t*>(pvIn) + sizeof(size);
-    pdev->m_PictureAlpha.assign(bytes, bytes + (cjIn - sizeof(size)));
+    const size_t head = sizeof(size) + sizeof(LONG) * static_cast<size_t>(size[2]);
+    if (cjIn != head + static_cast<size_t>(size[0]) * static_cast<size_t>(size[1])) return 0;
+    std::vector<LONG> matte(static_cast<size_t>(size[2]));
+    if (size[2]) std::memcpy(matte.data(), static_cast<const uint8_t*>(pvIn) + sizeof(size), sizeof(LONG) * matte.size());
+    pdev->m_PictureMatte.clear();
+    for (LONG v : matte) pdev->m_PictureMatte.push_back(std::clamp(v / 65536.0, 0.0, 1.0));
+    const uint8_t* bytes = static_cast<const uint8_t*>(pvIn) + head;
+    pdev->m_PictureAlpha.assign(bytes, bytes + (cjIn - head));
     pdev->m_PictureAlphaWidth = size[0];
     pdev->m_PictureAlphaHeight = size[1];
     pdev->m_bPictureAlphaPending = TRUE;

@@ -279,7 +279,9 @@ BOOL DrvAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* px
       given.width = pdev->m_PictureAlphaWidth;
       given.height = pdev->m_PictureAlphaHeight;
       given.values = std::move(pdev->m_PictureAlpha);
+      given.matte = std::move(pdev->m_PictureMatte);
       pdev->m_PictureAlpha.clear();
+      pdev->m_PictureMatte.clear();
     }
     UpdateClip(job, psoDest, pco, &dest);
     AlphaScope alpha(pdev, job);

@@ -413,8 +413,14 @@ std::string PngColorSpace(CFXC_JobContext* job, const PngFile& png) {
 
 }  // namespace
 
-static int SoftMaskXObject(CFXC_JobContext* job, int width, int height, const std::vector<uint8_t>& alpha) {
+static int SoftMaskXObject(CFXC_JobContext* job, int width, int height, const std::vector<uint8_t>& alpha,
+                           const std::vector<double>& matte) {
   CFXC_Stream mask;
+  if (!matte.empty()) {
+    std::string text = "[";
+    for (double v : matte) text += (text.size() > 1 ? " " : "") + std::string(FormatNumber(v).AsStringView());
+    SetLiteral(&mask.m_Dict, "/Matte", CFX_ByteString(text + "]"));
+  }
   SetLiteral(&mask.m_Dict, "/Type", "/XObject");
   SetLiteral(&mask.m_Dict, "/Subtype", "/Image");
   SetNumber(&mask.m_Dict, "/Width", width);
@@ -524,7 +530,7 @@ int WriteImageXObject(CFXC_JobContext* job, ImageRecord* image) {
     }
   }
   if (!image->m_Alpha.empty())
-    SetReference(&dict, "/SMask", SoftMaskXObject(job, image->m_nWidth, image->m_nHeight, image->m_Alpha));
+    SetReference(&dict, "/SMask", SoftMaskXObject(job, image->m_nWidth, image->m_nHeight, image->m_Alpha, {}));
   if (image->m_bInterpolate) SetLiteral(&dict, "/Interpolate", "true");
   image->m_nObjNum = StoreImageStream(job, &stream);
   return image->m_nObjNum;
@@ -711,7 +717,8 @@ static int JpegXObject(CFXC_JobContext* job, const uint8_t* data, size_t size, b
                        int smask = 0);
 
 // A soft mask image of alpha values (0 transparent .. 255 opaque).
-static int SoftMaskXObject(CFXC_JobContext* job, int width, int height, const std::vector<uint8_t>& alpha);
+static int SoftMaskXObject(CFXC_JobContext* job, int width, int height, const std::vector<uint8_t>& alpha,
+                           const std::vector<double>& matte = {});
 
 BOOL DrawAlphaImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECTL& destRect,
                     const RECTL& srcRect, const BLENDOBJ* blend, const PictureAlpha* given) {
@@ -726,7 +733,7 @@ BOOL DrawAlphaImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const
     if (constant < 255)
       for (uint8_t& a : values) a = static_cast<uint8_t>((a * constant + 127) / 255);
     FlushImageQueue(job);
-    const int mask = SoftMaskXObject(job, given->width, given->height, values);
+    const int mask = SoftMaskXObject(job, given->width, given->height, values, given->matte);
     const int objnum = JpegXObject(job, static_cast<const uint8_t*>(psoSrc->pvBits), psoSrc->cjBits, false, mask);
     if (!objnum) return TRUE;
     FlushText(job);

@@ -88,6 +88,8 @@ struct PictureAlpha {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> values;
+  // The colour the picture's colours were blended with (the mask's /Matte).
+  std::vector<double> matte;
 };
 BOOL DrawAlphaImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECTL& dest,
                     const RECTL& src, const BLENDOBJ* blend, const PictureAlpha* alpha = nullptr);

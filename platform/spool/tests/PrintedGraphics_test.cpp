@@ -795,7 +795,8 @@ TEST_F(PrintDocumentTest, ShadingsPrintAsShadingsOfTheFile) {
 // A picture the document hands over whole goes into the file whole, in its
 // own encoding: a mirrored 1-bit stencil stays one 1-bit image mask (not
 // rows of rectangles), a JPEG with a soft mask keeps its JPEG data byte for
-// byte with the mask beside it at its own size, upright and mirrored alike.
+// byte with the mask beside it at its own size, upright and mirrored alike,
+// and a mask's matte (the colour the JPEG was blended with) stays with it.
 TEST_F(PrintDocumentTest, PicturesKeepTheirEncodingAndMask) {
   for (const char* tool : {"mutool", "pdftoppm", "pdfimages", "qpdf"}) ASSERT_TRUE(fvtest::NeedTool(tool));
   // 240 x 120 bits: squares of 24 with a ring through them.
@@ -827,6 +828,10 @@ TEST_F(PrintDocumentTest, PicturesKeepTheirEncodingAndMask) {
       jpeg);
   const std::string fadeObject = StreamObject(
       "/Type /XObject /Subtype /Image /Width 160 /Height 32 /ColorSpace /DeviceGray /BitsPerComponent 8", fade);
+  const std::string matteObject = StreamObject(
+      "/Type /XObject /Subtype /Image /Width 160 /Height 32 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+      "/Matte [1 1 1]",
+      fade);
   const std::string below = "0 0.5 0 rg 48 330 480 48 re f\n";
   struct Case {
     const char* name;
@@ -838,6 +843,8 @@ TEST_F(PrintDocumentTest, PicturesKeepTheirEncodingAndMask) {
       {"mirrored stencil", "0 0 0.6 rg q 480 0 0 -240 48 600 cm /Im Do Q", {stencil}, false},
       {"JPEG with a soft mask", below + "q 480 0 0 96 48 312 cm /Im Do Q", {photoObject, fadeObject}, true},
       {"mirrored JPEG with a soft mask", below + "q -480 0 0 96 528 312 cm /Im Do Q", {photoObject, fadeObject},
+       true},
+      {"JPEG with a soft mask and a matte", below + "q 480 0 0 96 48 312 cm /Im Do Q", {photoObject, matteObject},
        true},
   };
   for (const Case& c : cases) {
@@ -864,6 +871,7 @@ TEST_F(PrintDocumentTest, PicturesKeepTheirEncodingAndMask) {
     EXPECT_EQ(images[1].type, "smask");
     EXPECT_EQ(images[1].width, 160);
     EXPECT_EQ(images[1].height, 32);
+    EXPECT_EQ(Count(text, "/Matte"), c.objects[1] == matteObject ? 1 : 0);
     const std::string prefix = dir_.Child("kept");
     ASSERT_EQ(fvtest::RunTool({"pdfimages", "-j", output, prefix}).status, 0);
     EXPECT_EQ(ReadAll(prefix + "-000.jpg"), jpeg);
