@@ -896,7 +896,9 @@ TEST_F(PrintDocumentTest, TransparencyGroupsStayVector) {
                std::to_string(x + 72) + " " + std::to_string(y + 192) + " c h f\n";
   }
   content += "BT /F1 24 Tf 96 1900 Td (Drawing with groups) Tj ET\n"
-             "q /Half gs 1 0 0 1 192 288 cm /Fm Do Q\n"
+             // A group between paths of the clip it is in.
+             "q 0 0 360 1984 re W n 0 0 1 rg 12 264 336 12 re f q /Half gs 1 0 0 1 192 288 cm /Fm Do Q "
+             "1 0 0 rg 12 492 336 12 re f Q\n"
              "q /Half gs 1 0 0 1 600 960 cm /Ko Do Q\n"
              "q /Mul gs 1 0 0 1 240 1440 cm /Fm Do Q\n"
              "q 1 0 0 1 720 1440 cm /Faded gs /Fm Do Q\n"
