@@ -113,8 +113,8 @@ class CFXC_JobContext {
   std::string& GetPageContent() { return m_PageContent; }
   // A transparency group of the page: what is drawn until its end goes into
   // a form of its own, painted then with the group's opacity and blend
-  // mode. False when groups nest too deep (the group's drawing then goes
-  // onto the page as it is).
+  // mode. False when groups nest too deep or the file holds no
+  // transparency (the group's drawing then goes onto the page as it is).
   // A soft mask a group is painted through: its values on a device
   // rectangle.
   struct GroupMask {

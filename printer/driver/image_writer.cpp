@@ -1225,5 +1225,8 @@ void CaptureSurfaceRect(CFXC_JobContext* job, SURFOBJ* pso, const RECTL& rect) {
     std::memcpy(image.m_Pixels.data() + rowBytes * i,
                 scan0 + static_cast<ptrdiff_t>(r.top + i) * pso->lDelta + r.left * 3, rowBytes);
   FlushText(job);
+  // A capture lies on its rectangle, whatever picture was placed on a
+  // parallelogram with the same bounds.
+  job->m_PlacedDests.erase({r.left, r.top, r.right, r.bottom});
   job->GetPageContent() += Placement(job, r, WriteImageXObject(job, &image));
 }

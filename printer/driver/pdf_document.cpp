@@ -140,7 +140,9 @@ std::string CFXC_JobContext::UseAlphaState(ULONG fill, ULONG stroke, ULONG blend
 }
 
 bool CFXC_JobContext::BeginGroup(SURFOBJ* pso, ULONG alpha, ULONG blend, ULONG flags, GroupMask* mask) {
-  if (m_Groups.size() >= GROUP_MAX_DEPTH || m_nGroupsRefused) {
+  // PDF/A-1b and PDF 1.3 files hold no transparency: the group's objects
+  // then go onto the page as they are, as pictures with alpha do.
+  if (m_Groups.size() >= GROUP_MAX_DEPTH || m_nGroupsRefused || m_bPDFA1B || m_nPDFVersion < 14) {
     ++m_nGroupsRefused;
     return false;
   }
