@@ -277,14 +277,30 @@ bool PageWalker::SoftMaskPicture(const CPDF_PageObject* obj, std::string* name, 
   Drawing drawing;
   if (!drawing.Start(r, device_.dpi, toDevice, luminosity ? FXDIB_Rgb32 : FXDIB_Argb, backdrop, kMaxMaskDpi))
     return false;
-  ObjectPtr resources(new CPDF_Dictionary);
-  auto* xobjects = new CPDF_Dictionary;
-  xobjects->SetAtReference("SoftMaskGroup", doc_, shape->GetObjNum());
-  static_cast<CPDF_Dictionary*>(resources.get())->SetAt("XObject", xobjects);
-  const std::string content = "q " + Num(inPage.a) + " " + Num(inPage.b) + " " + Num(inPage.c) + " " + Num(inPage.d) +
-                              " " + Num(inPage.e) + " " + Num(inPage.f) + " cm /SoftMaskGroup Do Q";
-  DrawAsPage(content, static_cast<CPDF_Dictionary*>(resources.get()), drawing.matrix, &drawing.device,
-             &drawing.options);
+  const std::string place = "q " + Num(inPage.a) + " " + Num(inPage.b) + " " + Num(inPage.c) + " " + Num(inPage.d) +
+                            " " + Num(inPage.e) + " " + Num(inPage.f) + " cm ";
+  // A group without transparency inside composes onto the backdrop as its
+  // content draws there: drawn so, without the group's blending.
+  CPDF_Form form(doc_, page_->GetResources(), const_cast<CPDF_Stream*>(shape));
+  form.ParseContent();
+  CPDF_StreamAcc acc;
+  if (!form.m_Transparency && acc.LoadAllData(shape)) {
+    CFX_FloatRect box = form.GetBBox();
+    box.Normalize();
+    const CFX_Matrix m = form.GetFormMatrix();
+    const std::string content =
+        place + Num(m.a) + " " + Num(m.b) + " " + Num(m.c) + " " + Num(m.d) + " " + Num(m.e) + " " + Num(m.f) +
+        " cm " + Num(box.left) + " " + Num(box.bottom) + " " + Num(box.Width()) + " " + Num(box.Height()) +
+        " re W n\n" + std::string(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize()) + "\nQ";
+    DrawAsPage(content, form.GetResources(), drawing.matrix, &drawing.device, &drawing.options);
+  } else {
+    ObjectPtr resources(new CPDF_Dictionary);
+    auto* xobjects = new CPDF_Dictionary;
+    xobjects->SetAtReference("SoftMaskGroup", doc_, shape->GetObjNum());
+    static_cast<CPDF_Dictionary*>(resources.get())->SetAt("XObject", xobjects);
+    DrawAsPage(place + "/SoftMaskGroup Do Q", static_cast<CPDF_Dictionary*>(resources.get()), drawing.matrix,
+               &drawing.device, &drawing.options);
+  }
   // An 8-bit bitmap of gray palette entries: quick to make and to read for
   // a picture that may cover the page.
   const CFX_DIBitmap& bitmap = drawing.bitmap;
