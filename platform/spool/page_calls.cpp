@@ -186,6 +186,25 @@ void PageWalker::WriteObject(CPDF_PageObject* obj) {
       Call("EndGroup");
       return;
     }
+    // Other objects of one opacity (a shading, a pattern fill, Type 3
+    // text) stay what they are in a group of that opacity and blend mode,
+    // which the driver composes: for one object the same.
+    const bool fills = obj->GetType() != PDFPAGE_PATH ||
+                       static_cast<const CPDF_PathObject*>(obj)->m_FillType != PDFFILL_NONE;
+    const bool strokes = obj->GetType() == PDFPAGE_PATH && static_cast<const CPDF_PathObject*>(obj)->m_bStroke;
+    const float opacity = fills ? g->m_FillAlpha : g->m_StrokeAlpha;
+    if (knownBlend && !g->m_pSoftMask && obj->GetType() != PDFPAGE_IMAGE &&
+        (!fills || !strokes || std::fabs(g->m_FillAlpha - g->m_StrokeAlpha) < 0.002f)) {
+      std::unique_ptr<CPDF_PageObject> plain(obj->Clone());
+      CPDF_GeneralStateData* reset = plain->m_GeneralState.GetModify();
+      reset->m_FillAlpha = reset->m_StrokeAlpha = 1;
+      std::strcpy(reset->m_BlendMode, "Normal");
+      BeginGroupCall(static_cast<int>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255)), blend, false, false,
+                     std::string(), RECTL{0, 0, 0, 0});
+      WriteObject(plain.get());
+      Call("EndGroup");
+      return;
+    }
     AddFallback(obj);
     if (obj->GetType() == PDFPAGE_TEXT)
       WriteTextOut(static_cast<CPDF_TextObject*>(obj), TEXT_RENDER_INVISIBLE);

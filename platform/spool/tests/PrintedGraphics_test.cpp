@@ -351,7 +351,8 @@ TEST_F(PrintDocumentTest, TransparencyIsDrawnOnlyWhereItIsNeeded) {
 // Objects in blend modes inside a transparency group: an isolated group
 // blends them with each other only and is drawn alone, as one picture over
 // what lies below (which is not drawn again); a group that is not isolated
-// blends them with what lies below, drawn with them. Both draw like their
+// blends them with what lies below, each in a group of its blend mode that
+// the driver composes (nothing drawn by the engine). Both draw like their
 // input and leave the text below as text.
 TEST_F(PrintDocumentTest, IsolatedGroupsBlendWithoutWhatLiesBelow) {
   for (const char* tool : {"gs", "pdftoppm", "pdftotext"}) ASSERT_TRUE(fvtest::NeedTool(tool));
@@ -375,7 +376,8 @@ TEST_F(PrintDocumentTest, IsolatedGroupsBlendWithoutWhatLiesBelow) {
     ExpectValid(output);
     const std::string record = ReadAll(options.recordPath);
     EXPECT_EQ(Count(record, "\nAlphaBlend "), isolated ? 1 : 0) << record;
-    EXPECT_EQ(Count(record, "\nBitBlt ") + Count(record, "\nStretchBlt "), isolated ? 0 : 1) << record;
+    EXPECT_EQ(Count(record, "\nBitBlt ") + Count(record, "\nStretchBlt "), 0) << record;
+    EXPECT_EQ(Count(record, "\nBeginGroup "), isolated ? 0 : 2) << record;
     EXPECT_NE(fvtest::PdfToText(output).output.find("Text under"), std::string::npos);
     for (const char* tool : {"pdftoppm", "gs"}) {
       const Difference d = Compare(input, output, tool);
@@ -753,9 +755,9 @@ std::string Uncompressed(const std::string& pdf, const std::string& qdf) {
 }
 
 // Axial and radial shadings (painted by "sh", filling paths and text as
-// shading patterns) reach the file as axial and radial shadings clipped to
-// what they fill: no pictures, no triangle meshes, and a file of a few
-// kilobytes (as meshes it was 64 KB).
+// shading patterns, at half opacity too) reach the file as axial and radial
+// shadings clipped to what they fill: no pictures, no triangle meshes, and
+// a file of a few kilobytes (as meshes it was 64 KB).
 TEST_F(PrintDocumentTest, ShadingsPrintAsShadingsOfTheFile) {
   for (const char* tool : {"mutool", "pdftoppm", "pdfimages", "qpdf"}) ASSERT_TRUE(fvtest::NeedTool(tool));
   auto axial = [](const std::string& coords, const std::string& c0, const std::string& c1) {
@@ -767,11 +769,13 @@ TEST_F(PrintDocumentTest, ShadingsPrintAsShadingsOfTheFile) {
       "/Pattern cs /P1 scn 48 432 192 144 re f\n"
       "/Pattern cs /P2 scn 288 432 m 384 432 l 432 576 l 288 576 l h f\n"
       "BT /Pattern cs /P3 scn /F1 72 Tf 96 192 Td (Shade) Tj ET\n"
-      "q 336 48 192 192 re W n 1 0 0 1 432 144 cm /Sh1 sh Q\n";
+      "q 336 48 192 192 re W n 1 0 0 1 432 144 cm /Sh1 sh Q\n"
+      "q /Half gs 48 48 192 96 re W n 1 0 0 1 144 96 cm /Sh1 sh Q\n";
   const std::string input = dir_.Child("shadings.pdf"), output = dir_.Child("shadings-out.pdf");
   WriteAll(input,
            OnePage("0 0 576 720", content,
-                   "/Pattern << /P1 5 0 R /P2 6 0 R /P3 7 0 R >> /Shading << /Sh1 8 0 R >> /Font << /F1 9 0 R >>",
+                   "/Pattern << /P1 5 0 R /P2 6 0 R /P3 7 0 R >> /Shading << /Sh1 8 0 R >> /Font << /F1 9 0 R >> "
+                   "/ExtGState << /Half << /ca 0.5 >> >>",
                    {"<< /PatternType 2 /Shading " + axial("0 0 192 0", "1 0 0", "0 0 1") +
                         " /Matrix [1 0 0 1 48 432] >>",
                     "<< /PatternType 2 /Shading " + axial("0 0 0 144", "1 1 0", "0 0.5 0") +
@@ -786,9 +790,12 @@ TEST_F(PrintDocumentTest, ShadingsPrintAsShadingsOfTheFile) {
   EXPECT_TRUE(ListImages(output).empty());
   const std::string text = Uncompressed(output, dir_.Child("shadings-qdf.pdf"));
   EXPECT_EQ(Count(text, "/ShadingType 2"), 3);
-  EXPECT_EQ(Count(text, "/ShadingType 3"), 1);
+  EXPECT_EQ(Count(text, "/ShadingType 3"), 2);
   EXPECT_EQ(Count(text, "/ShadingType 4"), 0);
-  EXPECT_EQ(Count(text, " sh "), 4);
+  EXPECT_EQ(Count(text, " sh "), 5);
+  // The translucent one in a group painted at half opacity.
+  EXPECT_EQ(Count(text, "/S /Transparency"), 1);
+  EXPECT_EQ(Count(text, "/ca 0.5"), 1);
   EXPECT_LT(fs::file_size(output), 20000u);
 }
 
