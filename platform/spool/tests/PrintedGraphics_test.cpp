@@ -801,7 +801,7 @@ TEST_F(PrintDocumentTest, ShadingsPrintAsShadingsOfTheFile) {
 
 // A picture the document hands over whole goes into the file whole, in its
 // own encoding: a mirrored 1-bit stencil stays one 1-bit image mask (not
-// rows of rectangles), a JPEG with a soft mask keeps its JPEG data byte for
+// rows of rectangles), a mirrored 1-bit picture one 1-bit image, a JPEG with a soft mask keeps its JPEG data byte for
 // byte with the mask beside it at its own size, upright and mirrored alike,
 // and a mask's matte (the colour the JPEG was blended with) stays with it.
 TEST_F(PrintDocumentTest, PicturesKeepTheirEncodingAndMask) {
@@ -816,6 +816,8 @@ TEST_F(PrintDocumentTest, PicturesKeepTheirEncodingAndMask) {
     }
   const std::string stencil =
       StreamObject("/Type /XObject /Subtype /Image /Width 240 /Height 120 /ImageMask true", bits);
+  const std::string bilevel = StreamObject(
+      "/Type /XObject /Subtype /Image /Width 240 /Height 120 /ColorSpace /DeviceGray /BitsPerComponent 1", bits);
   // A 320 x 64 photograph-like JPEG and a soft mask of 160 x 32 fading out
   // to both sides.
   CFX_DIBitmap photo;
@@ -844,10 +846,11 @@ TEST_F(PrintDocumentTest, PicturesKeepTheirEncodingAndMask) {
     const char* name;
     std::string content;
     std::vector<std::string> objects;
-    bool jpegKept;  // else: one stencil of the source's size
+    bool jpegKept;  // else: one 1-bit image of the source's size
   };
   const Case cases[] = {
       {"mirrored stencil", "0 0 0.6 rg q 480 0 0 -240 48 600 cm /Im Do Q", {stencil}, false},
+      {"mirrored 1-bit picture", "q -480 0 0 240 528 360 cm /Im Do Q", {bilevel}, false},
       {"JPEG with a soft mask", below + "q 480 0 0 96 48 312 cm /Im Do Q", {photoObject, fadeObject}, true},
       {"mirrored JPEG with a soft mask", below + "q -480 0 0 96 528 312 cm /Im Do Q", {photoObject, fadeObject},
        true},
@@ -866,7 +869,8 @@ TEST_F(PrintDocumentTest, PicturesKeepTheirEncodingAndMask) {
     EXPECT_LT(Count(text, " re"), 10);
     if (!c.jpegKept) {
       ASSERT_EQ(images.size(), 1u);
-      EXPECT_EQ(images[0].type, "stencil");
+      EXPECT_EQ(images[0].type, c.objects[0] == stencil ? "stencil" : "image");
+      EXPECT_EQ(images[0].bpc, 1);
       EXPECT_EQ(images[0].width, 240);
       EXPECT_EQ(images[0].height, 120);
       EXPECT_LT(fs::file_size(output), 10000u);
