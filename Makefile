@@ -27,20 +27,28 @@ test: build
 run: build
 	$(BUILD_DIR)/bin/folivane $(SAMPLE)
 
-# Installs the suite under $(DESTDIR)$(PREFIX) (programs in bin, libraries in
-# lib/folivane, data in share/folivane, the desktop entry, icons, AppStream
-# file and manual pages in share); `make uninstall` with the same PREFIX and
-# DESTDIR removes exactly what was installed (the list is kept in
-# share/folivane/installed-files.txt).
-install: build
+# Installs what `make build` built under $(DESTDIR)$(PREFIX) (programs in
+# bin, libraries in lib/folivane, data in share/folivane, the desktop entry,
+# icons, AppStream file, MIME types and manual pages in share); it neither
+# installs packages nor builds, so `sudo make install` runs nothing as root
+# but the copy. `make uninstall` with the same PREFIX and DESTDIR removes
+# exactly what was installed and the folders the install made (the list is
+# kept in share/folivane/installed-files.txt).
+BUILT = test -f $(BUILD_DIR)/build.ninja && test -x $(BUILD_DIR)/bin/folivane || { \
+	  echo "$@: nothing is built in $(BUILD_DIR): run \`make build\` first, as yourself (not as root)" >&2; \
+	  exit 1; }
+
+install:
+	@$(BUILT)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P packaging/uninstall.cmake
 
-# The Debian package build/folivane_<version>_amd64.deb (never part of
-# `make test`).
-package: build
+# The Debian package build/folivane_<version>-1_amd64.deb from what `make
+# build` built (never part of `make test`); run it as the user who built.
+package:
+	@$(BUILT)
 	cmake --build $(BUILD_DIR) --target package
 
 # libFuzzer targets (clang) over a build with AddressSanitizer and

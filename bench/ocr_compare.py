@@ -3,11 +3,15 @@
 images, and compares the size of the searchable PDFs both write.
 
   bench/ocr_compare.py [--probe PATH] [--runs N] [--dpi N] [--source PDF ...]
-                       [--pages N] [--kinds grey,bilevel] [IMAGE ...]
+                       [--pages N] [--kinds grey|bilevel|both] [--contents-page]
+                       [IMAGE ...]
 
 Without images, the first --pages pages of each --source PDF (default
 samples/welcome.pdf) are drawn at --dpi (300) with pdftoppm, as 8-bit grey
-and/or 1-bit bilevel PNG files (--kinds). Each image goes, in turns, through
+and/or 1-bit bilevel PNG files (--kinds). --contents-page adds a contents page
+made here (numbered section titles, dot leaders and page numbers in
+Times-Roman), a page that reads poorly and so is looked at for its
+orientation. Each image goes, in turns, through
 
   ocrprobe IMAGE OUT.txt      the adapter: GetOCRFuncs, InitOCREngine and
                               ExportOCRDocument to plain text through the table
@@ -131,6 +135,58 @@ def make_pages(sources, pages, kinds, dpi, work):
     return images
 
 
+def write_contents_pdf(path):
+    """A one-page PDF: a contents list of section numbers, titles, dot leaders
+    and page numbers."""
+    titles = ["Introduction", "Getting started", "Opening documents", "Reading and zooming",
+              "Bookmarks and thumbnails", "Comments", "Highlighting text", "Sticky notes",
+              "Drawing tools", "Forms", "Filling in fields", "Saving forms", "Pages",
+              "Inserting pages", "Extracting pages", "Rotating pages", "Printing", "Security",
+              "Passwords", "Certificates", "Index"]
+    lines = ["/F1 18 Tf 1 0 0 1 72 740 Tm (Contents) Tj"]
+    page, y = 1, 700
+    for i, title in enumerate(titles):
+        page += i % 3 + 2
+        label = f"{i + 1}  {title}"
+        lines.append(f"/F1 11 Tf 1 0 0 1 72 {y} Tm ({label} {'.' * (70 - len(label))} {page}) Tj")
+        y -= 28
+    content = "BT\n" + "\n".join(lines) + "\nET\n"
+    objects = ["<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 4 0 R >> >>"
+               " /Contents 5 0 R >>",
+               "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>",
+               f"<< /Length {len(content)} >>\nstream\n{content}endstream"]
+    out, offsets = b"%PDF-1.4\n", []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(out))
+        out += f"{number} 0 obj\n{body}\nendobj\n".encode()
+    xref = len(out)
+    out += f"xref\n0 {len(objects) + 1}\n0000000000 65535 f \n".encode()
+    out += b"".join(f"{offset:010d} 00000 n \n".encode() for offset in offsets)
+    out += f"trailer\n<< /Size {len(objects) + 1} /Root 1 0 R >>\nstartxref\n{xref}\n%%EOF\n".encode()
+    Path(path).write_bytes(out)
+
+
+KINDS = ("grey", "bilevel")
+
+
+def parse_kinds(text):
+    """The page kinds --kinds names: grey, bilevel, both, or a comma list of
+    grey and bilevel; each kind once, in the order given."""
+    kinds = []
+    for part in (k.strip() for k in text.split(",")):
+        if not part:
+            continue
+        if part not in KINDS + ("both",):
+            raise argparse.ArgumentTypeError("--kinds takes grey, bilevel or both")
+        for kind in KINDS if part == "both" else (part,):
+            if kind not in kinds:
+                kinds.append(kind)
+    if not kinds:
+        raise argparse.ArgumentTypeError("--kinds takes grey, bilevel or both")
+    return kinds
+
+
 def words(path):
     try:
         return Path(path).read_text(encoding="utf-8", errors="replace").split()
@@ -160,7 +216,10 @@ def main():
     parser.add_argument("--dpi", type=int, default=300, help="resolution of the drawn pages (default 300)")
     parser.add_argument("--source", action="append", help="a PDF whose pages are drawn (default samples/welcome.pdf)")
     parser.add_argument("--pages", type=int, default=1000, help="pages drawn of each source (default all)")
-    parser.add_argument("--kinds", default="grey", help="page images drawn: grey, bilevel or both (default grey)")
+    parser.add_argument("--kinds", type=parse_kinds, default=["grey"],
+                        help="page images drawn: grey, bilevel or both (default grey)")
+    parser.add_argument("--contents-page", action="store_true",
+                        help="also draw a contents page of dot leaders and page numbers made here")
     parser.add_argument("images", nargs="*", help="page images (default: pages drawn from the sources)")
     args = parser.parse_args()
 
@@ -171,14 +230,15 @@ def main():
         sys.exit("ocr_compare: tesseract is missing (package tesseract-ocr, installed by tools/setup.sh)")
     if not shutil.which("pdftotext") or not shutil.which("pdftoppm"):
         sys.exit("ocr_compare: pdftotext or pdftoppm is missing (package poppler-utils)")
-    kinds = [k.strip() for k in args.kinds.split(",") if k.strip()]
-    if not kinds or any(k not in ("grey", "bilevel") for k in kinds):
-        sys.exit("ocr_compare: --kinds takes grey, bilevel or both")
+    kinds = args.kinds
 
     with tempfile.TemporaryDirectory(prefix="ocr-compare-") as work:
         images = [str(Path(i).resolve()) for i in args.images]
         if not images:
             sources = args.source or [str(ROOT / "samples" / "welcome.pdf")]
+            if args.contents_page:
+                write_contents_pdf(os.path.join(work, "contents.pdf"))
+                sources = sources + [os.path.join(work, "contents.pdf")]
             images = make_pages(sources, args.pages, kinds, args.dpi, work)
 
         print(f"{'image':<28} {'adapter s':>10} {'tesseract s':>12} {'ratio':>7} {'cpu':>6} {'agree':>7}"

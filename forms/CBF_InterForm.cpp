@@ -126,9 +126,14 @@ CBF_Widget* CBF_InterForm::GetWidget(CPDF_FormControl* pControl) {
   return pWidget;
 }
 
+CBF_Widget* CBF_InterForm::FindWidget(CPDF_FormControl* pControl) const {
+  auto it = pControl ? m_Widgets.find(pControl) : m_Widgets.end();
+  return it != m_Widgets.end() ? it->second : nullptr;
+}
+
 void CBF_InterForm::GetWidgets(CPDF_FormField* pField, std::vector<CBF_Widget*>& widgets) {
   for (int i = 0; pField && i < pField->CountControls(); ++i) {
-    if (CBF_Widget* pWidget = GetWidget(pField->GetControl(i)))
+    if (CBF_Widget* pWidget = FindWidget(pField->GetControl(i)))
       widgets.push_back(pWidget);
   }
 }
@@ -392,36 +397,45 @@ void CBF_InterForm::ResetFieldAppearance(CPDF_FormField* pField, const CFX_WideS
   ScopedAppearanceUseCounts run(m_pInterForm.get());
   for (int i = 0; pField && i < pField->CountControls(); ++i) {
     CPDF_FormControl* pControl = pField->GetControl(i);
-    auto it = m_Widgets.find(pControl);
-    if (CBF_Widget* pWidget = it != m_Widgets.end() ? it->second : nullptr) {
+    if (CBF_Widget* pWidget = FindWidget(pControl)) {
       CFX_WideString text;
       int bFormatted = 0;
       pWidget->OnFormat(text, 0, bFormatted);
       pWidget->ResetAppearance(bFormatted ? &text : pValue, bValueChanged);
       continue;
     }
-    // A widget whose page is not loaded: its streams are written from the
-    // dictionary. A button without a state takes its field's.
-    CPDF_Dictionary* pWidgetDict = pControl ? pControl->GetWidget() : nullptr;
-    if (!pWidgetDict)
-      continue;
-    const int type = pField->GetFieldType();
-    if ((type == FIELDTYPE_CHECKBOX || type == FIELDTYPE_RADIOBUTTON) && !pWidgetDict->KeyExist("AS")) {
-      if (CPDF_Dictionary* pParent = pWidgetDict->GetDict("Parent"); pParent && pParent->KeyExist("AS"))
-        pWidgetDict->SetAtName("AS", pParent->GetString("AS"));
-    }
-    WriteWidgetAppearanceOfKind(m_pInterForm.get(), m_pModule, m_pDocument ? m_pDocument->GetPDFDocument() : nullptr,
-                                nullptr, pWidgetDict, pValue, 1);
+    WriteControlAppearance(pField, pControl, pValue);
+  }
+}
+
+void CBF_InterForm::WriteControlAppearance(CPDF_FormField* pField, CPDF_FormControl* pControl,
+                                           const CFX_WideString* pValue) {
+  // A widget whose page is not loaded: its streams are written from the
+  // dictionary. A button without a state takes its field's.
+  CPDF_Dictionary* pWidgetDict = pControl ? pControl->GetWidget() : nullptr;
+  if (!pField || !pWidgetDict)
+    return;
+  const int type = pField->GetFieldType();
+  if ((type == FIELDTYPE_CHECKBOX || type == FIELDTYPE_RADIOBUTTON) && !pWidgetDict->KeyExist("AS")) {
+    if (CPDF_Dictionary* pParent = pWidgetDict->GetDict("Parent"); pParent && pParent->KeyExist("AS"))
+      pWidgetDict->SetAtName("AS", pParent->GetString("AS"));
+  }
+  WriteWidgetAppearanceOfKind(m_pInterForm.get(), m_pModule, m_pDocument ? m_pDocument->GetPDFDocument() : nullptr,
+                              nullptr, pWidgetDict, pValue, 1);
+}
+
+void CBF_InterForm::WriteUnloadedAppearances(CPDF_FormField* pField, const CFX_WideString* pValue) {
+  ScopedAppearanceUseCounts run(m_pInterForm.get());
+  for (int i = 0; pField && i < pField->CountControls(); ++i) {
+    CPDF_FormControl* pControl = pField->GetControl(i);
+    if (!FindWidget(pControl))
+      WriteControlAppearance(pField, pControl, pValue);
   }
 }
 
 void CBF_InterForm::UpdateField(CPDF_FormField* pField) {
   std::vector<CBF_Widget*> widgets;
-  for (int i = 0; pField && i < pField->CountControls(); ++i) {
-    auto it = m_Widgets.find(pField->GetControl(i));
-    if (it != m_Widgets.end() && it->second)
-      widgets.push_back(it->second);
-  }
+  GetWidgets(pField, widgets);
   for (CBF_Widget* pWidget : widgets) {
     if (IPDE_PEPage* pPage = pWidget->GetPage())
       pPage->UpdateAnnotInOtherViews(nullptr, pWidget);
@@ -431,8 +445,10 @@ void CBF_InterForm::UpdateField(CPDF_FormField* pField) {
 void CBF_InterForm::LoadFieldWidgets(CPDF_FormField* pField, PDE_Value hook) {
   if (!pField || m_Refreshing.count(pField))
     return;
+  // Only the widgets of loaded pages hear it: a page loads its widgets
+  // from the dictionaries, which hold the value.
   for (int i = 0; i < pField->CountControls(); ++i) {
-    if (CBF_Widget* pWidget = GetWidget(pField->GetControl(i)))
+    if (CBF_Widget* pWidget = FindWidget(pField->GetControl(i)))
       pWidget->OnFieldValueChanged(hook);
   }
 }
@@ -465,7 +481,7 @@ void CBF_InterForm::RefreshAllFields() {
       continue;
     m_Refreshing.insert(pField);
     for (int i = 0; i < pField->CountControls(); ++i) {
-      if (CBF_Widget* pWidget = GetWidget(pField->GetControl(i)))
+      if (CBF_Widget* pWidget = FindWidget(pField->GetControl(i)))
         pWidget->OnFieldValueChanged(0);
     }
     m_Refreshing.erase(pField);
@@ -502,9 +518,19 @@ int CBF_InterForm::DoHideAction(const CPDF_Action& action) {
   int bChanged = 0;
   for (CPDF_FormField* pField : fields) {
     for (int i = 0; i < pField->CountControls(); ++i) {
-      CBF_Widget* pWidget = GetWidget(pField->GetControl(i));
-      if (!pWidget)
+      CBF_Widget* pWidget = FindWidget(pField->GetControl(i));
+      if (!pWidget) {
+        // A widget of a page that is not loaded takes the flags in its
+        // dictionary; the page shows them when it loads.
+        CPDF_Dictionary* pWidgetDict = pField->GetControl(i)->GetWidget();
+        const int flags = pWidgetDict ? pWidgetDict->GetInteger("F") : 0;
+        const int newFlags = (flags & ~0x23) | (bHide ? 0x2 : 0);
+        if (pWidgetDict && newFlags != flags) {
+          pWidgetDict->SetAtInteger("F", newFlags);
+          bChanged = 1;
+        }
         continue;
+      }
       const int flags = pWidget->GetFlags();
       const int newFlags = (flags & ~0x23) | (bHide ? 0x2 : 0);
       if (newFlags != flags) {

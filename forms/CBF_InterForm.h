@@ -97,8 +97,12 @@ class CBF_InterForm : public CPDF_FormNotify, public CReader_InterForm {
   IPDE_PEDocument* GetDocument() const { return m_pDocument; }
   IBaseForm* GetFormModule() const { return m_pModule; }
 
-  // Widgets.
+  // Widgets. GetWidget makes the control's widget (loading its page) when
+  // it has none; FindWidget and GetWidgets hand out only the widgets of
+  // loaded pages: a page that lets its annotations go takes its widgets
+  // out of the map, and what works on the others uses their dictionaries.
   CBF_Widget* GetWidget(CPDF_FormControl* pControl);
+  CBF_Widget* FindWidget(CPDF_FormControl* pControl) const;
   void GetWidgets(CPDF_FormField* pField, std::vector<CBF_Widget*>& widgets);
   void GetWidgetsByName(const CFX_WideString& name, std::vector<CBF_Widget*>& widgets);
   void SetWidget(CPDF_FormControl* pControl, CBF_Widget* pWidget);
@@ -115,6 +119,9 @@ class CBF_InterForm : public CPDF_FormNotify, public CReader_InterForm {
 
   // Appearances.
   void ResetFieldAppearance(CPDF_FormField* pField, const CFX_WideString* pValue, int bValueChanged);
+  // The streams of the field's controls whose page is not loaded, written
+  // from their dictionaries (`pValue` in place of the field's value).
+  void WriteUnloadedAppearances(CPDF_FormField* pField, const CFX_WideString* pValue);
   void UpdateField(CPDF_FormField* pField);
   void LoadFieldWidgets(CPDF_FormField* pField, PDE_Value hook);
   void LoadAllWidgets();
@@ -177,6 +184,7 @@ class CBF_InterForm : public CPDF_FormNotify, public CReader_InterForm {
   int DoResetFormAction(const CPDF_Action& action);
 
  private:
+  void WriteControlAppearance(CPDF_FormField* pField, CPDF_FormControl* pControl, const CFX_WideString* pValue);
   // Whether an export takes the field.
   bool IsFieldExported(CPDF_FormField* pField, const std::vector<CPDF_FormField*>& fields, int bInclude);
   CFX_WideString ExportedValue(CPDF_FormField* pField);

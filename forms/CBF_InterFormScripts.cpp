@@ -71,7 +71,7 @@ void CBF_InterForm::RefreshField(CPDF_FormField* pField, int bRegenerate, int bR
     // Controls whose page is not loaded get their streams from the
     // dictionaries.
     if (widgets.size() < static_cast<size_t>(pField->CountControls()))
-      ResetFieldAppearance(pField, nullptr, bValueChanged);
+      WriteUnloadedAppearances(pField, nullptr);
   }
   if (bRepaint) {
     for (CBF_Widget* pWidget : widgets) {
@@ -83,9 +83,12 @@ void CBF_InterForm::RefreshField(CPDF_FormField* pField, int bRegenerate, int bR
 }
 
 void CBF_InterForm::RefreshControl(CPDF_FormControl* pControl, int bRegenerate, int bRepaint) {
-  CBF_Widget* pWidget = GetWidget(pControl);
-  if (!pWidget)
+  CBF_Widget* pWidget = FindWidget(pControl);
+  if (!pWidget) {
+    if (bRegenerate && pControl)
+      WriteControlAppearance(pControl->GetField(), pControl, nullptr);
     return;
+  }
   if (bRegenerate)
     RegenerateWidget(pWidget, pWidget->GetFieldType(), 0);
   if (bRepaint) {

@@ -275,6 +275,7 @@ void CFFL_IFormFiller::RunValidate(CBF_Widget* pWidget, IPDE_PageView* pPageView
       pForm->GetWidgets(pField, widgets);
       for (CBF_Widget* pFieldWidget : widgets)
         pFieldWidget->ResetAppearance(&data.value, 1);
+      pForm->WriteUnloadedAppearances(pField, &data.value);
       pForm->UpdateField(pField);
     }
     bExit = 1;

@@ -338,8 +338,10 @@ void CPDE_PrinterMgrImpl::SetQuietPrinterHook(PrintStep hook) { QuietPrinterHook
 void CPDE_PrinterMgrImpl::SetPrintDialogHook(PrintStep hook) { PrintDialogHook() = std::move(hook); }
 
 int CPDE_PrinterMgrImpl::Print() {
-  // A printer must be installed; a PDF file the caller chose stands in.
-  if (!AnyPrinterInstalled() && m_OutputFile.IsEmpty()) {
+  // The Print dialog always offers the file printer ("Save as PDF file...")
+  // beside the installed queues; only a quiet job, which shows no choice,
+  // has nothing to print to without a queue or a PDF file the caller chose.
+  if (m_bQuiet && !AnyPrinterInstalled() && m_OutputFile.IsEmpty()) {
     ReportError(kNoPrinterText);
     return -1;
   }

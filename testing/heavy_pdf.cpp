@@ -303,6 +303,45 @@ std::string Jbig2OversizedImagePagePdf(int regions, uint32_t region, const std::
   return OnePagePdf(Stream("", "q 72 0 0 72 72 400 cm /Im0 Do Q\n" + TextLine(text)), "/Im0 6 0 R", {image});
 }
 
+std::string Jbig2ContentBombPdf(const std::string& text) {
+  constexpr uint32_t kPixels = 100000;
+  constexpr size_t kStreamBytes = 40763;
+  std::string info;
+  PutBig32(&info, kPixels);
+  PutBig32(&info, kPixels);
+  PutBig32(&info, 0);
+  PutBig32(&info, 0);
+  info.append(3, '\0');  // flags, striping
+  std::string region;
+  PutBig32(&region, kPixels);
+  PutBig32(&region, kPixels);
+  PutBig32(&region, 0);
+  PutBig32(&region, 0);
+  region.push_back(0);  // combination operator
+  region.push_back(0);  // generic region: arithmetic coding, template 0
+  const char at[] = {3, -1, -3, -1, 2, -2, -2, -2};
+  region.append(at, sizeof at);
+  const std::string page = Segment(0, 48, info);
+  const size_t header = 11;  // of the region's segment
+  // Coded data to the stream's size: bytes that keep the arithmetic
+  // decoder busy, not a run it could finish early.
+  const size_t coded = kStreamBytes - page.size() - header - region.size();
+  for (size_t i = 0; i < coded; ++i) region.push_back(static_cast<char>((i * 37 + 11) & 0xFF));
+  const std::string data = page + Segment(1, 38, region);
+  const std::string bomb = Stream("/Filter /JBIG2Decode", data);
+  return MakePdfBytes({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents [4 0 R 5 0 R 6 0 R 7 0 R] "
+      "/Resources << /Font << /F1 8 0 R >> >> >>",
+      Stream("", TextLine(text)),
+      bomb,
+      bomb,
+      bomb,
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+  });
+}
+
 std::string DeflatedSpacesThen(uint64_t megabytes, const std::string& tail) {
   const std::string chunk(1 << 20, ' ');
   z_stream z{};

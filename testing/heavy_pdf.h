@@ -42,4 +42,11 @@ std::string Jbig2Data(uint32_t page, uint32_t region, int regions);
 // `region` pixels: a small file that asks a decoder for gigabytes.
 std::string Jbig2OversizedImagePagePdf(int regions, uint32_t region, const std::string& text);
 
+// A one-page PDF (about 123 KB) whose /Contents is an array of four
+// streams: a line of Helvetica text, `text`, then three of 40,763 bytes each
+// with /Filter /JBIG2Decode, whose data decode as JBIG2 (a page and one
+// generic region) into a 100,000 x 100,000 bitmap: content that asks a
+// decoder for gigabytes and minutes.
+std::string Jbig2ContentBombPdf(const std::string& text);
+
 }  // namespace fvtest

@@ -279,11 +279,12 @@ def build():
                  "or draw lines, shapes and free-hand marks. Each comment keeps its "
                  "author and date, and its note holds the replies of others.")
     p2.heading("Organising pages")
-    p2.paragraph("The page organiser shows every page as a thumbnail. From there you "
-                 "can:")
+    p2.paragraph("The Pages panel shows every page as a thumbnail. Click a thumbnail "
+                 "to select it (Ctrl or Shift adds more), then right-click to:")
     p2.bullets([
-        "drag pages into a new order, or rotate them a quarter turn at a time;",
-        "insert pages from another file, or blank pages, before or after any page;",
+        "move pages to another place, or swap two of them, to change their order;",
+        "rotate or crop pages, duplicate them, or replace them with pages of another file;",
+        "insert pages from another file, the clipboard or blank pages before or after any page;",
         "extract pages into a new document, or delete those you no longer need.",
     ])
     p2.paragraph("Changes take effect in the open document and are written to disk "

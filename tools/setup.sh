@@ -39,6 +39,9 @@ packages=(
   # render the manual pages, and dpkg-shlibdeps (dpkg-dev) for the Debian
   # package's dependencies.
   desktop-file-utils appstream man-db dpkg-dev
+  # The MIME types of FDF and XFDF: update-mime-database, and gio, which
+  # xdg-mime asks for a file's type.
+  shared-mime-info libglib2.0-bin
 )
 
 # `setup.sh --screenshots` also installs what tools/make_screenshots.sh
@@ -53,10 +56,11 @@ if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 
-# `setup.sh --package-check` also installs debootstrap, which makes the
-# clean Debian 12 system the package is tried on (docs/install.md).
+# `setup.sh --package-check` also installs lintian, which checks the Debian
+# package from `make package`, and debootstrap, which makes the clean Debian
+# 12 system the package is tried on (docs/install.md).
 if [ "${1:-}" = "--package-check" ]; then
-  packages+=(debootstrap)
+  packages+=(lintian debootstrap)
 fi
 
 sudo_cmd=()

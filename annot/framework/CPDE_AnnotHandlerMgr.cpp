@@ -52,6 +52,17 @@ IPDE_AnnotHandler* CPDE_AnnotHandlerMgr::FindHandlerByType(const CFX_ByteString&
   return it == m_HandlerMap.end() ? nullptr : it->second;
 }
 
+IPDE_AnnotHandler* CPDE_AnnotHandlerMgr::OwnerHandler(CReader_Annot* pAnnot) {
+  if (!pAnnot)
+    return nullptr;
+  CPDF_Annot* pPDFAnnot = pAnnot->GetPDFAnnot();
+  if (!pPDFAnnot)
+    return pAnnot->IsReserved3() ? FindHandlerByType("XFAWidget") : nullptr;
+  CPDE_Annot* pPDE = annot::AsPDEAnnot(pAnnot);
+  IPDE_AnnotHandler* pHandler = pPDE ? pPDE->GetAnnotHandler() : nullptr;
+  return pHandler ? pHandler : FindHandlerByType(pPDFAnnot->GetSubType());
+}
+
 IPDE_AnnotHandler* CPDE_AnnotHandlerMgr::GetHandler(CReader_Annot* pAnnot) {
   if (!pAnnot)
     return nullptr;
@@ -122,7 +133,10 @@ void CPDE_AnnotHandlerMgr::ReleaseAnnot(CReader_Annot* pAnnot) {
     return;
   if (m_pPressAnnot == pAnnot)
     m_pPressAnnot = nullptr;
-  if (IPDE_AnnotHandler* pHandler = GetHandler(pAnnot)) {
+  // The handler that made the object lets it go, hidden or not: the records
+  // it keeps for the annotation (a form's widget map, a signature's placed
+  // field) must not outlive it.
+  if (IPDE_AnnotHandler* pHandler = OwnerHandler(pAnnot)) {
     pHandler->OnRelease(pAnnot);
     pHandler->ReleaseAnnot(pAnnot);
     return;

@@ -89,6 +89,8 @@ class CPDE_AnnotHandlerMgr : public CReader_AnnotHandlerMgr,
   // design mode); the input handler also needs its CanAnswer (and, for a
   // comment, that of its whole group).
   IPDE_AnnotHandler* GetHandler(CReader_Annot* pAnnot);
+  // The handler that made the annotation's object, whatever its flags.
+  IPDE_AnnotHandler* OwnerHandler(CReader_Annot* pAnnot);
   IPDE_AnnotHandler* GetInputHandler(CReader_Annot* pAnnot);
   int CountHandlers() const { return static_cast<int>(m_Handlers.size()); }
   void OnPageOpen(IPDE_PageView* pPageView, CReader_Annot* pAnnot);

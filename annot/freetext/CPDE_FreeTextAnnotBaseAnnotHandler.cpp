@@ -186,6 +186,8 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::EndEdit(int bLeaveFormatTools) {
     m_pModule->GetFontList().clear();
     pTools->Enable(0);
     DetachTools();
+    // The editor gives the format up: the bar it showed goes with it.
+    pTools->ShowFormatToolbar(0, 0);
   }
   std::unique_ptr<CPDE_FreeTextAnnotEdit> pEditor = std::move(m_pEditor);
   pEditor->KillFocus();

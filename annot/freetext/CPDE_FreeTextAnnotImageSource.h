@@ -1,7 +1,7 @@
 #pragma once
 
-// The pixels of one bitmap (owned) placed at an origin, as the typewriter
-// tool's box search reads them.
+// The pixels of one bitmap (owned) placed at an origin: the image source
+// the typewriter tool carries.
 
 #include <memory>
 

@@ -10,7 +10,6 @@
 #include "annot/freetext/CPDE_FreeTextAnnotUndo.h"
 #include "annot/freetext/freetext_create.h"
 #include "annot/markup/markup_utilities.h"
-#include "api/IBaseForm.h"
 #include "api/IPDE_Annot.h"
 #include "api/IPDE_App.h"
 #include "api/IPDE_PEDocument.h"
@@ -22,13 +21,9 @@
 #include "api/IPDE_Undo.h"
 #include "api/IReader_RegistryManager.h"
 #include "api/IReader_UIMgr.h"
-#include "engine/graphics/CFX_FxgeDevice.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
-#include "engine/pdf/CPDF_ProgressiveRenderer.h"
-#include "engine/pdf/CPDF_RenderContext.h"
-#include "engine/pdf/CPDF_RenderOptions.h"
 #include "platform/ui/clipboard.h"
 
 namespace {
@@ -50,66 +45,6 @@ bool IsFreeTextSelection(IPDE_PEDocument* pDoc) {
 CPDE_FreeTextAnnotTWToolHandler::CPDE_FreeTextAnnotTWToolHandler(IPDE_App* pApp, CPDE_FreeTextAnnotModule* pModule,
                                                                  CPDE_FreeTextAnnotHandler* pHandler)
     : CPDE_FreeTextAnnotToolBase(pApp, pModule, pHandler, CPDE_FreeTextAnnot::kTypewriter) {}
-
-bool CPDE_FreeTextAnnotTWToolHandler::FindDrawnBox(IPDE_PageView* pPageView, const PDE_Point& point,
-                                                   CFX_FloatRect& box) {
-  IPDE_PEPage* pPage = pPageView ? pPageView->GetPage() : nullptr;
-  IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
-  CPDF_Document* pPDFDoc = pDoc ? pDoc->GetPDFDocument() : nullptr;
-  CPDF_Dictionary* pPageDict = pPDFDoc ? pPDFDoc->GetPage(pPage->GetPageIndex()) : nullptr;
-  if (!pPageDict)
-    return false;
-  // The page's content at one pixel per point, rows from the top down.
-  CPDF_Page page;
-  if (!page.Load(pPDFDoc, pPageDict))
-    return false;
-  page.ParseContent();
-  const int w = static_cast<int>(std::lround(page.GetPageWidth()));
-  const int h = static_cast<int>(std::lround(page.GetPageHeight()));
-  CFX_FxgeDevice device;
-  if (w <= 0 || h <= 0 || !device.Create(w, h, FXDIB_Rgb))
-    return false;
-  device.GetBitmap()->Clear(0xFFFFFFFF);
-  CFX_Matrix matrix;
-  page.GetDisplayMatrix(matrix, 0, 0, w, h, 0);
-  CPDF_RenderContext context(&page);
-  context.AppendObjectList(&page, &matrix);
-  CPDF_RenderOptions options;
-  CPDF_ProgressiveRenderer renderer(&context, &device, &options);
-  renderer.Start(nullptr);
-  if (renderer.GetStatus() != CPDF_ProgressiveRenderer::Done)
-    return false;
-  m_ImageSource.SetBitmap(device.TakeBitmap(), 0, 0);
-  m_Recognition.SetSource(&m_ImageSource);
-  float x = 0;
-  float y = 0;
-  pPageView->DevicePointToPage(point.x, point.y, x, y);
-  CFX_FloatRect crop = pPageDict->KeyExist("CropBox") ? pPageDict->GetRect("CropBox") : pPageDict->GetRect("MediaBox");
-  crop.Normalize();
-  const int px = static_cast<int>(x - crop.left + 0.5f);
-  const int py = static_cast<int>(crop.top - y + 0.5f);
-  RECT found{0, 0, 0, 0};
-  if (px < 0 || py < 0 || px >= w || py >= h || !m_Recognition.FindEnclosingBox(px, py, found))
-    return false;
-  const long bw = std::abs(found.right - found.left);
-  const long bh = std::abs(found.bottom - found.top);
-  if (bw < 4 || bh < 4 || bw * bh > kMaxBoxArea)
-    return false;
-  box = CFX_FloatRect(crop.left + std::min(found.left, found.right), crop.top - std::max(found.top, found.bottom),
-                      crop.left + std::max(found.left, found.right), crop.top - std::min(found.top, found.bottom));
-  return true;
-}
-
-PDE_Point CPDE_FreeTextAnnotTWToolHandler::PlacementPoint(IPDE_PageView* pPageView, const PDE_Point& point) {
-  IBaseForm* pForm = GetBaseForm(m_pApp);
-  CFX_FloatRect box;
-  if (!pForm || !pForm->IsDesignerAssistOn() || !FindDrawnBox(pPageView, point, box))
-    return point;
-  // The first line sits in the box's upper part, 2 points from its left.
-  PDE_Point inside = point;
-  pPageView->PagePointToDevice(box.left + 2, box.top - std::min(box.Height() / 2, 10.0f), inside.x, inside.y);
-  return inside;
-}
 
 CPDE_FreeTextAnnotTBToolHandler::CPDE_FreeTextAnnotTBToolHandler(IPDE_App* pApp, CPDE_FreeTextAnnotModule* pModule,
                                                                  CPDE_FreeTextAnnotHandler* pHandler)
@@ -200,7 +135,7 @@ int CPDE_FreeTextAnnotToolBase::OnLButtonDown(IPDE_PageView* pPageView, UINT nFl
   if (pPageView->GetAnnotAtPoint(point.x, point.y, "FreeText"))
     return 1;
   if (m_nKind == CPDE_FreeTextAnnot::kTypewriter) {
-    Place(pPageView, PlacementPoint(pPageView, point), FX_RECT());
+    Place(pPageView, point, FX_RECT());
     return 1;
   }
   m_bDragging = 1;

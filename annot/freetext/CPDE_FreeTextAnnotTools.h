@@ -11,7 +11,6 @@
 
 #include "annot/freetext/CPDE_FreeTextAnnotImageSource.h"
 #include "annot/freetext/CPDE_FreeTextAnnotModule.h"
-#include "annot/framework/CPDE_AnnotFigureRecognition.h"
 #include "api/IPDE_SelectionHandler.h"
 #include "api/IPDE_Tool.h"
 #include "engine/graphics/CFX_FloatRect.h"
@@ -51,12 +50,6 @@ class CPDE_FreeTextAnnotToolBase : public IPDE_Tool, public IPDE_FreeTextToolRes
   static int CurrentProc(PDE_Value userData);
 
  protected:
-  // Where a click puts the new annotation (the click itself by default).
-  virtual PDE_Point PlacementPoint(IPDE_PageView* pPageView, const PDE_Point& point) {
-    (void)pPageView;
-    return point;
-  }
-
   IPDE_App* m_pApp;
   CPDE_FreeTextAnnotModule* m_pModule;
   CPDE_FreeTextAnnotHandler* m_pHandler;
@@ -88,20 +81,10 @@ class CPDE_FreeTextAnnotTWToolHandler : public CPDE_FreeTextAnnotToolBase {
                                   CPDE_FreeTextAnnotHandler* pHandler);
   CFX_ByteString& GetName(CFX_ByteString& name) override { return name = "Typewriter"; }
 
-  // With the form designer's assist on, a click inside a box drawn on the
-  // page (a field of a flat form) types into it: the first line starts 2
-  // points from the box's left, in its upper part. The drawn box in page
-  // space around the device point; false when there is none.
-  bool FindDrawnBox(IPDE_PageView* pPageView, const PDE_Point& point, CFX_FloatRect& box);
-
- protected:
-  PDE_Point PlacementPoint(IPDE_PageView* pPageView, const PDE_Point& point) override;
-
  private:
-  // Boxes larger than this (in square points) are the page or a panel, not a field.
-  static constexpr long kMaxBoxArea = 40000;
+  // The image source the tool carries; the typewriter is placed at the
+  // click, so nothing renders the page into it.
   CPDE_FreeTextAnnotImageSource m_ImageSource;
-  CPDE_AnnotFigureRecognition m_Recognition;
 };
 
 class CPDE_FreeTextAnnotTBToolHandler : public CPDE_FreeTextAnnotToolBase {

@@ -1,5 +1,6 @@
 #include "annot/popups/CPopup_Hint_Wnd.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -200,6 +201,15 @@ void CPopup_Hint_Wnd::mouseMoveEvent(QMouseEvent* event) {
     HideHint();
   }
   m_LastMouse = p;
+  // The page view under the hint learns where the pointer is: otherwise a
+  // pointer resting on the hint over another field leaves the hint of the
+  // field it came from on screen. Posted, because the view may delete the
+  // hint when the pointer has left that field.
+  if (QWidget* pOwner = parentWidget()) {
+    QCoreApplication::postEvent(pOwner, new QMouseEvent(QEvent::MouseMove, mapToParent(event->position()),
+                                                        event->globalPosition(), event->button(), event->buttons(),
+                                                        event->modifiers()));
+  }
 }
 
 void CPopup_Hint_Wnd::mousePressEvent(QMouseEvent* /*event*/) {

@@ -3,7 +3,8 @@
 // The hint's window: a child widget of the page view that draws a heading
 // label and a word-wrapped text label on a pale box with a drop shadow,
 // placed at an anchor and kept inside the owner, and hidden when the
-// pointer moves over it or presses it.
+// pointer moves over it or presses it. Moves over it also reach the page
+// view under it, so the view's hover follows the pointer.
 
 #include <QWidget>
 

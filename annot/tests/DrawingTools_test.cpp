@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QToolTip>
+
+#include <cmath>
+
 #include "annot/drawing/CPDE_DrawingAnnotArrow.h"
 #include "annot/drawing/CPDE_DrawingAnnotCircle.h"
 #include "annot/drawing/CPDE_DrawingAnnotLine.h"
@@ -253,6 +257,136 @@ TEST_F(DrawingTools, EachMarkupButtonShowsTheShapeOfItsTool) {
     EXPECT_EQ(OutlinesARectangle(pButton->image), c.rectangle) << c.button;
     pButton->command(pButton->userData);
     EXPECT_EQ(Host()->GetCurrentTool(), static_cast<IPDE_Tool*>(Drawing()->GetTool(c.tool))) << c.button;
+  }
+}
+
+// What a button picture shows, told from its drawn pixels: an oval rings an
+// empty middle; a line keeps every pixel on the diagonal of its bounds; an
+// arrow fills its middle and has a head off that diagonal.
+enum class Picture { kUnchecked, kLine, kArrow, kOval };
+
+Picture PictureOf(const QImage& image) {
+  auto drawn = [&image](int x, int y) { return qAlpha(image.pixel(x, y)) > 128; };
+  int left = image.width(), top = image.height(), right = -1, bottom = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (drawn(x, y)) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  if (right - left < 4 || bottom - top < 4) return Picture::kUnchecked;
+  const int midX = (left + right) / 2, midY = (top + bottom) / 2;
+  if (!drawn(midX, midY)) return drawn(left, midY) && drawn(right, midY) ? Picture::kOval : Picture::kUnchecked;
+  // Distance from the line through the lower left and upper right corners.
+  const double dx = right - left, dy = top - bottom;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x)
+      if (drawn(x, y) && std::fabs(dy * (x - left) - dx * (y - bottom)) / length > 1.5)
+        return Picture::kArrow;
+  return Picture::kLine;
+}
+
+// Every drawing button of the Comment page, pressed with the mouse: its
+// tooltip, its picture, and the comment its tool then draws on the page.
+TEST_F(DrawingTools, EachMarkupButtonTipsPicturesAndDrawsItsOwnShape) {
+  ASSERT_NE(OpenDrawing(AnnotPage({})), nullptr);
+  Frame()->OnCommand(CPE_EditModes::ID_MODE_MARKUPS);
+  auto* pDocked = dynamic_cast<CPE_DockedTaskPane*>(Frame()->GetEditModes()->GetPaneObject());
+  ASSERT_NE(pDocked, nullptr);
+  CTaskPane* pPane = pDocked->GetPane();
+  auto* pPage = dynamic_cast<CPDE_ToolPanePage*>(pPane->GetPageWidget(pPane->FindPage("Comment")));
+  ASSERT_NE(pPage, nullptr);
+  CPDE_ToolPaneGroup* pGroup = pPage->FindGroup("MarkupAnnots");
+  ASSERT_NE(pGroup, nullptr);
+  ASSERT_TRUE(pGroup->IsExpanded());
+  pPage->UpdateButtonStates();
+  enum Gesture { kDrag, kClicks, kStroke };
+  struct Case {
+    const char* button;
+    const char* tooltip;
+    Picture picture;
+    Gesture gesture;
+    const char* subtype;  // empty: the button draws nothing new
+    const char* intent;
+    const char* endings;  // "LE" as "start end"; empty when absent
+  };
+  const Case cases[] = {
+      {"AnnotLine;draw straight line by holding Shift key", "Line", Picture::kLine, kDrag, "Line", "", "None None"},
+      {"AnnotArrow", "Arrow", Picture::kArrow, kDrag, "Line", "LineArrow", "None OpenArrow"},
+      {"AnnotOval", "Oval", Picture::kOval, kDrag, "Circle", "", ""},
+      {"AnnotRectangle", "Rectangle", Picture::kUnchecked, kDrag, "Square", "", ""},
+      {"AnnotPolygon", "Polygon", Picture::kUnchecked, kClicks, "Polygon", "", ""},
+      {"AnnotPolyline", "Polyline", Picture::kUnchecked, kClicks, "PolyLine", "", "None None"},
+      {"AnnotPencil", "Pencil", Picture::kUnchecked, kStroke, "Ink", "", ""},
+      {"AnnotRubber", "Rubber", Picture::kUnchecked, kStroke, "", "", ""},
+  };
+  ASSERT_EQ(pGroup->CountButtons(), static_cast<int>(std::size(cases)));
+  // Each shape in its own place of the page's upper part, two a row.
+  int place = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    const float x = place % 2 ? 300 : 0, y = 760 - 70 * (place / 2);
+    ++place;
+    CPDE_ToolPaneButton* pButton = nullptr;
+    for (int i = 0; i < pGroup->CountButtons(); ++i)
+      if (pGroup->GetButton(i)->name == c.button) pButton = pGroup->GetButton(i);
+    ASSERT_NE(pButton, nullptr);
+    const QPoint centre = pButton->rect.center();
+    // Hovering shows the tooltip.
+    QHelpEvent help(QEvent::ToolTip, centre, pPage->mapToGlobal(centre));
+    QApplication::sendEvent(pPage, &help);
+    EXPECT_EQ(QToolTip::text(), QString::fromUtf8(c.tooltip));
+    QToolTip::hideText();
+    if (c.picture != Picture::kUnchecked) EXPECT_EQ(PictureOf(pButton->image), c.picture);
+    // A click on the button makes its tool current and shows it pressed.
+    QTest::mouseClick(pPage, Qt::LeftButton, Qt::NoModifier, centre);
+    pPage->UpdateButtonStates();
+    EXPECT_EQ(pButton->nState, CPDE_ToolPaneButton::kChecked);
+    const int before = Page()->CountAnnots();
+    if (c.gesture == kDrag) {
+      Drag(x + 100, y, x + 220, y - 50);
+    } else if (c.gesture == kClicks) {
+      Click(x + 100, y);
+      Click(x + 220, y);
+      Click(x + 160, y - 50);
+      DoubleClick(x + 160, y - 50);
+    } else {
+      // A stroke through a middle point; the eraser's goes over empty page.
+      const PDE_Point a = At(x + 100, y), b = At(x + 160, y - 40), e = At(x + 220, y - 50);
+      QTest::mousePress(Preview(), Qt::LeftButton, Qt::NoModifier, QPoint(a.x, a.y));
+      Move(b, Qt::LeftButton, Qt::NoModifier);
+      Move(e, Qt::LeftButton, Qt::NoModifier);
+      QTest::mouseRelease(Preview(), Qt::LeftButton, Qt::NoModifier, QPoint(e.x, e.y), 20);
+    }
+    if (!*c.subtype) {
+      EXPECT_EQ(Page()->CountAnnots(), before);
+      continue;
+    }
+    // The new comment and its popup, the comment first.
+    CPDF_Dictionary* pDict = nullptr;
+    for (int i = before; i < Page()->CountAnnots() && !pDict; ++i) {
+      CPDF_Dictionary* pAt = Page()->GetAnnot(i)->GetPDFAnnot()->GetAnnotDict();
+      if (S(pAt->GetString("Subtype")) != "Popup") pDict = pAt;
+    }
+    ASSERT_NE(pDict, nullptr);
+    EXPECT_EQ(S(pDict->GetString("Subtype")), c.subtype);
+    EXPECT_EQ(S(pDict->GetString("IT")), c.intent);
+    std::string endings;
+    if (CPDF_Array* pLE = pDict->GetArray("LE"))
+      endings = S(pLE->GetString(0)) + " " + S(pLE->GetString(1));
+    EXPECT_EQ(endings, c.endings);
+  }
+  // The page's other buttons have their tooltips too.
+  CPDE_ToolPaneGroup* pAnnotations = pPage->FindGroup("Annotations");
+  ASSERT_NE(pAnnotations, nullptr);
+  if (!pAnnotations->IsExpanded()) pAnnotations->ToggleExpanded();
+  pPage->RelayoutGroups();
+  ASSERT_GT(pAnnotations->CountButtons(), 0);
+  for (int i = 0; i < pAnnotations->CountButtons(); ++i) {
+    const CPDE_ToolPaneButton* pButton = pAnnotations->GetButton(i);
+    if (pButton->nKind == CPDE_ToolPaneButton::kLabel || pButton->pHosted) continue;
+    EXPECT_FALSE(pPage->TooltipAt(pButton->rect.center()).isEmpty()) << pButton->name.c_str();
   }
 }
 

@@ -108,9 +108,14 @@ TEST_F(FreeTextToolsTest, EachToolMakesItsKindAndTypingIsKeptAsOneStep) {
     EXPECT_EQ(p->GetKind(), c.kind);
     EXPECT_EQ(SelectionType(), c.selection);
     EXPECT_EQ(TopUndoText(), c.addText);
+    // The edit shows the Format bar; it goes when the edit ends.
+    IPDE_FormatTools* pFormat = GetFormatTools(Host());
+    ASSERT_TRUE(pFormat);
+    EXPECT_EQ(pFormat->IsFormatBarShown(), 1);
     Type(c.text);
     usage.clear();
     Type(u"\x1b");
+    EXPECT_EQ(pFormat->IsFormatBarShown(), 0);
     // The edit is over; the annotation stays selected.
     EXPECT_EQ(SelectionType(), "Annotation");
     EXPECT_EQ(fvtest::U8(p->GetContents()), fvtest::U8(c.text));
@@ -562,7 +567,7 @@ class AssistForm : public IPDE_Module, public IBaseForm {
 };
 int AssistForm::s_bOn = 1;
 
-TEST_F(FreeTextToolsTest, WithTheAssistATypewriterClickedInADrawnBoxStartsInsideIt) {
+TEST_F(FreeTextToolsTest, ATypewriterStartsAtTheClickInsideADrawnBoxWithOrWithoutTheAssist) {
   SetModuleFactory("BaseForm", &AssistForm::Create);
   // A field box of a flat form, 200 x 30 points at (100, 400).
   const std::string content = "0 0 0 RG 1 w 100 400 200 30 re S\n";
@@ -572,18 +577,9 @@ TEST_F(FreeTextToolsTest, WithTheAssistATypewriterClickedInADrawnBoxStartsInside
                                     "endstream"});
   ASSERT_TRUE(OpenFreeText(bytes));
   IPDE_PageView* pView = View(0);
-  auto* pTool = static_cast<CPDE_FreeTextAnnotTWToolHandler*>(UseTool("Typewriter"));
+  IPDE_Tool* pTool = UseTool("Typewriter");
   ASSERT_TRUE(pTool);
-  // The box is found around a point inside it, not around one outside.
-  CFX_FloatRect found;
-  ASSERT_TRUE(pTool->FindDrawnBox(pView, DeviceAt(pView, 200, 415), found));
-  // The inside of the stroked frame (its line is a pixel or two wide).
-  EXPECT_NEAR(found.left, 100, 3);
-  EXPECT_NEAR(found.right, 300, 3);
-  EXPECT_NEAR(found.bottom, 400, 3);
-  EXPECT_NEAR(found.top, 430, 3);
-  EXPECT_FALSE(pTool->FindDrawnBox(pView, DeviceAt(pView, 450, 600), found));
-  // Where a click at a point puts a typewriter's top-left corner.
+  // Where a click at a point puts a typewriter's rectangle.
   auto place = [&](int assist, float x, float y) {
     AssistForm::s_bOn = assist;
     pTool->OnLButtonDown(pView, 0, DeviceAt(pView, x, y));
@@ -594,17 +590,21 @@ TEST_F(FreeTextToolsTest, WithTheAssistATypewriterClickedInADrawnBoxStartsInside
     Doc()->ClearSelection(1);
     return rect;
   };
-  // Inside the box: the text starts inside it, at its left.
-  const CFX_FloatRect inside = place(1, 200, 415);
-  EXPECT_NEAR(inside.left, found.left + 2, 2.5f);
-  EXPECT_LE(inside.top, found.top);
-  EXPECT_GE(inside.bottom, found.bottom);
-  // Assist off, or no box under the click: the click decides.
-  const CFX_FloatRect plain = place(0, 200, 415);
-  EXPECT_NEAR(plain.left, 200, 2.5f);
+  // Away from any drawn box the click decides; inside the box it decides
+  // too, whether the designer's assist is on or off: the box does not pull
+  // the text to its left edge.
   const CFX_FloatRect outside = place(1, 450, 600);
   EXPECT_NEAR(outside.left, 450, 2.5f);
-  EXPECT_NEAR(outside.top - 600, plain.top - 415, 0.5f);
+  struct Row {
+    int assist;
+    float x, y;
+  } rows[] = {{1, 200, 415}, {0, 200, 415}, {1, 120, 420}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "assist " << row.assist << " at " << row.x << "," << row.y);
+    const CFX_FloatRect rect = place(row.assist, row.x, row.y);
+    EXPECT_NEAR(rect.left, row.x, 2.5f);
+    EXPECT_NEAR(rect.top - row.y, outside.top - 600, 1.0f);
+  }
   AssistForm::s_bOn = 1;
   SetModuleFactory("BaseForm", nullptr);
 }

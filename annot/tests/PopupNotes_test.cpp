@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QMouseEvent>
 #include <QWheelEvent>
 #include <QTest>
 #include <QWidget>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "annot/framework/CPDE_AnnotModule.h"
 #include "annot/markup/CPDE_MarkupAnnot.h"
@@ -516,6 +518,17 @@ TEST(PopupRope, WedgeGeometry) {
   }
 }
 
+// The mouse moves a widget receives, in its own coordinates.
+class MoveRecorder : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseMove)
+      points.push_back(static_cast<QMouseEvent*>(event)->position().toPoint());
+    return false;
+  }
+  std::vector<QPoint> points;
+};
+
 TEST_F(PopupNotesTest, HintTextsSizeAndPlacement) {
   CPE_Preview* p = Open();
   ASSERT_NE(p, nullptr);
@@ -551,11 +564,20 @@ TEST_F(PopupNotesTest, HintTextsSizeAndPlacement) {
   // A 1-pixel move keeps it, a 2-pixel move hides it.
   hint->SetAnchor(POINT{10, 10});
   hint->Show(1);
+  MoveRecorder moves;
+  owner.setMouseTracking(true);  // as the page view, which follows the pointer
+  owner.installEventFilter(&moves);
   QTest::mouseMove(pWnd, QPoint(10, 10));
   QTest::mouseMove(pWnd, QPoint(11, 10));
   EXPECT_TRUE(pWnd->isVisible());
   QTest::mouseMove(pWnd, QPoint(13, 10));
   EXPECT_FALSE(pWnd->isVisible());
+  // Every move over the hint also reaches the view under it, at the same
+  // spot: the view's hover follows the pointer onto another field.
+  QCoreApplication::processEvents();
+  const QPoint at = pWnd->pos();
+  EXPECT_EQ(moves.points, (std::vector<QPoint>{at + QPoint(10, 10), at + QPoint(11, 10), at + QPoint(13, 10)}));
+  owner.removeEventFilter(&moves);
 }
 
 }  // namespace

@@ -237,6 +237,8 @@ int CPE_DocRoot::IsRepaired() const {
   return pParser && pParser->IsRepaired() ? 1 : 0;
 }
 
+int CPE_DocRoot::HasDamagedPages() const { return m_pPDFDoc && m_pPDFDoc->HasDamagedPages() ? 1 : 0; }
+
 int CPE_DocRoot::IsPortfolioDocument() {
   CPE_AppImpl* pApp = GetHostApp();
   return pApp && m_pPDFDoc ? pApp->HasCollection(m_pPDFDoc) : 0;

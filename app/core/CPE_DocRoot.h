@@ -56,6 +56,8 @@ class CPE_DocRoot {
   int IsSecured() const;
   // 1 when the file was damaged and its objects were rebuilt to open it.
   int IsRepaired() const;
+  // 1 when a page of it was drawn with part of its content left out.
+  int HasDamagedPages() const;
   int IsPortfolioDocument();
   // The print permission bit of the file.
   int CanPrintDocument();

@@ -1119,6 +1119,8 @@ void CPE_DocumentImpl::RefreshAllViews() {
   for (IPDE_DocView* pDocView : m_DocViews) {
     if (IPE_ViewWindow* pWindow = ViewWindowOf(pDocView))
       pWindow->RefreshAllPages();
+    // Drawn again, so what changed (a signature's status icon) shows.
+    InvalidateViewer(pDocView);
   }
 }
 

@@ -147,6 +147,17 @@ void SetOcrInstalled(int bInstalled) {
   platform::RegCloseKey(hKey);
 }
 
+int IsOcrAdapterInstalled() {
+  const std::string folder = platform::GetProgramLibraryDir();
+  if (folder.empty())
+    return 0;
+  std::error_code error;
+  return std::filesystem::is_regular_file(folder + "/libquillon_ocr.so", error) &&
+                 std::filesystem::is_regular_file(folder + "/Component/TextRecognizer/Engine/libFREngine.so", error)
+             ? 1
+             : 0;
+}
+
 int IsOcrInstalled() {
   platform::HKEY hKey = nullptr;
   if (platform::RegOpenKeyEx(platform::HKEY_CURRENT_USER, kOcrAddonKey, 0, platform::KEY_READ,

@@ -30,3 +30,7 @@ std::string GetOcrAddonFolder();
 // Marks the add-on installed ("IsInstalled" 1) or reads that mark.
 void SetOcrInstalled(int bInstalled);
 int IsOcrInstalled();
+// 1 when the adapter and its engine are where the package installs them
+// (libquillon_ocr.so and Component/TextRecognizer/Engine/libFREngine.so in
+// the program's library folder): on Linux the add-on is part of the package.
+int IsOcrAdapterInstalled();

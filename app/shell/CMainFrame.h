@@ -459,6 +459,12 @@ class CMainFrame : public QMainWindow,
   using OCRWorker = std::function<void(CPE_InstallOCRDlg::WorkerLink link, CFX_WideString address,
                                        std::shared_ptr<std::atomic<bool>> stop)>;
   static OCRWorker& GetOCRWorker();
+  // Whether the adapter's files are installed (IsOcrAdapterInstalled); the
+  // install dialog is reached only when they are missing. Tests replace it.
+  using OCRAdapterCheck = std::function<int()>;
+  static OCRAdapterCheck& GetOCRAdapterCheck();
+  // Installed by the package, or unpacked from the add-on package.
+  static int HasOCRAddon();
   // The default worker: downloads the package over https (resuming an
   // interrupted transfer), checks it against its pinned SHA-256, unpacks it
   // into the user's add-on folder and ends the dialog.

@@ -154,6 +154,13 @@ void CMainFrame::DownloadOCRAddon(CPE_InstallOCRDlg::WorkerLink link, const CFX_
   run.stop = stop.get();
   const std::string url =
       address.IsEmpty() ? ReadOcrDownloadUrl() : std::string(address.UTF8Encode().c_str());
+  if (url.empty()) {
+    // No download address is set (none is by default): the add-on comes
+    // with the package, whose files are missing.
+    link.SetStatusLabel(u"Missing:");
+    link.SetStatusText(kOcrFromPackageText);
+    return;
+  }
   gDoOCRDownloandAndInstallThreadProc(sink, url, run);
   // A failed download leaves its reason on the dialog; a stopped one says
   // nothing more (the dialog is gone).
@@ -182,6 +189,13 @@ void CMainFrame::DownloadOCRAddon(CPE_InstallOCRDlg::WorkerLink link, const CFX_
   link.SetStatusText(u"Install complete...");
   link.Finish(1);
 }
+
+CMainFrame::OCRAdapterCheck& CMainFrame::GetOCRAdapterCheck() {
+  static OCRAdapterCheck check = [] { return IsOcrAdapterInstalled(); };
+  return check;
+}
+
+int CMainFrame::HasOCRAddon() { return IsOcrInstalled() || GetOCRAdapterCheck()(); }
 
 CMainFrame::OCRWorker& CMainFrame::GetOCRWorker() {
   static OCRWorker worker = [](CPE_InstallOCRDlg::WorkerLink link, CFX_WideString address,
@@ -237,7 +251,7 @@ void CMainFrame::OnSetDefaultPdfReader() {
 }
 
 void CMainFrame::OnOcrAddonCommand() {
-  if (IsOcrInstalled()) {
+  if (HasOCRAddon()) {
     if (CPE_AppImpl* pHost = GetHostApp()) {
       if (IReader_UIMgr* pUIMgr = pHost->GetUIMgr())
         pUIMgr->ShowTaskPanePage("OCR", 1);
@@ -306,7 +320,7 @@ BOOL CMainFrame::OnOutsideCommand(UINT nID) {
     if (command == nID) {
       // The conversion module carries it out through the conversion
       // engine object, or the OCR module does.
-      if (IsOcrInstalled() || (GetHostApp() && GetHostApp()->GetOCRConverter()))
+      if (HasOCRAddon() || (GetHostApp() && GetHostApp()->GetOCRConverter()))
         return FALSE;
       ShowOCRInstall();
       return TRUE;
@@ -367,7 +381,7 @@ BOOL CMainFrame::OnOutsideCommand(UINT nID) {
 int CMainFrame::OnUpdateOutsideCommand(CCmdUI* pCmdUI) {
   const UINT nID = pCmdUI->m_nID;
   for (UINT command : kOcrCommands) {
-    if (command == nID && !IsOcrInstalled() && !(GetHostApp() && GetHostApp()->GetOCRConverter())) {
+    if (command == nID && !HasOCRAddon() && !(GetHostApp() && GetHostApp()->GetOCRConverter())) {
       pCmdUI->Enable(TRUE);
       return 1;
     }

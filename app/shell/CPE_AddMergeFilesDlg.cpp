@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "api/IPDE_PEDocument.h"
+#include "api/IReader_UIMgr.h"
 #include "app/core/IReader_ContentProviderEx.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/app_host.h"
@@ -19,12 +20,14 @@
 #include "app/core/localisation.h"
 #include "app/core/ui_translation.h"
 #include "app/dialogs/controls/CPDE_MergeOutputDlg.h"
+#include "app/dialogs/controls/CPDE_MergePasswordDlg.h"
 #include "app/shell/CFileDialog_Docweaver.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "platform/ui/IModalService.h"
 #include "platform/ui/ResourceModule.h"
 #include "platform/ui/qt_string.h"
 #include "platform/ui/win_ui_types.h"
+#include "platform/ui/window_handles.h"
 
 namespace {
 
@@ -62,18 +65,35 @@ void ShowCombineMessage(QWidget* pParent, UINT nId, const char16_t* fallback, UI
                                           type);
 }
 
+// The password loop's messages go through the UI manager's message box with
+// the program's own caption (text 4007 is the Bates run's title).
+void ShowPasswordMessage(QWidget* pParent, UINT nId, const char16_t* fallback, UINT type) {
+  CPE_AppImpl* pHost = GetHostApp();
+  IReader_UIMgr* pUIMgr = pHost ? pHost->GetUIMgr() : nullptr;
+  if (!pUIMgr) {
+    ShowCombineMessage(pParent, nId, fallback, type);
+    return;
+  }
+  pUIMgr->ShowMessageBox(Text(nId, fallback).c_str(), type, CFX_WideString(), nullptr, 0,
+                         pParent ? platform::GetWidgetHandle(pParent) : nullptr);
+}
+
 }  // namespace
 
 int AskCombinePassword(CPDF_Parser* pParser, QWidget* pParent, const CFX_WideString& path,
                        CFX_ByteString* pTyped) {
   if (!pParser)
     return 0;
+  const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+  const CFX_WideString name = slash >= 0 ? path.Mid(slash + 1) : path;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    CFX_WideString typed;
-    if (!platform::GetModalService()->GetPassword(pParent, path, &typed))
-      return 0;
-    CFX_ByteString bytes = typed.UTF8Encode();
-    WipeSecret(typed);
+    CFX_ByteString bytes;
+    {
+      CPDE_MergePasswordDlg dialog(GetHostApp(), pParent, name);
+      if (dialog.DoModal() != IDOK)
+        return 0;
+      bytes = dialog.GetPassword();
+    }
     pParser->CloseParser();
     pParser->SetPassword(bytes.c_str());
     const DWORD code = pParser->StartParse(path.UTF8Encode().c_str());
@@ -86,7 +106,7 @@ int AskCombinePassword(CPDF_Parser* pParser, QWidget* pParent, const CFX_WideStr
     WipeSecret(bytes);
     if (code != PDFPARSE_ERROR_PASSWORD)
       return 0;
-    ShowCombineMessage(pParent, 4460, u"Invalid password. Please input again.", MB_ICONERROR);
+    ShowPasswordMessage(pParent, 4460, u"Invalid password. Please input again.", MB_ICONERROR);
   }
   return 0;
 }
@@ -123,7 +143,7 @@ std::unique_ptr<CPE_CombineEntry> CheckPdfForCombine(QWidget* pParent, const CFX
     if (code != PDFPARSE_ERROR_SUCCESS) {
       WipeSecret(tried);
       if (password.IsEmpty()) {
-        ShowCombineMessage(pParent, 4458, u"You have no permissions to access the document.",
+        ShowPasswordMessage(pParent, 4458, u"You have no permissions to access the document.",
                            MB_ICONINFORMATION);
       }
       return nullptr;

@@ -117,8 +117,9 @@ CFX_WideString CPE_ChildFrame::GetFrameText() {
     label += LoadLangString("Quillon", 6068);
     label += u")";
   }
-  // A damaged file that opened only after its objects were rebuilt says so.
-  if (m_pDocument->IsRepaired()) {
+  // A damaged file that opened only after its objects were rebuilt says so,
+  // as does one with a page drawn with part of its content left out.
+  if (m_pDocument->IsRepaired() || m_pDocument->HasDamagedPages()) {
     label += u" (";
     label += LoadLangString("Quillon", 6069);
     label += u")";

@@ -416,15 +416,33 @@ void CPE_ViewPage::DrawPageAnnots(HDC hDC, const CFX_Matrix& matrix, const FX_RE
   IPDE_App* pApp = GetHostApp();
   CReader_AnnotHandlerMgr* pMgr = pApp ? pApp->GetAnnotHandlerMgr() : nullptr;
   if (pMgr) {
-    for (int i = 0; i < m_pPage->CountAnnots(); ++i) {
-      CReader_Annot* pAnnot = m_pPage->GetAnnot(i);
+    // The form field that has the focus is drawn last: the control the user
+    // works in (a combo box's open list above all) lies over every other
+    // comment and field of the page.
+    IPDE_PEDocument* pDoc = m_pPage->GetDocument();
+    CReader_Annot* pFocus = pDoc ? pDoc->GetFocusAnnot() : nullptr;
+    CPDF_Annot* pFocusPDF = pFocus ? pFocus->GetPDFAnnot() : nullptr;
+    if (!pFocusPDF || pFocusPDF->GetSubType() != "Widget")
+      pFocus = nullptr;
+    CReader_Annot* pLast = nullptr;
+    auto draw = [&](CReader_Annot* pAnnot) {
       FX_RECT rect;
       pMgr->GetViewBBox(rect, m_pPageView.get(), pAnnot);
       const FX_RECT hit(std::max(rect.left, area.left), std::max(rect.top, area.top), std::min(rect.right, area.right),
                         std::min(rect.bottom, area.bottom));
       if (hit.left < hit.right && hit.top < hit.bottom)
         pMgr->DrawAnnot(m_pPageView.get(), hDC, pAnnot, pDevice, &matrix, 0, 0);
+    };
+    for (int i = 0; i < m_pPage->CountAnnots(); ++i) {
+      CReader_Annot* pAnnot = m_pPage->GetAnnot(i);
+      if (pAnnot && pAnnot == pFocus) {
+        pLast = pAnnot;
+        continue;
+      }
+      draw(pAnnot);
     }
+    if (pLast)
+      draw(pLast);
   } else if (CPE_PageAnnotList* pList = m_pPreview->ViewerDrawsAnnots() ? nullptr : m_pPage->GetAnnotDictList()) {
     // Without annotation handlers the annotations' own appearances are
     // drawn: printable, not hidden; the border when there is no appearance.

@@ -22,8 +22,14 @@ constexpr const char16_t* kOcrAddonRegKey = u"Software\\Corvalis\\Folivane\\Addo
 constexpr const char* kOcrAddonFolder = "Corvalis/Folivane/Addons";
 constexpr const char* kOcrPackageName = "tessalocr.zip";
 // The package's download address and the SHA-256 it must have, as shipped.
-// Both are settings ("Url", "PackageSha256") under the add-on's key.
-constexpr const char* kOcrShippedUrl = "https://download.corvalis.example/down.php?softid=pluginpdfocr";
+// Both are settings ("Url", "PackageSha256") under the add-on's key. On
+// Linux the add-on (the adapter and its engine) is part of the package, so
+// no address is set by default: without one the install dialog names the
+// package to install.
+constexpr const char* kOcrShippedUrl = "";
+constexpr const char16_t* kOcrFromPackageText =
+    u"The OCR add-on comes with the package folivane, and its files are missing: install the "
+    u"package again (sudo apt-get install --reinstall folivane).";
 constexpr const char* kOcrShippedSha256 = "5c1f0d3b6f0e4d7fa2b84f6a1a3cb7e0e9f7a6f4d3f0e2b1c0a9d8e7f6a5b4c3";
 
 // Result codes of gDownloadFile.

@@ -17,6 +17,7 @@
 //                 (probe_picture.cpp)
 //   pdfprobe jbig2 IN.pbm OUT.jb2 (probe_jbig2.cpp)
 //   pdfprobe viewer-page|viewer-thumbs|viewer-thumbs-pool|viewer-scroll ...
+//   pdfprobe --help | --version
 //
 // This program loads only the engine (and the page organizer that `pages`
 // runs), so that every command starts as fast as the engine allows. The
@@ -42,6 +43,7 @@
 #include <vector>
 
 #include "engine/core/IFX_Pause.h"
+#include "engine/engine_version.h"
 #include "engine/doc/CPDF_FormField.h"
 #include "engine/doc/CPDF_InterForm.h"
 #include "engine/graphics/CFX_DIBitmap.h"
@@ -263,10 +265,13 @@ bool ParsePositive(const std::string& text, long max, long* out) {
 }
 
 // Tells on standard error that a page's content was cut at the engine's
-// cap (a damaged or hostile page); the command still does its work.
+// cap or had streams left out (a damaged or hostile page); the command
+// still does its work.
 void ReportCutContent(const CPDF_Page& page, const std::string& number) {
   if (page.IsContentCut())
-    std::fprintf(stderr, "pdfprobe: page %s is damaged: its content was cut short (more than a page may hold)\n",
+    std::fprintf(stderr,
+                 "pdfprobe: page %s is damaged: part of its content was left out (more than a page may hold, "
+                 "or streams that cannot hold content)\n",
                  number.c_str());
 }
 
@@ -682,13 +687,44 @@ int RunViewerProbe(char** argv) {
   return Fail("cannot start " + path + ": " + std::strerror(errno));
 }
 
+const char kUsage[] =
+    "Usage: pdfprobe COMMAND ARGUMENT... [--password P]\n"
+    "  info FILE\n"
+    "  save FILE OUT [--incremental] [--objstm]\n"
+    "                [--encrypt rc4-128|aes-128|aes-256 --user U --owner O --perm P]\n"
+    "  render FILE PAGE DPI OUT.png [--annots] [--gray]\n"
+    "  render-pages FILE WIDTH [--annots]\n"
+    "  roundtrip FILE OUT\n"
+    "  regen FILE OUT [--pages A-B]\n"
+    "  text FILE PAGE\n"
+    "  paras FILE PAGE\n"
+    "  find FILE WORD [--case] [--word]\n"
+    "  fonts FILE\n"
+    "  forms FILE\n"
+    "  pages combine OUT.pdf IN.pdf...\n"
+    "  pages split IN.pdf OUTPREFIX\n"
+    "  pages insert A.pdf B.pdf AT OUT.pdf\n"
+    "  picture SOURCE OUT.pdf [--page N] [--preview OUT.png]\n"
+    "  jbig2 IN.pbm OUT.jb2\n"
+    "  viewer-page|viewer-thumbs|viewer-thumbs-pool|viewer-scroll ...\n"
+    "  --help | --version\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2)
-    return Fail("usage: pdfprobe info|save|render|render-pages|roundtrip|regen|text|paras|find|fonts|forms|viewer-page|viewer-thumbs|"
-                "viewer-scroll|pages|picture|jbig2 ...");
+  if (argc < 2) {
+    std::fputs(kUsage, stderr);
+    return 1;
+  }
   const std::string name = argv[1];
+  if (name == "--help" || name == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (name == "--version") {
+    std::printf("pdfprobe %s\n", engine::GetEngineVersion());
+    return 0;
+  }
   if (name == "pages")
     return probe::Pages(std::vector<std::string>(argv + 2, argv + argc));
   if (name == "picture") return probe::Picture(std::vector<std::string>(argv + 2, argv + argc));

@@ -201,6 +201,10 @@ class CPDE_CE_ParaRichEdit : public IPWL_Provider,
   // only wrapped take the width of the text before them, so reflowed words
   // stay apart.
   void StopKeepingLineBreaks(int nEdit);
+  // After an edit: the sections of the edit's selection (or caret) keep
+  // their line breaks while every line still fits its box; when a line no
+  // longer fits, they stop keeping them and reflow. 1 when they reflowed.
+  int ReflowOverflowingSections(int nEdit);
 
   // Commit ---------------------------------------------------------------------------------
   void ResolveInsertPosition(int nParagraph, const std::vector<ParaCommitRecord>& records);

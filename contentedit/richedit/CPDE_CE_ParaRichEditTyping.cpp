@@ -4,6 +4,7 @@
 // paragraphs keeping their size, and selections kept around tool steps.
 
 #include <algorithm>
+#include <vector>
 
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_SysFont.h"
@@ -13,6 +14,7 @@
 #include "text/engine/CPWL_FontMap.h"
 #include "text/engine/IFX_Edit.h"
 #include "text/engine/IFX_Edit_Iterator.h"
+#include "text/engine/CFVT_Line.h"
 #include "text/engine/IFX_VariableText.h"
 #include "text/engine/IFX_VariableText_Iterator.h"
 #include "text/engine/char_classes.h"
@@ -424,6 +426,44 @@ void CPDE_CE_ParaRichEdit::StopKeepingLineBreaks(int nEdit) {
   }
   pIt->SetAt(keep);
   pEdit->SetRichTextKeepLineBreaks(0);
+}
+
+int CPDE_CE_ParaRichEdit::ReflowOverflowingSections(int nEdit) {
+  IFX_Edit* pEdit = GetEdit(nEdit);
+  IFX_VariableText* pVT = pEdit ? pEdit->GetVariableText() : nullptr;
+  IFX_VariableText_Iterator* pIt = pVT ? pVT->GetIterator() : nullptr;
+  if (!pIt) return 0;
+  const CFVT_WordRange range = pEdit->IsSelected()
+                                   ? pEdit->GetSelectWordRange()
+                                   : CFVT_WordRange(pEdit->GetCaretWordPlace(), pEdit->GetCaretWordPlace());
+  const CFVT_WordPlace keep = pIt->GetAt();
+  // A section that keeps its line breaks ends a line at each kept break
+  // (U+FFFE, or the joining space of a line that was only wrapped) and
+  // wraps it elsewhere only when the text no longer fits its lines: then
+  // the section reflows.
+  bool overflow = false;
+  for (int32_t sec = range.BeginPos.nSecIndex; sec <= range.EndPos.nSecIndex && !overflow; ++sec) {
+    pIt->SetAt(CFVT_WordPlace(sec, 0, -1));
+    CFVT_Section section;
+    if (!pIt->GetSection(section) || !section.SecProps.bKeepLineBreaks) continue;
+    std::vector<CFVT_WordPlace> ends;
+    do {
+      CFVT_Line line;
+      if (!pIt->GetLine(line) || line.lineplace.nSecIndex != sec) break;
+      ends.push_back(line.lineEnd);
+    } while (pIt->NextLine());
+    for (size_t i = 0; i + 1 < ends.size() && !overflow; ++i) {
+      pIt->SetAt(ends[i]);
+      CFVT_Word word;
+      const bool kept =
+          pIt->GetWord(word) && (word.Word == 0xFFFE || (word.Word == 0x20 && word.WordProps.fHorzScale == 1.0f));
+      overflow = !kept;
+    }
+  }
+  pIt->SetAt(keep);
+  if (!overflow) return 0;
+  StopKeepingLineBreaks(nEdit);
+  return 1;
 }
 
 void CPDE_CE_ParaRichEdit::SaveEditFontSizes(std::vector<std::pair<float, int>>& out) const {

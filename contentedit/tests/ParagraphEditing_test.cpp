@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <set>
 
@@ -328,6 +330,85 @@ TEST_F(ParagraphEditing, AnEditThatKeepsTheLineBreaksKeepsEveryBaseline) {
     const std::vector<float> was = Baselines(before);
     ASSERT_EQ(was.size(), 13u);
     EXPECT_EQ(Baselines(SavedPath()), was);
+    TearDown();
+    SetUp();
+  }
+}
+
+// A justified abstract, Helvetica 10 on 12, 300 points wide: each line but
+// the last is spread to the width by word spacing. Its breaks are not the
+// tightest: the first word of most lines would fit at the end of the line
+// before it at plain spacing.
+const struct {
+  const char* text;
+  float wordSpacing;
+} kAbstract[] = {
+    {"This paper presents an important method for the layout of", 5.0478f},
+    {"justified text in documents that are edited after they were", 5.48f},
+    {"made. Earlier tools broke the lines again on every change,", 4.6778f},
+    {"so that a small edit could move many words of a", 8.658f},
+    {"paragraph. We show how the breaks of the original can", 6.16f},
+    {"be kept, and why that matters to readers who compare", 6.4689f},
+    {"two versions of a page. The results hold for every font we", 4.2318f},
+    {"tried and for paragraphs of any length, and the method is", 4.819f},
+    {"ready for use now.", 0},
+};
+
+TextPage JustifiedAbstract() {
+  TextPage page;
+  page.extra = "BT /F1 10 Tf 12 TL 72 700 Td\n";
+  for (const auto& line : kAbstract) {
+    char spacing[32];
+    std::snprintf(spacing, sizeof spacing, "%g Tw ", line.wordSpacing);
+    page.extra += std::string(&line == kAbstract ? "" : "T* ") + spacing + "(" + line.text + ") Tj\n";
+  }
+  page.extra += "ET\n";
+  return page;
+}
+
+// A word replaced by one of about its width ("important" by "essential")
+// moves no word to another line, keeps every baseline and the paragraph's
+// frame; a word that makes its line too long reflows the paragraph.
+TEST_F(ParagraphEditing, AWordOfTheSameWidthKeepsAJustifiedParagraphsBreaksAndFrame) {
+  struct Case {
+    const char* word;
+    bool keeps;  // the lines as they were, the edited word in the first
+  } cases[] = {{"essential", true}, {"exceptionally important", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    const std::string bytes = MakeTextPdf({JustifiedAbstract()});
+    const std::string before = WriteFile("abstract.pdf", bytes);
+    ASSERT_NE(OpenPdf("edit.pdf", bytes), nullptr);
+    ChooseEditTool();
+    ClickAt(150, 702);
+    ASSERT_TRUE(EditTool()->IsEditing());
+    const CFX_FloatRect frame = EditTool()->GetTargets().front().frame;
+    // "important" spans x 197 to 239 on the first line.
+    DoubleClickAt(218, 703);
+    Type(std::u16string(c.word, c.word + std::strlen(c.word)));
+    const CFX_FloatRect edited = EditTool()->GetTargets().front().frame;
+    ClickOutside();
+    Save();
+    std::string lines;
+    for (const auto& line : kAbstract) lines += std::string(lines.empty() ? "" : "\n") + line.text;
+    const std::string important = "important";
+    std::string expected = lines;
+    expected.replace(expected.find(important), important.size(), c.word);
+    const std::string text = TextOf(SavedPath());
+    if (c.keeps) {
+      EXPECT_EQ(text, expected);
+      EXPECT_EQ(Baselines(SavedPath()), Baselines(before));
+      EXPECT_NEAR(edited.left, frame.left, 0.5f);
+      EXPECT_NEAR(edited.right, frame.right, 0.5f);
+      EXPECT_NEAR(edited.top, frame.top, 0.5f);
+      EXPECT_NEAR(edited.bottom, frame.bottom, 0.5f);
+    } else {
+      // The text is all there, broken anew.
+      EXPECT_NE(text, expected);
+      std::string joined = text, plain = expected;
+      for (std::string* t : {&joined, &plain}) std::replace(t->begin(), t->end(), '\n', ' ');
+      EXPECT_EQ(joined, plain);
+    }
     TearDown();
     SetUp();
   }

@@ -181,7 +181,10 @@ class CPDE_CE_EditToolHandler : public IPDE_Tool, public IPDE_SelectionHandler {
   int RouteToImageTool(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point, int bForce);
   void DrawParagraphFrames(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice);
   void ForgetEditUndo();
-  void BeginEditGroup(int bDocGroup);
+  // Opens one edit step. Format changes and frame resizes let the
+  // paragraph reflow at once; typing and deleting (bTyping) keep its line
+  // breaks while its lines still fit (EndEditGroup decides).
+  void BeginEditGroup(int bDocGroup, int bTyping = 0);
   void EndEditGroup(int bDocGroup);
   void MarkDocumentModified();
   void AfterChange();

@@ -66,18 +66,23 @@ CFX_WideString JoinedSelection(IFX_EditCombiation* pComb) {
 
 // Brackets ---------------------------------------------------------------------------------------------
 
-void CPDE_CE_EditToolHandler::BeginEditGroup(int bDocGroup) {
+void CPDE_CE_EditToolHandler::BeginEditGroup(int bDocGroup, int bTyping) {
   if (!m_pRichEdit) return;
   if (bDocGroup) m_pRichEdit->GetRunUndo().BeginGroup(m_EditText);
   if (IFX_EditCombiation* pComb = m_pRichEdit->GetCombination()) {
     pComb->BeginGroupUndo(CFX_WideString());
-    m_pRichEdit->StopKeepingLineBreaks(pComb->GetFocusIndex());
+    if (!bTyping) m_pRichEdit->StopKeepingLineBreaks(pComb->GetFocusIndex());
   }
 }
 
 void CPDE_CE_EditToolHandler::EndEditGroup(int bDocGroup) {
   if (!m_pRichEdit) return;
-  if (IFX_EditCombiation* pComb = m_pRichEdit->GetCombination()) pComb->EndGroupUndo();
+  if (IFX_EditCombiation* pComb = m_pRichEdit->GetCombination()) {
+    // Typing that leaves every line fitting keeps the paragraph's line
+    // breaks (and so its frame); typing that makes a line too long reflows it.
+    m_pRichEdit->ReflowOverflowingSections(pComb->GetFocusIndex());
+    pComb->EndGroupUndo();
+  }
   if (bDocGroup) m_pRichEdit->GetRunUndo().EndGroup(m_pApp, EditedDocument());
 }
 
@@ -435,7 +440,7 @@ int CPDE_CE_EditToolHandler::OnChar(UINT nChar, UINT nFlags) {
     std::vector<std::pair<float, int>> state;
     m_pRichEdit->SaveEditFontSizes(state);
     PrepareTypingFormat(static_cast<uint16_t>(nChar));
-    BeginEditGroup(1);
+    BeginEditGroup(1, 1);
     const int cleared = pComb->Clear(notify ? 1 : 0);
     const int nFocus = pComb->GetFocusIndex();
     IFX_Edit* pFocus = pComb->GetEdit(nFocus);
@@ -525,7 +530,7 @@ int CPDE_CE_EditToolHandler::OnKeyDown(UINT nKey, UINT nFlags) {
   const int nFocusBefore = CurrentFocusIndex();
   // Deleting keeps the sizes of boxes it empties, as one edit step.
   auto erase = [&](const std::function<void()>& remove) {
-    BeginEditGroup(1);
+    BeginEditGroup(1, 1);
     m_pRichEdit->SaveEditFontSizes(state);
     remove();
     m_pRichEdit->RestoreEmptyEditFontSizes(state, 0, -1);
@@ -598,7 +603,7 @@ void CPDE_CE_EditToolHandler::CutText() {
   CE_TraceScope trace(m_pApp, u"EditTool::CutText");
   if (!IsEditing() || !m_pPageView) return;
   IFX_EditCombiation* pComb = m_pRichEdit->GetCombination();
-  BeginEditGroup(1);
+  BeginEditGroup(1, 1);
   std::vector<std::pair<float, int>> state;
   m_pRichEdit->SaveEditFontSizes(state);
   const CFX_WideString text = JoinedSelection(pComb);
@@ -643,7 +648,7 @@ int CPDE_CE_EditToolHandler::DoPaste(IPDE_PEDocument*, void*) {
 
 int CPDE_CE_EditToolHandler::DoDelete(IPDE_PEDocument*, void*) {
   if (!IsEditing()) return 0;
-  BeginEditGroup(1);
+  BeginEditGroup(1, 1);
   m_pRichEdit->GetCombination()->Clear(1);
   EndEditGroup(1);
   SyncTargetRects(1);
@@ -790,7 +795,7 @@ int CPDE_CE_EditToolHandler::OnRButtonUp(IPDE_PageView* pPageView, UINT nFlags, 
         PasteText();
         break;
       case kMenuDelete:
-        BeginEditGroup(1);
+        BeginEditGroup(1, 1);
         m_pRichEdit->SaveEditFontSizes(state);
         pComb->Clear(1);
         m_pRichEdit->RestoreEmptyEditFontSizes(state, 0, -1);

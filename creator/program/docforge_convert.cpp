@@ -2,6 +2,7 @@
 // entry points, as the editor's create-PDF commands do.
 //
 //   docforge-convert [--printer NAME] SOURCE OUTPUT.pdf
+//   docforge-convert --help | --version
 
 #include <dlfcn.h>
 
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
       printer = argv[++i];
     } else if (std::strcmp(argv[i], "--help") == 0) {
       std::cout << "Usage: docforge-convert [--printer NAME] SOURCE OUTPUT.pdf\n";
+      return 0;
+    } else if (std::strcmp(argv[i], "--version") == 0) {
+      std::cout << "docforge-convert " FV_VERSION "\n";
       return 0;
     } else {
       files.push_back(argv[i]);

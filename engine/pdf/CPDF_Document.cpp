@@ -680,6 +680,11 @@ BOOL CPDF_Document::ReadStreamData(DWORD objnum, BOOL bDecode, std::vector<BYTE>
   return ok;
 }
 
+uint64_t CPDF_Document::GetContentByteCap() const {
+  const pdf_document* doc = m_pBackend ? m_pBackend->doc : nullptr;
+  return engine::detail::ContentByteCap(doc ? doc->file_size : 0);
+}
+
 int CPDF_Document::ReadStreamPieces(DWORD objnum, const std::function<bool(const BYTE*, size_t)>& sink,
                                     const std::atomic<bool>* pAbort) {
   auto stop = [pAbort] { return pAbort && pAbort->load(std::memory_order_acquire); };

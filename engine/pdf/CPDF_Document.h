@@ -141,9 +141,18 @@ class CPDF_Document {
   void BlockIncrementalSaves() { m_bIncrementalBlocked = true; }
   BOOL IsIncrementalSaveBlocked() const { return m_bIncrementalBlocked; }
 
+  // Whether a page of the document was drawn with part of its content left
+  // out (past the caps, or streams that cannot hold content): a damaged
+  // page. Noted by whichever thread draws it.
+  void NoteDamagedPage() { m_bDamagedPages.store(true, std::memory_order_relaxed); }
+  BOOL HasDamagedPages() const { return m_bDamagedPages.load(std::memory_order_relaxed) ? TRUE : FALSE; }
+
   // Stream data of object objnum as held by the backend: decoded with
   // bDecode, else raw (decrypted, still filtered).
   BOOL ReadStreamData(DWORD objnum, BOOL bDecode, std::vector<BYTE>* pOut);
+  // Decoded bytes one parse or drawing of a page may read of its contents
+  // (and the forms they run): tied to the file's size (ContentByteCap).
+  uint64_t GetContentByteCap() const;
   // Decodes the stream in pieces handed to `sink` (which answers false to
   // stop), so that a stream that decodes to far more than it holds is never
   // held whole. Safe on any thread: reads under the document's lock and
@@ -220,4 +229,5 @@ class CPDF_Document {
   std::vector<DWORD> m_PageList;
   bool m_bPageListValid = false;
   bool m_bIncrementalBlocked = false;
+  std::atomic<bool> m_bDamagedPages{false};
 };

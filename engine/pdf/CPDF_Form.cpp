@@ -5,6 +5,7 @@
 #include "engine/pdf/CPDF_PageObject.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_StreamAcc.h"
+#include "engine/pdf/pdf_filters.h"
 
 CPDF_Form::CPDF_Form(CPDF_Document* pDoc, CPDF_Dictionary* pPageResources, CPDF_Stream* pFormStream,
                      CPDF_Dictionary* pParentResources)
@@ -37,7 +38,9 @@ void CPDF_Form::StartParse(const CPDF_AllStates* pStates, int level,
   // parse takes from the page's.
   if (!ParsingHolder()) ResetContentBudget();
   std::vector<BYTE> data;
-  if (m_pFormStream) {
+  if (m_pFormStream && PDF_HasImageFilter(m_pFormStream->GetDict())) {
+    GetContentBudget()->leftOut = true;
+  } else if (m_pFormStream) {
     CPDF_Page::ContentPlan plan;
     CPDF_Page::ContentPlan::Piece piece;
     if (CPDF_Document* pBackendDoc = m_pFormStream->GetBackendDocument()) {

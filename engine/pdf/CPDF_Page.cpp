@@ -14,6 +14,7 @@
 #include "engine/pdf/fx_mupdf_context.h"
 #include "engine/pdf/fx_mupdf_render.h"
 #include "engine/pdf/pdf_content_squeezer.h"
+#include "engine/pdf/pdf_filters.h"
 
 namespace engine::detail {
 
@@ -319,6 +320,10 @@ CPDF_Page::ContentPlan CPDF_Page::PlanContent() const {
   if (!m_pFormDict) return plan;
   auto add = [&plan](CPDF_Stream* pStream) {
     if (!pStream) return;
+    if (PDF_HasImageFilter(pStream->GetDict())) {
+      plan.leftOut = true;
+      return;
+    }
     ContentPlan::Piece piece;
     // Streams still held by the file's document decode there (as
     // CPDF_StreamAcc does), the others here and now.
@@ -362,8 +367,16 @@ CPDF_Page::ContentRead CPDF_Page::ReadContent(const ContentPlan& plan, uint64_t 
     if (within < n || budget.keptLeft == 0) budget.cut = true;
     return !budget.cut;
   };
+  if (plan.leftOut) budget.leftOut = true;
   for (const ContentPlan::Piece& piece : plan.pieces) {
     if (budget.cut) break;
+    // The document's own cap, taken once by the budget of a parse.
+    if (piece.pDoc && !budget.capped) {
+      const uint64_t cap = piece.pDoc->GetContentByteCap();
+      const uint64_t used = kMaxContentBytes - std::min<uint64_t>(budget.decodedLeft, kMaxContentBytes);
+      budget.decodedLeft = cap > used ? std::min(budget.decodedLeft, cap - used) : 0;
+      budget.capped = true;
+    }
     if (!piece.pDoc) {
       feed(piece.bytes.data(), piece.bytes.size());
       pOut->push_back('\n');

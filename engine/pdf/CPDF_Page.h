@@ -121,6 +121,9 @@ class CPDF_Page : public CPDF_PageObjectHolder {
       std::vector<BYTE> bytes;  // else these (decoded already)
     };
     std::vector<Piece> pieces;
+    // A stream of the contents was left out: one with an image filter,
+    // which can only decode to samples (often a decoder's bomb).
+    bool leftOut = false;
   };
   enum ContentRead { kContentRead, kContentTooLong, kContentStopped };
   ContentPlan PlanContent() const;

@@ -107,6 +107,8 @@ class CPDF_PageObjectHolder {
   // objects made (each costs some hundred bytes; a page of millions of them
   // cannot be shown or edited usefully). Past any of them the rest is left
   // out and the parse counts as cut.
+  // The decoded bytes are capped further by the document's size (see
+  // CPDF_Document::GetContentByteCap).
   static constexpr uint64_t kMaxContentBytes = 1024u * 1024 * 1024;
   static constexpr uint64_t kMaxKeptContentBytes = 64u * 1024 * 1024;
   static constexpr uint64_t kMaxPageObjects = 300000;
@@ -114,12 +116,14 @@ class CPDF_PageObjectHolder {
     uint64_t decodedLeft = kMaxContentBytes;
     uint64_t keptLeft = kMaxKeptContentBytes;
     bool cut = false;
+    bool capped = false;   // decodedLeft holds the document's cap already
+    bool leftOut = false;  // a content stream that cannot hold operators was left out
   };
   // Whether the last parse left content out (the page is damaged: what it
-  // shows is what came before the cut).
+  // shows is what came before the cut, and none of the streams left out).
   BOOL IsContentCut() const {
     EnsureObjects();
-    return m_Budget.cut ? TRUE : FALSE;
+    return m_Budget.cut || m_Budget.leftOut ? TRUE : FALSE;
   }
   // Whether content bytes wait to be parsed into objects (see DeferParseData).
   bool HasDeferredContent() const { return m_bDeferred; }

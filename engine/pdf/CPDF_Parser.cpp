@@ -174,9 +174,10 @@ bool TablePointsAtEveryObject(fz_context* ctx, pdf_document* doc, std::span<cons
 }
 
 // Whether the file's body holds an object that the table leaves out (its
-// number beyond the table or in none of its sections) and that something
-// in the file refers to: a broken table another reader rebuilds from the
-// body, which the backend only does when the table itself fails to read.
+// number beyond the table, in none of its sections, or given as free by a
+// table longer than its /Size) and that something in the file refers to:
+// a broken table another reader rebuilds from the body, which the backend
+// only does when the table itself fails to read.
 // Object headers are found as "N G obj" after white space; a reference as
 // "N G R". Streams are not skipped: a header inside stream data needs a
 // matching reference too. The headers come from the scan made as the file
@@ -186,7 +187,15 @@ bool BodyHasObjectsTheTableLeftOut(fz_context* ctx, pdf_document* doc, std::span
   const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
   int length = 0;
-  fz_try(ctx) { length = pdf_xref_len(ctx, doc); }
+  // A table that lists more objects than its trailer's /Size says is
+  // damaged: an entry of it that gives an object as free counts as left out
+  // too (a page's font, say, that the body holds).
+  bool sizeShort = false;
+  fz_try(ctx) {
+    length = pdf_xref_len(ctx, doc);
+    const int declared = pdf_dict_get_int(ctx, pdf_trailer(ctx, doc), PDF_NAME(Size));
+    sizeShort = declared > 0 && declared < length;
+  }
   fz_catch(ctx) { return false; }
   std::vector<std::pair<uint32_t, uint32_t>> scanned;
   if (!pHeaders) {
@@ -200,7 +209,7 @@ bool BodyHasObjectsTheTableLeftOut(fz_context* ctx, pdf_document* doc, std::span
     if (listed) {
       fz_try(ctx) {
         pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, static_cast<int>(num));
-        listed = entry && entry->type != 0;
+        listed = entry && entry->type != 0 && !(sizeShort && entry->type == 'f');
       }
       fz_catch(ctx) { listed = true; }
     }

@@ -205,6 +205,32 @@ void ScopedPageDecoding::NoteStopped() {
   if (t_pageDecoding) ++t_pageDecoding->m_Stopped;
 }
 
+size_t ContentByteCap(int64_t fileBytes) {
+  const double cap = 2.0 * 1032 * static_cast<double>(std::max<int64_t>(fileBytes, 0));
+  if (cap >= static_cast<double>(kMaxContentBytes)) return kMaxContentBytes;
+  return std::max(kMinContentByteCap, static_cast<size_t>(cap));
+}
+
+bool HasImageFilter(fz_context* ctx, pdf_obj* stream) {
+  pdf_obj* filter = pdf_dict_get(ctx, stream, PDF_NAME(Filter));
+  const int count = pdf_is_array(ctx, filter) ? pdf_array_len(ctx, filter) : filter ? 1 : 0;
+  for (int i = 0; i < count; ++i) {
+    pdf_obj* name = pdf_is_array(ctx, filter) ? pdf_array_get(ctx, filter, i) : filter;
+    for (pdf_obj* image : {PDF_NAME(JBIG2Decode), PDF_NAME(DCTDecode), PDF_NAME(DCT), PDF_NAME(JPXDecode),
+                           PDF_NAME(CCITTFaxDecode), PDF_NAME(CCF)})
+      if (pdf_name_eq(ctx, name, image)) return true;
+  }
+  return false;
+}
+
+bool ContentsHoldImageFilter(fz_context* ctx, pdf_obj* contents) {
+  if (!pdf_is_array(ctx, contents)) return contents && HasImageFilter(ctx, contents);
+  const int n = pdf_array_len(ctx, contents);
+  for (int i = 0; i < n; ++i)
+    if (HasImageFilter(ctx, pdf_array_get(ctx, contents, i))) return true;
+  return false;
+}
+
 size_t ImageDecodeBudget(const fz_image* image) {
   int64_t pixels = 0;
   int64_t bytes = 0;
@@ -337,10 +363,12 @@ namespace {
 // decoded sizes of the forms it measured (by object number).
 struct ContentCount {
   static constexpr int kMeasured = 256;
+  size_t cap = kMaxContentBytes;  // of the file (ContentByteCap)
   size_t used = 0;
   bool cut = false;
   long operations = 0;
   bool operationsSpent = false;  // the recording was ended for them
+  bool leftOut = false;  // a stream with an image filter was left out
   int measured[kMeasured][2];  // object number, decoded bytes (or -1: over the cap)
   int measuredCount = 0;
 };
@@ -506,13 +534,18 @@ void CountOperations(fz_device* dev, std::once_flag& once) {
 // counts its decoded size (measured once per form).
 void DoFormCounted(fz_context* ctx, pdf_processor* proc, const char* name, pdf_obj* form, pdf_obj* pageResources) {
   ContentCount* count = t_content;
+  // A form whose stream can only decode to samples gives nothing.
+  if (count && !count->cut && HasImageFilter(ctx, form)) {
+    count->leftOut = true;
+    return;
+  }
   if (count && !count->cut) {
     const int num = pdf_to_num(ctx, form);
     long size = -2;
     for (int i = 0; i < count->measuredCount; ++i)
       if (count->measured[i][0] == num && num) size = count->measured[i][1];
     if (size == -2) {
-      const size_t left = kMaxContentBytes - count->used;
+      const size_t left = count->cap - count->used;
       const size_t measured = DecodedSize(ctx, pdf_get_bound_document(ctx, form), form, left);
       size = measured > left ? -1 : static_cast<long>(measured);
       if (num && count->measuredCount < ContentCount::kMeasured) {
@@ -521,7 +554,7 @@ void DoFormCounted(fz_context* ctx, pdf_processor* proc, const char* name, pdf_o
         ++count->measuredCount;
       }
     }
-    if (size < 0 || static_cast<size_t>(size) > kMaxContentBytes - count->used) {
+    if (size < 0 || static_cast<size_t>(size) > count->cap - count->used) {
       count->cut = true;
     } else {
       count->used += static_cast<size_t>(size);
@@ -548,8 +581,10 @@ bool RunPageContentsBounded(fz_context* ctx, pdf_page* page, fz_device* dev, fz_
   fz_default_colorspaces* defaultCs = nullptr;
   fz_colorspace* groupCs = nullptr;
   fz_buffer* cutContents = nullptr;
+  pdf_obj* keptContents = nullptr;
   int code = 0;
   char message[256] = "";
+  fz_var(keptContents);
   fz_var(proc);
   fz_var(defaultCs);
   fz_var(groupCs);
@@ -568,6 +603,20 @@ bool RunPageContentsBounded(fz_context* ctx, pdf_page* page, fz_device* dev, fz_
     mediabox = fz_transform_rect(mediabox, ctm);
     pdf_obj* resources = pdf_page_resources(ctx, page);
     pdf_obj* contents = pdf_page_contents(ctx, page);
+    count.cap = ContentByteCap(doc->file_size);
+    // Streams with an image filter are left out of the contents, undecoded.
+    count.leftOut = ContentsHoldImageFilter(ctx, contents);
+    if (count.leftOut && pdf_is_array(ctx, contents)) {
+      const int n = pdf_array_len(ctx, contents);
+      keptContents = pdf_new_array(ctx, doc, n);
+      for (int i = 0; i < n; ++i) {
+        pdf_obj* stream = pdf_array_get(ctx, contents, i);
+        if (!HasImageFilter(ctx, stream)) pdf_array_push(ctx, keptContents, stream);
+      }
+      contents = keptContents;
+    } else if (count.leftOut) {
+      contents = nullptr;
+    }
     if (page->transparency) {
       pdf_obj* group = pdf_page_group(ctx, page);
       if (group) {
@@ -596,16 +645,18 @@ bool RunPageContentsBounded(fz_context* ctx, pdf_page* page, fz_device* dev, fz_
     fz_var(size);
     if (contents) {
       const size_t bound = ContentsBound(ctx, contents);
-      size = bound <= kMaxContentBytes / 10 ? bound : DecodedSize(ctx, doc, contents, kMaxContentBytes);
+      size = bound <= count.cap / 10 ? bound : DecodedSize(ctx, doc, contents, count.cap);
     }
     fz_try(ctx) {
-      if (size <= kMaxContentBytes) {
+      if (!contents) {
+        // Nothing to run.
+      } else if (size <= count.cap) {
         count.used = size;
         pdf_process_contents(ctx, proc, doc, resources, contents, cookie);
       } else {
-        count.used = kMaxContentBytes;
+        count.used = count.cap;
         count.cut = true;
-        cutContents = ReadContentsPrefix(ctx, doc, contents, kMaxContentBytes);
+        cutContents = ReadContentsPrefix(ctx, doc, contents, count.cap);
         pdf_process_glyph(ctx, proc, doc, resources, cutContents);
       }
     }
@@ -621,6 +672,7 @@ bool RunPageContentsBounded(fz_context* ctx, pdf_page* page, fz_device* dev, fz_
     fz_drop_colorspace(ctx, groupCs);
     fz_drop_default_colorspaces(ctx, defaultCs);
     fz_drop_buffer(ctx, cutContents);
+    pdf_drop_obj(ctx, keptContents);
   }
   fz_catch(ctx) {
     code = fz_caught(ctx);
@@ -628,7 +680,7 @@ bool RunPageContentsBounded(fz_context* ctx, pdf_page* page, fz_device* dev, fz_
   }
   t_content = outer;
   if (code) fz_throw(ctx, code, "%s", message);
-  return !count.cut;
+  return !count.cut && !count.leftOut;
 }
 
 }  // namespace engine::detail

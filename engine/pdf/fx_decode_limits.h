@@ -20,12 +20,28 @@ namespace engine::detail {
 // contents and the forms they run, each time they run), bytes of it kept
 // when the contents themselves are cut (runs of white space cut short),
 // and drawing operations recorded. The same caps as the content parser's.
+// The decoded bytes are capped further by the file's size (ContentByteCap).
 constexpr size_t kMaxContentBytes = 1024u * 1024 * 1024;
+constexpr size_t kMinContentByteCap = 64u * 1024 * 1024;
 constexpr size_t kMaxKeptContentBytes = 64u * 1024 * 1024;
 constexpr long kMaxRecordedOperations = 2000000;
 // Below this many pixels an image always gets a budget of its own, however
 // small the page is drawn (a thumbnail of a scan).
 constexpr int64_t kUsableImagePixelsFloor = 256LL * 1024 * 1024;
+
+// Decoded content bytes a page of a file of `fileBytes` may read: twice
+// what one layer of Flate (at most 1032 to 1) makes of the whole file, at
+// least kMinContentByteCap and at most kMaxContentBytes. Content no real
+// page comes near; filters stacked to make gigabytes of a small file stop
+// as soon as they pass it.
+size_t ContentByteCap(int64_t fileBytes);
+
+// Whether a stream's Filter (a name or an array of them) holds an image
+// filter (JBIG2, DCT, JPX, CCITT): as content it gives nothing, since it
+// can only decode to samples, and it is never decoded as content.
+bool HasImageFilter(fz_context* ctx, pdf_obj* stream);
+// The same for a page's contents: a stream, or any stream of an array.
+bool ContentsHoldImageFilter(fz_context* ctx, pdf_obj* contents);
 
 // While in scope, the decoders of this thread draw a page of `pagePixels`
 // pixels (0: not known, only the floors hold), and count what they stop.

@@ -102,8 +102,10 @@ std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, 
     BoundRecording(dev);
     // Content beyond the cap is left out, and the page counts as damaged.
     if (!RunPageContentsBounded(ctx, page, dev, fz_invert_matrix(pageCtm), bPrinting ? "Print" : "View",
-                                checkpoint->GetCookie()))
+                                checkpoint->GetCookie())) {
       result->m_pImpl->hadErrors = true;
+      pDoc->NoteDamagedPage();
+    }
     fz_close_device(ctx, dev);
     ok = !checkpoint->Stopped();
   }
@@ -454,7 +456,7 @@ void DrawPlainList(fz_context* ctx, fz_display_list* list, fz_pixmap* pix) {
 // device over the bitmap's pixels (see DrawPlainPage) or, with pList, into
 // a new display list in the bitmap's pixels (see RecordPlainPage).
 DirectDraw RunPlainPage(fz_context* ctx, pdf_document* doc, int index, CFX_DIBitmap* pTarget, fz_matrix user2Device,
-                        fz_cookie* cookie, fz_display_list** pList = nullptr) {
+                        fz_cookie* cookie, fz_display_list** pList, bool* pCut) {
   DirectDraw result = DirectDraw::kFailed;
   pdf_page* page = nullptr;
   fz_pixmap* pix = nullptr;
@@ -472,6 +474,9 @@ DirectDraw RunPlainPage(fz_context* ctx, pdf_document* doc, int index, CFX_DIBit
     for (pdf_obj* name : {PDF_NAME(XObject), PDF_NAME(Shading), PDF_NAME(Pattern)})
       plain = plain && pdf_dict_len(ctx, pdf_dict_get(ctx, res, name)) == 0;
     if (plain && pList && StoredContentBytes(ctx, page) > kMaxPlainRecordingContentBytes) plain = false;
+    // Contents with streams left out are drawn as other pages, which report
+    // the page damaged.
+    if (plain && ContentsHoldImageFilter(ctx, pdf_page_contents(ctx, page))) plain = false;
     if (!plain) {
       result = DirectDraw::kNotPlain;
     } else {
@@ -493,7 +498,8 @@ DirectDraw RunPlainPage(fz_context* ctx, pdf_document* doc, int index, CFX_DIBit
       }
       // As a recording is made (in user space) and then drawn through the
       // matrix.
-      RunPageContentsBounded(ctx, page, dev, fz_concat(fz_invert_matrix(pageCtm), user2Device), "View", cookie);
+      *pCut = !RunPageContentsBounded(ctx, page, dev, fz_concat(fz_invert_matrix(pageCtm), user2Device), "View",
+                                      cookie);
       fz_close_device(ctx, dev);
       result = DirectDraw::kDrawn;
     }
@@ -539,7 +545,9 @@ DirectDraw RunPlainPageLocked(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, i
     if (pTarget) decoding.emplace(static_cast<int64_t>(pTarget->GetWidth()) * pTarget->GetHeight());
     const float oldMinWidth = fz_graphics_min_line_width(ctx);
     if (pOptions && (pOptions->m_Flags & RENDER_THINLINE)) fz_set_graphics_min_line_width(ctx, 1.0f);
-    result = RunPlainPage(ctx, doc, index, pTarget, ToFz(user2Device), checkpoint.GetCookie(), pList);
+    bool cut = false;
+    result = RunPlainPage(ctx, doc, index, pTarget, ToFz(user2Device), checkpoint.GetCookie(), pList, &cut);
+    if (cut) pDoc->NoteDamagedPage();
     fz_set_graphics_min_line_width(ctx, oldMinWidth);
     if (checkpoint.Stopped()) result = DirectDraw::kStopped;
   }

@@ -30,6 +30,16 @@ BOOL PDF_IsImageFilter(const CFX_ByteString& name) {
   return n == "DCTDecode" || n == "JPXDecode" || n == "JBIG2Decode" || n == "CCITTFaxDecode";
 }
 
+BOOL PDF_HasImageFilter(const CPDF_Dictionary* pDict) {
+  CPDF_Object* filter = pDict ? pDict->GetElementValue("Filter") : nullptr;
+  if (filter && filter->IsName()) return PDF_IsImageFilter(filter->GetString());
+  if (!filter || !filter->IsArray()) return FALSE;
+  const CPDF_Array* names = filter->AsArray();
+  for (DWORD i = 0; i < names->GetCount(); ++i)
+    if (PDF_IsImageFilter(names->GetString(i))) return TRUE;
+  return FALSE;
+}
+
 BOOL PDF_DecodeFilter(const CFX_ByteString& rawName, const CPDF_Dictionary* pParams, const BYTE* pData,
                       size_t size, std::vector<BYTE>* pOut) {
   if (!pOut) return FALSE;

@@ -17,6 +17,11 @@ class CPDF_Object;
 // JBIG2Decode, CCITTFaxDecode (and their abbreviations).
 BOOL PDF_IsImageFilter(const CFX_ByteString& name);
 
+// Whether the stream dictionary's Filter chain holds an image filter. Such a
+// stream decodes to samples, never to content operators: as a page's or a
+// form's content it gives nothing (and is not decoded at all).
+BOOL PDF_HasImageFilter(const CPDF_Dictionary* pDict);
+
 // Decodes one filter. pParams is the filter's DecodeParms dictionary or null.
 // FALSE for an unknown filter or damaged data.
 BOOL PDF_DecodeFilter(const CFX_ByteString& name, const CPDF_Dictionary* pParams, const BYTE* pData,

@@ -40,6 +40,7 @@
 #include "text/controls/pwl_wnd_constants.h"
 #include "text/controls/CPWL_ListBox.h"
 #include "text/engine/IFX_List.h"
+#include "testing/pdf_bytes.h"
 
 using fvtest::U8;
 using fvtest::W;
@@ -475,6 +476,54 @@ TEST_F(FormFilling, AnOpenComboListLiesOverTheWidgetsBelow) {
   Click("city", 0.97f, 0.5f);  // the arrow
   fvtest::RunEvents(50);
   EXPECT_EQ(redIn(list), 0);
+}
+
+// An open combo box list lies over everything on the page: ink comments
+// scribbled across the form after it (later in the page's annotation list)
+// show none of their red inside the list.
+TEST_F(FormFilling, AnOpenComboListLiesOverTheInkCommentsOfThePage) {
+  const std::string red = "1 0 0 RG 12 w 0 0 m 200 120 l S 0 120 m 200 0 l S";
+  const std::string da = " /DA (/Helv 12 Tf 0 g) /MK << /BC [0] >> ";
+  const std::string bytes = fvtest::MakePdfBytes({
+      "<< /Type /Catalog /Pages 2 0 R /AcroForm 4 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [6 0 R 7 0 R] >>",
+      "<< /Fields [6 0 R] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 5 0 R >> >> >>",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+      "<< /Type /Annot /Subtype /Widget /P 3 0 R /FT /Ch /Ff 131072 /T (city) "
+      "/Opt [(Paris) (Rome) (Oslo) (Bern) (Riga)] /V (Rome) /Rect [300 440 500 462]" + da + ">>",
+      "<< /Type /Annot /Subtype /Ink /P 3 0 R /F 4 /C [1 0 0] /Rect [300 300 500 420] "
+      "/InkList [[300 300 500 420] [300 420 500 300]] /BS << /W 12 >> /AP << /N 8 0 R >> >>",
+      "<< /Type /XObject /Subtype /Form /BBox [0 0 200 120] /Length " + std::to_string(red.size()) +
+          " >>\nstream\n" + red + "\nendstream",
+  });
+  ASSERT_NE(OpenForm(bytes), nullptr);
+  auto redIn = [this](const QRect& area) {
+    m_pPreview->FinishRendering();
+    QImage shot(m_pPreview->size(), QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    m_pPreview->render(&shot, area.topLeft(), QRegion(area));
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        count += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+      }
+    return count;
+  };
+  // The list's rows between the combo box and the ink's middle.
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  PageView()->PagePointToDevice(320, 436, x0, y0);
+  PageView()->PagePointToDevice(480, 360, x1, y1);
+  const QRect list(QPoint(x0, y0), QPoint(x1, y1));
+  ASSERT_GT(redIn(list), 0);  // the ink shows there while the list is shut
+  Click("city", 0.97f, 0.5f);  // the arrow
+  fvtest::RunEvents(50);
+  EXPECT_EQ(redIn(list), 0);
+  // Shut again, the ink is back on top of the page.
+  ClickOutside();
+  fvtest::RunEvents(50);
+  EXPECT_GT(redIn(list), 0);
 }
 
 // Where a combo box's list opens: below with at most 140 units (the

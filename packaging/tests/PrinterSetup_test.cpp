@@ -45,10 +45,12 @@ class PrinterSetup : public ::testing::Test {
     chmod(useradd.c_str(), 0755);
   }
 
-  // The command as root would type it, against the private scheduler.
-  fvtest::ToolResult Setup(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {"env", "CUPS_SERVER=" + cups_.Server(),
-                                     "CUPS_SERVERBIN=" + cups_.Root() + "/lib",
+  // The command as root would type it, against the private scheduler (or
+  // another one).
+  fvtest::ToolResult Setup(const std::vector<std::string>& args, const fvtest::PrivateCups* cups = nullptr) {
+    if (!cups) cups = &cups_;
+    std::vector<std::string> argv = {"env", "CUPS_SERVER=" + cups->Server(),
+                                     "CUPS_SERVERBIN=" + cups->Root() + "/lib",
                                      "PATH=" + stubs_ + ":/usr/sbin:/usr/bin:/sbin:/bin",
                                      kTree + "/sbin/folivane-printer-setup"};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -156,6 +158,42 @@ TEST_F(PrinterSetup, CreatesTheQueueThatPrintsThroughTheInstalledProgramsAndRemo
   r = Setup({"--remove"});
   EXPECT_TRUE(fs::exists(Backend()));
   cups_.Stop();
+}
+
+// A scheduler that does not answer: lpstat -r says so but exits 0. The
+// setup sets up nothing and says how to start CUPS; the removal of a queue
+// that was set up says that the queue stays and how to remove it.
+TEST_F(PrinterSetup, WithTheSchedulerStoppedSetsUpNothingAndRemovalSaysTheQueueStays) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root";
+  ASSERT_TRUE(fs::exists(fvtest::PrivateCups::kCupsd)) << "cupsd is missing: install the package cups (tools/setup.sh)";
+  std::string why;
+  fvtest::PrivateCups stopped;
+  if (!stopped.Start(fvtest::PrivateCups::Setup(), &why)) GTEST_SKIP() << "no CUPS scheduler can be started here: " << why;
+  stopped.Stop();
+  ASSERT_NE(fvtest::RunTool({"lpstat", "-h", stopped.Server(), "-r"}).output.find("not running"), std::string::npos);
+
+  fvtest::ToolResult r = Setup({}, &stopped);
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("the CUPS scheduler is not running (start it with: systemctl start cups)"),
+            std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("lpadmin:"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(stopped.Root() + "/lib/backend/spoolix"));
+  EXPECT_FALSE(fs::exists(dir_.Child("useradd.log"))) << "the account was made";
+
+  // Set up while the scheduler runs, then removed while it is stopped.
+  if (!cups_.Start(fvtest::PrivateCups::Setup(), &why)) GTEST_SKIP() << why;
+  r = Setup({});
+  ASSERT_EQ(r.status, 0) << r.output;
+  ASSERT_TRUE(HasQueue());
+  cups_.Stop();
+  r = fvtest::RunTool({"env", "CUPS_SERVER=" + cups_.Server(), "CUPS_SERVERBIN=" + cups_.Root() + "/lib",
+                       "CUPS_SERVERROOT=" + cups_.Root() + "/etc",
+                       "PATH=" + stubs_ + ":/usr/sbin:/usr/bin:/sbin:/bin",
+                       kTree + "/sbin/folivane-printer-setup", "--remove"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("the queue Quillon_Printer stays until it is removed"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("lpadmin -x Quillon_Printer"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(Backend()));
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ for path in bin/folivane bin/spoolix-spool bin/docforge-convert bin/pdfprobe bin
   share/applications/folivane.desktop share/metainfo/org.folivane.folivane.metainfo.xml \
   share/icons/hicolor/scalable/apps/folivane.svg \
   share/man/man1/folivane.1.gz share/man/man1/spoolix-spool.1.gz share/man/man1/docforge-convert.1.gz \
-  share/man/man1/pdfprobe.1.gz share/man/man8/folivane-printer-setup.8.gz; do
+  share/man/man1/pdfprobe.1.gz share/man/man1/pdfprobe-viewer.1.gz share/man/man8/folivane-printer-setup.8.gz \
+  share/mime/packages/folivane.xml share/doc/folivane/copyright share/doc/folivane/changelog.Debian.gz; do
   [ -e "$tree/$path" ] || fail "$path is not installed"
 done
 for program in bin/folivane bin/spoolix-spool bin/docforge-convert bin/pdfprobe sbin/folivane-printer-setup; do
@@ -83,8 +84,10 @@ done <"$work/files"
 # The programs run from the tree.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
-out=$("$tree/bin/folivane" --version 2>&1)
-[ "$out" = "folivane $version" ] || fail "folivane --version printed: $out"
+for program in folivane spoolix-spool docforge-convert pdfprobe; do
+  out=$("$tree/bin/$program" --version 2>&1)
+  [ "$out" = "$program $version" ] || fail "$program --version printed: $out"
+done
 "$tree/bin/folivane" --help >"$work/help.txt" 2>&1 || fail "folivane --help failed"
 printf 'Ghostwood lodge minutes\nsecond line of the notes\n' >"$work/notes.txt"
 if "$tree/bin/docforge-convert" "$work/notes.txt" "$work/notes.pdf" >"$work/convert.log" 2>&1; then
@@ -131,6 +134,24 @@ for page in "$tree"/share/man/man*/*.gz; do
   [ -s "$work/$name.err" ] && fail "man -l $name warns: $(cat "$work/$name.err")"
   grep -q "^NAME" "$work/$name.txt" || fail "$name has no NAME section"
 done
+# Quotes of the examples reach the reader.
+grep -q -- '-pwd "my secret"' "$work/folivane.1.txt" || fail "folivane(1) shows the -pwd example without its quotes"
+# Every program has its manual page.
+for program in "$tree"/bin/* "$tree"/sbin/*; do
+  name=$(basename "$program")
+  ls "$tree"/share/man/man[18]/"$name".[18].gz >/dev/null 2>&1 || fail "$name has no manual page"
+done
+# pdfprobe --help lists its commands, and pdfprobe(1) describes each of them.
+if "$tree/bin/pdfprobe" --help >"$work/pdfprobe-help.txt" 2>&1; then
+  sed -n 's/^  \([a-z][a-z0-9-]*\).*/\1/p' "$work/pdfprobe-help.txt" | sort -u >"$work/pdfprobe-commands"
+  [ "$(wc -l <"$work/pdfprobe-commands")" -ge 15 ] || fail "pdfprobe --help lists too few commands"
+  sed 's/\xe2\x80\x90/-/g' "$work/pdfprobe.1.txt" >"$work/pdfprobe.1.plain"
+  while IFS= read -r command; do
+    grep -q -- "^       $command\( \|,\|$\)" "$work/pdfprobe.1.plain" || fail "pdfprobe(1) does not describe $command"
+  done <"$work/pdfprobe-commands"
+else
+  fail "pdfprobe --help failed: $(cat "$work/pdfprobe-help.txt")"
+fi
 # Every switch of --help is in the manual page, and the other way round for
 # the switches the page describes as items.
 sed -n 's/^  \(-\{1,2\}[A-Za-z]*\).*/\1/p' "$work/help.txt" | sort -u >"$work/help-switches"

@@ -7,10 +7,12 @@
 // the work with LibreOffice headless:
 //
 // - opening a document converts it to PDF (`soffice --headless
-//   --convert-to pdf` with a private profile in a 0700 temporary folder,
-//   started by argument vector, killed when it overruns its time);
+//   --convert-to pdf` on the user's kept private profile, see
+//   OfficeProfile, started by argument vector, killed when it overruns its
+//   time);
 // - PrintOut prints that PDF to the printer the application was given:
-//   the virtual printer through `spoolix-spool --quiet`, which writes the
+//   the virtual printer through `spoolix-spool --quiet --creator-job` (the
+//   creator holds the hand-off lock for the job), which writes the
 //   PDF to the path handed over in "FileName", any other printer as a CUPS
 //   queue through `lp -d NAME`;
 // - a presentation's slide count is the converted PDF's page count.

@@ -6,6 +6,7 @@
 
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "platform/automation/OfficeProfile.h"
 #include "platform/automation/automation.h"
 #include "platform/paths/path_names.h"
 #include "platform/paths/special_folders.h"
@@ -54,15 +55,6 @@ std::string FindSpooler() {
   return OnPath("spoolix-spool");
 }
 
-// Removes a folder tree when it goes.
-struct TempTree {
-  std::string path;
-  ~TempTree() {
-    std::error_code ec;
-    if (!path.empty()) fs::remove_all(path, ec);
-  }
-};
-
 }  // namespace
 
 std::string FindOffice() {
@@ -93,35 +85,36 @@ bool ConvertToPdf(const std::string& source, const std::string& folder, std::str
     *error = "the document \"" + source + "\" cannot be read";
     return false;
   }
-  // A profile of its own: no other LibreOffice of the user is joined, and
-  // nothing of this run stays.
-  TempTree profile{CreateTempDir("", "fvoffice-")};
-  if (profile.path.empty()) {
-    *error = "no temporary folder for LibreOffice";
-    return false;
-  }
   const std::string absolute = fs::absolute(source, ec).string();
-  ChildProcess child;
-  child.SetDiscardOutput(true);
-  const std::vector<std::string> argv = {
-      office, "-env:UserInstallation=file://" + profile.path, "--headless", "--invisible",
-      "--nologo", "--norestore", "--nolockcheck", "--convert-to", "pdf", "--outdir", folder,
-      absolute};
-  if (!child.Start(argv, folder)) {
-    *error = "LibreOffice cannot be started";
-    return false;
-  }
-  if (child.Wait(OfficeTimeoutMs(), true) != ChildProcess::WaitResult::Exited) {
-    *error = "LibreOffice did not finish the conversion in time";
-    return false;
-  }
   const std::string stem = fs::path(absolute).stem().string();
   *pdf = JoinPath(folder, stem + ".pdf");
-  if (child.GetExitCode() != 0 || CountPdfPages(*pdf) <= 0) {
-    *error = "LibreOffice could not convert \"" + source + "\"";
-    return false;
+  // The kept profile first; a start that fails on it throws it away and
+  // tries once more on a new one. A conversion that overruns its time ends
+  // there, its profile thrown away too: the document may be what hangs.
+  OfficeProfile profile;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!profile.Acquire(error)) return false;
+    ChildProcess child;
+    child.SetDiscardOutput(true);
+    const std::vector<std::string> argv = {
+        office, "-env:UserInstallation=file://" + profile.Path(), "--headless", "--invisible",
+        "--nologo", "--norestore", "--nolockcheck", "--convert-to", "pdf", "--outdir", folder,
+        absolute};
+    if (!child.Start(argv, folder)) {
+      *error = "LibreOffice cannot be started";
+      return false;
+    }
+    if (child.Wait(OfficeTimeoutMs(), true) != ChildProcess::WaitResult::Exited) {
+      profile.Discard();
+      *error = "LibreOffice did not finish the conversion in time";
+      return false;
+    }
+    if (child.GetExitCode() == 0 && CountPdfPages(*pdf) > 0) return true;
+    if (child.GetExitCode() == 0 || !profile.IsKept()) break;
+    profile.Discard();
   }
-  return true;
+  *error = "LibreOffice could not convert \"" + source + "\"";
+  return false;
 }
 
 bool PrintPdf(const std::string& pdf, const std::u16string& printer, std::string* error) {
@@ -132,7 +125,8 @@ bool PrintPdf(const std::string& pdf, const std::u16string& printer, std::string
       *error = "spoolix-spool cannot be found";
       return false;
     }
-    argv = {spooler, "--quiet", pdf};
+    // Every job printed here is a creator's, which holds the hand-off lock.
+    argv = {spooler, "--quiet", "--creator-job", pdf};
   } else {
     const std::string lp = OnPath("lp");
     if (lp.empty()) {

@@ -362,9 +362,13 @@ int CTesseractRecognizer::DetectOrientationWithOsd(Pix* pix, int resolution) {
   return ((degrees / 90) % 4 + 4) % 4;
 }
 
-int CTesseractRecognizer::DetectOrientation(Pix* pix, Pix* binary, int resolution) {
+int CTesseractRecognizer::DetectOrientation(Pix* pix, Pix* binary, int resolution, bool readsAcross) {
   const int byShape = DetectOrientationByTextShape(binary, resolution);
   if (byShape == 0) return 0;
+  // Lines that read across with no clear text shape are digits, leaders,
+  // capitals or tables, which fool the orientation detection as much: the
+  // page is taken as it stands.
+  if (byShape < 0 && readsAcross) return 0;
   const int byOsd = DetectOrientationWithOsd(pix, resolution);
   if (byOsd >= 0) return byOsd;
   return byShape > 0 ? byShape : 0;
@@ -401,7 +405,7 @@ HRESULT CTesseractRecognizer::Recognize(Pix* pix, int resolution, const Options&
   int quarterTurns = 0;
   const Reading asGiven = ReadingOf(*page);
   if (options.correctOrientation && binary && asGiven.confidence >= 0 && !(asGiven.Good() && asGiven.Across())) {
-    int turns = DetectOrientation(pix, binary.get(), measureResolution);
+    int turns = DetectOrientation(pix, binary.get(), measureResolution, asGiven.Across());
     // Text running down the page was turned one way or the other.
     if (turns == 0 && !asGiven.Across()) turns = asGiven.Good() ? 1 : 3;
     if (turns > 0) {

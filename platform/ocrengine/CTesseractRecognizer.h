@@ -42,10 +42,11 @@ class CTesseractRecognizer {
                     const ProgressFunc& progress, PageResult* page);
 
   // The quarter turns (clockwise) that may have been applied to an upright
-  // page: by the shape of Latin text first and, when that is not clearly
-  // upright, by Tesseract's orientation detection.
+  // page: by the shape of Latin text first and, when that says turned, or
+  // gives no clear answer for lines that do not read across
+  // (`readsAcross` false), by Tesseract's orientation detection.
   // `binary` is the page in black and white.
-  int DetectOrientation(Pix* pix, Pix* binary, int resolution);
+  int DetectOrientation(Pix* pix, Pix* binary, int resolution, bool readsAcross = false);
 
  private:
   HRESULT EnsureRecognizer(const std::string& languages);

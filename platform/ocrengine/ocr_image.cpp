@@ -362,6 +362,14 @@ PixPtr Binarize(Pix* pix) {
 
 PixPtr BinarizeForMeasures(Pix* pix, int* resolution) {
   const int depth = pixGetDepth(pix);
+  if (*resolution > 200 && depth == 1) {
+    // A black pixel in any of four keeps thin strokes and dots.
+    PixPtr half(pixReduceRankBinary2(pix, 1, nullptr));
+    if (half) {
+      *resolution /= 2;
+      return half;
+    }
+  }
   if (*resolution > 200 && (depth == 8 || depth == 32) && !pixGetColormap(pix)) {
     PixPtr half(pixScaleAreaMap2(pix));
     if (half) {

@@ -103,6 +103,10 @@ std::string GetLocalAppDataDir(bool create) {
   return MaybeCreate(std::move(dir), create);
 }
 
+std::string GetCacheDir(bool create) {
+  return MaybeCreate(XdgDir("XDG_CACHE_HOME", ".cache"), create);
+}
+
 std::string GetProgramPath() {
   return ReadLink("/proc/self/exe");
 }

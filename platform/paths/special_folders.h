@@ -9,6 +9,8 @@
 //     (%LOCALAPPDATA%, not roaming)    else ${XDG_STATE_HOME:-~/.local/state}
 //                                      (kept data that belongs to this machine;
 //                                      the cache folder may be wiped at will)
+//   cache folder                       ${XDG_CACHE_HOME:-~/.cache} (data that
+//                                      can be made again)
 //   program folder                     $FOLIVANE_PROGRAM_DIR,
 //                                      else the folder of /proc/self/exe
 //   program library folder             <prefix>/lib/folivane for a program in
@@ -34,6 +36,10 @@ std::string GetAppDataDir(bool create = false);
 
 // %LOCALAPPDATA%. With `create` the folder tree is made (0700) when missing.
 std::string GetLocalAppDataDir(bool create = false);
+
+// The user's cache folder. With `create` the folder tree is made (0700)
+// when missing.
+std::string GetCacheDir(bool create = false);
 
 // The user's home folder: $HOME, else the password database entry.
 std::string GetHomeDir();

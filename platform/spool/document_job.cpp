@@ -505,6 +505,10 @@ int RunDocumentJob(PreparedDocument& prepared, const SpoolOptions& options, std:
       PageCallCounts counts;
       if (dict) {
         page.ParseContent();
+        // Content past what a page may hold, or streams that cannot hold
+        // content (a decoder's bomb), are left out; the rest prints.
+        if (page.IsContentCut())
+          err << "WARNING: page " << index + 1 << " is damaged: part of its content is left out; the rest is printed\n";
         counts = WritePageCalls(doc, &page, device, recorder.FilePrefix(index + 1), &calls, &live.files,
                                 &fonts);
       }

@@ -14,6 +14,7 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Font.h"
 #include "engine/pdf/CPDF_Stream.h"
+#include "platform/spool/appearance_text.h"
 
 namespace platform {
 namespace {
@@ -46,71 +47,6 @@ std::string ColorOperator(int type, const float fc[4], bool stroke) {
              (stroke ? " K\n" : " k\n");
     default: return std::string();
   }
-}
-
-// A run of text in the font: its codes as content bytes and its width in
-// thousandths of the em.
-struct Run {
-  CFX_ByteString codes;
-  float width = 0;
-};
-
-Run Encode(CPDF_Font* font, const std::u16string& text) {
-  Run run;
-  for (char16_t c : text) {
-    DWORD code = font->CharCodeFromUnicode(c);
-    if (code == PDFFONT_NOCODE) code = font->CharCodeFromUnicode(u'?');
-    if (code == PDFFONT_NOCODE) continue;
-    font->AppendChar(run.codes, code);
-    run.width += static_cast<float>(font->GetCharWidthF(code));
-  }
-  return run;
-}
-
-std::string Hex(const CFX_ByteString& bytes) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string out = "<";
-  for (unsigned char c : bytes.AsStringView()) {
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
-  }
-  return out + ">";
-}
-
-// Lines of a multiline value wrapped at blanks to the width (em thousandths
-// times size over 1000 per point).
-std::vector<std::u16string> WrapLines(CPDF_Font* font, const std::u16string& value, float width,
-                                      float size) {
-  std::vector<std::u16string> lines;
-  std::u16string paragraph;
-  auto wrap = [&](const std::u16string& text) {
-    std::u16string line;
-    size_t at = 0;
-    while (at <= text.size()) {
-      size_t end = text.find(u' ', at);
-      if (end == std::u16string::npos) end = text.size();
-      const std::u16string word = text.substr(at, end - at);
-      const std::u16string candidate = line.empty() ? word : line + u" " + word;
-      if (!line.empty() && Encode(font, candidate).width * size / 1000 > width) {
-        lines.push_back(line);
-        line = word;
-      } else {
-        line = candidate;
-      }
-      at = end + 1;
-    }
-    lines.push_back(line);
-  };
-  for (size_t i = 0; i <= value.size(); ++i) {
-    if (i == value.size() || value[i] == u'\n' || value[i] == u'\r') {
-      wrap(paragraph);
-      paragraph.clear();
-      if (i + 1 < value.size() && value[i] == u'\r' && value[i + 1] == u'\n') ++i;
-      continue;
-    }
-    paragraph.push_back(value[i]);
-  }
-  return lines;
 }
 
 }  // namespace
@@ -199,32 +135,32 @@ std::unique_ptr<CPDF_Stream> MakeFieldAppearance(CPDF_Document* doc, CPDF_InterF
     // Automatic size: the height of one line, shrunk to fit the width.
     size = multiline ? 12 : std::max(1.0f, innerH / lineEm * 0.9f);
     if (!multiline && !comb) {
-      const float width = Encode(font, text).width;
+      const float width = EncodeAppearanceRun(font, text).width;
       if (width > 0) size = std::min(size, (innerW - 2 * kTextInset) * 1000 / width);
     }
     size = std::max(size, 4.0f);
   }
 
   std::string body;
-  auto show = [&](float x, float y, const Run& run) {
-    body += Num(x) + " " + Num(y) + " Td " + Hex(run.codes) + " Tj\n";
+  auto show = [&](float x, float y, const AppearanceRun& run) {
+    body += Num(x) + " " + Num(y) + " Td " + HexOperand(run.codes) + " Tj\n";
   };
   float lastX = 0, lastY = 0;
-  auto showAt = [&](float x, float y, const Run& run) {
+  auto showAt = [&](float x, float y, const AppearanceRun& run) {
     show(x - lastX, y - lastY, run);
     lastX = x;
     lastY = y;
   };
   // Where a line of the width starts: left, centred or right (Q 0, 1, 2).
   const int alignment = control->GetControlAlignment();
-  auto lineX = [&](const Run& run) {
+  auto lineX = [&](const AppearanceRun& run) {
     const float width = run.width * size / 1000;
     return alignment == 1 ? (w - width) / 2 : alignment == 2 ? w - pad - kTextInset - width : pad + kTextInset;
   };
   if (multiline) {
     float y = h - pad - kTextInset - ascent * size / 1000;
-    for (const std::u16string& line : WrapLines(font, text, innerW - 2 * kTextInset, size)) {
-      const Run run = Encode(font, line);
+    for (const std::u16string& line : WrapAppearanceLines(font, text, innerW - 2 * kTextInset, size)) {
+      const AppearanceRun run = EncodeAppearanceRun(font, line);
       if (!run.codes.IsEmpty()) showAt(lineX(run), y, run);
       y -= lineEm * size;
     }
@@ -233,11 +169,11 @@ std::unique_ptr<CPDF_Stream> MakeFieldAppearance(CPDF_Document* doc, CPDF_InterF
     if (comb) {
       const float cell = w / maxLen;
       for (size_t i = 0; i < text.size(); ++i) {
-        const Run run = Encode(font, text.substr(i, 1));
+        const AppearanceRun run = EncodeAppearanceRun(font, text.substr(i, 1));
         showAt(cell * i + (cell - run.width * size / 1000) / 2, y, run);
       }
     } else {
-      const Run run = Encode(font, text);
+      const AppearanceRun run = EncodeAppearanceRun(font, text);
       if (!run.codes.IsEmpty()) showAt(lineX(run), y, run);
     }
   }

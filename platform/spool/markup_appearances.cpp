@@ -1,5 +1,7 @@
 #include "platform/spool/markup_appearances.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -42,11 +44,99 @@ std::string Polyline(const std::vector<std::pair<float, float>>& points) {
   return path;
 }
 
+// Text markup drawn over each quadrilateral of QuadPoints (points 0 and 1
+// its top edge, 2 and 3 its bottom edge, as writers give them): a
+// highlight fills it, an underline runs an eighth of its height above its
+// bottom, a strike-out through its middle, a squiggle waves along its
+// bottom; lines an eighth of its height wide, at least a point.
+std::string TextMarkupPath(const CFX_ByteString& kind, const CPDF_Array* quads, bool* filled) {
+  *filled = kind == "Highlight";
+  std::string path;
+  for (DWORD q = 0; quads && q + 7 < quads->GetCount() && q < 8 * 10000; q += 8) {
+    float x[4], y[4];
+    bool finite = true;
+    for (int i = 0; i < 4; ++i) {
+      x[i] = quads->GetNumber(q + 2 * i);
+      y[i] = quads->GetNumber(q + 2 * i + 1);
+      finite = finite && std::isfinite(x[i]) && std::isfinite(y[i]) && std::fabs(x[i]) < 1e6f && std::fabs(y[i]) < 1e6f;
+    }
+    if (!finite) continue;
+    const float w = std::max(std::fabs(y[3] - y[1]) / 8, 1.0f);
+    auto line = [&](float x0, float y0, float x1, float y1) {
+      path += Num(w) + " w " + Num(x0) + " " + Num(y0) + " m " + Num(x1) + " " + Num(y1) + " l S\n";
+    };
+    if (kind == "Highlight") {
+      path += Num(x[0]) + " " + Num(y[0]) + " m " + Num(x[1]) + " " + Num(y[1]) + " l " + Num(x[3]) + " " +
+              Num(y[3]) + " l " + Num(x[2]) + " " + Num(y[2]) + " l h f\n";
+    } else if (kind == "Underline") {
+      line(x[2] + (x[0] - x[2]) / 8, y[2] + (y[0] - y[2]) / 8, x[3] + (x[1] - x[3]) / 8, y[3] + (y[1] - y[3]) / 8);
+    } else if (kind == "StrikeOut") {
+      line((x[0] + x[2]) / 2, (y[0] + y[2]) / 2, (x[1] + x[3]) / 2, (y[1] + y[3]) / 2);
+    } else if (kind == "Squiggly") {
+      // Half waves of twice the line width up and down along the base line.
+      const float b0x = x[2] + (x[0] - x[2]) / 8, b0y = y[2] + (y[0] - y[2]) / 8;
+      const float b1x = x[3] + (x[1] - x[3]) / 8, b1y = y[3] + (y[1] - y[3]) / 8;
+      const float length = std::hypot(b1x - b0x, b1y - b0y);
+      if (length <= 0.001f) continue;
+      const float ux = (b1x - b0x) / length, uy = (b1y - b0y) / length;
+      const int steps = std::min(100000, static_cast<int>(length / (2 * w)));
+      path += Num(w) + " w " + Num(b0x - uy * w) + " " + Num(b0y + ux * w) + " m ";
+      for (int k = 1; k <= steps; ++k) {
+        const float side = k % 2 ? -w : w;
+        const float cx = b0x + ux * 2 * w * k, cy = b0y + uy * 2 * w * k;
+        path += Num(cx - uy * side) + " " + Num(cy + ux * side) + " l ";
+      }
+      path += "S\n";
+    }
+  }
+  return path;
+}
+
+// A text markup comment's appearance in page space: its colour (C, yellow
+// without one for a highlight, black for the lines), its opacity (CA); a
+// highlight multiplies with what lies below, so the text stays readable.
+std::unique_ptr<CPDF_Stream> MakeTextMarkupAppearance(const CPDF_Dictionary* annot, const CFX_ByteString& kind) {
+  CFX_FloatRect rect = annot->GetRect("Rect");
+  rect.Normalize();
+  bool filled = false;
+  const std::string path = TextMarkupPath(kind, annot->GetArray("QuadPoints"), &filled);
+  if (path.empty() || !(rect.Width() > 0 && rect.Height() > 0)) return nullptr;
+  const CPDF_Array* c = annot->GetArray("C");
+  std::string color = c ? ColorOperator(c, !filled) : std::string();
+  if (c && color.empty()) return nullptr;
+  if (!c) color = filled ? "1 1 0 rg\n" : "0 G\n";
+  auto* resources = new CPDF_Dictionary;
+  std::string content;
+  const float opacity = annot->KeyExist("CA") ? annot->GetNumber("CA") : 1.0f;
+  if (filled || opacity < 1) {
+    auto* state = new CPDF_Dictionary;
+    if (opacity < 1) {
+      state->SetAtNumber("CA", std::max(0.0f, opacity));
+      state->SetAtNumber("ca", std::max(0.0f, opacity));
+    }
+    if (filled) state->SetAtName("BM", "Multiply");
+    auto* states = new CPDF_Dictionary;
+    states->SetAt("GS0", state);
+    resources->SetAt("ExtGState", states);
+    content += "/GS0 gs\n";
+  }
+  content += color + path;
+  auto* dict = new CPDF_Dictionary;
+  dict->SetAtName("Type", "XObject");
+  dict->SetAtName("Subtype", "Form");
+  dict->SetAtRect("BBox", rect);
+  dict->SetAt("Resources", resources);
+  return std::make_unique<CPDF_Stream>(reinterpret_cast<const BYTE*>(content.data()),
+                                       static_cast<DWORD>(content.size()), dict);
+}
+
 }  // namespace
 
 std::unique_ptr<CPDF_Stream> MakeMarkupAppearance(const CPDF_Dictionary* annot) {
   if (!annot) return nullptr;
   const CFX_ByteString kind = annot->GetString("Subtype");
+  if (kind == "Highlight" || kind == "Underline" || kind == "StrikeOut" || kind == "Squiggly")
+    return MakeTextMarkupAppearance(annot, kind);
   const bool square = kind == "Square", circle = kind == "Circle";
   const bool closed = square || circle || kind == "Polygon";
   if (!closed && kind != "Line" && kind != "PolyLine" && kind != "Ink") return nullptr;

@@ -3,7 +3,8 @@
 // Appearances of markup annotations that come without one: squares,
 // circles, lines, polygons, polylines and ink drawn from their own entries
 // (border colour C, interior colour IC, border width and dashes of BS or
-// Border, opacity CA), as viewers draw and print them.
+// Border, opacity CA), and highlights, underlines, strike-outs and
+// squiggles over their QuadPoints, as the editor draws and prints them.
 
 #include <memory>
 

@@ -3,6 +3,7 @@
 #include "engine/doc/CPDF_InterForm.h"
 #include "engine/pdf/CPDF_Annot.h"
 #include "platform/spool/field_appearances.h"
+#include "platform/spool/freetext_appearances.h"
 #include "platform/spool/markup_appearances.h"
 #include "platform/spool/page_calls_internal.h"
 
@@ -360,8 +361,11 @@ void PageWalker::WalkAnnotations() {
     }
     if (!ap) ap = annot.GetAPStream(CPDF_Annot::Normal);
     if (!ap) {
-      // Shapes that come without an appearance are drawn from their entries.
-      if (std::unique_ptr<CPDF_Stream> made = MakeMarkupAppearance(dict)) {
+      // Shapes and free text that come without an appearance are drawn
+      // from their entries.
+      std::unique_ptr<CPDF_Stream> made = annot.GetSubType() == "FreeText" ? MakeFreeTextAppearance(doc_, dict)
+                                                                          : MakeMarkupAppearance(dict);
+      if (made) {
         ap = made.get();
         madeAppearances_.push_back(std::move(made));
       }

@@ -72,6 +72,15 @@ struct DocumentFonts::Impl {
     // The characters of codes whose glyph stands for more than one (a
     // ligature, "tt" drawn as one glyph).
     std::unordered_map<DWORD, std::u16string> texts;
+    // A composite font the document names without its program, whose codes
+    // are the glyph indices of the font it names (Identity CMap, no
+    // CIDToGIDMap): the characters of the system face's glyphs, which
+    // keeps the named font's glyph order where its advances are the
+    // document's widths (checked glyph by glyph when the document gives
+    // widths). Empty for other fonts, and for a face whose advances are
+    // mostly not the document's widths.
+    std::vector<DWORD> glyphUnicodes;
+    bool checkWidths = false;
   };
   std::map<const CPDF_Font*, Font> fonts;
   // System faces by file and index, and the definitions made for them (by

@@ -109,6 +109,59 @@ DWORD IdentityCodeLimit(CPDF_Font* font, size_t handles, bool cidKeyed) {
   return static_cast<DWORD>(handles);
 }
 
+// Whether a composite font is a TrueType CID font without its program
+// whose codes are its CIDs and whose CIDs are the glyph indices of the font
+// it names: Identity-H or Identity-V, no CIDToGIDMap stream.
+bool IdentityTrueTypeWithoutProgram(CPDF_Font* font) {
+  CPDF_Dictionary* dict = font->IsCIDFont() && !font->IsEmbedded() ? font->GetFontDict() : nullptr;
+  if (!dict) return false;
+  const CFX_ByteString encoding = dict->GetString("Encoding");
+  if (encoding != "Identity-H" && encoding != "Identity-V") return false;
+  CPDF_Array* descendants = dict->GetArray("DescendantFonts");
+  CPDF_Object* first = descendants && descendants->GetCount() > 0 ? descendants->GetElementValue(0) : nullptr;
+  CPDF_Dictionary* cid = first ? first->GetDict() : nullptr;
+  return cid && cid->GetString("Subtype") == "CIDFontType2" && !cid->GetStream("CIDToGIDMap");
+}
+
+// Whether a face's advance is a document's width, within the rounding of
+// faces of other units (thousandths of the em).
+bool SameWidth(float advance, float width) { return std::fabs(advance - width) <= std::max(2.0f, width * 0.02f); }
+
+// How far a face keeps the glyph order of the font a composite font
+// names, by the widths the document gives its CIDs (/W, up to a few
+// hundred): -1 when the document gives none, else the share of those that
+// are the advances of the face's glyphs of those indices.
+double GlyphOrderMatch(CPDF_Font* font, const CFX_Font& face) {
+  CPDF_Dictionary* dict = font->GetFontDict();
+  CPDF_Array* descendants = dict ? dict->GetArray("DescendantFonts") : nullptr;
+  CPDF_Object* first = descendants && descendants->GetCount() > 0 ? descendants->GetElementValue(0) : nullptr;
+  CPDF_Dictionary* cid = first ? first->GetDict() : nullptr;
+  CPDF_Array* w = cid ? cid->GetArray("W") : nullptr;
+  if (!w) return -1;
+  int checked = 0, matching = 0;
+  auto check = [&](float code, float width) {
+    if (!(code >= 1 && code < 65536) || !(width > 0)) return;
+    ++checked;
+    if (SameWidth(static_cast<float>(face.GetGlyphWidth(static_cast<DWORD>(code))), width)) ++matching;
+  };
+  constexpr int kEnough = 300;
+  for (DWORD i = 0; i + 1 < w->GetCount() && checked < kEnough;) {
+    const float start = w->GetNumber(i);
+    if (CPDF_Array* widths = w->GetArray(i + 1)) {
+      for (DWORD k = 0; k < widths->GetCount() && checked < kEnough; ++k)
+        check(start + static_cast<float>(k), widths->GetNumber(k));
+      i += 2;
+    } else if (i + 2 < w->GetCount()) {
+      const float end = w->GetNumber(i + 1), width = w->GetNumber(i + 2);
+      for (float c = start; c <= end && checked < kEnough; ++c) check(c, width);
+      i += 3;
+    } else {
+      break;
+    }
+  }
+  return checked == 0 ? -1 : static_cast<double>(matching) / checked;
+}
+
 // The decoded OpenType program of a font's descriptor (FontFile3 of
 // subtype OpenType); empty when it has none.
 std::vector<uint8_t> OpenTypeProgramOf(CPDF_Font* font) {
@@ -493,6 +546,15 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     if (!loaded) return entry;
     entry.face = loaded;
     entry.systemFace = true;
+    // A face that orders most of the glyphs the document gives widths
+    // otherwise draws none of them.
+    if (IdentityTrueTypeWithoutProgram(font) && loaded->GetFace() && FT_IS_SFNT(loaded->GetFace())) {
+      const double match = GlyphOrderMatch(font, *loaded);
+      if (match < 0 || match >= 0.8) {
+        entry.glyphUnicodes = loaded->GetGlyphUnicodes();
+        entry.checkWidths = match >= 0;
+      }
+    }
     entry.unitsPerEm = loaded->GetUnitsPerEm() > 0 ? loaded->GetUnitsPerEm() : 1000;
     const std::string definition = key + "|" + face;
     auto shared = fonts_->systemDefinitions.find(definition);
@@ -643,6 +705,21 @@ std::pair<ULONG, char16_t> PageWalker::FindGlyph(CPDF_Font* font, DocumentFonts:
     glyph = code < 256 ? code + 1 : 0;
   } else if (entry.systemFace) {
     glyph = unit ? entry.face->GetGlyphIndexFromUnicode(unit) : 0;
+    if (unit == 0 && !entry.glyphUnicodes.empty()) {
+      // A code without text is the named font's glyph: the substitute's
+      // glyph of that index, read as the character the substitute gives it.
+      // Where the document gives the glyph a width, the substitute's glyph
+      // of that index has it (a face that orders its glyphs otherwise,
+      // past its first ones, draws other letters there).
+      const DWORD cid = font->CIDFromCharCode(code);
+      const float width = static_cast<float>(font->GetCharWidthF(code));
+      if (cid > 0 && cid < entry.glyphUnicodes.size() &&
+          (!entry.checkWidths || SameWidth(static_cast<float>(entry.face->GetGlyphWidth(cid)), width))) {
+        glyph = cid;
+        const DWORD u = entry.glyphUnicodes[cid];
+        unit = u < 0x10000 && IsTextUnit(static_cast<char16_t>(u)) ? static_cast<char16_t>(u) : 0;
+      }
+    }
   } else {
     const int g = font->GlyphFromCharCode(code);
     glyph = g > 0 ? static_cast<ULONG>(g) : 0;

@@ -335,9 +335,10 @@ std::string FileNameOf(const std::string& name) {
 // "FileName" for the job it prints now. Another job's probe holds the lock
 // for an instant only (two jobs at once each saw the other's and wrote the
 // user's "FileName", one job's PDF replacing the other's): only a lock that
-// stays held is a creator's.
-bool CreatorHandOffInProgress() {
-  for (int attempt = 0; attempt < 25; ++attempt) {
+// stays held is a creator's, unless the creator that started this job says
+// it holds it.
+bool CreatorHandOffInProgress(bool creatorJob) {
+  for (int attempt = 0; attempt < (creatorJob ? 1 : 25); ++attempt) {
     UserLock probe;
     if (probe.Acquire(kCreatorHandOffLock, false) || !probe.GetError().empty()) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -449,7 +450,7 @@ int PrepareJobDevice(PrinterInterfaceLibrary& library, const DEVMODEW* input,
   }
   // Without -o: a file of this job's own, never one another job writes or
   // wrote, unless a creator handed over the path of the job it runs.
-  if (CreatorHandOffInProgress()) return 0;
+  if (CreatorHandOffInProgress(options.creatorJob)) return 0;
   // The driver writes a hidden file of the folder; the finished PDF then
   // takes the first free name (FinishedJobStatus), so that no empty or
   // half-written file ever stands under it.

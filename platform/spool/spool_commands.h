@@ -36,6 +36,10 @@ struct SpoolOptions {
   std::string recordPath;
   bool properties = false;
   bool quiet = false;
+  // Started by a creator that holds the user's hand-off lock for this job:
+  // a held lock is its own at once (else it is told from another job's
+  // brief probe by staying held).
+  bool creatorJob = false;
 };
 
 // Prints what DrvDeviceCapabilities answers for every capability, then the

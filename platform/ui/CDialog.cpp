@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -131,6 +132,41 @@ class WrappingButton : public Base {
 
  private:
   bool manual_;
+};
+
+// A group box drawn as the templates expect it: its frame starts halfway
+// down the title, which interrupts the top line. The style's own box puts
+// the frame below the title, about a line lower, where the first controls
+// of a template already stand.
+class TemplateGroupBox : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const int top = metrics.height() / 2;
+    const QRect frame = rect().adjusted(0, top, -2, -2);
+    QString plain = title();
+    plain.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+    const int textLeft = 8;
+    const int textRight = plain.isEmpty() ? textLeft : textLeft + metrics.horizontalAdvance(plain) + 4;
+    // An etched line: dark, with a light one inside it.
+    for (int pass = 0; pass < 2; ++pass) {
+      painter.setPen(palette().color(pass == 0 ? QPalette::Mid : QPalette::Light));
+      const QRect r = frame.translated(pass, pass);
+      painter.drawLine(r.left(), r.top(), r.left(), r.bottom());
+      painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+      painter.drawLine(r.right(), r.top(), r.right(), r.bottom());
+      painter.drawLine(r.left(), r.top(), textLeft - 2, r.top());
+      painter.drawLine(textRight, r.top(), r.right(), r.top());
+    }
+    if (!plain.isEmpty())
+      style()->drawItemText(&painter, QRect(textLeft, 0, textRight - textLeft, metrics.height()),
+                            Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, palette(), isEnabled(),
+                            title(), QPalette::WindowText);
+  }
 };
 
 }  // namespace
@@ -363,7 +399,7 @@ QWidget* CDialog::CreateControl(const DialogItemTemplate& item, int* radioGroup)
   if (IsClass(cls, u"Button")) {
     const DWORD type = style & BS_TYPEMASK;
     if (type == BS_GROUPBOX) {
-      widget = new QGroupBox(text, this);
+      widget = new TemplateGroupBox(text, this);
     } else if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
                type == BS_AUTO3STATE) {
       const bool manual = type == BS_CHECKBOX || type == BS_3STATE;

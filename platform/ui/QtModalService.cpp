@@ -238,8 +238,14 @@ BOOL QtModalService::GetSaveFileName(QWidget* parent, const FileDialogOptions& o
 
 BOOL QtModalService::BrowseForFolder(QWidget* parent, const CFX_WideString& title,
                                      const CFX_WideString& initialDir, CFX_WideString* folder) {
-  const QString chosen =
-      QFileDialog::getExistingDirectory(parent, ToQString(title), ToQString(initialDir));
+  // The same dialog as the file dialogs, for folders: its details view
+  // shows every column whole.
+  QFileDialog dialog(parent, ToQString(title), ToQString(initialDir));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  FitDetailColumns(&dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
+  const QString chosen = dialog.selectedFiles().first();
   if (chosen.isEmpty()) return FALSE;
   if (folder) *folder = FromQString(chosen);
   return TRUE;

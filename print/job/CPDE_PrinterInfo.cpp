@@ -5,6 +5,7 @@
 #include "api/IPDE_AppPrinterSetup.h"
 #include "api/IReader_PrintProvider.h"
 #include "api/IReader_RegistryManager.h"
+#include "platform/ddi/last_error.h"
 #include "platform/ddi/printer_spooler.h"
 #include "platform/print/PrinterDC.h"
 #include "platform/ui/win_ui_types.h"
@@ -79,8 +80,13 @@ int CPDE_PrinterInfo::EnumeratePrinters() {
   std::vector<BYTE> buffer(needed ? needed : 1, 0);
   const BOOL ok = platform::EnumPrintersW(flags, nullptr, 2, buffer.data(), needed, &needed, &count);
   m_EnumBuffer = std::move(buffer);
-  if (!ok || count == 0)
+  if (!ok || count == 0) {
+    // No printer queue is no failure: the size query's "buffer too small"
+    // must not reach a caller that reports the last error.
+    if (ok)
+      platform::SetLastError(0);
     return 0;
+  }
   const auto* pRecords = reinterpret_cast<const platform::PRINTER_INFO_2W*>(m_EnumBuffer.data());
   for (DWORD i = 0; i < count; ++i) {
     const platform::PRINTER_INFO_2W* pInfo = pRecords + i;

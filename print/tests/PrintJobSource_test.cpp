@@ -113,9 +113,13 @@ TEST_F(PrintJobSource, RefusalsTellTheUserOnceAndReturnMinusOne) {
   Window plainWindow(plainParser.GetDocument());
   Window lockedWindow(parser.GetDocument());
   const Case cases[] = {
-      {"no printer, whatever the source",
-       [&](Window&) { return CPDE_PrinterMgrImpl::CreateForFile(u"p.pdf", plainParser.GetDocument()); }, {}, 1,
-       {kNoPrinter}},
+      {"no printer for a quiet job, whatever the source",
+       [&](Window&) {
+         auto* pJob = CPDE_PrinterMgrImpl::CreateForFile(u"p.pdf", plainParser.GetDocument());
+         pJob->SetQuiet(1);
+         return pJob;
+       },
+       {}, 1, {kNoPrinter}},
       {"the window refuses",
        [&](Window&) { return CPDE_PrinterMgrImpl::CreateForView(&plainWindow, CFX_WideString()); }, {u"Desk"}, 0,
        {kNotAllowed}},
@@ -145,6 +149,25 @@ TEST_F(PrintJobSource, RefusalsTellTheUserOnceAndReturnMinusOne) {
     // The job stays usable: a second Print refuses the same way.
     EXPECT_EQ(job->Print(), -1) << c.what;
   }
+
+  // Without any printer queue the Print dialog still opens: it offers the
+  // file printer. A quiet job that writes a PDF file the caller chose prints.
+  int dialogs = 0;
+  CPDE_PrinterMgrImpl::SetPrintDialogHook([&](CPDE_PrinterMgrImpl&) { return ++dialogs, 0; });
+  CPDE_PrinterMgrImpl::SetQuietPrinterHook([&](CPDE_PrinterMgrImpl&) { return 1; });
+  printtest::FakePrinters none({});
+  for (const bool quiet : {false, true}) {
+    Mark();
+    JobPtr job(static_cast<CPDE_PrinterMgrImpl*>(CPDE_PrinterMgrImpl::CreateForView(&plainWindow, CFX_WideString())));
+    plainWindow.canPrint = 1;
+    job->SetQuiet(quiet ? 1 : 0);
+    job->SetOutputFile(quiet ? W(QDir(dir_.path()).filePath("out.pdf").toStdString()) : CFX_WideString());
+    EXPECT_EQ(job->Print(), quiet ? 1 : 0) << quiet;
+    EXPECT_TRUE(Messages().empty()) << quiet;
+  }
+  EXPECT_EQ(dialogs, 1);
+  CPDE_PrinterMgrImpl::SetPrintDialogHook(nullptr);
+  CPDE_PrinterMgrImpl::SetQuietPrinterHook(nullptr);
 }
 
 TEST_F(PrintJobSource, SourcesSetAndResetRefreshThePageCount) {

@@ -18,6 +18,7 @@
 #include "printer/driver/Type1Subsetter.h"
 #include "printer/driver/font_charsets.h"
 #include "printer/driver/pdf_encoders.h"
+#include "printer/driver/standard_font_widths.h"
 
 namespace {
 
@@ -225,12 +226,18 @@ CFX_ByteString CFXC_CIDEmbedSubFont::ComputeTag() const {
       for (int k = 0; k < 4; ++k) mix(static_cast<uint8_t>(v >> (8 * k)));
     }
   }
-  std::string tag;
-  for (int i = 0; i < 6; ++i) {
-    tag.push_back(static_cast<char>('A' + hash % 26));
-    hash /= 26;
+  // Each program of the document gets a tag of its own: a tag another
+  // program took goes on hashing until it is free.
+  for (;;) {
+    std::string tag;
+    uint64_t letters = hash;
+    for (int i = 0; i < 6; ++i) {
+      tag.push_back(static_cast<char>('A' + letters % 26));
+      letters /= 26;
+    }
+    if (m_pJob->m_SubsetTags.insert(tag).second) return CFX_ByteString(tag);
+    mix(0xFF);
   }
-  return CFX_ByteString(tag);
 }
 
 std::string CFXC_CIDEmbedSubFont::BuildWidths() const {
@@ -644,7 +651,9 @@ int CFXC_CIDEmbedStandardFont::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byt
   const int code = unicode >= 1 && unicode <= 127 ? unicode
                    : unicode >= 128               ? FXC_WinAnsiCode(unicode)
                                                   : -1;
-  if (code > 0) {
+  // Readers draw the standard font from their own copy, at its own
+  // advances: a glyph of other metrics stays in the subset.
+  if (code > 0 && FXC_MatchesStandardWidth(m_StandardName, unicode, *width)) {
     m_bType1Used = true;
     m_nLastObjNum = m_nType1ObjNum;
     m_Codes[unicode] = Code{code, *width, m_nType1ObjNum};

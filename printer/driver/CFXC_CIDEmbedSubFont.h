@@ -90,7 +90,8 @@ class CFXC_CIDEmbedSubFont {
   std::string BuildWidths() const;
   // The ToUnicode CMap text of the entries.
   std::string BuildToUnicode() const;
-  // Six upper-case letters derived from the face and the glyphs used.
+  // Six upper-case letters derived from the face and the glyphs used, none
+  // that another program of the job has (the tag is taken for this one).
   CFX_ByteString ComputeTag() const;
 
  protected:
@@ -229,8 +230,9 @@ class CFXC_CIDEmbedOTFont : public CFXC_CIDEmbedSubFont {
   std::unordered_map<HGLYPH, std::u16string> m_DrawnText;
 };
 
-// A standard face in mode 3: WinAnsi characters through the standard Type 1
-// font (not embedded), the others through an inner TrueType subset.
+// A standard face in mode 3: WinAnsi characters whose widths are the
+// standard font's through the standard Type 1 font (not embedded), the
+// others through an inner TrueType subset.
 class CFXC_CIDEmbedStandardFont : public CFXC_CIDEmbedSubFont {
  public:
   CFXC_CIDEmbedStandardFont(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job,

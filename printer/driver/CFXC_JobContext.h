@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -198,6 +199,8 @@ class CFXC_JobContext {
   // order (owned as deferred objects, written at the document's end).
   TextState m_TextState;
   std::vector<CFXC_Font*> m_Fonts;
+  // The subset tags the embedded programs were given.
+  std::set<std::string> m_SubsetTags;
 
   // RGB images waiting to be written (GDI punt mode off), with their source
   // and destination rectangles.

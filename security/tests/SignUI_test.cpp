@@ -44,6 +44,7 @@
 #include "platform/crypt/crypto_api.h"
 #include "platform/paths/special_folders.h"
 #include "platform/ui/menu_handles.h"
+#include "platform/ui/window_handles.h"
 #include "security/sign/CPDE_SignPromptDlg.h"
 #include "security/sign/CSG_AnnotHandler.h"
 #include "security/sign/CSG_BasePreDlg.h"
@@ -562,6 +563,16 @@ TEST_F(SignUI, TheAssistProposesDrawnBoxesAndGridSnapsOutward) {
   EXPECT_GE(snapped.bottom, to.y);
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
 class SignWorkflow : public SignUI {
  protected:
   // Queues the target and places a field with the controller; its answer.
@@ -805,7 +816,19 @@ TEST_F(SignWorkflow, PlaceSignatureEndToEnd) {
   EXPECT_EQ(statusIcon(), Module()->GetIconsProvider()->GetIcon(2, 0));
   CReader_MenuItem* validateAll = Host()->GetUIMgr()->GetMenuBar()->FindItemByName("Sign", 0)->GetSubMenu()->GetItem(6);
   ASSERT_EQ(validateAll->IsEnabled(), 1);
+  // The page is drawn again, so the field's new icon is seen, not only
+  // known: the view asks for a repaint.
+  IPDE_DocView* docView = Host()->GetActiveDocument()->GetActiveDocView();
+  ASSERT_NE(docView, nullptr);
+  QWidget* viewer = platform::GetHandleWidget(docView->GetViewerWindow());
+  ASSERT_NE(viewer, nullptr);
+  fvtest::RunEvents(50);
+  PaintCounter paints;
+  viewer->installEventFilter(&paints);
   validateAll->Execute();
+  fvtest::RunEvents(50);
+  viewer->removeEventFilter(&paints);
+  EXPECT_GT(paints.count, 0);
   CSG_Signatures* list = Module()->GetOrCreateDocSignatures(Host()->GetActiveDocument());
   ASSERT_EQ(list->CountSigned(), 1);
   EXPECT_EQ(list->GetSigned(0)->GetStatus(), 0);

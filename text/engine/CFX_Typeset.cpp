@@ -188,7 +188,11 @@ CFX_FloatRect CFX_Typeset::BreakLines(bool bTypeset, float fFontSize) {
       const bool bOverflow = bAutoReturn && fAvail > 0 &&
                              fAdvance + cur.width + fLead + fExtra - fAvail > 0.01f &&
                              !IsSpaceChar(wc);
-      const bool bForced = bKeep && pc == kFVT_LineBreakChar && nWordsInLine > 1;
+      // A kept section also keeps the ends of lines that were only wrapped:
+      // their joining space (a space of horizontal scale 1) ends the line
+      // as a marker does, so a shorter line pulls no word up.
+      const bool bJoin = IsSpaceChar(pc) && vt->HasOwnProps(prev) && prev.pWordProps->fHorzScale == 1.0f;
+      const bool bForced = bKeep && (pc == kFVT_LineBreakChar || bJoin) && nWordsInLine > 1;
       if (!bOverflow && !bForced) {
         cur.width += fAdvance + fLead;
         fWidest = std::max(fWidest, cur.width);

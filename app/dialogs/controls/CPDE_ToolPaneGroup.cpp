@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 #include "app/ui/uimgr/ui_windows.h"
 #include "platform/ui/qt_string.h"
@@ -94,6 +95,13 @@ CPDE_ToolPaneButton* CPDE_ToolPaneGroup::AddButton(const PDE_ToolPaneButtonInfo*
   m_Buttons.push_back(std::move(button));
   Layout();
   return m_Buttons.back().get();
+}
+
+CPDE_ToolPaneButton* CPDE_ToolPaneGroup::ButtonAt(const QPoint& point) const {
+  if (!m_bExpanded) return nullptr;
+  for (const auto& b : m_Buttons)
+    if (b->rect.contains(point)) return b.get();
+  return nullptr;
 }
 
 void CPDE_ToolPaneGroup::SetPosition(int x, int y) {
@@ -447,6 +455,29 @@ LRESULT CPDE_ToolPanePage::OnMessage(UINT message, WPARAM, LPARAM) {
 }
 
 void CPDE_ToolPanePage::InvalidateRect(const QRect& rect) { update(rect.adjusted(-1, -1, 1, 1)); }
+
+QString CPDE_ToolPanePage::TooltipAt(const QPoint& point) const {
+  for (const auto& group : m_Groups) {
+    const CPDE_ToolPaneButton* b = group->ButtonAt(point);
+    if (!b) continue;
+    if (b->nKind == CPDE_ToolPaneButton::kLabel || b->pHosted) return QString();
+    return platform::ToQString(b->text.IsEmpty() ? b->title : b->text);
+  }
+  return QString();
+}
+
+bool CPDE_ToolPanePage::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  auto* help = static_cast<QHelpEvent*>(event);
+  const QString tip = TooltipAt(help->pos());
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), tip, this);
+  }
+  return true;
+}
 
 void CPDE_ToolPanePage::paintEvent(QPaintEvent*) {
   // Drawn off screen and copied in one go so a repaint never flickers.

@@ -80,6 +80,9 @@ class CPDE_ToolPaneGroup {
   const CFX_WideString& GetTitle() const { return m_Title; }
   int CountButtons() const { return static_cast<int>(m_Buttons.size()); }
   CPDE_ToolPaneButton* GetButton(int index) const;
+  // The button under a page point of the unfolded group (labels and hosted
+  // windows included); null elsewhere and in a folded group.
+  CPDE_ToolPaneButton* ButtonAt(const QPoint& point) const;
 
   void OnPaint(QPainter* pPainter);
   // The header title's font and left edge: the page's header font after
@@ -154,8 +157,12 @@ class CPDE_ToolPanePage : public QWidget, public platform::MessageWindow {
   // WM_IDLEUPDATECMDUI runs UpdateButtonStates.
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void InvalidateRect(const QRect& rect);
+  // The tooltip of the button under a page point: its tooltip text, else
+  // its title; empty over labels, hosted windows and empty places.
+  QString TooltipAt(const QPoint& point) const;
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

@@ -29,6 +29,8 @@
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "app/ui/panes/CPE_MiniFrame.h"
+#include "app/ui/toolbars/CPE_ToolBar.h"
 #include "app/ui/toolbars/CPE_ToolBarImpl.h"
 #include "app/ui/toolbars/CPE_ToolsUIMgr.h"
 #include "platform/ui/clipboard.h"
@@ -78,6 +80,55 @@ TEST_F(FormatAndTextTools, FormatToolbarStartsHiddenAndIsNeverRestoredVisible) {
   Start();
   ASSERT_NE(Format(), nullptr);
   EXPECT_FALSE(Format()->IsVisible());
+}
+
+// The Format bar floats inside the main window, below its toolbars, where
+// the frame places new floating bars; it shows each control whole under its
+// caption and moves with the window. The frame places it at start-up, before
+// the window is shown.
+TEST_F(FormatAndTextTools, TheFormatBarFloatsInsideTheWindowBelowItsToolbars) {
+  Start();
+  ASSERT_NE(Format(), nullptr);
+  Frame()->setGeometry(240, 160, 1200, 800);
+  Frame()->show();
+  fvtest::RunEvents(20);
+  Module()->OnStateChange(nullptr, 5);
+  fvtest::RunEvents(20);
+  CPE_ToolBar* pBar = Format()->GetToolBarWnd();
+  ASSERT_TRUE(pBar->IsFloatingBar());
+  ASSERT_TRUE(pBar->isVisible());
+  const QPoint place = Frame()->centralWidget()->mapToGlobal(QPoint(5, 35));
+  EXPECT_EQ(pBar->pos(), place);
+  EXPECT_TRUE(Frame()->geometry().contains(pBar->geometry()));
+  for (CPE_ToolBar* pDocked : Frame()->findChildren<CPE_ToolBar*>()) {
+    if (pDocked->IsFloatingBar() || !pDocked->isVisible())
+      continue;
+    EXPECT_GE(pBar->y(), pDocked->mapToGlobal(QPoint(0, pDocked->height())).y()) << pDocked->objectName().toStdString();
+  }
+  // Every control lies whole inside the bar and below its caption.
+  const QRect controls(QPoint(0, CPE_MiniFrame::kCaptionHeight), pBar->rect().bottomRight());
+  for (QWidget* pControl : {static_cast<QWidget*>(Module()->GetFontNameCombo()),
+                            static_cast<QWidget*>(Module()->GetFontSizeCombo())}) {
+    const QRect shown(pControl->mapTo(pBar, QPoint(0, 0)), pControl->size());
+    EXPECT_TRUE(pControl->isVisible());
+    EXPECT_TRUE(controls.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                          << shown.height() << " in " << pBar->width() << "x" << pBar->height();
+  }
+  for (QAction* pAction : pBar->ButtonActions()) {
+    QWidget* pButton = pBar->widgetForAction(pAction);
+    if (!pButton || !pAction->isVisible())
+      continue;
+    EXPECT_TRUE(pButton->isVisible()) << pAction->text().toStdString();
+    EXPECT_TRUE(controls.contains(pButton->geometry())) << pAction->text().toStdString();
+  }
+  // The window moves and is resized from its left edge: the bar keeps its
+  // place in it.
+  Frame()->setGeometry(Frame()->geometry().adjusted(-100, 60, 0, 60));
+  fvtest::RunEvents(20);
+  EXPECT_EQ(pBar->pos(), Frame()->centralWidget()->mapToGlobal(QPoint(5, 35)));
+  EXPECT_TRUE(Frame()->geometry().contains(pBar->geometry()));
+  Module()->OnStateChange(nullptr, 0);
+  EXPECT_FALSE(pBar->isVisible());
 }
 
 TEST_F(FormatAndTextTools, TheDocumentViewHandsCommittedTextToTheEditingEditor) {

@@ -84,3 +84,52 @@ TEST_F(HeavyPage, ClosingTheDocumentWhileItsPagesAreDrawnStopsTheirDrawingAtOnce
   pNext->FinishRendering();
   EXPECT_LT(std::chrono::steady_clock::now() - drawing, std::chrono::seconds(2));
 }
+
+// A page whose content streams decode as JBIG2 into 100,000 x 100,000
+// pixels (123 KB that kept the window busy for minutes) draws what it can,
+// the titles say the document is damaged, and a key goes to the document
+// it was aimed at: Ctrl+W closes the bomb's tab, not the other one.
+TEST_F(HeavyPage, AContentBombDrawsWhatItCanIsToldDamagedAndKeysReachItsTab) {
+  Start();
+  ASSERT_NE(app_->OpenDocumentFile(W(CopySample("a.pdf"))), nullptr);
+  const std::string path = WriteFile("bomb.pdf", fvtest::Jbig2ContentBombPdf("Drawn before the bomb"));
+  Frame()->show();
+  CPE_Document* pBomb = app_->OpenDocumentFile(W(path));
+  ASSERT_NE(pBomb, nullptr);
+  CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
+  ASSERT_NE(pPreview, nullptr);
+  pPreview->FinishRendering();
+  const std::string damaged = "bomb.pdf (DAMAGED, REPAIRED) - Folivane";
+  EXPECT_TRUE(WaitFor([&] { return Frame()->windowTitle().toStdString() == damaged; }, 10000))
+      << Frame()->windowTitle().toStdString();
+  ASSERT_EQ(Template()->GetDocuments().size(), 2u);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, QStringLiteral("\x17"));
+  QApplication::sendEvent(pPreview, &press);
+  ASSERT_TRUE(WaitFor([this] { return Template()->GetDocuments().size() == 1; }, 5000));
+  EXPECT_NE(Template()->GetDocuments().front(), pBomb);
+  // The other document's window comes to the front.
+  EXPECT_TRUE(WaitFor([this] { return Frame()->windowTitle().toStdString() == "a.pdf - Folivane"; }, 5000))
+      << Frame()->windowTitle().toStdString();
+}
+
+// While a page draws for seconds, a key pressed on another tab is answered
+// there and then: Ctrl+W closes that tab's document, not the one drawing.
+TEST_F(HeavyPage, AKeyOnAnotherTabWhileAPageDrawsGoesToThatTab) {
+  Start();
+  CPE_Document* pOther = app_->OpenDocumentFile(W(CopySample("a.pdf")));
+  ASSERT_NE(pOther, nullptr);
+  const std::string path = WriteFile("heavy.pdf", fvtest::SpacePaddedPagePdf(3000, "Heavy page end"));
+  Frame()->show();
+  CPE_Document* pHeavy = app_->OpenDocumentFile(W(path));
+  ASSERT_NE(pHeavy, nullptr);
+  CPE_Preview* pHeavyPreview = Frame()->GetActiveView()->GetPreview();
+  ASSERT_NE(pHeavyPreview, nullptr);
+  ASSERT_TRUE(WaitFor([pHeavyPreview] { return pHeavyPreview->IsRendering(); }));
+  Frame()->ActivateFrame(Frame()->GetChildFrames()[0]);
+  CPE_Preview* pOtherPreview = Frame()->GetActiveView()->GetPreview();
+  ASSERT_NE(pOtherPreview, pHeavyPreview);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, QStringLiteral("\x17"));
+  QApplication::sendEvent(pOtherPreview, &press);
+  ASSERT_TRUE(WaitFor([this] { return Template()->GetDocuments().size() == 1; }, 5000));
+  EXPECT_EQ(Template()->GetDocuments().front(), pHeavy);
+}

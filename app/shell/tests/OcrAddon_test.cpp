@@ -412,6 +412,10 @@ class OcrCommand : public fvtest::ShellTest {
     platform::RegDeleteTree(platform::HKEY_CURRENT_USER, kOcrAddonRegKey);
     ::setenv("FOLIVANE_APPDATA_DIR", dir_.path().c_str(), 1);
     saved_ = CMainFrame::GetOCRWorker();
+    savedCheck_ = CMainFrame::GetOCRAdapterCheck();
+    // The build folder holds the adapter's files; these tests install the
+    // add-on where they are missing.
+    CMainFrame::GetOCRAdapterCheck() = [this] { return adapterInstalled_; };
     CMainFrame::GetOCRWorker() = [](CPE_InstallOCRDlg::WorkerLink link, CFX_WideString address,
                                     std::shared_ptr<std::atomic<bool>> stop) {
       CMainFrame::DownloadOCRAddon(link, address, stop, LocalOptions());
@@ -420,6 +424,7 @@ class OcrCommand : public fvtest::ShellTest {
   void TearDown() override {
     fvtest::ShellTest::TearDown();
     CMainFrame::GetOCRWorker() = saved_;
+    CMainFrame::GetOCRAdapterCheck() = savedCheck_;
     ::unsetenv("FOLIVANE_APPDATA_DIR");
     platform::RegDeleteTree(platform::HKEY_CURRENT_USER, kOcrAddonRegKey);
   }
@@ -432,6 +437,8 @@ class OcrCommand : public fvtest::ShellTest {
     platform::RegCloseKey(hKey);
   }
   CMainFrame::OCRWorker saved_;
+  CMainFrame::OCRAdapterCheck savedCheck_;
+  int adapterInstalled_ = 0;
 };
 
 }  // namespace
@@ -490,3 +497,29 @@ TEST_F(OcrCommand, ClosingTheDialogStopsTheDownload) {
   EXPECT_LT(timer.elapsed(), 3500);
   fvtest::RunEvents(20);
 }
+
+// On Linux the add-on is what the package installs: with its files there the
+// command opens the pane and never the install dialog; with them missing and
+// no download address set (the default), the dialog names the package and
+// downloads nothing.
+TEST_F(OcrCommand, TheInstalledAdapterOpensThePaneAndAMissingOneNamesThePackage) {
+  EXPECT_EQ(ReadOcrDownloadUrl(), "");
+  adapterInstalled_ = 1;
+  Start();
+  EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_OCR_ADDON));
+  EXPECT_EQ(Frame()->GetOCRInstallDialog(), nullptr);
+
+  adapterInstalled_ = 0;
+  EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_OCR_ADDON));
+  CPE_InstallOCRDlg* pDialog = Frame()->GetOCRInstallDialog();
+  ASSERT_NE(pDialog, nullptr);
+  ASSERT_TRUE(fvtest::WaitFor([&] {
+    return fvtest::U8(pDialog->GetStatusText()).find("sudo apt-get install --reinstall folivane") != std::string::npos;
+  }, 10000));
+  EXPECT_EQ(fvtest::U8(pDialog->GetStatusText()).find("download"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(GetOcrPackagePath(false)));
+  EXPECT_FALSE(IsOcrInstalled());
+  pDialog->reject();
+  EXPECT_EQ(Frame()->GetOCRInstallDialog(), nullptr);
+}
+

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -34,6 +36,7 @@
 #include "app/core/CPE_FileAssociation.h"
 #include "app/core/localisation.h"
 #include "app/dialogs/controls/CPDE_MergeOutputDlg.h"
+#include "app/dialogs/controls/CPDE_MergePasswordDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_AddMergeFilesDlg.h"
 #include "app/shell/CPE_App.h"
@@ -556,6 +559,9 @@ TEST_F(OutsideCommands, ServiceRequestsCarryEightBytesOnceTheProgramAnnounced) {
 
 TEST_F(OutsideCommands, OcrDialogIsOneAtATimeAndItsWorkerOnlyPosts) {
   Start();
+  // The build folder holds the adapter's files; here they are missing.
+  CMainFrame::OCRAdapterCheck savedCheck = CMainFrame::GetOCRAdapterCheck();
+  CMainFrame::GetOCRAdapterCheck() = [] { return 0; };
   std::atomic<int> started{0};
   std::atomic<bool> finish{false};
   CMainFrame::OCRWorker saved = CMainFrame::GetOCRWorker();
@@ -585,6 +591,7 @@ TEST_F(OutsideCommands, OcrDialogIsOneAtATimeAndItsWorkerOnlyPosts) {
   EXPECT_TRUE(fvtest::WaitFor([&] { return Frame()->GetOCRInstallDialog() == nullptr; }));
   fvtest::RunEvents(20);
   CMainFrame::GetOCRWorker() = saved;
+  CMainFrame::GetOCRAdapterCheck() = savedCheck;
 }
 
 TEST_F(OutsideCommands, OcrDialogClosedWhileTheWorkerRunsIsNeverTouched) {
@@ -842,46 +849,108 @@ TEST_F(OutsideCommands, RemovingRowsSelectsTheRowAboveTheLowest) {
   EXPECT_EQ(dialog.GetSelectedRows(), (std::vector<int>{0}));
 }
 
-// An encrypted PDF asks for its password: three wrong ones or Cancel keep it
-// out with the no-permission message; the right one lets it in and the
-// combine opens it with that password.
+// Answers Combine's password prompts in turn: each answer is typed and
+// confirmed; a missing answer cancels. Keeps what each prompt said.
+class MergePasswordAnswers {
+ public:
+  explicit MergePasswordAnswers(std::vector<std::u16string> answers) : answers_(answers.begin(), answers.end()) {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* pDialog = dynamic_cast<CPDE_MergePasswordDlg*>(QApplication::activeModalWidget());
+      if (!pDialog || !pDialog->isVisible() || pDialog->property("answered").toBool())
+        return;
+      pDialog->setProperty("answered", true);
+      prompts_.push_back(U8(pDialog->GetDlgItemText(CPDE_MergePasswordDlg::kPrompt)));
+      auto* pEdit = qobject_cast<QLineEdit*>(pDialog->GetDlgItem(CPDE_MergePasswordDlg::kPasswordEdit));
+      hidden_ = hidden_ && pEdit && pEdit->echoMode() == QLineEdit::Password;
+      if (answers_.empty() || !pEdit) {
+        pDialog->OnCancel();
+        return;
+      }
+      pEdit->setText(QString::fromStdU16String(answers_.front()));
+      answers_.pop_front();
+      pDialog->OnOK();
+    });
+    timer_.start();
+  }
+  const std::vector<std::string>& Prompts() const { return prompts_; }
+  bool AllHidden() const { return hidden_; }
+
+ private:
+  std::deque<std::u16string> answers_;
+  std::vector<std::string> prompts_;
+  bool hidden_ = true;
+  QTimer timer_;
+};
+
+TEST(MergePasswordDlg, ShortensNamesOverTwentyFiveCharacters) {
+  const struct {
+    const char16_t* name;
+    const char16_t* shown;
+  } cases[] = {
+      {u"", u""},
+      {u"short.pdf", u"short.pdf"},
+      {u"exactly-twenty-five-c.pdf", u"exactly-twenty-five-c.pdf"},
+      {u"twenty-six-characters-.pdf", u"twenty-six-character..."},
+      {u"a-thirty-character-file-na.pdf", u"a-thirty-character-f..."},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(U8(CPDE_MergePasswordDlg::ShortenFileName(c.name)), U8(c.shown)) << U8(c.name);
+}
+
+// An encrypted PDF asks for its password in the "Password" dialog that names
+// the file: three wrong ones or Cancel keep it out with the no-permission
+// message; the right one lets it in and the combine opens it with that
+// password.
 TEST_F(OutsideCommands, EncryptedPdfAsksForItsPasswordBeforeItJoins) {
   ASSERT_TRUE(fvtest::NeedTool("qpdf"));
   ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
   Start();
   WritePdf(dir_.Child("plain.pdf"));
-  const std::string locked = dir_.Child("locked.pdf");
+  // 30 characters: the prompt shows the first 20 and "...".
+  const std::string locked = dir_.Child("a-thirty-character-file-na.pdf");
   ASSERT_EQ(fvtest::RunTool({"qpdf", "--encrypt", "s3cret", "owner", "256", "--",
                              dir_.Child("plain.pdf"), locked})
                 .status,
             0);
   const CFX_WideString path = W(locked);
+  const std::string prompt = "'a-thirty-character-f...' is protected. A password is needed to open this file.";
   {
     CPE_AddMergeFilesDlg dialog(Frame());
-    for (const char16_t* wrong : {u"a", u"b", u"c"})
-      modal_.QueuePassword(wrong);
-    modal_.QueueOpenFiles({path});
-    dialog.AddFiles();
-    EXPECT_TRUE(dialog.GetFiles().empty());
-    EXPECT_EQ(modal_.PasswordCalls().size(), 3u);
+    {
+      MergePasswordAnswers answers({u"a", u"b", u"c"});
+      modal_.QueueOpenFiles({path});
+      dialog.AddFiles();
+      EXPECT_TRUE(dialog.GetFiles().empty());
+      EXPECT_EQ(answers.Prompts(), std::vector<std::string>(3, prompt));
+      EXPECT_TRUE(answers.AllHidden());
+    }
     const std::vector<std::string> messages = Messages();
     ASSERT_EQ(messages.size(), 4u);
     for (int i = 0; i < 3; ++i)
-      EXPECT_NE(messages[i].find("Invalid password"), std::string::npos) << messages[i];
+      EXPECT_EQ(messages[i], "Invalid password. Please input again.") << messages[i];
     EXPECT_NE(messages[3].find("no permissions"), std::string::npos) << messages[3];
+    // The program's caption, the error icon after a wrong password.
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(U8(modal_.MessageBoxCalls()[i].caption), "Folivane") << i;
+      EXPECT_EQ(modal_.MessageBoxCalls()[i].type & 0xF0u, i < 3 ? 0x10u : 0x40u) << i;
+    }
+    EXPECT_TRUE(modal_.PasswordCalls().empty());
 
-    modal_.QueuePasswordCancel();
-    modal_.QueueOpenFiles({path});
-    dialog.AddFiles();
-    EXPECT_TRUE(dialog.GetFiles().empty());
-    EXPECT_EQ(modal_.PasswordCalls().size(), 4u);
+    {
+      MergePasswordAnswers answers({});
+      modal_.QueueOpenFiles({path});
+      dialog.AddFiles();
+      EXPECT_TRUE(dialog.GetFiles().empty());
+      EXPECT_EQ(answers.Prompts().size(), 1u);
+    }
     ASSERT_EQ(Messages().size(), 5u);
     EXPECT_NE(Messages()[4].find("no permissions"), std::string::npos);
   }
 
   // Through the command: the dialog takes the file with the right password
   // and the combined document has its page.
-  modal_.QueuePassword(u"s3cret");
+  MergePasswordAnswers answers({u"s3cret"});
   modal_.QueueOpenFiles({path, W(dir_.Child("plain.pdf"))});
   QTimer::singleShot(0, [] {
     auto* pDialog = dynamic_cast<CPE_AddMergeFilesDlg*>(QApplication::activeModalWidget());

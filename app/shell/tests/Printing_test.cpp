@@ -448,6 +448,70 @@ TEST_F(Printing, PrintCommandPrintsTheChosenPagesToAPdfFile) {
   qunsetenv("FOLIVANE_TEST_PRINTER_PDF");
 }
 
+// With no printer queue on the machine File > Print still opens the dialog:
+// it offers the file printer, and the virtual printer once its queue is set
+// up. Printing into the file writes the PDF; nothing tells the user to
+// install a printer, and an empty printer list is no error.
+TEST_F(Printing, PrintWithoutAPrinterQueueOffersTheFilePrinter) {
+  ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
+  CPDE_PrintMgrFactory realJobs;
+  SetPrintMgrFactory(&realJobs);
+  Start();
+  ASSERT_TRUE(app_->OpenDocumentFile(W(PagesFile("two.pdf", 2))));
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char16_t*, const char16_t*>> queues;  // name, device URI
+    std::vector<std::string> listed;
+  };
+  const std::string file = U8(CFX_WideString(CPDE_PrinterDlg::kSaveAsPdf));
+  const Case cases[] = {
+      {"no queue", {}, {file}},
+      {"the virtual printer's queue", {{u"Spoolix PDF", u"spoolix:/"}}, {"Spoolix PDF", file}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::PrinterBackend printers;
+    printers.list = [&c] {
+      std::vector<platform::PrinterDescription> list;
+      for (const auto& [name, uri] : c.queues) {
+        platform::PrinterDescription printer;
+        printer.name = name;
+        printer.port = uri;
+        printer.globalDefaults = platform::MakeBareDevMode(name);
+        list.push_back(printer);
+      }
+      return list;
+    };
+    printers.defaultPrinter = [] { return CFX_WideString(); };
+    platform::SetPrinterBackend(&printers);
+    const std::string out = dir_.path() + "/printed" + std::to_string(++n) + ".pdf";
+    modal_.QueueSaveFile(W(out));
+    std::vector<std::string> listed;
+    const size_t messagesBefore = Messages().size();
+    CPDE_PrinterDlg::SetRunner([&](CPDE_PrinterDlg& dialog) {
+      auto* pList = qobject_cast<QComboBox*>(dialog.GetDlgItem(CPDE_PrinterDlg::kPrinterList));
+      for (int i = 0; pList && i < pList->count(); ++i)
+        listed.push_back(pList->itemText(i).toStdString());
+      pList->setCurrentText(QString::fromUtf16(CPDE_PrinterDlg::kSaveAsPdf));
+      dialog.OnCommand(CPDE_PrinterDlg::kPrinterList, platform::CBN_SELCHANGE);
+      dialog.OnOK();
+      return IDOK;
+    });
+    EXPECT_TRUE(Frame()->OnCommand(CPE_View::ID_FILE_PRINT));
+    CPDE_PrinterDlg::SetRunner(nullptr);
+    platform::SetPrinterBackend(nullptr);
+    EXPECT_EQ(listed, c.listed);
+    const std::vector<std::string> said = Messages();
+    // Only where the file went is said.
+    EXPECT_EQ(std::vector<std::string>(said.begin() + static_cast<long>(std::min(messagesBefore, said.size())), said.end()),
+              std::vector<std::string>{"The document was printed to \"" + out + "\"."});
+    const fvtest::ToolResult info = fvtest::PdfInfo(out);
+    ASSERT_NE(info.output.find("Pages:"), std::string::npos) << info.output;
+    EXPECT_EQ(std::atoi(info.output.c_str() + info.output.find("Pages:") + 6), 2) << info.output;
+  }
+}
+
 TEST_F(Printing, ASecondStartsPrintRequestPrintsWithItsPasswordOnce) {
   ASSERT_TRUE(fvtest::NeedTool("qpdf"));
   Start();

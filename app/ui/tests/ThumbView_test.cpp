@@ -30,7 +30,10 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
 #include "testing/pdf_bytes.h"
+#include "testing/test_paths.h"
 
 namespace fvtest {
 namespace {
@@ -599,6 +602,29 @@ TEST_F(ThumbViewFixture, AutoScrollZonesAndTheWheelScrollAsFarAsTheySay) {
                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(view_.viewport(), &notch);
   EXPECT_EQ(bar->value(), 110);
+}
+
+// The welcome sample tells a new user what the panel does: every page
+// command its page-organising text names is in the panel's context menu,
+// and it asks for nothing the panel does not do (no dragging pages).
+TEST_F(ThumbViewFixture, TheWelcomeSampleNamesOnlyWhatThePanelsMenuOffers) {
+  ASSERT_TRUE(NeedTool("pdftotext"));
+  const ToolResult text = RunTool({"pdftotext", "-f", "2", "-l", "2", SourceDir() + "/samples/welcome.pdf", "-"});
+  ASSERT_EQ(text.status, 0);
+  const QString page = QString::fromStdString(text.output).simplified().toLower();
+  EXPECT_FALSE(page.contains(QStringLiteral("drag"))) << text.output;
+  EXPECT_TRUE(page.contains(QStringLiteral("pages panel"))) << text.output;
+  Open(3, 150);
+  std::unique_ptr<QMenu> menu(view_.BuildContextMenu(nullptr));
+  QStringList items;
+  for (QAction* action : menu->actions()) items << action->text().remove(u'&').toLower();
+  for (const char* verb : {"move", "swap", "rotate", "crop", "duplicate", "replace", "insert", "extract", "delete"}) {
+    const QString word = QString::fromLatin1(verb);
+    EXPECT_TRUE(page.contains(word)) << verb;
+    bool offered = false;
+    for (const QString& item : items) offered = offered || item.startsWith(word);
+    EXPECT_TRUE(offered) << verb;
+  }
 }
 
 }  // namespace

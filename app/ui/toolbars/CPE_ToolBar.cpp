@@ -1,5 +1,7 @@
 #include "app/ui/toolbars/CPE_ToolBar.h"
 
+#include <algorithm>
+
 #include <QContextMenuEvent>
 #include <QLayout>
 #include <QMenu>
@@ -110,9 +112,61 @@ void CPE_ToolBar::FloatAt(const QPoint& topLeft) {
   m_pMiniFrame->setGeometry(0, 0, width(), CPE_MiniFrame::kCaptionHeight);
   m_pMiniFrame->show();
   m_pMiniFrame->raise();
-  adjustSize();
+  FitToControls();
   move(topLeft);
+  if (QWidget* pFrame = FrameWindow()) {
+    m_FrameOffset = topLeft - pFrame->geometry().topLeft();
+    if (m_pWatchedFrame != pFrame) {
+      if (m_pWatchedFrame) m_pWatchedFrame->removeEventFilter(this);
+      m_pWatchedFrame = pFrame;
+      pFrame->installEventFilter(this);
+    }
+    FollowFrame();
+  }
   if (!bHidden) show();
+}
+
+QWidget* CPE_ToolBar::FrameWindow() const {
+  QWidget* pParent = parentWidget();
+  return pParent ? pParent->window() : nullptr;
+}
+
+void CPE_ToolBar::FitToControls() {
+  adjustSize();
+  // The bar's layout measures its controls without the caption's margin.
+  int right = 0;
+  int bottom = 0;
+  for (QObject* pChild : children()) {
+    auto* pWidget = qobject_cast<QWidget*>(pChild);
+    if (!pWidget || pWidget == m_pMiniFrame || pWidget->isWindow() || pWidget->isHidden()) continue;
+    right = std::max(right, pWidget->x() + pWidget->width());
+    bottom = std::max(bottom, pWidget->y() + pWidget->height());
+  }
+  QSize need = layout() ? layout()->sizeHint() : sizeHint();
+  need.rheight() += CPE_MiniFrame::kCaptionHeight;
+  need = need.expandedTo(QSize(right, bottom)).expandedTo(size());
+  if (need != size()) resize(need);
+}
+
+void CPE_ToolBar::FollowFrame() {
+  QWidget* pFrame = FrameWindow();
+  if (!IsFloatingBar() || !pFrame) return;
+  const QRect area = pFrame->geometry();
+  QPoint at = area.topLeft() + m_FrameOffset;
+  // Inside the frame where the bar fits: never past its right or bottom
+  // edge, never before its left or top edge.
+  at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - width())));
+  at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - height())));
+  m_bFollowing = true;
+  move(at);
+  m_bFollowing = false;
+}
+
+bool CPE_ToolBar::eventFilter(QObject* pWatched, QEvent* pEvent) {
+  if (pWatched == m_pWatchedFrame && IsFloatingBar() &&
+      (pEvent->type() == QEvent::Move || pEvent->type() == QEvent::Resize))
+    FollowFrame();
+  return QToolBar::eventFilter(pWatched, pEvent);
 }
 
 void CPE_ToolBar::Dock() {
@@ -177,6 +231,11 @@ bool CPE_ToolBar::event(QEvent* pEvent) {
   const QEvent::Type type = pEvent->type();
   if (IsFloatingBar() && (type == QEvent::LayoutRequest || type == QEvent::Resize || type == QEvent::Show))
     KeepButtonsUnderCaption();
+  if (IsFloatingBar() && type == QEvent::Show) FitToControls();
+  // The user moved the floating bar: it keeps its new place in the frame.
+  if (IsFloatingBar() && type == QEvent::Move && !m_bFollowing && isVisible()) {
+    if (QWidget* pFrame = FrameWindow()) m_FrameOffset = pos() - pFrame->geometry().topLeft();
+  }
   return bDone;
 }
 

@@ -71,7 +71,10 @@ class CPE_ToolBar : public QToolBar {
   void SetImageOnlyMarked(bool bMarked) { m_bImageOnly = bMarked; }
 
   // Floating: the bar becomes a small tool window of its own at that
-  // screen point; docking puts it back where it was in its frame.
+  // screen point, sized to show every control below its caption; docking
+  // puts it back where it was in its frame. A floating bar keeps its place
+  // relative to its frame window: it moves when the frame moves or is
+  // resized, and stays inside the frame where it fits.
   bool IsFloatingBar() const { return isWindow(); }
   void FloatAt(const QPoint& topLeft);
   void Dock();
@@ -97,9 +100,16 @@ class CPE_ToolBar : public QToolBar {
  protected:
   void contextMenuEvent(QContextMenuEvent* pEvent) override;
   bool event(QEvent* pEvent) override;
+  bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
  private:
   void KeepButtonsUnderCaption();
+  // Grows a floating bar to hold its caption and every control.
+  void FitToControls();
+  // The frame window the floating bar belongs to (its parent's window).
+  QWidget* FrameWindow() const;
+  // Moves a floating bar to its place relative to the frame, inside it.
+  void FollowFrame();
   void OnActionTriggered(QAction* pAction);
   void FillCustomizeMenu();
   QAction* BeforeForPosition(int nPos) const;
@@ -115,4 +125,8 @@ class CPE_ToolBar : public QToolBar {
   bool m_bImageOnly = false;
   std::unique_ptr<ToolbarImageList> m_pOwnImages;
   CPE_MiniFrame* m_pMiniFrame = nullptr;
+  // A floating bar's top left less its frame's (screen coordinates).
+  QPoint m_FrameOffset;
+  QPointer<QWidget> m_pWatchedFrame;
+  bool m_bFollowing = false;
 };

@@ -1,6 +1,7 @@
 #include "app/ui/toolbars/CPE_ToolsUIMgr.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -587,6 +588,10 @@ void CPE_ToolsUIMgr::PlaceFloatingToolbar(IReader_FrameWnd* pFrame, CPE_ToolBarI
   QMainWindow* pMain = pFrame ? pFrame->GetMainWindow() : nullptr;
   CPE_ToolBar* pBar = pToolbar ? pToolbar->GetToolBarWnd() : nullptr;
   if (!pMain || !pBar) return;
+  // A frame not on screen yet has not laid its client area out below its
+  // toolbars: lay it out first, so that the bar goes below them (it then
+  // moves with the frame when the frame is placed and shown).
+  if (!pMain->isVisible() && pMain->layout()) pMain->layout()->activate();
   QWidget* pClient = pMain->centralWidget() ? pMain->centralWidget() : pMain;
   QPoint point = pClient->mapToGlobal(QPoint(5, 35));
   for (int guard = 0; guard < 64; ++guard) {

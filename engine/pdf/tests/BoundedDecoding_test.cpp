@@ -19,6 +19,7 @@
 #include "engine/pdf/CPDF_ProgressiveRenderer.h"
 #include "engine/pdf/CPDF_RenderContext.h"
 #include "engine/pdf/fx_decode_limits.h"
+#include "engine/pdf/pdf_filters.h"
 #include "engine/pdf/tests/PageTestSupport.h"
 #include "engine/text/IPDF_TextPage.h"
 #include "testing/ScopedTempDir.h"
@@ -80,6 +81,7 @@ struct Drawn {
   bool done = false;
   bool damaged = false;
   long inked = 0;  // pixels that are not white
+  bool documentDamaged = false;  // the document noted a damaged page
 };
 
 // Draws page 1 at 96 dpi as the viewer does (progressively).
@@ -106,6 +108,7 @@ Drawn Draw(const std::string& pdf) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) result.inked += (device.GetBitmap()->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
   }
+  result.documentDamaged = doc->HasDamagedPages() != FALSE;
   CPDF_Font::ReleaseDocumentFonts(doc);
   return result;
 }
@@ -186,6 +189,9 @@ TEST(BoundedDecoding, PagesAskingDecodersForGigabytesDrawTheRestAndAreReportedDa
       {"a small JBIG2 image decoding thousands of large regions", fvtest::Jbig2OversizedImagePagePdf(2300, 4096, "Text"),
        true},
       {"an image of more pixels than a page can use", fvtest::Jbig2ImagesPagePdf(1, 40000, "Text"), true},
+      // 123 KB whose content streams decode as JBIG2 into 100,000 x 100,000
+      // pixels: a content stream can only give operators, never samples.
+      {"content streams with a JBIG2 filter", fvtest::Jbig2ContentBombPdf("Text before"), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,6 +238,108 @@ TEST(BoundedDecoding, ContentPastTheCapIsCutWithWhatCameBeforeKept) {
   EXPECT_FALSE(Draw(PaddedBetweenTwoLines(8)).damaged);
 }
 
+// Content streams and forms whose filters can only give samples (JBIG2,
+// DCT, JPX, CCITT) are left out undecoded, wherever the content is read:
+// the page objects keep the rest and the page counts as cut.
+TEST(BoundedDecoding, ContentWithImageFiltersGivesNothingAndThePageIsCut) {
+  const auto& stream = Stream;
+  const std::string bomb = fvtest::Jbig2Data(100000, 100000, 1);
+  const std::string text = "BT /F1 24 Tf 72 600 Td (Kept line) Tj ET";
+  const std::string font = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+  const struct {
+    const char* name;
+    std::string pdf;
+    bool cut;
+  } cases[] = {
+      {"the page's contents an array with JBIG2 streams", fvtest::Jbig2ContentBombPdf("Kept line"), true},
+      {"the page's contents one DCT stream beside text in a form",
+       fvtest::MakePdfBytes({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents [4 0 R 6 0 R] "
+                             "/Resources << /Font << /F1 5 0 R >> /XObject << /Fm0 7 0 R >> >> >>",
+                             stream("", "/Fm0 Do"), font,
+                             stream("/Filter [/FlateDecode /DCTDecode]", "\xFF\xD8\xFF\xD9"),
+                             stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /Font << "
+                                    "/F1 5 0 R >> >>",
+                                    text)}),
+       true},
+      {"a form with a JBIG2 filter beside text",
+       fvtest::MakePdfBytes({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                             "/Resources << /Font << /F1 5 0 R >> /XObject << /Fm0 6 0 R >> >> >>",
+                             stream("", "/Fm0 Do " + text), font,
+                             stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Filter /JBIG2Decode", bomb)}),
+       true},
+      {"plain content beside a form", fvtest::MakePdfBytes({"<< /Type /Catalog /Pages 2 0 R >>",
+                                                          "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                                          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
+                                                          "/Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+                                                          stream("", text), font}),
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parser = pagetest::Open(c.pdf);
+    ASSERT_TRUE(parser);
+    CPDF_Document* doc = parser->GetDocument();
+    {
+      auto page = pagetest::LoadPage(doc);
+      ASSERT_TRUE(page);
+      EXPECT_EQ(page->IsContentCut() != FALSE, c.cut);
+      std::unique_ptr<IPDF_TextPage> textPage(IPDF_TextPage::CreateTextPage(page.get()));
+      ASSERT_TRUE(textPage->ParseTextPage());
+      const CFX_ByteString all = textPage->GetPageText(0, textPage->CountChars()).UTF8Encode();
+      EXPECT_NE(all.Find("Kept line"), -1) << all.c_str();
+    }
+    CPDF_Font::ReleaseDocumentFonts(doc);
+    const Drawn drawn = Draw(c.pdf);
+    EXPECT_TRUE(drawn.done);
+    EXPECT_EQ(drawn.damaged, c.cut);
+    EXPECT_EQ(drawn.documentDamaged, c.cut);
+    EXPECT_GT(drawn.inked, 500);
+  }
+}
+
+// A small file's content stops at its own cap (64 MiB at least, else twice
+// what one layer of Flate makes of the file), however far its filters
+// would inflate it: two layers of Flate make 200 MiB of 70 KB here.
+TEST(BoundedDecoding, ContentPastTheFilesCapIsCutWithWhatCameBeforeKept) {
+  std::vector<BYTE> twice;
+  const std::string once = fvtest::DeflatedSpacesThen(200, "");
+  ASSERT_TRUE(PDF_FlateEncode(reinterpret_cast<const BYTE*>(once.data()), once.size(), &twice));
+  const auto& stream = Stream;
+  const std::string pdf = fvtest::MakePdfBytes({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents [4 0 R 5 0 R 6 0 R] "
+      "/Resources << /Font << /F1 7 0 R >> >> >>",
+      stream("", "BT /F1 24 Tf 72 600 Td (Before the cut) Tj ET"),
+      stream("/Filter [/FlateDecode /FlateDecode]", std::string(twice.begin(), twice.end())),
+      stream("", "BT /F1 24 Tf 72 300 Td (After the cut) Tj ET"),
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+  });
+  ASSERT_LT(pdf.size(), size_t(1) << 20);
+  auto parser = pagetest::Open(pdf);
+  ASSERT_TRUE(parser);
+  CPDF_Document* doc = parser->GetDocument();
+  EXPECT_LT(doc->GetContentByteCap(), uint64_t(200) << 20);
+  {
+    auto page = pagetest::LoadPage(doc);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->IsContentCut());
+    std::unique_ptr<IPDF_TextPage> text(IPDF_TextPage::CreateTextPage(page.get()));
+    ASSERT_TRUE(text->ParseTextPage());
+    const CFX_ByteString all = text->GetPageText(0, text->CountChars()).UTF8Encode();
+    EXPECT_NE(all.Find("Before the cut"), -1) << all.c_str();
+    EXPECT_EQ(all.Find("After the cut"), -1) << all.c_str();
+  }
+  CPDF_Font::ReleaseDocumentFonts(doc);
+  const Drawn drawn = Draw(pdf);
+  EXPECT_TRUE(drawn.done);
+  EXPECT_TRUE(drawn.damaged);
+  EXPECT_TRUE(drawn.documentDamaged);
+  EXPECT_GT(drawn.inked, 500);
+}
+
 TEST(BoundedDecoding, ContentCutAtTheObjectCapIsNotWrittenBack) {
   // More small paths than the engine makes page objects of one page: writing
   // the objects it holds would drop the rest of the drawing from the file.
@@ -263,15 +371,25 @@ TEST(BoundedDecoding, ContentCutAtTheObjectCapIsNotWrittenBack) {
 TEST(BoundedDecoding, ProbeCommandsEndWithADamagedPageReport) {
   ASSERT_TRUE(std::filesystem::exists(ProbePath()));
   fvtest::ScopedTempDir dir;
-  const std::string jbig2 = dir.Child("jbig2.pdf"), padded = dir.Child("padded.pdf");
+  const std::string jbig2 = dir.Child("jbig2.pdf"), padded = dir.Child("padded.pdf"), bomb = dir.Child("bomb.pdf");
   ASSERT_TRUE(pdftest::WriteFile(jbig2, fvtest::Jbig2OversizedImagePagePdf(2300, 4096, "Text beside")));
   ASSERT_TRUE(pdftest::WriteFile(padded, PaddedBetweenTwoLines(1100)));
+  ASSERT_TRUE(pdftest::WriteFile(bomb, fvtest::Jbig2ContentBombPdf("Text before")));
 
-  const std::string png = dir.Child("page.png");
-  fvtest::ToolResult r = fvtest::RunTool({ProbePath(), "render", jbig2, "1", "96", png});
+  for (const std::string& pdf : {jbig2, bomb}) {
+    SCOPED_TRACE(pdf);
+    const std::string png = dir.Child("page.png");
+    std::filesystem::remove(png);
+    fvtest::ToolResult r = fvtest::RunTool({ProbePath(), "render", pdf, "1", "96", png});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("page 1 is damaged"), std::string::npos) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(png));
+  }
+  // The text of the bomb's page is what came beside its streams.
+  fvtest::ToolResult r = fvtest::RunTool({ProbePath(), "text", bomb, "1"});
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("page 1 is damaged"), std::string::npos) << r.output;
-  EXPECT_TRUE(std::filesystem::exists(png));
+  EXPECT_NE(r.output.find("Text before"), std::string::npos) << r.output;
 
   // The page is written again with what was read before the cut.
   const std::string regenerated = dir.Child("regen.pdf");

@@ -5,16 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/graphics/CFX_Font.h"
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/fx_font_subset.h"
 #include "engine/pdf/tests/PdfFixtures.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
@@ -62,6 +65,83 @@ std::string WithShortTable(const std::vector<std::string>& bodies, size_t listed
   }
   out += "trailer\n<< /Size " + std::to_string(listed + 1) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) +
          "\n%%EOF\n";
+  return out;
+}
+
+// A file as one producer writes it: objects 67-71 (catalog, pages, the
+// page, a Type0 font over Identity-H with a ToUnicode map, the content) and
+// 36, 37, 55, 56 (the descendant font, the map, its descriptor and a subset
+// of Liberation Sans), each object in a one-entry subsection of its own
+// (`0 1`, `36 1`, ... `71 1`), every offset right but the font's (70), whose
+// entry gives it as free, and a trailer whose /Size (9) counts the entries,
+// not the highest number. 14 characters of text, which other readers find
+// once they rebuild the table from the body.
+std::string UndersizedTablePdf(size_t padding) {
+  const std::string text = "Damaged table!";
+  CFX_Font font;
+  if (!font.LoadFile("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf")) return std::string();
+  std::set<DWORD> glyphs;
+  std::string codes, widths, map;
+  std::set<std::pair<DWORD, char>> pairs;
+  for (char c : text) {
+    const DWORD g = font.GetGlyphIndexFromUnicode(static_cast<unsigned char>(c));
+    glyphs.insert(g);
+    pairs.emplace(g, c);
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(g));
+    codes += hex;
+  }
+  for (const auto& [g, c] : pairs) {
+    char line[64];
+    std::snprintf(line, sizeof line, "<%04X> <%04X>\n", static_cast<unsigned>(g), static_cast<unsigned>(c));
+    map += line;
+    widths += std::to_string(g) + " [" + std::to_string(font.GetGlyphWidth(g)) + "] ";
+  }
+  std::vector<uint8_t> program;
+  if (!FX_SubsetTrueType(font.GetFontData(), font.GetFontDataSize(), 0, glyphs, &program)) return std::string();
+  const std::string toUnicode =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n<0000> <FFFF>\n"
+      "endcodespacerange\n" +
+      std::to_string(pairs.size()) + " beginbfchar\n" + map +
+      "endbfchar\nendcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  const std::string content =
+      "BT /F1 24 Tf 72 700 Td <" + codes + "> Tj ET" + (padding ? "\n%" + std::string(padding, '.') : std::string());
+  const std::vector<std::pair<int, std::string>> objects = {
+      {67, "<< /Type /Catalog /Pages 68 0 R >>"},
+      {68, "<< /Type /Pages /Kids [69 0 R] /Count 1 >>"},
+      {69, "<< /Type /Page /Parent 68 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 70 0 R >> >> "
+           "/Contents 71 0 R >>"},
+      {70, "<< /Type /Font /Subtype /Type0 /BaseFont /AAAAAA+LiberationSans /Encoding /Identity-H "
+           "/DescendantFonts [36 0 R] /ToUnicode 37 0 R >>"},
+      {71, Stream(content)},
+      {36, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /AAAAAA+LiberationSans /CIDSystemInfo << /Registry "
+           "(Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor 55 0 R /DW 1000 /W [" +
+               widths + "] /CIDToGIDMap /Identity >>"},
+      {37, Stream(toUnicode)},
+      {55, "<< /Type /FontDescriptor /FontName /AAAAAA+LiberationSans /Flags 32 /FontBBox [-543 -303 1301 979] "
+           "/ItalicAngle 0 /Ascent 905 /Descent -212 /CapHeight 729 /StemV 80 /FontFile2 56 0 R >>"},
+      {56, "<< /Length1 " + std::to_string(program.size()) + " /Length " + std::to_string(program.size()) +
+               " >>\nstream\n" + std::string(program.begin(), program.end()) + "\nendstream"},
+  };
+  std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+  std::map<int, size_t> offsets;
+  for (const auto& [num, body] : objects) {
+    offsets[num] = out.size();
+    out += std::to_string(num) + " 0 obj\n" + body + "\nendobj\n";
+  }
+  const size_t xref = out.size();
+  out += "xref\n0 1\n0000000000 65535 f \n";
+  for (const auto& [num, offset] : offsets) {
+    char line[48];
+    if (num == 70)
+      std::snprintf(line, sizeof line, "%d 1\n0000000000 00001 f \n", num);
+    else
+      std::snprintf(line, sizeof line, "%d 1\n%010zu 00000 n \n", num, offset);
+    out += line;
+  }
+  out += "trailer\n<< /Size 9 /Root 67 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
   return out;
 }
 
@@ -119,6 +199,7 @@ std::vector<DamagedFile> DamagedFiles(size_t padding) {
             "/Resources << /Font << /F1 5 0 R >> >> >>] /Count 1 >>",
             "null", Content(padding), "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"})},
       {"cut short, its page tree lost", tree.substr(0, tree.size() * 45 / 100)},
+      {"a table with more objects than its /Size", UndersizedTablePdf(padding)},
   };
 }
 

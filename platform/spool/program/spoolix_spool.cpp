@@ -36,11 +36,13 @@ namespace {
 const char kUsage[] =
     "Usage:\n"
     "  spoolix-spool [-o OUT.pdf] [--job-settings FILE] [--properties] [--quiet]\n"
+    "                [--creator-job]\n"
     "                [--record FILE.spxj] JOB\n"
     "  spoolix-spool --capabilities [--printer NAME]\n"
     "  spoolix-spool --properties [--printer NAME] [--save-job-settings FILE]\n"
     "  spoolix-spool --device-properties [--printer NAME]\n"
     "  spoolix-spool --output-folder\n"
+    "  spoolix-spool --help | --version\n"
     "\n"
     "  JOB                  print a PDF file, a PostScript file (through Ghostscript)\n"
     "                       or a recorded job (.spxj); \"-\" reads the job from\n"
@@ -53,6 +55,8 @@ const char kUsage[] =
     "  --job-settings FILE  use a saved job settings file for this job\n"
     "  --record FILE.spxj   also keep the job's drawing calls as a recorded job\n"
     "  --quiet              no progress lines\n"
+    "  --creator-job        the job of a creator that holds the user's hand-off\n"
+    "                       lock: a held lock means its \"FileName\" at once\n"
     "  --capabilities       print what the printer answers for each capability\n"
     "  --properties         show the printer's document properties (before the job,\n"
     "                       when a job is given); without a job print the device mode\n"
@@ -208,8 +212,13 @@ int main(int argc, char** argv) {
       options.jobSettings = argv[++i];
     } else if (arg == "--quiet" || arg == "-q") {
       options.quiet = true;
+    } else if (arg == "--creator-job") {
+      options.creatorJob = true;
     } else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
+      return 0;
+    } else if (arg == "--version") {
+      std::cout << "spoolix-spool " FV_VERSION "\n";
       return 0;
     } else if (((!arg.empty() && arg[0] != '-') || arg == "-") && jobPath.empty()) {
       jobPath = arg;

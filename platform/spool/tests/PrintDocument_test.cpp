@@ -236,15 +236,32 @@ TEST_F(PrintDocumentTest, PostScriptIsPrintedThroughGhostscript) {
 // definitions (stroked text with its render mode and pen), hidden layers
 // and annotations that do not print left out.
 TEST_F(PrintDocumentTest, AnImageAskingItsDecoderForGigabytesPrintsTheRestOfThePage) {
-  // 123 KB whose JBIG2 image (64 x 64 pixels) decodes 2300 regions of 4096
-  // x 4096 pixels: the image is left out, the job ends and the text prints.
-  const std::string pdf = dir_.Child("hostile.pdf");
-  WriteAll(pdf, fvtest::Jbig2OversizedImagePagePdf(2300, 4096, "Printed beside"));
-  const std::string output = dir_.Child("hostile-out.pdf");
-  ASSERT_EQ(Print(pdf, output), 0) << err_.str();
-  ExpectValid(output);
+  const struct {
+    const char* name;
+    std::string pdf;
+    bool damaged;  // the page is reported damaged
+  } cases[] = {
+      // 123 KB whose JBIG2 image (64 x 64 pixels) decodes 2300 regions of
+      // 4096 x 4096 pixels: the image is left out, the job ends and the
+      // text prints.
+      {"a JBIG2 image decoding thousands of regions", fvtest::Jbig2OversizedImagePagePdf(2300, 4096, "Printed beside"),
+       false},
+      // 123 KB whose content streams decode as JBIG2 into 100,000 x 100,000
+      // pixels: they are left out undecoded.
+      {"content streams with a JBIG2 filter", fvtest::Jbig2ContentBombPdf("Printed beside"), true},
+  };
   ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
-  EXPECT_NE(fvtest::PdfToText(output).output.find("Printed beside"), std::string::npos);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    err_.str("");
+    const std::string pdf = dir_.Child("hostile.pdf");
+    WriteAll(pdf, c.pdf);
+    const std::string output = dir_.Child("hostile-out.pdf");
+    ASSERT_EQ(Print(pdf, output), 0) << err_.str();
+    ExpectValid(output);
+    EXPECT_NE(fvtest::PdfToText(output).output.find("Printed beside"), std::string::npos);
+    EXPECT_EQ(err_.str().find("WARNING: page 1 is damaged") != std::string::npos, c.damaged) << err_.str();
+  }
 }
 
 TEST_F(PrintDocumentTest, UnprintableFilesFailWithAReason) {

@@ -956,5 +956,82 @@ TEST_F(PrintDocumentTest, TransparencyGroupsStayVector) {
   EXPECT_LT(fs::file_size(output), 60000u);
 }
 
+// Free-text comments without an appearance print as the editor draws them:
+// a text box framed in its text colour, a typewriter as text alone, each
+// wrapped inside its rectangle in the font its default appearance names.
+TEST_F(PrintDocumentTest, FreeTextWithoutAppearancePrintsItsText) {
+  const std::string in = dir_.Child("freetext.pdf"), out = dir_.Child("freetext-out.pdf");
+  WriteAll(in, OnePage("0 0 300 200", "", "",
+                       {"<< /Type /Annot /Subtype /FreeText /Rect [20 120 140 180] /F 4 "
+                        "/Contents (A B) /DA (/Helv 14 Tf 0 0 1 rg) >>",
+                        "<< /Type /Annot /Subtype /FreeText /IT /FreeTextTypewriter /Rect [20 20 110 100] "
+                        "/F 4 /Contents (Typed words wrap inside the box) /DA (/Cour 12 Tf 0 g) >>",
+                        "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>",
+                        // Not printed: no Print flag.
+                        "<< /Type /Annot /Subtype /FreeText /Rect [160 20 280 60] /F 0 "
+                        "/Contents (Hidden) /DA (/Helv 12 Tf 0 g) >>"},
+                       "/AcroForm << /DR << /Font << /Cour 7 0 R >> >> >> ",
+                       "/Annots [5 0 R 6 0 R 8 0 R] "));
+  ASSERT_EQ(Print(in, out), 0) << err_.str();
+  ExpectValid(out);
+  const std::string text = fvtest::PdfToText(out).output;
+  // Words as pdftotext places them (its plain text runs "A B" together).
+  const std::string boxes = fvtest::RunTool({"pdftotext", "-q", "-bbox", out, "-"}).output;
+  for (const char* word : {"A", "B", "wrap", "inside", "box"})
+    EXPECT_NE(boxes.find(std::string(">") + word + "</word>"), std::string::npos) << word << "\n" << boxes;
+  EXPECT_EQ(text.find("Hidden"), std::string::npos) << text;
+  // The typewriter's words: the box is narrower than the sentence.
+  EXPECT_NE(text.find("Typed words"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Typed words wrap inside the box"), std::string::npos) << text;
+  const std::string fonts = fvtest::RunTool({"pdffonts", out}).output;
+  EXPECT_NE(fonts.find("Courier"), std::string::npos) << fonts;
+  // The text box's blue frame and text; nothing drawn outside the boxes.
+  const std::string png = dir_.Child("freetext");
+  ASSERT_EQ(fvtest::RunTool({"pdftoppm", "-q", "-r", "72", "-singlefile", "-png", out, png}).status, 0);
+  const std::string bytes = ReadAll(png + ".png");
+  auto page = FXCodec_DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  ASSERT_TRUE(page);
+  auto blue = [](FX_ARGB p) { return (p & 0xFF) > 160 && ((p >> 16) & 0xFF) < 96; };
+  EXPECT_TRUE(blue(page->GetPixel(20, 200 - 150))) << std::hex << page->GetPixel(20, 50);
+  EXPECT_TRUE(blue(page->GetPixel(139, 200 - 150))) << std::hex << page->GetPixel(139, 50);
+  EXPECT_EQ(page->GetPixel(200, 200 - 100) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// Text markup without an appearance prints over its quadrilaterals: the
+// highlight's colour below the text (the text stays readable), the lines
+// of underline and strike-out in theirs.
+TEST_F(PrintDocumentTest, TextMarkupWithoutAppearancePrintsOverItsText) {
+  const std::string in = dir_.Child("markup.pdf"), out = dir_.Child("markup-out.pdf");
+  WriteAll(in, OnePage("0 0 300 200",
+                       "BT /F1 20 Tf 20 150 Td (Marked words) Tj ET BT /F1 20 Tf 20 100 Td (Struck out) Tj ET "
+                       "BT /F1 20 Tf 20 50 Td (Underlined) Tj ET",
+                       "/Font << /F1 8 0 R >>",
+                       {"<< /Type /Annot /Subtype /Highlight /Rect [18 144 160 172] /F 4 /C [1 1 0] "
+                        "/QuadPoints [18 172 160 172 18 144 160 144] >>",
+                        "<< /Type /Annot /Subtype /StrikeOut /Rect [18 94 130 122] /F 4 /C [1 0 0] "
+                        "/QuadPoints [18 122 130 122 18 94 130 94] >>",
+                        "<< /Type /Annot /Subtype /Underline /Rect [18 44 130 72] /F 4 /C [0 0 1] "
+                        "/QuadPoints [18 72 130 72 18 44 130 44] >>",
+                        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
+                       "", "/Annots [5 0 R 6 0 R 7 0 R] "));
+  ASSERT_EQ(Print(in, out), 0) << err_.str();
+  ExpectValid(out);
+  const std::map<std::string, int> words = Words(out);
+  for (const char* word : {"Marked", "words", "Struck", "out", "Underlined"}) EXPECT_EQ(words.count(word), 1u) << word;
+  const std::string png = dir_.Child("markup");
+  ASSERT_EQ(fvtest::RunTool({"pdftoppm", "-q", "-r", "72", "-singlefile", "-png", out, png}).status, 0);
+  const std::string bytes = ReadAll(png + ".png");
+  auto page = FXCodec_DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  ASSERT_TRUE(page);
+  auto rgb = [&](int x, int y) { return page->GetPixel(x, 200 - y) & 0xFFFFFF; };
+  // Yellow between the highlighted letters' lines, black text on it.
+  EXPECT_EQ(rgb(150, 168), 0xFFFF00u) << std::hex << rgb(150, 168);
+  // The strike-out through the middle of its box, the underline 3.5 pt up
+  // from its box's bottom; nothing beside them.
+  EXPECT_EQ(rgb(125, 108), 0xFF0000u) << std::hex << rgb(125, 108);
+  EXPECT_EQ(rgb(125, 47), 0x0000FFu) << std::hex << rgb(125, 47);
+  EXPECT_EQ(rgb(200, 108), 0xFFFFFFu);
+}
+
 }  // namespace
 }  // namespace platform

@@ -611,6 +611,19 @@ TEST_F(PrintDocumentTest, PrintedTextReadsAsTheDocument) {
       {"CID glyphs without text",
        "BT /F1 20 Tf 20 100 Td [<00480049> -1500 <004A00480049>] TJ ET", "/Resources << /Font << /F1 5 0 R >> >>",
        CidTrueTypeObjects(font_test::MakeTrueType(plainFont)), {}},
+      // Arial named without its program, its codes the CIDs of Arial's
+      // glyphs (Identity-H, no ToUnicode): the substitute of Arial's glyph
+      // order draws them, and they read as its characters.
+      {"a TrueType CID font without its program",
+       "BT /F1 14 Tf 20 100 Td <002B0048004F004F00520003003A00520055004F0047> Tj ET",
+       "/Resources << /Font << /F1 5 0 R >> >>",
+       {"<< /Type /Font /Subtype /Type0 /BaseFont /Arial /Encoding /Identity-H /DescendantFonts [6 0 R] >>",
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Arial /CIDSystemInfo << /Registry (Adobe) "
+        "/Ordering (Identity) /Supplement 0 >> /FontDescriptor 7 0 R /W [3 [278] 43 [722] 58 [944] 71 [556 556] "
+        "79 [222] 82 [556] 85 [333]] >>",
+        "<< /Type /FontDescriptor /FontName /Arial /Flags 32 /FontBBox [-665 -325 2000 1040] /ItalicAngle 0 "
+        "/Ascent 905 /Descent -212 /CapHeight 716 /StemV 80 >>"},
+       {"Hello", "World"}},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -637,6 +650,179 @@ TEST_F(PrintDocumentTest, PrintedTextReadsAsTheDocument) {
       EXPECT_FALSE(std::any_of(text.begin(), text.end(), [](char ch) {
         return static_cast<unsigned char>(ch) < 0x20 && ch != '\n' && ch != '\f';
       })) << text;
+  }
+}
+
+// Two fonts a document names alike ("NAEWGW+Calibri", two subsets of one
+// font) drawing the same codes: two programs in the printed file, each
+// named with a subset tag of its own.
+TEST_F(PrintDocumentTest, FontsOfOneNameGetSubsetTagsOfTheirOwn) {
+  ASSERT_TRUE(fvtest::NeedTool("pdffonts"));
+  auto font = [](int first, int glyphs) {
+    font_test::TrueTypeSpec spec;
+    spec.glyphs = glyphs;
+    const std::vector<uint8_t> program = font_test::MakeTrueType(spec);
+    auto ref = [&](int k) { return std::to_string(first + k) + " 0 R"; };
+    return std::vector<std::string>{
+        "<< /Type /Font /Subtype /Type0 /BaseFont /NAEWGW+Calibri /Encoding /Identity-H /DescendantFonts [" + ref(1) +
+            "] /ToUnicode " + ref(4) + " >>",
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /NAEWGW+Calibri /CIDSystemInfo << /Registry (Adobe) "
+        "/Ordering (Identity) /Supplement 0 >> /CIDToGIDMap /Identity /DW 600 /FontDescriptor " + ref(2) + " >>",
+        "<< /Type /FontDescriptor /FontName /NAEWGW+Calibri /Flags 32 /FontBBox [0 0 1000 1000] /ItalicAngle 0 "
+        "/Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 " + ref(3) + " >>",
+        StreamObject("/Length1 " + std::to_string(program.size()), std::string(program.begin(), program.end())),
+        StreamObject("", "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /U def "
+                         "1 begincodespacerange <0000> <FFFF> endcodespacerange 2 beginbfchar <0001> <0041> "
+                         "<0002> <0042> endbfchar endcmap CMapName currentdict /CMap defineresource pop end end")};
+  };
+  std::vector<std::string> objects = font(5, 10);
+  for (const std::string& o : font(10, 12)) objects.push_back(o);
+  const std::string pdf = dir_.Child("names.pdf"), out = dir_.Child("names-out.pdf");
+  WriteAll(pdf, MakePdf({{"0 0 300 100", "BT /F1 20 Tf 20 60 Td <00010002> Tj ET BT /F2 20 Tf 20 20 Td <00010002> Tj ET"}},
+                        "/Resources << /Font << /F1 5 0 R /F2 10 0 R >> >>", objects));
+  ASSERT_EQ(Print(pdf, out), 0) << err_.str();
+  ExpectValid(out);
+  const std::string listing = fvtest::RunTool({"pdffonts", out}).output;
+  static const std::regex tagged(R"(([A-Z]{6})\+Calibri +CID TrueType +Identity-H +yes +yes)");
+  std::set<std::string> tags;
+  int fonts = 0;
+  for (auto it = std::sregex_iterator(listing.begin(), listing.end(), tagged); it != std::sregex_iterator(); ++it, ++fonts)
+    tags.insert((*it)[1].str());
+  EXPECT_EQ(fonts, 2) << listing;
+  EXPECT_EQ(tags.size(), 2u) << listing;
+}
+
+// A TrueType CID font named without its program whose widths are not the
+// substitute's advances of those glyph indices (a font of another glyph
+// order): its codes are not taken for the substitute's glyphs, which would
+// print and read as other letters.
+TEST_F(PrintDocumentTest, CidFontsOfAnotherGlyphOrderAreNotMisread) {
+  const std::string pdf = dir_.Child("order.pdf"), out = dir_.Child("order-out.pdf");
+  WriteAll(pdf, MakePdf({{"0 0 300 100", "BT /F1 14 Tf 20 50 Td <002B0048004F004F0052> Tj ET"}},
+                        "/Resources << /Font << /F1 5 0 R >> >>",
+                        {"<< /Type /Font /Subtype /Type0 /BaseFont /Arial /Encoding /Identity-H /DescendantFonts [6 0 R] >>",
+                         "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Arial /CIDSystemInfo << /Registry (Adobe) "
+                         "/Ordering (Identity) /Supplement 0 >> /FontDescriptor 7 0 R "
+                         "/W [43 [420] 72 [880] 79 [640] 82 [310]] >>",
+                         "<< /Type /FontDescriptor /FontName /Arial /Flags 32 /FontBBox [-665 -325 2000 1040] "
+                         "/ItalicAngle 0 /Ascent 905 /Descent -212 /CapHeight 716 /StemV 80 >>"}));
+  ASSERT_EQ(Print(pdf, out), 0) << err_.str();
+  ExpectValid(out);
+  const std::string text = fvtest::RunTool({"pdftotext", "-q", out, "-"}).output;
+  EXPECT_EQ(text.find("Hello"), std::string::npos) << text;
+}
+
+// Standard fonts a document names without embedding them: with "Embed
+// nonstandard fonts" they are named again, not embedded, where the
+// substitute's glyphs have the standard fonts' widths; letters beyond
+// WinAnsi and glyphs of other widths go in a subset. The default embeds
+// every font.
+TEST_F(PrintDocumentTest, StandardFontsStayNamedWhenOnlyNonstandardFontsAreEmbedded) {
+  ASSERT_TRUE(fvtest::NeedTool("pdffonts"));
+  const std::string content =
+      "BT /F1 12 Tf 20 160 Td (Hello standard fonts) Tj ET "
+      "BT /F2 12 Tf 20 130 Td (Times Roman text) Tj ET "
+      "BT /F3 12 Tf 20 100 Td (\\101\\102) Tj ET "
+      "BT /F4 12 Tf 20 70 Td (Wide letters) Tj ET";
+  const std::string resources =
+      "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> "
+      "/F2 << /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >> "
+      "/F3 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding << /Differences [65 /Lslash /zcaron] >> >> "
+      "/F4 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Oblique /FirstChar 32 /LastChar 122 /Widths [" +
+      [] {
+        std::string widths;
+        for (int c = 32; c <= 122; ++c) widths += "900 ";
+        return widths;
+      }() + "] >> >> >>";
+  const std::string pdf = dir_.Child("standard.pdf");
+  WriteAll(pdf, MakePdf({{"0 0 300 200", content}}, resources));
+  struct Case {
+    DWORD mode;
+    // pdffonts lines: name (without a subset tag) and "emb" column.
+    std::vector<std::pair<std::string, std::string>> fonts;
+  } cases[] = {
+      // "\\102" is zcaron, in WinAnsi; Lslash is not.
+      {3,
+       {{"Helvetica", "no"}, {"Times-Roman", "no"}, {"Helvetica-Bold", "no"}, {"Arial Bold", "yes"}, {"Arial Italic", "yes"}}},
+      {2, {{"Arial", "yes"}, {"Times New Roman", "yes"}, {"Arial Bold", "yes"}, {"Arial Italic", "yes"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    SetUserDword(u"FontEmbed", c.mode);
+    const std::string out = dir_.Child("standard-" + std::to_string(c.mode) + ".pdf");
+    ASSERT_EQ(Print(pdf, out), 0) << err_.str();
+    ExpectValid(out);
+    const std::string listing = fvtest::RunTool({"pdffonts", out}).output;
+    std::set<std::pair<std::string, std::string>> fonts;
+    std::istringstream lines(listing);
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+      std::istringstream words(line);
+      std::vector<std::string> parts;
+      for (std::string w; words >> w;) parts.push_back(w);
+      if (parts.size() < 7) continue;
+      // The name runs up to the type column (it may hold blanks).
+      std::string name;
+      size_t k = 0;
+      for (; k < parts.size() && parts[k] != "Type" && parts[k] != "CID" && parts[k] != "TrueType"; ++k)
+        name += (name.empty() ? "" : " ") + parts[k];
+      if (name.size() > 7 && name[6] == '+') name.erase(0, 7);
+      const size_t emb = parts.size() - 5;
+      fonts.emplace(name, parts[emb]);
+    }
+    const std::set<std::pair<std::string, std::string>> expected(c.fonts.begin(), c.fonts.end());
+    EXPECT_EQ(fonts, expected) << listing;
+    const std::map<std::string, int> words = Words(out);
+    for (const char* word : {"Hello", "standard", "fonts", "Times", "Roman", "text", "\xC5\x81\xC5\xBE", "Wide",
+                             "letters"})
+      EXPECT_EQ(words.count(word), 1u) << word;
+  }
+}
+
+// Words of a page smaller than any paper (200 x 50 pt) stay where the
+// document spaces them, however it does: word and character spacing,
+// horizontal scaling, numbers in TJ arrays, a scaled text matrix, the "
+// operator. Each word as pdftotext places it, left and right edges within
+// a point of the document's, the last one on the page.
+TEST_F(PrintDocumentTest, WordsOfANarrowPageKeepTheirPlaces) {
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  struct Word {
+    std::string text;
+    double left, right;
+  };
+  auto wordsOf = [](const std::string& pdf) {
+    std::vector<Word> words;
+    const std::string boxes = fvtest::RunTool({"pdftotext", "-q", "-bbox", pdf, "-"}).output;
+    static const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it)
+      words.push_back(Word{(*it)[3].str(), std::stod((*it)[1].str()), std::stod((*it)[2].str())});
+    return words;
+  };
+  const char* const contents[] = {
+      "BT /F1 10 Tf 5 20 Td 3 Tw (One two three four five six) Tj ET",
+      "BT /F1 10 Tf 5 20 Td 120 Tz 2 Tw (One two three four five) Tj ET",
+      "BT /F1 10 Tf 5 20 Td 0.5 Tc 4 Tw (One two three four five) Tj ET",
+      "BT /F1 10 Tf 5 20 Td [(One)-900(two)-900(three)-900(four)-900(five)-900(six)-900(seven)] TJ ET",
+      "BT /F1 1 Tf 10 0 0 10 5 20 Tm 0.3 Tw (One two three four five six) Tj ET",
+      "BT /F1 10 Tf 12 TL 5 40 Td (First line) Tj 4 0.5 (One two three four five six) \" ET",
+  };
+  for (const char* content : contents) {
+    SCOPED_TRACE(content);
+    const std::string pdf = dir_.Child("narrow.pdf"), out = dir_.Child("narrow-out.pdf");
+    WriteAll(pdf, MakePdf({{"0 0 200 50", content}},
+                          "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>"));
+    ASSERT_EQ(Print(pdf, out), 0) << err_.str();
+    const std::vector<Word> expected = wordsOf(pdf), printed = wordsOf(out);
+    ASSERT_GE(expected.size(), 5u);
+    ASSERT_EQ(printed.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(printed[i].text, expected[i].text);
+      EXPECT_NEAR(printed[i].left, expected[i].left, 1.0) << expected[i].text;
+      EXPECT_NEAR(printed[i].right, expected[i].right, 1.0) << expected[i].text;
+    }
+    EXPECT_LT(printed.back().right, 200.0);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/graphics/fx_codec_png.h"
 #include "platform/ddi/driver_ui.h"
 #include "platform/ddi/engine_objects.h"
+#include "platform/filemap/user_lock.h"
 #include "platform/spool/bmp_files.h"
 #include "platform/spool/driver_sinks.h"
 #include "platform/paths/utf16_conversion.h"
@@ -351,6 +352,40 @@ TEST_F(SpoolJobTest, PropertySheetBeforeTheJob) {
   EXPECT_FALSE(fs::exists(options.outputPath));
   EXPECT_EQ(Print(job, options, [](ComPropSheetHost&) { return IDOK; }), 0) << err_.str();
   EXPECT_TRUE(fs::is_regular_file(options.outputPath));
+}
+
+// A creator's job (--creator-job) takes the "FileName" the creator handed
+// over while the hand-off lock is held, at once, and a file of its own when
+// nobody holds the lock; a job that does not say so takes the handed-over
+// name only when the lock stays held.
+TEST_F(SpoolJobTest, CreatorJobTakesTheHandedOverFileNameOnlyUnderTheLock) {
+  const struct Case {
+    bool creatorJob;
+    bool held;
+    bool handedOver;  // the job wrote the handed-over path
+  } cases[] = {{true, true, true}, {true, false, false}, {false, true, true}};
+  const std::string job = Job(OnePage());
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.creatorJob ? "creator job" : "other job") +
+                 (c.held ? ", lock held" : ", lock free"));
+    const std::string handed = dir_.Child("creator" + std::to_string(++n) + ".pdf");
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Tessal\\Docweaver", 0, nullptr,
+                             REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetString(key, u"FileName", REG_SZ, Utf8ToUtf16(handed));
+    RegCloseKey(key);
+    UserLock lock;
+    if (c.held) {
+      ASSERT_TRUE(lock.Acquire(kCreatorHandOffLock));
+    }
+    SpoolOptions options;
+    options.creatorJob = c.creatorJob;
+    options.quiet = true;
+    ASSERT_EQ(Print(job, options), 0) << err_.str();
+    EXPECT_EQ(fs::is_regular_file(handed), c.handedOver);
+  }
 }
 
 // A job given its own output path leaves the user's "FileName" (what a

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -120,6 +123,37 @@ TEST_F(CDialogTest, ControlsAreLaidOutFromDialogUnits) {
   EXPECT_EQ(dialog.GetDlgItem(4242), nullptr);
   EXPECT_EQ(dialog.GetDlgCtrlID(dialog.GetDlgItem(kCount)), kCount);
   EXPECT_EQ(dialog.GetWindowText(), u"Options");
+}
+
+// A group box's frame starts halfway down its title, as the templates place
+// their controls for: an edit 11 units below the group's top (as the
+// watermark dialog's text box) lies inside the frame, not across its line.
+TEST_F(CDialogTest, AGroupBoxFrameStartsHalfwayDownItsTitle) {
+  constexpr UINT kGroup = 1100, kText = 1101;
+  DialogTemplate t;
+  t.id = 301;
+  t.cx = 200;
+  t.cy = 100;
+  t.fontName = CFX_WideString(u"MS Shell Dlg");
+  t.items.push_back({kGroup, CFX_WideString(u"Button"), CFX_WideString(u"&Source"), 7, 24, 180, 60, BS_GROUPBOX});
+  t.items.push_back({kText, CFX_WideString(u"Edit"), CFX_WideString(u""), 58, 35, 120, 26, WS_TABSTOP});
+  CDialog dialog(t);
+  ASSERT_TRUE(dialog.Create());
+  dialog.show();
+  QWidget* group = dialog.GetDlgItem(kGroup);
+  ASSERT_NE(group, nullptr);
+  const QImage image = group->grab().toImage();
+  // The top line of the frame: the darkest row near the top, right of the
+  // title.
+  const int x = image.width() - 20;
+  int line = 0;
+  for (int y = 1; y < std::min(image.height(), 30); ++y)
+    if (image.pixelColor(x, y).lightness() < image.pixelColor(x, line).lightness()) line = y;
+  const QRect edit = dialog.GetDlgItemRect(kText);
+  const QRect box = dialog.GetDlgItemRect(kGroup);
+  EXPECT_LE(line, group->fontMetrics().height() / 2 + 1);
+  EXPECT_LT(box.top() + line + 2, edit.top());
+  EXPECT_EQ(dialog.GetDlgItemText(kGroup), u"&Source");
 }
 
 TEST_F(CDialogTest, InitLoadsValuesAndSaveReadsThemBack) {

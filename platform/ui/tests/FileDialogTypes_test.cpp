@@ -105,43 +105,67 @@ TEST(FileDialogTypes, QtSaveDialogAddsTheShownTypesExtension) {
   }
 }
 
-// The details view shows the size, type and date of a file whole.
+// The details view shows the size, type and date of a file whole, inside
+// the view (none behind its scroll bar), in the file dialogs and in the
+// folder chooser.
 TEST(FileDialogTypes, TheDetailsColumnsShowTheirTextsWhole) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  QFile file(QDir(dir.path()).filePath(QStringLiteral("report with a long name.pdf")));
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(QByteArray(12345, 'x'));
-  file.close();
-  std::vector<int> cut;
-  int checked = 0;
-  QTimer poll;
-  poll.setInterval(20);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) return;
-    auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-    ASSERT_NE(tree, nullptr);
-    if (tree->model()->rowCount(tree->rootIndex()) < 1 && ++checked < 200) return;
-    poll.stop();
-    QTest::qWait(100);
-    const QModelIndex row = tree->model()->index(0, 0, tree->rootIndex());
-    for (int column = 1; column <= 3; ++column) {
-      const QString text = row.sibling(row.row(), column).data().toString();
-      if (tree->columnWidth(column) < tree->fontMetrics().horizontalAdvance(text) + 4) cut.push_back(column);
+  struct Case {
+    const char* what;
+    bool folder;  // the folder chooser, else the save dialog
+  } cases[] = {{"save", false}, {"folder", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    if (c.folder) {
+      // Enough folders for a vertical scroll bar.
+      for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("a folder with a long name %1").arg(i)));
+    } else {
+      QFile file(QDir(dir.path()).filePath(QStringLiteral("report with a long name.pdf")));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(QByteArray(12345, 'x'));
+      file.close();
     }
-    dialog->reject();
-  });
-  poll.start();
-  FileDialogOptions options;
-  options.filter = u"PDF Files (*.pdf)|*.pdf||";
-  options.initialDir = FromQString(dir.path());
-  options.extraButtonText = u"Settings...";
-  QtModalService service;
-  CFX_WideString chosen;
-  EXPECT_FALSE(service.GetSaveFileName(nullptr, options, &chosen, nullptr));
-  EXPECT_LT(checked, 200);
-  EXPECT_TRUE(cut.empty()) << cut.size();
+    std::vector<int> cut;
+    int checked = 0;
+    int right = -1, room = -1;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog || !dialog->isVisible()) return;
+      auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      ASSERT_NE(tree, nullptr);
+      if (tree->model()->rowCount(tree->rootIndex()) < 1 && ++checked < 200) return;
+      poll.stop();
+      QTest::qWait(100);
+      const QModelIndex row = tree->model()->index(0, 0, tree->rootIndex());
+      for (int column = 1; column <= 3; ++column) {
+        const QString text = row.sibling(row.row(), column).data().toString();
+        if (tree->columnWidth(column) < tree->fontMetrics().horizontalAdvance(text) + 4) cut.push_back(column);
+      }
+      right = tree->columnViewportPosition(3) + tree->columnWidth(3);
+      room = tree->viewport()->width();
+      dialog->reject();
+    });
+    poll.start();
+    QtModalService service;
+    CFX_WideString chosen;
+    if (c.folder) {
+      EXPECT_FALSE(service.BrowseForFolder(nullptr, u"Output folder", FromQString(dir.path()), &chosen));
+    } else {
+      FileDialogOptions options;
+      options.filter = u"PDF Files (*.pdf)|*.pdf||";
+      options.initialDir = FromQString(dir.path());
+      options.extraButtonText = u"Settings...";
+      EXPECT_FALSE(service.GetSaveFileName(nullptr, options, &chosen, nullptr));
+    }
+    EXPECT_LT(checked, 200);
+    EXPECT_TRUE(cut.empty()) << cut.size();
+    EXPECT_GT(right, 0);
+    EXPECT_LE(right, room);
+  }
 }
 
 TEST(FileDialogTypes, ScriptedTypeChangeRunsTheHook) {

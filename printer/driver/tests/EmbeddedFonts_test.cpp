@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <set>
 
 #include "printer/driver/CFXC_CIDEmbedFont.h"
 #include "printer/driver/CFXC_CIDEmbedSubFont.h"
@@ -117,13 +118,14 @@ TEST(EmbeddedFonts, WidthArraysInListAndRangeForm) {
 }
 
 TEST(EmbeddedFonts, StandardFacesInModeThree) {
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-liberation2"));
   ASSERT_TRUE(fvtest::NeedPackage("fonts-wqy-microhei"));
-  // A face named "Arial" that also has Chinese glyphs.
-  const std::vector<uint8_t> file = font_test::ExtractFace(font_test::ReadBytes(kWenQuanYi), 0);
+  // Arial's metric twin, with a letter beyond WinAnsi.
+  const std::vector<uint8_t> file = font_test::ReadBytes(kSans);
   for (int mode : {3, 2}) {
     TextJob job(mode);
-    const TestFont arial = MakeFont(file, {u"Arial", u"Regular", u"Arial", u"Arial CJK"}, 12);
-    job.DrawRun(arial, u"AB\u00E9\u4E2D", 100, 500);
+    const TestFont arial = MakeFont(file, {u"Arial", u"Regular", u"Arial", u"Arial"}, 12);
+    job.DrawRun(arial, u"AB\u00E9\u0141", 100, 500);
     const std::string content = job.Content();
     const std::string fonts = job.FinishFonts();
     const std::vector<int> type1 = ObjectsWith(fonts, "/Subtype /Type1");
@@ -144,6 +146,18 @@ TEST(EmbeddedFonts, StandardFacesInModeThree) {
     EXPECT_TRUE(std::regex_match(Value(e.type0, "/BaseFont"), std::regex("/[A-Z]{6}\\+Arial"))) << e.type0;
     EXPECT_FALSE(e.program.data.empty());
   }
+  // A face named "Arial" whose glyphs are not Helvetica's width (a CJK face
+  // with Latin letters of its own), and a document's widths that are not
+  // Helvetica's: readers would draw Helvetica at other advances, so those
+  // glyphs stay in the subset.
+  const std::vector<uint8_t> cjk = font_test::ExtractFace(font_test::ReadBytes(kWenQuanYi), 0);
+  TextJob other(3);
+  other.DrawRun(MakeFont(cjk, {u"Arial", u"Regular", u"Arial", u"Arial CJK"}, 12), u"AB\u00E9\u4E2D", 100, 500);
+  const std::string fonts = other.FinishFonts();
+  EXPECT_TRUE(ObjectsWith(fonts, "/Subtype /Type1").empty()) << fonts;
+  const Embedded e = FindEmbedded(fonts);
+  EXPECT_FALSE(e.program.data.empty());
+  for (const char* text : {"<0041>", "<4E2D>"}) EXPECT_NE(e.toUnicode.find(text), std::string::npos) << text;
 }
 
 TEST(EmbeddedFonts, VerticalFacesWriteOnlyWhatWasUsed) {
@@ -172,6 +186,31 @@ TEST(EmbeddedFonts, SubsetTagsFollowTheGlyphs) {
   EXPECT_TRUE(std::regex_match(first, std::regex("/[A-Z]{6}\\+Times#20New#20Roman"))) << first;
   EXPECT_EQ(baseFont(u"Same text"), first);
   EXPECT_NE(baseFont(u"Other text"), first);
+}
+
+// Two fonts of one face name drawing the same glyphs (a document that
+// embeds one font twice, each copy its own font) are two programs in the
+// file, each with a tag of its own.
+TEST(EmbeddedFonts, ProgramsOfOneNameGetTagsOfTheirOwn) {
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-liberation2"));
+  TextJob job(2);
+  const FontNames names{u"Calibri", u"Regular", u"Calibri", u"Calibri #1"};
+  FontNames other = names;
+  other.unique = u"Calibri #2";
+  const TestFont first = MakeFont(font_test::ReadBytes(kSans), names, 12);
+  const TestFont second = MakeFont(font_test::ReadBytes(kSans), other, 12);
+  job.DrawRun(first, u"Same", 100, 500);
+  job.DrawRun(second, u"Same", 100, 700);
+  const std::string fonts = job.FinishFonts();
+  const std::vector<int> type0 = ObjectsWith(fonts, "/Subtype /Type0");
+  ASSERT_EQ(type0.size(), 2u);
+  std::set<std::string> tags;
+  for (int n : type0) {
+    const std::string base = Value(FindObject(fonts, n).dict, "/BaseFont");
+    EXPECT_TRUE(std::regex_match(base, std::regex("/[A-Z]{6}\\+Calibri"))) << base;
+    tags.insert(base);
+  }
+  EXPECT_EQ(tags.size(), 2u);
 }
 
 // A font whose subset cannot be made (its horizontal header counts no
