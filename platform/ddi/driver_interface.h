@@ -921,6 +921,75 @@ constexpr LONG GLYPH_OFFSET_UNITS = 64;
 // took it, and forgets it once a blit was drawn.
 constexpr ULONG ESCAPE_PICTURE_OFFSETS = 6011;
 
+// A private escape of the printer: the next blit's picture lies on a
+// parallelogram, not on its destination rectangle (the parallelogram's
+// bounding box): a picture turned, mirrored or sheared. The input is six
+// LONGs, the device points of the picture's upper-left, upper-right and
+// lower-left corners in 28.4 fixed point. The driver answers 1 when it took
+// it, and forgets it once a blit was drawn.
+constexpr ULONG ESCAPE_PICTURE_CORNERS = 6013;
+
+// A private escape of the printer: the alpha (0 transparent .. 255 opaque)
+// of the next AlphaBlend's source when the source is compressed data that
+// holds none (a JPEG picture, kept as it is, with its soft mask beside it).
+// The input is three LONGs, the alpha's width and height (at most 16384
+// each) and how many matte components follow (0 to 4: the colour the
+// picture's colours were blended with, PDF's /Matte), the matte components
+// as LONGs in 1/65536, and then width x height bytes, rows top to bottom.
+// The driver answers 1 when it took it, and forgets it once a blit was
+// drawn.
+constexpr ULONG ESCAPE_PICTURE_ALPHA = 6014;
+constexpr LONG PICTURE_ALPHA_MAX_SIDE = 16384;
+
+// A private escape of the printer: what is drawn from a begin to its end
+// is one transparency group (PDF's form with a /Group), composed by itself
+// and then painted with the constant opacity (0..255) in the blend mode,
+// isolated from what lies below and knocking out its own objects as the
+// flags say. Groups nest. The input is a TRANSPARENCYGROUP; the driver
+// answers 1 when it took it, and ends the groups left open at the page's
+// end.
+constexpr ULONG ESCAPE_TRANSPARENCY_GROUP = 6015;
+constexpr ULONG GROUP_END = 0;
+constexpr ULONG GROUP_BEGIN = 1;
+constexpr ULONG GROUP_ISOLATED = 1;
+constexpr ULONG GROUP_KNOCKOUT = 2;
+struct TRANSPARENCYGROUP {
+  ULONG cjSize;   // sizeof(TRANSPARENCYGROUP)
+  ULONG iAction;  // GROUP_BEGIN or GROUP_END
+  ULONG iAlpha;   // 0..255 (begin)
+  ULONG iBlend;   // an index into kBlendModeNames (begin)
+  ULONG fFlags;   // GROUP_ISOLATED, GROUP_KNOCKOUT (begin)
+};
+constexpr size_t GROUP_MAX_DEPTH = 32;
+
+// A private escape of the printer, given before a group's begin: the soft
+// mask the group is painted through, as the mask's values (0 hides, 255
+// shows) on a device rectangle; nothing shows outside it. The input is six
+// LONGs, the rectangle (left, top, right, bottom) and the values' width and
+// height (at most 16384 each), then width x height bytes, rows top to
+// bottom. The driver answers 1 when it took it, and forgets it at the next
+// group's begin.
+constexpr ULONG ESCAPE_GROUP_MASK = 6016;
+
+// A private escape of the printer: the next DrvGradientFill is the mesh of
+// an axial or radial shading, which the driver may write as that shading
+// instead (PDF's shading types 2 and 3). The input is a SHADINGDATA
+// followed by cColors entries 0x00BBGGRR, the colours at evenly spaced
+// values from the start of the shading (0) to its end (1). The driver
+// answers 1 when it took it, and forgets it once a gradient was drawn.
+constexpr ULONG ESCAPE_SHADING = 6012;
+constexpr ULONG SHADING_AXIAL = 2;
+constexpr ULONG SHADING_RADIAL = 3;
+constexpr ULONG SHADING_MAX_COLORS = 4096;
+struct SHADINGDATA {
+  ULONG cjSize;       // sizeof(SHADINGDATA) + 4 x cColors
+  ULONG iType;        // SHADING_AXIAL or SHADING_RADIAL
+  double coords[6];   // x0 y0 x1 y1 (axial) or x0 y0 r0 x1 y1 r1 (radial)
+  double matrix[6];   // from the shading's space to device pixels (a b c d e f)
+  ULONG fExtend;      // 1: painted before the start, 2: after the end
+  ULONG cColors;      // 2 .. SHADING_MAX_COLORS
+};
+
 // ---------------------------------------------------------------------------
 // The driver's entry points and hooks.
 

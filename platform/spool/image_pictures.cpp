@@ -714,6 +714,47 @@ PrinterPicture PictureOfImage(CPDF_Document* doc, const CPDF_ImageObject* image,
   Samples size;
   size.width = dict->GetInteger("Width");
   size.height = dict->GetInteger("Height");
+  // JPEG data without a picture in it (damaged) draws nothing, as most
+  // readers draw it; good data passes through.
+  const std::vector<uint8_t> jpeg = JpegData(stream);
+  if (HasFilter(dict, "DCTDecode") && !HasJpegFrame(jpeg)) return PrinterPicture();
+  if (wantAlpha && options.separateMask && known && !jpeg.empty() && !dict->GetArray("Mask") &&
+      CanPassThrough(dict, space, jpeg)) {
+    // The JPEG data as it is; the mask at its own size, as a gray picture.
+    const CPDF_Stream* maskStream = dict->GetStream("SMask");
+    if (!maskStream) maskStream = dict->GetStream("Mask");
+    const CPDF_Dictionary* md = maskStream ? maskStream->GetDict() : nullptr;
+    Samples own;
+    own.width = md ? md->GetInteger("Width") : 0;
+    own.height = md ? md->GetInteger("Height") : 0;
+    if (own.width > 0 && own.height > 0 && own.width <= 16384 && own.height <= 16384) {
+      // Colours blended with a matte stay so: the matte goes with the mask.
+      bool matte = false;
+      std::vector<uint8_t> ownAlpha = ReadAlpha(dict, own, &matte);
+      std::vector<double> matteColor;
+      if (const CPDF_Array* m = matte ? md->GetArray("Matte") : nullptr;
+          m && static_cast<int>(m->GetCount()) == space.comps)
+        for (DWORD i = 0; i < m->GetCount(); ++i) matteColor.push_back(std::clamp<double>(m->GetNumber(i), 0, 1));
+      if ((!matte || !matteColor.empty()) && !ownAlpha.empty()) {
+        PngImage png;
+        png.width = own.width;
+        png.height = own.height;
+        png.kind = PngImage::Kind::Gray;
+        png.bitDepth = 8;
+        png.rows = std::move(ownAlpha);
+        PrinterPicture picture;
+        picture.maskMatte = std::move(matteColor);
+        picture.mask = EncodePng(png);
+        if (!picture.mask.empty()) {
+          picture.format = PrinterPicture::Format::Jpeg;
+          picture.bytes = JpegWithProfile(jpeg, space.icc);
+          picture.width = size.width;
+          picture.height = size.height;
+          return picture;
+        }
+      }
+    }
+  }
   std::vector<uint8_t> alpha;
   if (wantAlpha && !dict->GetArray("Mask")) {
     if (size.width <= 0 || size.height <= 0 ||
@@ -724,10 +765,6 @@ PrinterPicture PictureOfImage(CPDF_Document* doc, const CPDF_ImageObject* image,
     // Colours blended with a matte need the engine's undoing of it.
     if (matte || alpha.empty()) return PrinterPicture();
   }
-  // JPEG data without a picture in it (damaged) draws nothing, as most
-  // readers draw it; good data passes through.
-  const std::vector<uint8_t> jpeg = JpegData(stream);
-  if (HasFilter(dict, "DCTDecode") && !HasJpegFrame(jpeg)) return PrinterPicture();
   if (!wantAlpha && HasFilter(dict, "JPXDecode")) {
     PrinterPicture picture = JpxPicture(stream, space, dict->KeyExist("ColorSpace"));
     if (picture.format != PrinterPicture::Format::None) return picture;

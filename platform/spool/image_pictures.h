@@ -36,6 +36,9 @@ struct PictureOptions {
   // would take more than a byte a pixel (a photograph, say) it goes as a
   // bitmap the printer compresses as it compresses photographs.
   bool rendered = false;
+  // A JPEG image with a soft mask (or a mask image) keeps its JPEG data: the
+  // mask goes beside it as PrinterPicture::mask, at its own size.
+  bool separateMask = false;
 };
 
 struct PrinterPicture {
@@ -47,6 +50,12 @@ struct PrinterPicture {
   bool alpha = false;  // a PNG picture with alpha
   bool lossless = false;
   int bitsPerSample = 8;
+  // With PictureOptions::separateMask: the alpha of a JPEG picture as a
+  // gray PNG (0 transparent .. 255 opaque); empty when it is not so.
+  std::vector<uint8_t> mask;
+  // The colour the JPEG's colours were blended with (the mask's /Matte, 0..1
+  // a component); empty: none.
+  std::vector<double> maskMatte;
 };
 
 // The picture of an image object (not a stencil mask); Format::None when it

@@ -1,6 +1,7 @@
 #include "platform/spool/job_replay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -133,6 +134,41 @@ bool PictureSize(const std::vector<uint8_t>& bytes, bool png, LONG* width, LONG*
     at += 2 + length;
   }
   return false;
+}
+
+// A gray picture's values (0..255, rows top to bottom): an 8-bit bitmap
+// file of gray palette entries, or a picture file another codec reads.
+std::vector<uint8_t> GrayValues(const RecordedCall& call, const RecordedJob& job, const std::string& name,
+                                LONG* width, LONG* height) {
+  const std::vector<uint8_t> bytes = SideBytes(call, job, name);
+  std::vector<uint8_t> values;
+  if (EndsWith(name, ".bmp")) {
+    BmpImage image;
+    std::string why;
+    if (!ParseBmp(bytes, &image, &why) || image.bitsPerPixel != 8 || image.width > PICTURE_ALPHA_MAX_SIDE ||
+        image.height > PICTURE_ALPHA_MAX_SIDE)
+      Bad(call, "\"" + name + "\" is not an 8-bit gray picture");
+    *width = image.width;
+    *height = image.height;
+    values.resize(static_cast<size_t>(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y) {
+      const uint8_t* row = image.rows.data() + static_cast<size_t>(y) * image.stride;
+      for (int x = 0; x < image.width; ++x)
+        values[static_cast<size_t>(y) * image.width + x] =
+            row[x] < image.palette.size() ? static_cast<uint8_t>(image.palette[row[x]] & 0xFF) : row[x];
+    }
+    return values;
+  }
+  std::unique_ptr<CFX_DIBitmap> picture = FXCodec_DecodeImage(bytes.data(), bytes.size());
+  if (!picture || picture->GetWidth() > PICTURE_ALPHA_MAX_SIDE || picture->GetHeight() > PICTURE_ALPHA_MAX_SIDE)
+    Bad(call, "\"" + name + "\" is not a readable gray picture");
+  *width = picture->GetWidth();
+  *height = picture->GetHeight();
+  values.resize(static_cast<size_t>(*width) * *height);
+  for (LONG y = 0; y < *height; ++y)
+    for (LONG x = 0; x < *width; ++x)
+      values[static_cast<size_t>(y) * *width + x] = static_cast<uint8_t>((picture->GetPixel(x, y) >> 16) & 0xFF);
+  return values;
 }
 
 // A source bitmap: its surface, locked, and its colour translation.
@@ -634,6 +670,33 @@ void Replayer::Dispatch(const RecordedCall& call) {
            call.Has("in") ? &input : nullptr, 0, nullptr);
     return;
   }
+  if (name == "BeginGroup" || name == "EndGroup") {
+    // A transparency group, handed to the driver by its escape (one that
+    // does not take it draws the group's objects onto the page as they are).
+    TRANSPARENCYGROUP group = {sizeof(TRANSPARENCYGROUP), GROUP_END, 255, 0, 0};
+    if (name == "BeginGroup") {
+      const long long alpha = Integer(call, "alpha", 255), blend = Integer(call, "blend", 0);
+      if (alpha < 0 || alpha > 255 || blend < 0 || blend >= static_cast<long long>(BLEND_MODE_COUNT))
+        Bad(call, "a group needs an opacity of 0 to 255 and a blend mode");
+      group.iAction = GROUP_BEGIN;
+      group.iAlpha = static_cast<ULONG>(alpha);
+      group.iBlend = static_cast<ULONG>(blend);
+      group.fFlags = (Integer(call, "isolated", 0) ? GROUP_ISOLATED : 0) | (Integer(call, "knockout", 0) ? GROUP_KNOCKOUT : 0);
+      if (const std::string* mask = call.Find("mask")) {
+        const RECTL dest = Rect(call, "mask-dest");
+        LONG head[6] = {dest.left, dest.top, dest.right, dest.bottom, 0, 0};
+        const std::vector<uint8_t> values = GrayValues(call, job_, *mask, &head[4], &head[5]);
+        std::vector<uint8_t> input(sizeof(head) + values.size());
+        std::memcpy(input.data(), head, sizeof(head));
+        std::memcpy(input.data() + sizeof(head), values.data(), values.size());
+        if (auto hook = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+          hook(so_, ESCAPE_GROUP_MASK, static_cast<ULONG>(input.size()), input.data(), 0, nullptr);
+      }
+    }
+    if (auto hook = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+      hook(so_, ESCAPE_TRANSPARENCY_GROUP, sizeof(group), &group, 0, nullptr);
+    return;
+  }
   if (name == "ResetPDEV") {
     std::vector<BYTE> newMode = devMode_;
     std::string why;
@@ -704,6 +767,74 @@ void Replayer::Draw(const RecordedCall& call) {
     for (int i = 0; i < 4; ++i) offsets[i] = static_cast<LONG>(values[i]);
     if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
       escape(so_, ESCAPE_PICTURE_OFFSETS, sizeof(offsets), offsets, 0, nullptr);
+  }
+  // A picture on a parallelogram (turned, mirrored) and the alpha of a JPEG
+  // picture, likewise.
+  if (const std::string* given = call.Find("picture-corners")) {
+    std::vector<std::vector<long long>> corners;
+    if (!ParseIntegerGroups(*given, &corners) || corners.size() != 3 ||
+        std::any_of(corners.begin(), corners.end(), [](const std::vector<long long>& c) {
+          return c.size() != 2 || std::llabs(c[0]) > (1LL << 30) || std::llabs(c[1]) > (1LL << 30);
+        }))
+      Bad(call, "\"picture-corners\" needs three corners X,Y;X,Y;X,Y in 28.4 fixed point");
+    LONG values[6];
+    for (int i = 0; i < 3; ++i) {
+      values[2 * i] = static_cast<LONG>(corners[i][0]);
+      values[2 * i + 1] = static_cast<LONG>(corners[i][1]);
+    }
+    if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+      escape(so_, ESCAPE_PICTURE_CORNERS, sizeof(values), values, 0, nullptr);
+  }
+  if (const std::string* given = call.Find("picture-alpha")) {
+    LONG size[3] = {0, 0, 0};
+    const std::vector<uint8_t> values = GrayValues(call, job_, *given, &size[0], &size[1]);
+    std::vector<LONG> matte;
+    if (call.Has("picture-matte")) {
+      std::vector<double> numbers;
+      if (!ParseNumberList(*call.Find("picture-matte"), &numbers) || numbers.empty() || numbers.size() > 4 ||
+          std::any_of(numbers.begin(), numbers.end(), [](double v) { return !(v >= 0 && v <= 1); }))
+        Bad(call, "\"picture-matte\" needs 1 to 4 components of 0 to 1");
+      for (double v : numbers) matte.push_back(static_cast<LONG>(std::lround(v * 65536)));
+    }
+    size[2] = static_cast<LONG>(matte.size());
+    const size_t head = sizeof(size) + sizeof(LONG) * matte.size();
+    std::vector<uint8_t> input(head + values.size());
+    std::memcpy(input.data(), size, sizeof(size));
+    if (!matte.empty()) std::memcpy(input.data() + sizeof(size), matte.data(), sizeof(LONG) * matte.size());
+    std::memcpy(input.data() + head, values.data(), values.size());
+    if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+      escape(so_, ESCAPE_PICTURE_ALPHA, static_cast<ULONG>(input.size()), input.data(), 0, nullptr);
+  }
+  // A gradient's mesh that stands for an axial or radial shading: the
+  // shading goes to the driver by its escape (one that does not take it
+  // draws the mesh).
+  if (const std::string* given = call.Find("shading")) {
+    std::vector<long long> kind, colors;
+    if (!ParseIntegerList(*given, &kind) || kind.size() != 2 ||
+        (kind[0] != SHADING_AXIAL && kind[0] != SHADING_RADIAL) || kind[1] < 0 || kind[1] > 3)
+      Bad(call, "\"shading\" needs the kind (2 axial, 3 radial) and its extend bits (0 to 3)");
+    const std::vector<double> coords = Numbers(call, "shading-coords", kind[0] == SHADING_AXIAL ? 4 : 6);
+    const std::vector<double> matrix = Numbers(call, "shading-matrix", 6);
+    const std::string* list = call.Find("shading-colors");
+    if (!list || !ParseIntegerList(*list, &colors) || colors.size() < 2 ||
+        colors.size() > SHADING_MAX_COLORS ||
+        std::any_of(colors.begin(), colors.end(), [](long long c) { return c < 0 || c > 0xFFFFFF; }))
+      Bad(call, "\"shading-colors\" needs 2 to 4096 colours 0x00BBGGRR");
+    SHADINGDATA data = {};
+    data.cjSize = static_cast<ULONG>(sizeof(data) + 4 * colors.size());
+    data.iType = static_cast<ULONG>(kind[0]);
+    for (size_t i = 0; i < coords.size(); ++i) data.coords[i] = coords[i];
+    for (size_t i = 0; i < 6; ++i) data.matrix[i] = matrix[i];
+    data.fExtend = static_cast<ULONG>(kind[1]);
+    data.cColors = static_cast<ULONG>(colors.size());
+    std::vector<uint8_t> bytes(data.cjSize);
+    std::memcpy(bytes.data(), &data, sizeof(data));
+    for (size_t i = 0; i < colors.size(); ++i) {
+      const uint32_t c = static_cast<uint32_t>(colors[i]);
+      std::memcpy(bytes.data() + sizeof(data) + 4 * i, &c, 4);
+    }
+    if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+      escape(so_, ESCAPE_SHADING, data.cjSize, bytes.data(), 0, nullptr);
   }
   if (name == "BitBlt") {
     RECTL dest = Rect(call, "dest");

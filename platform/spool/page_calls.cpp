@@ -112,7 +112,7 @@ bool PageWalker::PaintsWithConstantAlpha(const CPDF_PageObject* obj) const {
   for (const Level& level : levels_) {
     const CPDF_Dictionary* form =
         level.opener && level.opener->m_pForm ? level.opener->m_pForm->GetFormDict() : nullptr;
-    if (form && form->GetDict("Group")) return false;
+    if (form && form->GetDict("Group") && !level.group) return false;
   }
   const CPDF_Color* fill = obj->m_ColorState.GetFillColor();
   const CPDF_Color* stroke = obj->m_ColorState.GetStrokeColor();
@@ -175,6 +175,37 @@ void PageWalker::WriteObject(CPDF_PageObject* obj) {
       blend_ = 0;
       return;
     }
+    // An object painted through a soft mask stays what it is, in a group
+    // the driver paints through the mask drawn as a picture.
+    std::string mask;
+    RECTL maskDest;
+    if (transparency == Transparency::Alpha && g->m_pSoftMask && SoftMaskPicture(obj, &mask, &maskDest)) {
+      std::unique_ptr<CPDF_PageObject> plain(obj->Clone());
+      plain->m_GeneralState.GetModify()->m_pSoftMask = nullptr;
+      BeginGroupCall(255, 0, false, false, mask, maskDest);
+      WriteObject(plain.get());
+      Call("EndGroup");
+      return;
+    }
+    // Other objects of one opacity (a shading, a pattern fill, Type 3
+    // text) stay what they are in a group of that opacity and blend mode,
+    // which the driver composes: for one object the same.
+    const bool fills = obj->GetType() != PDFPAGE_PATH ||
+                       static_cast<const CPDF_PathObject*>(obj)->m_FillType != PDFFILL_NONE;
+    const bool strokes = obj->GetType() == PDFPAGE_PATH && static_cast<const CPDF_PathObject*>(obj)->m_bStroke;
+    const float opacity = fills ? g->m_FillAlpha : g->m_StrokeAlpha;
+    if (knownBlend && !g->m_pSoftMask && obj->GetType() != PDFPAGE_IMAGE &&
+        (!fills || !strokes || std::fabs(g->m_FillAlpha - g->m_StrokeAlpha) < 0.002f)) {
+      std::unique_ptr<CPDF_PageObject> plain(obj->Clone());
+      CPDF_GeneralStateData* reset = plain->m_GeneralState.GetModify();
+      reset->m_FillAlpha = reset->m_StrokeAlpha = 1;
+      std::strcpy(reset->m_BlendMode, "Normal");
+      BeginGroupCall(static_cast<int>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255)), blend, false, false,
+                     std::string(), RECTL{0, 0, 0, 0});
+      WriteObject(plain.get());
+      Call("EndGroup");
+      return;
+    }
     AddFallback(obj);
     if (obj->GetType() == PDFPAGE_TEXT)
       WriteTextOut(static_cast<CPDF_TextObject*>(obj), TEXT_RENDER_INVISIBLE);
@@ -208,11 +239,44 @@ void PageWalker::WalkForm(CPDF_FormObject* form, bool hiddenText) {
   // a whole: they blend with each other only, so what lies below needs no
   // drawing for them (object by object it would, under each of them).
   const bool blendsAlone = group && group->GetBoolean("I") && !knockout && BlendsInside(form->m_pForm.get(), 0);
-  const bool engine = !hiddenText && (TransparencyOf(form) != Transparency::None || knockout || blendsAlone);
+  bool engine = !hiddenText && (TransparencyOf(form) != Transparency::None || knockout || blendsAlone);
+  // A transparency group without a soft mask whose objects need nothing of
+  // what lies below goes to the driver as a group of its own: its objects
+  // stay vector, the driver composes them and paints the group with its
+  // opacity and blend mode.
+  const CPDF_GeneralStateData* g = form->m_GeneralState.GetObject();
+  std::unique_ptr<CPDF_Form> groupForm;
+  std::string maskName;
+  RECTL maskDest = {0, 0, 0, 0};
+  if (engine && group && group->GetString("S") == "Transparency" && form->m_pForm->GetFormStream() &&
+      (!(g && g->m_pSoftMask) || SoftMaskPicture(form, &maskName, &maskDest))) {
+    // The group's content starts at opacity 1, without a soft mask, in
+    // Normal; the rest of the states it inherits.
+    CPDF_AllStates states;
+    states.m_GraphState = form->m_GraphState;
+    states.m_ColorState = form->m_ColorState;
+    states.m_TextState = form->m_TextState;
+    states.m_GeneralState = form->m_GeneralState;
+    if (g) {
+      CPDF_GeneralStateData* reset = states.m_GeneralState.GetModify();
+      reset->m_FillAlpha = reset->m_StrokeAlpha = 1;
+      reset->m_pSoftMask = nullptr;
+      std::strcpy(reset->m_BlendMode, "Normal");
+    }
+    groupForm = std::make_unique<CPDF_Form>(doc_, page_->GetResources(), form->m_pForm->GetFormStream(),
+                                            levels_.back().holder->GetResources());
+    groupForm->ParseContent(&states, static_cast<int>(levels_.size()));
+      // Objects in blend modes would need what lies below: the engine's.
+    if (BlendsInside(groupForm.get(), 0))
+      groupForm.reset();
+    else
+      engine = false;
+  }
   // A knockout group that is not isolated knocks out to what lies below.
   if (engine) AddFallback(form, knockout && !group->GetBoolean("I"));
   Level level;
-  level.holder = form->m_pForm.get();
+  level.holder = groupForm ? groupForm.get() : form->m_pForm.get();
+  level.group = groupForm != nullptr;
   level.toParent = form->m_FormMatrix;
   level.toDevice = form->m_FormMatrix;
   level.toDevice.Concat(levels_.back().toDevice);
@@ -222,10 +286,20 @@ void PageWalker::WalkForm(CPDF_FormObject* form, bool hiddenText) {
   level.clips = ObjectClips(form);
   ClipToFormBox(*form->m_pForm, &level);
   levels_.push_back(std::move(level));
-  if (engine || hiddenText)
-    WriteHiddenText();
-  else
+  if (groupForm) {
+    int blend = 0;
+    for (ULONG b = 0; g && b < BLEND_MODE_COUNT; ++b)
+      if (std::strcmp(g->m_BlendMode, kBlendModeNames[b]) == 0) blend = static_cast<int>(b);
+    BeginGroupCall(static_cast<int>(std::lround(std::clamp(g ? g->m_FillAlpha : 1.0f, 0.0f, 1.0f) * 255)), blend,
+                   group->GetBoolean("I"), knockout, maskName, maskDest);
+    groupForms_.push_back(std::move(groupForm));
     WalkLevel();
+    Call("EndGroup");
+  } else if (engine || hiddenText) {
+    WriteHiddenText();
+  } else {
+    WalkLevel();
+  }
   levels_.pop_back();
 }
 

@@ -110,6 +110,8 @@ constexpr int kShadingSamples = 256;
 constexpr double kMaxPatternRepeats = 4096;
 // Engine-drawn bitmaps are made at no more than this resolution.
 constexpr int kMaxRenderDpi = 300;
+// Soft masks (mostly smooth fades) are drawn at no more than this one.
+constexpr int kMaxMaskDpi = 100;
 // Type 3 glyphs drawn inside Type 3 glyphs, at most this deep (a font may
 // draw itself).
 constexpr int kMaxGlyphDepth = 4;
@@ -229,6 +231,9 @@ struct Level {
   // What identifies the level in clip keys: its form object, or the text
   // object of a glyph (null: clips of the level are not kept).
   const void* id = nullptr;
+  // A transparency group the driver composes itself: its objects are
+  // written as they are, between the group's begin and end.
+  bool group = false;
   // Clips inherited from the levels above, in device space.
   std::vector<ClipItem> clips;
   // The object being written at this level.
@@ -403,8 +408,10 @@ class PageWalker {
     uint32_t color;
   };
   // Gouraud triangles in device space as one gradient fill under the clip.
+  // `fields`: more fields of the call (the shading the mesh stands for).
   void WriteTriangles(const std::vector<GradientVertex>& vertices,
-                      const std::vector<std::array<size_t, 3>>& triangles, const DeviceClip& clip);
+                      const std::vector<std::array<size_t, 3>>& triangles, const DeviceClip& clip,
+                      const std::vector<std::pair<std::string, std::string>>& fields = {});
   bool WriteMeshShading(const CPDF_Object* shading, const CFX_Matrix& toDevice, const DeviceClip& clip);
 
   // Engine drawing of what has no GDI form.
@@ -431,9 +438,17 @@ class PageWalker {
                   const CFX_Matrix& toDevice, const RECTL& region, const DeviceClip& clip);
   // A bitmap the engine draws a device rectangle into: its scale to the
   // device, the device on it and the matrix that maps content there.
+  // The soft mask an object is painted through, drawn by the engine over
+  // the object's device area as a gray picture (luminosity or alpha, at no
+  // more than kMaxMaskDpi); false when it cannot be drawn so.
+  bool SoftMaskPicture(const CPDF_PageObject* obj, std::string* name, RECTL* dest);
+  // The begin of a group the driver composes, through the soft mask
+  // picture when one is given.
+  void BeginGroupCall(int alpha, int blend, bool isolated, bool knockout, const std::string& mask,
+                      const RECTL& maskDest);
   struct Drawing {
     bool Start(const RECTL& region, int dpi, const CFX_Matrix& toDevice, FXDIB_Format format,
-               FX_ARGB background);
+               FX_ARGB background, int maxDpi = kMaxRenderDpi);
     double scale = 1;
     CFX_DIBitmap bitmap;
     CFX_FxgeDevice device;
@@ -474,6 +489,9 @@ class PageWalker {
   // they live for the page.
   std::vector<std::unique_ptr<CPDF_Stream>> madeAppearances_;
   std::vector<std::unique_ptr<CPDF_Form>> annotForms_;
+  // Forms of transparency groups parsed again from the states a group's
+  // content starts in (opacity 1, no soft mask, Normal).
+  std::vector<std::unique_ptr<CPDF_Form>> groupForms_;
   // Type 3 glyph procedures parsed for the walk, by procedure and the
   // colour and general states they were parsed in.
   std::map<std::tuple<const CPDF_Stream*, const void*, const void*>, std::unique_ptr<CPDF_Form>>

@@ -400,12 +400,41 @@ bool PageWalker::WriteShading(const CPDF_Object* shading, const CFX_Matrix& toDe
       }
     }
   }
-  WriteTriangles(vertices, triangles, clip);
+  // The shading itself goes with its mesh: a driver that knows axial and
+  // radial shadings writes it as such, the colours as evenly spaced samples
+  // from its start to its end.
+  std::vector<std::pair<std::string, std::string>> fields;
+  fields.emplace_back("shading", std::to_string(type) + "," + std::to_string((extend0 ? 1 : 0) | (extend1 ? 2 : 0)));
+  std::string coordText;
+  for (int i = 0; i < (type == 2 ? 4 : 6); ++i) coordText += (i ? "," : "") + Num(coords->GetNumber(i));
+  fields.emplace_back("shading-coords", coordText);
+  const double m[6] = {toDevice.a, toDevice.b, toDevice.c, toDevice.d, toDevice.e, toDevice.f};
+  std::string matrixText;
+  for (int i = 0; i < 6; ++i) matrixText += (i ? "," : "") + Num(m[i]);
+  fields.emplace_back("shading-matrix", matrixText);
+  // Sample k stands for the middle of its step (k + 0.5) / n; the function's
+  // sample j for j / (n - 1).
+  std::string colorText;
+  for (int j = 0; j < kShadingSamples; ++j) {
+    const double at = std::clamp(j * static_cast<double>(kShadingSamples) / (kShadingSamples - 1) - 0.5, 0.0,
+                                 kShadingSamples - 1.0);
+    const int k = std::min(static_cast<int>(at), kShadingSamples - 2);
+    const double w = at - k;
+    uint32_t c = 0;
+    for (int b = 0; b < 3; ++b) {
+      const double lo = (samples[k] >> (8 * b)) & 0xFF, hi = (samples[k + 1] >> (8 * b)) & 0xFF;
+      c |= static_cast<uint32_t>(std::lround(lo + (hi - lo) * w)) << (8 * b);
+    }
+    colorText += (j ? "," : "") + std::to_string(c);
+  }
+  fields.emplace_back("shading-colors", colorText);
+  WriteTriangles(vertices, triangles, clip, fields);
   return true;
 }
 
 void PageWalker::WriteTriangles(const std::vector<GradientVertex>& vertices,
-                                const std::vector<std::array<size_t, 3>>& triangles, const DeviceClip& clip) {
+                                const std::vector<std::array<size_t, 3>>& triangles, const DeviceClip& clip,
+                                const std::vector<std::pair<std::string, std::string>>& fields) {
   if (triangles.empty()) return;
   RECTL extents{Round(vertices[0].p.x), Round(vertices[0].p.y), Round(vertices[0].p.x),
                 Round(vertices[0].p.y)};
@@ -431,6 +460,7 @@ void PageWalker::WriteTriangles(const std::vector<GradientVertex>& vertices,
       .Field("vertices", vertexText)
       .Field("mesh", meshText)
       .Field("extents", RectText(extents));
+  for (const auto& [key, value] : fields) out_->Field(key, value);
   ClipFields(clip);
   ++counts_.gradients;
 }

@@ -1,6 +1,7 @@
 #include "platform/spool/page_calls_internal.h"
 
 #include "engine/pdf/CPDF_ContentGenerator.h"
+#include "platform/spool/bmp_files.h"
 
 namespace platform {
 namespace page_calls_internal {
@@ -131,9 +132,9 @@ void PageWalker::WriteIsolated(const CPDF_PageObject* obj) {
 }
 
 bool PageWalker::Drawing::Start(const RECTL& r, int dpi, const CFX_Matrix& toDevice, FXDIB_Format format,
-                                FX_ARGB background) {
+                                FX_ARGB background, int maxDpi) {
   // Drawn at the device's resolution up to 300 dpi, stretched above it.
-  scale = dpi > kMaxRenderDpi ? static_cast<double>(kMaxRenderDpi) / dpi : 1.0;
+  scale = dpi > maxDpi ? static_cast<double>(maxDpi) / dpi : 1.0;
   const int width = std::max(1, static_cast<int>(std::ceil((r.right - r.left) * scale)));
   const int height = std::max(1, static_cast<int>(std::ceil((r.bottom - r.top) * scale)));
   if (!bitmap.Create(width, height, format)) return false;
@@ -240,6 +241,99 @@ void PageWalker::DrawAsPage(const std::string& content, CPDF_Dictionary* resourc
   doc_->DeletePage(index);
   if (pageNum) doc_->DeleteIndirectObject(pageNum);
   doc_->DeleteIndirectObject(contentNum);
+}
+
+bool PageWalker::SoftMaskPicture(const CPDF_PageObject* obj, std::string* name, RECTL* dest) {
+  const CPDF_GeneralStateData* g = obj->m_GeneralState.GetObject();
+  const CPDF_Dictionary* mask = g && g->m_pSoftMask ? g->m_pSoftMask->GetDict() : nullptr;
+  if (!mask) return false;
+  const bool luminosity = mask->GetString("S") != "Alpha";
+  const CPDF_Stream* shape = mask->GetStream("G");
+  if (!shape || !shape->GetObjNum()) return false;
+  // A transfer function other than the identity is the engine's.
+  if (const CPDF_Object* tr = mask->GetElementValue("TR"); tr && !(tr->IsName() && tr->GetString() == "Identity"))
+    return false;
+  RECTL r;
+  DeviceClip clip;
+  if (!RegionOf(obj, &r, &clip)) return false;
+  // The mask lies in the space in force when it was set; it is drawn in
+  // the page's space (the drawing's page clips to its box there).
+  CFX_Matrix inPage = g->m_SMaskMatrix;
+  inPage.Concat(levels_.back().toDevice);
+  const CFX_Matrix toDevice = PageMatrix();
+  inPage.Concat(toDevice.GetInverse());
+  // A luminosity mask is its group drawn over its backdrop colour (black
+  // unless given).
+  FX_ARGB backdrop = luminosity ? 0xFF000000 : 0x00000000;
+  if (const CPDF_Array* bc = mask->GetArray("BC"); luminosity && bc) {
+    auto byte = [&](int i) { return static_cast<uint32_t>(std::lround(std::clamp(bc->GetNumber(i), 0.0f, 1.0f) * 255)); };
+    if (bc->GetCount() == 1) backdrop = 0xFF000000 | byte(0) * 0x010101;
+    else if (bc->GetCount() == 3) backdrop = 0xFF000000 | (byte(0) << 16) | (byte(1) << 8) | byte(2);
+    else if (bc->GetCount() == 4) {
+      const uint32_t k = 255 - byte(3);
+      backdrop = 0xFF000000 | ((255 - byte(0)) * k / 255 << 16) | ((255 - byte(1)) * k / 255 << 8) | (255 - byte(2)) * k / 255;
+    }
+  }
+  Drawing drawing;
+  if (!drawing.Start(r, device_.dpi, toDevice, luminosity ? FXDIB_Rgb32 : FXDIB_Argb, backdrop, kMaxMaskDpi))
+    return false;
+  const std::string place = "q " + Num(inPage.a) + " " + Num(inPage.b) + " " + Num(inPage.c) + " " + Num(inPage.d) +
+                            " " + Num(inPage.e) + " " + Num(inPage.f) + " cm ";
+  // A group without transparency inside composes onto the backdrop as its
+  // content draws there: drawn so, without the group's blending.
+  CPDF_Form form(doc_, page_->GetResources(), const_cast<CPDF_Stream*>(shape));
+  form.ParseContent();
+  CPDF_StreamAcc acc;
+  if (!form.m_Transparency && acc.LoadAllData(shape)) {
+    CFX_FloatRect box = form.GetBBox();
+    box.Normalize();
+    const CFX_Matrix m = form.GetFormMatrix();
+    const std::string content =
+        place + Num(m.a) + " " + Num(m.b) + " " + Num(m.c) + " " + Num(m.d) + " " + Num(m.e) + " " + Num(m.f) +
+        " cm " + Num(box.left) + " " + Num(box.bottom) + " " + Num(box.Width()) + " " + Num(box.Height()) +
+        " re W n\n" + std::string(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize()) + "\nQ";
+    DrawAsPage(content, form.GetResources(), drawing.matrix, &drawing.device, &drawing.options);
+  } else {
+    ObjectPtr resources(new CPDF_Dictionary);
+    auto* xobjects = new CPDF_Dictionary;
+    xobjects->SetAtReference("SoftMaskGroup", doc_, shape->GetObjNum());
+    static_cast<CPDF_Dictionary*>(resources.get())->SetAt("XObject", xobjects);
+    DrawAsPage(place + "/SoftMaskGroup Do Q", static_cast<CPDF_Dictionary*>(resources.get()), drawing.matrix,
+               &drawing.device, &drawing.options);
+  }
+  // An 8-bit bitmap of gray palette entries: quick to make and to read for
+  // a picture that may cover the page.
+  const CFX_DIBitmap& bitmap = drawing.bitmap;
+  const int width = bitmap.GetWidth(), height = bitmap.GetHeight();
+  const int stride = (width + 3) & ~3;
+  std::vector<uint8_t> rows(static_cast<size_t>(stride) * height, 0);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = bitmap.GetScanline(y);
+    uint8_t* out = rows.data() + static_cast<size_t>(y) * stride;
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = row + 4 * x;  // B, G, R, A
+      out[x] = luminosity ? static_cast<uint8_t>((p[2] * 77 + p[1] * 151 + p[0] * 28 + 128) >> 8) : p[3];
+    }
+  }
+  std::vector<uint32_t> grays(256);
+  for (uint32_t i = 0; i < 256; ++i) grays[i] = i * 0x010101;
+  PrinterPicture picture;
+  picture.format = PrinterPicture::Format::Bmp;
+  picture.bytes = EncodeBmp(width, height, 8, rows, stride, grays);
+  if (picture.bytes.empty()) return false;
+  *name = AddPicture(picture);
+  *dest = r;
+  return true;
+}
+
+void PageWalker::BeginGroupCall(int alpha, int blend, bool isolated, bool knockout, const std::string& mask,
+                                const RECTL& maskDest) {
+  Call("BeginGroup");
+  out_->Field("alpha", static_cast<long long>(std::clamp(alpha, 0, 255)));
+  if (blend) out_->Field("blend", static_cast<long long>(blend));
+  if (isolated) out_->Field("isolated", 1LL);
+  if (knockout) out_->Field("knockout", 1LL);
+  if (!mask.empty()) out_->Field("mask", mask).Field("mask-dest", RectText(maskDest));
 }
 
 void PageWalker::FlushFallback() {

@@ -12,6 +12,23 @@ bool IsStencil(const CPDF_ImageObject* image) {
   return dict && (dict->GetBoolean("ImageMask") || dict->GetBoolean("IM"));
 }
 
+namespace {
+
+// The device pixels of a picture's parallelogram (its upper-left,
+// upper-right and lower-left corners).
+RECTL CornerBox(const DevicePoint& ul, const DevicePoint& ur, const DevicePoint& ll) {
+  const DevicePoint lr{ur.x + ll.x - ul.x, ur.y + ll.y - ul.y};
+  return PixelsOf(std::min({ul.x, ur.x, ll.x, lr.x}), std::min({ul.y, ur.y, ll.y, lr.y}),
+                  std::max({ul.x, ur.x, ll.x, lr.x}), std::max({ul.y, ur.y, ll.y, lr.y}));
+}
+
+std::string CornerText(const DevicePoint& ul, const DevicePoint& ur, const DevicePoint& ll) {
+  return std::to_string(ToFix(ul.x)) + "," + std::to_string(ToFix(ul.y)) + ";" + std::to_string(ToFix(ur.x)) +
+         "," + std::to_string(ToFix(ur.y)) + ";" + std::to_string(ToFix(ll.x)) + "," + std::to_string(ToFix(ll.y));
+}
+
+}  // namespace
+
 std::string PageWalker::AddPicture(const PrinterPicture& picture) {
   const char* kind = picture.format == PrinterPicture::Format::Jpeg  ? ".jpg"
                      : picture.format == PrinterPicture::Format::Jpx ? ".jpx"
@@ -47,15 +64,11 @@ void PageWalker::WriteImage(CPDF_ImageObject* obj, float alpha) {
   const bool masked =
       dict && (dict->KeyExist("SMask") || dict->KeyExist("Mask") || dict->KeyExist("SMaskInData"));
   const bool blended = masked || alpha < 0.999f;
-  // A blend takes a rectangle: turned or sheared pictures with alpha are
-  // drawn whole by the engine.
-  if (blended && !upright) {
-    WriteIsolated(obj);
-    return;
-  }
   const DeviceClip clip = ClipOf(obj);
   if (!clip.visible) return;
-  RECTL dest = PixelsOf(ul.x, ul.y, ur.x, ll.y);
+  // A blend takes a rectangle: a turned or mirrored picture with alpha is
+  // blended onto its bounding box, its corners given with it.
+  RECTL dest = blended && !upright ? CornerBox(ul, ur, ll) : PixelsOf(ul.x, ul.y, ur.x, ll.y);
   if (dest.right == dest.left) dest.right = dest.left + 1;
   if (dest.bottom == dest.top) dest.bottom = dest.top + 1;
   // An image of far more pixels than the device gives it is brought down to
@@ -65,6 +78,7 @@ void PageWalker::WriteImage(CPDF_ImageObject* obj, float alpha) {
   options.maxWidth = static_cast<int>(std::ceil(std::hypot(ur.x - ul.x, ur.y - ul.y)));
   options.maxHeight = static_cast<int>(std::ceil(std::hypot(ll.x - ul.x, ll.y - ul.y)));
   options.resources = levels_.back().holder->GetResources();
+  options.separateMask = masked;
   const PrinterPicture picture = PictureOfImage(doc_, obj, options);
   if (picture.format == PrinterPicture::Format::None) {
     // What cannot be read as a picture (a soft mask with a matte, say)
@@ -74,11 +88,26 @@ void PageWalker::WriteImage(CPDF_ImageObject* obj, float alpha) {
   }
   const std::string name = AddPicture(picture);
   if (blended) {
+    // A JPEG picture keeps its data; its mask goes beside it.
+    std::string maskName;
+    if (!picture.mask.empty()) {
+      PrinterPicture mask;
+      mask.format = PrinterPicture::Format::Png;
+      mask.bytes = picture.mask;
+      maskName = AddPicture(mask);
+    }
     Call("AlphaBlend");
     out_->Field("dest", RectText(dest))
         .Field("src", name)
         .Field("alpha", std::clamp(static_cast<long long>(std::lround(alpha * 255)), 0LL, 255LL))
-        .Field("alpha-format", picture.alpha ? 1 : 0);
+        .Field("alpha-format", picture.alpha || !maskName.empty() ? 1 : 0);
+    if (!maskName.empty()) out_->Field("picture-alpha", maskName);
+    if (!maskName.empty() && !picture.maskMatte.empty()) {
+      std::string matte;
+      for (double v : picture.maskMatte) matte += (matte.empty() ? "" : ",") + Num(v);
+      out_->Field("picture-matte", matte);
+    }
+    if (!upright) out_->Field("picture-corners", CornerText(ul, ur, ll));
   } else if (upright) {
     Call("StretchBlt");
     out_->Field("dest", RectText(dest)).Field("src", name);
@@ -104,11 +133,16 @@ void PageWalker::WriteStencil(CPDF_ImageObject* obj, const CFX_DIBitmap& mask,
                               const CFX_Matrix& toDevice) {
   // Upright: the mask's own bits blitted with the fill colour where they are
   // black, what lies below kept elsewhere (an image mask in the file).
+  // Turned or mirrored: the same blit onto the bounding box, with the
+  // picture's corners.
   const DevicePoint ul = Map(toDevice, 0, 1), ur = Map(toDevice, 1, 1), ll = Map(toDevice, 0, 0);
-  if (std::fabs(ur.y - ul.y) < 0.01 && std::fabs(ll.x - ul.x) < 0.01 && ur.x > ul.x && ll.y > ul.y) {
+  const bool upright =
+      std::fabs(ur.y - ul.y) < 0.01 && std::fabs(ll.x - ul.x) < 0.01 && ur.x > ul.x && ll.y > ul.y;
+  const double area = (ur.x - ul.x) * (ll.y - ul.y) - (ur.y - ul.y) * (ll.x - ul.x);
+  if (upright || std::fabs(area) >= 1) {
     const DeviceClip clip = ClipOf(obj);
     if (!clip.visible) return;
-    RECTL dest = PixelsOf(ul.x, ul.y, ur.x, ll.y);
+    RECTL dest = upright ? PixelsOf(ul.x, ul.y, ur.x, ll.y) : CornerBox(ul, ur, ll);
     if (dest.right == dest.left) dest.right = dest.left + 1;
     if (dest.bottom == dest.top) dest.bottom = dest.top + 1;
     const int w = mask.GetWidth(), h = mask.GetHeight();
@@ -131,8 +165,9 @@ void PageWalker::WriteStencil(CPDF_ImageObject* obj, const CFX_DIBitmap& mask,
     const std::string inks = ColorResolver::CmykOf(obj->m_ColorState.GetFillColor());
     if (!inks.empty()) out_->Field("brush-cmyk", inks);
     out_->Field("rop", "0xB8B8");
+    if (!upright) out_->Field("picture-corners", CornerText(ul, ur, ll));
     ClipFields(clip);
-    PlaceField(dest, ul.x, ul.y, ur.x, ll.y);
+    if (upright) PlaceField(dest, ul.x, ul.y, ur.x, ll.y);
     ++counts_.stencils;
     counts_.readsBackdrop = true;
     return;

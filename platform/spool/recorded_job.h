@@ -41,6 +41,12 @@
 //   blits             mode=N (stretching), alpha=N alpha-format=N, trans-color=N,
 //                     points=X,Y;X,Y;X,Y (parallelogram corners)
 //   gradients         vertices=X,Y,R,G,B,A;... mesh=I,J;... or I,J,K;... gradient=rect-h|rect-v|triangle
+//                     shading=K,E shading-coords=N,... shading-matrix=A,B,C,D,E,F
+//                     shading-colors=C,C,...: the axial (K 2: x0,y0,x1,y1) or radial (K 3:
+//                     x0,y0,r0,x1,y1,r1) shading the mesh stands for, extended before its
+//                     start (E bit 1) and after its end (E bit 2), its space mapped onto the
+//                     device by the matrix, its colours (0x00BBGGRR, 2..4096) evenly spaced
+//                     from start to end; handed over by ESCAPE_SHADING before the call
 //   text              font=ID glyphs=H,X,Y;... text="..." accel=N type=N (FONTOBJ flags)
 //                     style-size=N cx-max=N font-xform=M11,M12,M21,M22 uniq=N
 //                     render=N (0 filled, the default; 1 stroked, 2 filled and stroked,
@@ -63,6 +69,20 @@
 //   picture place     subpixel-dest=L,T,R,B on blits: where the destination's edges lie
 //                     within their pixels (1/64 pixel, -64..64), handed over by
 //                     ESCAPE_PICTURE_OFFSETS before the call
+//   groups            BeginGroup alpha=N blend=N isolated=0|1 knockout=0|1 ... EndGroup: the
+//                     calls between drawn as one transparency group, painted with the
+//                     opacity (0..255) in the blend mode (ESCAPE_TRANSPARENCY_GROUP)
+//                     mask=FILE.png mask-dest=L,T,R,B: through a soft mask, its values as a
+//                     gray picture on the device rectangle (ESCAPE_GROUP_MASK before it)
+//   picture corners   picture-corners=X,Y;X,Y;X,Y on blits: the picture's upper-left,
+//                     upper-right and lower-left corners (28.4 fixed point) when it is
+//                     turned or mirrored (dest is then their bounding box), handed over by
+//                     ESCAPE_PICTURE_CORNERS before the call
+//   picture alpha     picture-alpha=FILE.png on AlphaBlend of a JPEG picture: its alpha
+//                     as a gray picture, handed over by ESCAPE_PICTURE_ALPHA before the call
+//                     (the JPEG data stays as it is, the alpha becomes its mask);
+//                     picture-matte=C,... the colour (0..1 a component) its colours were
+//                     blended with, kept with the mask
 //   opacity           opacity=F,S[,B] on paths, strings and pictures: the fill's and the stroke's
 //                     constant opacity (0..255) over what lies below, and the blend mode
 //                     (an index into kBlendModeNames, 0 Normal), handed over by

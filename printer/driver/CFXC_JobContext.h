@@ -112,6 +112,20 @@ class CFXC_JobContext {
   const CFX_WideString& GetOutputPath() const { return m_OutputPath; }
   int GetPageCount() const { return static_cast<int>(m_Pages.size()); }
   std::string& GetPageContent() { return m_PageContent; }
+  // A transparency group of the page: what is drawn until its end goes into
+  // a form of its own, painted then with the group's opacity and blend
+  // mode. False when groups nest too deep or the file holds no
+  // transparency (the group's drawing then goes onto the page as it is).
+  // A soft mask a group is painted through: its values on a device
+  // rectangle.
+  struct GroupMask {
+    RECTL dest = {0, 0, 0, 0};
+    int width = 0, height = 0;
+    std::vector<uint8_t> values;
+  };
+  bool BeginGroup(SURFOBJ* pso, ULONG alpha, ULONG blend, ULONG flags, GroupMask* mask = nullptr);
+  void EndGroup(SURFOBJ* pso);
+  bool InGroup() const { return !m_Groups.empty(); }
   BOOL HasOutputFailed() const { return m_File.HasFailed(); }
 
   // ---- Fields ---------------------------------------------------------------
@@ -136,6 +150,21 @@ class CFXC_JobContext {
   std::vector<int> m_PageFonts;
   std::vector<int> m_PageShadings;
   std::vector<int> m_PageImages;
+  // Open transparency groups: the content they interrupted and how they are
+  // painted; the page's group forms; the page's resources as an object of
+  // their own (0 until a group needs it, since group forms share them).
+  struct Group {
+    std::string outer;
+    ULONG alpha = 255, blend = 0, flags = 0;
+    int clipId = 0;
+    CFX_ByteString clipText;
+    bool masked = false;
+    GroupMask mask;
+  };
+  std::vector<Group> m_Groups;
+  size_t m_nGroupsRefused = 0;
+  std::vector<int> m_PageGroups;
+  int m_nPageResourcesObjNum = 0;
   // The page's graphics states of constant opacity: name -> dictionary.
   std::map<std::string, std::string> m_PageAlphaStates;
   // The name of the page's graphics state that paints with these opacities
@@ -152,6 +181,9 @@ class CFXC_JobContext {
   // Where the page's pictures lie within pixels: by their whole-pixel
   // destination (left, top, right, bottom), the exact one in pixels.
   std::map<std::array<LONG, 4>, std::array<double, 4>> m_ExactDests;
+  // Pictures placed on a parallelogram, by their destination rectangle: the
+  // device points of their upper-left, upper-right and lower-left corners.
+  std::map<std::array<LONG, 4>, std::array<double, 6>> m_PlacedDests;
 
   // Graphics-state cache of the page content: what was written since the
   // last reset (page start, or a "Q" that restored an earlier state).

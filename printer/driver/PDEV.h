@@ -3,6 +3,7 @@
 // The driver's device record: one per DrvEnablePDEV, handed to the engine as
 // the DHPDEV and freed by DrvDisablePDEV.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,6 +78,30 @@ struct PDEV {
   // (ESCAPE_PICTURE_OFFSETS), in 1/64 pixel: left, top, right, bottom.
   BOOL m_bPictureOffsetsPending = FALSE;
   LONG m_PictureOffsets[4] = {};
+  // The parallelogram the next blit's picture lies on
+  // (ESCAPE_PICTURE_CORNERS): upper-left, upper-right, lower-left corners in
+  // 28.4 fixed point.
+  BOOL m_bPictureCornersPending = FALSE;
+  LONG m_PictureCorners[6] = {};
+  // The alpha of the next AlphaBlend's compressed source
+  // (ESCAPE_PICTURE_ALPHA).
+  BOOL m_bPictureAlphaPending = FALSE;
+  LONG m_PictureAlphaWidth = 0;
+  LONG m_PictureAlphaHeight = 0;
+  std::vector<uint8_t> m_PictureAlpha;
+  std::vector<double> m_PictureMatte;  // 0..1 a component; empty: none
+  // The soft mask of the next group (ESCAPE_GROUP_MASK): its device
+  // rectangle, size and values.
+  BOOL m_bGroupMaskPending = FALSE;
+  RECTL m_GroupMaskDest = {0, 0, 0, 0};
+  LONG m_GroupMaskWidth = 0;
+  LONG m_GroupMaskHeight = 0;
+  std::vector<uint8_t> m_GroupMask;
+  // The shading the next gradient's mesh stands for (ESCAPE_SHADING): its
+  // SHADINGDATA and colours.
+  BOOL m_bShadingPending = FALSE;
+  SHADINGDATA m_Shading = {};
+  std::vector<uint32_t> m_ShadingColors;
 };
 
 inline PDEV* PdevOf(DHPDEV dhpdev) { return reinterpret_cast<PDEV*>(dhpdev); }

@@ -294,7 +294,9 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
                    asked == ESCAPE_GLYPH_TEXT || asked == ESCAPE_GLYPH_WIDTHS ||
                    asked == ESCAPE_CONSTANT_ALPHA || asked == ESCAPE_NO_BACKDROP ||
                    asked == ESCAPE_GLYPH_CODES || asked == ESCAPE_GLYPH_OFFSETS ||
-                   asked == ESCAPE_PICTURE_OFFSETS
+                   asked == ESCAPE_PICTURE_OFFSETS || asked == ESCAPE_SHADING ||
+                   asked == ESCAPE_PICTURE_CORNERS || asked == ESCAPE_PICTURE_ALPHA ||
+                   asked == ESCAPE_TRANSPARENCY_GROUP || asked == ESCAPE_GROUP_MASK
                ? 1
                : 0;
   }
@@ -322,6 +324,97 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
     pdev->m_GlyphWidths.assign(cjIn / sizeof(LONG), -1);
     std::memcpy(pdev->m_GlyphWidths.data(), pvIn, cjIn);
     pdev->m_bGlyphWidthsPending = TRUE;
+    return 1;
+  }
+  if (iEsc == ESCAPE_TRANSPARENCY_GROUP) {
+    PDEV* pdev = PdevOf(pso);
+    TRANSPARENCYGROUP group = {};
+    if (!pdev || !pvIn || cjIn != sizeof(group)) return 0;
+    std::memcpy(&group, pvIn, sizeof(group));
+    if (group.cjSize != sizeof(group) || group.iAction > GROUP_BEGIN || group.iAlpha > 255 ||
+        group.iBlend >= BLEND_MODE_COUNT || group.fFlags > (GROUP_ISOLATED | GROUP_KNOCKOUT))
+      return 0;
+    CFXC_JobContext* job = pdev->m_pJob;
+    if (!job || !job->m_bPageOpen) return 0;
+    if (group.iAction == GROUP_BEGIN) {
+      CFXC_JobContext::GroupMask mask;
+      if (pdev->m_bGroupMaskPending) {
+        mask.dest = pdev->m_GroupMaskDest;
+        mask.width = pdev->m_GroupMaskWidth;
+        mask.height = pdev->m_GroupMaskHeight;
+        mask.values = std::move(pdev->m_GroupMask);
+        pdev->m_GroupMask.clear();
+      }
+      const bool masked = pdev->m_bGroupMaskPending != FALSE;
+      pdev->m_bGroupMaskPending = FALSE;
+      return job->BeginGroup(pso, group.iAlpha, group.iBlend, group.fFlags, masked ? &mask : nullptr) ? 1 : 0;
+    }
+    job->EndGroup(pso);
+    return 1;
+  }
+  if (iEsc == ESCAPE_GROUP_MASK) {
+    PDEV* pdev = PdevOf(pso);
+    LONG head[6] = {};
+    if (!pdev || !pvIn || cjIn < sizeof(head)) return 0;
+    std::memcpy(head, pvIn, sizeof(head));
+    if (head[2] <= head[0] || head[3] <= head[1] || head[4] <= 0 || head[5] <= 0 ||
+        head[4] > PICTURE_ALPHA_MAX_SIDE || head[5] > PICTURE_ALPHA_MAX_SIDE ||
+        cjIn != sizeof(head) + static_cast<size_t>(head[4]) * static_cast<size_t>(head[5]))
+      return 0;
+    const uint8_t* bytes = static_cast<const uint8_t*>(pvIn) + sizeof(head);
+    pdev->m_GroupMask.assign(bytes, bytes + (cjIn - sizeof(head)));
+    pdev->m_GroupMaskDest = RECTL{head[0], head[1], head[2], head[3]};
+    pdev->m_GroupMaskWidth = head[4];
+    pdev->m_GroupMaskHeight = head[5];
+    pdev->m_bGroupMaskPending = TRUE;
+    return 1;
+  }
+  if (iEsc == ESCAPE_PICTURE_CORNERS) {
+    PDEV* pdev = PdevOf(pso);
+    if (!pdev || !pvIn || cjIn != sizeof(pdev->m_PictureCorners)) return 0;
+    std::memcpy(pdev->m_PictureCorners, pvIn, sizeof(pdev->m_PictureCorners));
+    pdev->m_bPictureCornersPending = TRUE;
+    return 1;
+  }
+  if (iEsc == ESCAPE_PICTURE_ALPHA) {
+    PDEV* pdev = PdevOf(pso);
+    LONG size[3] = {};
+    if (!pdev || !pvIn || cjIn < sizeof(size)) return 0;
+    std::memcpy(size, pvIn, sizeof(size));
+    if (size[0] <= 0 || size[1] <= 0 || size[0] > PICTURE_ALPHA_MAX_SIDE || size[1] > PICTURE_ALPHA_MAX_SIDE ||
+        size[2] < 0 || size[2] > 4)
+      return 0;
+    const size_t head = sizeof(size) + sizeof(LONG) * static_cast<size_t>(size[2]);
+    if (cjIn != head + static_cast<size_t>(size[0]) * static_cast<size_t>(size[1])) return 0;
+    std::vector<LONG> matte(static_cast<size_t>(size[2]));
+    if (size[2]) std::memcpy(matte.data(), static_cast<const uint8_t*>(pvIn) + sizeof(size), sizeof(LONG) * matte.size());
+    pdev->m_PictureMatte.clear();
+    for (LONG v : matte) pdev->m_PictureMatte.push_back(std::clamp(v / 65536.0, 0.0, 1.0));
+    const uint8_t* bytes = static_cast<const uint8_t*>(pvIn) + head;
+    pdev->m_PictureAlpha.assign(bytes, bytes + (cjIn - head));
+    pdev->m_PictureAlphaWidth = size[0];
+    pdev->m_PictureAlphaHeight = size[1];
+    pdev->m_bPictureAlphaPending = TRUE;
+    return 1;
+  }
+  if (iEsc == ESCAPE_SHADING) {
+    PDEV* pdev = PdevOf(pso);
+    SHADINGDATA data = {};
+    if (!pdev || !pvIn || cjIn < sizeof(data)) return 0;
+    std::memcpy(&data, pvIn, sizeof(data));
+    if ((data.iType != SHADING_AXIAL && data.iType != SHADING_RADIAL) || data.cColors < 2 ||
+        data.cColors > SHADING_MAX_COLORS || data.cjSize != sizeof(data) + 4 * data.cColors ||
+        cjIn != data.cjSize)
+      return 0;
+    for (double v : data.coords)
+      if (!std::isfinite(v)) return 0;
+    for (double v : data.matrix)
+      if (!std::isfinite(v)) return 0;
+    pdev->m_Shading = data;
+    pdev->m_ShadingColors.resize(data.cColors);
+    std::memcpy(pdev->m_ShadingColors.data(), static_cast<const uint8_t*>(pvIn) + sizeof(data),
+                4 * data.cColors);
+    pdev->m_bShadingPending = TRUE;
     return 1;
   }
   if (iEsc == ESCAPE_PICTURE_OFFSETS) {

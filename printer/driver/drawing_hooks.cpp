@@ -78,6 +78,24 @@ void TakePictureOffsets(PDEV* pdev, CFXC_JobContext* job, const RECTL& dest) {
       dest.left + o[0] / u, dest.top + o[1] / u, dest.right + o[2] / u, dest.bottom + o[3] / u};
 }
 
+// Takes the parallelogram the escape gave the next blit's picture: pictures
+// placed at `dest` go onto it.
+void TakePictureCorners(PDEV* pdev, CFXC_JobContext* job, const RECTL& dest) {
+  const bool pending = pdev->m_bPictureCornersPending != FALSE;
+  pdev->m_bPictureCornersPending = FALSE;
+  if (!job) return;
+  // A blit without corners lies on its rectangle, whatever an earlier one
+  // on the same rectangle lay on.
+  if (!pending) {
+    job->m_PlacedDests.erase({dest.left, dest.top, dest.right, dest.bottom});
+    return;
+  }
+  const LONG* c = pdev->m_PictureCorners;
+  std::array<double, 6> corners;
+  for (int i = 0; i < 6; ++i) corners[i] = c[i] / 16.0;
+  job->m_PlacedDests[{dest.left, dest.top, dest.right, dest.bottom}] = corners;
+}
+
 // The opacity the escape gave the next path or string: it holds for that
 // one drawing, painted inside "q /A.. gs ... Q" (null: opaque).
 class AlphaScope {
@@ -130,6 +148,7 @@ BOOL DrvBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
     if (!pdev || !job || !prclTrg) return TRUE;
     const RECTL dest = Ordered(*prclTrg);
     TakePictureOffsets(pdev, job, dest);
+    TakePictureCorners(pdev, job, dest);
     // A 1-bit stencil painted with a brush is an image mask in either mode.
     if (psoSrc && !psoMask && psoSrc->iBitmapFormat == BMF_1BPP &&
         (rop4 == 0xB8B8 || rop4 == 0xE2E2)) {
@@ -189,6 +208,7 @@ BOOL DrvStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
     if (!pdev || !job || !prclDest || !prclSrc) return TRUE;
     const RECTL dest = Ordered(*prclDest);
     TakePictureOffsets(pdev, job, dest);
+    TakePictureCorners(pdev, job, dest);
     UpdateClip(job, psoDest, pco, &dest);
     AlphaScope alpha(pdev, job);
     if (!Punting(pdev) ||
@@ -214,6 +234,7 @@ BOOL DrvStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPO
     if (!pdev || !job || !prclDest || !prclSrc) return TRUE;
     const RECTL dest = Ordered(*prclDest);
     TakePictureOffsets(pdev, job, dest);
+    TakePictureCorners(pdev, job, dest);
     if (psoSrc && !psoMask && psoSrc->iBitmapFormat == BMF_1BPP &&
         (rop4 == 0xB8B8 || rop4 == 0xE2E2)) {
       UpdateClip(job, psoDest, pco, &dest);
@@ -250,11 +271,23 @@ BOOL DrvAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* px
     if (pdev->m_nIgnoreBackground) return TRUE;
     const RECTL dest = Ordered(*prclDest);
     TakePictureOffsets(pdev, job, dest);
+    TakePictureCorners(pdev, job, dest);
+    PictureAlpha given;
+    const bool hasAlpha = pdev->m_bPictureAlphaPending != FALSE;
+    pdev->m_bPictureAlphaPending = FALSE;
+    if (hasAlpha) {
+      given.width = pdev->m_PictureAlphaWidth;
+      given.height = pdev->m_PictureAlphaHeight;
+      given.values = std::move(pdev->m_PictureAlpha);
+      given.matte = std::move(pdev->m_PictureMatte);
+      pdev->m_PictureAlpha.clear();
+      pdev->m_PictureMatte.clear();
+    }
     UpdateClip(job, psoDest, pco, &dest);
     AlphaScope alpha(pdev, job);
     // Alpha becomes the picture's soft mask where the file can hold one.
     if (psoSrc && (!Punting(pdev) || DirectImage(pdev, job, psoDest, psoSrc, nullptr, true)) &&
-        DrawAlphaImage(job, psoSrc, pxlo, *prclDest, *prclSrc, pBlendObj))
+        DrawAlphaImage(job, psoSrc, pxlo, *prclDest, *prclSrc, pBlendObj, hasAlpha ? &given : nullptr))
       return TRUE;
     if (!Punting(pdev)) {
       if (psoSrc) DrawImage(job, psoSrc, pxlo, *prclDest, *prclSrc);
@@ -302,6 +335,10 @@ BOOL DrvGradientFill(SURFOBJ* psoDest, CLIPOBJ* pco, XLATEOBJ* pxlo, TRIVERTEX* 
     // never captured as a raster (whose rectangle would cover what lies
     // around it, text the engine does not draw included).
     if (Punting(pdev)) FlushPendingGraphics(job, psoDest);
+    // The shading the mesh stands for, when the application named it.
+    const bool named = pdev->m_bShadingPending != FALSE;
+    pdev->m_bShadingPending = FALSE;
+    if (named && DrawShading(job, pdev->m_Shading, pdev->m_ShadingColors)) return TRUE;
     DrawGradient(job, psoDest, pVertex, nVertex, pMesh, nMesh, extents, ulMode);
     return TRUE;
   });

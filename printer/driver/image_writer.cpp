@@ -134,6 +134,21 @@ std::unique_ptr<ImageRecord> DecodeCompressed(SURFOBJ* pso) {
 
 // The placement operators of an image on a device rectangle.
 std::string Placement(CFXC_JobContext* job, const RECTL& dest, int objnum) {
+  // A picture the spooler placed on a parallelogram: the unit square's
+  // lower-left corner on the picture's lower-left one, its sides along the
+  // picture's.
+  if (auto placed = job->m_PlacedDests.find({dest.left, dest.top, dest.right, dest.bottom});
+      placed != job->m_PlacedDests.end()) {
+    const std::array<double, 6>& c = placed->second;
+    double ulx = c[0], uly = c[1], urx = c[2], ury = c[3], llx = c[4], lly = c[5];
+    double lrx = urx + llx - ulx, lry = ury + lly - uly;
+    DeviceToPage(job, ulx, uly);
+    DeviceToPage(job, llx, lly);
+    DeviceToPage(job, lrx, lry);
+    return "q " + Stream(lrx - llx) + " " + Stream(lry - lly) + " " + Stream(ulx - llx) + " " +
+           Stream(uly - lly) + " " + Stream(llx) + " " + Stream(lly) + " cm /Im" + std::to_string(objnum) +
+           " Do Q\n";
+  }
   double x = dest.left, y = dest.bottom, r = dest.right, t = dest.top;
   // A picture whose edges the spooler gave within their pixels goes there.
   if (auto exact = job->m_ExactDests.find({dest.left, dest.top, dest.right, dest.bottom});
@@ -398,6 +413,43 @@ std::string PngColorSpace(CFXC_JobContext* job, const PngFile& png) {
 
 }  // namespace
 
+static int SoftMaskXObject(CFXC_JobContext* job, int width, int height, const std::vector<uint8_t>& alpha,
+                           const std::vector<double>& matte) {
+  CFXC_Stream mask;
+  if (!matte.empty()) {
+    std::string text = "[";
+    for (double v : matte) text += (text.size() > 1 ? " " : "") + std::string(FormatNumber(v).AsStringView());
+    SetLiteral(&mask.m_Dict, "/Matte", CFX_ByteString(text + "]"));
+  }
+  SetLiteral(&mask.m_Dict, "/Type", "/XObject");
+  SetLiteral(&mask.m_Dict, "/Subtype", "/Image");
+  SetNumber(&mask.m_Dict, "/Width", width);
+  SetNumber(&mask.m_Dict, "/Height", height);
+  SetLiteral(&mask.m_Dict, "/ColorSpace", "/DeviceGray");
+  SetNumber(&mask.m_Dict, "/BitsPerComponent", 8);
+  std::string z = DeflateBytes(alpha.data(), alpha.size());
+  if (!z.empty() && z.size() < alpha.size()) {
+    mask.m_Data = std::move(z);
+    SetLiteral(&mask.m_Dict, "/Filter", "/FlateDecode");
+  } else {
+    mask.m_Data.assign(alpha.begin(), alpha.end());
+  }
+  return StoreStream(job, &mask, false);
+}
+
+int WriteGrayImageXObject(CFXC_JobContext* job, int width, int height, const std::vector<uint8_t>& values) {
+  ImageRecord image;
+  image.m_nWidth = width;
+  image.m_nHeight = height;
+  image.m_nBits = 8;
+  image.m_nComponents = 1;
+  image.m_nBitsPerComponent = 8;
+  image.m_ColorSpace = "/DeviceGray";
+  image.m_bLossless = true;
+  image.m_Pixels = values;
+  return WriteImageXObject(job, &image);
+}
+
 int WriteImageXObject(CFXC_JobContext* job, ImageRecord* image) {
   CFXC_Stream stream;
   CFXC_Dictionary& dict = stream.m_Dict;
@@ -477,23 +529,8 @@ int WriteImageXObject(CFXC_JobContext* job, ImageRecord* image) {
       stream.m_Data.assign(image->m_Pixels.begin(), image->m_Pixels.end());
     }
   }
-  if (!image->m_Alpha.empty()) {
-    CFXC_Stream mask;
-    SetLiteral(&mask.m_Dict, "/Type", "/XObject");
-    SetLiteral(&mask.m_Dict, "/Subtype", "/Image");
-    SetNumber(&mask.m_Dict, "/Width", image->m_nWidth);
-    SetNumber(&mask.m_Dict, "/Height", image->m_nHeight);
-    SetLiteral(&mask.m_Dict, "/ColorSpace", "/DeviceGray");
-    SetNumber(&mask.m_Dict, "/BitsPerComponent", 8);
-    std::string z = DeflateBytes(image->m_Alpha.data(), image->m_Alpha.size());
-    if (!z.empty() && z.size() < image->m_Alpha.size()) {
-      mask.m_Data = std::move(z);
-      SetLiteral(&mask.m_Dict, "/Filter", "/FlateDecode");
-    } else {
-      mask.m_Data.assign(image->m_Alpha.begin(), image->m_Alpha.end());
-    }
-    SetReference(&dict, "/SMask", StoreStream(job, &mask, false));
-  }
+  if (!image->m_Alpha.empty())
+    SetReference(&dict, "/SMask", SoftMaskXObject(job, image->m_nWidth, image->m_nHeight, image->m_Alpha, {}));
   if (image->m_bInterpolate) SetLiteral(&dict, "/Interpolate", "true");
   image->m_nObjNum = StoreImageStream(job, &stream);
   return image->m_nObjNum;
@@ -676,12 +713,33 @@ void DrawImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECT
   PlaceImage(job, image.get(), dest, job->GetPageContent());
 }
 
+static int JpegXObject(CFXC_JobContext* job, const uint8_t* data, size_t size, bool interpolate = false,
+                       int smask = 0);
+
+// A soft mask image of alpha values (0 transparent .. 255 opaque).
+static int SoftMaskXObject(CFXC_JobContext* job, int width, int height, const std::vector<uint8_t>& alpha,
+                           const std::vector<double>& matte = {});
+
 BOOL DrawAlphaImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECTL& destRect,
-                    const RECTL& srcRect, const BLENDOBJ* blend) {
+                    const RECTL& srcRect, const BLENDOBJ* blend, const PictureAlpha* given) {
   if (job->m_bPDFA1B || job->m_nPDFVersion < 14) return FALSE;
   if (!psoSrc || !blend) return TRUE;
   const int constant = blend->BlendFunction.SourceConstantAlpha;
   if (constant == 0) return TRUE;
+  if (given && psoSrc->iBitmapFormat == BMF_JPEG && given->width > 0 && given->height > 0 &&
+      given->values.size() == static_cast<size_t>(given->width) * given->height) {
+    // The JPEG data as it is, its alpha (times the constant) as its mask.
+    std::vector<uint8_t> values = given->values;
+    if (constant < 255)
+      for (uint8_t& a : values) a = static_cast<uint8_t>((a * constant + 127) / 255);
+    FlushImageQueue(job);
+    const int mask = SoftMaskXObject(job, given->width, given->height, values, given->matte);
+    const int objnum = JpegXObject(job, static_cast<const uint8_t*>(psoSrc->pvBits), psoSrc->cjBits, false, mask);
+    if (!objnum) return TRUE;
+    FlushText(job);
+    job->GetPageContent() += Placement(job, destRect, objnum);
+    return TRUE;
+  }
   std::unique_ptr<ImageRecord> image;
   RECTL dest = destRect;
   if (psoSrc->iBitmapFormat == BMF_PNG) {
@@ -800,7 +858,7 @@ bool HasAdobeMarker(const uint8_t* data, size_t size) {
 // JPEG bytes as an image XObject, unchanged: gray, RGB or CMYK in the
 // profile the JPEG carries or the device space; 0 when its header cannot be
 // read (dropped with a log line).
-static int JpegXObject(CFXC_JobContext* job, const uint8_t* data, size_t size, bool interpolate = false) {
+static int JpegXObject(CFXC_JobContext* job, const uint8_t* data, size_t size, bool interpolate, int smask) {
   if (!data || size == 0) return 0;
   jpeg_decompress_struct cinfo = {};
   JpegError err;
@@ -858,6 +916,7 @@ static int JpegXObject(CFXC_JobContext* job, const uint8_t* data, size_t size, b
   if (components == 4 && HasAdobeMarker(data, size))
     SetLiteral(&dict, "/Decode", "[1 0 1 0 1 0 1 0]");
   if (interpolate) SetLiteral(&dict, "/Interpolate", "true");
+  if (smask) SetReference(&dict, "/SMask", smask);
   stream.m_Data.assign(reinterpret_cast<const char*>(data), size);
   return StoreImageStream(job, &stream);
 }
@@ -1166,5 +1225,8 @@ void CaptureSurfaceRect(CFXC_JobContext* job, SURFOBJ* pso, const RECTL& rect) {
     std::memcpy(image.m_Pixels.data() + rowBytes * i,
                 scan0 + static_cast<ptrdiff_t>(r.top + i) * pso->lDelta + r.left * 3, rowBytes);
   FlushText(job);
+  // A capture lies on its rectangle, whatever picture was placed on a
+  // parallelogram with the same bounds.
+  job->m_PlacedDests.erase({r.left, r.top, r.right, r.bottom});
   job->GetPageContent() += Placement(job, r, WriteImageXObject(job, &image));
 }

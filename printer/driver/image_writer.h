@@ -59,6 +59,9 @@ std::unique_ptr<ImageRecord> CreateImageRecord(SURFOBJ* psoSrc, XLATEOBJ* pxlo,
 // Writes the image's stream object (or finds the same one written earlier in
 // the job), sets its object number, lists it on the page and answers it.
 int WriteImageXObject(CFXC_JobContext* job, ImageRecord* image);
+// A gray image of 8-bit values (rows top to bottom), written once per job;
+// its object number.
+int WriteGrayImageXObject(CFXC_JobContext* job, int width, int height, const std::vector<uint8_t>& values);
 // Writes the image and places it on the destination rectangle.
 void PlaceImage(CFXC_JobContext* job, ImageRecord* image, const RECTL& dest, std::string& stream);
 
@@ -78,8 +81,18 @@ void DrawJpegImage(CFXC_JobContext* job, const uint8_t* data, size_t size, const
 // of a 32-bit premultiplied source (AC_SRC_ALPHA) or of a PNG source, times
 // the constant alpha. FALSE when the file cannot hold soft masks (PDF/A-1b,
 // PDF 1.3): the caller then draws the call as before.
+// `alpha` (width x height bytes, rows top to bottom), when given, is the
+// alpha of a JPEG source: the JPEG data is kept as it is, the alpha becomes
+// its soft mask.
+struct PictureAlpha {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> values;
+  // The colour the picture's colours were blended with (the mask's /Matte).
+  std::vector<double> matte;
+};
 BOOL DrawAlphaImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECTL& dest,
-                    const RECTL& src, const BLENDOBJ* blend);
+                    const RECTL& src, const BLENDOBJ* blend, const PictureAlpha* alpha = nullptr);
 // A 1-bit source blitted with a solid brush through a raster operation that
 // paints the brush where the source is one value and keeps what lies below
 // elsewhere (0xB8: where it is 0, 0xE2: where it is 1): an image mask filled

@@ -181,7 +181,9 @@ void WritePathOnce(CFXC_JobContext* job, std::string& stream, const PathPoints& 
   };
   // Only what paints, and only into the page content whose offsets the
   // page's end patches.
-  if (path.points.size() < FXC_MIN_FORM_POINTS || paint == "n " || &stream != &job->GetPageContent()) {
+  // Inside a transparency group the content is the group's, not the page's.
+  if (path.points.size() < FXC_MIN_FORM_POINTS || paint == "n " || &stream != &job->GetPageContent() ||
+      job->InGroup()) {
     stream += inline_text(path);
     stream += paint;
     return;

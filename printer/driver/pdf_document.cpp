@@ -14,6 +14,7 @@
 #include "printer/core/settings_names.h"
 #include "printer/driver/CFXC_JobContext.h"
 #include "printer/driver/CFXC_Object.h"
+#include "printer/driver/image_writer.h"
 #include "printer/driver/map_data.h"
 #include "printer/driver/path_forms.h"
 #include "printer/driver/path_writer.h"
@@ -138,11 +139,121 @@ std::string CFXC_JobContext::UseAlphaState(ULONG fill, ULONG stroke, ULONG blend
   return name;
 }
 
+bool CFXC_JobContext::BeginGroup(SURFOBJ* pso, ULONG alpha, ULONG blend, ULONG flags, GroupMask* mask) {
+  // PDF/A-1b and PDF 1.3 files hold no transparency: the group's objects
+  // then go onto the page as they are, as pictures with alpha do.
+  if (m_Groups.size() >= GROUP_MAX_DEPTH || m_nGroupsRefused || m_bPDFA1B || m_nPDFVersion < 14) {
+    ++m_nGroupsRefused;
+    return false;
+  }
+  FlushPendingGraphics(this, pso);
+  FlushText(this);
+  FlushImageQueue(this);
+  // The group's content starts with no clip of the page's open: the
+  // bracket of the clip in force closes, and opens again after the group.
+  Group group;
+  group.alpha = std::min<ULONG>(alpha, 255);
+  group.blend = blend < BLEND_MODE_COUNT ? blend : 0;
+  group.flags = flags;
+  group.clipId = m_nClipId;
+  group.clipText = m_ClipText;
+  if (mask && mask->width > 0 && mask->height > 0 &&
+      mask->values.size() == static_cast<size_t>(mask->width) * mask->height) {
+    group.masked = true;
+    group.mask = std::move(*mask);
+  }
+  if (m_nClipId != 0) m_PageContent += "Q ";
+  m_nClipId = 0;
+  m_ClipText = CFX_ByteString();
+  group.outer.swap(m_PageContent);
+  m_Groups.push_back(std::move(group));
+  ResetGraphicsCache(this);
+  m_PageContent += "/CS1 cs /CS1 CS ";
+  if (!m_nPageResourcesObjNum) m_nPageResourcesObjNum = NextObjectNumber();
+  return true;
+}
+
+void CFXC_JobContext::EndGroup(SURFOBJ* pso) {
+  if (m_nGroupsRefused) {
+    --m_nGroupsRefused;
+    return;
+  }
+  if (m_Groups.empty()) return;
+  FlushPendingGraphics(this, pso);
+  FlushText(this);
+  FlushImageQueue(this);
+  if (m_nClipId != 0) m_PageContent += "Q ";
+  Group group = std::move(m_Groups.back());
+  m_Groups.pop_back();
+
+  CFXC_Stream form;
+  SetLiteral(&form.m_Dict, "/Type", "/XObject");
+  SetLiteral(&form.m_Dict, "/Subtype", "/Form");
+  SetLiteral(&form.m_Dict, "/BBox",
+             CFX_ByteString("[0 0 " + FX_FormatG(m_nPageWidth * m_dFactor) + " " +
+                            FX_FormatG(m_nPageHeight * m_dFactor) + "]"));
+  std::string groupDict = "<</S /Transparency";
+  if (group.flags & GROUP_ISOLATED) groupDict += " /I true";
+  if (group.flags & GROUP_KNOCKOUT) groupDict += " /K true";
+  SetLiteral(&form.m_Dict, "/Group", CFX_ByteString(groupDict + ">>"));
+  SetReference(&form.m_Dict, "/Resources", m_nPageResourcesObjNum);
+  SetLiteral(&form.m_Dict, "/Filter", "/FlateDecode");
+  form.m_Data = DeflateBytes(m_PageContent);
+  const int formNum = NextObjectNumber();
+  WriteObject(formNum, &form);
+  m_PageGroups.push_back(formNum);
+
+  m_PageContent.swap(group.outer);
+  std::string paint = "q ";
+  if (group.masked) {
+    // The mask's values as a gray image on its rectangle, in a luminosity
+    // group of its own (black, so hidden, around it).
+    const int image = WriteGrayImageXObject(this, group.mask.width, group.mask.height, group.mask.values);
+    double x = group.mask.dest.left, y = group.mask.dest.bottom, r = group.mask.dest.right, t = group.mask.dest.top;
+    DeviceToPage(this, x, y);
+    DeviceToPage(this, r, t);
+    CFXC_Stream maskForm;
+    SetLiteral(&maskForm.m_Dict, "/Type", "/XObject");
+    SetLiteral(&maskForm.m_Dict, "/Subtype", "/Form");
+    SetLiteral(&maskForm.m_Dict, "/BBox",
+               CFX_ByteString("[0 0 " + FX_FormatG(m_nPageWidth * m_dFactor) + " " +
+                              FX_FormatG(m_nPageHeight * m_dFactor) + "]"));
+    SetLiteral(&maskForm.m_Dict, "/Group", "<</S /Transparency /CS /DeviceGray>>");
+    SetLiteral(&maskForm.m_Dict, "/Resources",
+               CFX_ByteString("<</XObject <</Mk " + std::to_string(image) + " 0 R>> >>"));
+    maskForm.m_Data = "q " + std::string(FormatNumber(r - x).AsStringView()) + " 0 0 " +
+                      std::string(FormatNumber(t - y).AsStringView()) + " " +
+                      std::string(FormatNumber(x).AsStringView()) + " " + std::string(FormatNumber(y).AsStringView()) +
+                      " cm /Mk Do Q";
+    const int maskNum = NextObjectNumber();
+    WriteObject(maskNum, &maskForm);
+    const std::string name = "M" + std::to_string(maskNum);
+    m_PageAlphaStates.emplace(
+        name, "<</Type /ExtGState /SMask <</Type /Mask /S /Luminosity /G " + std::to_string(maskNum) +
+                  " 0 R>> /ca " + std::string(FormatNumber(group.alpha / 255.0).AsStringView()) + " /CA " +
+                  std::string(FormatNumber(group.alpha / 255.0).AsStringView()) +
+                  (group.blend ? std::string(" /BM /") + kBlendModeNames[group.blend] : std::string()) + ">>");
+    paint += "/" + name + " gs ";
+  } else if (group.alpha < 255 || group.blend) {
+    paint += "/" + UseAlphaState(group.alpha, group.alpha, group.blend) + " gs ";
+  }
+  m_PageContent += paint + "/Gr" + std::to_string(formNum) + " Do Q\n";
+  // The clip of the page in force before the group holds again.
+  m_nClipId = group.clipId;
+  m_ClipText = group.clipText;
+  if (m_nClipId != 0) m_PageContent += "q " + std::string(m_ClipText.AsStringView()) + "\n";
+  ResetGraphicsCache(this);
+}
+
 void CFXC_JobContext::EndPage(SURFOBJ* pso) {
   FlushPendingGraphics(this, pso);
   FlushText(this);
+  m_nGroupsRefused = 0;
+  while (!m_Groups.empty()) EndGroup(pso);
   if (m_nClipId != 0) m_PageContent += "Q ";
   std::string forms;
+  for (int n : m_PageGroups) forms += "/Gr" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";
+  m_PageGroups.clear();
   FinishPathFormsPage(this, m_PageContent, forms);
 
   CFXC_Stream content;
@@ -172,13 +283,22 @@ void CFXC_JobContext::EndPage(SURFOBJ* pso) {
   m_PageShadings.clear();
   m_PageImages.clear();
   m_ExactDests.clear();
+  m_PlacedDests.clear();
 
   CFXC_Dictionary page;
   WriteLinkAnnotations(this, &page);
   SetLiteral(&page, "/Type", "/Page");
   SetReference(&page, "/Parent", m_nPagesObjNum);
   SetReference(&page, "/Contents", contentNum);
-  SetLiteral(&page, "/Resources", CFX_ByteString(resources));
+  if (m_nPageResourcesObjNum) {
+    // Shared with the page's group forms.
+    CFXC_Literal shared{CFX_ByteString(resources)};
+    WriteObject(m_nPageResourcesObjNum, &shared);
+    SetReference(&page, "/Resources", m_nPageResourcesObjNum);
+    m_nPageResourcesObjNum = 0;
+  } else {
+    SetLiteral(&page, "/Resources", CFX_ByteString(resources));
+  }
   SetNumber(&page, "/PageIndex", GetPageCount() + 1);
   SetLiteral(&page, "/MediaBox",
              CFX_ByteString("[0 0 " + FX_FormatG(m_nPageWidth * m_dFactor) + " " +

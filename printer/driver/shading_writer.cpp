@@ -1,6 +1,7 @@
 #include "printer/driver/shading_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -101,4 +102,68 @@ void DrawGradient(CFXC_JobContext* job, SURFOBJ* pso, TRIVERTEX* pVertex, ULONG 
   job->GetPageContent() += "q " + FormatStreamNumber(s) + " 0 0 -" + FormatStreamNumber(s) + " " +
                            FormatStreamNumber(x) + " " + FormatStreamNumber(y) + " cm  BX /Sh" +
                            std::to_string(objnum) + " sh EX Q \n";
+}
+
+bool DrawShading(CFXC_JobContext* job, const SHADINGDATA& shading, const std::vector<uint32_t>& colors) {
+  if (colors.size() < 2 || (shading.iType != SHADING_AXIAL && shading.iType != SHADING_RADIAL))
+    return false;
+  const double* m = shading.matrix;
+  if (!(std::fabs(m[0] * m[3] - m[1] * m[2]) > 1e-12)) return false;
+  if (shading.iType == SHADING_RADIAL && (shading.coords[2] < 0 || shading.coords[5] < 0)) return false;
+  FlushImageQueue(job);
+
+  // The colours as a sampled function of one input, 8 bits a sample.
+  CFXC_Stream function;
+  std::string samples;
+  samples.reserve(colors.size() * 3);
+  for (uint32_t c : colors) {
+    samples.push_back(static_cast<char>(c & 0xFF));
+    samples.push_back(static_cast<char>((c >> 8) & 0xFF));
+    samples.push_back(static_cast<char>((c >> 16) & 0xFF));
+  }
+  SetNumber(&function.m_Dict, "/FunctionType", 0);
+  SetLiteral(&function.m_Dict, "/Domain", "[0 1]");
+  SetLiteral(&function.m_Dict, "/Range", "[0 1 0 1 0 1]");
+  SetLiteral(&function.m_Dict, "/Size", CFX_ByteString("[" + std::to_string(colors.size()) + "]"));
+  SetNumber(&function.m_Dict, "/BitsPerSample", 8);
+  std::string z = DeflateBytes(reinterpret_cast<const uint8_t*>(samples.data()), samples.size());
+  if (!z.empty() && z.size() < samples.size()) {
+    function.m_Data = std::move(z);
+    SetLiteral(&function.m_Dict, "/Filter", "/FlateDecode");
+  } else {
+    function.m_Data = samples;
+  }
+  const int functionNum = job->NextObjectNumber();
+  job->WriteObject(functionNum, &function);
+
+  CFXC_Dictionary dict;
+  SetNumber(&dict, "/ShadingType", static_cast<double>(shading.iType));
+  SetReference(&dict, "/ColorSpace", job->m_nColorSpaceObjNum);
+  const int count = shading.iType == SHADING_AXIAL ? 4 : 6;
+  std::string coords = "[";
+  for (int i = 0; i < count; ++i) coords += (i ? " " : "") + FormatStreamNumber(shading.coords[i]);
+  SetLiteral(&dict, "/Coords", CFX_ByteString(coords + "]"));
+  SetReference(&dict, "/Function", functionNum);
+  SetLiteral(&dict, "/Extend",
+             CFX_ByteString(std::string("[") + ((shading.fExtend & 1) ? "true" : "false") + " " +
+                            ((shading.fExtend & 2) ? "true" : "false") + "]"));
+  const int objnum = job->NextObjectNumber();
+  job->WriteObject(objnum, &dict);
+  job->m_PageShadings.push_back(objnum);
+
+  // The shading's space in page space: its matrix to the device, then the
+  // device's pixels as points (y turned upwards).
+  double ox = 0, oy = 0, ax = 1, ay = 0, bx = 0, by = 1;
+  DeviceToPage(job, ox, oy);
+  DeviceToPage(job, ax, ay);
+  DeviceToPage(job, bx, by);
+  const double da = ax - ox, db = ay - oy, dc = bx - ox, dd = by - oy;
+  const double page[6] = {m[0] * da + m[1] * dc,        m[0] * db + m[1] * dd,
+                          m[2] * da + m[3] * dc,        m[2] * db + m[3] * dd,
+                          m[4] * da + m[5] * dc + ox,   m[4] * db + m[5] * dd + oy};
+  FlushText(job);
+  std::string cm = "q ";
+  for (double v : page) cm += FormatStreamNumber(v) + " ";
+  job->GetPageContent() += cm + "cm /Sh" + std::to_string(objnum) + " sh Q \n";
+  return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 // Gradient fills of the page as shadings: each call becomes one free-form
-// Gouraud-shaded triangle mesh (shading type 4) painted with "sh".
+// Gouraud-shaded triangle mesh (shading type 4) painted with "sh", or, when
+// the application said which axial or radial shading the mesh stands for
+// (ESCAPE_SHADING), that shading with its colours as a sampled function.
 
 #include <cstdint>
 #include <vector>
@@ -26,3 +28,7 @@ void AppendShadingVertex(ShadingVertexBuffer& buffer, const TRIVERTEX& vertex,
 // without area.
 void DrawGradient(CFXC_JobContext* job, SURFOBJ* pso, TRIVERTEX* pVertex, ULONG nVertex,
                   PVOID pMesh, ULONG nMesh, const RECTL& extents, ULONG ulMode);
+
+// Writes the axial or radial shading and paints it through the clip in
+// force; false (nothing written) when its numbers give no shading.
+bool DrawShading(CFXC_JobContext* job, const SHADINGDATA& shading, const std::vector<uint32_t>& colors);

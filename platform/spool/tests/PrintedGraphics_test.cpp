@@ -5,6 +5,8 @@
 
 #include "platform/spool/tests/print_document_support.h"
 
+#include "engine/graphics/fx_codec_jpeg.h"
+
 namespace platform {
 namespace {
 
@@ -349,7 +351,8 @@ TEST_F(PrintDocumentTest, TransparencyIsDrawnOnlyWhereItIsNeeded) {
 // Objects in blend modes inside a transparency group: an isolated group
 // blends them with each other only and is drawn alone, as one picture over
 // what lies below (which is not drawn again); a group that is not isolated
-// blends them with what lies below, drawn with them. Both draw like their
+// blends them with what lies below, each in a group of its blend mode that
+// the driver composes (nothing drawn by the engine). Both draw like their
 // input and leave the text below as text.
 TEST_F(PrintDocumentTest, IsolatedGroupsBlendWithoutWhatLiesBelow) {
   for (const char* tool : {"gs", "pdftoppm", "pdftotext"}) ASSERT_TRUE(fvtest::NeedTool(tool));
@@ -373,7 +376,8 @@ TEST_F(PrintDocumentTest, IsolatedGroupsBlendWithoutWhatLiesBelow) {
     ExpectValid(output);
     const std::string record = ReadAll(options.recordPath);
     EXPECT_EQ(Count(record, "\nAlphaBlend "), isolated ? 1 : 0) << record;
-    EXPECT_EQ(Count(record, "\nBitBlt ") + Count(record, "\nStretchBlt "), isolated ? 0 : 1) << record;
+    EXPECT_EQ(Count(record, "\nBitBlt ") + Count(record, "\nStretchBlt "), 0) << record;
+    EXPECT_EQ(Count(record, "\nBeginGroup "), isolated ? 0 : 2) << record;
     EXPECT_NE(fvtest::PdfToText(output).output.find("Text under"), std::string::npos);
     for (const char* tool : {"pdftoppm", "gs"}) {
       const Difference d = Compare(input, output, tool);
@@ -740,6 +744,216 @@ TEST_F(PrintDocumentTest, FieldsAndNotesPrintAsViewersShowThem) {
   ExpectValid(shapesOut);
   for (const char* tool : {"mutool", "pdftoppm"})
     EXPECT_LT(Compare(shapes, shapesOut, tool).off, 0.01) << tool;
+}
+
+// The file's content streams and objects as text (qpdf's QDF form, streams
+// uncompressed).
+std::string Uncompressed(const std::string& pdf, const std::string& qdf) {
+  const fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--qdf", "--object-streams=disable", pdf, qdf});
+  EXPECT_EQ(r.status, 0) << r.output;
+  return ReadAll(qdf);
+}
+
+// Axial and radial shadings (painted by "sh", filling paths and text as
+// shading patterns, at half opacity too) reach the file as axial and radial
+// shadings clipped to what they fill: no pictures, no triangle meshes, and
+// a file of a few kilobytes (as meshes it was 64 KB).
+TEST_F(PrintDocumentTest, ShadingsPrintAsShadingsOfTheFile) {
+  for (const char* tool : {"mutool", "pdftoppm", "pdfimages", "qpdf"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  auto axial = [](const std::string& coords, const std::string& c0, const std::string& c1) {
+    return "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [" + coords +
+           "] /Function << /FunctionType 2 /Domain [0 1] /C0 [" + c0 + "] /C1 [" + c1 +
+           "] /N 1 >> /Extend [true true] >>";
+  };
+  const std::string content =
+      "/Pattern cs /P1 scn 48 432 192 144 re f\n"
+      "/Pattern cs /P2 scn 288 432 m 384 432 l 432 576 l 288 576 l h f\n"
+      "BT /Pattern cs /P3 scn /F1 72 Tf 96 192 Td (Shade) Tj ET\n"
+      "q 336 48 192 192 re W n 1 0 0 1 432 144 cm /Sh1 sh Q\n"
+      "q /Half gs 48 48 192 96 re W n 1 0 0 1 144 96 cm /Sh1 sh Q\n";
+  const std::string input = dir_.Child("shadings.pdf"), output = dir_.Child("shadings-out.pdf");
+  WriteAll(input,
+           OnePage("0 0 576 720", content,
+                   "/Pattern << /P1 5 0 R /P2 6 0 R /P3 7 0 R >> /Shading << /Sh1 8 0 R >> /Font << /F1 9 0 R >> "
+                   "/ExtGState << /Half << /ca 0.5 >> >>",
+                   {"<< /PatternType 2 /Shading " + axial("0 0 192 0", "1 0 0", "0 0 1") +
+                        " /Matrix [1 0 0 1 48 432] >>",
+                    "<< /PatternType 2 /Shading " + axial("0 0 0 144", "1 1 0", "0 0.5 0") +
+                        " /Matrix [1 0 0 1 288 432] >>",
+                    "<< /PatternType 2 /Shading " + axial("96 0 336 0", "0.1 0.1 0.5", "0.8 0.8 1") + " >>",
+                    "<< /ShadingType 3 /ColorSpace /DeviceRGB /Coords [0 0 0 0 0 96] /Function << /FunctionType 2 "
+                    "/Domain [0 1] /C0 [1 1 1] /C1 [0.2 0.2 0.6] /N 1 >> /Extend [false true] >>",
+                    "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>"}));
+  ASSERT_EQ(Print(input, output), 0) << err_.str();
+  ExpectValid(output);
+  for (const char* tool : {"mutool", "pdftoppm"}) EXPECT_LT(Compare(input, output, tool).off, 0.01) << tool;
+  EXPECT_TRUE(ListImages(output).empty());
+  const std::string text = Uncompressed(output, dir_.Child("shadings-qdf.pdf"));
+  EXPECT_EQ(Count(text, "/ShadingType 2"), 3);
+  EXPECT_EQ(Count(text, "/ShadingType 3"), 2);
+  EXPECT_EQ(Count(text, "/ShadingType 4"), 0);
+  EXPECT_EQ(Count(text, " sh "), 5);
+  // The translucent one in a group painted at half opacity.
+  EXPECT_EQ(Count(text, "/S /Transparency"), 1);
+  EXPECT_EQ(Count(text, "/ca 0.5"), 1);
+  EXPECT_LT(fs::file_size(output), 20000u);
+}
+
+// A picture the document hands over whole goes into the file whole, in its
+// own encoding: a mirrored 1-bit stencil stays one 1-bit image mask (not
+// rows of rectangles), a mirrored 1-bit picture one 1-bit image, a JPEG with a soft mask keeps its JPEG data byte for
+// byte with the mask beside it at its own size, upright and mirrored alike,
+// and a mask's matte (the colour the JPEG was blended with) stays with it.
+TEST_F(PrintDocumentTest, PicturesKeepTheirEncodingAndMask) {
+  for (const char* tool : {"mutool", "pdftoppm", "pdfimages", "qpdf"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  // 240 x 120 bits: squares of 24 with a ring through them.
+  const int bw = 240, bh = 120;
+  std::string bits(static_cast<size_t>(bw / 8) * bh, '\0');
+  for (int y = 0; y < bh; ++y)
+    for (int x = 0; x < bw; ++x) {
+      const double r = std::hypot(x - 120.0, y - 60.0);
+      if (((x / 24 + y / 24) % 2 == 0) != (std::fabs(r - 45) < 3)) bits[y * (bw / 8) + x / 8] |= char(0x80 >> (x % 8));
+    }
+  const std::string stencil =
+      StreamObject("/Type /XObject /Subtype /Image /Width 240 /Height 120 /ImageMask true", bits);
+  const std::string bilevel = StreamObject(
+      "/Type /XObject /Subtype /Image /Width 240 /Height 120 /ColorSpace /DeviceGray /BitsPerComponent 1", bits);
+  // A 320 x 64 photograph-like JPEG and a soft mask of 160 x 32 fading out
+  // to both sides.
+  CFX_DIBitmap photo;
+  ASSERT_TRUE(photo.Create(320, 64, FXDIB_Rgb32));
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 320; ++x)
+      photo.SetPixel(x, y, 0xFF000000u | ((40 + x * 200 / 320) << 16) | ((30 + y * 3) << 8) | (120 + (x * y) % 60));
+  std::vector<uint8_t> jpegBytes;
+  ASSERT_TRUE(FXCodec_JpegEncode(&photo, 85, nullptr, &jpegBytes));
+  const std::string jpeg(jpegBytes.begin(), jpegBytes.end());
+  std::string fade;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 160; ++x) fade += char(255 - std::abs(x - 80) * 3);
+  const std::string photoObject = StreamObject(
+      "/Type /XObject /Subtype /Image /Width 320 /Height 64 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
+      "/Filter /DCTDecode /SMask 6 0 R",
+      jpeg);
+  const std::string fadeObject = StreamObject(
+      "/Type /XObject /Subtype /Image /Width 160 /Height 32 /ColorSpace /DeviceGray /BitsPerComponent 8", fade);
+  const std::string matteObject = StreamObject(
+      "/Type /XObject /Subtype /Image /Width 160 /Height 32 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+      "/Matte [1 1 1]",
+      fade);
+  const std::string below = "0 0.5 0 rg 48 330 480 48 re f\n";
+  struct Case {
+    const char* name;
+    std::string content;
+    std::vector<std::string> objects;
+    bool jpegKept;  // else: one 1-bit image of the source's size
+  };
+  const Case cases[] = {
+      {"mirrored stencil", "0 0 0.6 rg q 480 0 0 -240 48 600 cm /Im Do Q", {stencil}, false},
+      {"mirrored 1-bit picture", "q -480 0 0 240 528 360 cm /Im Do Q", {bilevel}, false},
+      {"JPEG with a soft mask", below + "q 480 0 0 96 48 312 cm /Im Do Q", {photoObject, fadeObject}, true},
+      {"mirrored JPEG with a soft mask", below + "q -480 0 0 96 528 312 cm /Im Do Q", {photoObject, fadeObject},
+       true},
+      {"JPEG with a soft mask and a matte", below + "q 480 0 0 96 48 312 cm /Im Do Q", {photoObject, matteObject},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string input = dir_.Child("pictures.pdf"), output = dir_.Child("pictures-out.pdf");
+    WriteAll(input, OnePage("0 0 576 720", c.content, "/XObject << /Im 5 0 R >>", c.objects));
+    ASSERT_EQ(Print(input, output), 0) << err_.str();
+    ExpectValid(output);
+    for (const char* tool : {"mutool", "pdftoppm"}) EXPECT_LT(Compare(input, output, tool).off, 0.01) << tool;
+    const std::vector<ListedImage> images = ListImages(output);
+    const std::string text = Uncompressed(output, dir_.Child("pictures-qdf.pdf"));
+    EXPECT_LT(Count(text, " re"), 10);
+    if (!c.jpegKept) {
+      ASSERT_EQ(images.size(), 1u);
+      EXPECT_EQ(images[0].type, c.objects[0] == stencil ? "stencil" : "image");
+      EXPECT_EQ(images[0].bpc, 1);
+      EXPECT_EQ(images[0].width, 240);
+      EXPECT_EQ(images[0].height, 120);
+      EXPECT_LT(fs::file_size(output), 10000u);
+      continue;
+    }
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].enc, "jpeg");
+    EXPECT_EQ(images[0].width, 320);
+    EXPECT_EQ(images[1].type, "smask");
+    EXPECT_EQ(images[1].width, 160);
+    EXPECT_EQ(images[1].height, 32);
+    EXPECT_EQ(Count(text, "/Matte"), c.objects[1] == matteObject ? 1 : 0);
+    const std::string prefix = dir_.Child("kept");
+    ASSERT_EQ(fvtest::RunTool({"pdfimages", "-j", output, prefix}).status, 0);
+    EXPECT_EQ(ReadAll(prefix + "-000.jpg"), jpeg);
+  }
+}
+
+// A large drawing with transparency groups painted at half opacity (one of
+// them knocking out, one multiplied) and soft masks (on a group and on a
+// path) stays vector: each group becomes a group of the file painted with
+// its opacity, each soft mask a gray picture of the masked area only that
+// the group or path is painted through, the objects paths and text as
+// before, and no part of the drawing a picture.
+TEST_F(PrintDocumentTest, TransparencyGroupsStayVector) {
+  for (const char* tool : {"mutool", "pdftoppm", "pdfimages", "pdftotext", "qpdf"})
+    ASSERT_TRUE(fvtest::NeedTool(tool));
+  std::string content;
+  for (int i = 0; i < 60; ++i) {
+    const int x = 24 + (i % 10) * 120, y = 48 + (i / 10) * 312;
+    content += std::to_string((i % 3) / 2.0) + " 0.4 " + std::to_string((i % 5) / 4.0) + " rg " +
+               std::to_string(x) + " " + std::to_string(y) + " m " + std::to_string(x + 96) + " " +
+               std::to_string(y + 48) + " " + std::to_string(x + 24) + " " + std::to_string(y + 144) + " " +
+               std::to_string(x + 72) + " " + std::to_string(y + 192) + " c h f\n";
+  }
+  content += "BT /F1 24 Tf 96 1900 Td (Drawing with groups) Tj ET\n"
+             // A group between paths of the clip it is in.
+             "q 0 0 360 1984 re W n 0 0 1 rg 12 264 336 12 re f q /Half gs 1 0 0 1 192 288 cm /Fm Do Q "
+             "1 0 0 rg 12 492 336 12 re f Q\n"
+             "q /Half gs 1 0 0 1 600 960 cm /Ko Do Q\n"
+             "q /Mul gs 1 0 0 1 240 1440 cm /Fm Do Q\n"
+             "q 1 0 0 1 720 1440 cm /Faded gs /Fm Do Q\n"
+             "q /Faded gs 0.8 0 0.2 rg 720 240 360 240 re f Q\n";
+  const std::string group = "/Type /XObject /Subtype /Form /BBox [0 0 240 192] /Resources << /Font << /F1 5 0 R >> >> ";
+  const std::string inside =
+      "1 0.5 0 rg 0 0 240 192 re f 0 0 1 rg 48 48 144 96 re f BT /F1 12 Tf 12 12 Td (In the group) Tj ET";
+  const std::string input = dir_.Child("groups.pdf"), output = dir_.Child("groups-out.pdf");
+  WriteAll(input, OnePage("0 0 1247 1984", content,
+                          "/Font << /F1 5 0 R >> /XObject << /Fm 6 0 R /Ko 7 0 R >> "
+                          "/ExtGState << /Half << /ca 0.5 /CA 0.5 >> /Mul << /ca 0.5 /BM /Multiply >> "
+                          "/Faded << /SMask << /S /Luminosity /G 8 0 R >> >> >>",
+                          {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                           StreamObject(group + "/Group << /S /Transparency /I true >>", inside),
+                           StreamObject(group + "/Group << /S /Transparency /K true >>", inside),
+                           // A fade from black (hidden) at the left to white at
+                           // the right, in the space the mask was set in.
+                           StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 1247 1984] "
+                                        "/Group << /S /Transparency /CS /DeviceGray >> /Resources << /Shading << "
+                                        "/Fade << /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 360 0] "
+                                        "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> "
+                                        "/Extend [true true] >> >> >>",
+                                        "/Fade sh")}));
+  ASSERT_EQ(Print(input, output), 0) << err_.str();
+  ExpectValid(output);
+  for (const char* tool : {"mutool", "pdftoppm"}) EXPECT_LT(Compare(input, output, tool).off, 0.01) << tool;
+  // Pictures: the two masks alone, gray, each of its masked area (at most
+  // 100 dpi: the group's 240 x 192 points, the path's 360 x 240).
+  const std::vector<ListedImage> images = ListImages(output);
+  ASSERT_EQ(images.size(), 2u);
+  for (const ListedImage& image : images) {
+    EXPECT_EQ(image.comp, 1);
+    EXPECT_LE(image.width, 510);
+    EXPECT_LE(image.height, 340);
+  }
+  const std::string text = Uncompressed(output, dir_.Child("groups-qdf.pdf"));
+  // The drawing's four groups, one made for the masked path and the two
+  // masks' luminosity groups.
+  EXPECT_EQ(Count(text, "/S /Transparency"), 7);
+  EXPECT_EQ(Count(text, "/S /Luminosity"), 2);
+  EXPECT_EQ(Count(text, "/K true"), 1);
+  EXPECT_EQ(Count(text, "/BM /Multiply"), 1);
+  EXPECT_EQ(Count(fvtest::PdfToText(output).output, "In the group"), 4);
+  EXPECT_LT(fs::file_size(output), 60000u);
 }
 
 // Free-text comments without an appearance print as the editor draws them:

@@ -257,7 +257,22 @@ TEST_F(SpoolJobTest, FailedJobsWriteNothing) {
        "line 4 (BitBlt): cannot read \"" + dir_.Child("sub") + "\": it is a folder"},
       {"bitmap is a device", head + "BitBlt dest=0,0,1,1 src=zero\nEndDoc\n", dir_.Child("k.pdf"),
        1, "it is not a regular file"},
+      // What a mesh stands for, where a picture lies, groups and their masks.
+      {"unknown shading", head + "GradientFill vertices=0,0,0,0,0,0;9,9,0,0,0,0;0,9,0,0,0,0 mesh=0,1,2 "
+                                 "shading=5,0\nEndDoc\n",
+       dir_.Child("l.pdf"), 1, "line 4 (GradientFill): \"shading\" needs the kind (2 axial, 3 radial)"},
+      {"one shading colour", head + "GradientFill vertices=0,0,0,0,0,0;9,9,0,0,0,0;0,9,0,0,0,0 mesh=0,1,2 "
+                                    "shading=2,3 shading-coords=0,0,9,0 shading-matrix=1,0,0,1,0,0 "
+                                    "shading-colors=255\nEndDoc\n",
+       dir_.Child("m.pdf"), 1, "\"shading-colors\" needs 2 to 4096 colours"},
+      {"two picture corners", head + "BitBlt dest=0,0,9,9 brush=0x0 picture-corners=0,0;144,0\nEndDoc\n",
+       dir_.Child("n.pdf"), 1, "\"picture-corners\" needs three corners"},
+      {"group opacity", head + "BeginGroup alpha=256\nEndGroup\nEndDoc\n", dir_.Child("o.pdf"), 1,
+       "line 4 (BeginGroup): a group needs an opacity of 0 to 255"},
+      {"group mask no picture", head + "BeginGroup mask=junk.bmp mask-dest=0,0,9,9\nEndGroup\nEndDoc\n",
+       dir_.Child("p.pdf"), 1, "\"junk.bmp\" is not an 8-bit gray picture"},
   };
+  std::ofstream(dir_.Child("junk.bmp"), std::ios::binary) << "BM not a bitmap";
   fs::create_directory(dir_.Child("sub"));
   fs::create_symlink("/dev/zero", dir_.Child("zero"));
   for (const Case& c : cases) {
