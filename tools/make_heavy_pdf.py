@@ -44,6 +44,7 @@ The output is for benches and is never committed.
 """
 
 import argparse
+import fcntl
 import math
 import os
 import random
@@ -118,7 +119,12 @@ class Writer:
 
 
 class Cache:
-    """Made pictures on disk, by name; made once."""
+    """Made pictures on disk, by name; made once.
+
+    An entry counts as made only when its mark file is there, written after
+    its maker returned: a run cut short leaves a half-written file, which the
+    next run makes again. Runs at once share the folder under a lock, so none
+    reads a file another is still writing."""
 
     def __init__(self, folder, probe):
         self.folder = Path(folder) / CACHE_VERSION
@@ -132,8 +138,13 @@ class Cache:
     def get(self, name, make):
         if name not in self.memory:
             path = self.path(name)
-            if not path.is_file():
-                make(path)
+            mark = self.path(name + ".made")
+            if not mark.is_file():
+                with open(self.folder / ".lock", "w") as lock:
+                    fcntl.flock(lock, fcntl.LOCK_EX)
+                    if not mark.is_file():
+                        make(path)
+                        mark.touch()
             self.memory[name] = path.read_bytes()
         return self.memory[name]
 
