@@ -688,9 +688,12 @@ TEST_F(PrintDocumentTest, JpegTwoThousandImagesKeepTheirData) {
   SetUserDword(u"GDIPunt", 0);
 }
 
+std::string Uncompressed(const std::string& pdf, const std::string& qdf);
+
 // What a viewer prints is printed: the value of a text field without an
 // appearance (the document asks readers to make it) as text, also in comb
-// cells; a note that keeps upright on a turned page, with its dotted border
+// cells; a list box's options from its top index down, though only its
+// value marks it for an appearance; a note that keeps upright on a turned page, with its dotted border
 // of no dots; dashed strokes as dashes.
 TEST_F(PrintDocumentTest, FieldsAndNotesPrintAsViewersShowThem) {
   for (const char* tool : {"mutool", "pdftoppm", "pdftotext", "qpdf"}) ASSERT_TRUE(fvtest::NeedTool(tool));
@@ -711,6 +714,27 @@ TEST_F(PrintDocumentTest, FieldsAndNotesPrintAsViewersShowThem) {
   EXPECT_NE(text.find("Quarterly total 1250"), std::string::npos) << text;
   text.erase(std::remove_if(text.begin(), text.end(), ::isspace), text.end());
   EXPECT_NE(text.find("8888"), std::string::npos) << text;
+
+  // A list of four options scrolled to its second, the third selected, in a
+  // file that does not ask for appearances: the options above the top index
+  // stay unprinted, those in the box print, the selected one in white on a
+  // dark blue band.
+  const std::string list = dir_.Child("list.pdf"), listOut = dir_.Child("list-out.pdf");
+  WriteAll(list, OnePage("0 0 288 144", "", "",
+                         {"<< /Type /Annot /Subtype /Widget /FT /Ch /T (fruit) /Opt [(Apple) (Banana) (Cherry) "
+                          "(Damson)] /TI 1 /V (Cherry) /Rect [24 40 224 120] /F 4 /DA (/Helv 14 Tf 0 g) "
+                          "/P 3 0 R >>",
+                          "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
+                         "/AcroForm << /Fields [5 0 R] /DR << /Font << /Helv 6 0 R >> >> >> ", "/Annots [5 0 R] "));
+  ASSERT_EQ(Print(list, listOut), 0) << err_.str();
+  ExpectValid(listOut);
+  const std::string listed = fvtest::PdfToText(listOut).output;
+  for (const char* option : {"Banana", "Cherry", "Damson"})
+    EXPECT_NE(listed.find(option), std::string::npos) << option << " in " << listed;
+  EXPECT_EQ(listed.find("Apple"), std::string::npos) << listed;
+  EXPECT_LT(listed.find("Banana"), listed.find("Cherry")) << listed;
+  const std::string listQdf = Uncompressed(listOut, dir_.Child("list-out.qdf"));
+  EXPECT_NE(listQdf.find("0 0.2 0.443"), std::string::npos) << "no selection band";
 
   const std::string note = StreamObject(
       "/Type /XObject /Subtype /Form /BBox [0 0 24 24]",
