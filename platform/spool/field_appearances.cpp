@@ -1,6 +1,7 @@
 #include "platform/spool/field_appearances.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,14 @@ constexpr float kTextInset = 2;
 
 std::string Num(float v) { return FX_FloatToText(v); }
 
+// The control of a text field, combo box or list box; null for others.
 CPDF_FormControl* TextControl(const CPDF_InterForm& form, CPDF_Dictionary* widget) {
   CPDF_FormControl* control = widget ? form.GetControlByDict(widget) : nullptr;
   if (!control || !control->GetField()) return nullptr;
   const CPDF_FormField::Type type = control->GetField()->GetType();
-  return type == CPDF_FormField::Text || type == CPDF_FormField::ComboBox ? control : nullptr;
+  return type == CPDF_FormField::Text || type == CPDF_FormField::ComboBox || type == CPDF_FormField::ListBox
+             ? control
+             : nullptr;
 }
 
 // "g", "rg" or "k" with the colour's components; empty for none.
@@ -56,7 +60,10 @@ bool NeedsFieldAppearance(const CPDF_InterForm& form, CPDF_Dictionary* widget) {
   if (!control) return false;
   if (form.NeedConstructAP()) return true;
   const CPDF_Dictionary* ap = widget->GetDict("AP");
-  return !(ap && ap->GetElementValue("N")) && !control->GetField()->GetValue().IsEmpty();
+  const CPDF_FormField* field = control->GetField();
+  const bool hasValue = field->GetType() == CPDF_FormField::ListBox ? field->CountSelectedItems() > 0
+                                                                     : !field->GetValue().IsEmpty();
+  return !(ap && ap->GetElementValue("N")) && hasValue;
 }
 
 std::unique_ptr<CPDF_Stream> MakeFieldAppearance(CPDF_Document* doc, CPDF_InterForm& form,
@@ -127,6 +134,33 @@ std::unique_ptr<CPDF_Stream> MakeFieldAppearance(CPDF_Document* doc, CPDF_InterF
   const float descent = font->GetTypeDescent() < 0 ? font->GetTypeDescent() : -200.0f;
   const float lineEm = (ascent - descent) / 1000;
   const float innerW = w - 2 * pad, innerH = h - 2 * pad;
+  const std::string tag(fontTag.AsStringView());
+  const std::string daColor(da.GetColorString().AsStringView());
+  std::string options;
+  if (field->GetType() == CPDF_FormField::ListBox) {
+    // The options from the top index down, one line each; selected ones in
+    // white on a dark blue band. Lists never size their text automatically.
+    if (std::fabs(size) < 0.01f) size = 12;
+    const float lineH = lineEm * size;
+    const int alignment = control->GetControlAlignment();
+    float y = h - pad;
+    for (int i = std::max(0, field->GetTopVisibleIndex()); i < field->CountOptions(); ++i) {
+      const AppearanceRun run = EncodeAppearanceRun(font, field->GetOptionLabel(i).ToU16String());
+      const float width = run.width * size / 1000;
+      const float x = alignment == 1   ? (w - width) / 2
+                      : alignment == 2 ? w - pad - kTextInset - width
+                                       : pad + kTextInset;
+      const bool selected = field->IsItemSelected(i);
+      if (selected)
+        options += "q\n0 0.2 0.443137 rg\n" + Num(pad) + " " + Num(y - lineH) + " " + Num(innerW) + " " +
+                   Num(lineH) + " re f\nQ\n";
+      options += "BT\n/" + tag + " " + Num(size) + " Tf\n" +
+                 (selected ? std::string("1 g") : daColor.empty() ? std::string("0 g") : daColor) + "\n" +
+                 Num(x) + " " + Num(y - ascent * size / 1000) + " Td " + HexOperand(run.codes) + " Tj\nET\n";
+      y -= lineH;
+      if (y <= pad) break;  // the rest lies below the clip
+    }
+  }
   const bool multiline = isText && (flags & kMultiline);
   const int maxLen = field->GetMaxLen();
   const bool comb = isText && (flags & kComb) && maxLen > 0 && !multiline && !(flags & kPassword);
@@ -177,10 +211,13 @@ std::unique_ptr<CPDF_Stream> MakeFieldAppearance(CPDF_Document* doc, CPDF_InterF
       if (!run.codes.IsEmpty()) showAt(lineX(run), y, run);
     }
   }
-  content += "/Tx BMC\nq\n" + Num(pad) + " " + Num(pad) + " " + Num(innerW) + " " + Num(innerH) +
-             " re W n\nBT\n/" + std::string(fontTag.AsStringView()) + " " + Num(size) + " Tf\n";
-  const std::string color(da.GetColorString().AsStringView());
-  content += (color.empty() ? std::string("0 g") : color) + "\n" + body + "ET\nQ\nEMC\n";
+  content += "/Tx BMC\nq\n" + Num(pad) + " " + Num(pad) + " " + Num(innerW) + " " + Num(innerH) + " re W n\n";
+  if (field->GetType() == CPDF_FormField::ListBox)
+    content += options;
+  else
+    content += "BT\n/" + tag + " " + Num(size) + " Tf\n" + (daColor.empty() ? std::string("0 g") : daColor) +
+               "\n" + body + "ET\n";
+  content += "Q\nEMC\n";
 
   auto* dict = new CPDF_Dictionary;
   dict->SetAtName("Type", "XObject");

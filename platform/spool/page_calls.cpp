@@ -371,7 +371,12 @@ void PageWalker::WalkAnnotations() {
       }
     }
     if (!ap) continue;
-    auto form = std::make_unique<CPDF_Form>(doc_, page_->GetResources(), ap);
+    // A widget's appearance without resources of its own names the fonts
+    // of the form's resources (DR), as the form's default appearances do.
+    CPDF_Dictionary* formResources = nullptr;
+    if (annot.GetSubType() == "Widget" && doc_->GetRoot())
+      if (CPDF_Dictionary* acroForm = doc_->GetRoot()->GetDict("AcroForm")) formResources = acroForm->GetDict("DR");
+    auto form = std::make_unique<CPDF_Form>(doc_, page_->GetResources(), ap, formResources);
     form->ParseContent();
     // The appearance's objects carry its Matrix already; what is left of
     // the appearance matrix fits its box onto the annotation rectangle.

@@ -688,9 +688,13 @@ TEST_F(PrintDocumentTest, JpegTwoThousandImagesKeepTheirData) {
   SetUserDword(u"GDIPunt", 0);
 }
 
+std::string Uncompressed(const std::string& pdf, const std::string& qdf);
+
 // What a viewer prints is printed: the value of a text field without an
 // appearance (the document asks readers to make it) as text, also in comb
-// cells; a note that keeps upright on a turned page, with its dotted border
+// cells; a list box's options from its top index down, though only its
+// value marks it for an appearance; a check mark in a font of the form's
+// resources; a note that keeps upright on a turned page, with its dotted border
 // of no dots; dashed strokes as dashes.
 TEST_F(PrintDocumentTest, FieldsAndNotesPrintAsViewersShowThem) {
   for (const char* tool : {"mutool", "pdftoppm", "pdftotext", "qpdf"}) ASSERT_TRUE(fvtest::NeedTool(tool));
@@ -711,6 +715,42 @@ TEST_F(PrintDocumentTest, FieldsAndNotesPrintAsViewersShowThem) {
   EXPECT_NE(text.find("Quarterly total 1250"), std::string::npos) << text;
   text.erase(std::remove_if(text.begin(), text.end(), ::isspace), text.end());
   EXPECT_NE(text.find("8888"), std::string::npos) << text;
+
+  // A list of four options scrolled to its second, the third selected, in a
+  // file that does not ask for appearances: the options above the top index
+  // stay unprinted, those in the box print, the selected one in white on a
+  // dark blue band.
+  const std::string list = dir_.Child("list.pdf"), listOut = dir_.Child("list-out.pdf");
+  WriteAll(list, OnePage("0 0 288 144", "", "",
+                         {"<< /Type /Annot /Subtype /Widget /FT /Ch /T (fruit) /Opt [(Apple) (Banana) (Cherry) "
+                          "(Damson)] /TI 1 /V (Cherry) /Rect [24 40 224 120] /F 4 /DA (/Helv 14 Tf 0 g) "
+                          "/P 3 0 R >>",
+                          "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
+                         "/AcroForm << /Fields [5 0 R] /DR << /Font << /Helv 6 0 R >> >> >> ", "/Annots [5 0 R] "));
+  ASSERT_EQ(Print(list, listOut), 0) << err_.str();
+  ExpectValid(listOut);
+  const std::string listed = fvtest::PdfToText(listOut).output;
+  for (const char* option : {"Banana", "Cherry", "Damson"})
+    EXPECT_NE(listed.find(option), std::string::npos) << option << " in " << listed;
+  EXPECT_EQ(listed.find("Apple"), std::string::npos) << listed;
+  EXPECT_LT(listed.find("Banana"), listed.find("Cherry")) << listed;
+  const std::string listQdf = Uncompressed(listOut, dir_.Child("list-out.qdf"));
+  EXPECT_NE(listQdf.find("0 0.2 0.443"), std::string::npos) << "no selection band";
+
+  // A check box whose appearance has no resources names the font of the
+  // form's resources: its check mark prints.
+  const std::string check = dir_.Child("check.pdf"), checkOut = dir_.Child("check-out.pdf");
+  WriteAll(check, OnePage("0 0 100 100", "", "",
+                          {"<< /Type /Annot /Subtype /Widget /FT /Btn /T (ok) /V /Yes /AS /Yes /Rect [20 20 60 60] "
+                           "/F 4 /AP << /N << /Yes 6 0 R >> >> /P 3 0 R >>",
+                           StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 40 40]",
+                                        "q 0 g BT /ZaDb 36 Tf 2 6 Td (4) Tj ET Q"),
+                           "<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>"},
+                          "/AcroForm << /Fields [5 0 R] /DR << /Font << /ZaDb 7 0 R >> >> >> ", "/Annots [5 0 R] "));
+  ASSERT_EQ(Print(check, checkOut), 0) << err_.str();
+  ExpectValid(checkOut);
+  const std::string checked = fvtest::PdfToText(checkOut).output;
+  EXPECT_NE(checked.find("\u2714"), std::string::npos) << checked;
 
   const std::string note = StreamObject(
       "/Type /XObject /Subtype /Form /BBox [0 0 24 24]",
