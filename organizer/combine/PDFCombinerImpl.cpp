@@ -145,8 +145,11 @@ int PDFCombinerImpl::AppendFile(const CFX_WideString& path, const CFX_ByteString
     pInput = parser.GetDocument();
   int result = 0;
   if (pInput && pInput->GetPageCount() > 0 && (m_pOutput || CreateOutput())) {
-    if (FieldNamesCollide(pInput))
+    if (FieldNamesCollide(pInput)) {
       RenameCollidingFields(pInput);
+      // What is copied as stored is read from the file's backend.
+      pInput->SyncToBackend();
+    }
     result = AppendDocument(pInput);
   }
   if (result) {
@@ -271,7 +274,7 @@ int PDFCombinerImpl::CopyPageTreeNode(CPDF_Dictionary* pIn, CPDF_Dictionary* pOu
     CPDF_Object* pValue = pIn->GetNextElement(pos, key);
     if (key == "Parent" || key == "Kids" || key == "Count" || key == "Type")
       continue;
-    pOut->SetAt(key.AsStringView(), ImportObject(pValue));
+    pOut->SetAt(key.AsStringView(), key == "Resources" ? ImportAsStored(pValue) : ImportObject(pValue));
   }
   pOut->SetAtReference("Parent", m_pOutput.get(), parentNum);
   CPDF_Array* pOutKids = pOut->GetArray("Kids");
@@ -337,7 +340,8 @@ BOOL PDFCombinerImpl::CopyPageEntries(CPDF_Dictionary* pInPage, CPDF_Dictionary*
     CPDF_Object* pValue = pInPage->GetNextElement(pos, key);
     if (key == "Parent" || key == "Type")
       continue;
-    pOutPage->SetAt(key.AsStringView(), ImportObject(pValue));
+    const bool bDrawing = key == "Resources" || key == "Contents" || key == "Thumb";
+    pOutPage->SetAt(key.AsStringView(), bDrawing ? ImportAsStored(pValue) : ImportObject(pValue));
   }
   // Every annotation of the page names this page as its page.
   const DWORD pageNum = pOutPage->GetObjNum();
@@ -361,6 +365,55 @@ CPDF_Object* PDFCombinerImpl::ImportObject(const CPDF_Object* pObj) {
   }
   DrainPending();
   return pCopy;
+}
+
+CPDF_Object* PDFCombinerImpl::ImportAsStored(const CPDF_Object* pValue) {
+  CPDF_Object* pCopy = nullptr;
+  if (pValue && (pValue->IsReference() || (pValue->GetObjNum() && pValue->GetDocument() == m_pInput))) {
+    const DWORD inNum = pValue->IsReference() ? pValue->AsReference()->GetRefObjNum() : pValue->GetObjNum();
+    const DWORD num = ImportIndirectAsStored(inNum);
+    pCopy = num ? static_cast<CPDF_Object*>(new CPDF_Reference(m_pOutput.get(), num)) : new CPDF_Null;
+  } else {
+    // A direct dictionary or array: the objects it names are copied as
+    // stored, all in one go and numbered in the order named, then the
+    // dictionary or array names their copies.
+    std::vector<DWORD> named;
+    CollectReferences(pValue, 0, &named);
+    std::vector<DWORD> copied;
+    if (!named.empty())
+      m_pOutput->CopyObjectsFrom(m_pInput, named, &m_ObjectMap, m_Blocked, &copied);
+    const bool bWasAsStored = m_bAsStored;
+    m_bAsStored = true;
+    pCopy = CopyValue(pValue, 0);
+    m_bAsStored = bWasAsStored;
+  }
+  return pCopy;
+}
+
+void PDFCombinerImpl::CollectReferences(const CPDF_Object* pObj, int depth, std::vector<DWORD>* pOut) {
+  if (!pObj || depth > kMaxImportDepth)
+    return;
+  if (pObj->IsReference()) {
+    pOut->push_back(pObj->AsReference()->GetRefObjNum());
+  } else if (pObj->IsArray()) {
+    const CPDF_Array* pArray = pObj->AsArray();
+    for (DWORD i = 0; i < pArray->GetCount(); ++i)
+      CollectReferences(pArray->GetElement(i), depth + 1, pOut);
+  } else if (pObj->IsDictionary()) {
+    FX_POSITION pos = pObj->AsDictionary()->GetStartPos();
+    CFX_ByteString key;
+    while (pos)
+      CollectReferences(pObj->AsDictionary()->GetNextElement(pos, key), depth + 1, pOut);
+  }
+}
+
+DWORD PDFCombinerImpl::ImportIndirectAsStored(DWORD inNum) {
+  auto it = m_ObjectMap.find(inNum);
+  if (it != m_ObjectMap.end())
+    return it->second;
+  std::vector<DWORD> copied;
+  m_pOutput->CopyObjectsFrom(m_pInput, {inNum}, &m_ObjectMap, m_Blocked, &copied);
+  return copied.empty() ? 0 : copied[0];
 }
 
 DWORD PDFCombinerImpl::ImportIndirect(DWORD inNum) {
@@ -433,7 +486,8 @@ CPDF_Object* PDFCombinerImpl::CopyValue(const CPDF_Object* pObj, int depth) {
     return new CPDF_Null;
   switch (pObj->GetType()) {
     case PDFOBJ_REFERENCE: {
-      const DWORD num = ImportIndirect(pObj->AsReference()->GetRefObjNum());
+      const DWORD inNum = pObj->AsReference()->GetRefObjNum();
+      const DWORD num = m_bAsStored ? ImportIndirectAsStored(inNum) : ImportIndirect(inNum);
       return num ? static_cast<CPDF_Object*>(new CPDF_Reference(m_pOutput.get(), num)) : new CPDF_Null;
     }
     case PDFOBJ_ARRAY: {
@@ -466,6 +520,8 @@ void PDFCombinerImpl::CopyDictEntries(const CPDF_Dictionary* pSource, CPDF_Dicti
     CPDF_Object* pValue = pSource->GetNextElement(pos, key);
     if (key == "Dest" || (key == "D" && bGoTo))
       pCopy->SetAt(key.AsStringView(), ImportDestination(pValue, depth + 1));
+    else if (key == "AP" && !m_bAsStored)
+      pCopy->SetAt(key.AsStringView(), ImportAsStored(pValue));
     else
       pCopy->SetAt(key.AsStringView(), CopyValue(pValue, depth + 1));
   }
