@@ -81,6 +81,14 @@ void SeekSpill(fz_context* ctx, fz_stream* stm, int64_t offset, int whence) {
     at = st.st_size + offset;
   }
   if (at < 0) at = 0;
+  // A place already read into the buffer is read from there: the streams
+  // are mostly small and read in the order they were written, so most of
+  // them lie in the piece read for the one before.
+  const int64_t start = stm->pos - (stm->wp - state->buffer);
+  if (at >= start && at <= stm->pos) {
+    stm->rp = state->buffer + (at - start);
+    return;
+  }
   stm->pos = at;
   stm->rp = stm->wp = state->buffer;
 }
