@@ -19,6 +19,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -149,6 +150,15 @@ class BackendCopier {
     return copy;
   }
 
+  // Map without throwing: -1 when the backend failed.
+  int TryMap(int num) {
+    int copy = 0;
+    fz_var(copy);
+    fz_try(m_ctx) { copy = Map(num); }
+    fz_catch(m_ctx) { copy = -1; }
+    return copy;
+  }
+
   // Fills every numbered copy. FALSE when one could not be copied (it is
   // left null).
   bool Drain() {
@@ -176,14 +186,15 @@ class BackendCopier {
       return num ? pdf_new_indirect(ctx, m_dst->doc, num, 0) : PDF_NULL;
     }
     if (pdf_is_bool(ctx, obj)) return pdf_to_bool(ctx, obj) ? PDF_TRUE : PDF_FALSE;
+    // Numbers and names belong to no document and are never changed in
+    // place: both documents hold the one object. Strings are copied.
     if (pdf_is_int(ctx, obj)) {
       const int64_t value = pdf_to_int64(ctx, obj);
       if (value > INT32_MAX || value < INT32_MIN) m_wide = true;
-      return pdf_new_int(ctx, value);
+      return pdf_keep_obj(ctx, obj);
     }
-    if (pdf_is_real(ctx, obj)) return pdf_new_real(ctx, pdf_to_real(ctx, obj));
+    if (pdf_is_real(ctx, obj) || pdf_is_name(ctx, obj)) return pdf_keep_obj(ctx, obj);
     if (pdf_is_string(ctx, obj)) return pdf_new_string(ctx, pdf_to_str_buf(ctx, obj), pdf_to_str_len(ctx, obj));
-    if (pdf_is_name(ctx, obj)) return pdf_new_name(ctx, pdf_to_name(ctx, obj));
     if (pdf_is_array(ctx, obj)) {
       const int n = pdf_array_len(ctx, obj);
       pdf_obj* out = pdf_new_array(ctx, m_dst->doc, n > 0 ? n : 1);
@@ -329,9 +340,25 @@ int64_t SpillStreamData(fz_context* ctx, CPDF_DocumentBackend* pBackend, const B
   // The data, then the keyword the backend's reader looks for after them.
   static const char kEnd[] = "\nendstream\n";
   const int64_t at = pBackend->spillEnd;
-  if (!WriteAll(pBackend->spillFd, data, size, at) ||
-      !WriteAll(pBackend->spillFd, reinterpret_cast<const BYTE*>(kEnd), sizeof kEnd - 1, at + static_cast<int64_t>(size)))
-    return 0;
+  // Both in one call where the system takes them whole (most streams are
+  // small: a call each would cost more than the writing).
+  iovec parts[2] = {{const_cast<BYTE*>(data), size}, {const_cast<char*>(kEnd), sizeof kEnd - 1}};
+  ssize_t n = -1;
+  do {
+    n = ::pwritev(pBackend->spillFd, parts, 2, static_cast<off_t>(at));
+  } while (n < 0 && errno == EINTR);
+  const size_t done = n > 0 ? static_cast<size_t>(n) : 0;
+  if (done < size) {
+    if (!WriteAll(pBackend->spillFd, data + done, size - done, at + static_cast<int64_t>(done)) ||
+        !WriteAll(pBackend->spillFd, reinterpret_cast<const BYTE*>(kEnd), sizeof kEnd - 1,
+                  at + static_cast<int64_t>(size)))
+      return 0;
+  } else if (done < size + sizeof kEnd - 1) {
+    const size_t endDone = done - size;
+    if (!WriteAll(pBackend->spillFd, reinterpret_cast<const BYTE*>(kEnd) + endDone, sizeof kEnd - 1 - endDone,
+                  at + static_cast<int64_t>(done)))
+      return 0;
+  }
   pBackend->spillEnd = at + static_cast<int64_t>(size) + static_cast<int64_t>(sizeof kEnd - 1);
   return at;
 }
@@ -698,20 +725,15 @@ BOOL CPDF_Document::CopyObjectsFrom(CPDF_Document* pSource, const std::vector<DW
   m_Mutex.FinishParkedHolders();
   if (ReadsMayRepair(m_pParser)) m_pParser->ReadEveryObject();
   fz_context* ctx = GetMuPDFContext();
-  BOOL ok = TRUE;
   std::optional<BackendCopier> copier;
   fz_try(ctx) { copier.emplace(ctx, pSource->m_pBackend->doc, m_pBackend.get(), map, blocked); }
   fz_catch(ctx) { return FALSE; }
+  BOOL ok = TRUE;
   // The roots are numbered first, then everything is copied in the order met.
   for (size_t i = 0; i < roots.size(); ++i) {
-    int num = 0;
-    fz_var(num);
-    fz_try(ctx) { num = copier->Map(static_cast<int>(roots[i])); }
-    fz_catch(ctx) {
-      num = 0;
-      ok = FALSE;
-    }
-    (*out)[i] = static_cast<DWORD>(num);
+    const int num = copier->TryMap(static_cast<int>(roots[i]));
+    if (num < 0) ok = FALSE;
+    (*out)[i] = num > 0 ? static_cast<DWORD>(num) : 0;
   }
   if (!copier->Drain()) ok = FALSE;
   if (copier->WideIntegers()) engine::detail::NoteWideIntegers(m_pBackend->doc);
