@@ -114,6 +114,8 @@ void PDFCombinerImpl::Reset() {
   m_OutputPages.clear();
   m_FieldTerminals.clear();
   m_FieldAll.clear();
+  m_InputFieldNames.clear();
+  m_bInputFieldNamesKnown = false;
   m_LabelRanges.clear();
   m_FileBookmarks.clear();
   m_LeftOut.clear();
@@ -137,6 +139,7 @@ BOOL PDFCombinerImpl::CreateOutput() {
 int PDFCombinerImpl::AppendFile(const CFX_WideString& path, const CFX_ByteString& password,
                                 const CFX_WideString& displayName) {
   m_FileTitle = FileTitleOf(displayName.IsEmpty() ? path : displayName);
+  m_bInputFieldNamesKnown = false;
   CPDF_Parser parser;
   if (!password.IsEmpty())
     parser.SetPassword(password.c_str());
@@ -612,10 +615,16 @@ void PDFCombinerImpl::ListFields(CPDF_Document* pInput, std::vector<FieldEntry>*
 }
 
 BOOL PDFCombinerImpl::FieldNamesCollide(CPDF_Document* pInput) {
+  m_bInputFieldNamesKnown = false;
   if (m_FieldTerminals.empty())
     return FALSE;
   std::vector<FieldEntry> fields;
   ListFields(pInput, &fields);
+  // Kept for AddFieldNames while nothing renames them.
+  m_InputFieldNames.clear();
+  for (const FieldEntry& field : fields)
+    m_InputFieldNames.push_back(field.fullName);
+  m_bInputFieldNamesKnown = true;
   for (const FieldEntry& field : fields) {
     if (NameClashes(field.fullName))
       return TRUE;
@@ -624,6 +633,7 @@ BOOL PDFCombinerImpl::FieldNamesCollide(CPDF_Document* pInput) {
 }
 
 void PDFCombinerImpl::RenameCollidingFields(CPDF_Document* pInput) {
+  m_bInputFieldNamesKnown = false;
   std::vector<FieldEntry> fields;
   ListFields(pInput, &fields);
   // The input's own names, so that a new name clashes with nothing there
@@ -671,13 +681,20 @@ void PDFCombinerImpl::RenameCollidingFields(CPDF_Document* pInput) {
 }
 
 void PDFCombinerImpl::AddFieldNames(CPDF_Document* pInput) {
-  std::vector<FieldEntry> fields;
-  ListFields(pInput, &fields);
-  for (const FieldEntry& field : fields) {
-    m_FieldTerminals.insert(field.fullName);
-    for (const CFX_WideString& name : NameAndParents(field.fullName))
+  if (!m_bInputFieldNamesKnown) {
+    std::vector<FieldEntry> fields;
+    ListFields(pInput, &fields);
+    m_InputFieldNames.clear();
+    for (const FieldEntry& field : fields)
+      m_InputFieldNames.push_back(field.fullName);
+  }
+  m_bInputFieldNamesKnown = false;
+  for (const CFX_WideString& full : m_InputFieldNames) {
+    m_FieldTerminals.insert(full);
+    for (const CFX_WideString& name : NameAndParents(full))
       m_FieldAll.insert(name);
   }
+  m_InputFieldNames.clear();
 }
 
 void PDFCombinerImpl::MergeFormFields(CPDF_Dictionary* pInForm, CPDF_Dictionary* pOutForm) {

@@ -132,6 +132,10 @@ class PDFCombinerImpl : public PDFCombiner {
   // terminal field and a parent, the interactive form's rule.
   std::set<CFX_WideString> m_FieldTerminals;
   std::set<CFX_WideString> m_FieldAll;
+  // The full names of the current file's terminal fields, as last listed
+  // (while known: listed and not renamed since).
+  std::vector<CFX_WideString> m_InputFieldNames;
+  bool m_bInputFieldNamesKnown = false;
   // Page labels: for each appended file its first and last page and the
   // label node made from its own labels (0 without).
   struct LabelRange {
