@@ -15,13 +15,16 @@
 #include "engine/pdf/fx_render_workers.h"
 #include "engine/pdf/pdf_cached_objects.h"
 #include "engine/pdf/pdf_object_text.h"
+#include "engine/pdf/pdf_wide_numbers.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +82,14 @@ void SeekSpill(fz_context* ctx, fz_stream* stm, int64_t offset, int whence) {
     at = st.st_size + offset;
   }
   if (at < 0) at = 0;
+  // A place already read into the buffer is read from there: the streams
+  // are mostly small and read in the order they were written, so most of
+  // them lie in the piece read for the one before.
+  const int64_t start = stm->pos - (stm->wp - state->buffer);
+  if (at >= start && at <= stm->pos) {
+    stm->rp = state->buffer + (at - start);
+    return;
+  }
   stm->pos = at;
   stm->rp = stm->wp = state->buffer;
 }
@@ -116,6 +127,176 @@ int OpenUnnamedTempFile() {
   return named;
 }
 
+
+// Copies objects from one backend document into another (CopyObjectsFrom):
+// each object once, numbered in the target before its contents are copied
+// (so that cycles end), its contents from a work list, never by recursion
+// through references.
+class BackendCopier {
+ public:
+  BackendCopier(fz_context* ctx, pdf_document* src, CPDF_DocumentBackend* dst, std::map<DWORD, DWORD>* map,
+                const std::set<DWORD>& blocked)
+      : m_ctx(ctx), m_src(src), m_dst(dst), m_map(map), m_blocked(blocked), m_srcLen(pdf_xref_len(ctx, src)) {}
+
+  // The target's number for source object num, copied on the next Drain
+  // when it is new there; 0 for null. May throw.
+  int Map(int num) {
+    auto it = m_map->find(static_cast<DWORD>(num));
+    if (it != m_map->end()) return static_cast<int>(it->second);
+    if (num <= 0 || num >= m_srcLen || m_blocked.count(static_cast<DWORD>(num))) return 0;
+    const int copy = pdf_create_object(m_ctx, m_dst->doc);
+    (*m_map)[static_cast<DWORD>(num)] = static_cast<DWORD>(copy);
+    m_work.push_back({num, copy});
+    return copy;
+  }
+
+  // Map without throwing: -1 when the backend failed.
+  int TryMap(int num) {
+    int copy = 0;
+    fz_var(copy);
+    fz_try(m_ctx) { copy = Map(num); }
+    fz_catch(m_ctx) { copy = -1; }
+    return copy;
+  }
+
+  // Fills every numbered copy. FALSE when one could not be copied (it is
+  // left null).
+  bool Drain() {
+    bool ok = true;
+    // In the order they were met, as the engine's own copies are numbered.
+    for (size_t next = 0; next < m_work.size(); ++next) {
+      const std::pair<int, int> item = m_work[next];
+      if (!Fill(item.first, item.second)) ok = false;
+    }
+    m_work.clear();
+    return ok;
+  }
+
+  bool WideIntegers() const { return m_wide; }
+
+ private:
+  // Nesting deeper than this inside one object copies as null (outside data).
+  static constexpr int kMaxDepth = 128;
+
+  pdf_obj* Copy(pdf_obj* obj, int depth) {
+    fz_context* ctx = m_ctx;
+    if (!obj || depth > kMaxDepth) return PDF_NULL;
+    if (pdf_is_indirect(ctx, obj)) {
+      const int num = Map(pdf_to_num(ctx, obj));
+      return num ? pdf_new_indirect(ctx, m_dst->doc, num, 0) : PDF_NULL;
+    }
+    if (pdf_is_bool(ctx, obj)) return pdf_to_bool(ctx, obj) ? PDF_TRUE : PDF_FALSE;
+    // Numbers and names belong to no document and are never changed in
+    // place: both documents hold the one object. Strings are copied.
+    if (pdf_is_int(ctx, obj)) {
+      const int64_t value = pdf_to_int64(ctx, obj);
+      if (value > INT32_MAX || value < INT32_MIN) m_wide = true;
+      return pdf_keep_obj(ctx, obj);
+    }
+    if (pdf_is_real(ctx, obj) || pdf_is_name(ctx, obj)) return pdf_keep_obj(ctx, obj);
+    if (pdf_is_string(ctx, obj)) return pdf_new_string(ctx, pdf_to_str_buf(ctx, obj), pdf_to_str_len(ctx, obj));
+    if (pdf_is_array(ctx, obj)) {
+      const int n = pdf_array_len(ctx, obj);
+      pdf_obj* out = pdf_new_array(ctx, m_dst->doc, n > 0 ? n : 1);
+      fz_try(ctx) {
+        for (int i = 0; i < n; ++i) pdf_array_push_drop(ctx, out, Copy(pdf_array_get(ctx, obj, i), depth + 1));
+      }
+      fz_catch(ctx) {
+        pdf_drop_obj(ctx, out);
+        fz_rethrow(ctx);
+      }
+      return out;
+    }
+    if (pdf_is_dict(ctx, obj)) return CopyDict(obj, depth, -1);
+    return PDF_NULL;
+  }
+
+  // A dictionary; a stream's (streamLength >= 0) with the length of its
+  // data as its Length.
+  pdf_obj* CopyDict(pdf_obj* obj, int depth, int64_t streamLength) {
+    fz_context* ctx = m_ctx;
+    const int n = pdf_dict_len(ctx, obj);
+    pdf_obj* out = pdf_new_dict(ctx, m_dst->doc, n > 0 ? n : 1);
+    fz_try(ctx) {
+      for (int i = 0; i < n; ++i) {
+        pdf_obj* key = pdf_dict_get_key(ctx, obj, i);
+        if (!pdf_is_name(ctx, key)) continue;
+        if (streamLength >= 0 && pdf_name_eq(ctx, key, PDF_NAME(Length)))
+          pdf_dict_put_int(ctx, out, key, streamLength);
+        else
+          pdf_dict_put_drop(ctx, out, key, Copy(pdf_dict_get_val(ctx, obj, i), depth + 1));
+      }
+    }
+    fz_catch(ctx) {
+      pdf_drop_obj(ctx, out);
+      fz_rethrow(ctx);
+    }
+    return out;
+  }
+
+  bool Fill(int num, int copyNum) {
+    fz_context* ctx = m_ctx;
+    pdf_document* dst = m_dst->doc;
+    pdf_obj* obj = nullptr;
+    pdf_obj* copy = nullptr;
+    pdf_obj* ref = nullptr;
+    fz_buffer* buf = nullptr;
+    bool ok = true;
+    fz_var(obj);
+    fz_var(copy);
+    fz_var(ref);
+    fz_var(buf);
+    fz_var(ok);
+    fz_try(ctx) {
+      obj = pdf_load_object(ctx, m_src, num);
+      const bool bStream = pdf_is_dict(ctx, obj) && pdf_obj_num_is_stream(ctx, m_src, num);
+      if (!bStream) {
+        copy = Copy(obj, 0);
+        pdf_update_object(ctx, dst, copyNum, copy);
+      } else {
+        buf = pdf_load_raw_stream_number(ctx, m_src, num);
+        unsigned char* data = nullptr;
+        const size_t len = fz_buffer_storage(ctx, buf, &data);
+        copy = CopyDict(obj, 0, static_cast<int64_t>(len));
+        pdf_dict_put_int(ctx, copy, PDF_NAME(Length), static_cast<int64_t>(len));
+        const int64_t spilled = engine::detail::SpillStreamData(ctx, m_dst, data, len);
+        pdf_update_object(ctx, dst, copyNum, copy);
+        if (spilled > 0) {
+          // Read from the temporary file when used, as a file's stream is.
+          pdf_xref_entry* x = pdf_get_xref_entry(ctx, dst, copyNum);
+          if (!x) fz_throw(ctx, FZ_ERROR_GENERIC, "no entry for the stream");
+          fz_drop_buffer(ctx, x->stm_buf);
+          x->stm_buf = nullptr;
+          x->stm_ofs = spilled;
+        } else {
+          ref = pdf_new_indirect(ctx, dst, copyNum, 0);
+          pdf_update_stream(ctx, dst, ref, buf, 1);
+        }
+      }
+    }
+    fz_always(ctx) {
+      pdf_drop_obj(ctx, obj);
+      pdf_drop_obj(ctx, copy);
+      pdf_drop_obj(ctx, ref);
+      fz_drop_buffer(ctx, buf);
+    }
+    fz_catch(ctx) { ok = false; }
+    if (!ok) {
+      fz_try(ctx) { pdf_update_object(ctx, dst, copyNum, PDF_NULL); }
+      fz_catch(ctx) {}
+    }
+    return ok;
+  }
+
+  fz_context* m_ctx;
+  pdf_document* m_src;
+  CPDF_DocumentBackend* m_dst;
+  std::map<DWORD, DWORD>* m_map;
+  const std::set<DWORD>& m_blocked;
+  const int m_srcLen;
+  std::vector<std::pair<int, int>> m_work;
+  bool m_wide = false;
+};
 }  // namespace
 
 namespace engine::detail {
@@ -159,9 +340,25 @@ int64_t SpillStreamData(fz_context* ctx, CPDF_DocumentBackend* pBackend, const B
   // The data, then the keyword the backend's reader looks for after them.
   static const char kEnd[] = "\nendstream\n";
   const int64_t at = pBackend->spillEnd;
-  if (!WriteAll(pBackend->spillFd, data, size, at) ||
-      !WriteAll(pBackend->spillFd, reinterpret_cast<const BYTE*>(kEnd), sizeof kEnd - 1, at + static_cast<int64_t>(size)))
-    return 0;
+  // Both in one call where the system takes them whole (most streams are
+  // small: a call each would cost more than the writing).
+  iovec parts[2] = {{const_cast<BYTE*>(data), size}, {const_cast<char*>(kEnd), sizeof kEnd - 1}};
+  ssize_t n = -1;
+  do {
+    n = ::pwritev(pBackend->spillFd, parts, 2, static_cast<off_t>(at));
+  } while (n < 0 && errno == EINTR);
+  const size_t done = n > 0 ? static_cast<size_t>(n) : 0;
+  if (done < size) {
+    if (!WriteAll(pBackend->spillFd, data + done, size - done, at + static_cast<int64_t>(done)) ||
+        !WriteAll(pBackend->spillFd, reinterpret_cast<const BYTE*>(kEnd), sizeof kEnd - 1,
+                  at + static_cast<int64_t>(size)))
+      return 0;
+  } else if (done < size + sizeof kEnd - 1) {
+    const size_t endDone = done - size;
+    if (!WriteAll(pBackend->spillFd, reinterpret_cast<const BYTE*>(kEnd) + endDone, sizeof kEnd - 1 - endDone,
+                  at + static_cast<int64_t>(done)))
+      return 0;
+  }
   pBackend->spillEnd = at + static_cast<int64_t>(size) + static_cast<int64_t>(sizeof kEnd - 1);
   return at;
 }
@@ -514,6 +711,35 @@ size_t CPDF_Document::ReleaseBackendObjects(const std::vector<DWORD>& pageObjNum
   engine::detail::DropUnusedType3Fonts(ctx, m_pBackend->doc);
   if (!all && pages.empty()) return 0;
   return engine::detail::DropCachedObjects(ctx, m_pBackend->doc, pages, all);
+}
+
+BOOL CPDF_Document::CopyObjectsFrom(CPDF_Document* pSource, const std::vector<DWORD>& roots,
+                                    std::map<DWORD, DWORD>* map, const std::set<DWORD>& blocked,
+                                    std::vector<DWORD>* out) {
+  if (!pSource || pSource == this || !map || !out) return FALSE;
+  out->assign(roots.size(), 0);
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
+  std::lock_guard<CPDF_DocumentMutex> sourceLock(pSource->m_Mutex);
+  if (!m_pBackend || !m_pBackend->doc || !pSource->m_pBackend || !pSource->m_pBackend->doc) return FALSE;
+  // No other holder is left half-way through reading the backend.
+  m_Mutex.FinishParkedHolders();
+  if (ReadsMayRepair(m_pParser)) m_pParser->ReadEveryObject();
+  fz_context* ctx = GetMuPDFContext();
+  std::optional<BackendCopier> copier;
+  fz_try(ctx) { copier.emplace(ctx, pSource->m_pBackend->doc, m_pBackend.get(), map, blocked); }
+  fz_catch(ctx) { return FALSE; }
+  BOOL ok = TRUE;
+  // The roots are numbered first, then everything is copied in the order met.
+  for (size_t i = 0; i < roots.size(); ++i) {
+    const int num = copier->TryMap(static_cast<int>(roots[i]));
+    if (num < 0) ok = FALSE;
+    (*out)[i] = num > 0 ? static_cast<DWORD>(num) : 0;
+  }
+  if (!copier->Drain()) ok = FALSE;
+  if (copier->WideIntegers()) engine::detail::NoteWideIntegers(m_pBackend->doc);
+  m_BackendRevision.fetch_add(1, std::memory_order_acq_rel);
+  m_Edits.fetch_add(1, std::memory_order_release);
+  return ok;
 }
 
 size_t CPDF_Document::CountBackendObjects() {

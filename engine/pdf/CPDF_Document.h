@@ -91,6 +91,21 @@ class CPDF_Document {
   // caller makes sure nobody holds any of them: no undo step, page or
   // pointer. How many went; nothing goes when the write fails.
   size_t FlushToBackend();
+  // Copies the indirect objects `roots` of pSource, with everything they
+  // reach through references, into this document in one go (numbered
+  // roots first, then breadth first), without making
+  // engine objects of either side: objects as pSource's backend holds them
+  // (edits not yet synced there are not seen), streams with their data as
+  // stored (decrypted, still filtered). `map` takes pSource's numbers to
+  // this document's: an object found there is not copied again but named by
+  // its number there, and every copy made is added. A number in `blocked`,
+  // or one pSource does not have, is copied as null. The copies are made
+  // straight in the backend (as FlushToBackend leaves objects), stream data
+  // in the temporary file of a document built in memory. Fills `out` with
+  // each root's number here (0 for null); FALSE when the backend failed
+  // (what was copied by then stays in `map`).
+  BOOL CopyObjectsFrom(CPDF_Document* pSource, const std::vector<DWORD>& roots, std::map<DWORD, DWORD>* map,
+                       const std::set<DWORD>& blocked, std::vector<DWORD>* out);
   // How many objects the backend holds parsed now.
   size_t CountBackendObjects();
   // Whether the object was made, replaced or edited here since loading

@@ -114,6 +114,8 @@ void PDFCombinerImpl::Reset() {
   m_OutputPages.clear();
   m_FieldTerminals.clear();
   m_FieldAll.clear();
+  m_InputFieldNames.clear();
+  m_bInputFieldNamesKnown = false;
   m_LabelRanges.clear();
   m_FileBookmarks.clear();
   m_LeftOut.clear();
@@ -137,6 +139,7 @@ BOOL PDFCombinerImpl::CreateOutput() {
 int PDFCombinerImpl::AppendFile(const CFX_WideString& path, const CFX_ByteString& password,
                                 const CFX_WideString& displayName) {
   m_FileTitle = FileTitleOf(displayName.IsEmpty() ? path : displayName);
+  m_bInputFieldNamesKnown = false;
   CPDF_Parser parser;
   if (!password.IsEmpty())
     parser.SetPassword(password.c_str());
@@ -145,8 +148,11 @@ int PDFCombinerImpl::AppendFile(const CFX_WideString& path, const CFX_ByteString
     pInput = parser.GetDocument();
   int result = 0;
   if (pInput && pInput->GetPageCount() > 0 && (m_pOutput || CreateOutput())) {
-    if (FieldNamesCollide(pInput))
+    if (FieldNamesCollide(pInput)) {
       RenameCollidingFields(pInput);
+      // What is copied as stored is read from the file's backend.
+      pInput->SyncToBackend();
+    }
     result = AppendDocument(pInput);
   }
   if (result) {
@@ -271,7 +277,7 @@ int PDFCombinerImpl::CopyPageTreeNode(CPDF_Dictionary* pIn, CPDF_Dictionary* pOu
     CPDF_Object* pValue = pIn->GetNextElement(pos, key);
     if (key == "Parent" || key == "Kids" || key == "Count" || key == "Type")
       continue;
-    pOut->SetAt(key.AsStringView(), ImportObject(pValue));
+    pOut->SetAt(key.AsStringView(), key == "Resources" ? ImportAsStored(pValue) : ImportObject(pValue));
   }
   pOut->SetAtReference("Parent", m_pOutput.get(), parentNum);
   CPDF_Array* pOutKids = pOut->GetArray("Kids");
@@ -337,7 +343,8 @@ BOOL PDFCombinerImpl::CopyPageEntries(CPDF_Dictionary* pInPage, CPDF_Dictionary*
     CPDF_Object* pValue = pInPage->GetNextElement(pos, key);
     if (key == "Parent" || key == "Type")
       continue;
-    pOutPage->SetAt(key.AsStringView(), ImportObject(pValue));
+    const bool bDrawing = key == "Resources" || key == "Contents" || key == "Thumb";
+    pOutPage->SetAt(key.AsStringView(), bDrawing ? ImportAsStored(pValue) : ImportObject(pValue));
   }
   // Every annotation of the page names this page as its page.
   const DWORD pageNum = pOutPage->GetObjNum();
@@ -361,6 +368,55 @@ CPDF_Object* PDFCombinerImpl::ImportObject(const CPDF_Object* pObj) {
   }
   DrainPending();
   return pCopy;
+}
+
+CPDF_Object* PDFCombinerImpl::ImportAsStored(const CPDF_Object* pValue) {
+  CPDF_Object* pCopy = nullptr;
+  if (pValue && (pValue->IsReference() || (pValue->GetObjNum() && pValue->GetDocument() == m_pInput))) {
+    const DWORD inNum = pValue->IsReference() ? pValue->AsReference()->GetRefObjNum() : pValue->GetObjNum();
+    const DWORD num = ImportIndirectAsStored(inNum);
+    pCopy = num ? static_cast<CPDF_Object*>(new CPDF_Reference(m_pOutput.get(), num)) : new CPDF_Null;
+  } else {
+    // A direct dictionary or array: the objects it names are copied as
+    // stored, all in one go and numbered in the order named, then the
+    // dictionary or array names their copies.
+    std::vector<DWORD> named;
+    CollectReferences(pValue, 0, &named);
+    std::vector<DWORD> copied;
+    if (!named.empty())
+      m_pOutput->CopyObjectsFrom(m_pInput, named, &m_ObjectMap, m_Blocked, &copied);
+    const bool bWasAsStored = m_bAsStored;
+    m_bAsStored = true;
+    pCopy = CopyValue(pValue, 0);
+    m_bAsStored = bWasAsStored;
+  }
+  return pCopy;
+}
+
+void PDFCombinerImpl::CollectReferences(const CPDF_Object* pObj, int depth, std::vector<DWORD>* pOut) {
+  if (!pObj || depth > kMaxImportDepth)
+    return;
+  if (pObj->IsReference()) {
+    pOut->push_back(pObj->AsReference()->GetRefObjNum());
+  } else if (pObj->IsArray()) {
+    const CPDF_Array* pArray = pObj->AsArray();
+    for (DWORD i = 0; i < pArray->GetCount(); ++i)
+      CollectReferences(pArray->GetElement(i), depth + 1, pOut);
+  } else if (pObj->IsDictionary()) {
+    FX_POSITION pos = pObj->AsDictionary()->GetStartPos();
+    CFX_ByteString key;
+    while (pos)
+      CollectReferences(pObj->AsDictionary()->GetNextElement(pos, key), depth + 1, pOut);
+  }
+}
+
+DWORD PDFCombinerImpl::ImportIndirectAsStored(DWORD inNum) {
+  auto it = m_ObjectMap.find(inNum);
+  if (it != m_ObjectMap.end())
+    return it->second;
+  std::vector<DWORD> copied;
+  m_pOutput->CopyObjectsFrom(m_pInput, {inNum}, &m_ObjectMap, m_Blocked, &copied);
+  return copied.empty() ? 0 : copied[0];
 }
 
 DWORD PDFCombinerImpl::ImportIndirect(DWORD inNum) {
@@ -433,7 +489,8 @@ CPDF_Object* PDFCombinerImpl::CopyValue(const CPDF_Object* pObj, int depth) {
     return new CPDF_Null;
   switch (pObj->GetType()) {
     case PDFOBJ_REFERENCE: {
-      const DWORD num = ImportIndirect(pObj->AsReference()->GetRefObjNum());
+      const DWORD inNum = pObj->AsReference()->GetRefObjNum();
+      const DWORD num = m_bAsStored ? ImportIndirectAsStored(inNum) : ImportIndirect(inNum);
       return num ? static_cast<CPDF_Object*>(new CPDF_Reference(m_pOutput.get(), num)) : new CPDF_Null;
     }
     case PDFOBJ_ARRAY: {
@@ -466,6 +523,8 @@ void PDFCombinerImpl::CopyDictEntries(const CPDF_Dictionary* pSource, CPDF_Dicti
     CPDF_Object* pValue = pSource->GetNextElement(pos, key);
     if (key == "Dest" || (key == "D" && bGoTo))
       pCopy->SetAt(key.AsStringView(), ImportDestination(pValue, depth + 1));
+    else if (key == "AP" && !m_bAsStored)
+      pCopy->SetAt(key.AsStringView(), ImportAsStored(pValue));
     else
       pCopy->SetAt(key.AsStringView(), CopyValue(pValue, depth + 1));
   }
@@ -556,10 +615,16 @@ void PDFCombinerImpl::ListFields(CPDF_Document* pInput, std::vector<FieldEntry>*
 }
 
 BOOL PDFCombinerImpl::FieldNamesCollide(CPDF_Document* pInput) {
+  m_bInputFieldNamesKnown = false;
   if (m_FieldTerminals.empty())
     return FALSE;
   std::vector<FieldEntry> fields;
   ListFields(pInput, &fields);
+  // Kept for AddFieldNames while nothing renames them.
+  m_InputFieldNames.clear();
+  for (const FieldEntry& field : fields)
+    m_InputFieldNames.push_back(field.fullName);
+  m_bInputFieldNamesKnown = true;
   for (const FieldEntry& field : fields) {
     if (NameClashes(field.fullName))
       return TRUE;
@@ -568,6 +633,7 @@ BOOL PDFCombinerImpl::FieldNamesCollide(CPDF_Document* pInput) {
 }
 
 void PDFCombinerImpl::RenameCollidingFields(CPDF_Document* pInput) {
+  m_bInputFieldNamesKnown = false;
   std::vector<FieldEntry> fields;
   ListFields(pInput, &fields);
   // The input's own names, so that a new name clashes with nothing there
@@ -615,13 +681,20 @@ void PDFCombinerImpl::RenameCollidingFields(CPDF_Document* pInput) {
 }
 
 void PDFCombinerImpl::AddFieldNames(CPDF_Document* pInput) {
-  std::vector<FieldEntry> fields;
-  ListFields(pInput, &fields);
-  for (const FieldEntry& field : fields) {
-    m_FieldTerminals.insert(field.fullName);
-    for (const CFX_WideString& name : NameAndParents(field.fullName))
+  if (!m_bInputFieldNamesKnown) {
+    std::vector<FieldEntry> fields;
+    ListFields(pInput, &fields);
+    m_InputFieldNames.clear();
+    for (const FieldEntry& field : fields)
+      m_InputFieldNames.push_back(field.fullName);
+  }
+  m_bInputFieldNamesKnown = false;
+  for (const CFX_WideString& full : m_InputFieldNames) {
+    m_FieldTerminals.insert(full);
+    for (const CFX_WideString& name : NameAndParents(full))
       m_FieldAll.insert(name);
   }
+  m_InputFieldNames.clear();
 }
 
 void PDFCombinerImpl::MergeFormFields(CPDF_Dictionary* pInForm, CPDF_Dictionary* pOutForm) {

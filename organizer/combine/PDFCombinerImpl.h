@@ -82,6 +82,14 @@ class PDFCombinerImpl : public PDFCombiner {
   // Takes a failed file's pages, node and imported objects out again.
   void WithdrawFile(DWORD nodeNum);
   DWORD ImportIndirect(DWORD inNum);
+  // Copies drawing data (a page's resources, contents and thumbnail, an
+  // annotation's appearances):
+  // the objects it reaches are copied by the engine as stored, without
+  // being read into objects here; nothing in them is rewritten.
+  CPDF_Object* ImportAsStored(const CPDF_Object* pValue);
+  DWORD ImportIndirectAsStored(DWORD inNum);
+  // The references in a direct value, in the order CopyValue meets them.
+  static void CollectReferences(const CPDF_Object* pObj, int depth, std::vector<DWORD>* pOut);
   CPDF_Object* CopyValue(const CPDF_Object* pObj, int depth);
   void FillContainer(const CPDF_Object* pSource, CPDF_Object* pCopy);
   void CopyDictEntries(const CPDF_Dictionary* pSource, CPDF_Dictionary* pCopy, int depth);
@@ -101,6 +109,8 @@ class PDFCombinerImpl : public PDFCombiner {
   std::map<DWORD, DWORD> m_ObjectMap;  // input object number -> its copy's, per file
   std::set<DWORD> m_Blocked;          // input objects never copied (the catalog)
   std::deque<Pending> m_Pending;
+  // While copying drawing data: references are copied as stored.
+  bool m_bAsStored = false;
   std::vector<int> m_FileStarts;
   int m_nFilesAppended = 0;
   int m_bAnyAppended = 0;
@@ -122,6 +132,10 @@ class PDFCombinerImpl : public PDFCombiner {
   // terminal field and a parent, the interactive form's rule.
   std::set<CFX_WideString> m_FieldTerminals;
   std::set<CFX_WideString> m_FieldAll;
+  // The full names of the current file's terminal fields, as last listed
+  // (while known: listed and not renamed since).
+  std::vector<CFX_WideString> m_InputFieldNames;
+  bool m_bInputFieldNamesKnown = false;
   // Page labels: for each appended file its first and last page and the
   // label node made from its own labels (0 without).
   struct LabelRange {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -128,6 +129,41 @@ TEST(FlushToBackend, StreamDataLeaveMemory) {
   // The backend holds the objects, not the image's bytes.
   EXPECT_LT(engine::detail::GetMuPDFHeapBytes(), before + kImage / 4);
   EXPECT_EQ(RawOf(built.doc.GetIndirectObject(built.image)), built.imageBytes);
+}
+
+TEST(FlushToBackend, ManySmallStreamsReadBackInAnyOrder) {
+  // Small streams lie many to a piece of the temporary file read at once;
+  // each reads back as its own bytes whichever was read before, forwards,
+  // backwards or across pieces, and after more data were written.
+  CPDF_Document doc;
+  ASSERT_TRUE(doc.CreateNewDoc());
+  std::vector<std::pair<DWORD, std::string>> streams;
+  auto add = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      const std::string bytes = Noise(static_cast<size_t>(1 + (streams.size() * 977) % 3000)) + std::to_string(i);
+      auto* stream = new CPDF_Stream;
+      stream->SetData(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()), TRUE);
+      streams.emplace_back(doc.AddIndirectObject(stream), bytes);
+    }
+    doc.FlushToBackend();
+  };
+  add(200);
+  std::vector<size_t> order(streams.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::mt19937 rng(11);
+  for (int round = 0; round < 3; ++round) {
+    if (round == 1) std::reverse(order.begin(), order.end());
+    if (round == 2) std::shuffle(order.begin(), order.end(), rng);
+    for (size_t i : order) {
+      EXPECT_EQ(RawOf(doc.GetIndirectObject(streams[i].first)), streams[i].second) << "stream " << i;
+      doc.FlushToBackend();
+    }
+  }
+  add(50);
+  for (size_t i = streams.size(); i-- > 0;) {
+    EXPECT_EQ(RawOf(doc.GetIndirectObject(streams[i].first)), streams[i].second) << "stream " << i;
+    doc.FlushToBackend();
+  }
 }
 
 TEST(FlushToBackend, ADocumentReadFromAFileKeepsItsRewrittenStreamsInMemory) {

@@ -274,6 +274,53 @@ TEST_F(Combine, InformationHoldsTheSixStringsAndEachFileBookmarkItsName) {
   SaveChecked();
 }
 
+TEST_F(Combine, PageResourcesAppearancesAndFormResourcesShareOneCopyOfAFont) {
+  // One font named by the page's resources, by the resources of a widget's
+  // appearance and by the form's resources; the second copy of the file has
+  // a colliding field name, renamed before anything is copied.
+  PdfSpec spec;
+  const int widget = spec.FirstExtra(), font = widget + 1, appearance = widget + 2;
+  const std::string drawing = "BT /F1 9 Tf (x) Tj ET";
+  spec.page = [&](int) {
+    return "/Resources << /Font << /F1 " + Ref(font) + " >> >> /Annots [" + Ref(widget) + "]";
+  };
+  spec.catalog = "/AcroForm << /Fields [" + Ref(widget) + "] /DR << /Font << /F1 " + Ref(font) + " >> >> >>";
+  spec.extra = {"<< /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /Rect [0 0 50 20] /P " + Ref(3) +
+                    " /AP << /N " + Ref(appearance) + " >> >>",
+                "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                "<< /Type /XObject /Subtype /Form /BBox [0 0 50 20] /Resources << /Font << /F1 " + Ref(font) +
+                    " >> >> /Length " + std::to_string(drawing.size()) + " >>\nstream\n" + drawing + "\nendstream"};
+  const std::string path = Write("a.pdf", spec);
+  ASSERT_EQ(Append(path), 1);
+  ASSERT_EQ(Append(path), 1);
+  ASSERT_NE(Finish(), nullptr);
+  auto refOf = [](CPDF_Dictionary* dict, const char* key) {
+    CPDF_Object* obj = dict ? dict->GetElement(key) : nullptr;
+    return obj && obj->IsReference() ? obj->AsReference()->GetRefObjNum() : 0u;
+  };
+  std::vector<DWORD> pageFonts;
+  for (int page = 0; page < 2; ++page) {
+    SCOPED_TRACE(page);
+    const DWORD pageFont = refOf(Page(page)->GetDict("Resources")->GetDict("Font"), "F1");
+    ASSERT_NE(pageFont, 0u);
+    pageFonts.push_back(pageFont);
+    CPDF_Dictionary* annot = FirstAnnot(page);
+    ASSERT_NE(annot, nullptr);
+    EXPECT_EQ(refOf(annot, "P"), Page(page)->GetObjNum());
+    CPDF_Object* normal = annot->GetDict("AP")->GetElementValue("N");
+    ASSERT_TRUE(normal && normal->IsStream());
+    std::vector<BYTE> raw;
+    ASSERT_TRUE(normal->AsStream()->GetRawData(&raw));
+    EXPECT_EQ(std::string(raw.begin(), raw.end()), drawing);
+    EXPECT_EQ(refOf(normal->GetDict()->GetDict("Resources")->GetDict("Font"), "F1"), pageFont);
+  }
+  EXPECT_NE(pageFonts[0], pageFonts[1]);
+  EXPECT_EQ(FirstAnnot(0)->GetString("T"), "Name");
+  EXPECT_EQ(FirstAnnot(1)->GetString("T"), "Field0");
+  EXPECT_EQ(refOf(Root()->GetDict("AcroForm")->GetDict("DR")->GetDict("Font"), "F1"), pageFonts[0]);
+  SaveChecked();
+}
+
 TEST_F(Combine, CollidingFieldNamesAreRenamedAndFormResourcesMerge) {
   // Each file: fields (widgets on page 1) with the given names, a DA naming
   // its own font and that font in DR.
