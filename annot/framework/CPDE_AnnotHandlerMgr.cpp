@@ -64,18 +64,11 @@ IPDE_AnnotHandler* CPDE_AnnotHandlerMgr::OwnerHandler(CReader_Annot* pAnnot) {
 }
 
 IPDE_AnnotHandler* CPDE_AnnotHandlerMgr::GetHandler(CReader_Annot* pAnnot) {
-  if (!pAnnot)
-    return nullptr;
-  CPDF_Annot* pPDFAnnot = pAnnot->GetPDFAnnot();
-  if (!pPDFAnnot)
-    return pAnnot->IsReserved3() ? FindHandlerByType("XFAWidget") : nullptr;
+  IPDE_AnnotHandler* pHandler = OwnerHandler(pAnnot);
+  if (!pHandler || !pAnnot->GetPDFAnnot())
+    return pHandler;
   CPDE_Annot* pPDE = annot::AsPDEAnnot(pAnnot);
-  IPDE_AnnotHandler* pHandler = pPDE ? pPDE->GetAnnotHandler() : nullptr;
-  const bool bCarried = pHandler != nullptr;
-  if (!pHandler)
-    pHandler = FindHandlerByType(pPDFAnnot->GetSubType());
-  if (!pHandler)
-    return nullptr;
+  const bool bCarried = pPDE && pPDE->GetAnnotHandler() != nullptr;
   const bool bVisible = pPDE ? pPDE->IsVisible() : !(pAnnot->GetFlags() & (kAnnotFlagHidden | kAnnotFlagNoView));
   if (!pHandler->IsDesignMode(pAnnot->GetKindName()) && !bVisible)
     return nullptr;
