@@ -156,6 +156,21 @@ bool ReadAt(int fd, void* data, size_t size, off_t at) {
   return true;
 }
 
+// Puts back the trailer's Encrypt entry a full write replaced (or takes
+// out the one it added) and lets go of the kept one: the document keeps the
+// security it was read with. Never throws.
+void RestoreTrailerEncrypt(fz_context* ctx, pdf_document* doc, pdf_obj* savedEncrypt) {
+  fz_try(ctx) {
+    pdf_obj* trailer = pdf_trailer(ctx, doc);
+    if (savedEncrypt)
+      pdf_dict_put(ctx, trailer, PDF_NAME(Encrypt), savedEncrypt);
+    else
+      pdf_dict_del(ctx, trailer, PDF_NAME(Encrypt));
+  }
+  fz_catch(ctx) {}
+  pdf_drop_obj(ctx, savedEncrypt);
+}
+
 // The same for a file written straight to disk: its table is read back
 // (the bytes after the last object), mended and put back in place.
 bool MendFreeGenerationsInFile(int fd, size_t size) {
@@ -973,15 +988,7 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
     }
     fz_always(ctx) {
       fz_drop_output(ctx, out);
-      fz_try(ctx) {
-        pdf_obj* trailer = pdf_trailer(ctx, doc);
-        if (savedEncrypt)
-          pdf_dict_put(ctx, trailer, PDF_NAME(Encrypt), savedEncrypt);
-        else
-          pdf_dict_del(ctx, trailer, PDF_NAME(Encrypt));
-      }
-      fz_catch(ctx) {}
-      pdf_drop_obj(ctx, savedEncrypt);
+      RestoreTrailerEncrypt(ctx, doc, savedEncrypt);
       writable.Restore();
     }
     fz_catch(ctx) {
@@ -1024,15 +1031,7 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   }
   fz_always(ctx) {
     fz_drop_output(ctx, out);
-    fz_try(ctx) {
-      pdf_obj* trailer = pdf_trailer(ctx, doc);
-      if (savedEncrypt)
-        pdf_dict_put(ctx, trailer, PDF_NAME(Encrypt), savedEncrypt);
-      else
-        pdf_dict_del(ctx, trailer, PDF_NAME(Encrypt));
-    }
-    fz_catch(ctx) {}
-    pdf_drop_obj(ctx, savedEncrypt);
+    RestoreTrailerEncrypt(ctx, doc, savedEncrypt);
     writable.Restore();
   }
   fz_catch(ctx) {

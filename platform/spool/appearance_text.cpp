@@ -1,5 +1,7 @@
 #include "platform/spool/appearance_text.h"
 
+#include "engine/core/fx_number_text.h"
+#include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Font.h"
 
 namespace platform {
@@ -58,6 +60,18 @@ std::string HexOperand(const CFX_ByteString& bytes) {
     out += kDigits[c & 15];
   }
   return out + ">";
+}
+
+std::string ColorOperator(const CPDF_Array* color, bool stroke) {
+  if (!color) return std::string();
+  std::string values;
+  for (DWORD i = 0; i < color->GetCount(); ++i) values += FX_FloatToText(color->GetNumber(i)) + " ";
+  switch (color->GetCount()) {
+    case 1: return values + (stroke ? "G\n" : "g\n");
+    case 3: return values + (stroke ? "RG\n" : "rg\n");
+    case 4: return values + (stroke ? "K\n" : "k\n");
+    default: return std::string();
+  }
 }
 
 }  // namespace platform

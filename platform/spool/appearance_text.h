@@ -9,6 +9,7 @@
 
 #include "engine/core/CFX_ByteString.h"
 
+class CPDF_Array;
 class CPDF_Font;
 
 namespace platform {
@@ -30,5 +31,9 @@ std::vector<std::u16string> WrapAppearanceLines(CPDF_Font* font, const std::u16s
 
 // "<...>": the bytes as a hexadecimal string operand.
 std::string HexOperand(const CFX_ByteString& bytes);
+
+// The fill (or stroke) colour operator of a colour array of 1 (gray), 3
+// (RGB) or 4 (CMYK) components; empty for none or another count.
+std::string ColorOperator(const CPDF_Array* color, bool stroke);
 
 }  // namespace platform

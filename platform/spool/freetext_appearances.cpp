@@ -18,20 +18,6 @@ namespace {
 
 std::string Num(float v) { return FX_FloatToText(v); }
 
-// The colour operator of a colour array (1 gray, 3 RGB, 4 CMYK
-// components); empty for none.
-std::string ColorOperator(const CPDF_Array* color, bool stroke) {
-  if (!color) return std::string();
-  std::string values;
-  for (DWORD i = 0; i < color->GetCount(); ++i) values += Num(color->GetNumber(i)) + " ";
-  switch (color->GetCount()) {
-    case 1: return values + (stroke ? "G\n" : "g\n");
-    case 3: return values + (stroke ? "RG\n" : "rg\n");
-    case 4: return values + (stroke ? "K\n" : "k\n");
-    default: return std::string();
-  }
-}
-
 // The default appearance's fill colour as a fill or stroke operator; the
 // editor's red when the appearance gives none.
 std::string TextColor(const CPDF_DefaultAppearance& da, bool stroke) {
