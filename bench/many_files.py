@@ -22,24 +22,14 @@ large and never committed.
 """
 
 import argparse
-import os
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-
-
-def find_corpus():
-    env = os.environ.get("FOLIVANE_CORPUS_DIR")
-    if env and Path(env).is_dir():
-        return env
-    for base in (ROOT.parent, ROOT.parent.parent):
-        shared = base / "shared" / "corpus" / "pdfjs"
-        if shared.is_dir():
-            return str(shared)
-    return None
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from heavy_pages import find_corpus  # noqa: E402
 
 
 def drawable(pdf):
