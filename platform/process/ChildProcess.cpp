@@ -3,12 +3,15 @@
 #include <fcntl.h>
 
 #include <signal.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <chrono>
 #include <thread>
@@ -33,7 +36,52 @@ int DecodeStatus(int status) {
   return -1;
 }
 
+// The environment of a child: this process's, with `overrides` (NAME=VALUE)
+// replacing or adding entries.
+std::vector<char*> MakeEnvironment(const std::vector<std::string>& overrides) {
+  std::vector<char*> out;
+  for (char** entry = environ; entry && *entry; ++entry) {
+    bool replaced = false;
+    for (const std::string& o : overrides) {
+      const size_t length = o.find('=') + 1;
+      if (std::strncmp(*entry, o.c_str(), length) == 0) replaced = true;
+    }
+    if (!replaced) out.push_back(*entry);
+  }
+  for (const std::string& o : overrides) out.push_back(const_cast<char*>(o.c_str()));
+  out.push_back(nullptr);
+  return out;
+}
+
+// Waits up to `ms` for the child to end without reaping it: true when the
+// kernel can tell (a process descriptor), false when the caller must poll.
+bool WaitForExit(pid_t pid, int ms) {
+#ifdef SYS_pidfd_open
+  const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (fd < 0) return false;
+  struct pollfd entry = {fd, POLLIN, 0};
+  while (poll(&entry, 1, ms) < 0 && errno == EINTR) {
+  }
+  close(fd);
+  return true;
+#else
+  (void)pid;
+  (void)ms;
+  return false;
+#endif
+}
+
 }  // namespace
+
+void ChildProcess::SetEnvironment(const std::string& name, const std::string& value) {
+  const std::string entry = name + "=" + value;
+  for (std::string& e : environment_)
+    if (e.compare(0, name.size() + 1, name + "=") == 0) {
+      e = entry;
+      return;
+    }
+  environment_.push_back(entry);
+}
 
 ChildProcess::~ChildProcess() {
   Detach();
@@ -70,6 +118,8 @@ BOOL ChildProcess::Start(const std::vector<std::string>& argv, const std::string
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   }
+  if (inputFd_ >= 0) posix_spawn_file_actions_adddup2(&actions, inputFd_, 0);
+  if (errorFd_ >= 0 && !discardOutput_) posix_spawn_file_actions_adddup2(&actions, errorFd_, 2);
   // Own process group (so Kill reaches grandchildren) and default signal
   // handling, whatever this process ignores.
   sigset_t defaults;
@@ -85,6 +135,7 @@ BOOL ChildProcess::Start(const std::vector<std::string>& argv, const std::string
                                             POSIX_SPAWN_SETSIGMASK);
 
   std::vector<char*> args = MakeArgv(argv);
+  std::vector<char*> env = MakeEnvironment(environment_);
   pid_t pid = -1;
   const bool searchPath = argv[0].find('/') == std::string::npos;
   // A relative program path means the current folder of this process, not
@@ -99,9 +150,9 @@ BOOL ChildProcess::Start(const std::vector<std::string>& argv, const std::string
   }
   const int rc = searchPath
                      ? posix_spawnp(&pid, program.c_str(), &actions, &attributes, args.data(),
-                                    environ)
+                                    env.data())
                      : posix_spawn(&pid, program.c_str(), &actions, &attributes, args.data(),
-                                   environ);
+                                   env.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (rc != 0) return FALSE;
@@ -147,6 +198,9 @@ ChildProcess::WaitResult ChildProcess::Wait(DWORD timeoutMs, bool killOnTimeout)
     const auto now = Clock::now();
     if (now >= deadline) break;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+    // Woken by the child's end where the kernel can say; else polled, less
+    // often the longer the child runs.
+    if (WaitForExit(pid_, static_cast<int>(left.count()) + 1)) continue;
     std::this_thread::sleep_for(std::min(pause, left + std::chrono::milliseconds(1)));
     pause = std::min(pause * 2, std::chrono::milliseconds(20));
   }

@@ -62,6 +62,14 @@ class ChildProcess {
   // The next Start sends the child's standard output and error to
   // /dev/null (for programs that chatter).
   void SetDiscardOutput(bool discard) { discardOutput_ = discard; }
+  // The next Start gives the child this descriptor as its standard input,
+  // or as its standard error (-1: this process's own). The caller keeps and
+  // closes it; it should be close-on-exec so that no other child holds it.
+  void SetStandardInput(int fd) { inputFd_ = fd; }
+  void SetStandardError(int fd) { errorFd_ = fd; }
+  // The next Start sets NAME=VALUE in the child's environment (on top of
+  // this process's own, which is left unchanged).
+  void SetEnvironment(const std::string& name, const std::string& value);
 
  private:
   // Collects the child's status without blocking; true once it has ended.
@@ -71,6 +79,9 @@ class ChildProcess {
   bool ended_ = false;
   int exitCode_ = -1;
   bool discardOutput_ = false;
+  int inputFd_ = -1;
+  int errorFd_ = -1;
+  std::vector<std::string> environment_;
 };
 
 }  // namespace platform
