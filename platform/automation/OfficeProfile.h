@@ -36,6 +36,15 @@ class OfficeProfile {
   // True when the profile is the kept one.
   bool IsKept() const { return lock_ >= 0; }
 
+  // Records in the profile's settings that LibreOffice `version` (such as
+  // "7.4") has run on it. A start on a profile without that record takes
+  // LibreOffice for newly installed and runs its graphics self-tests (about
+  // two thirds of a short conversion); only its windowed start writes the
+  // record, so a profile used headless alone never gets it. Made before the
+  // first start too: the record is what LibreOffice keeps. False when the
+  // settings cannot be read or written (LibreOffice then runs as before).
+  bool RecordVersion(const std::string& version);
+
   // Throws the profile away: a kept one is removed (the next conversion
   // sets a new one up) and the lock released. Acquire may be called again.
   void Discard();

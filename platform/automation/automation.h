@@ -107,6 +107,30 @@ bool ConvertToPdf(const std::string& source, const std::string& folder, std::str
 // Prints a PDF to a printer (see above). False with a reason.
 bool PrintPdf(const std::string& pdf, const std::u16string& printer, std::string* error);
 
+// A job of the virtual printer started before its document is there:
+// spoolix-spool starts and loads the printer while LibreOffice converts,
+// and prints the PDF then handed to it on its standard input, as PrintPdf
+// prints it from the file. A job never handed a document ends on its own,
+// printing nothing; what it would say goes unsaid.
+class PrintAhead {
+ public:
+  PrintAhead();
+  ~PrintAhead();
+  PrintAhead(const PrintAhead&) = delete;
+  PrintAhead& operator=(const PrintAhead&) = delete;
+
+  // Starts spoolix-spool; false when it cannot be (PrintPdf is left).
+  bool Start();
+  bool IsStarted() const;
+  // Hands `pdf` over and waits for the job's end. Once only. False with a
+  // reason, as PrintPdf.
+  bool Print(const std::string& pdf, std::string* error);
+
+ private:
+  struct Job;
+  std::unique_ptr<Job> job_;
+};
+
 // Pages of a PDF file; 0 when it cannot be read.
 int CountPdfPages(const std::string& pdf);
 

@@ -11,11 +11,14 @@
 namespace platform::automation {
 namespace {
 
-// One application's state: its printer and the private folder its
-// converted documents go to (removed when the last object goes).
+// One application's state: its printer, the private folder its converted
+// documents go to (removed when the last object goes) and the virtual
+// printer's job started ahead for its document.
 struct Session {
   std::u16string printer = kVirtualPrinterName;
+  bool printerNamed = false;  // the converter named the printer before opening
   std::string folder;
+  PrintAhead ahead;
   ~Session() {
     std::error_code ec;
     if (!folder.empty()) std::filesystem::remove_all(folder, ec);
@@ -52,7 +55,10 @@ class OpenedDocument : public DispatchObject {
           printer = p->text;
       }
       std::string error;
-      if (!PrintPdf(pdf_, printer, &error)) return Fail(Utf8ToUtf16(error));
+      const bool printed = printer == kVirtualPrinterName && session_->ahead.IsStarted()
+                               ? session_->ahead.Print(pdf_, &error)
+                               : PrintPdf(pdf_, printer, &error);
+      if (!printed) return Fail(Utf8ToUtf16(error));
       return S_OK;
     }
     if (member == close_ && IsCall(flags)) return S_OK;
@@ -91,6 +97,9 @@ class DocumentCollection : public DispatchObject {
       error_ = u"No temporary folder for the converted document.";
       return DISP_E_EXCEPTION;
     }
+    // The virtual printer gets ready while LibreOffice converts, when the
+    // document is to be printed there.
+    if (session_->printerNamed && session_->printer == kVirtualPrinterName) session_->ahead.Start();
     std::string why;
     if (!ConvertToPdf(Utf16ToUtf8(name->text), session_->folder, pdf, &why)) {
       error_ = Utf8ToUtf16(why);
@@ -109,6 +118,7 @@ HRESULT PrinterProperty(Session& session, uint16_t flags, const std::vector<Vari
     const Variant* p = Arg(args, 0);
     if (!p || p->kind != Variant::Kind::String) return DISP_E_TYPEMISMATCH;
     session.printer = p->text;
+    session.printerNamed = true;
     return S_OK;
   }
   if (IsGet(flags) && result) *result = Variant::String(session.printer);

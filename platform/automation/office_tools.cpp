@@ -1,8 +1,15 @@
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
 
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
@@ -55,6 +62,67 @@ std::string FindSpooler() {
   return OnPath("spoolix-spool");
 }
 
+// How LibreOffice is started. Its `soffice` is a shell script that starts a
+// watchdog (oosplash), which looks for Java and starts soffice.bin, starting
+// it again when it asks for a restart (after setting a new profile up). In
+// LibreOffice's own program folder soffice.bin is started directly, with
+// what the script sets and the restart done here: the script and the
+// watchdog cost a conversion some 10 ms and nothing in it needs Java. Any
+// other program (another layout, a stand-in) is started as it is.
+struct OfficeStart {
+  std::string program;
+  bool direct = false;
+  std::string version;  // of the installation, for the profile; may be empty
+};
+
+// The installation's version ("7.4"), read from its main settings file;
+// empty when it cannot be read.
+std::string InstalledVersion(const std::string& programFolder) {
+  const std::string path = JoinPath(programFolder, "../share/registry/main.xcd");
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text;
+  char buffer[1 << 16];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof(buffer))) > 0) text.append(buffer, static_cast<size_t>(n));
+  ::close(fd);
+  const char kKey[] = "<prop oor:name=\"ooSetupVersion\">";
+  const size_t key = text.find(kKey);
+  if (key == std::string::npos) return {};
+  const size_t open = text.find("<value>", key);
+  const size_t close = open == std::string::npos ? open : text.find("</value>", open);
+  if (close == std::string::npos || open - key > 64 || close - open > 40) return {};
+  return text.substr(open + 7, close - open - 7);
+}
+
+OfficeStart StartOf(const std::string& office) {
+  static std::mutex mutex;
+  static std::string cachedFor;
+  static OfficeStart cached;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (office == cachedFor) return cached;
+  OfficeStart start;
+  start.program = office;
+  std::error_code ec;
+  const fs::path real = fs::canonical(office, ec);
+  if (!ec && real.filename() == "soffice") {
+    const std::string folder = real.parent_path().string();
+    const std::string binary = JoinPath(folder, "soffice.bin");
+    if (IsExecutable(binary) && IsExecutable(JoinPath(folder, "oosplash"))) {
+      start.program = binary;
+      start.direct = true;
+      start.version = InstalledVersion(folder);
+    }
+  }
+  cachedFor = office;
+  cached = start;
+  return start;
+}
+
+// soffice.bin's answer that it wants to be started again with the same
+// arguments (its first start on a new profile ends so).
+constexpr int kOfficeRestart = 81;
+
 }  // namespace
 
 std::string FindOffice() {
@@ -91,26 +159,41 @@ bool ConvertToPdf(const std::string& source, const std::string& folder, std::str
   // The kept profile first; a start that fails on it throws it away and
   // tries once more on a new one. A conversion that overruns its time ends
   // there, its profile thrown away too: the document may be what hangs.
+  const OfficeStart start = StartOf(office);
   OfficeProfile profile;
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!profile.Acquire(error)) return false;
-    ChildProcess child;
-    child.SetDiscardOutput(true);
+    if (!start.version.empty()) profile.RecordVersion(start.version);
     const std::vector<std::string> argv = {
-        office, "-env:UserInstallation=file://" + profile.Path(), "--headless", "--invisible",
-        "--nologo", "--norestore", "--nolockcheck", "--convert-to", "pdf", "--outdir", folder,
-        absolute};
-    if (!child.Start(argv, folder)) {
-      *error = "LibreOffice cannot be started";
-      return false;
+        start.program, "-env:UserInstallation=file://" + profile.Path(), "--headless",
+        "--invisible", "--nologo", "--norestore", "--nolockcheck", "--convert-to", "pdf",
+        "--outdir", folder, absolute};
+    int exitCode = -1;
+    // One time budget for the conversion, whatever restarts it takes.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(OfficeTimeoutMs());
+    for (int run = 0; run < 3; ++run) {
+      ChildProcess child;
+      child.SetDiscardOutput(true);
+      // What LibreOffice's start script sets for it.
+      if (start.direct) child.SetEnvironment("SAL_ENABLE_FILE_LOCKING", "1");
+      if (!child.Start(argv, folder)) {
+        *error = "LibreOffice cannot be started";
+        return false;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (child.Wait(static_cast<DWORD>(std::max<int64_t>(left.count(), 1)), true) !=
+          ChildProcess::WaitResult::Exited) {
+        profile.Discard();
+        *error = "LibreOffice did not finish the conversion in time";
+        return false;
+      }
+      exitCode = child.GetExitCode();
+      if (!start.direct || exitCode != kOfficeRestart) break;
     }
-    if (child.Wait(OfficeTimeoutMs(), true) != ChildProcess::WaitResult::Exited) {
-      profile.Discard();
-      *error = "LibreOffice did not finish the conversion in time";
-      return false;
-    }
-    if (child.GetExitCode() == 0 && CountPdfPages(*pdf) > 0) return true;
-    if (child.GetExitCode() == 0 || !profile.IsKept()) break;
+    if (exitCode == 0 && CountPdfPages(*pdf) > 0) return true;
+    if (exitCode == 0 || !profile.IsKept()) break;
     profile.Discard();
   }
   *error = "LibreOffice could not convert \"" + source + "\"";
@@ -143,6 +226,94 @@ bool PrintPdf(const std::string& pdf, const std::u16string& printer, std::string
   if (child.Wait(OfficeTimeoutMs(), true) != ChildProcess::WaitResult::Exited ||
       child.GetExitCode() != 0) {
     *error = "the document could not be printed to \"" + Utf16ToUtf8(printer) + "\"";
+    return false;
+  }
+  return true;
+}
+
+struct PrintAhead::Job {
+  ChildProcess child;
+  int input = -1;   // our end of the spooler's standard input
+  int errors = -1;  // what it writes on its standard error (an unnamed file)
+  ~Job() {
+    if (input >= 0) ::close(input);
+    if (errors >= 0) ::close(errors);
+    // Never handed a document, it ends on the empty job; it is reaped in the
+    // background.
+  }
+};
+
+PrintAhead::PrintAhead() = default;
+PrintAhead::~PrintAhead() = default;
+
+bool PrintAhead::IsStarted() const { return job_ != nullptr; }
+
+bool PrintAhead::Start() {
+  if (job_) return true;
+  const std::string spooler = FindSpooler();
+  if (spooler.empty()) return false;
+  auto job = std::make_unique<Job>();
+  // A socket, not a pipe: a spooler that ended early refuses what is sent
+  // with an error, where a pipe would raise SIGPIPE in the host.
+  int ends[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
+  job->input = ends[0];
+  std::string errorPath = CreateTempFile("", "fvspool-", ".log");
+  if (!errorPath.empty()) {
+    job->errors = ::open(errorPath.c_str(), O_RDWR | O_CLOEXEC);
+    ::unlink(errorPath.c_str());
+  }
+  job->child.SetStandardInput(ends[1]);
+  if (job->errors >= 0) job->child.SetStandardError(job->errors);
+  const bool started = job->child.Start({spooler, "--quiet", "--creator-job", "-"});
+  ::close(ends[1]);
+  if (!started) return false;
+  ::shutdown(job->input, SHUT_RD);
+  job_ = std::move(job);
+  return true;
+}
+
+bool PrintAhead::Print(const std::string& pdf, std::string* error) {
+  if (!job_) {
+    *error = "the printer's job was not started";
+    return false;
+  }
+  std::unique_ptr<Job> job = std::move(job_);
+  bool sent = false;
+  if (const int fd = ::open(pdf.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    sent = true;
+    char buffer[65536];
+    ssize_t n;
+    while (sent && (n = ::read(fd, buffer, sizeof(buffer))) != 0) {
+      if (n < 0) {
+        if (errno != EINTR) sent = false;
+        continue;
+      }
+      for (ssize_t done = 0; sent && done < n;) {
+        const ssize_t m = ::send(job->input, buffer + done, static_cast<size_t>(n - done), MSG_NOSIGNAL);
+        if (m < 0 && errno == EINTR) continue;
+        if (m <= 0) sent = false;
+        else done += m;
+      }
+    }
+    ::close(fd);
+  }
+  // The end of the input is the end of the document (or, unsent, an empty
+  // job that prints nothing).
+  ::close(job->input);
+  job->input = -1;
+  const bool ended = job->child.Wait(OfficeTimeoutMs(), true) == ChildProcess::WaitResult::Exited;
+  const bool printed = sent && ended && job->child.GetExitCode() == 0;
+  // What the spooler said of the job reaches the same place as before.
+  if (sent && job->errors >= 0 && ::lseek(job->errors, 0, SEEK_SET) == 0) {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(job->errors, buffer, sizeof(buffer))) > 0)
+      if (::write(STDERR_FILENO, buffer, static_cast<size_t>(n)) < 0) break;
+  }
+  if (!printed) {
+    *error = sent ? "the document could not be printed to \"" + Utf16ToUtf8(kVirtualPrinterName) + "\""
+                  : "the document \"" + pdf + "\" cannot be handed to the printer";
     return false;
   }
   return true;
