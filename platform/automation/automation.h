@@ -21,6 +21,7 @@
 // found (on PATH, or $FOLIVANE_SOFFICE). No default printer is changed:
 // every print job names its printer.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +104,29 @@ uint32_t OfficeTimeoutMs();
 // named after the document). False with a reason.
 bool ConvertToPdf(const std::string& source, const std::string& folder, std::string* pdf,
                   std::string* error);
+
+// ConvertToPdf in two steps, so that the PDF can be printed while
+// LibreOffice closes: Run answers once the PDF is whole (LibreOffice may
+// still be ending, on its profile), Finish waits for LibreOffice's end, as
+// the destructor does. A LibreOffice that then fails or hangs gets a new
+// profile next time.
+class OfficeConversion {
+ public:
+  OfficeConversion();
+  ~OfficeConversion();
+  OfficeConversion(const OfficeConversion&) = delete;
+  OfficeConversion& operator=(const OfficeConversion&) = delete;
+
+  // `started` is called once LibreOffice has been started (for work that
+  // can go on beside it).
+  bool Run(const std::string& source, const std::string& folder, std::string* pdf,
+           std::string* error, const std::function<void()>& started = {});
+  void Finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // Prints a PDF to a printer (see above). False with a reason.
 bool PrintPdf(const std::string& pdf, const std::u16string& printer, std::string* error);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/automation/automation.h"
 #include "platform/paths/temp_files.h"
@@ -19,7 +20,10 @@ struct Session {
   bool printerNamed = false;  // the converter named the printer before opening
   std::string folder;
   PrintAhead ahead;
+  // LibreOffice's conversions, which may still be closing.
+  std::vector<std::unique_ptr<OfficeConversion>> conversions;
   ~Session() {
+    conversions.clear();
     std::error_code ec;
     if (!folder.empty()) std::filesystem::remove_all(folder, ec);
   }
@@ -97,14 +101,18 @@ class DocumentCollection : public DispatchObject {
       error_ = u"No temporary folder for the converted document.";
       return DISP_E_EXCEPTION;
     }
+    std::string why;
+    auto conversion = std::make_unique<OfficeConversion>();
     // The virtual printer gets ready while LibreOffice converts, when the
     // document is to be printed there.
-    if (session_->printerNamed && session_->printer == kVirtualPrinterName) session_->ahead.Start();
-    std::string why;
-    if (!ConvertToPdf(Utf16ToUtf8(name->text), session_->folder, pdf, &why)) {
+    const auto started = [this] {
+      if (session_->printerNamed && session_->printer == kVirtualPrinterName) session_->ahead.Start();
+    };
+    if (!conversion->Run(Utf16ToUtf8(name->text), session_->folder, pdf, &why, started)) {
       error_ = Utf8ToUtf16(why);
       return DISP_E_EXCEPTION;
     }
+    session_->conversions.push_back(std::move(conversion));
     return S_OK;
   }
 

@@ -1,4 +1,8 @@
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
@@ -81,18 +86,21 @@ std::string InstalledVersion(const std::string& programFolder) {
   const std::string path = JoinPath(programFolder, "../share/registry/main.xcd");
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {};
-  std::string text;
-  char buffer[1 << 16];
-  ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof(buffer))) > 0) text.append(buffer, static_cast<size_t>(n));
+  struct stat st {};
+  void* map = MAP_FAILED;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0)
+    map = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
   ::close(fd);
-  const char kKey[] = "<prop oor:name=\"ooSetupVersion\">";
-  const size_t key = text.find(kKey);
-  if (key == std::string::npos) return {};
-  const size_t open = text.find("<value>", key);
-  const size_t close = open == std::string::npos ? open : text.find("</value>", open);
-  if (close == std::string::npos || open - key > 64 || close - open > 40) return {};
-  return text.substr(open + 7, close - open - 7);
+  if (map == MAP_FAILED) return {};
+  const std::string_view text(static_cast<const char*>(map), static_cast<size_t>(st.st_size));
+  std::string version;
+  const size_t key = text.find("<prop oor:name=\"ooSetupVersion\">");
+  const size_t open = key == std::string_view::npos ? key : text.find("<value>", key);
+  const size_t close = open == std::string_view::npos ? open : text.find("</value>", open);
+  if (close != std::string_view::npos && open - key < 64 && close - open < 40)
+    version = std::string(text.substr(open + 7, close - open - 7));
+  ::munmap(map, static_cast<size_t>(st.st_size));
+  return version;
 }
 
 OfficeStart StartOf(const std::string& office) {
@@ -141,8 +149,103 @@ uint32_t OfficeTimeoutMs() {
   return 180000;
 }
 
-bool ConvertToPdf(const std::string& source, const std::string& folder, std::string* pdf,
-                  std::string* error) {
+namespace {
+
+// A PDF that ends as a whole PDF file does ("%%EOF" after the last
+// cross-reference). LibreOffice writes its PDF from start to end and never
+// appends to it, so a file of its that ends so is whole.
+bool EndsAsWholePdf(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  char tail[64];
+  ssize_t n = 0;
+  if (::fstat(fd, &st) == 0 && st.st_size > 16) {
+    const off_t from = st.st_size > static_cast<off_t>(sizeof(tail)) ? st.st_size - sizeof(tail) : 0;
+    n = ::pread(fd, tail, static_cast<size_t>(st.st_size - from), from);
+  }
+  ::close(fd);
+  while (n > 0 && (tail[n - 1] == '\n' || tail[n - 1] == '\r' || tail[n - 1] == ' ' ||
+                   tail[n - 1] == '\0'))
+    --n;
+  return n >= 5 && std::memcmp(tail + n - 5, "%%EOF", 5) == 0;
+}
+
+enum class OfficeOutcome { PdfWhole, Ended, TimedOut };
+
+// Waits for LibreOffice to end, or for its PDF to be whole before that
+// (LibreOffice then takes some 30 ms more to close). `watch` is an
+// inotify descriptor on the output folder, -1 to wait for the end alone.
+OfficeOutcome WaitForOffice(ChildProcess& child, int watch, const std::string& pdf,
+                            std::chrono::steady_clock::time_point deadline) {
+  using Clock = std::chrono::steady_clock;
+  const std::string name = fs::path(pdf).filename().string();
+  int ended = -1;
+#ifdef SYS_pidfd_open
+  if (watch >= 0) ended = static_cast<int>(syscall(SYS_pidfd_open, child.GetPid(), 0));
+#endif
+  if (ended < 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return child.Wait(static_cast<DWORD>(std::max<int64_t>(left.count(), 1)), true) ==
+                   ChildProcess::WaitResult::Exited
+               ? OfficeOutcome::Ended
+               : OfficeOutcome::TimedOut;
+  }
+  OfficeOutcome outcome = OfficeOutcome::TimedOut;
+  for (;;) {
+    if (!child.IsRunning()) {
+      outcome = OfficeOutcome::Ended;
+      break;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) break;
+    struct pollfd fds[2] = {{ended, POLLIN, 0}, {watch, POLLIN, 0}};
+    if (::poll(fds, 2, static_cast<int>(left.count()) + 1) < 0 && errno != EINTR) break;
+    if (fds[1].revents & POLLIN) {
+      alignas(struct inotify_event) char buffer[4096];
+      const ssize_t n = ::read(watch, buffer, sizeof(buffer));
+      bool written = false;
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + at);
+        if (event->len > 0 && name == event->name) written = true;
+        at += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
+      }
+      if (written && EndsAsWholePdf(pdf)) {
+        outcome = OfficeOutcome::PdfWhole;
+        break;
+      }
+    }
+  }
+  ::close(ended);
+  if (outcome == OfficeOutcome::TimedOut && child.Kill()) child.Wait();
+  return outcome;
+}
+
+}  // namespace
+
+struct OfficeConversion::State {
+  OfficeProfile profile;
+  std::unique_ptr<ChildProcess> closing;  // LibreOffice, ending after its PDF was whole
+};
+
+OfficeConversion::OfficeConversion() : state_(std::make_unique<State>()) {}
+
+OfficeConversion::~OfficeConversion() { Finish(); }
+
+void OfficeConversion::Finish() {
+  if (!state_ || !state_->closing) return;
+  ChildProcess& child = *state_->closing;
+  // A LibreOffice that hangs or fails while closing may have left its
+  // profile half written: the next conversion sets a new one up.
+  if (child.Wait(OfficeTimeoutMs(), true) != ChildProcess::WaitResult::Exited ||
+      child.GetExitCode() != 0)
+    state_->profile.Discard();
+  state_->closing.reset();
+}
+
+bool OfficeConversion::Run(const std::string& source, const std::string& folder, std::string* pdf,
+                           std::string* error, const std::function<void()>& started) {
+  Finish();
   const std::string office = FindOffice();
   if (office.empty()) {
     *error = "LibreOffice (soffice) is not installed";
@@ -156,11 +259,23 @@ bool ConvertToPdf(const std::string& source, const std::string& folder, std::str
   const std::string absolute = fs::absolute(source, ec).string();
   const std::string stem = fs::path(absolute).stem().string();
   *pdf = JoinPath(folder, stem + ".pdf");
+  // The PDF is taken as soon as it is whole, while LibreOffice closes.
+  int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (watch >= 0 && ::inotify_add_watch(watch, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
+    ::close(watch);
+    watch = -1;
+  }
+  struct WatchCloser {
+    int fd;
+    ~WatchCloser() {
+      if (fd >= 0) ::close(fd);
+    }
+  } closer{watch};
   // The kept profile first; a start that fails on it throws it away and
   // tries once more on a new one. A conversion that overruns its time ends
   // there, its profile thrown away too: the document may be what hangs.
   const OfficeStart start = StartOf(office);
-  OfficeProfile profile;
+  OfficeProfile& profile = state_->profile;
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!profile.Acquire(error)) return false;
     if (!start.version.empty()) profile.RecordVersion(start.version);
@@ -173,23 +288,30 @@ bool ConvertToPdf(const std::string& source, const std::string& folder, std::str
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(OfficeTimeoutMs());
     for (int run = 0; run < 3; ++run) {
-      ChildProcess child;
-      child.SetDiscardOutput(true);
+      auto child = std::make_unique<ChildProcess>();
+      child->SetDiscardOutput(true);
       // What LibreOffice's start script sets for it.
-      if (start.direct) child.SetEnvironment("SAL_ENABLE_FILE_LOCKING", "1");
-      if (!child.Start(argv, folder)) {
+      if (start.direct) child->SetEnvironment("SAL_ENABLE_FILE_LOCKING", "1");
+      if (!child->Start(argv, folder)) {
         *error = "LibreOffice cannot be started";
         return false;
       }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      if (child.Wait(static_cast<DWORD>(std::max<int64_t>(left.count(), 1)), true) !=
-          ChildProcess::WaitResult::Exited) {
+      if (started && attempt == 0 && run == 0) started();
+      const OfficeOutcome outcome = WaitForOffice(*child, closer.fd, *pdf, deadline);
+      if (outcome == OfficeOutcome::TimedOut) {
         profile.Discard();
         *error = "LibreOffice did not finish the conversion in time";
         return false;
       }
-      exitCode = child.GetExitCode();
+      if (outcome == OfficeOutcome::PdfWhole) {
+        if (CountPdfPages(*pdf) > 0) {
+          state_->closing = std::move(child);
+          return true;
+        }
+        // Whole to look at, yet unreadable: LibreOffice's end tells.
+        child->Wait(OfficeTimeoutMs(), true);
+      }
+      exitCode = child->GetExitCode();
       if (!start.direct || exitCode != kOfficeRestart) break;
     }
     if (exitCode == 0 && CountPdfPages(*pdf) > 0) return true;
@@ -198,6 +320,14 @@ bool ConvertToPdf(const std::string& source, const std::string& folder, std::str
   }
   *error = "LibreOffice could not convert \"" + source + "\"";
   return false;
+}
+
+bool ConvertToPdf(const std::string& source, const std::string& folder, std::string* pdf,
+                  std::string* error) {
+  OfficeConversion conversion;
+  const bool converted = conversion.Run(source, folder, pdf, error);
+  conversion.Finish();
+  return converted;
 }
 
 bool PrintPdf(const std::string& pdf, const std::u16string& printer, std::string* error) {
