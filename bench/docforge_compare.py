@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Times Docforge against LibreOffice's own conversion on the same documents.
 
-  bench/docforge_compare.py [--convert PATH] [--runs N] [--keep DIR] [FILE ...]
+  bench/docforge_compare.py [--convert PATH] [--runs N] [--keep DIR]
+                            [--peer-profile desktop|headless] [FILE ...]
 
 Without files, ten .docx documents of 1 to about 30 pages (headings, body
 paragraphs, lists, tables, page breaks; made here with the zip module) and a
@@ -14,6 +15,12 @@ turns, through
   soffice --headless --convert-to pdf    LibreOffice alone, on a profile of
           --outdir DIR FILE              its own that is set up before timing,
                                          as a user's profile is
+
+--peer-profile says what that profile has seen. "desktop" (the default): it
+records the installed version, as LibreOffice's own window records it on a
+user's first start; "headless": set up by headless conversions alone, which
+never record it, so that LibreOffice runs its graphics self-tests (some
+0.6 s) at every start. Docforge's own kept profile records the version.
 
 --runs times each (alternating, so both see the same machine load) and the
 medians are compared; the page counts of both PDFs are printed (pdfinfo).
@@ -151,11 +158,28 @@ def pages(pdf):
     return 0
 
 
+def record_version(office, profile):
+    """Records the installed version in a profile's settings, as LibreOffice's window does."""
+    done = subprocess.run([office, "--version"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    words = done.stdout.split()
+    if len(words) < 2 or words[1].count(".") < 1:
+        sys.exit(f"docforge_compare: cannot read the version of {office}: {done.stdout.strip()!r}")
+    version = ".".join(words[1].split(".")[:2])
+    settings = Path(profile) / "user" / "registrymodifications.xcu"
+    text = settings.read_text(encoding="utf-8")
+    item = ('<item oor:path="/org.openoffice.Setup/Product"><prop oor:name="ooSetupLastVersion" '
+            f'oor:op="fuse"><value>{version}</value></prop></item>')
+    if item not in text:
+        settings.write_text(text.replace("</oor:items>", item + "\n</oor:items>"), encoding="utf-8")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--convert", help="the docforge-convert program (default: build*/bin/docforge-convert)")
     parser.add_argument("--runs", type=int, default=3, help="runs of each tool per file (default 3)")
     parser.add_argument("--keep", help="write the generated documents and PDFs to this folder")
+    parser.add_argument("--peer-profile", choices=("desktop", "headless"), default="desktop",
+                        help="what LibreOffice's own profile has seen (default desktop, see above)")
     parser.add_argument("files", nargs="*", help="documents to convert (default: generated ones)")
     args = parser.parse_args()
 
@@ -185,7 +209,10 @@ def main():
 
         first = ours(files[0])
         peer_first = peer(files[0])
-        print(f"first conversion (untimed warm-up): docforge {first:.2f} s, soffice {peer_first:.2f} s")
+        if args.peer_profile == "desktop":
+            record_version(office, peer_profile)
+        print(f"first conversion (untimed warm-up): docforge {first:.2f} s, soffice {peer_first:.2f} s; "
+              f"soffice on a {args.peer_profile} profile")
         print(f"{'file':<16} {'docforge s':>11} {'soffice s':>10} {'ratio':>7} {'pages':>7} {'peer pages':>11}")
         totals = {}
         same_pages = 0

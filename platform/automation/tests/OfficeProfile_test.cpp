@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 
 #include "platform/automation/OfficeProfile.h"
 #include "platform/automation/automation.h"
@@ -162,6 +164,81 @@ TEST_F(OfficeProfileTest, SecondConversionReusesTheProfileFolder) {
   ASSERT_TRUE(platform::automation::ConvertToPdf(source, dir_.Child("out3"), &pdf, &error)) << error;
   EXPECT_TRUE(fs::is_directory(Kept() + "/user"));
   EXPECT_TRUE(fs::exists(settings));
+}
+
+// LibreOffice runs its graphics self-tests (two thirds of a short
+// conversion) at every start on a profile that has not recorded its
+// version, and a headless start never records it: the kept profile does.
+TEST_F(OfficeProfileTest, KeptProfileRecordsTheVersionSoLibreOfficeSkipsItsSelfTests) {
+  if (platform::automation::FindOffice().empty())
+    GTEST_SKIP() << "LibreOffice (soffice) not installed: Office conversion not tested";
+  const std::string source = fvtest::TestDataPath("docforge/report.docx");
+  const std::string log = Kept() + "/user/GraphicsRenderTests.log";
+  std::string pdf, error;
+  for (const char* out : {"out1", "out2"}) {
+    SCOPED_TRACE(out);
+    fs::create_directories(dir_.Child(out));
+    ASSERT_TRUE(platform::automation::ConvertToPdf(source, dir_.Child(out), &pdf, &error)) << error;
+    EXPECT_EQ(platform::automation::CountPdfPages(pdf), 1);
+    EXPECT_FALSE(fs::exists(log)) << "LibreOffice ran its self-tests";
+    std::ifstream in(Kept() + "/user/registrymodifications.xcu");
+    const std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(settings.find("\"ooSetupLastVersion\" oor:op=\"fuse\"><value>"), std::string::npos);
+  }
+}
+
+// The record goes into LibreOffice's settings file as LibreOffice writes
+// it: an older version's record is replaced, the other settings stay, and a
+// file that is not LibreOffice's settings is left alone.
+TEST_F(OfficeProfileTest, VersionRecordJoinsTheProfileSettings) {
+  const std::string head =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<oor:items xmlns:oor=\"x\">\n";
+  const std::string other =
+      "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"FirstRun\" "
+      "oor:op=\"fuse\"><value>false</value></prop></item>\n";
+  const auto record = [](const char* version) {
+    return std::string("<item oor:path=\"/org.openoffice.Setup/Product\"><prop "
+                       "oor:name=\"ooSetupLastVersion\" oor:op=\"fuse\"><value>") +
+           version + "</value></prop></item>\n";
+  };
+  const struct Case {
+    const char* name;
+    std::optional<std::string> before;  // nullopt: no settings file yet
+    bool recorded;
+    std::string after;  // what the file holds afterwards ("" for a new file: checked by search)
+  } cases[] = {
+      {"no settings yet", std::nullopt, true, ""},
+      {"other settings", head + other + "</oor:items>\n", true, head + other + record("7.4") + "</oor:items>\n"},
+      {"an older version", head + record("7.3") + other + "</oor:items>\n", true,
+       head + other + record("7.4") + "</oor:items>\n"},
+      {"already recorded", head + record("7.4") + "</oor:items>\n", true, head + record("7.4") + "</oor:items>\n"},
+      {"not LibreOffice's settings", std::string("set up"), false, "set up"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OfficeProfile profile;
+    std::string error;
+    ASSERT_TRUE(profile.Acquire(&error)) << error;
+    const std::string settings = Kept() + "/user/registrymodifications.xcu";
+    std::error_code ec;
+    fs::remove_all(Kept() + "/user", ec);
+    if (c.before) {
+      fs::create_directories(Kept() + "/user");
+      std::ofstream(settings) << *c.before;
+    }
+    EXPECT_EQ(profile.RecordVersion("7.4"), c.recorded);
+    std::ifstream in(settings);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (c.after.empty())
+      EXPECT_NE(text.find(record("7.4")), std::string::npos) << text;
+    else
+      EXPECT_EQ(text, c.after);
+    EXPECT_EQ(ModeOf(Kept() + "/user"), 0700u);
+  }
+  OfficeProfile profile;
+  std::string error;
+  ASSERT_TRUE(profile.Acquire(&error)) << error;
+  EXPECT_FALSE(profile.RecordVersion("7.4\"/><x"));
 }
 
 }  // namespace
