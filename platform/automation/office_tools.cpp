@@ -435,7 +435,7 @@ bool PrintAhead::Print(const std::string& pdf, std::string* error) {
   const bool ended = job->child.Wait(OfficeTimeoutMs(), true) == ChildProcess::WaitResult::Exited;
   const bool printed = sent && ended && job->child.GetExitCode() == 0;
   // What the spooler said of the job reaches the same place as before.
-  if (sent && job->errors >= 0 && ::lseek(job->errors, 0, SEEK_SET) == 0) {
+  if (job->errors >= 0 && ::lseek(job->errors, 0, SEEK_SET) == 0) {
     char buffer[4096];
     ssize_t n;
     while ((n = ::read(job->errors, buffer, sizeof(buffer))) > 0)
