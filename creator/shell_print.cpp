@@ -75,8 +75,10 @@ int ConvertByShellPrint(Creator* creator, int kind) {
     return kCreateFailed;
   const std::u16string printer =
       creator->printer.empty() ? std::u16string(platform::automation::kVirtualPrinterName) : creator->printer;
+  // The creator holds the hand-off lock for this job: the spooler takes
+  // "FileName" at once instead of watching whether the lock stays held.
   if (printer == platform::automation::kVirtualPrinterName)
-    return RunSpooler({jobPath}) ? kCreateDone : kCreateFailed;
+    return RunSpooler({"--creator-job", jobPath}) ? kCreateDone : kCreateFailed;
   // Another printer gets the printed PDF as a CUPS job.
   const std::string pdf = platform::JoinPath(folder.path, "job.pdf");
   if (!RunSpooler({"-o", pdf, jobPath})) return kCreateFailed;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <regex>
 
 #include "engine/graphics/CFX_DIBitmap.h"
@@ -437,6 +438,29 @@ TEST_F(DocforgeTest, OfficeDocumentsGoThroughLibreOffice) {
   const std::string bad = dir_.Child("missing.docx");
   EXPECT_EQ(lib_.Convert(bad, Out("bad.pdf")), -7);
   EXPECT_FALSE(fs::exists(Out("bad.pdf")));
+}
+
+// Every job a conversion prints to the virtual printer says that its
+// creator holds the hand-off lock: without it the spooler watches the lock
+// for a quarter of a second before it takes the handed-over "FileName".
+TEST_F(DocforgeTest, PrintJobsSayTheCreatorHoldsTheHandOff) {
+  const std::string log = dir_.Child("spooler-calls.log");
+  const std::string wrapper = dir_.Child("spoolix-spool");
+  std::ofstream(wrapper) << "#!/bin/sh\necho \"$*\" >> '" << log << "'\nexec '" << FV_SPOOLIX_SPOOL
+                         << "' \"$@\"\n";
+  fs::permissions(wrapper, fs::perms::owner_all);
+  fvtest::ScopedEnv spooler("FOLIVANE_SPOOLIX_SPOOL", wrapper);
+  std::vector<std::string> sources = {"notes.txt", "styled.rtf"};
+  if (!platform::automation::FindOffice().empty()) sources.push_back("report.docx");
+  for (const std::string& source : sources) {
+    SCOPED_TRACE(source);
+    fs::remove(log);
+    ASSERT_EQ(lib_.Convert(fvtest::TestDataPath("docforge/" + source), Out(source + ".pdf")), 0);
+    EXPECT_GT(FactsOf(Out(source + ".pdf")).pages, 0);
+    std::ifstream in(log);
+    const std::string calls((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(calls.find("--creator-job"), std::string::npos) << calls;
+  }
 }
 
 }  // namespace
