@@ -17,7 +17,6 @@ namespace {
 // printer's job started ahead for its document.
 struct Session {
   std::u16string printer = kVirtualPrinterName;
-  bool printerNamed = false;  // the converter named the printer before opening
   std::string folder;
   PrintAhead ahead;
   // LibreOffice's conversions, which may still be closing.
@@ -104,9 +103,10 @@ class DocumentCollection : public DispatchObject {
     std::string why;
     auto conversion = std::make_unique<OfficeConversion>();
     // The virtual printer gets ready while LibreOffice converts, when the
-    // document is to be printed there.
+    // document is to be printed there (a job that then goes elsewhere, as
+    // Excel's PrintOut may name another printer, ends unused).
     const auto started = [this] {
-      if (session_->printerNamed && session_->printer == kVirtualPrinterName) session_->ahead.Start();
+      if (session_->printer == kVirtualPrinterName) session_->ahead.Start();
     };
     if (!conversion->Run(Utf16ToUtf8(name->text), session_->folder, pdf, &why, started)) {
       error_ = Utf8ToUtf16(why);
@@ -126,7 +126,6 @@ HRESULT PrinterProperty(Session& session, uint16_t flags, const std::vector<Vari
     const Variant* p = Arg(args, 0);
     if (!p || p->kind != Variant::Kind::String) return DISP_E_TYPEMISMATCH;
     session.printer = p->text;
-    session.printerNamed = true;
     return S_OK;
   }
   if (IsGet(flags) && result) *result = Variant::String(session.printer);
