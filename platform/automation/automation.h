@@ -134,7 +134,7 @@ bool PrintPdf(const std::string& pdf, const std::u16string& printer, std::string
 // A job of the virtual printer started before its document is there:
 // spoolix-spool starts and loads the printer while LibreOffice converts,
 // and prints the PDF then handed to it on its standard input, as PrintPdf
-// prints it from the file. A job never handed a document ends on its own,
+// prints it from the file. A job never handed a document ends with it,
 // printing nothing; what it would say goes unsaid.
 class PrintAhead {
  public:

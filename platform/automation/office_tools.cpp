@@ -366,10 +366,12 @@ struct PrintAhead::Job {
   int input = -1;   // our end of the spooler's standard input
   int errors = -1;  // what it writes on its standard error (an unnamed file)
   ~Job() {
+    // Never handed a document, it ends on the empty job at once. It is
+    // waited for here: nothing of a conversion outlives it, and no thread
+    // of this library is left waiting for it when the host unloads it.
     if (input >= 0) ::close(input);
+    if (child.IsRunning()) child.Wait(5000, true);
     if (errors >= 0) ::close(errors);
-    // Never handed a document, it ends on the empty job; it is reaped in the
-    // background.
   }
 };
 
