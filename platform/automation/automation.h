@@ -9,12 +9,15 @@
 // - opening a document converts it to PDF (`soffice --headless
 //   --convert-to pdf` on the user's kept private profile, see
 //   OfficeProfile, started by argument vector, killed when it overruns its
-//   time);
+//   time); the PDF is taken as soon as it is whole, and LibreOffice's end
+//   is waited for when the application's objects go, within the
+//   conversion;
 // - PrintOut prints that PDF to the printer the application was given:
 //   the virtual printer through `spoolix-spool --quiet --creator-job` (the
 //   creator holds the hand-off lock for the job), which writes the
-//   PDF to the path handed over in "FileName", any other printer as a CUPS
-//   queue through `lp -d NAME`;
+//   PDF to the path handed over in "FileName" (started while LibreOffice
+//   converts, see PrintAhead), any other printer as a CUPS queue through
+//   `lp -d NAME`;
 // - a presentation's slide count is the converted PDF's page count.
 //
 // Creating an object fails with REGDB_E_CLASSNOTREG when soffice cannot be
