@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
@@ -200,7 +201,7 @@ ChildProcess::WaitResult ChildProcess::Wait(DWORD timeoutMs, bool killOnTimeout)
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
     // Woken by the child's end where the kernel can say; else polled, less
     // often the longer the child runs.
-    if (WaitForExit(pid_, static_cast<int>(left.count()) + 1)) continue;
+    if (WaitForExit(pid_, static_cast<int>(std::min<int64_t>(left.count(), 1 << 30)) + 1)) continue;
     std::this_thread::sleep_for(std::min(pause, left + std::chrono::milliseconds(1)));
     pause = std::min(pause * 2, std::chrono::milliseconds(20));
   }
