@@ -1,5 +1,6 @@
 #include "platform/spool/page_calls_internal.h"
 
+#include "engine/pdf/CPDF_Boolean.h"
 #include "engine/pdf/CPDF_ContentGenerator.h"
 #include "platform/spool/bmp_files.h"
 
@@ -99,8 +100,9 @@ bool PageWalker::RegionOf(const CPDF_PageObject* obj, RECTL* region, DeviceClip*
 
 void PageWalker::AddFallback(const CPDF_PageObject* obj, bool backdrop) {
   // Only a blend mode needs what lies below; everything else the engine
-  // draws alone.
-  if (!backdrop && TransparencyOf(obj) != Transparency::Backdrop) {
+  // draws alone. A soft mask's content has no page below it: there the
+  // object is drawn alone too.
+  if (maskDepth_ > 0 || (!backdrop && TransparencyOf(obj) != Transparency::Backdrop)) {
     WriteIsolated(obj);
     return;
   }
@@ -262,18 +264,7 @@ bool PageWalker::SoftMaskPicture(const CPDF_PageObject* obj, std::string* name, 
   inPage.Concat(levels_.back().toDevice);
   const CFX_Matrix toDevice = PageMatrix();
   inPage.Concat(toDevice.GetInverse());
-  // A luminosity mask is its group drawn over its backdrop colour (black
-  // unless given).
-  FX_ARGB backdrop = luminosity ? 0xFF000000 : 0x00000000;
-  if (const CPDF_Array* bc = mask->GetArray("BC"); luminosity && bc) {
-    auto byte = [&](int i) { return static_cast<uint32_t>(std::lround(std::clamp(bc->GetNumber(i), 0.0f, 1.0f) * 255)); };
-    if (bc->GetCount() == 1) backdrop = 0xFF000000 | byte(0) * 0x010101;
-    else if (bc->GetCount() == 3) backdrop = 0xFF000000 | (byte(0) << 16) | (byte(1) << 8) | byte(2);
-    else if (bc->GetCount() == 4) {
-      const uint32_t k = 255 - byte(3);
-      backdrop = 0xFF000000 | ((255 - byte(0)) * k / 255 << 16) | ((255 - byte(1)) * k / 255 << 8) | (255 - byte(2)) * k / 255;
-    }
-  }
+  const FX_ARGB backdrop = MaskBackdrop(mask);
   Drawing drawing;
   if (!drawing.Start(r, device_.dpi, toDevice, luminosity ? FXDIB_Rgb32 : FXDIB_Argb, backdrop, kMaxMaskDpi))
     return false;
@@ -324,6 +315,111 @@ bool PageWalker::SoftMaskPicture(const CPDF_PageObject* obj, std::string* name, 
   *name = AddPicture(picture);
   *dest = r;
   return true;
+}
+
+FX_ARGB PageWalker::MaskBackdrop(const CPDF_Dictionary* mask) {
+  // A luminosity mask is its group drawn over its backdrop colour (black
+  // unless given); an alpha mask over nothing.
+  const bool luminosity = mask->GetString("S") != "Alpha";
+  FX_ARGB backdrop = luminosity ? 0xFF000000 : 0x00000000;
+  if (const CPDF_Array* bc = mask->GetArray("BC"); luminosity && bc) {
+    auto byte = [&](int i) { return static_cast<uint32_t>(std::lround(std::clamp(bc->GetNumber(i), 0.0f, 1.0f) * 255)); };
+    if (bc->GetCount() == 1) backdrop = 0xFF000000 | byte(0) * 0x010101;
+    else if (bc->GetCount() == 3) backdrop = 0xFF000000 | (byte(0) << 16) | (byte(1) << 8) | byte(2);
+    else if (bc->GetCount() == 4) {
+      const uint32_t k = 255 - byte(3);
+      backdrop = 0xFF000000 | ((255 - byte(0)) * k / 255 << 16) | ((255 - byte(1)) * k / 255 << 8) | (255 - byte(2)) * k / 255;
+    }
+  }
+  return backdrop;
+}
+
+bool PageWalker::SampleTransfer(const CPDF_Dictionary* mask, std::vector<uint8_t>* table) {
+  table->clear();
+  const CPDF_Object* tr = mask->GetElementValue("TR");
+  if (!tr || (tr->IsName() && tr->GetString() == "Identity")) return true;
+  CPDF_Object* given = mask->GetElement("TR");
+  if (!given) return false;
+  // The engine draws white through a luminosity mask of a ramp from 0 to 1
+  // (one value a pixel) with the transfer function: each pixel is the
+  // function's value there. The ramp lies within the page's box, where the
+  // drawing's page shows it.
+  CFX_FloatRect box = page_->GetPageBBox();
+  box.Normalize();
+  if (!(box.Width() > 0 && box.Height() > 0)) return false;
+  const std::string ramp = "/Ramp sh";
+  auto* formDict = new CPDF_Dictionary;
+  formDict->SetAtName("Type", "XObject");
+  formDict->SetAtName("Subtype", "Form");
+  formDict->SetAtRect("BBox", CFX_FloatRect(0, 0, 256, 1));
+  auto* group = new CPDF_Dictionary;
+  group->SetAtName("S", "Transparency");
+  group->SetAtName("CS", "DeviceGray");
+  formDict->SetAt("Group", group);
+  auto* formResources = new CPDF_Dictionary;
+  auto* shadings = new CPDF_Dictionary;
+  auto* axial = new CPDF_Dictionary;
+  axial->SetAtInteger("ShadingType", 2);
+  axial->SetAtName("ColorSpace", "DeviceGray");
+  auto* coords = new CPDF_Array;
+  for (float v : {0.5f, 0.0f, 255.5f, 0.0f}) coords->AddNumber(v);
+  axial->SetAt("Coords", coords);
+  auto* function = new CPDF_Dictionary;
+  function->SetAtInteger("FunctionType", 2);
+  auto* domain = new CPDF_Array;
+  domain->AddNumber(0);
+  domain->AddNumber(1);
+  function->SetAt("Domain", domain);
+  auto* c0 = new CPDF_Array;
+  c0->AddNumber(0);
+  function->SetAt("C0", c0);
+  auto* c1 = new CPDF_Array;
+  c1->AddNumber(1);
+  function->SetAt("C1", c1);
+  function->SetAtNumber("N", 1);
+  axial->SetAt("Function", function);
+  auto* extend = new CPDF_Array;
+  extend->Add(new CPDF_Boolean(TRUE));
+  extend->Add(new CPDF_Boolean(TRUE));
+  axial->SetAt("Extend", extend);
+  shadings->SetAt("Ramp", axial);
+  formResources->SetAt("Shading", shadings);
+  formDict->SetAt("Resources", formResources);
+  auto* form = new CPDF_Stream(reinterpret_cast<const BYTE*>(ramp.data()), static_cast<DWORD>(ramp.size()), formDict);
+  const DWORD formNum = doc_->AddIndirectObject(form);
+  ObjectPtr resources(new CPDF_Dictionary);
+  {
+    auto* states = new CPDF_Dictionary;
+    auto* state = new CPDF_Dictionary;
+    auto* softMask = new CPDF_Dictionary;
+    softMask->SetAtName("Type", "Mask");
+    softMask->SetAtName("S", "Luminosity");
+    softMask->SetAtReference("G", doc_, formNum);
+    softMask->SetAt("TR", given->Clone());
+    state->SetAtName("Type", "ExtGState");
+    state->SetAt("SMask", softMask);
+    states->SetAt("T", state);
+    static_cast<CPDF_Dictionary*>(resources.get())->SetAt("ExtGState", states);
+  }
+  const std::string content = "q " + Num(box.Width() / 256) + " 0 0 " + Num(box.Height()) + " " + Num(box.left) +
+                              " " + Num(box.bottom) + " cm /T gs 1 g 0 0 256 1 re f Q";
+  CFX_DIBitmap bitmap;
+  bool drawn = bitmap.Create(256, 1, FXDIB_Rgb32);
+  if (drawn) {
+    bitmap.Clear(0xFF000000);
+    CFX_FxgeDevice device;
+    device.Attach(&bitmap);
+    CPDF_RenderOptions options;
+    const CFX_Matrix toBitmap(static_cast<float>(256 / box.Width()), 0, 0, static_cast<float>(-1 / box.Height()),
+                              static_cast<float>(-box.left * 256 / box.Width()),
+                              static_cast<float>((box.bottom + box.Height()) / box.Height()));
+    DrawAsPage(content, static_cast<CPDF_Dictionary*>(resources.get()), toBitmap, &device, &options);
+    table->resize(256);
+    for (int i = 0; i < 256; ++i) (*table)[i] = static_cast<uint8_t>((bitmap.GetPixel(i, 0) >> 8) & 0xFF);
+  }
+  resources.reset();
+  doc_->DeleteIndirectObject(formNum);
+  return drawn;
 }
 
 void PageWalker::BeginGroupCall(int alpha, int blend, bool isolated, bool knockout, const std::string& mask,

@@ -349,11 +349,11 @@ TEST_F(PrintDocumentTest, TransparencyIsDrawnOnlyWhereItIsNeeded) {
 }
 
 // Objects in blend modes inside a transparency group: an isolated group
-// blends them with each other only and is drawn alone, as one picture over
-// what lies below (which is not drawn again); a group that is not isolated
-// blends them with what lies below, each in a group of its blend mode that
-// the driver composes (nothing drawn by the engine). Both draw like their
-// input and leave the text below as text.
+// blends them with each other only and goes to the driver as a group of its
+// own, isolated, its objects painted in their blend modes; a group that is
+// not isolated blends them with what lies below, each in a group of its
+// blend mode that the driver composes. Nothing is drawn by the engine; both
+// draw like their input and leave the text below as text.
 TEST_F(PrintDocumentTest, IsolatedGroupsBlendWithoutWhatLiesBelow) {
   for (const char* tool : {"gs", "pdftoppm", "pdftotext"}) ASSERT_TRUE(fvtest::NeedTool(tool));
   const std::string below = "0 0 1 rg 24 24 240 96 re f BT /F1 10 Tf 30 130 Td (Text under) Tj ET\n";
@@ -375,9 +375,10 @@ TEST_F(PrintDocumentTest, IsolatedGroupsBlendWithoutWhatLiesBelow) {
     ASSERT_EQ(Print(input, options), 0) << err_.str();
     ExpectValid(output);
     const std::string record = ReadAll(options.recordPath);
-    EXPECT_EQ(Count(record, "\nAlphaBlend "), isolated ? 1 : 0) << record;
+    EXPECT_EQ(Count(record, "\nAlphaBlend "), 0) << record;
     EXPECT_EQ(Count(record, "\nBitBlt ") + Count(record, "\nStretchBlt "), 0) << record;
-    EXPECT_EQ(Count(record, "\nBeginGroup "), isolated ? 0 : 2) << record;
+    EXPECT_EQ(Count(record, "\nBeginGroup "), isolated ? 1 : 2) << record;
+    EXPECT_EQ(Count(record, "\nBeginGroup alpha=255 isolated=1\n"), isolated ? 1 : 0) << record;
     EXPECT_NE(fvtest::PdfToText(output).output.find("Text under"), std::string::npos);
     for (const char* tool : {"pdftoppm", "gs"}) {
       const Difference d = Compare(input, output, tool);
@@ -932,9 +933,9 @@ TEST_F(PrintDocumentTest, PicturesKeepTheirEncodingAndMask) {
 // A large drawing with transparency groups painted at half opacity (one of
 // them knocking out, one multiplied) and soft masks (on a group and on a
 // path) stays vector: each group becomes a group of the file painted with
-// its opacity, each soft mask a gray picture of the masked area only that
-// the group or path is painted through, the objects paths and text as
-// before, and no part of the drawing a picture.
+// its opacity, each soft mask a luminosity mask of the file whose group
+// holds the mask's shading, the objects paths and text as before, and no
+// part of the drawing a picture.
 TEST_F(PrintDocumentTest, TransparencyGroupsStayVector) {
   for (const char* tool : {"mutool", "pdftoppm", "pdfimages", "pdftotext", "qpdf"})
     ASSERT_TRUE(fvtest::NeedTool(tool));
@@ -976,15 +977,7 @@ TEST_F(PrintDocumentTest, TransparencyGroupsStayVector) {
   ASSERT_EQ(Print(input, output), 0) << err_.str();
   ExpectValid(output);
   for (const char* tool : {"mutool", "pdftoppm"}) EXPECT_LT(Compare(input, output, tool).off, 0.01) << tool;
-  // Pictures: the two masks alone, gray, each of its masked area (at most
-  // 100 dpi: the group's 240 x 192 points, the path's 360 x 240).
-  const std::vector<ListedImage> images = ListImages(output);
-  ASSERT_EQ(images.size(), 2u);
-  for (const ListedImage& image : images) {
-    EXPECT_EQ(image.comp, 1);
-    EXPECT_LE(image.width, 510);
-    EXPECT_LE(image.height, 340);
-  }
+  EXPECT_TRUE(ListImages(output).empty());
   const std::string text = Uncompressed(output, dir_.Child("groups-qdf.pdf"));
   // The drawing's four groups, one made for the masked path and the two
   // masks' luminosity groups.

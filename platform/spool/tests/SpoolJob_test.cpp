@@ -260,7 +260,7 @@ TEST_F(SpoolJobTest, FailedJobsWriteNothing) {
       // What a mesh stands for, where a picture lies, groups and their masks.
       {"unknown shading", head + "GradientFill vertices=0,0,0,0,0,0;9,9,0,0,0,0;0,9,0,0,0,0 mesh=0,1,2 "
                                  "shading=5,0\nEndDoc\n",
-       dir_.Child("l.pdf"), 1, "line 4 (GradientFill): \"shading\" needs the kind (2 axial, 3 radial)"},
+       dir_.Child("l.pdf"), 1, "line 4 (GradientFill): \"shading\" needs the kind (1 function-based, 2 axial, 3 radial)"},
       {"one shading colour", head + "GradientFill vertices=0,0,0,0,0,0;9,9,0,0,0,0;0,9,0,0,0,0 mesh=0,1,2 "
                                     "shading=2,3 shading-coords=0,0,9,0 shading-matrix=1,0,0,1,0,0 "
                                     "shading-colors=255\nEndDoc\n",
