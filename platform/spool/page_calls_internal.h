@@ -455,9 +455,9 @@ class PageWalker {
   // A luminosity mask's backdrop colour as 0xFFRRGGBB (black unless given);
   // an alpha mask's, transparent.
   static FX_ARGB MaskBackdrop(const CPDF_Dictionary* mask);
-  // The mask's transfer function as 256 values of the mask's values drawn
-  // through it by the engine; empty for none or the identity. False when
-  // it cannot be drawn.
+  // The mask's transfer function as 256 values, the engine's drawing of it
+  // as a shading's colour function; empty for none or the identity. False
+  // when the engine cannot evaluate it.
   bool SampleTransfer(const CPDF_Dictionary* mask, std::vector<uint8_t>* table);
   // The begin of a group the driver composes, through the soft mask
   // picture when one is given.

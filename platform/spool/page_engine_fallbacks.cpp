@@ -339,87 +339,46 @@ bool PageWalker::SampleTransfer(const CPDF_Dictionary* mask, std::vector<uint8_t
   const CPDF_Object* tr = mask->GetElementValue("TR");
   if (!tr || (tr->IsName() && tr->GetString() == "Identity")) return true;
   CPDF_Object* given = mask->GetElement("TR");
-  if (!given) return false;
-  // The engine draws white through a luminosity mask of a ramp from 0 to 1
-  // (one value a pixel) with the transfer function: each pixel is the
-  // function's value there. The ramp lies within the page's box, where the
-  // drawing's page shows it.
-  CFX_FloatRect box = page_->GetPageBBox();
-  box.Normalize();
-  if (!(box.Width() > 0 && box.Height() > 0)) return false;
-  const std::string ramp = "/Ramp sh";
-  auto* formDict = new CPDF_Dictionary;
-  formDict->SetAtName("Type", "XObject");
-  formDict->SetAtName("Subtype", "Form");
-  formDict->SetAtRect("BBox", CFX_FloatRect(0, 0, 256, 1));
-  auto* group = new CPDF_Dictionary;
-  group->SetAtName("S", "Transparency");
-  group->SetAtName("CS", "DeviceGray");
-  formDict->SetAt("Group", group);
-  auto* formResources = new CPDF_Dictionary;
-  auto* shadings = new CPDF_Dictionary;
+  if (!given || tr->IsName()) return false;
+  // The engine draws the function as the colour function of a gray axial
+  // shading whose pixel v lies at the value v / 255: each pixel's gray is
+  // the function's value there.
   auto* axial = new CPDF_Dictionary;
+  ObjectPtr resources(new CPDF_Dictionary);
+  auto* shadings = new CPDF_Dictionary;
+  shadings->SetAt("Sh0", axial);
+  static_cast<CPDF_Dictionary*>(resources.get())->SetAt("Shading", shadings);
   axial->SetAtInteger("ShadingType", 2);
   axial->SetAtName("ColorSpace", "DeviceGray");
+  axial->SetAt("Function", given->Clone());
   auto* coords = new CPDF_Array;
   for (float v : {0.5f, 0.0f, 255.5f, 0.0f}) coords->AddNumber(v);
   axial->SetAt("Coords", coords);
-  auto* function = new CPDF_Dictionary;
-  function->SetAtInteger("FunctionType", 2);
-  auto* domain = new CPDF_Array;
-  domain->AddNumber(0);
-  domain->AddNumber(1);
-  function->SetAt("Domain", domain);
-  auto* c0 = new CPDF_Array;
-  c0->AddNumber(0);
-  function->SetAt("C0", c0);
-  auto* c1 = new CPDF_Array;
-  c1->AddNumber(1);
-  function->SetAt("C1", c1);
-  function->SetAtNumber("N", 1);
-  axial->SetAt("Function", function);
   auto* extend = new CPDF_Array;
   extend->Add(new CPDF_Boolean(TRUE));
   extend->Add(new CPDF_Boolean(TRUE));
   axial->SetAt("Extend", extend);
-  shadings->SetAt("Ramp", axial);
-  formResources->SetAt("Shading", shadings);
-  formDict->SetAt("Resources", formResources);
-  auto* form = new CPDF_Stream(reinterpret_cast<const BYTE*>(ramp.data()), static_cast<DWORD>(ramp.size()), formDict);
-  const DWORD formNum = doc_->AddIndirectObject(form);
-  ObjectPtr resources(new CPDF_Dictionary);
-  {
-    auto* states = new CPDF_Dictionary;
-    auto* state = new CPDF_Dictionary;
-    auto* softMask = new CPDF_Dictionary;
-    softMask->SetAtName("Type", "Mask");
-    softMask->SetAtName("S", "Luminosity");
-    softMask->SetAtReference("G", doc_, formNum);
-    softMask->SetAt("TR", given->Clone());
-    state->SetAtName("Type", "ExtGState");
-    state->SetAt("SMask", softMask);
-    states->SetAt("T", state);
-    static_cast<CPDF_Dictionary*>(resources.get())->SetAt("ExtGState", states);
-  }
-  const std::string content = "q " + Num(box.Width() / 256) + " 0 0 " + Num(box.Height()) + " " + Num(box.left) +
-                              " " + Num(box.bottom) + " cm /T gs 1 g 0 0 256 1 re f Q";
   CFX_DIBitmap bitmap;
-  bool drawn = bitmap.Create(256, 1, FXDIB_Rgb32);
-  if (drawn) {
-    bitmap.Clear(0xFF000000);
+  if (!bitmap.Create(256, 1, FXDIB_Rgb32)) return false;
+  // Drawn twice on backgrounds of black and of white: a function the engine
+  // cannot evaluate leaves the background, which the two drawings tell.
+  std::vector<uint8_t> drawn[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    bitmap.Clear(pass ? 0xFFFFFFFF : 0xFF000000);
     CFX_FxgeDevice device;
     device.Attach(&bitmap);
-    CPDF_RenderOptions options;
-    const CFX_Matrix toBitmap(static_cast<float>(256 / box.Width()), 0, 0, static_cast<float>(-1 / box.Height()),
-                              static_cast<float>(-box.left * 256 / box.Width()),
-                              static_cast<float>((box.bottom + box.Height()) / box.Height()));
-    DrawAsPage(content, static_cast<CPDF_Dictionary*>(resources.get()), toBitmap, &device, &options);
-    table->resize(256);
-    for (int i = 0; i < 256; ++i) (*table)[i] = static_cast<uint8_t>((bitmap.GetPixel(i, 0) >> 8) & 0xFF);
+    const std::string content = "/Sh0 sh";
+    CFX_Matrix identity;
+    if (!CPDF_RenderContext::RenderContentFragment(&device, doc_, reinterpret_cast<const BYTE*>(content.data()),
+                                                   static_cast<DWORD>(content.size()),
+                                                   static_cast<CPDF_Dictionary*>(resources.get()), &identity))
+      return false;
+    for (int i = 0; i < 256; ++i) drawn[pass].push_back(static_cast<uint8_t>((bitmap.GetPixel(i, 0) >> 8) & 0xFF));
   }
-  resources.reset();
-  doc_->DeleteIndirectObject(formNum);
-  return drawn;
+  for (int i = 0; i < 256; ++i)
+    if (std::abs(drawn[0][i] - drawn[1][i]) > 2) return false;
+  *table = drawn[0];
+  return true;
 }
 
 void PageWalker::BeginGroupCall(int alpha, int blend, bool isolated, bool knockout, const std::string& mask,

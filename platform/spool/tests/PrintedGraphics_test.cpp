@@ -989,6 +989,89 @@ TEST_F(PrintDocumentTest, TransparencyGroupsStayVector) {
   EXPECT_LT(fs::file_size(output), 60000u);
 }
 
+// Each kind of transparency that used to be drawn as a picture prints as
+// vectors of the file: a function-based shading as a function-based shading,
+// an isolated group whose objects blend as a group with their blend modes, a
+// knockout group over its backdrop as a knockout group, a soft mask with a
+// transfer function (and an alpha mask) as a mask whose group holds its
+// content, and a stencil with an opacity as the stencil in a group of that
+// opacity. Each draws like its source, and no picture stands where a vector
+// is written (a stencil stays the one image mask it is).
+TEST_F(PrintDocumentTest, TransparencyKindsStayVector) {
+  for (const char* tool : {"mutool", "pdftoppm", "pdfimages", "qpdf"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  const std::string below = "0.9 0.6 0.1 rg 20 20 260 120 re f 0.1 0.3 0.8 rg 140 60 140 200 re f\n";
+  const std::string fade =
+      StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 300 300] /Group << /S /Transparency /CS /DeviceGray >> "
+                   "/Resources << /Shading << /F << /ShadingType 2 /ColorSpace /DeviceGray /Coords [40 0 260 0] "
+                   "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> /Extend [true true] >> >> >>",
+                   "/F sh");
+  const std::string blends = "/Mul gs 1 0 0 rg 0 0 120 90 re f /Scr gs 0 0.8 0 rg 60 30 120 90 re f "
+                             "/Dif gs 0.2 0.2 1 rg 30 50 120 60 re f";
+  const std::string halves = "/Half gs 1 0 0 rg 0 0 120 90 re f 0 0.6 0 rg 60 30 120 90 re f";
+  const std::string states = "/ExtGState << /Mul << /BM /Multiply >> /Scr << /BM /Screen >> /Dif << /BM /Difference >> "
+                             "/Half << /ca 0.6 >> >>";
+  auto group = [&](const std::string& flags, const std::string& inside) {
+    return StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 180 120] /Group << /S /Transparency " + flags +
+                            " >> /Resources << " + states + " >>",
+                        inside);
+  };
+  struct Case {
+    const char* name;
+    std::string content, resources;
+    std::vector<std::string> objects;
+    std::vector<std::string> written;  // in the output's content or resources
+    std::vector<std::string> images;   // pdfimages' types
+  };
+  const std::vector<Case> cases = {
+      {"function-based shading",
+       below + "q 40 40 220 160 re W n /Fn sh Q",
+       "/Shading << /Fn << /ShadingType 1 /ColorSpace /DeviceRGB /Domain [0 1 0 1] /Matrix [220 0 0 160 40 40] "
+       "/Function 5 0 R >> >>",
+       {StreamObject("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]", "{ 2 copy mul }")},
+       {"/ShadingType 1", " sh"},
+       {}},
+      {"isolated group whose objects blend", below + "q 1 0 0 1 60 60 cm /G Do Q", "/XObject << /G 5 0 R >>",
+       {group("/I true", blends)}, {"/I true", "/BM /Multiply", "/BM /Screen", "/BM /Difference"}, {}},
+      {"knockout group over its backdrop", below + "q 1 0 0 1 60 60 cm /G Do Q", "/XObject << /G 5 0 R >>",
+       {group("/I false /K true", halves)}, {"/K true", "/ca 0.6"}, {}},
+      {"mask with a transfer function",
+       below + "q /Tr gs 0.5 0 0.5 rg 20 100 260 120 re f Q",
+       "/ExtGState << /Tr << /SMask << /S /Luminosity /G 5 0 R /TR << /FunctionType 2 /Domain [0 1] /C0 [1] "
+       "/C1 [0] /N 2 >> >> >> >>",
+       {fade}, {"/S /Luminosity", "/TR ", "/FunctionType 0"}, {}},
+      {"alpha mask of a group",
+       below + "q /Al gs 1 0 0 1 60 60 cm /G Do Q",
+       "/XObject << /G 5 0 R >> /ExtGState << /Al << /SMask << /S /Alpha /G 6 0 R >> >> >>",
+       {group("/I true", halves),
+        StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 300 300] /Group << /S /Transparency >> "
+                     "/Resources << /ExtGState << /Q << /ca 0.3 >> >> >>",
+                     "0 g 0 0 90 120 re f /Q gs 90 0 90 120 re f")},
+       {"/S /Alpha", "/I true", "/ca 0.3"}, {}},
+      {"stencil with an opacity", below + "q /Op gs 0.8 0 0.4 rg 160 0 0 160 60 60 cm /St Do Q",
+       "/XObject << /St 5 0 R >> /ExtGState << /Op << /ca 0.5 >> >>",
+       {StreamObject("/Type /XObject /Subtype /Image /Width 16 /Height 16 /ImageMask true /BitsPerComponent 1",
+                     std::string(16, '\x0F') + std::string(16, '\xF0'))},
+       {"/ca 0.5", "/ImageMask true"}, {"stencil"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string input = dir_.Child("kind.pdf"), output = dir_.Child("kind-out.pdf");
+    WriteAll(input, OnePage("0 0 300 300", c.content, c.resources, c.objects));
+    ASSERT_EQ(Print(input, output), 0) << err_.str();
+    ExpectValid(output);
+    for (const char* tool : {"mutool", "pdftoppm"}) {
+      const Difference d = Compare(input, output, tool);
+      EXPECT_GT(d.ink, 0) << tool;
+      EXPECT_LT(d.off, 0.01) << tool;
+    }
+    std::vector<std::string> types;
+    for (const ListedImage& image : ListImages(output)) types.push_back(image.type);
+    EXPECT_EQ(types, c.images);
+    const std::string text = Uncompressed(output, dir_.Child("kind-qdf.pdf"));
+    for (const std::string& written : c.written) EXPECT_NE(text.find(written), std::string::npos) << written;
+  }
+}
+
 // Free-text comments without an appearance print as the editor draws them:
 // a text box framed in its text colour, a typewriter as text alone, each
 // wrapped inside its rectangle in the font its default appearance names.
