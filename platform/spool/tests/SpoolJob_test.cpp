@@ -271,6 +271,10 @@ TEST_F(SpoolJobTest, FailedJobsWriteNothing) {
        "line 4 (BeginGroup): a group needs an opacity of 0 to 255"},
       {"group mask no picture", head + "BeginGroup mask=junk.bmp mask-dest=0,0,9,9\nEndGroup\nEndDoc\n",
        dir_.Child("p.pdf"), 1, "\"junk.bmp\" is not an 8-bit gray picture"},
+      {"mask transfer too short", head + "BeginMask transfer=0,255\nEndMask\nEndDoc\n", dir_.Child("q.pdf"), 1,
+       "line 4 (BeginMask): \"transfer\" needs 256 numbers"},
+      {"mask backdrop", head + "BeginMask backdrop=0x1000000\nEndMask\nEndDoc\n", dir_.Child("r.pdf"), 1,
+       "\"backdrop\" needs a colour 0x00BBGGRR"},
   };
   std::ofstream(dir_.Child("junk.bmp"), std::ios::binary) << "BM not a bitmap";
   fs::create_directory(dir_.Child("sub"));
