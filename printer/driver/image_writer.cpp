@@ -427,10 +427,16 @@ static int SoftMaskXObject(CFXC_JobContext* job, int width, int height, const st
   SetNumber(&mask.m_Dict, "/Height", height);
   SetLiteral(&mask.m_Dict, "/ColorSpace", "/DeviceGray");
   SetNumber(&mask.m_Dict, "/BitsPerComponent", 8);
-  std::string z = DeflateBytes(alpha.data(), alpha.size());
+  std::string z = DeflatePngRows(alpha.data(), alpha.size(), width, height, 1);
+  const bool predicted = !z.empty();
+  if (!predicted) z = DeflateBytes(alpha.data(), alpha.size());
   if (!z.empty() && z.size() < alpha.size()) {
     mask.m_Data = std::move(z);
     SetLiteral(&mask.m_Dict, "/Filter", "/FlateDecode");
+    if (predicted)
+      SetLiteral(&mask.m_Dict, "/DecodeParms",
+                 CFX_ByteString("<< /Predictor 15 /Colors 1 /BitsPerComponent 8 /Columns " + std::to_string(width) +
+                                " >>"));
   } else {
     mask.m_Data.assign(alpha.begin(), alpha.end());
   }
@@ -521,12 +527,26 @@ int WriteImageXObject(CFXC_JobContext* job, ImageRecord* image) {
       SetLiteral(&dict, "/Filter", "/DCTDecode");
     }
   } else {
-    std::string z = DeflateBytes(image->m_Pixels.data(), image->m_Pixels.size());
+    // 8-bit colours go as PNG rows, whose filters leave smooth pictures
+    // far smaller than their samples alone.
+    const bool rows = !palette && !image->m_bStencil && image->m_nBitsPerComponent == 8;
+    std::string z = rows ? DeflatePngRows(image->m_Pixels.data(), image->m_Pixels.size(), image->m_nWidth,
+                                          image->m_nHeight, image->m_nComponents)
+                         : std::string();
     if (!z.empty() && z.size() < image->m_Pixels.size()) {
       stream.m_Data = std::move(z);
       SetLiteral(&dict, "/Filter", "/FlateDecode");
+      SetLiteral(&dict, "/DecodeParms",
+                 CFX_ByteString("<< /Predictor 15 /Colors " + std::to_string(image->m_nComponents) +
+                                " /BitsPerComponent 8 /Columns " + std::to_string(image->m_nWidth) + " >>"));
     } else {
-      stream.m_Data.assign(image->m_Pixels.begin(), image->m_Pixels.end());
+      z = DeflateBytes(image->m_Pixels.data(), image->m_Pixels.size());
+      if (!z.empty() && z.size() < image->m_Pixels.size()) {
+        stream.m_Data = std::move(z);
+        SetLiteral(&dict, "/Filter", "/FlateDecode");
+      } else {
+        stream.m_Data.assign(image->m_Pixels.begin(), image->m_Pixels.end());
+      }
     }
   }
   if (!image->m_Alpha.empty())

@@ -76,6 +76,7 @@ class PageJob {
 using text_test::Count;
 using text_test::FindObject;
 using text_test::Inflate;
+using text_test::Unfilter;
 using text_test::WrittenObject;
 
 // A bitmap surface of the format from rows (top first), or one holding
@@ -341,7 +342,8 @@ TEST(ImageWriter, RgbImagesAreCompressedByTheSmallerForm) {
       EXPECT_NE(o.dict.find("DCTDecode"), std::string::npos) << o.dict;
     } else {
       EXPECT_NE(o.dict.find("/Filter /FlateDecode"), std::string::npos) << o.dict;
-      EXPECT_TRUE(Inflate(o.data) == std::string(rows.begin(), rows.end()));
+      EXPECT_NE(o.dict.find("/Predictor 15 /Colors 3 /BitsPerComponent 8 /Columns 16"), std::string::npos) << o.dict;
+      EXPECT_TRUE(Unfilter(Inflate(o.data), 48, 3) == std::string(rows.begin(), rows.end()));
     }
   }
 }
@@ -384,7 +386,7 @@ TEST(ImageWriter, QueueMergesFiveHundredImages) {
       const WrittenObject o = FindObject(job.Objects(), 4);
       EXPECT_NE(o.dict.find("/Width 244"), std::string::npos) << o.dict;
       EXPECT_NE(o.dict.find("/Height 194"), std::string::npos) << o.dict;
-      const std::string pixels = Inflate(o.data);
+      const std::string pixels = Unfilter(Inflate(o.data), 244 * 3, 3);
       ASSERT_EQ(pixels.size(), 244u * 194 * 3);
       EXPECT_EQ(pixels[0], 0x40);                       // an image
       EXPECT_EQ(static_cast<uint8_t>(pixels[3 * 6]), 0xFF);  // white between them
