@@ -1072,6 +1072,41 @@ TEST_F(PrintDocumentTest, TransparencyKindsStayVector) {
   }
 }
 
+// A file that holds no transparency (PDF 1.3) takes neither groups nor soft
+// masks: a path painted through a mask prints opaque, and the mask's own
+// content (a shading) is nowhere on the page, in either drawing mode.
+TEST_F(PrintDocumentTest, AMaskedPathPrintsOpaqueWithoutItsMaskInAFileWithoutTransparency) {
+  const std::string input = dir_.Child("masked.pdf"), output = dir_.Child("masked-out.pdf");
+  WriteAll(input,
+           OnePage("0 0 300 300", "q /Fd gs 0.5 0 0.5 rg 20 100 260 120 re f Q",
+                   "/ExtGState << /Fd << /SMask << /S /Luminosity /G 5 0 R >> >> >>",
+                   {StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 300 300] /Group << /S /Transparency "
+                                 "/CS /DeviceGray >> /Resources << /Shading << /F << /ShadingType 2 /ColorSpace "
+                                 "/DeviceGray /Coords [40 0 260 0] /Function << /FunctionType 2 /Domain [0 1] "
+                                 "/C0 [0] /C1 [1] /N 1 >> /Extend [true true] >> >> >>",
+                                 "/F sh")}));
+  for (const DWORD punt : {0u, 1u}) {
+    SCOPED_TRACE(punt ? "GDI punt mode" : "direct");
+    SetUserDword(u"PDFVersion", 13);
+    SetUserDword(u"GDIPunt", punt);
+    ASSERT_EQ(Print(input, output), 0) << err_.str();
+    ExpectValid(output);
+    const std::string text = Uncompressed(output, dir_.Child("masked-qdf.pdf"));
+    // (The dropped drawing may leave its shading's object unused.)
+    for (const char* absent : {"/SMask", "/Group", " sh"})
+      EXPECT_EQ(text.find(absent), std::string::npos) << absent;
+    // Opaque purple at the left, where the mask would hide the path.
+    const std::string png = dir_.Child("masked");
+    ASSERT_EQ(fvtest::RunTool({"pdftoppm", "-q", "-r", "72", "-singlefile", "-png", output, png}).status, 0);
+    const std::string bytes = ReadAll(png + ".png");
+    auto page = FXCodec_DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->GetPixel(30, 300 - 160) & 0xFFFFFF, 0x800080u) << std::hex << page->GetPixel(30, 140);
+  }
+  SetUserDword(u"PDFVersion", 17);
+  SetUserDword(u"GDIPunt", 0);
+}
+
 // Free-text comments without an appearance print as the editor draws them:
 // a text box framed in its text colour, a typewriter as text alone, each
 // wrapped inside its rectangle in the font its default appearance names.
