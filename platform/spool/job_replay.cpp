@@ -835,9 +835,11 @@ void Replayer::Draw(const RecordedCall& call) {
   if (const std::string* given = call.Find("shading")) {
     std::vector<long long> kind, colors;
     if (!ParseIntegerList(*given, &kind) || kind.size() != 2 ||
-        (kind[0] != SHADING_AXIAL && kind[0] != SHADING_RADIAL && kind[0] != SHADING_FUNCTION) || kind[1] < 0 ||
-        kind[1] > 3)
-      Bad(call, "\"shading\" needs the kind (1 function-based, 2 axial, 3 radial) and its extend bits (0 to 3)");
+        (kind[0] != SHADING_AXIAL && kind[0] != SHADING_RADIAL && kind[0] != SHADING_FUNCTION) ||
+        kind[1] < 0 || kind[1] > 3)
+      Bad(call,
+          "\"shading\" needs the kind (1 function-based, 2 axial, 3 radial) and its extend bits (0 "
+          "to 3)");
     const std::vector<double> coords = Numbers(call, "shading-coords", kind[0] == SHADING_AXIAL ? 4 : 6);
     const std::vector<double> matrix = Numbers(call, "shading-matrix", 6);
     const std::string* list = call.Find("shading-colors");

@@ -255,7 +255,8 @@ void PageWalker::WalkForm(CPDF_FormObject* form, bool hiddenText) {
   std::unique_ptr<CPDF_Form> groupForm;
   std::string maskName;
   RECTL maskDest = {0, 0, 0, 0};
-  if (engine && group && group->GetString("S") == "Transparency" && form->m_pForm->GetFormStream()) {
+  if (engine && group && group->GetString("S") == "Transparency" &&
+      form->m_pForm->GetFormStream()) {
     // The group's content starts at opacity 1, without a soft mask, in
     // Normal; the rest of the states it inherits.
     CPDF_AllStates states;
@@ -276,8 +277,8 @@ void PageWalker::WalkForm(CPDF_FormObject* form, bool hiddenText) {
     // source, since the group goes into the file as a group; only a blend
     // mode the driver does not know is the engine's. A soft mask goes as
     // content, else as a picture.
-    if (BlendsInside(groupForm.get(), 0, true) ||
-        (g && g->m_pSoftMask && !WriteVectorMask(form) && !SoftMaskPicture(form, &maskName, &maskDest)))
+    if (BlendsInside(groupForm.get(), 0, true) || (g && g->m_pSoftMask && !WriteVectorMask(form) &&
+                                                   !SoftMaskPicture(form, &maskName, &maskDest)))
       groupForm.reset();
     else
       engine = false;
@@ -349,10 +350,12 @@ bool PageWalker::WriteVectorMask(const CPDF_PageObject* obj) {
   const FX_ARGB backdrop = MaskBackdrop(mask);
   Call("BeginMask");
   if (!luminosity) out_->Field("alpha", 1LL);
-  out_->Field("backdrop", Hex(((backdrop >> 16) & 0xFF) | (backdrop & 0xFF00) | ((backdrop & 0xFF) << 16)));
+  out_->Field("backdrop",
+              Hex(((backdrop >> 16) & 0xFF) | (backdrop & 0xFF00) | ((backdrop & 0xFF) << 16)));
   if (!transfer.empty()) {
     std::string text;
-    for (size_t i = 0; i < transfer.size(); ++i) text += (i ? "," : "") + std::to_string(transfer[i]);
+    for (size_t i = 0; i < transfer.size(); ++i)
+      text += (i ? "," : "") + std::to_string(transfer[i]);
     out_->Field("transfer", text);
   }
   // The mask's group in the space in force when it was set, clipped to its

@@ -451,7 +451,8 @@ bool PageWalker::WriteFunctionShading(const CPDF_Object* shading, const CFX_Matr
   if (!domainToDevice.IsInvertible()) return true;
   // The shading paints its domain only (and its box, when it has one).
   CFX_PathData area;
-  area.AppendRect(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1));
+  area.AppendRect(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
+                  static_cast<float>(y1));
   area.Transform(&domainToDevice);
   clips.push_back(ClipItem{std::move(area), PDFFILL_WINDING});
   if (dict->KeyExist("BBox")) {
@@ -469,8 +470,10 @@ bool PageWalker::WriteFunctionShading(const CPDF_Object* shading, const CFX_Matr
   // grid is as fine as the device gives the domain, up to 64 x 64 cells.
   const DevicePoint o = Map(domainToDevice, x0, y0), ex = Map(domainToDevice, x1, y0),
                     ey = Map(domainToDevice, x0, y1);
-  const int columns = std::clamp(static_cast<int>(std::ceil(std::hypot(ex.x - o.x, ex.y - o.y) / 2)), 2, 64);
-  const int rows = std::clamp(static_cast<int>(std::ceil(std::hypot(ey.x - o.x, ey.y - o.y) / 2)), 2, 64);
+  const int columns =
+      std::clamp(static_cast<int>(std::ceil(std::hypot(ex.x - o.x, ex.y - o.y) / 2)), 2, 64);
+  const int rows =
+      std::clamp(static_cast<int>(std::ceil(std::hypot(ey.x - o.x, ey.y - o.y) / 2)), 2, 64);
   ObjectPtr copy(shading->Clone());
   auto* plain = copy->GetDict();
   if (!plain) return false;
@@ -488,11 +491,12 @@ bool PageWalker::WriteFunctionShading(const CPDF_Object* shading, const CFX_Matr
   device.Attach(&bitmap);
   const std::string content = "/Sh0 sh";
   const double sx = columns / (x1 - x0), sy = rows / (y1 - y0);
-  CFX_Matrix toGrid(static_cast<float>(sx), 0, 0, static_cast<float>(sy), static_cast<float>(-x0 * sx),
-                    static_cast<float>(-y0 * sy));
-  if (!CPDF_RenderContext::RenderContentFragment(&device, doc_, reinterpret_cast<const BYTE*>(content.data()),
-                                                 static_cast<DWORD>(content.size()),
-                                                 static_cast<CPDF_Dictionary*>(resources.get()), &toGrid))
+  CFX_Matrix toGrid(static_cast<float>(sx), 0, 0, static_cast<float>(sy),
+                    static_cast<float>(-x0 * sx), static_cast<float>(-y0 * sy));
+  if (!CPDF_RenderContext::RenderContentFragment(
+          &device, doc_, reinterpret_cast<const BYTE*>(content.data()),
+          static_cast<DWORD>(content.size()), static_cast<CPDF_Dictionary*>(resources.get()),
+          &toGrid))
     return false;
   Calibration calibration;
   const bool calibrated = CalibrationOf(dict->GetElementValue("ColorSpace"), &calibration);
@@ -510,8 +514,10 @@ bool PageWalker::WriteFunctionShading(const CPDF_Object* shading, const CFX_Matr
   std::vector<std::array<size_t, 3>> triangles;
   for (int j = 0; j <= rows; ++j) {
     for (int i = 0; i <= columns; ++i) {
-      const uint32_t c = grid[static_cast<size_t>(std::min(j, rows - 1)) * columns + std::min(i, columns - 1)];
-      vertices.push_back({Map(domainToDevice, x0 + (x1 - x0) * i / columns, y0 + (y1 - y0) * j / rows), c});
+      const uint32_t c =
+          grid[static_cast<size_t>(std::min(j, rows - 1)) * columns + std::min(i, columns - 1)];
+      vertices.push_back(
+          {Map(domainToDevice, x0 + (x1 - x0) * i / columns, y0 + (y1 - y0) * j / rows), c});
       if (i < columns && j < rows) {
         const size_t at = static_cast<size_t>(j) * (columns + 1) + i;
         triangles.push_back({at, at + 1, at + columns + 1});
@@ -521,8 +527,9 @@ bool PageWalker::WriteFunctionShading(const CPDF_Object* shading, const CFX_Matr
   }
   std::vector<std::pair<std::string, std::string>> fields;
   fields.emplace_back("shading", "1,0");
-  fields.emplace_back("shading-coords", Num(x0) + "," + Num(x1) + "," + Num(y0) + "," + Num(y1) + "," +
-                                            std::to_string(columns) + "," + std::to_string(rows));
+  fields.emplace_back("shading-coords", Num(x0) + "," + Num(x1) + "," + Num(y0) + "," + Num(y1) +
+                                            "," + std::to_string(columns) + "," +
+                                            std::to_string(rows));
   const double m[6] = {domainToDevice.a, domainToDevice.b, domainToDevice.c,
                        domainToDevice.d, domainToDevice.e, domainToDevice.f};
   std::string matrixText;

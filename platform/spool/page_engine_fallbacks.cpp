@@ -323,12 +323,17 @@ FX_ARGB PageWalker::MaskBackdrop(const CPDF_Dictionary* mask) {
   const bool luminosity = mask->GetString("S") != "Alpha";
   FX_ARGB backdrop = luminosity ? 0xFF000000 : 0x00000000;
   if (const CPDF_Array* bc = mask->GetArray("BC"); luminosity && bc) {
-    auto byte = [&](int i) { return static_cast<uint32_t>(std::lround(std::clamp(bc->GetNumber(i), 0.0f, 1.0f) * 255)); };
-    if (bc->GetCount() == 1) backdrop = 0xFF000000 | byte(0) * 0x010101;
-    else if (bc->GetCount() == 3) backdrop = 0xFF000000 | (byte(0) << 16) | (byte(1) << 8) | byte(2);
+    auto byte = [&](int i) {
+      return static_cast<uint32_t>(std::lround(std::clamp(bc->GetNumber(i), 0.0f, 1.0f) * 255));
+    };
+    if (bc->GetCount() == 1)
+      backdrop = 0xFF000000 | byte(0) * 0x010101;
+    else if (bc->GetCount() == 3)
+      backdrop = 0xFF000000 | (byte(0) << 16) | (byte(1) << 8) | byte(2);
     else if (bc->GetCount() == 4) {
       const uint32_t k = 255 - byte(3);
-      backdrop = 0xFF000000 | ((255 - byte(0)) * k / 255 << 16) | ((255 - byte(1)) * k / 255 << 8) | (255 - byte(2)) * k / 255;
+      backdrop = 0xFF000000 | ((255 - byte(0)) * k / 255 << 16) | ((255 - byte(1)) * k / 255 << 8) |
+                 (255 - byte(2)) * k / 255;
     }
   }
   return backdrop;
@@ -369,11 +374,13 @@ bool PageWalker::SampleTransfer(const CPDF_Dictionary* mask, std::vector<uint8_t
     device.Attach(&bitmap);
     const std::string content = "/Sh0 sh";
     CFX_Matrix identity;
-    if (!CPDF_RenderContext::RenderContentFragment(&device, doc_, reinterpret_cast<const BYTE*>(content.data()),
-                                                   static_cast<DWORD>(content.size()),
-                                                   static_cast<CPDF_Dictionary*>(resources.get()), &identity))
+    if (!CPDF_RenderContext::RenderContentFragment(
+            &device, doc_, reinterpret_cast<const BYTE*>(content.data()),
+            static_cast<DWORD>(content.size()), static_cast<CPDF_Dictionary*>(resources.get()),
+            &identity))
       return false;
-    for (int i = 0; i < 256; ++i) drawn[pass].push_back(static_cast<uint8_t>((bitmap.GetPixel(i, 0) >> 8) & 0xFF));
+    for (int i = 0; i < 256; ++i)
+      drawn[pass].push_back(static_cast<uint8_t>((bitmap.GetPixel(i, 0) >> 8) & 0xFF));
   }
   for (int i = 0; i < 256; ++i)
     if (std::abs(drawn[0][i] - drawn[1][i]) > 2) return false;

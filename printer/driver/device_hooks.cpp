@@ -358,8 +358,8 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
     MASKGROUP mask = {};
     if (!pdev || !pvIn || cjIn != sizeof(mask)) return 0;
     std::memcpy(&mask, pvIn, sizeof(mask));
-    if (mask.cjSize != sizeof(mask) || mask.iAction > MASK_BEGIN || mask.fFlags > (MASK_ALPHA | MASK_TRANSFER) ||
-        mask.iBackdrop > 0xFFFFFF)
+    if (mask.cjSize != sizeof(mask) || mask.iAction > MASK_BEGIN ||
+        mask.fFlags > (MASK_ALPHA | MASK_TRANSFER) || mask.iBackdrop > 0xFFFFFF)
       return 0;
     CFXC_JobContext* job = pdev->m_pJob;
     if (!job || !job->m_bPageOpen) return 0;
@@ -420,9 +420,10 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
     SHADINGDATA data = {};
     if (!pdev || !pvIn || cjIn < sizeof(data)) return 0;
     std::memcpy(&data, pvIn, sizeof(data));
-    if ((data.iType != SHADING_AXIAL && data.iType != SHADING_RADIAL && data.iType != SHADING_FUNCTION) ||
-        data.cColors < 2 || data.cColors > SHADING_MAX_COLORS || data.cjSize != sizeof(data) + 4 * data.cColors ||
-        cjIn != data.cjSize)
+    if ((data.iType != SHADING_AXIAL && data.iType != SHADING_RADIAL &&
+         data.iType != SHADING_FUNCTION) ||
+        data.cColors < 2 || data.cColors > SHADING_MAX_COLORS ||
+        data.cjSize != sizeof(data) + 4 * data.cColors || cjIn != data.cjSize)
       return 0;
     for (double v : data.coords)
       if (!std::isfinite(v)) return 0;
@@ -430,7 +431,8 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
     if (data.iType == SHADING_FUNCTION &&
         !(data.coords[4] >= 1 && data.coords[5] >= 1 && data.coords[4] <= SHADING_MAX_COLORS &&
           data.coords[5] <= SHADING_MAX_COLORS && data.coords[4] == std::floor(data.coords[4]) &&
-          data.coords[5] == std::floor(data.coords[5]) && data.coords[4] * data.coords[5] == data.cColors))
+          data.coords[5] == std::floor(data.coords[5]) &&
+          data.coords[4] * data.coords[5] == data.cColors))
       return 0;
     for (double v : data.matrix)
       if (!std::isfinite(v)) return 0;

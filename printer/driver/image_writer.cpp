@@ -416,7 +416,8 @@ std::string PngColorSpace(CFXC_JobContext* job, const PngFile& png) {
 // Whether a picture's samples compressed as PNG rows (`filtered` bytes) are
 // smaller than compressed as they are: found in full for a small picture,
 // else on a band of rows from its middle.
-bool FiltersPay(const std::vector<uint8_t>& samples, int width, int height, int colors, size_t filtered) {
+bool FiltersPay(const std::vector<uint8_t>& samples, int width, int height, int colors,
+                size_t filtered) {
   constexpr size_t kBand = 32 * 1024;
   const size_t stride = static_cast<size_t>(width) * colors;
   if (samples.size() <= 2 * kBand || stride == 0)
@@ -452,8 +453,8 @@ static int SoftMaskXObject(CFXC_JobContext* job, int width, int height, const st
     SetLiteral(&mask.m_Dict, "/Filter", "/FlateDecode");
     if (predicted)
       SetLiteral(&mask.m_Dict, "/DecodeParms",
-                 CFX_ByteString("<< /Predictor 15 /Colors 1 /BitsPerComponent 8 /Columns " + std::to_string(width) +
-                                " >>"));
+                 CFX_ByteString("<< /Predictor 15 /Colors 1 /BitsPerComponent 8 /Columns " +
+                                std::to_string(width) + " >>"));
   } else {
     mask.m_Data.assign(alpha.begin(), alpha.end());
   }
@@ -548,17 +549,19 @@ int WriteImageXObject(CFXC_JobContext* job, ImageRecord* image) {
     // far smaller than their samples alone; a small picture goes in the
     // smaller of that and its samples compressed as they are.
     const bool rows = !palette && !image->m_bStencil && image->m_nBitsPerComponent == 8;
-    std::string z = rows ? DeflatePngRows(image->m_Pixels.data(), image->m_Pixels.size(), image->m_nWidth,
-                                          image->m_nHeight, image->m_nComponents)
+    std::string z = rows ? DeflatePngRows(image->m_Pixels.data(), image->m_Pixels.size(),
+                                          image->m_nWidth, image->m_nHeight, image->m_nComponents)
                          : std::string();
-    if (!z.empty() && !FiltersPay(image->m_Pixels, image->m_nWidth, image->m_nHeight, image->m_nComponents, z.size()))
+    if (!z.empty() && !FiltersPay(image->m_Pixels, image->m_nWidth, image->m_nHeight,
+                                  image->m_nComponents, z.size()))
       z.clear();
     if (!z.empty() && z.size() < image->m_Pixels.size()) {
       stream.m_Data = std::move(z);
       SetLiteral(&dict, "/Filter", "/FlateDecode");
       SetLiteral(&dict, "/DecodeParms",
                  CFX_ByteString("<< /Predictor 15 /Colors " + std::to_string(image->m_nComponents) +
-                                " /BitsPerComponent 8 /Columns " + std::to_string(image->m_nWidth) + " >>"));
+                                " /BitsPerComponent 8 /Columns " + std::to_string(image->m_nWidth) +
+                                " >>"));
     } else {
       z = DeflateBytes(image->m_Pixels.data(), image->m_Pixels.size());
       if (!z.empty() && z.size() < image->m_Pixels.size()) {

@@ -241,10 +241,12 @@ void CFXC_JobContext::EndGroup(SURFOBJ* pso) {
   } else if (!group.softMask.empty()) {
     const std::string name = "M" + std::to_string(formNum);
     m_PageAlphaStates.emplace(
-        name, "<</Type /ExtGState /SMask " + group.softMask + " /ca " +
-                  std::string(FormatNumber(group.alpha / 255.0).AsStringView()) + " /CA " +
-                  std::string(FormatNumber(group.alpha / 255.0).AsStringView()) +
-                  (group.blend ? std::string(" /BM /") + kBlendModeNames[group.blend] : std::string()) + ">>");
+        name,
+        "<</Type /ExtGState /SMask " + group.softMask + " /ca " +
+            std::string(FormatNumber(group.alpha / 255.0).AsStringView()) + " /CA " +
+            std::string(FormatNumber(group.alpha / 255.0).AsStringView()) +
+            (group.blend ? std::string(" /BM /") + kBlendModeNames[group.blend] : std::string()) +
+            ">>");
     paint += "/" + name + " gs ";
   } else if (group.alpha < 255 || group.blend) {
     paint += "/" + UseAlphaState(group.alpha, group.alpha, group.blend) + " gs ";
@@ -301,19 +303,21 @@ bool CFXC_JobContext::EndMask(SURFOBJ* pso) {
     SetLiteral(&form.m_Dict, "/BBox",
                CFX_ByteString("[0 0 " + FX_FormatG(m_nPageWidth * m_dFactor) + " " +
                               FX_FormatG(m_nPageHeight * m_dFactor) + "]"));
-    SetLiteral(&form.m_Dict, "/Group", alpha ? "<</S /Transparency>>" : "<</S /Transparency /CS /DeviceRGB>>");
+    SetLiteral(&form.m_Dict, "/Group",
+               alpha ? "<</S /Transparency>>" : "<</S /Transparency /CS /DeviceRGB>>");
     SetReference(&form.m_Dict, "/Resources", m_nPageResourcesObjNum);
     SetLiteral(&form.m_Dict, "/Filter", "/FlateDecode");
     form.m_Data = DeflateBytes(m_PageContent);
     const int formNum = NextObjectNumber();
     WriteObject(formNum, &form);
-    std::string softMask = "<</Type /Mask /S " + std::string(alpha ? "/Alpha" : "/Luminosity") + " /G " +
-                           std::to_string(formNum) + " 0 R";
+    std::string softMask = "<</Type /Mask /S " + std::string(alpha ? "/Alpha" : "/Luminosity") +
+                           " /G " + std::to_string(formNum) + " 0 R";
     if (!alpha) {
       softMask += " /BC [";
       for (int shift : {0, 8, 16})
-        softMask += (shift ? " " : "") +
-                    std::string(FormatNumber(((mask.backdrop >> shift) & 0xFF) / 255.0).AsStringView());
+        softMask +=
+            (shift ? " " : "") +
+            std::string(FormatNumber(((mask.backdrop >> shift) & 0xFF) / 255.0).AsStringView());
       softMask += "]";
     }
     if (mask.transfer.size() == 256) {
@@ -324,7 +328,8 @@ bool CFXC_JobContext::EndMask(SURFOBJ* pso) {
       SetLiteral(&function.m_Dict, "/Range", "[0 1]");
       SetLiteral(&function.m_Dict, "/Size", "[256]");
       SetNumber(&function.m_Dict, "/BitsPerSample", 8);
-      function.m_Data.assign(reinterpret_cast<const char*>(mask.transfer.data()), mask.transfer.size());
+      function.m_Data.assign(reinterpret_cast<const char*>(mask.transfer.data()),
+                             mask.transfer.size());
       const int functionNum = NextObjectNumber();
       WriteObject(functionNum, &function);
       softMask += " /TR " + std::to_string(functionNum) + " 0 R";

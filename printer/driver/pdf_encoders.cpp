@@ -99,15 +99,23 @@ std::string DeflatePngRows(const uint8_t* samples, size_t size, int width, int h
         const int c = up && i >= static_cast<size_t>(colors) ? up[i - colors] : 0;
         int predicted = 0;
         switch (f) {
-          case 1: predicted = a; break;
-          case 2: predicted = b; break;
-          case 3: predicted = (a + b) / 2; break;
+          case 1:
+            predicted = a;
+            break;
+          case 2:
+            predicted = b;
+            break;
+          case 3:
+            predicted = (a + b) / 2;
+            break;
           case 4: {
-            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b),
+                      pc = std::abs(p - c);
             predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
             break;
           }
-          default: break;
+          default:
+            break;
         }
         const uint8_t v = static_cast<uint8_t>(row[i] - predicted);
         trial[f][i] = v;

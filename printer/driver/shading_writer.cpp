@@ -105,13 +105,15 @@ void DrawGradient(CFXC_JobContext* job, SURFOBJ* pso, TRIVERTEX* pVertex, ULONG 
 }
 
 bool DrawShading(CFXC_JobContext* job, const SHADINGDATA& shading, const std::vector<uint32_t>& colors) {
-  if (colors.size() < 2 ||
-      (shading.iType != SHADING_AXIAL && shading.iType != SHADING_RADIAL && shading.iType != SHADING_FUNCTION))
+  if (colors.size() < 2 || (shading.iType != SHADING_AXIAL && shading.iType != SHADING_RADIAL &&
+                            shading.iType != SHADING_FUNCTION))
     return false;
   const bool grid = shading.iType == SHADING_FUNCTION;
-  const int columns = grid ? static_cast<int>(shading.coords[4]) : 0, rows = grid ? static_cast<int>(shading.coords[5]) : 0;
-  if (grid && (columns < 1 || rows < 1 || static_cast<size_t>(columns) * rows != colors.size() ||
-               !(shading.coords[1] > shading.coords[0]) || !(shading.coords[3] > shading.coords[2])))
+  const int columns = grid ? static_cast<int>(shading.coords[4]) : 0,
+            rows = grid ? static_cast<int>(shading.coords[5]) : 0;
+  if (grid &&
+      (columns < 1 || rows < 1 || static_cast<size_t>(columns) * rows != colors.size() ||
+       !(shading.coords[1] > shading.coords[0]) || !(shading.coords[3] > shading.coords[2])))
     return false;
   const double* m = shading.matrix;
   if (!(std::fabs(m[0] * m[3] - m[1] * m[2]) > 1e-12)) return false;
@@ -164,7 +166,8 @@ bool DrawShading(CFXC_JobContext* job, const SHADINGDATA& shading, const std::ve
   } else {
     const int count = shading.iType == SHADING_AXIAL ? 4 : 6;
     std::string coords = "[";
-    for (int i = 0; i < count; ++i) coords += (i ? " " : "") + FormatStreamNumber(shading.coords[i]);
+    for (int i = 0; i < count; ++i)
+      coords += (i ? " " : "") + FormatStreamNumber(shading.coords[i]);
     SetLiteral(&dict, "/Coords", CFX_ByteString(coords + "]"));
     SetReference(&dict, "/Function", functionNum);
     SetLiteral(&dict, "/Extend",

@@ -998,22 +998,29 @@ TEST_F(PrintDocumentTest, TransparencyGroupsStayVector) {
 // opacity. Each draws like its source, and no picture stands where a vector
 // is written (a stencil stays the one image mask it is).
 TEST_F(PrintDocumentTest, TransparencyKindsStayVector) {
-  for (const char* tool : {"mutool", "pdftoppm", "pdfimages", "qpdf"}) ASSERT_TRUE(fvtest::NeedTool(tool));
-  const std::string below = "0.9 0.6 0.1 rg 20 20 260 120 re f 0.1 0.3 0.8 rg 140 60 140 200 re f\n";
-  const std::string fade =
-      StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 300 300] /Group << /S /Transparency /CS /DeviceGray >> "
-                   "/Resources << /Shading << /F << /ShadingType 2 /ColorSpace /DeviceGray /Coords [40 0 260 0] "
-                   "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> /Extend [true true] >> >> >>",
-                   "/F sh");
-  const std::string blends = "/Mul gs 1 0 0 rg 0 0 120 90 re f /Scr gs 0 0.8 0 rg 60 30 120 90 re f "
-                             "/Dif gs 0.2 0.2 1 rg 30 50 120 60 re f";
+  for (const char* tool : {"mutool", "pdftoppm", "pdfimages", "qpdf"})
+    ASSERT_TRUE(fvtest::NeedTool(tool));
+  const std::string below =
+      "0.9 0.6 0.1 rg 20 20 260 120 re f 0.1 0.3 0.8 rg 140 60 140 200 re f\n";
+  const std::string fade = StreamObject(
+      "/Type /XObject /Subtype /Form /BBox [0 0 300 300] /Group << /S /Transparency /CS "
+      "/DeviceGray >> "
+      "/Resources << /Shading << /F << /ShadingType 2 /ColorSpace /DeviceGray /Coords [40 0 260 0] "
+      "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> /Extend [true true] >> "
+      ">> >>",
+      "/F sh");
+  const std::string blends =
+      "/Mul gs 1 0 0 rg 0 0 120 90 re f /Scr gs 0 0.8 0 rg 60 30 120 90 re f "
+      "/Dif gs 0.2 0.2 1 rg 30 50 120 60 re f";
   const std::string halves = "/Half gs 1 0 0 rg 0 0 120 90 re f 0 0.6 0 rg 60 30 120 90 re f";
-  const std::string states = "/ExtGState << /Mul << /BM /Multiply >> /Scr << /BM /Screen >> /Dif << /BM /Difference >> "
-                             "/Half << /ca 0.6 >> >>";
+  const std::string states =
+      "/ExtGState << /Mul << /BM /Multiply >> /Scr << /BM /Screen >> /Dif << /BM /Difference >> "
+      "/Half << /ca 0.6 >> >>";
   auto group = [&](const std::string& flags, const std::string& inside) {
-    return StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 180 120] /Group << /S /Transparency " + flags +
-                            " >> /Resources << " + states + " >>",
-                        inside);
+    return StreamObject(
+        "/Type /XObject /Subtype /Form /BBox [0 0 180 120] /Group << /S /Transparency " + flags +
+            " >> /Resources << " + states + " >>",
+        inside);
   };
   struct Case {
     const char* name;
@@ -1025,51 +1032,73 @@ TEST_F(PrintDocumentTest, TransparencyKindsStayVector) {
   const std::vector<Case> cases = {
       {"function-based shading",
        below + "q 40 40 220 160 re W n /Fn sh Q",
-       "/Shading << /Fn << /ShadingType 1 /ColorSpace /DeviceRGB /Domain [0 1 0 1] /Matrix [220 0 0 160 40 40] "
+       "/Shading << /Fn << /ShadingType 1 /ColorSpace /DeviceRGB /Domain [0 1 0 1] /Matrix [220 0 "
+       "0 160 40 40] "
        "/Function 5 0 R >> >>",
        {StreamObject("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]", "{ 2 copy mul }")},
        {"/ShadingType 1", " sh"},
        {}},
-      {"isolated group whose objects blend", below + "q 1 0 0 1 60 60 cm /G Do Q", "/XObject << /G 5 0 R >>",
-       {group("/I true", blends)}, {"/I true", "/BM /Multiply", "/BM /Screen", "/BM /Difference"}, {}},
-      {"knockout group over its backdrop", below + "q 1 0 0 1 60 60 cm /G Do Q", "/XObject << /G 5 0 R >>",
-       {group("/I false /K true", halves)}, {"/K true", "/ca 0.6"}, {}},
+      {"isolated group whose objects blend",
+       below + "q 1 0 0 1 60 60 cm /G Do Q",
+       "/XObject << /G 5 0 R >>",
+       {group("/I true", blends)},
+       {"/I true", "/BM /Multiply", "/BM /Screen", "/BM /Difference"},
+       {}},
+      {"knockout group over its backdrop",
+       below + "q 1 0 0 1 60 60 cm /G Do Q",
+       "/XObject << /G 5 0 R >>",
+       {group("/I false /K true", halves)},
+       {"/K true", "/ca 0.6"},
+       {}},
       {"mask with a transfer function",
        below + "q /Tr gs 0.5 0 0.5 rg 20 100 260 120 re f Q",
-       "/ExtGState << /Tr << /SMask << /S /Luminosity /G 5 0 R /TR << /FunctionType 2 /Domain [0 1] /C0 [1] "
+       "/ExtGState << /Tr << /SMask << /S /Luminosity /G 5 0 R /TR << /FunctionType 2 /Domain [0 "
+       "1] /C0 [1] "
        "/C1 [0] /N 2 >> >> >> >>",
-       {fade}, {"/S /Luminosity", "/TR ", "/FunctionType 0"}, {}},
+       {fade},
+       {"/S /Luminosity", "/TR ", "/FunctionType 0"},
+       {}},
       {"alpha mask of a group",
        below + "q /Al gs 1 0 0 1 60 60 cm /G Do Q",
        "/XObject << /G 5 0 R >> /ExtGState << /Al << /SMask << /S /Alpha /G 6 0 R >> >> >>",
        {group("/I true", halves),
-        StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 300 300] /Group << /S /Transparency >> "
-                     "/Resources << /ExtGState << /Q << /ca 0.3 >> >> >>",
-                     "0 g 0 0 90 120 re f /Q gs 90 0 90 120 re f")},
-       {"/S /Alpha", "/I true", "/ca 0.3"}, {}},
-      {"stencil with an opacity", below + "q /Op gs 0.8 0 0.4 rg 160 0 0 160 60 60 cm /St Do Q",
+        StreamObject(
+            "/Type /XObject /Subtype /Form /BBox [0 0 300 300] /Group << /S /Transparency >> "
+            "/Resources << /ExtGState << /Q << /ca 0.3 >> >> >>",
+            "0 g 0 0 90 120 re f /Q gs 90 0 90 120 re f")},
+       {"/S /Alpha", "/I true", "/ca 0.3"},
+       {}},
+      {"stencil with an opacity",
+       below + "q /Op gs 0.8 0 0.4 rg 160 0 0 160 60 60 cm /St Do Q",
        "/XObject << /St 5 0 R >> /ExtGState << /Op << /ca 0.5 >> >>",
-       {StreamObject("/Type /XObject /Subtype /Image /Width 16 /Height 16 /ImageMask true /BitsPerComponent 1",
+       {StreamObject("/Type /XObject /Subtype /Image /Width 16 /Height 16 /ImageMask true "
+                     "/BitsPerComponent 1",
                      std::string(16, '\x0F') + std::string(16, '\xF0'))},
-       {"/ca 0.5", "/ImageMask true"}, {"stencil"}},
+       {"/ca 0.5", "/ImageMask true"},
+       {"stencil"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string input = dir_.Child("kind.pdf"), output = dir_.Child("kind-out.pdf");
-    WriteAll(input, OnePage("0 0 300 300", c.content, c.resources, c.objects));
-    ASSERT_EQ(Print(input, output), 0) << err_.str();
-    ExpectValid(output);
-    for (const char* tool : {"mutool", "pdftoppm"}) {
-      const Difference d = Compare(input, output, tool);
-      EXPECT_GT(d.ink, 0) << tool;
-      EXPECT_LT(d.off, 0.01) << tool;
+    for (const DWORD punt : {0u, 1u}) {
+      SCOPED_TRACE(std::string(c.name) + (punt ? ", GDI punt mode" : ""));
+      SetUserDword(u"GDIPunt", punt);
+      const std::string input = dir_.Child("kind.pdf"), output = dir_.Child("kind-out.pdf");
+      WriteAll(input, OnePage("0 0 300 300", c.content, c.resources, c.objects));
+      ASSERT_EQ(Print(input, output), 0) << err_.str();
+      ExpectValid(output);
+      for (const char* tool : {"mutool", "pdftoppm"}) {
+        const Difference d = Compare(input, output, tool);
+        EXPECT_GT(d.ink, 0) << tool;
+        EXPECT_LT(d.off, 0.01) << tool;
+      }
+      std::vector<std::string> types;
+      for (const ListedImage& image : ListImages(output)) types.push_back(image.type);
+      EXPECT_EQ(types, c.images);
+      const std::string text = Uncompressed(output, dir_.Child("kind-qdf.pdf"));
+      for (const std::string& written : c.written)
+        EXPECT_NE(text.find(written), std::string::npos) << written;
     }
-    std::vector<std::string> types;
-    for (const ListedImage& image : ListImages(output)) types.push_back(image.type);
-    EXPECT_EQ(types, c.images);
-    const std::string text = Uncompressed(output, dir_.Child("kind-qdf.pdf"));
-    for (const std::string& written : c.written) EXPECT_NE(text.find(written), std::string::npos) << written;
   }
+  SetUserDword(u"GDIPunt", 0);
 }
 
 // A file that holds no transparency (PDF 1.3) takes neither groups nor soft
@@ -1077,14 +1106,16 @@ TEST_F(PrintDocumentTest, TransparencyKindsStayVector) {
 // content (a shading) is nowhere on the page, in either drawing mode.
 TEST_F(PrintDocumentTest, AMaskedPathPrintsOpaqueWithoutItsMaskInAFileWithoutTransparency) {
   const std::string input = dir_.Child("masked.pdf"), output = dir_.Child("masked-out.pdf");
-  WriteAll(input,
-           OnePage("0 0 300 300", "q /Fd gs 0.5 0 0.5 rg 20 100 260 120 re f Q",
-                   "/ExtGState << /Fd << /SMask << /S /Luminosity /G 5 0 R >> >> >>",
-                   {StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 300 300] /Group << /S /Transparency "
-                                 "/CS /DeviceGray >> /Resources << /Shading << /F << /ShadingType 2 /ColorSpace "
-                                 "/DeviceGray /Coords [40 0 260 0] /Function << /FunctionType 2 /Domain [0 1] "
-                                 "/C0 [0] /C1 [1] /N 1 >> /Extend [true true] >> >> >>",
-                                 "/F sh")}));
+  WriteAll(
+      input,
+      OnePage("0 0 300 300", "q /Fd gs 0.5 0 0.5 rg 20 100 260 120 re f Q",
+              "/ExtGState << /Fd << /SMask << /S /Luminosity /G 5 0 R >> >> >>",
+              {StreamObject(
+                  "/Type /XObject /Subtype /Form /BBox [0 0 300 300] /Group << /S /Transparency "
+                  "/CS /DeviceGray >> /Resources << /Shading << /F << /ShadingType 2 /ColorSpace "
+                  "/DeviceGray /Coords [40 0 260 0] /Function << /FunctionType 2 /Domain [0 1] "
+                  "/C0 [0] /C1 [1] /N 1 >> /Extend [true true] >> >> >>",
+                  "/F sh")}));
   for (const DWORD punt : {0u, 1u}) {
     SCOPED_TRACE(punt ? "GDI punt mode" : "direct");
     SetUserDword(u"PDFVersion", 13);
@@ -1097,11 +1128,14 @@ TEST_F(PrintDocumentTest, AMaskedPathPrintsOpaqueWithoutItsMaskInAFileWithoutTra
       EXPECT_EQ(text.find(absent), std::string::npos) << absent;
     // Opaque purple at the left, where the mask would hide the path.
     const std::string png = dir_.Child("masked");
-    ASSERT_EQ(fvtest::RunTool({"pdftoppm", "-q", "-r", "72", "-singlefile", "-png", output, png}).status, 0);
+    ASSERT_EQ(
+        fvtest::RunTool({"pdftoppm", "-q", "-r", "72", "-singlefile", "-png", output, png}).status,
+        0);
     const std::string bytes = ReadAll(png + ".png");
     auto page = FXCodec_DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->GetPixel(30, 300 - 160) & 0xFFFFFF, 0x800080u) << std::hex << page->GetPixel(30, 140);
+    EXPECT_EQ(page->GetPixel(30, 300 - 160) & 0xFFFFFF, 0x800080u)
+        << std::hex << page->GetPixel(30, 140);
   }
   SetUserDword(u"PDFVersion", 17);
   SetUserDword(u"GDIPunt", 0);
