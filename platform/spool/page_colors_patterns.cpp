@@ -376,15 +376,17 @@ bool PageWalker::WriteShading(const CPDF_Object* shading, const CFX_Matrix& toDe
         for (int i = 0; i < 60 && !covers(hi); ++i) hi += (step *= 2);
       }
     }
-    constexpr int kSegments = 72;
+    // The mesh stands in for the shading only where a driver does not take
+    // the shading itself (which this one goes with): rings of 48 segments.
+    constexpr int kSegments = 48;
     std::vector<double> stops;
-    const int rings = 96;
+    const int rings = 48;
     if (lo < 0) {
-      for (int k = 0; k < 24; ++k) stops.push_back(lo + (0 - lo) * k / 24.0);
+      for (int k = 0; k < 12; ++k) stops.push_back(lo + (0 - lo) * k / 12.0);
     }
     for (int k = 0; k <= rings; ++k) stops.push_back(static_cast<double>(k) / rings);
     if (hi > 1) {
-      for (int k = 1; k <= 24; ++k) stops.push_back(1 + (hi - 1) * k / 24.0);
+      for (int k = 1; k <= 12; ++k) stops.push_back(1 + (hi - 1) * k / 12.0);
     }
     for (size_t k = 0; k + 1 < stops.size(); ++k) {
       const double sa = stops[k], sb = stops[k + 1];
