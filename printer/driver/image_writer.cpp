@@ -413,15 +413,17 @@ std::string PngColorSpace(CFXC_JobContext* job, const PngFile& png) {
 
 }  // namespace
 
-// Whether a picture's samples compressed as PNG rows (`filtered` bytes) are
-// smaller than compressed as they are: found in full for a small picture,
-// else on a band of rows from its middle.
+// Whether a picture's samples compressed as PNG rows (`filtered` bytes, and
+// the decode parameters that say so) are smaller than compressed as they
+// are: found in full for a small picture, else on a band of rows from its
+// middle.
 bool FiltersPay(const std::vector<uint8_t>& samples, int width, int height, int colors,
                 size_t filtered) {
   constexpr size_t kBand = 32 * 1024;
+  constexpr size_t kParameters = 72;
   const size_t stride = static_cast<size_t>(width) * colors;
   if (samples.size() <= 2 * kBand || stride == 0)
-    return filtered < DeflateBytes(samples.data(), samples.size()).size();
+    return filtered + kParameters < DeflateBytes(samples.data(), samples.size()).size();
   const int rows = static_cast<int>(std::max<size_t>(2, kBand / stride));
   if (rows >= height) return true;
   const uint8_t* band = samples.data() + stride * ((height - rows) / 2);
