@@ -971,20 +971,47 @@ constexpr size_t GROUP_MAX_DEPTH = 32;
 // group's begin.
 constexpr ULONG ESCAPE_GROUP_MASK = 6016;
 
+// A private escape of the printer, the soft mask of the next group drawn
+// as content: what is drawn from a mask's begin to its end is not painted
+// but becomes the soft mask (PDF's /SMask and its group) that the next
+// group's begin is painted through: the luminosity of that drawing over
+// the backdrop colour, or its alpha, each value then mapped through the
+// transfer table when one is given. Groups nest in masks and masks in
+// groups. The input is a MASKGROUP; the driver answers 1 when it took it,
+// and forgets a mask no group took at the page's end.
+constexpr ULONG ESCAPE_MASK_GROUP = 6017;
+constexpr ULONG MASK_END = 0;
+constexpr ULONG MASK_BEGIN = 1;
+constexpr FLONG MASK_ALPHA = 0x1;     // the drawing's alpha, not its luminosity
+constexpr FLONG MASK_TRANSFER = 0x2;  // abTransfer maps the values
+struct MASKGROUP {
+  ULONG cjSize;          // sizeof(MASKGROUP)
+  ULONG iAction;         // MASK_BEGIN or MASK_END
+  FLONG fFlags;          // MASK_ALPHA, MASK_TRANSFER (begin)
+  ULONG iBackdrop;       // 0x00BBGGRR below a luminosity mask's drawing (begin)
+  BYTE abTransfer[256];  // value v becomes abTransfer[v] (begin)
+};
+
 // A private escape of the printer: the next DrvGradientFill is the mesh of
-// an axial or radial shading, which the driver may write as that shading
-// instead (PDF's shading types 2 and 3). The input is a SHADINGDATA
-// followed by cColors entries 0x00BBGGRR, the colours at evenly spaced
-// values from the start of the shading (0) to its end (1). The driver
-// answers 1 when it took it, and forgets it once a gradient was drawn.
+// an axial, radial or function-based shading, which the driver may write
+// as that shading instead (PDF's shading types 2, 3 and 1). The input is a
+// SHADINGDATA followed by cColors entries 0x00BBGGRR: for an axial or
+// radial shading the colours at evenly spaced values from its start (0) to
+// its end (1); for a function-based one a grid of colours over its domain,
+// row by row from its y0 (each the colour at the middle of its cell). The
+// driver answers 1 when it took it, and forgets it once a gradient was
+// drawn.
 constexpr ULONG ESCAPE_SHADING = 6012;
+constexpr ULONG SHADING_FUNCTION = 1;
 constexpr ULONG SHADING_AXIAL = 2;
 constexpr ULONG SHADING_RADIAL = 3;
 constexpr ULONG SHADING_MAX_COLORS = 4096;
 struct SHADINGDATA {
   ULONG cjSize;       // sizeof(SHADINGDATA) + 4 x cColors
-  ULONG iType;        // SHADING_AXIAL or SHADING_RADIAL
-  double coords[6];   // x0 y0 x1 y1 (axial) or x0 y0 r0 x1 y1 r1 (radial)
+  ULONG iType;        // SHADING_FUNCTION, SHADING_AXIAL or SHADING_RADIAL
+  // x0 y0 x1 y1 (axial), x0 y0 r0 x1 y1 r1 (radial), or the domain x0 x1 y0
+  // y1 and the grid's columns and rows (function-based).
+  double coords[6];
   double matrix[6];   // from the shading's space to device pixels (a b c d e f)
   ULONG fExtend;      // 1: painted before the start, 2: after the end
   ULONG cColors;      // 2 .. SHADING_MAX_COLORS

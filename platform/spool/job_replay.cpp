@@ -697,6 +697,30 @@ void Replayer::Dispatch(const RecordedCall& call) {
       hook(so_, ESCAPE_TRANSPARENCY_GROUP, sizeof(group), &group, 0, nullptr);
     return;
   }
+  if (name == "BeginMask" || name == "EndMask") {
+    // A soft mask drawn as content, handed to the driver by its escape; the
+    // next group is painted through it.
+    MASKGROUP mask = {};
+    mask.cjSize = sizeof(MASKGROUP);
+    mask.iAction = MASK_END;
+    if (name == "BeginMask") {
+      mask.iAction = MASK_BEGIN;
+      const long long backdrop = Integer(call, "backdrop", 0);
+      if (backdrop < 0 || backdrop > 0xFFFFFF) Bad(call, "\"backdrop\" needs a colour 0x00BBGGRR");
+      mask.iBackdrop = static_cast<ULONG>(backdrop);
+      if (Integer(call, "alpha", 0)) mask.fFlags |= MASK_ALPHA;
+      if (call.Has("transfer")) {
+        const std::vector<long long> table = Integers(call, "transfer", 256);
+        if (std::any_of(table.begin(), table.end(), [](long long v) { return v < 0 || v > 255; }))
+          Bad(call, "\"transfer\" needs 256 values of 0 to 255");
+        for (size_t i = 0; i < 256; ++i) mask.abTransfer[i] = static_cast<BYTE>(table[i]);
+        mask.fFlags |= MASK_TRANSFER;
+      }
+    }
+    if (auto hook = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+      hook(so_, ESCAPE_MASK_GROUP, sizeof(mask), &mask, 0, nullptr);
+    return;
+  }
   if (name == "ResetPDEV") {
     std::vector<BYTE> newMode = devMode_;
     std::string why;
@@ -811,8 +835,11 @@ void Replayer::Draw(const RecordedCall& call) {
   if (const std::string* given = call.Find("shading")) {
     std::vector<long long> kind, colors;
     if (!ParseIntegerList(*given, &kind) || kind.size() != 2 ||
-        (kind[0] != SHADING_AXIAL && kind[0] != SHADING_RADIAL) || kind[1] < 0 || kind[1] > 3)
-      Bad(call, "\"shading\" needs the kind (2 axial, 3 radial) and its extend bits (0 to 3)");
+        (kind[0] != SHADING_AXIAL && kind[0] != SHADING_RADIAL && kind[0] != SHADING_FUNCTION) ||
+        kind[1] < 0 || kind[1] > 3)
+      Bad(call,
+          "\"shading\" needs the kind (1 function-based, 2 axial, 3 radial) and its extend bits (0 "
+          "to 3)");
     const std::vector<double> coords = Numbers(call, "shading-coords", kind[0] == SHADING_AXIAL ? 4 : 6);
     const std::vector<double> matrix = Numbers(call, "shading-matrix", 6);
     const std::string* list = call.Find("shading-colors");

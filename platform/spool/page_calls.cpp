@@ -149,7 +149,8 @@ void PageWalker::WriteObject(CPDF_PageObject* obj) {
     // An image with constant alpha keeps its picture, the alpha applied by
     // the blend.
     const CPDF_GeneralStateData* g = obj->m_GeneralState.GetObject();
-    if (transparency == Transparency::Alpha && obj->GetType() == PDFPAGE_IMAGE && !g->m_pSoftMask) {
+    if (transparency == Transparency::Alpha && obj->GetType() == PDFPAGE_IMAGE && !g->m_pSoftMask &&
+        !IsStencil(static_cast<const CPDF_ImageObject*>(obj))) {
       WriteImage(static_cast<CPDF_ImageObject*>(obj), g->m_FillAlpha);
       return;
     }
@@ -176,13 +177,18 @@ void PageWalker::WriteObject(CPDF_PageObject* obj) {
       return;
     }
     // An object painted through a soft mask stays what it is, in a group
-    // the driver paints through the mask drawn as a picture.
+    // the driver paints through the mask, written as content where it can
+    // be, else drawn as a picture. Its blend mode goes to the group: the
+    // group of one object blends as the object would.
     std::string mask;
     RECTL maskDest;
-    if (transparency == Transparency::Alpha && g->m_pSoftMask && SoftMaskPicture(obj, &mask, &maskDest)) {
+    if (knownBlend && g->m_pSoftMask &&
+        (WriteVectorMask(obj) || SoftMaskPicture(obj, &mask, &maskDest))) {
       std::unique_ptr<CPDF_PageObject> plain(obj->Clone());
-      plain->m_GeneralState.GetModify()->m_pSoftMask = nullptr;
-      BeginGroupCall(255, 0, false, false, mask, maskDest);
+      CPDF_GeneralStateData* reset = plain->m_GeneralState.GetModify();
+      reset->m_pSoftMask = nullptr;
+      std::strcpy(reset->m_BlendMode, "Normal");
+      BeginGroupCall(255, blend, false, false, mask, maskDest);
       WriteObject(plain.get());
       Call("EndGroup");
       return;
@@ -194,7 +200,8 @@ void PageWalker::WriteObject(CPDF_PageObject* obj) {
                        static_cast<const CPDF_PathObject*>(obj)->m_FillType != PDFFILL_NONE;
     const bool strokes = obj->GetType() == PDFPAGE_PATH && static_cast<const CPDF_PathObject*>(obj)->m_bStroke;
     const float opacity = fills ? g->m_FillAlpha : g->m_StrokeAlpha;
-    if (knownBlend && !g->m_pSoftMask && obj->GetType() != PDFPAGE_IMAGE &&
+    if (knownBlend && !g->m_pSoftMask &&
+        (obj->GetType() != PDFPAGE_IMAGE || IsStencil(static_cast<const CPDF_ImageObject*>(obj))) &&
         (!fills || !strokes || std::fabs(g->m_FillAlpha - g->m_StrokeAlpha) < 0.002f)) {
       std::unique_ptr<CPDF_PageObject> plain(obj->Clone());
       CPDF_GeneralStateData* reset = plain->m_GeneralState.GetModify();
@@ -248,8 +255,8 @@ void PageWalker::WalkForm(CPDF_FormObject* form, bool hiddenText) {
   std::unique_ptr<CPDF_Form> groupForm;
   std::string maskName;
   RECTL maskDest = {0, 0, 0, 0};
-  if (engine && group && group->GetString("S") == "Transparency" && form->m_pForm->GetFormStream() &&
-      (!(g && g->m_pSoftMask) || SoftMaskPicture(form, &maskName, &maskDest))) {
+  if (engine && group && group->GetString("S") == "Transparency" &&
+      form->m_pForm->GetFormStream()) {
     // The group's content starts at opacity 1, without a soft mask, in
     // Normal; the rest of the states it inherits.
     CPDF_AllStates states;
@@ -266,8 +273,12 @@ void PageWalker::WalkForm(CPDF_FormObject* form, bool hiddenText) {
     groupForm = std::make_unique<CPDF_Form>(doc_, page_->GetResources(), form->m_pForm->GetFormStream(),
                                             levels_.back().holder->GetResources());
     groupForm->ParseContent(&states, static_cast<int>(levels_.size()));
-      // Objects in blend modes would need what lies below: the engine's.
-    if (BlendsInside(groupForm.get(), 0))
+    // Objects inside blend with the group's backdrop as they do in the
+    // source, since the group goes into the file as a group; only a blend
+    // mode the driver does not know is the engine's. A soft mask goes as
+    // content, else as a picture.
+    if (BlendsInside(groupForm.get(), 0, true) || (g && g->m_pSoftMask && !WriteVectorMask(form) &&
+                                                   !SoftMaskPicture(form, &maskName, &maskDest)))
       groupForm.reset();
     else
       engine = false;
@@ -303,18 +314,78 @@ void PageWalker::WalkForm(CPDF_FormObject* form, bool hiddenText) {
   levels_.pop_back();
 }
 
-bool PageWalker::BlendsInside(CPDF_PageObjectHolder* holder, int depth) const {
+bool PageWalker::BlendsInside(CPDF_PageObjectHolder* holder, int depth, bool unknownOnly) const {
   FX_POSITION pos = holder->GetFirstObjectPosition();
   while (pos) {
     const CPDF_PageObject* obj = holder->GetNextObject(pos);
     if (!obj || IsHidden(obj)) continue;
-    if (TransparencyOf(obj) == Transparency::Backdrop) return true;
+    if (TransparencyOf(obj) == Transparency::Backdrop) {
+      if (!unknownOnly) return true;
+      const char* name = obj->m_GeneralState.GetObject()->m_BlendMode;
+      if (std::none_of(std::begin(kBlendModeNames), std::end(kBlendModeNames),
+                       [&](const char* known) { return std::strcmp(name, known) == 0; }))
+        return true;
+    }
     if (obj->GetType() == PDFPAGE_FORM && depth < 4) {
       const auto* inner = static_cast<const CPDF_FormObject*>(obj);
-      if (inner->m_pForm && BlendsInside(inner->m_pForm.get(), depth + 1)) return true;
+      if (inner->m_pForm && BlendsInside(inner->m_pForm.get(), depth + 1, unknownOnly)) return true;
     }
   }
   return false;
+}
+
+bool PageWalker::WriteVectorMask(const CPDF_PageObject* obj) {
+  const CPDF_GeneralStateData* g = obj->m_GeneralState.GetObject();
+  const CPDF_Dictionary* mask = g && g->m_pSoftMask ? g->m_pSoftMask->GetDict() : nullptr;
+  CPDF_Stream* shape = mask ? const_cast<CPDF_Stream*>(mask->GetStream("G")) : nullptr;
+  if (!shape || maskDepth_ >= 4 || levels_.size() > 32) return false;
+  auto form = std::make_unique<CPDF_Form>(doc_, page_->GetResources(), shape);
+  form->ParseContent();
+  // What blends in a blend mode needs what lies below it, which a mask's
+  // content does not have as the page does: such a mask is drawn.
+  if (BlendsInside(form.get(), 0)) return false;
+  std::vector<uint8_t> transfer;
+  if (!SampleTransfer(mask, &transfer)) return false;
+  const bool luminosity = mask->GetString("S") != "Alpha";
+  const FX_ARGB backdrop = MaskBackdrop(mask);
+  Call("BeginMask");
+  if (!luminosity) out_->Field("alpha", 1LL);
+  out_->Field("backdrop",
+              Hex(((backdrop >> 16) & 0xFF) | (backdrop & 0xFF00) | ((backdrop & 0xFF) << 16)));
+  if (!transfer.empty()) {
+    std::string text;
+    for (size_t i = 0; i < transfer.size(); ++i)
+      text += (i ? "," : "") + std::to_string(transfer[i]);
+    out_->Field("transfer", text);
+  }
+  // The mask's group in the space in force when it was set, clipped to its
+  // box; nothing of the masked object's clips applies to it.
+  Level level;
+  level.holder = form.get();
+  level.toParent = g->m_SMaskMatrix;
+  level.toDevice = g->m_SMaskMatrix;
+  level.toDevice.Concat(levels_.back().toDevice);
+  level.id = form.get();
+  ClipToFormBox(*form, &level);
+  groupForms_.push_back(std::move(form));
+  // The walk of the mask's content keeps its own levels (the page's, then
+  // the mask's) and its own record of what is drawn.
+  Level page;
+  page.holder = page_;
+  page.toDevice = PageMatrix();
+  std::vector<Level> saved;
+  saved.swap(levels_);
+  levels_.push_back(page);
+  levels_.push_back(std::move(level));
+  std::vector<RECTL> drawn;
+  drawn.swap(drawn_);
+  ++maskDepth_;
+  WalkLevel();
+  --maskDepth_;
+  drawn_.swap(drawn);
+  levels_.swap(saved);
+  Call("EndMask");
+  return true;
 }
 
 void PageWalker::WriteHiddenText() {

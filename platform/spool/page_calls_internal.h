@@ -304,8 +304,8 @@ class PageWalker {
   // The text of the current level and the forms in it, invisible.
   void WriteHiddenText();
   // Whether objects of the content (or of forms in it) paint in a blend
-  // mode other than Normal.
-  bool BlendsInside(CPDF_PageObjectHolder* holder, int depth) const;
+  // mode other than Normal (`unknownOnly`: in one the driver does not know).
+  bool BlendsInside(CPDF_PageObjectHolder* holder, int depth, bool unknownOnly = false) const;
   void WalkAnnotations();
   bool IsHidden(const CPDF_PageObject* obj) const;
   // What an object's transparency needs: nothing, its alpha (drawn alone
@@ -413,6 +413,9 @@ class PageWalker {
                       const std::vector<std::array<size_t, 3>>& triangles, const DeviceClip& clip,
                       const std::vector<std::pair<std::string, std::string>>& fields = {});
   bool WriteMeshShading(const CPDF_Object* shading, const CFX_Matrix& toDevice, const DeviceClip& clip);
+  // A function-based shading as a grid of its colours over its domain (a
+  // mesh, and the shading it stands for), clipped to the domain.
+  bool WriteFunctionShading(const CPDF_Object* shading, const CFX_Matrix& toDevice, std::vector<ClipItem> clips);
 
   // Engine drawing of what has no GDI form.
   void DrawAsPage(const std::string& content, CPDF_Dictionary* resources,
@@ -442,6 +445,20 @@ class PageWalker {
   // the object's device area as a gray picture (luminosity or alpha, at no
   // more than kMaxMaskDpi); false when it cannot be drawn so.
   bool SoftMaskPicture(const CPDF_PageObject* obj, std::string* name, RECTL* dest);
+  // The soft mask an object is painted through, written as content of its
+  // own between BeginMask and EndMask, for the group begun next: its group's
+  // objects as they are (in the space in force when the mask was set, in
+  // its box), its backdrop colour and its transfer function as a table.
+  // False (nothing written) when its content blends in blend modes or its
+  // transfer function cannot be drawn; the mask is then a picture.
+  bool WriteVectorMask(const CPDF_PageObject* obj);
+  // A luminosity mask's backdrop colour as 0xFFRRGGBB (black unless given);
+  // an alpha mask's, transparent.
+  static FX_ARGB MaskBackdrop(const CPDF_Dictionary* mask);
+  // The mask's transfer function as 256 values, the engine's drawing of it
+  // as a shading's colour function; empty for none or the identity. False
+  // when the engine cannot evaluate it.
+  bool SampleTransfer(const CPDF_Dictionary* mask, std::vector<uint8_t>* table);
   // The begin of a group the driver composes, through the soft mask
   // picture when one is given.
   void BeginGroupCall(int alpha, int blend, bool isolated, bool knockout, const std::string& mask,
@@ -470,6 +487,8 @@ class PageWalker {
   std::vector<Level> levels_;
   // Device boxes of the objects drawn so far.
   std::vector<RECTL> drawn_;
+  // Soft masks being written as content, one inside another.
+  int maskDepth_ = 0;
   std::map<std::string, DeviceClip> clipCache_;
   ULONG nextUniq_ = 1;
   int nextFile_ = 1;

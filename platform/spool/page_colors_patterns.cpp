@@ -244,6 +244,7 @@ bool PageWalker::WriteShading(const CPDF_Object* shading, const CFX_Matrix& toDe
   if (!dict) return false;
   const int type = dict->GetInteger("ShadingType");
   const bool mesh = type >= 4 && type <= 7;
+  if (type == 1) return WriteFunctionShading(shading, toDevice, std::move(clips));
   if (type != 2 && type != 3 && !mesh) return false;
   const CPDF_Array* coords = dict->GetArray("Coords");
   if (!mesh && (!coords || coords->GetCount() < (type == 2 ? 4u : 6u))) return false;
@@ -375,15 +376,17 @@ bool PageWalker::WriteShading(const CPDF_Object* shading, const CFX_Matrix& toDe
         for (int i = 0; i < 60 && !covers(hi); ++i) hi += (step *= 2);
       }
     }
-    constexpr int kSegments = 72;
+    // The mesh stands in for the shading only where a driver does not take
+    // the shading itself (which this one goes with): rings of 48 segments.
+    constexpr int kSegments = 48;
     std::vector<double> stops;
-    const int rings = 96;
+    const int rings = 48;
     if (lo < 0) {
-      for (int k = 0; k < 24; ++k) stops.push_back(lo + (0 - lo) * k / 24.0);
+      for (int k = 0; k < 12; ++k) stops.push_back(lo + (0 - lo) * k / 12.0);
     }
     for (int k = 0; k <= rings; ++k) stops.push_back(static_cast<double>(k) / rings);
     if (hi > 1) {
-      for (int k = 1; k <= 24; ++k) stops.push_back(1 + (hi - 1) * k / 24.0);
+      for (int k = 1; k <= 12; ++k) stops.push_back(1 + (hi - 1) * k / 12.0);
     }
     for (size_t k = 0; k + 1 < stops.size(); ++k) {
       const double sa = stops[k], sb = stops[k + 1];
@@ -427,6 +430,115 @@ bool PageWalker::WriteShading(const CPDF_Object* shading, const CFX_Matrix& toDe
     }
     colorText += (j ? "," : "") + std::to_string(c);
   }
+  fields.emplace_back("shading-colors", colorText);
+  WriteTriangles(vertices, triangles, clip, fields);
+  return true;
+}
+
+bool PageWalker::WriteFunctionShading(const CPDF_Object* shading, const CFX_Matrix& toDevice,
+                                      std::vector<ClipItem> clips) {
+  const CPDF_Dictionary* dict = shading->GetDict();
+  if (!dict || !dict->GetElementValue("Function")) return false;
+  double x0 = 0, x1 = 1, y0 = 0, y1 = 1;
+  if (const CPDF_Array* domain = dict->GetArray("Domain"); domain && domain->GetCount() >= 4) {
+    x0 = domain->GetNumber(0);
+    x1 = domain->GetNumber(1);
+    y0 = domain->GetNumber(2);
+    y1 = domain->GetNumber(3);
+  }
+  if (!(x1 > x0) || !(y1 > y0) || !std::isfinite(x1 - x0) || !std::isfinite(y1 - y0)) return false;
+  // The domain's space: the shading's matrix, then its space's to the device.
+  CFX_Matrix domainToDevice = dict->GetMatrix("Matrix");
+  domainToDevice.Concat(toDevice);
+  if (!domainToDevice.IsInvertible()) return true;
+  // The shading paints its domain only (and its box, when it has one).
+  CFX_PathData area;
+  area.AppendRect(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
+                  static_cast<float>(y1));
+  area.Transform(&domainToDevice);
+  clips.push_back(ClipItem{std::move(area), PDFFILL_WINDING});
+  if (dict->KeyExist("BBox")) {
+    CFX_FloatRect bbox = dict->GetRect("BBox");
+    bbox.Normalize();
+    CFX_PathData box;
+    box.AppendRect(bbox.left, bbox.bottom, bbox.right, bbox.top);
+    box.Transform(&toDevice);
+    clips.push_back(ClipItem{std::move(box), PDFFILL_WINDING});
+  }
+  const DeviceClip clip = ComputeClip(clips, std::string());
+  if (!clip.visible) return true;
+  // The function drawn by the engine over a grid of the domain, one pixel
+  // a cell: each cell's colour is the function's at the cell's middle. The
+  // grid is as fine as the device gives the domain, up to 64 x 64 cells.
+  const DevicePoint o = Map(domainToDevice, x0, y0), ex = Map(domainToDevice, x1, y0),
+                    ey = Map(domainToDevice, x0, y1);
+  const int columns =
+      std::clamp(static_cast<int>(std::ceil(std::hypot(ex.x - o.x, ex.y - o.y) / 2)), 2, 64);
+  const int rows =
+      std::clamp(static_cast<int>(std::ceil(std::hypot(ey.x - o.x, ey.y - o.y) / 2)), 2, 64);
+  ObjectPtr copy(shading->Clone());
+  auto* plain = copy->GetDict();
+  if (!plain) return false;
+  plain->RemoveAt("Matrix");
+  plain->RemoveAt("BBox");
+  plain->RemoveAt("Background");
+  ObjectPtr resources(new CPDF_Dictionary);
+  auto* shadings = new CPDF_Dictionary;
+  shadings->SetAt("Sh0", copy.release());
+  static_cast<CPDF_Dictionary*>(resources.get())->SetAt("Shading", shadings);
+  CFX_DIBitmap bitmap;
+  if (!bitmap.Create(columns, rows, FXDIB_Rgb32)) return false;
+  bitmap.Clear(0xFFFFFFFF);
+  CFX_FxgeDevice device;
+  device.Attach(&bitmap);
+  const std::string content = "/Sh0 sh";
+  const double sx = columns / (x1 - x0), sy = rows / (y1 - y0);
+  CFX_Matrix toGrid(static_cast<float>(sx), 0, 0, static_cast<float>(sy),
+                    static_cast<float>(-x0 * sx), static_cast<float>(-y0 * sy));
+  if (!CPDF_RenderContext::RenderContentFragment(
+          &device, doc_, reinterpret_cast<const BYTE*>(content.data()),
+          static_cast<DWORD>(content.size()), static_cast<CPDF_Dictionary*>(resources.get()),
+          &toGrid))
+    return false;
+  Calibration calibration;
+  const bool calibrated = CalibrationOf(dict->GetElementValue("ColorSpace"), &calibration);
+  std::vector<uint32_t> grid(static_cast<size_t>(columns) * rows);
+  for (int j = 0; j < rows; ++j) {
+    for (int i = 0; i < columns; ++i) {
+      const FX_ARGB c = bitmap.GetPixel(i, j);
+      const uint32_t bgr = ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
+      grid[static_cast<size_t>(j) * columns + i] = calibrated ? Calibrated(calibration, bgr) : bgr;
+    }
+  }
+  // The mesh a driver without shadings paints: the grid's cells as pairs
+  // of triangles, each corner in the colour of the nearest cell.
+  std::vector<GradientVertex> vertices;
+  std::vector<std::array<size_t, 3>> triangles;
+  for (int j = 0; j <= rows; ++j) {
+    for (int i = 0; i <= columns; ++i) {
+      const uint32_t c =
+          grid[static_cast<size_t>(std::min(j, rows - 1)) * columns + std::min(i, columns - 1)];
+      vertices.push_back(
+          {Map(domainToDevice, x0 + (x1 - x0) * i / columns, y0 + (y1 - y0) * j / rows), c});
+      if (i < columns && j < rows) {
+        const size_t at = static_cast<size_t>(j) * (columns + 1) + i;
+        triangles.push_back({at, at + 1, at + columns + 1});
+        triangles.push_back({at + 1, at + columns + 2, at + columns + 1});
+      }
+    }
+  }
+  std::vector<std::pair<std::string, std::string>> fields;
+  fields.emplace_back("shading", "1,0");
+  fields.emplace_back("shading-coords", Num(x0) + "," + Num(x1) + "," + Num(y0) + "," + Num(y1) +
+                                            "," + std::to_string(columns) + "," +
+                                            std::to_string(rows));
+  const double m[6] = {domainToDevice.a, domainToDevice.b, domainToDevice.c,
+                       domainToDevice.d, domainToDevice.e, domainToDevice.f};
+  std::string matrixText;
+  for (int i = 0; i < 6; ++i) matrixText += (i ? "," : "") + Num(m[i]);
+  fields.emplace_back("shading-matrix", matrixText);
+  std::string colorText;
+  for (size_t k = 0; k < grid.size(); ++k) colorText += (k ? "," : "") + std::to_string(grid[k]);
   fields.emplace_back("shading-colors", colorText);
   WriteTriangles(vertices, triangles, clip, fields);
   return true;

@@ -1,5 +1,6 @@
 #include "platform/spool/page_calls_internal.h"
 
+#include "engine/pdf/CPDF_Boolean.h"
 #include "engine/pdf/CPDF_ContentGenerator.h"
 #include "platform/spool/bmp_files.h"
 
@@ -99,8 +100,9 @@ bool PageWalker::RegionOf(const CPDF_PageObject* obj, RECTL* region, DeviceClip*
 
 void PageWalker::AddFallback(const CPDF_PageObject* obj, bool backdrop) {
   // Only a blend mode needs what lies below; everything else the engine
-  // draws alone.
-  if (!backdrop && TransparencyOf(obj) != Transparency::Backdrop) {
+  // draws alone. A soft mask's content has no page below it: there the
+  // object is drawn alone too.
+  if (maskDepth_ > 0 || (!backdrop && TransparencyOf(obj) != Transparency::Backdrop)) {
     WriteIsolated(obj);
     return;
   }
@@ -262,18 +264,7 @@ bool PageWalker::SoftMaskPicture(const CPDF_PageObject* obj, std::string* name, 
   inPage.Concat(levels_.back().toDevice);
   const CFX_Matrix toDevice = PageMatrix();
   inPage.Concat(toDevice.GetInverse());
-  // A luminosity mask is its group drawn over its backdrop colour (black
-  // unless given).
-  FX_ARGB backdrop = luminosity ? 0xFF000000 : 0x00000000;
-  if (const CPDF_Array* bc = mask->GetArray("BC"); luminosity && bc) {
-    auto byte = [&](int i) { return static_cast<uint32_t>(std::lround(std::clamp(bc->GetNumber(i), 0.0f, 1.0f) * 255)); };
-    if (bc->GetCount() == 1) backdrop = 0xFF000000 | byte(0) * 0x010101;
-    else if (bc->GetCount() == 3) backdrop = 0xFF000000 | (byte(0) << 16) | (byte(1) << 8) | byte(2);
-    else if (bc->GetCount() == 4) {
-      const uint32_t k = 255 - byte(3);
-      backdrop = 0xFF000000 | ((255 - byte(0)) * k / 255 << 16) | ((255 - byte(1)) * k / 255 << 8) | (255 - byte(2)) * k / 255;
-    }
-  }
+  const FX_ARGB backdrop = MaskBackdrop(mask);
   Drawing drawing;
   if (!drawing.Start(r, device_.dpi, toDevice, luminosity ? FXDIB_Rgb32 : FXDIB_Argb, backdrop, kMaxMaskDpi))
     return false;
@@ -323,6 +314,77 @@ bool PageWalker::SoftMaskPicture(const CPDF_PageObject* obj, std::string* name, 
   if (picture.bytes.empty()) return false;
   *name = AddPicture(picture);
   *dest = r;
+  return true;
+}
+
+FX_ARGB PageWalker::MaskBackdrop(const CPDF_Dictionary* mask) {
+  // A luminosity mask is its group drawn over its backdrop colour (black
+  // unless given); an alpha mask over nothing.
+  const bool luminosity = mask->GetString("S") != "Alpha";
+  FX_ARGB backdrop = luminosity ? 0xFF000000 : 0x00000000;
+  if (const CPDF_Array* bc = mask->GetArray("BC"); luminosity && bc) {
+    auto byte = [&](int i) {
+      return static_cast<uint32_t>(std::lround(std::clamp(bc->GetNumber(i), 0.0f, 1.0f) * 255));
+    };
+    if (bc->GetCount() == 1)
+      backdrop = 0xFF000000 | byte(0) * 0x010101;
+    else if (bc->GetCount() == 3)
+      backdrop = 0xFF000000 | (byte(0) << 16) | (byte(1) << 8) | byte(2);
+    else if (bc->GetCount() == 4) {
+      const uint32_t k = 255 - byte(3);
+      backdrop = 0xFF000000 | ((255 - byte(0)) * k / 255 << 16) | ((255 - byte(1)) * k / 255 << 8) |
+                 (255 - byte(2)) * k / 255;
+    }
+  }
+  return backdrop;
+}
+
+bool PageWalker::SampleTransfer(const CPDF_Dictionary* mask, std::vector<uint8_t>* table) {
+  table->clear();
+  const CPDF_Object* tr = mask->GetElementValue("TR");
+  if (!tr || (tr->IsName() && tr->GetString() == "Identity")) return true;
+  CPDF_Object* given = mask->GetElement("TR");
+  if (!given || tr->IsName()) return false;
+  // The engine draws the function as the colour function of a gray axial
+  // shading whose pixel v lies at the value v / 255: each pixel's gray is
+  // the function's value there.
+  auto* axial = new CPDF_Dictionary;
+  ObjectPtr resources(new CPDF_Dictionary);
+  auto* shadings = new CPDF_Dictionary;
+  shadings->SetAt("Sh0", axial);
+  static_cast<CPDF_Dictionary*>(resources.get())->SetAt("Shading", shadings);
+  axial->SetAtInteger("ShadingType", 2);
+  axial->SetAtName("ColorSpace", "DeviceGray");
+  axial->SetAt("Function", given->Clone());
+  auto* coords = new CPDF_Array;
+  for (float v : {0.5f, 0.0f, 255.5f, 0.0f}) coords->AddNumber(v);
+  axial->SetAt("Coords", coords);
+  auto* extend = new CPDF_Array;
+  extend->Add(new CPDF_Boolean(TRUE));
+  extend->Add(new CPDF_Boolean(TRUE));
+  axial->SetAt("Extend", extend);
+  CFX_DIBitmap bitmap;
+  if (!bitmap.Create(256, 1, FXDIB_Rgb32)) return false;
+  // Drawn twice on backgrounds of black and of white: a function the engine
+  // cannot evaluate leaves the background, which the two drawings tell.
+  std::vector<uint8_t> drawn[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    bitmap.Clear(pass ? 0xFFFFFFFF : 0xFF000000);
+    CFX_FxgeDevice device;
+    device.Attach(&bitmap);
+    const std::string content = "/Sh0 sh";
+    CFX_Matrix identity;
+    if (!CPDF_RenderContext::RenderContentFragment(
+            &device, doc_, reinterpret_cast<const BYTE*>(content.data()),
+            static_cast<DWORD>(content.size()), static_cast<CPDF_Dictionary*>(resources.get()),
+            &identity))
+      return false;
+    for (int i = 0; i < 256; ++i)
+      drawn[pass].push_back(static_cast<uint8_t>((bitmap.GetPixel(i, 0) >> 8) & 0xFF));
+  }
+  for (int i = 0; i < 256; ++i)
+    if (std::abs(drawn[0][i] - drawn[1][i]) > 2) return false;
+  *table = drawn[0];
   return true;
 }
 

@@ -34,10 +34,10 @@ void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
 // false when the output would reach it (the output is what it is without
 // the limits, whatever they are).
 bool Deflate(const uint8_t* data, size_t size, std::vector<uint8_t>* out, size_t first = 0,
-             const std::function<size_t()>& more = {}) {
+             const std::function<size_t()>& more = {}, int level = Z_DEFAULT_COMPRESSION) {
   const size_t bound = compressBound(static_cast<uLong>(size));
   z_stream stream{};
-  if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) return false;
+  if (deflateInit(&stream, level) != Z_OK) return false;
   out->resize(bound);
   stream.next_in = const_cast<Bytef*>(data);
   stream.avail_in = static_cast<uInt>(size);
@@ -67,8 +67,9 @@ uint8_t Paeth(int a, int b, int c) {
 
 // The filtered rows (each led by its filter type): for 8-bit samples the
 // filter whose output has the smallest sum of magnitudes, as encoders
-// commonly pick it; packed samples stay unfiltered.
-std::vector<uint8_t> FilterRows(const PngImage& image) {
+// commonly pick it; packed samples (and every row with `unfiltered`) stay
+// unfiltered.
+std::vector<uint8_t> FilterRows(const PngImage& image, bool unfiltered) {
   const size_t stride = image.Stride();
   const size_t bpp = std::max(1, image.Samples() * image.bitDepth / 8);
   std::vector<uint8_t> out;
@@ -78,7 +79,7 @@ std::vector<uint8_t> FilterRows(const PngImage& image) {
   for (int y = 0; y < image.height; ++y) {
     const uint8_t* row = image.rows.data() + stride * y;
     const uint8_t* up = y ? row - stride : zero.data();
-    if (image.bitDepth < 8) {
+    if (image.bitDepth < 8 || unfiltered) {
       out.push_back(0);
       out.insert(out.end(), row, row + stride);
       continue;
@@ -172,9 +173,16 @@ std::vector<uint8_t> EncodePng(const PngImage& image, size_t first, const std::f
   // IEND chunks take 24 bytes more.
   const size_t overhead = out.size() + 24;
   auto rows = [&](size_t file) -> size_t { return file == 0 ? 0 : file > overhead + 1 ? file - overhead - 1 : 1; };
-  std::vector<uint8_t> filtered = FilterRows(image), z;
+  // Colours with alpha are never kept as they are: the printer splits them
+  // into a picture and its mask and compresses both again. Such a file is
+  // made quickly, unfiltered and stored without compression, unless its
+  // size is asked for (limits given, to be weighed against another form).
+  const bool splitAgain = (image.kind == PngImage::Kind::GrayAlpha || image.kind == PngImage::Kind::RgbAlpha) &&
+                          first == 0 && !limit;
+  std::vector<uint8_t> filtered = FilterRows(image, splitAgain), z;
   if (!Deflate(filtered.data(), filtered.size(), &z, rows(first),
-               limit ? std::function<size_t()>([&] { return rows(limit()); }) : std::function<size_t()>()))
+               limit ? std::function<size_t()>([&] { return rows(limit()); }) : std::function<size_t()>(),
+               splitAgain ? Z_NO_COMPRESSION : Z_DEFAULT_COMPRESSION))
     return {};
   Chunk(out, "IDAT", z);
   Chunk(out, "IEND", nullptr, 0);

@@ -46,6 +46,8 @@ struct PngImage {
 // description. With `first` (0: none), empty also when the file would reach
 // that size, unless `limit`, asked only then, gives a larger size it stays
 // under (a file chosen by its size need not be made in full to lose).
+// Without limits, colours with alpha are stored uncompressed: the printer
+// decodes them again in any case.
 std::vector<uint8_t> EncodePng(const PngImage& image, size_t first = 0,
                                const std::function<size_t()>& limit = {});
 

@@ -46,7 +46,9 @@
 //                     x0,y0,r0,x1,y1,r1) shading the mesh stands for, extended before its
 //                     start (E bit 1) and after its end (E bit 2), its space mapped onto the
 //                     device by the matrix, its colours (0x00BBGGRR, 2..4096) evenly spaced
-//                     from start to end; handed over by ESCAPE_SHADING before the call
+//                     from start to end; or the function-based one (K 1: the domain
+//                     x0,x1,y0,y1 and a grid's columns and rows), its colours the grid's,
+//                     row by row from y0; handed over by ESCAPE_SHADING before the call
 //   text              font=ID glyphs=H,X,Y;... text="..." accel=N type=N (FONTOBJ flags)
 //                     style-size=N cx-max=N font-xform=M11,M12,M21,M22 uniq=N
 //                     render=N (0 filled, the default; 1 stroked, 2 filled and stroked,
@@ -74,6 +76,11 @@
 //                     opacity (0..255) in the blend mode (ESCAPE_TRANSPARENCY_GROUP)
 //                     mask=FILE.png mask-dest=L,T,R,B: through a soft mask, its values as a
 //                     gray picture on the device rectangle (ESCAPE_GROUP_MASK before it)
+//   soft masks        BeginMask alpha=0|1 backdrop=COLOUR transfer=V,... (256 values 0..255)
+//                     ... EndMask: the calls between are not painted but are the soft mask
+//                     of the BeginGroup that follows: their luminosity over the backdrop
+//                     colour (alpha=1: their alpha), mapped through the transfer table
+//                     when given (ESCAPE_MASK_GROUP)
 //   picture corners   picture-corners=X,Y;X,Y;X,Y on blits: the picture's upper-left,
 //                     upper-right and lower-left corners (28.4 fixed point) when it is
 //                     turned or mirrored (dest is then their bounding box), handed over by

@@ -125,6 +125,15 @@ class CFXC_JobContext {
   };
   bool BeginGroup(SURFOBJ* pso, ULONG alpha, ULONG blend, ULONG flags, GroupMask* mask = nullptr);
   void EndGroup(SURFOBJ* pso);
+  // A soft mask drawn as content: what is drawn until its end goes into a
+  // form of its own, the group of the soft mask the next group is painted
+  // through (MASK_ALPHA: its alpha, else its luminosity over `backdrop`,
+  // 0x00BBGGRR; `transfer`: 256 values it maps the mask's values to, or
+  // null). A mask that cannot be used (no transparency in the file) still
+  // takes its drawing, which is then dropped. False for a mask nested too
+  // deep, or an end without a begin.
+  bool BeginMask(SURFOBJ* pso, ULONG flags, ULONG backdrop, const BYTE* transfer);
+  bool EndMask(SURFOBJ* pso);
   bool InGroup() const { return !m_Groups.empty(); }
   BOOL HasOutputFailed() const { return m_File.HasFailed(); }
 
@@ -160,8 +169,16 @@ class CFXC_JobContext {
     CFX_ByteString clipText;
     bool masked = false;
     GroupMask mask;
+    // A mask's drawing (not a group), or the soft mask dictionary a group
+    // is painted through.
+    bool isMask = false;
+    ULONG maskFlags = 0, backdrop = 0;
+    std::vector<BYTE> transfer;
+    std::string softMask;
   };
   std::vector<Group> m_Groups;
+  // The soft mask dictionary the last mask made, for the next group.
+  std::string m_PendingSoftMask;
   size_t m_nGroupsRefused = 0;
   std::vector<int> m_PageGroups;
   int m_nPageResourcesObjNum = 0;

@@ -296,7 +296,8 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
                    asked == ESCAPE_GLYPH_CODES || asked == ESCAPE_GLYPH_OFFSETS ||
                    asked == ESCAPE_PICTURE_OFFSETS || asked == ESCAPE_SHADING ||
                    asked == ESCAPE_PICTURE_CORNERS || asked == ESCAPE_PICTURE_ALPHA ||
-                   asked == ESCAPE_TRANSPARENCY_GROUP || asked == ESCAPE_GROUP_MASK
+                   asked == ESCAPE_TRANSPARENCY_GROUP || asked == ESCAPE_GROUP_MASK ||
+                   asked == ESCAPE_MASK_GROUP
                ? 1
                : 0;
   }
@@ -352,6 +353,23 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
     job->EndGroup(pso);
     return 1;
   }
+  if (iEsc == ESCAPE_MASK_GROUP) {
+    PDEV* pdev = PdevOf(pso);
+    MASKGROUP mask = {};
+    if (!pdev || !pvIn || cjIn != sizeof(mask)) return 0;
+    std::memcpy(&mask, pvIn, sizeof(mask));
+    if (mask.cjSize != sizeof(mask) || mask.iAction > MASK_BEGIN ||
+        mask.fFlags > (MASK_ALPHA | MASK_TRANSFER) || mask.iBackdrop > 0xFFFFFF)
+      return 0;
+    CFXC_JobContext* job = pdev->m_pJob;
+    if (!job || !job->m_bPageOpen) return 0;
+    if (mask.iAction == MASK_BEGIN)
+      return job->BeginMask(pso, mask.fFlags, mask.iBackdrop,
+                            (mask.fFlags & MASK_TRANSFER) ? mask.abTransfer : nullptr)
+                 ? 1
+                 : 0;
+    return job->EndMask(pso) ? 1 : 0;
+  }
   if (iEsc == ESCAPE_GROUP_MASK) {
     PDEV* pdev = PdevOf(pso);
     LONG head[6] = {};
@@ -402,12 +420,20 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
     SHADINGDATA data = {};
     if (!pdev || !pvIn || cjIn < sizeof(data)) return 0;
     std::memcpy(&data, pvIn, sizeof(data));
-    if ((data.iType != SHADING_AXIAL && data.iType != SHADING_RADIAL) || data.cColors < 2 ||
-        data.cColors > SHADING_MAX_COLORS || data.cjSize != sizeof(data) + 4 * data.cColors ||
-        cjIn != data.cjSize)
+    if ((data.iType != SHADING_AXIAL && data.iType != SHADING_RADIAL &&
+         data.iType != SHADING_FUNCTION) ||
+        data.cColors < 2 || data.cColors > SHADING_MAX_COLORS ||
+        data.cjSize != sizeof(data) + 4 * data.cColors || cjIn != data.cjSize)
       return 0;
     for (double v : data.coords)
       if (!std::isfinite(v)) return 0;
+    // A function-based shading's grid holds its colours exactly.
+    if (data.iType == SHADING_FUNCTION &&
+        !(data.coords[4] >= 1 && data.coords[5] >= 1 && data.coords[4] <= SHADING_MAX_COLORS &&
+          data.coords[5] <= SHADING_MAX_COLORS && data.coords[4] == std::floor(data.coords[4]) &&
+          data.coords[5] == std::floor(data.coords[5]) &&
+          data.coords[4] * data.coords[5] == data.cColors))
+      return 0;
     for (double v : data.matrix)
       if (!std::isfinite(v)) return 0;
     pdev->m_Shading = data;

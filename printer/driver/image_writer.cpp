@@ -413,6 +413,25 @@ std::string PngColorSpace(CFXC_JobContext* job, const PngFile& png) {
 
 }  // namespace
 
+// Whether a picture's samples compressed as PNG rows (`filtered` bytes, and
+// the decode parameters that say so) are smaller than compressed as they
+// are: found in full for a small picture, else on a band of rows from its
+// middle.
+bool FiltersPay(const std::vector<uint8_t>& samples, int width, int height, int colors,
+                size_t filtered) {
+  constexpr size_t kBand = 32 * 1024;
+  constexpr size_t kParameters = 72;
+  const size_t stride = static_cast<size_t>(width) * colors;
+  if (samples.size() <= 2 * kBand || stride == 0)
+    return filtered + kParameters < DeflateBytes(samples.data(), samples.size()).size();
+  const int rows = static_cast<int>(std::max<size_t>(2, kBand / stride));
+  if (rows >= height) return true;
+  const uint8_t* band = samples.data() + stride * ((height - rows) / 2);
+  const std::string plain = DeflateBytes(band, stride * rows);
+  const std::string png = DeflatePngRows(band, stride * rows, width, rows, colors);
+  return png.empty() || plain.empty() || png.size() < plain.size();
+}
+
 static int SoftMaskXObject(CFXC_JobContext* job, int width, int height, const std::vector<uint8_t>& alpha,
                            const std::vector<double>& matte) {
   CFXC_Stream mask;
@@ -427,10 +446,17 @@ static int SoftMaskXObject(CFXC_JobContext* job, int width, int height, const st
   SetNumber(&mask.m_Dict, "/Height", height);
   SetLiteral(&mask.m_Dict, "/ColorSpace", "/DeviceGray");
   SetNumber(&mask.m_Dict, "/BitsPerComponent", 8);
-  std::string z = DeflateBytes(alpha.data(), alpha.size());
+  std::string z = DeflatePngRows(alpha.data(), alpha.size(), width, height, 1);
+  if (!z.empty() && !FiltersPay(alpha, width, height, 1, z.size())) z.clear();
+  const bool predicted = !z.empty();
+  if (!predicted) z = DeflateBytes(alpha.data(), alpha.size());
   if (!z.empty() && z.size() < alpha.size()) {
     mask.m_Data = std::move(z);
     SetLiteral(&mask.m_Dict, "/Filter", "/FlateDecode");
+    if (predicted)
+      SetLiteral(&mask.m_Dict, "/DecodeParms",
+                 CFX_ByteString("<< /Predictor 15 /Colors 1 /BitsPerComponent 8 /Columns " +
+                                std::to_string(width) + " >>"));
   } else {
     mask.m_Data.assign(alpha.begin(), alpha.end());
   }
@@ -521,12 +547,31 @@ int WriteImageXObject(CFXC_JobContext* job, ImageRecord* image) {
       SetLiteral(&dict, "/Filter", "/DCTDecode");
     }
   } else {
-    std::string z = DeflateBytes(image->m_Pixels.data(), image->m_Pixels.size());
+    // 8-bit colours go as PNG rows, whose filters leave smooth pictures
+    // far smaller than their samples alone; a small picture goes in the
+    // smaller of that and its samples compressed as they are.
+    const bool rows = !palette && !image->m_bStencil && image->m_nBitsPerComponent == 8;
+    std::string z = rows ? DeflatePngRows(image->m_Pixels.data(), image->m_Pixels.size(),
+                                          image->m_nWidth, image->m_nHeight, image->m_nComponents)
+                         : std::string();
+    if (!z.empty() && !FiltersPay(image->m_Pixels, image->m_nWidth, image->m_nHeight,
+                                  image->m_nComponents, z.size()))
+      z.clear();
     if (!z.empty() && z.size() < image->m_Pixels.size()) {
       stream.m_Data = std::move(z);
       SetLiteral(&dict, "/Filter", "/FlateDecode");
+      SetLiteral(&dict, "/DecodeParms",
+                 CFX_ByteString("<< /Predictor 15 /Colors " + std::to_string(image->m_nComponents) +
+                                " /BitsPerComponent 8 /Columns " + std::to_string(image->m_nWidth) +
+                                " >>"));
     } else {
-      stream.m_Data.assign(image->m_Pixels.begin(), image->m_Pixels.end());
+      z = DeflateBytes(image->m_Pixels.data(), image->m_Pixels.size());
+      if (!z.empty() && z.size() < image->m_Pixels.size()) {
+        stream.m_Data = std::move(z);
+        SetLiteral(&dict, "/Filter", "/FlateDecode");
+      } else {
+        stream.m_Data.assign(image->m_Pixels.begin(), image->m_Pixels.end());
+      }
     }
   }
   if (!image->m_Alpha.empty())

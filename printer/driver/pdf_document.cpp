@@ -144,6 +144,7 @@ bool CFXC_JobContext::BeginGroup(SURFOBJ* pso, ULONG alpha, ULONG blend, ULONG f
   // then go onto the page as they are, as pictures with alpha do.
   if (m_Groups.size() >= GROUP_MAX_DEPTH || m_nGroupsRefused || m_bPDFA1B || m_nPDFVersion < 14) {
     ++m_nGroupsRefused;
+    m_PendingSoftMask.clear();
     return false;
   }
   FlushPendingGraphics(this, pso);
@@ -161,7 +162,10 @@ bool CFXC_JobContext::BeginGroup(SURFOBJ* pso, ULONG alpha, ULONG blend, ULONG f
       mask->values.size() == static_cast<size_t>(mask->width) * mask->height) {
     group.masked = true;
     group.mask = std::move(*mask);
+  } else {
+    group.softMask = std::move(m_PendingSoftMask);
   }
+  m_PendingSoftMask.clear();
   if (m_nClipId != 0) m_PageContent += "Q ";
   m_nClipId = 0;
   m_ClipText = CFX_ByteString();
@@ -178,7 +182,7 @@ void CFXC_JobContext::EndGroup(SURFOBJ* pso) {
     --m_nGroupsRefused;
     return;
   }
-  if (m_Groups.empty()) return;
+  if (m_Groups.empty() || m_Groups.back().isMask) return;
   FlushPendingGraphics(this, pso);
   FlushText(this);
   FlushImageQueue(this);
@@ -234,6 +238,16 @@ void CFXC_JobContext::EndGroup(SURFOBJ* pso) {
                   std::string(FormatNumber(group.alpha / 255.0).AsStringView()) +
                   (group.blend ? std::string(" /BM /") + kBlendModeNames[group.blend] : std::string()) + ">>");
     paint += "/" + name + " gs ";
+  } else if (!group.softMask.empty()) {
+    const std::string name = "M" + std::to_string(formNum);
+    m_PageAlphaStates.emplace(
+        name,
+        "<</Type /ExtGState /SMask " + group.softMask + " /ca " +
+            std::string(FormatNumber(group.alpha / 255.0).AsStringView()) + " /CA " +
+            std::string(FormatNumber(group.alpha / 255.0).AsStringView()) +
+            (group.blend ? std::string(" /BM /") + kBlendModeNames[group.blend] : std::string()) +
+            ">>");
+    paint += "/" + name + " gs ";
   } else if (group.alpha < 255 || group.blend) {
     paint += "/" + UseAlphaState(group.alpha, group.alpha, group.blend) + " gs ";
   }
@@ -245,11 +259,102 @@ void CFXC_JobContext::EndGroup(SURFOBJ* pso) {
   ResetGraphicsCache(this);
 }
 
+bool CFXC_JobContext::BeginMask(SURFOBJ* pso, ULONG flags, ULONG backdrop, const BYTE* transfer) {
+  // A mask inside a refused group, or in a file without transparency, still
+  // takes its drawing (to drop it at its end): it never paints the page.
+  if (m_Groups.size() >= 2 * GROUP_MAX_DEPTH) return false;
+  FlushPendingGraphics(this, pso);
+  FlushText(this);
+  FlushImageQueue(this);
+  Group mask;
+  mask.isMask = true;
+  mask.maskFlags = flags;
+  mask.backdrop = backdrop & 0xFFFFFF;
+  if (transfer) mask.transfer.assign(transfer, transfer + 256);
+  mask.clipId = m_nClipId;
+  mask.clipText = m_ClipText;
+  if (m_nClipId != 0) m_PageContent += "Q ";
+  m_nClipId = 0;
+  m_ClipText = CFX_ByteString();
+  mask.outer.swap(m_PageContent);
+  m_Groups.push_back(std::move(mask));
+  ResetGraphicsCache(this);
+  m_PageContent += "/CS1 cs /CS1 CS ";
+  if (!m_nPageResourcesObjNum) m_nPageResourcesObjNum = NextObjectNumber();
+  return true;
+}
+
+bool CFXC_JobContext::EndMask(SURFOBJ* pso) {
+  if (m_Groups.empty() || !m_Groups.back().isMask) return false;
+  FlushPendingGraphics(this, pso);
+  FlushText(this);
+  FlushImageQueue(this);
+  if (m_nClipId != 0) m_PageContent += "Q ";
+  Group mask = std::move(m_Groups.back());
+  m_Groups.pop_back();
+  const bool usable = !m_bPDFA1B && m_nPDFVersion >= 14;
+  if (usable) {
+    // The mask's group: a luminosity mask is composed in RGB over its
+    // backdrop colour, an alpha mask in the page's space.
+    const bool alpha = (mask.maskFlags & MASK_ALPHA) != 0;
+    CFXC_Stream form;
+    SetLiteral(&form.m_Dict, "/Type", "/XObject");
+    SetLiteral(&form.m_Dict, "/Subtype", "/Form");
+    SetLiteral(&form.m_Dict, "/BBox",
+               CFX_ByteString("[0 0 " + FX_FormatG(m_nPageWidth * m_dFactor) + " " +
+                              FX_FormatG(m_nPageHeight * m_dFactor) + "]"));
+    SetLiteral(&form.m_Dict, "/Group",
+               alpha ? "<</S /Transparency>>" : "<</S /Transparency /CS /DeviceRGB>>");
+    SetReference(&form.m_Dict, "/Resources", m_nPageResourcesObjNum);
+    SetLiteral(&form.m_Dict, "/Filter", "/FlateDecode");
+    form.m_Data = DeflateBytes(m_PageContent);
+    const int formNum = NextObjectNumber();
+    WriteObject(formNum, &form);
+    std::string softMask = "<</Type /Mask /S " + std::string(alpha ? "/Alpha" : "/Luminosity") +
+                           " /G " + std::to_string(formNum) + " 0 R";
+    if (!alpha) {
+      softMask += " /BC [";
+      for (int shift : {0, 8, 16})
+        softMask +=
+            (shift ? " " : "") +
+            std::string(FormatNumber(((mask.backdrop >> shift) & 0xFF) / 255.0).AsStringView());
+      softMask += "]";
+    }
+    if (mask.transfer.size() == 256) {
+      // The transfer table as a sampled function of the mask's value.
+      CFXC_Stream function;
+      SetNumber(&function.m_Dict, "/FunctionType", 0);
+      SetLiteral(&function.m_Dict, "/Domain", "[0 1]");
+      SetLiteral(&function.m_Dict, "/Range", "[0 1]");
+      SetLiteral(&function.m_Dict, "/Size", "[256]");
+      SetNumber(&function.m_Dict, "/BitsPerSample", 8);
+      function.m_Data.assign(reinterpret_cast<const char*>(mask.transfer.data()),
+                             mask.transfer.size());
+      const int functionNum = NextObjectNumber();
+      WriteObject(functionNum, &function);
+      softMask += " /TR " + std::to_string(functionNum) + " 0 R";
+    }
+    m_PendingSoftMask = softMask + ">>";
+  }
+  m_PageContent.swap(mask.outer);
+  m_nClipId = mask.clipId;
+  m_ClipText = mask.clipText;
+  if (m_nClipId != 0) m_PageContent += "q " + std::string(m_ClipText.AsStringView()) + "\n";
+  ResetGraphicsCache(this);
+  return true;
+}
+
 void CFXC_JobContext::EndPage(SURFOBJ* pso) {
   FlushPendingGraphics(this, pso);
   FlushText(this);
   m_nGroupsRefused = 0;
-  while (!m_Groups.empty()) EndGroup(pso);
+  while (!m_Groups.empty()) {
+    if (m_Groups.back().isMask)
+      EndMask(pso);
+    else
+      EndGroup(pso);
+  }
+  m_PendingSoftMask.clear();
   if (m_nClipId != 0) m_PageContent += "Q ";
   std::string forms;
   for (int n : m_PageGroups) forms += "/Gr" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";

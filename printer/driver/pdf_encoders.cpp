@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/fx_number_text.h"
 #include "platform/sysinfo/code_page.h"
@@ -75,6 +76,61 @@ std::string DeflateBytes(const void* data, size_t length) {
     return std::string();
   out.resize(capacity);
   return out;
+}
+
+std::string DeflatePngRows(const uint8_t* samples, size_t size, int width, int height, int colors) {
+  if (!samples || width <= 0 || height <= 0 || colors <= 0 ||
+      size != static_cast<size_t>(width) * height * colors)
+    return std::string();
+  const size_t stride = static_cast<size_t>(width) * colors;
+  std::vector<uint8_t> rows((stride + 1) * height);
+  std::vector<uint8_t> trial[5];
+  for (auto& t : trial) t.resize(stride);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = samples + stride * y;
+    const uint8_t* up = y ? row - stride : nullptr;
+    long long best = -1;
+    int pick = 0;
+    for (int f = 0; f < 5; ++f) {
+      long long sum = 0;
+      for (size_t i = 0; i < stride; ++i) {
+        const int a = i >= static_cast<size_t>(colors) ? row[i - colors] : 0;
+        const int b = up ? up[i] : 0;
+        const int c = up && i >= static_cast<size_t>(colors) ? up[i - colors] : 0;
+        int predicted = 0;
+        switch (f) {
+          case 1:
+            predicted = a;
+            break;
+          case 2:
+            predicted = b;
+            break;
+          case 3:
+            predicted = (a + b) / 2;
+            break;
+          case 4: {
+            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b),
+                      pc = std::abs(p - c);
+            predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            break;
+          }
+          default:
+            break;
+        }
+        const uint8_t v = static_cast<uint8_t>(row[i] - predicted);
+        trial[f][i] = v;
+        sum += v < 128 ? v : 256 - v;
+      }
+      if (best < 0 || sum < best) {
+        best = sum;
+        pick = f;
+      }
+    }
+    uint8_t* out = rows.data() + (stride + 1) * y;
+    out[0] = static_cast<uint8_t>(pick);
+    std::memcpy(out + 1, trial[pick].data(), stride);
+  }
+  return DeflateBytes(rows.data(), rows.size());
 }
 
 CFX_ByteString ToAnsi(const CFX_WideString& text) {

@@ -3,6 +3,7 @@
 // The text forms every writer of the driver uses: numbers, names, strings,
 // dates and Flate compression of PDF objects.
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -32,6 +33,12 @@ std::string DeflateBytes(const void* data, size_t length);
 inline std::string DeflateBytes(const std::string& data) {
   return DeflateBytes(data.data(), data.size());
 }
+
+// zlib compression of 8-bit samples (`colors` a pixel, rows top to bottom)
+// as PNG rows, each led by the filter whose output has the smallest sum of
+// magnitudes: what /FlateDecode with /Predictor 15 reads. Empty when
+// compression fails or the sizes do not fit the samples.
+std::string DeflatePngRows(const uint8_t* samples, size_t size, int width, int height, int colors);
 
 // The text in the system's ANSI code page.
 CFX_ByteString ToAnsi(const CFX_WideString& text);

@@ -105,14 +105,24 @@ void DrawGradient(CFXC_JobContext* job, SURFOBJ* pso, TRIVERTEX* pVertex, ULONG 
 }
 
 bool DrawShading(CFXC_JobContext* job, const SHADINGDATA& shading, const std::vector<uint32_t>& colors) {
-  if (colors.size() < 2 || (shading.iType != SHADING_AXIAL && shading.iType != SHADING_RADIAL))
+  if (colors.size() < 2 || (shading.iType != SHADING_AXIAL && shading.iType != SHADING_RADIAL &&
+                            shading.iType != SHADING_FUNCTION))
+    return false;
+  const bool grid = shading.iType == SHADING_FUNCTION;
+  const int columns = grid ? static_cast<int>(shading.coords[4]) : 0,
+            rows = grid ? static_cast<int>(shading.coords[5]) : 0;
+  if (grid &&
+      (columns < 1 || rows < 1 || static_cast<size_t>(columns) * rows != colors.size() ||
+       !(shading.coords[1] > shading.coords[0]) || !(shading.coords[3] > shading.coords[2])))
     return false;
   const double* m = shading.matrix;
   if (!(std::fabs(m[0] * m[3] - m[1] * m[2]) > 1e-12)) return false;
   if (shading.iType == SHADING_RADIAL && (shading.coords[2] < 0 || shading.coords[5] < 0)) return false;
   FlushImageQueue(job);
 
-  // The colours as a sampled function of one input, 8 bits a sample.
+  // The colours as a sampled function of one input, 8 bits a sample; a
+  // grid's as a function of two whose samples lie at the middles of their
+  // cells (the encoding maps the domain's edges half a sample outwards).
   CFXC_Stream function;
   std::string samples;
   samples.reserve(colors.size() * 3);
@@ -122,9 +132,20 @@ bool DrawShading(CFXC_JobContext* job, const SHADINGDATA& shading, const std::ve
     samples.push_back(static_cast<char>((c >> 16) & 0xFF));
   }
   SetNumber(&function.m_Dict, "/FunctionType", 0);
-  SetLiteral(&function.m_Dict, "/Domain", "[0 1]");
+  std::string domain = "[0 1]";
+  if (grid) {
+    domain = "[";
+    for (int i = 0; i < 4; ++i) domain += (i ? " " : "") + FormatStreamNumber(shading.coords[i]);
+    domain += "]";
+    SetLiteral(&function.m_Dict, "/Encode",
+               CFX_ByteString("[-0.5 " + FormatStreamNumber(columns - 0.5) + " -0.5 " +
+                              FormatStreamNumber(rows - 0.5) + "]"));
+  }
+  SetLiteral(&function.m_Dict, "/Domain", CFX_ByteString(domain));
   SetLiteral(&function.m_Dict, "/Range", "[0 1 0 1 0 1]");
-  SetLiteral(&function.m_Dict, "/Size", CFX_ByteString("[" + std::to_string(colors.size()) + "]"));
+  SetLiteral(&function.m_Dict, "/Size",
+             CFX_ByteString(grid ? "[" + std::to_string(columns) + " " + std::to_string(rows) + "]"
+                                 : "[" + std::to_string(colors.size()) + "]"));
   SetNumber(&function.m_Dict, "/BitsPerSample", 8);
   std::string z = DeflateBytes(reinterpret_cast<const uint8_t*>(samples.data()), samples.size());
   if (!z.empty() && z.size() < samples.size()) {
@@ -139,14 +160,20 @@ bool DrawShading(CFXC_JobContext* job, const SHADINGDATA& shading, const std::ve
   CFXC_Dictionary dict;
   SetNumber(&dict, "/ShadingType", static_cast<double>(shading.iType));
   SetReference(&dict, "/ColorSpace", job->m_nColorSpaceObjNum);
-  const int count = shading.iType == SHADING_AXIAL ? 4 : 6;
-  std::string coords = "[";
-  for (int i = 0; i < count; ++i) coords += (i ? " " : "") + FormatStreamNumber(shading.coords[i]);
-  SetLiteral(&dict, "/Coords", CFX_ByteString(coords + "]"));
-  SetReference(&dict, "/Function", functionNum);
-  SetLiteral(&dict, "/Extend",
-             CFX_ByteString(std::string("[") + ((shading.fExtend & 1) ? "true" : "false") + " " +
-                            ((shading.fExtend & 2) ? "true" : "false") + "]"));
+  if (grid) {
+    SetLiteral(&dict, "/Domain", CFX_ByteString(domain));
+    SetReference(&dict, "/Function", functionNum);
+  } else {
+    const int count = shading.iType == SHADING_AXIAL ? 4 : 6;
+    std::string coords = "[";
+    for (int i = 0; i < count; ++i)
+      coords += (i ? " " : "") + FormatStreamNumber(shading.coords[i]);
+    SetLiteral(&dict, "/Coords", CFX_ByteString(coords + "]"));
+    SetReference(&dict, "/Function", functionNum);
+    SetLiteral(&dict, "/Extend",
+               CFX_ByteString(std::string("[") + ((shading.fExtend & 1) ? "true" : "false") + " " +
+                              ((shading.fExtend & 2) ? "true" : "false") + "]"));
+  }
   const int objnum = job->NextObjectNumber();
   job->WriteObject(objnum, &dict);
   job->m_PageShadings.push_back(objnum);

@@ -2,7 +2,7 @@
 
 // Gradient fills of the page as shadings: each call becomes one free-form
 // Gouraud-shaded triangle mesh (shading type 4) painted with "sh", or, when
-// the application said which axial or radial shading the mesh stands for
+// the application said which axial, radial or function-based shading the mesh stands for
 // (ESCAPE_SHADING), that shading with its colours as a sampled function.
 
 #include <cstdint>
@@ -29,6 +29,6 @@ void AppendShadingVertex(ShadingVertexBuffer& buffer, const TRIVERTEX& vertex,
 void DrawGradient(CFXC_JobContext* job, SURFOBJ* pso, TRIVERTEX* pVertex, ULONG nVertex,
                   PVOID pMesh, ULONG nMesh, const RECTL& extents, ULONG ulMode);
 
-// Writes the axial or radial shading and paints it through the clip in
+// Writes the axial, radial or function-based shading and paints it through the clip in
 // force; false (nothing written) when its numbers give no shading.
 bool DrawShading(CFXC_JobContext* job, const SHADINGDATA& shading, const std::vector<uint32_t>& colors);

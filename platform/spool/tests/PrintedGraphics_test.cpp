@@ -349,11 +349,11 @@ TEST_F(PrintDocumentTest, TransparencyIsDrawnOnlyWhereItIsNeeded) {
 }
 
 // Objects in blend modes inside a transparency group: an isolated group
-// blends them with each other only and is drawn alone, as one picture over
-// what lies below (which is not drawn again); a group that is not isolated
-// blends them with what lies below, each in a group of its blend mode that
-// the driver composes (nothing drawn by the engine). Both draw like their
-// input and leave the text below as text.
+// blends them with each other only and goes to the driver as a group of its
+// own, isolated, its objects painted in their blend modes; a group that is
+// not isolated blends them with what lies below, each in a group of its
+// blend mode that the driver composes. Nothing is drawn by the engine; both
+// draw like their input and leave the text below as text.
 TEST_F(PrintDocumentTest, IsolatedGroupsBlendWithoutWhatLiesBelow) {
   for (const char* tool : {"gs", "pdftoppm", "pdftotext"}) ASSERT_TRUE(fvtest::NeedTool(tool));
   const std::string below = "0 0 1 rg 24 24 240 96 re f BT /F1 10 Tf 30 130 Td (Text under) Tj ET\n";
@@ -375,9 +375,10 @@ TEST_F(PrintDocumentTest, IsolatedGroupsBlendWithoutWhatLiesBelow) {
     ASSERT_EQ(Print(input, options), 0) << err_.str();
     ExpectValid(output);
     const std::string record = ReadAll(options.recordPath);
-    EXPECT_EQ(Count(record, "\nAlphaBlend "), isolated ? 1 : 0) << record;
+    EXPECT_EQ(Count(record, "\nAlphaBlend "), 0) << record;
     EXPECT_EQ(Count(record, "\nBitBlt ") + Count(record, "\nStretchBlt "), 0) << record;
-    EXPECT_EQ(Count(record, "\nBeginGroup "), isolated ? 0 : 2) << record;
+    EXPECT_EQ(Count(record, "\nBeginGroup "), isolated ? 1 : 2) << record;
+    EXPECT_EQ(Count(record, "\nBeginGroup alpha=255 isolated=1\n"), isolated ? 1 : 0) << record;
     EXPECT_NE(fvtest::PdfToText(output).output.find("Text under"), std::string::npos);
     for (const char* tool : {"pdftoppm", "gs"}) {
       const Difference d = Compare(input, output, tool);
@@ -932,9 +933,9 @@ TEST_F(PrintDocumentTest, PicturesKeepTheirEncodingAndMask) {
 // A large drawing with transparency groups painted at half opacity (one of
 // them knocking out, one multiplied) and soft masks (on a group and on a
 // path) stays vector: each group becomes a group of the file painted with
-// its opacity, each soft mask a gray picture of the masked area only that
-// the group or path is painted through, the objects paths and text as
-// before, and no part of the drawing a picture.
+// its opacity, each soft mask a luminosity mask of the file whose group
+// holds the mask's shading, the objects paths and text as before, and no
+// part of the drawing a picture.
 TEST_F(PrintDocumentTest, TransparencyGroupsStayVector) {
   for (const char* tool : {"mutool", "pdftoppm", "pdfimages", "pdftotext", "qpdf"})
     ASSERT_TRUE(fvtest::NeedTool(tool));
@@ -976,15 +977,7 @@ TEST_F(PrintDocumentTest, TransparencyGroupsStayVector) {
   ASSERT_EQ(Print(input, output), 0) << err_.str();
   ExpectValid(output);
   for (const char* tool : {"mutool", "pdftoppm"}) EXPECT_LT(Compare(input, output, tool).off, 0.01) << tool;
-  // Pictures: the two masks alone, gray, each of its masked area (at most
-  // 100 dpi: the group's 240 x 192 points, the path's 360 x 240).
-  const std::vector<ListedImage> images = ListImages(output);
-  ASSERT_EQ(images.size(), 2u);
-  for (const ListedImage& image : images) {
-    EXPECT_EQ(image.comp, 1);
-    EXPECT_LE(image.width, 510);
-    EXPECT_LE(image.height, 340);
-  }
+  EXPECT_TRUE(ListImages(output).empty());
   const std::string text = Uncompressed(output, dir_.Child("groups-qdf.pdf"));
   // The drawing's four groups, one made for the masked path and the two
   // masks' luminosity groups.
@@ -994,6 +987,158 @@ TEST_F(PrintDocumentTest, TransparencyGroupsStayVector) {
   EXPECT_EQ(Count(text, "/BM /Multiply"), 1);
   EXPECT_EQ(Count(fvtest::PdfToText(output).output, "In the group"), 4);
   EXPECT_LT(fs::file_size(output), 60000u);
+}
+
+// Each kind of transparency that used to be drawn as a picture prints as
+// vectors of the file: a function-based shading as a function-based shading,
+// an isolated group whose objects blend as a group with their blend modes, a
+// knockout group over its backdrop as a knockout group, a soft mask with a
+// transfer function (and an alpha mask) as a mask whose group holds its
+// content, and a stencil with an opacity as the stencil in a group of that
+// opacity. Each draws like its source, and no picture stands where a vector
+// is written (a stencil stays the one image mask it is).
+TEST_F(PrintDocumentTest, TransparencyKindsStayVector) {
+  for (const char* tool : {"mutool", "pdftoppm", "pdfimages", "qpdf"})
+    ASSERT_TRUE(fvtest::NeedTool(tool));
+  const std::string below =
+      "0.9 0.6 0.1 rg 20 20 260 120 re f 0.1 0.3 0.8 rg 140 60 140 200 re f\n";
+  const std::string fade = StreamObject(
+      "/Type /XObject /Subtype /Form /BBox [0 0 300 300] /Group << /S /Transparency /CS "
+      "/DeviceGray >> "
+      "/Resources << /Shading << /F << /ShadingType 2 /ColorSpace /DeviceGray /Coords [40 0 260 0] "
+      "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> /Extend [true true] >> "
+      ">> >>",
+      "/F sh");
+  const std::string blends =
+      "/Mul gs 1 0 0 rg 0 0 120 90 re f /Scr gs 0 0.8 0 rg 60 30 120 90 re f "
+      "/Dif gs 0.2 0.2 1 rg 30 50 120 60 re f";
+  const std::string halves = "/Half gs 1 0 0 rg 0 0 120 90 re f 0 0.6 0 rg 60 30 120 90 re f";
+  const std::string states =
+      "/ExtGState << /Mul << /BM /Multiply >> /Scr << /BM /Screen >> /Dif << /BM /Difference >> "
+      "/Half << /ca 0.6 >> >>";
+  auto group = [&](const std::string& flags, const std::string& inside) {
+    return StreamObject(
+        "/Type /XObject /Subtype /Form /BBox [0 0 180 120] /Group << /S /Transparency " + flags +
+            " >> /Resources << " + states + " >>",
+        inside);
+  };
+  struct Case {
+    const char* name;
+    std::string content, resources;
+    std::vector<std::string> objects;
+    std::vector<std::string> written;  // in the output's content or resources
+    std::vector<std::string> images;   // pdfimages' types
+  };
+  const std::vector<Case> cases = {
+      {"function-based shading",
+       below + "q 40 40 220 160 re W n /Fn sh Q",
+       "/Shading << /Fn << /ShadingType 1 /ColorSpace /DeviceRGB /Domain [0 1 0 1] /Matrix [220 0 "
+       "0 160 40 40] "
+       "/Function 5 0 R >> >>",
+       {StreamObject("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]", "{ 2 copy mul }")},
+       {"/ShadingType 1", " sh"},
+       {}},
+      {"isolated group whose objects blend",
+       below + "q 1 0 0 1 60 60 cm /G Do Q",
+       "/XObject << /G 5 0 R >>",
+       {group("/I true", blends)},
+       {"/I true", "/BM /Multiply", "/BM /Screen", "/BM /Difference"},
+       {}},
+      {"knockout group over its backdrop",
+       below + "q 1 0 0 1 60 60 cm /G Do Q",
+       "/XObject << /G 5 0 R >>",
+       {group("/I false /K true", halves)},
+       {"/K true", "/ca 0.6"},
+       {}},
+      {"mask with a transfer function",
+       below + "q /Tr gs 0.5 0 0.5 rg 20 100 260 120 re f Q",
+       "/ExtGState << /Tr << /SMask << /S /Luminosity /G 5 0 R /TR << /FunctionType 2 /Domain [0 "
+       "1] /C0 [1] "
+       "/C1 [0] /N 2 >> >> >> >>",
+       {fade},
+       {"/S /Luminosity", "/TR ", "/FunctionType 0"},
+       {}},
+      {"alpha mask of a group",
+       below + "q /Al gs 1 0 0 1 60 60 cm /G Do Q",
+       "/XObject << /G 5 0 R >> /ExtGState << /Al << /SMask << /S /Alpha /G 6 0 R >> >> >>",
+       {group("/I true", halves),
+        StreamObject(
+            "/Type /XObject /Subtype /Form /BBox [0 0 300 300] /Group << /S /Transparency >> "
+            "/Resources << /ExtGState << /Q << /ca 0.3 >> >> >>",
+            "0 g 0 0 90 120 re f /Q gs 90 0 90 120 re f")},
+       {"/S /Alpha", "/I true", "/ca 0.3"},
+       {}},
+      {"stencil with an opacity",
+       below + "q /Op gs 0.8 0 0.4 rg 160 0 0 160 60 60 cm /St Do Q",
+       "/XObject << /St 5 0 R >> /ExtGState << /Op << /ca 0.5 >> >>",
+       {StreamObject("/Type /XObject /Subtype /Image /Width 16 /Height 16 /ImageMask true "
+                     "/BitsPerComponent 1",
+                     std::string(16, '\x0F') + std::string(16, '\xF0'))},
+       {"/ca 0.5", "/ImageMask true"},
+       {"stencil"}},
+  };
+  for (const Case& c : cases) {
+    for (const DWORD punt : {0u, 1u}) {
+      SCOPED_TRACE(std::string(c.name) + (punt ? ", GDI punt mode" : ""));
+      SetUserDword(u"GDIPunt", punt);
+      const std::string input = dir_.Child("kind.pdf"), output = dir_.Child("kind-out.pdf");
+      WriteAll(input, OnePage("0 0 300 300", c.content, c.resources, c.objects));
+      ASSERT_EQ(Print(input, output), 0) << err_.str();
+      ExpectValid(output);
+      for (const char* tool : {"mutool", "pdftoppm"}) {
+        const Difference d = Compare(input, output, tool);
+        EXPECT_GT(d.ink, 0) << tool;
+        EXPECT_LT(d.off, 0.01) << tool;
+      }
+      std::vector<std::string> types;
+      for (const ListedImage& image : ListImages(output)) types.push_back(image.type);
+      EXPECT_EQ(types, c.images);
+      const std::string text = Uncompressed(output, dir_.Child("kind-qdf.pdf"));
+      for (const std::string& written : c.written)
+        EXPECT_NE(text.find(written), std::string::npos) << written;
+    }
+  }
+  SetUserDword(u"GDIPunt", 0);
+}
+
+// A file that holds no transparency (PDF 1.3) takes neither groups nor soft
+// masks: a path painted through a mask prints opaque, and the mask's own
+// content (a shading) is nowhere on the page, in either drawing mode.
+TEST_F(PrintDocumentTest, AMaskedPathPrintsOpaqueWithoutItsMaskInAFileWithoutTransparency) {
+  const std::string input = dir_.Child("masked.pdf"), output = dir_.Child("masked-out.pdf");
+  WriteAll(
+      input,
+      OnePage("0 0 300 300", "q /Fd gs 0.5 0 0.5 rg 20 100 260 120 re f Q",
+              "/ExtGState << /Fd << /SMask << /S /Luminosity /G 5 0 R >> >> >>",
+              {StreamObject(
+                  "/Type /XObject /Subtype /Form /BBox [0 0 300 300] /Group << /S /Transparency "
+                  "/CS /DeviceGray >> /Resources << /Shading << /F << /ShadingType 2 /ColorSpace "
+                  "/DeviceGray /Coords [40 0 260 0] /Function << /FunctionType 2 /Domain [0 1] "
+                  "/C0 [0] /C1 [1] /N 1 >> /Extend [true true] >> >> >>",
+                  "/F sh")}));
+  for (const DWORD punt : {0u, 1u}) {
+    SCOPED_TRACE(punt ? "GDI punt mode" : "direct");
+    SetUserDword(u"PDFVersion", 13);
+    SetUserDword(u"GDIPunt", punt);
+    ASSERT_EQ(Print(input, output), 0) << err_.str();
+    ExpectValid(output);
+    const std::string text = Uncompressed(output, dir_.Child("masked-qdf.pdf"));
+    // (The dropped drawing may leave its shading's object unused.)
+    for (const char* absent : {"/SMask", "/Group", " sh"})
+      EXPECT_EQ(text.find(absent), std::string::npos) << absent;
+    // Opaque purple at the left, where the mask would hide the path.
+    const std::string png = dir_.Child("masked");
+    ASSERT_EQ(
+        fvtest::RunTool({"pdftoppm", "-q", "-r", "72", "-singlefile", "-png", output, png}).status,
+        0);
+    const std::string bytes = ReadAll(png + ".png");
+    auto page = FXCodec_DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->GetPixel(30, 300 - 160) & 0xFFFFFF, 0x800080u)
+        << std::hex << page->GetPixel(30, 140);
+  }
+  SetUserDword(u"PDFVersion", 17);
+  SetUserDword(u"GDIPunt", 0);
 }
 
 // Free-text comments without an appearance print as the editor draws them:

@@ -260,7 +260,7 @@ TEST_F(SpoolJobTest, FailedJobsWriteNothing) {
       // What a mesh stands for, where a picture lies, groups and their masks.
       {"unknown shading", head + "GradientFill vertices=0,0,0,0,0,0;9,9,0,0,0,0;0,9,0,0,0,0 mesh=0,1,2 "
                                  "shading=5,0\nEndDoc\n",
-       dir_.Child("l.pdf"), 1, "line 4 (GradientFill): \"shading\" needs the kind (2 axial, 3 radial)"},
+       dir_.Child("l.pdf"), 1, "line 4 (GradientFill): \"shading\" needs the kind (1 function-based, 2 axial, 3 radial)"},
       {"one shading colour", head + "GradientFill vertices=0,0,0,0,0,0;9,9,0,0,0,0;0,9,0,0,0,0 mesh=0,1,2 "
                                     "shading=2,3 shading-coords=0,0,9,0 shading-matrix=1,0,0,1,0,0 "
                                     "shading-colors=255\nEndDoc\n",
@@ -271,6 +271,10 @@ TEST_F(SpoolJobTest, FailedJobsWriteNothing) {
        "line 4 (BeginGroup): a group needs an opacity of 0 to 255"},
       {"group mask no picture", head + "BeginGroup mask=junk.bmp mask-dest=0,0,9,9\nEndGroup\nEndDoc\n",
        dir_.Child("p.pdf"), 1, "\"junk.bmp\" is not an 8-bit gray picture"},
+      {"mask transfer too short", head + "BeginMask transfer=0,255\nEndMask\nEndDoc\n", dir_.Child("q.pdf"), 1,
+       "line 4 (BeginMask): \"transfer\" needs 256 numbers"},
+      {"mask backdrop", head + "BeginMask backdrop=0x1000000\nEndMask\nEndDoc\n", dir_.Child("r.pdf"), 1,
+       "\"backdrop\" needs a colour 0x00BBGGRR"},
   };
   std::ofstream(dir_.Child("junk.bmp"), std::ios::binary) << "BM not a bitmap";
   fs::create_directory(dir_.Child("sub"));

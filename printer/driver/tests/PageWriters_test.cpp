@@ -76,6 +76,7 @@ class PageJob {
 using text_test::Count;
 using text_test::FindObject;
 using text_test::Inflate;
+using text_test::Unfilter;
 using text_test::WrittenObject;
 
 // A bitmap surface of the format from rows (top first), or one holding
@@ -325,23 +326,38 @@ TEST(ImageWriter, PaletteImagesAndTheirColourSpaces) {
   }
 }
 
+// Without JPEG compression an RGB picture goes as Flate: a smooth one as PNG
+// rows (a gradient, whose filters leave next to nothing), a flat one as its
+// samples, whichever is smaller.
 TEST(ImageWriter, RgbImagesAreCompressedByTheSmallerForm) {
+  std::vector<uint8_t> flat(64 * 64 * 3, 0x80), gradient(64 * 64 * 3);
+  for (size_t p = 0; p < 64 * 64; ++p)
+    for (size_t k = 0; k < 3; ++k) gradient[p * 3 + k] = static_cast<uint8_t>((p % 64) * (k + 1) + (p / 64) * 3);
   for (BOOL jpeg : {TRUE, FALSE}) {
-    PageJob job;
-    job->m_bImageCompress = jpeg;
-    std::vector<uint8_t> rows(16 * 16 * 3, 0x80);
-    Surface bits(16, 16, BMF_24BPP, rows, 48);
-    XlateObject swap(XlateObject::Kind::SwapRB);
-    DrawImage(job.get(), bits.so, &swap, RECTL{0, 0, 16, 16}, RECTL{0, 0, 16, 16});
-    EXPECT_EQ(job->m_ImageQueue.size(), 1u);
-    FlushPendingGraphics(job.get(), nullptr);
-    const WrittenObject o = FindObject(job.Objects(), 4);
-    EXPECT_NE(o.dict.find("/ColorSpace 2 0 R"), std::string::npos) << o.dict;
-    if (jpeg) {
-      EXPECT_NE(o.dict.find("DCTDecode"), std::string::npos) << o.dict;
-    } else {
+    for (const std::vector<uint8_t>* rows : {&flat, &gradient}) {
+      SCOPED_TRACE(testing::Message() << (jpeg ? "JPEG, " : "") << (rows == &flat ? "flat" : "gradient"));
+      PageJob job;
+      job->m_bImageCompress = jpeg;
+      Surface bits(64, 64, BMF_24BPP, *rows, 192);
+      XlateObject swap(XlateObject::Kind::SwapRB);
+      DrawImage(job.get(), bits.so, &swap, RECTL{0, 0, 64, 64}, RECTL{0, 0, 64, 64});
+      EXPECT_EQ(job->m_ImageQueue.size(), 1u);
+      FlushPendingGraphics(job.get(), nullptr);
+      const WrittenObject o = FindObject(job.Objects(), 4);
+      EXPECT_NE(o.dict.find("/ColorSpace 2 0 R"), std::string::npos) << o.dict;
+      if (jpeg) {
+        EXPECT_NE(o.dict.find("DCTDecode"), std::string::npos) << o.dict;
+        continue;
+      }
       EXPECT_NE(o.dict.find("/Filter /FlateDecode"), std::string::npos) << o.dict;
-      EXPECT_TRUE(Inflate(o.data) == std::string(rows.begin(), rows.end()));
+      // The surface's rows are B, G, R: the picture's R, G, B are theirs turned.
+      std::string expected;
+      for (size_t p = 0; p < rows->size(); p += 3) expected += {char((*rows)[p + 2]), char((*rows)[p + 1]), char((*rows)[p])};
+      const bool filtered = rows == &gradient;
+      EXPECT_EQ(o.dict.find("/Predictor 15 /Colors 3 /BitsPerComponent 8 /Columns 64") != std::string::npos,
+                filtered)
+          << o.dict;
+      EXPECT_TRUE((filtered ? Unfilter(Inflate(o.data), 192, 3) : Inflate(o.data)) == expected);
     }
   }
 }

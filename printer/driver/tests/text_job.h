@@ -86,6 +86,10 @@ WrittenObject FindObject(const std::string& file, int num);
 // The numbers of the objects whose dictionaries contain `text`.
 std::vector<int> ObjectsWith(const std::string& file, const std::string& text);
 std::string Inflate(const std::string& data);
+// 8-bit samples of PNG rows (each led by its filter type) of `stride` bytes
+// and `bpp` bytes a pixel, as /Predictor 15 gives them; empty when the rows
+// do not fit.
+std::string Unfilter(const std::string& rows, size_t stride, size_t bpp);
 int Count(const std::string& text, const std::string& what);
 
 }  // namespace text_test

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <regex>
 
 #include "engine/graphics/CFX_Font.h"
@@ -173,6 +174,28 @@ std::string Inflate(const std::string& data) {
                  reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size())) != Z_OK)
     return std::string();
   out.resize(size);
+  return out;
+}
+
+std::string Unfilter(const std::string& rows, size_t stride, size_t bpp) {
+  if (stride == 0 || rows.size() % (stride + 1) != 0) return std::string();
+  std::string out;
+  for (size_t at = 0; at < rows.size(); at += stride + 1) {
+    const int type = static_cast<uint8_t>(rows[at]);
+    const size_t start = out.size();
+    for (size_t i = 0; i < stride; ++i) {
+      const int a = i >= bpp ? static_cast<uint8_t>(out[start + i - bpp]) : 0;
+      const int b = start ? static_cast<uint8_t>(out[start - stride + i]) : 0;
+      const int c = start && i >= bpp ? static_cast<uint8_t>(out[start - stride + i - bpp]) : 0;
+      const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+      const int predicted = type == 1   ? a
+                            : type == 2 ? b
+                            : type == 3 ? (a + b) / 2
+                            : type == 4 ? (pa <= pb && pa <= pc ? a : pb <= pc ? b : c)
+                                        : 0;
+      out.push_back(static_cast<char>(static_cast<uint8_t>(rows[at + 1 + i]) + predicted));
+    }
+  }
   return out;
 }
 
