@@ -618,10 +618,11 @@ TEST_F(PrintDocumentTest, PicturesKeepTheirColourSpaceAndDepth) {
 }
 
 // JPEG 2000 data of the document reaches the printed file as it is where the
-// picture is drawn whole (upright or turned) in gray or RGB, of 8 or 16 bits
-// a sample. Where it cannot
-// stay it is drawn as before: under a soft mask as a photograph with its
-// mask, in a file older than PDF 1.5 lossless.
+// picture is drawn whole (upright or turned) in gray, RGB or CMYK, of 8 or 16
+// bits a sample. Where it cannot stay it is drawn as before under a soft
+// mask (a photograph with its mask); in a file older than PDF 1.5 it is
+// decoded and, as lossy compression is allowed, written as JPEG in its own
+// colour space (lossless when it is not allowed).
 TEST_F(PrintDocumentTest, JpegTwoThousandImagesKeepTheirData) {
   for (const char* tool : {"mutool", "pdftoppm", "pdfimages", "gs", "qpdf", "convert"})
     ASSERT_TRUE(fvtest::NeedTool(tool));
@@ -645,47 +646,73 @@ TEST_F(PrintDocumentTest, JpegTwoThousandImagesKeepTheirData) {
   WriteAll(dir_.Child("deep.ppm"), ppm);
   ASSERT_EQ(fvtest::RunTool({"convert", dir_.Child("deep.ppm"), "jp2:" + dir_.Child("deep.jp2")}).status, 0);
   const std::string deep = ReadAll(dir_.Child("deep.jp2"));
+  // A codestream of four components that the image's space says are CMYK.
+  ASSERT_EQ(fvtest::RunTool({"convert", dir_.Child("deep.ppm"), "-colorspace", "CMYK", "-separate", "+channel",
+                             "-channel", "RGBA", "-combine", "j2k:" + dir_.Child("cmyk.j2k")})
+                .status,
+            0);
+  const std::string cmyk = ReadAll(dir_.Child("cmyk.j2k"));
   const std::string image = "/Type /XObject /Subtype /Image /Filter /JPXDecode ";
   const std::string pdf = dir_.Child("jpx.pdf"), out = dir_.Child("jpx-out.pdf");
-  WriteAll(pdf, OnePage("0 0 612 792",
-                        "q 144 0 0 96 48 648 cm /R Do Q q 96 0 0 96 240 648 cm /G Do Q "
-                        "q 0 96 -144 0 192 480 cm /R Do Q q 144 0 0 96 240 480 cm /M Do Q "
-                        "q 144 0 0 96 48 336 cm /D Do Q",
-                        "/XObject << /R 5 0 R /G 6 0 R /M 7 0 R /D 9 0 R >>",
+  // The CMYK picture on a page of its own: Ghostscript draws such data in
+  // other colours than other readers (the document's as well).
+  WriteAll(pdf, MakePdf({{"0 0 612 792", "q 144 0 0 96 48 648 cm /R Do Q q 96 0 0 96 240 648 cm /G Do Q "
+                                         "q 0 96 -144 0 192 480 cm /R Do Q q 144 0 0 96 240 480 cm /M Do Q "
+                                         "q 144 0 0 96 48 336 cm /D Do Q"},
+                         {"0 0 612 792", "q 144 0 0 96 240 336 cm /C Do Q"}},
+                        "/Resources << /XObject << /R 7 0 R /G 8 0 R /M 9 0 R /D 11 0 R /C 12 0 R >> >>",
                         {StreamObject(image + "/Width 48 /Height 32", rgb),
                          StreamObject(image + "/Width 32 /Height 32 /ColorSpace /DeviceGray "
                                               "/BitsPerComponent 8",
                                       gray),
-                         StreamObject(image + "/Width 48 /Height 32 /ColorSpace /DeviceRGB /SMask 8 0 R", rgb),
+                         StreamObject(image + "/Width 48 /Height 32 /ColorSpace /DeviceRGB /SMask 10 0 R", rgb),
                          StreamObject("/Type /XObject /Subtype /Image /Width 48 /Height 32 /ColorSpace "
                                       "/DeviceGray /BitsPerComponent 8",
                                       DiscSamples(48, 32)),
                          StreamObject(image + "/Width 48 /Height 32 /ColorSpace /DeviceRGB /BitsPerComponent 8",
-                                      deep)}));
+                                      deep),
+                         StreamObject(image + "/Width 48 /Height 32 /ColorSpace /DeviceCMYK /BitsPerComponent 8",
+                                      cmyk)},
+                        "", true));
   const struct {
-    DWORD version, punt;
-    std::vector<std::string> encodings;  // of pdfimages, in page order (the mask last)
+    DWORD version, punt, lossy;
+    // Of pdfimages, in page order (the mask after its picture).
+    std::vector<std::string> encodings;
   } cases[] = {
-      {17, 0, {"jpx", "jpx", "jpx", "jpeg", "image", "jpx"}},
-      {17, 1, {"jpx", "jpx", "jpx", "jpeg", "image", "jpx"}},
-      {14, 0, {"image", "image", "image", "jpeg", "image", "image"}},
+      {17, 0, 1, {"jpx", "jpx", "jpx", "jpeg", "smask", "jpx", "jpx"}},
+      {17, 1, 1, {"jpx", "jpx", "jpx", "jpeg", "smask", "jpx", "jpx"}},
+      {15, 0, 0, {"jpx", "jpx", "jpx", "image", "smask", "jpx", "jpx"}},
+      {14, 0, 1, {"jpeg", "jpeg", "jpeg", "jpeg", "smask", "jpeg", "jpeg"}},
+      {14, 1, 1, {"jpeg", "jpeg", "jpeg", "jpeg", "smask", "jpeg", "jpeg"}},
+      {14, 0, 0, {"image", "image", "image", "image", "smask", "image", "image"}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE("PDF " + std::to_string(c.version) + (c.punt ? ", GDI punt mode" : ""));
+    SCOPED_TRACE("PDF " + std::to_string(c.version) + (c.punt ? ", GDI punt mode" : "") +
+                 (c.lossy ? "" : ", lossless"));
     SetUserDword(u"PDFVersion", c.version);
     SetUserDword(u"GDIPunt", c.punt);
+    SetUserDword(u"ImageCompress", c.lossy);
     ASSERT_EQ(Print(pdf, out), 0) << err_.str();
     ExpectValid(out);
+    const std::vector<ListedImage> listed = ListImages(out);
     std::vector<std::string> encodings;
-    for (const ListedImage& listed : ListImages(out)) encodings.push_back(listed.enc);
+    for (const ListedImage& image : listed) encodings.push_back(image.type == "smask" ? "smask" : image.enc);
     EXPECT_EQ(encodings, c.encodings);
+    // Each picture in its own colour space: gray stays gray, CMYK CMYK.
+    ASSERT_EQ(listed.size(), 7u);
+    EXPECT_EQ(listed[1].color, "gray");
+    EXPECT_EQ(listed[6].color, "cmyk");
+    EXPECT_EQ(listed[6].comp, 4);
     // The data kept is the document's, once for the picture drawn twice.
     const std::string printed = ReadAll(out);
-    EXPECT_EQ(Count(printed, rgb) + Count(printed, gray) + Count(printed, deep), c.version >= 15 ? 3 : 0);
+    EXPECT_EQ(Count(printed, rgb) + Count(printed, gray) + Count(printed, deep) + Count(printed, cmyk),
+              c.version >= 15 ? 4 : 0);
     for (const char* tool : {"mutool", "pdftoppm", "gs"}) EXPECT_LT(Compare(pdf, out, tool).off, 0.01) << tool;
+    for (const char* tool : {"mutool", "pdftoppm"}) EXPECT_LT(Compare(pdf, out, tool, 2).off, 0.01) << tool;
   }
   SetUserDword(u"PDFVersion", 17);
   SetUserDword(u"GDIPunt", 0);
+  SetUserDword(u"ImageCompress", 1);
 }
 
 std::string Uncompressed(const std::string& pdf, const std::string& qdf);
