@@ -1,5 +1,7 @@
 #include "platform/spool/page_calls_internal.h"
 
+#include <cstdio>
+
 #include "engine/pdf/CPDF_Boolean.h"
 #include "platform/spool/mesh_shadings.h"
 
@@ -554,6 +556,79 @@ std::vector<uint32_t> PageWalker::ComponentColors(const CPDF_Object* space,
   return out;
 }
 
+bool PageWalker::WritePatternCell(CPDF_PathObject* obj, const CPDF_Dictionary* dict, CPDF_Form* cell,
+                                  const CPDF_Color* tint, const CFX_Matrix& patternToDevice) {
+  CFX_FloatRect box = dict->GetRect("BBox");
+  box.Normalize();
+  const float xStep = std::fabs(dict->GetNumber("XStep")), yStep = std::fabs(dict->GetNumber("YStep"));
+  // The cell at the fill's scale and turn, its box in the middle of the
+  // device, so that it lies on the page whole.
+  CFX_Matrix cellToDevice(patternToDevice.a, patternToDevice.b, patternToDevice.c, patternToDevice.d, 0, 0);
+  if (!(std::fabs(cellToDevice.a * cellToDevice.d - cellToDevice.b * cellToDevice.c) > 1e-9)) return false;
+  CFX_FloatRect area = box;
+  cellToDevice.TransformRect(area);
+  if (area.Width() > device_.width || area.Height() > device_.height) return false;
+  cellToDevice.e = std::round(device_.width / 2.0f - (area.left + area.right) / 2);
+  cellToDevice.f = std::round(device_.height / 2.0f - (area.bottom + area.top) / 2);
+  const DeviceClip clip = ClipOf(obj);
+  if (!clip.visible) return true;
+  CFX_Matrix toDevice = obj->m_Matrix;
+  toDevice.Concat(levels_.back().toDevice);
+  const std::string records = PathRecords(obj->m_Path, toDevice);
+  if (records.empty()) return true;
+  // Numbers at full float precision: the cell's drawing goes back into its
+  // own space through the inverse of cell-matrix.
+  auto list = [](std::initializer_list<double> values) {
+    std::string text;
+    for (double v : values) {
+      char number[32];
+      std::snprintf(number, sizeof(number), "%.9g", v);
+      text += (text.empty() ? "" : ",") + std::string(number);
+    }
+    return text;
+  };
+  auto matrix = [&](const CFX_Matrix& m) { return list({m.a, m.b, m.c, m.d, m.e, m.f}); };
+  // The cells' origin on the 1/16 pixel the path's points are rounded to,
+  // so that cell edges on the path's edges stay there.
+  auto sixteenths = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.4f", std::round(v * 16) / 16);
+    return std::string(text);
+  };
+  Call("BeginPattern");
+  out_->Field("paint", tint ? 2 : 1)
+      .Field("tiling", std::clamp(dict->GetInteger("TilingType", 1), 1, 3))
+      .Field("bbox", list({box.left, box.bottom, box.right, box.top}))
+      .Field("step", list({xStep, yStep}))
+      .Field("matrix", list({patternToDevice.a, patternToDevice.b, patternToDevice.c, patternToDevice.d}) + "," +
+                           sixteenths(patternToDevice.e) + "," + sixteenths(patternToDevice.f))
+      .Field("cell-matrix", matrix(cellToDevice));
+  // The cell's objects carry the pattern's Matrix (the stream's): its space
+  // is theirs with the Matrix undone.
+  Level level;
+  level.holder = cell;
+  level.toDevice = dict->GetMatrix("Matrix").GetInverse();
+  level.toDevice.Concat(cellToDevice);
+  level.toParent = level.toDevice;
+  level.toParent.Concat(levels_.back().toDevice.GetInverse());
+  levels_.push_back(std::move(level));
+  WalkLevel();
+  levels_.pop_back();
+  Call("EndPattern");
+  PathCall(records, true, false, nullptr, tint, obj->m_FillType == PDFFILL_WINDING ? "2" : "1", clip);
+  // A plain stroke of the path goes over the fill.
+  const CPDF_Color* strokeColor = obj->m_ColorState.GetStrokeColor();
+  if (obj->m_bStroke && !(strokeColor && strokeColor->IsPattern())) {
+    const CFX_GraphStateData* line = obj->m_GraphState.GetObject();
+    if (!line || line->m_DashArray.empty()) {
+      PathCall(records, false, true, strokeColor, nullptr, "1", clip);
+      LineFields(line, LengthScale(toDevice));
+    }
+  }
+  ++counts_.paths;
+  return true;
+}
+
 bool PageWalker::WriteTilingPattern(CPDF_PathObject* obj, CPDF_Stream* pattern,
                                     const CFX_Matrix& patternToDevice) {
   const CPDF_Dictionary* dict = pattern->GetDict();
@@ -622,6 +697,9 @@ bool PageWalker::WriteTilingPattern(CPDF_PathObject* obj, CPDF_Stream* pattern,
   }
   CPDF_Form* cell = found->second.get();
   if (!cell) return false;
+  if (WritePatternCell(obj, dict, cell, paintType == 2 ? &states.m_ColorState.GetObject()->m_FillColor : nullptr,
+                       patternToDevice))
+    return true;
   // The cells that meet the fill's device area.
   RECTL region;
   DeviceClip clip;

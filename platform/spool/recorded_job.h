@@ -74,6 +74,12 @@
 //                     opacity (0..255) in the blend mode (ESCAPE_TRANSPARENCY_GROUP)
 //                     mask=FILE.png mask-dest=L,T,R,B: through a soft mask, its values as a
 //                     gray picture on the device rectangle (ESCAPE_GROUP_MASK before it)
+//   tiling patterns   BeginPattern paint=1|2 tiling=1..3 bbox=L,B,R,T step=X,Y
+//                     matrix=A,B,C,D,E,F cell-matrix=A,B,C,D,E,F ... EndPattern: the calls
+//                     between drawn as the cell of a tiling pattern (through cell-matrix,
+//                     from the cell's space to device pixels), which the next FillPath
+//                     fills with, its cells placed by matrix, uncoloured ones (paint=2) in
+//                     the brush colour (ESCAPE_TILING_PATTERN)
 //   picture corners   picture-corners=X,Y;X,Y;X,Y on blits: the picture's upper-left,
 //                     upper-right and lower-left corners (28.4 fixed point) when it is
 //                     turned or mirrored (dest is then their bounding box), handed over by

@@ -387,12 +387,12 @@ TEST_F(PrintDocumentTest, IsolatedGroupsBlendWithoutWhatLiesBelow) {
   }
 }
 
-// A path filled with a coloured tiling pattern prints as its cells' own
-// vector content, clipped to the path and each cell's box (also through a
+// A path filled with a coloured tiling pattern prints vector (also through a
 // turned pattern matrix, inside a scaled form, with a cell that reaches
-// beyond its box, and with steps far larger than the page), an uncoloured
-// one in the colour given with it; cells too many to repeat are drawn by
-// the engine.
+// beyond its box), an uncoloured one in the colour given with it: as a
+// pattern of the file, so many cells of many objects too; a cell larger
+// than the page (steps far larger than it) as its cells' own content,
+// clipped to the path and each cell's box.
 // Every case draws like its input.
 std::string Repeat(const std::string& text, int times) {
   std::string out;
@@ -433,9 +433,9 @@ TEST_F(PrintDocumentTest, TilingPatternsPrintAsTheirCells) {
        "/Pattern << /P 5 0 R >> /ColorSpace << /Cs [/Pattern /DeviceRGB] >>",
        {pattern("/PaintType 2 /BBox [0 0 24 24] /XStep 36 /YStep 30", "0 0 18 18 re f 2 w 6 6 m 30 30 l S")},
        true},
-      {"too many cells", fill, "/Pattern << /P 5 0 R >>",
+      {"many cells of many objects", fill, "/Pattern << /P 5 0 R >>",
        {pattern("/PaintType 1 /BBox [0 0 24 24] /XStep 24 /YStep 24", Repeat("1 0 0 rg 0 0 18 18 re f ", 70))},
-       false},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -864,6 +864,55 @@ TEST_F(PrintDocumentTest, ShadingsPrintAsShadingsOfTheFile) {
   EXPECT_EQ(Count(text, "/S /Transparency"), 1);
   EXPECT_EQ(Count(text, "/ca 0.5"), 1);
   EXPECT_LT(fs::file_size(output), 20000u);
+}
+
+// Paths filled with tiling patterns reach the file as tiling patterns of its
+// own, their cells drawn once: a coloured cell turned by its matrix, an
+// uncoloured one in the colours it is filled with (one pattern for both
+// fills, its cell without colours of its own), with their boxes and steps.
+// A cell larger than the page is repeated as its drawing instead.
+TEST_F(PrintDocumentTest, TilingPatternsPrintAsPatternsOfTheFile) {
+  for (const char* tool : {"mutool", "pdftoppm", "pdfimages", "qpdf"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  const std::string pattern = "/PatternType 1 /TilingType 1 /Resources << >> ";
+  const std::string input = dir_.Child("tiles.pdf"), output = dir_.Child("tiles-out.pdf");
+  WriteAll(input,
+           OnePage("0 0 576 720",
+                   "/Pattern cs /P1 scn 36 400 240 200 re f\n"
+                   "/Cs2 cs 1 0 0 /P2 scn 300 400 240 200 re f\n"
+                   "q 0 0 1 RG 4 w /Cs2 cs 0 0 1 /P2 scn 300 100 240 200 re B Q\n"
+                   "/Pattern cs /P3 scn 36 100 240 200 re f\n",
+                   "/Pattern << /P1 5 0 R /P2 6 0 R /P3 7 0 R >> /ColorSpace << /Cs2 [/Pattern /DeviceRGB] >>",
+                   {StreamObject(pattern + "/PaintType 1 /BBox [0 0 40 30] /XStep 40 /YStep 30 "
+                                           "/Matrix [0.866 0.5 -0.5 0.866 36 400]",
+                                 "0.9 0.5 0.1 rg 0 0 20 15 re f 0.1 0.4 0.8 rg 20 15 20 15 re f"),
+                    StreamObject(pattern + "/PaintType 2 /BBox [0 0 24 24] /XStep 24 /YStep 24",
+                                 "2 2 m 22 2 l 12 20 l h f"),
+                    StreamObject(pattern + "/PaintType 1 /BBox [0 0 1000 1000] /XStep 1000 /YStep 1000",
+                                 "0.2 0.6 0.3 rg 10 10 100 100 re f")}));
+  for (DWORD punt : {1u, 0u}) {
+    SCOPED_TRACE(punt ? "GDI punt mode" : "vectors");
+    SetUserDword(u"GDIPunt", punt);
+    ASSERT_EQ(Print(input, output), 0) << err_.str();
+    ExpectValid(output);
+    for (const char* tool : {"mutool", "pdftoppm"}) EXPECT_LT(Compare(input, output, tool).off, 0.01) << tool;
+    EXPECT_TRUE(ListImages(output).empty());
+    const std::string text = Uncompressed(output, dir_.Child("tiles-qdf.pdf"));
+    EXPECT_EQ(Count(text, "/PatternType 1"), 2);
+    EXPECT_EQ(Count(text, "/PaintType 2"), 1);
+    EXPECT_EQ(Count(text, "/XStep 40"), 1);
+    EXPECT_EQ(Count(text, "/XStep 24"), 1);
+    EXPECT_EQ(Count(text, "/BBox [\n    0\n    0\n    24\n    24\n  ]"), 1);
+    EXPECT_EQ(Count(text, "/Pattern cs /P"), 1);
+    EXPECT_EQ(Count(text, "/CSP cs 1 0 0 /P"), 1);
+    EXPECT_EQ(Count(text, "/CSP cs 0 0 1 /P"), 1);
+    EXPECT_EQ(Count(text, " scn "), 3);
+    EXPECT_EQ(Count(text, "/CSP [\n"), 1);
+    // The turned cell's matrix (0.866 0.5 -0.5 0.866 at 300 dpi back in
+    // points); the big cell's square drawn where it meets the fill.
+    EXPECT_EQ(Count(text, "/Matrix [\n    0.866"), 1);
+    EXPECT_NE(text.find("0.2 0.6 0.302 sc"), std::string::npos);
+    EXPECT_LT(fs::file_size(output), 8000u);
+  }
 }
 
 // A picture the document hands over whole goes into the file whole, in its
