@@ -271,6 +271,10 @@ TEST_F(SpoolJobTest, FailedJobsWriteNothing) {
        "line 4 (BeginGroup): a group needs an opacity of 0 to 255"},
       {"group mask no picture", head + "BeginGroup mask=junk.bmp mask-dest=0,0,9,9\nEndGroup\nEndDoc\n",
        dir_.Child("p.pdf"), 1, "\"junk.bmp\" is not an 8-bit gray picture"},
+      {"pattern paint type", head + "BeginPattern paint=3\nEndPattern\nEndDoc\n", dir_.Child("q.pdf"), 1,
+       "line 4 (BeginPattern): a pattern needs a paint type of 1 or 2"},
+      {"pattern without steps", head + "BeginPattern paint=1 bbox=0,0,9,9 matrix=1,0,0,1,0,0\nEndPattern\nEndDoc\n",
+       dir_.Child("r.pdf"), 1, "\"step\" needs 2 numbers"},
   };
   std::ofstream(dir_.Child("junk.bmp"), std::ios::binary) << "BM not a bitmap";
   fs::create_directory(dir_.Child("sub"));
