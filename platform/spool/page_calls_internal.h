@@ -377,9 +377,10 @@ class PageWalker {
   // level uses it.
   CFX_Matrix PatternToDevice(const CPDF_Dictionary* pattern) const;
   // A path filled with a tiling pattern: a pattern of the printer's file
-  // (WritePatternCell), else the cell's content walked once for every cell
-  // the fill meets, clipped to the path and the cell's box, so the fill
-  // stays vector (an uncoloured cell in the colour given with it).
+  // (WritePatternCell) where the fill meets more than one cell, else the
+  // cell's content walked once for every cell the fill meets, clipped to
+  // the path and the cell's box, so the fill stays vector (an uncoloured
+  // cell in the colour given with it).
   // False (nothing written) when the cell holds what only the engine draws
   // or a colour of its own in an uncoloured pattern, or there are too many
   // cells to repeat.

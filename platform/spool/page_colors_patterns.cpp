@@ -697,9 +697,6 @@ bool PageWalker::WriteTilingPattern(CPDF_PathObject* obj, CPDF_Stream* pattern,
   }
   CPDF_Form* cell = found->second.get();
   if (!cell) return false;
-  if (WritePatternCell(obj, dict, cell, paintType == 2 ? &states.m_ColorState.GetObject()->m_FillColor : nullptr,
-                       patternToDevice))
-    return true;
   // The cells that meet the fill's device area.
   RECTL region;
   DeviceClip clip;
@@ -721,8 +718,14 @@ bool PageWalker::WriteTilingPattern(CPDF_PathObject* obj, CPDF_Stream* pattern,
   const double i0 = std::ceil((left - box.right) / xStep), i1 = std::floor((right - box.left) / xStep);
   const double j0 = std::ceil((bottom - box.top) / yStep), j1 = std::floor((top - box.bottom) / yStep);
   if (i1 < i0 || j1 < j0) return true;
-  // Beyond this many the repeats outweigh a drawing of the whole fill.
   const double cells = (i1 - i0 + 1) * (j1 - j0 + 1);
+  // More than one cell: a pattern of the file (one cell costs less drawn
+  // where it lies).
+  if (cells > 1 &&
+      WritePatternCell(obj, dict, cell, paintType == 2 ? &states.m_ColorState.GetObject()->m_FillColor : nullptr,
+                       patternToDevice))
+    return true;
+  // Beyond this many the repeats outweigh a drawing of the whole fill.
   if (cells * std::max(1, cell->CountObjects()) > kMaxPatternRepeats) return false;
   std::vector<ClipItem> clips = ObjectClips(obj);
   CFX_PathData fill = obj->m_Path;

@@ -35,6 +35,9 @@ namespace {
 constexpr size_t kQueueLimit = 500;
 // Above this many dirty rectangles only their bounding box is captured.
 constexpr size_t kRectLimit = 500;
+// Samples of pictures from lossy data up to this size are also tried
+// lossless, which a drawing takes less room as.
+constexpr size_t kSmallPictureBytes = 1 << 20;
 
 std::string Stream(double v) { return FormatStreamNumber(v); }
 
@@ -529,6 +532,12 @@ int WriteImageXObject(CFXC_JobContext* job, ImageRecord* image) {
       !image->m_bStencil &&
       (image->m_nComponents == 3 || (image->m_bLossySource && image->m_nComponents != 2)))
     jpeg = EncodeJpeg(*image);
+  // A small picture decoded from lossy data that is no photograph (a
+  // drawing, few colours) may take less lossless.
+  if (!jpeg.empty() && image->m_bLossySource && image->m_Pixels.size() <= kSmallPictureBytes) {
+    std::string z = DeflateBytes(image->m_Pixels.data(), image->m_Pixels.size());
+    if (!z.empty() && z.size() < jpeg.size()) jpeg.clear();
+  }
   if (!image->m_Deflated.empty()) {
     // PNG rows: the predictor of each row leads it.
     stream.m_Data = image->m_Deflated;

@@ -622,7 +622,8 @@ TEST_F(PrintDocumentTest, PicturesKeepTheirColourSpaceAndDepth) {
 // bits a sample. Where it cannot stay it is drawn as before under a soft
 // mask (a photograph with its mask); in a file older than PDF 1.5 it is
 // decoded and, as lossy compression is allowed, written as JPEG in its own
-// colour space (lossless when it is not allowed).
+// colour space (lossless when it is not allowed, or when a small picture
+// takes less room so).
 TEST_F(PrintDocumentTest, JpegTwoThousandImagesKeepTheirData) {
   for (const char* tool : {"mutool", "pdftoppm", "pdfimages", "gs", "qpdf", "convert"})
     ASSERT_TRUE(fvtest::NeedTool(tool));
@@ -682,8 +683,9 @@ TEST_F(PrintDocumentTest, JpegTwoThousandImagesKeepTheirData) {
       {17, 0, 1, {"jpx", "jpx", "jpx", "jpeg", "smask", "jpx", "jpx"}},
       {17, 1, 1, {"jpx", "jpx", "jpx", "jpeg", "smask", "jpx", "jpx"}},
       {15, 0, 0, {"jpx", "jpx", "jpx", "image", "smask", "jpx", "jpx"}},
-      {14, 0, 1, {"jpeg", "jpeg", "jpeg", "jpeg", "smask", "jpeg", "jpeg"}},
-      {14, 1, 1, {"jpeg", "jpeg", "jpeg", "jpeg", "smask", "jpeg", "jpeg"}},
+      // The gray ramp takes less room lossless, and stays so.
+      {14, 0, 1, {"jpeg", "image", "jpeg", "jpeg", "smask", "jpeg", "jpeg"}},
+      {14, 1, 1, {"jpeg", "image", "jpeg", "jpeg", "smask", "jpeg", "jpeg"}},
       {14, 0, 0, {"image", "image", "image", "image", "smask", "image", "image"}},
   };
   for (const auto& c : cases) {
@@ -887,8 +889,8 @@ TEST_F(PrintDocumentTest, TilingPatternsPrintAsPatternsOfTheFile) {
                                  "0.9 0.5 0.1 rg 0 0 20 15 re f 0.1 0.4 0.8 rg 20 15 20 15 re f"),
                     StreamObject(pattern + "/PaintType 2 /BBox [0 0 24 24] /XStep 24 /YStep 24",
                                  "2 2 m 22 2 l 12 20 l h f"),
-                    StreamObject(pattern + "/PaintType 1 /BBox [0 0 1000 1000] /XStep 1000 /YStep 1000",
-                                 "0.2 0.6 0.3 rg 10 10 100 100 re f")}));
+                    StreamObject(pattern + "/PaintType 1 /BBox [0 0 800 800] /XStep 120 /YStep 120",
+                                 "0.2 0.6 0.3 rg 10 10 60 60 re f")}));
   for (DWORD punt : {1u, 0u}) {
     SCOPED_TRACE(punt ? "GDI punt mode" : "vectors");
     SetUserDword(u"GDIPunt", punt);
@@ -908,7 +910,7 @@ TEST_F(PrintDocumentTest, TilingPatternsPrintAsPatternsOfTheFile) {
     EXPECT_EQ(Count(text, " scn "), 3);
     EXPECT_EQ(Count(text, "/CSP [\n"), 1);
     // The turned cell's matrix (0.866 0.5 -0.5 0.866 at 300 dpi back in
-    // points); the big cell's square drawn where it meets the fill.
+    // points); the big cell's squares drawn where they meet the fill.
     EXPECT_EQ(Count(text, "/Matrix [\n    0.866"), 1);
     EXPECT_NE(text.find("0.2 0.6 0.302 sc"), std::string::npos);
     EXPECT_LT(fs::file_size(output), 8000u);
