@@ -388,9 +388,9 @@ class PageWalker {
                           const CFX_Matrix& patternToDevice);
   // The fill as a tiling pattern of the printer's file: the cell walked
   // once between BeginPattern and EndPattern (at the device's resolution,
-  // in the middle of the page), then the path filled with it (an
-  // uncoloured cell in `tint`). False (nothing written) when the cell is
-  // larger than the page.
+  // scaled down to fit where it is larger than the page, in the middle of
+  // the page), then the path filled with it (an uncoloured cell in `tint`).
+  // False (nothing written) for a cell of no area.
   bool WritePatternCell(CPDF_PathObject* obj, const CPDF_Dictionary* pattern, CPDF_Form* cell,
                         const CPDF_Color* tint, const CFX_Matrix& patternToDevice);
   // A picture as a side file of the job; its name.

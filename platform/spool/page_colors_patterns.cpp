@@ -561,13 +561,20 @@ bool PageWalker::WritePatternCell(CPDF_PathObject* obj, const CPDF_Dictionary* d
   CFX_FloatRect box = dict->GetRect("BBox");
   box.Normalize();
   const float xStep = std::fabs(dict->GetNumber("XStep")), yStep = std::fabs(dict->GetNumber("YStep"));
-  // The cell at the fill's scale and turn, its box in the middle of the
-  // device, so that it lies on the page whole.
+  // The cell at the fill's scale and turn (smaller where it would not fit),
+  // its box in the middle of the device, so that it lies on the page whole.
   CFX_Matrix cellToDevice(patternToDevice.a, patternToDevice.b, patternToDevice.c, patternToDevice.d, 0, 0);
   if (!(std::fabs(cellToDevice.a * cellToDevice.d - cellToDevice.b * cellToDevice.c) > 1e-9)) return false;
   CFX_FloatRect area = box;
   cellToDevice.TransformRect(area);
-  if (area.Width() > device_.width || area.Height() > device_.height) return false;
+  const float fit = std::min({1.0f, 0.95f * device_.width / area.Width(), 0.95f * device_.height / area.Height()});
+  if (!(fit > 0)) return false;
+  if (fit < 1) {
+    cellToDevice =
+        CFX_Matrix(cellToDevice.a * fit, cellToDevice.b * fit, cellToDevice.c * fit, cellToDevice.d * fit, 0, 0);
+    area = box;
+    cellToDevice.TransformRect(area);
+  }
   cellToDevice.e = std::round(device_.width / 2.0f - (area.left + area.right) / 2);
   cellToDevice.f = std::round(device_.height / 2.0f - (area.bottom + area.top) / 2);
   const DeviceClip clip = ClipOf(obj);

@@ -390,9 +390,9 @@ TEST_F(PrintDocumentTest, IsolatedGroupsBlendWithoutWhatLiesBelow) {
 // A path filled with a coloured tiling pattern prints vector (also through a
 // turned pattern matrix, inside a scaled form, with a cell that reaches
 // beyond its box), an uncoloured one in the colour given with it: as a
-// pattern of the file, so many cells of many objects too; a cell larger
-// than the page (steps far larger than it) as its cells' own content,
-// clipped to the path and each cell's box.
+// pattern of the file, so many cells of many objects too; a fill that meets
+// one cell (steps far larger than the page) as that cell's own content,
+// clipped to the path and the cell's box.
 // Every case draws like its input.
 std::string Repeat(const std::string& text, int times) {
   std::string out;
@@ -871,8 +871,8 @@ TEST_F(PrintDocumentTest, ShadingsPrintAsShadingsOfTheFile) {
 // Paths filled with tiling patterns reach the file as tiling patterns of its
 // own, their cells drawn once: a coloured cell turned by its matrix, an
 // uncoloured one in the colours it is filled with (one pattern for both
-// fills, its cell without colours of its own), with their boxes and steps.
-// A cell larger than the page is repeated as its drawing instead.
+// fills, its cell without colours of its own), a cell larger than the page,
+// with their boxes and steps.
 TEST_F(PrintDocumentTest, TilingPatternsPrintAsPatternsOfTheFile) {
   for (const char* tool : {"mutool", "pdftoppm", "pdfimages", "qpdf"}) ASSERT_TRUE(fvtest::NeedTool(tool));
   const std::string pattern = "/PatternType 1 /TilingType 1 /Resources << >> ";
@@ -899,20 +899,20 @@ TEST_F(PrintDocumentTest, TilingPatternsPrintAsPatternsOfTheFile) {
     for (const char* tool : {"mutool", "pdftoppm"}) EXPECT_LT(Compare(input, output, tool).off, 0.01) << tool;
     EXPECT_TRUE(ListImages(output).empty());
     const std::string text = Uncompressed(output, dir_.Child("tiles-qdf.pdf"));
-    EXPECT_EQ(Count(text, "/PatternType 1"), 2);
+    EXPECT_EQ(Count(text, "/PatternType 1"), 3);
     EXPECT_EQ(Count(text, "/PaintType 2"), 1);
     EXPECT_EQ(Count(text, "/XStep 40"), 1);
     EXPECT_EQ(Count(text, "/XStep 24"), 1);
     EXPECT_EQ(Count(text, "/BBox [\n    0\n    0\n    24\n    24\n  ]"), 1);
-    EXPECT_EQ(Count(text, "/Pattern cs /P"), 1);
+    EXPECT_EQ(Count(text, "/Pattern cs /P"), 2);
+    EXPECT_EQ(Count(text, "/XStep 120"), 1);
     EXPECT_EQ(Count(text, "/CSP cs 1 0 0 /P"), 1);
     EXPECT_EQ(Count(text, "/CSP cs 0 0 1 /P"), 1);
-    EXPECT_EQ(Count(text, " scn "), 3);
+    EXPECT_EQ(Count(text, " scn "), 4);
     EXPECT_EQ(Count(text, "/CSP [\n"), 1);
     // The turned cell's matrix (0.866 0.5 -0.5 0.866 at 300 dpi back in
-    // points); the big cell's squares drawn where they meet the fill.
+    // points).
     EXPECT_EQ(Count(text, "/Matrix [\n    0.866"), 1);
-    EXPECT_NE(text.find("0.2 0.6 0.302 sc"), std::string::npos);
     EXPECT_LT(fs::file_size(output), 8000u);
   }
 }
