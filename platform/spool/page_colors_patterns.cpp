@@ -623,15 +623,6 @@ bool PageWalker::WritePatternCell(CPDF_PathObject* obj, const CPDF_Dictionary* d
   levels_.pop_back();
   Call("EndPattern");
   PathCall(records, true, false, nullptr, tint, obj->m_FillType == PDFFILL_WINDING ? "2" : "1", clip);
-  // A plain stroke of the path goes over the fill.
-  const CPDF_Color* strokeColor = obj->m_ColorState.GetStrokeColor();
-  if (obj->m_bStroke && !(strokeColor && strokeColor->IsPattern())) {
-    const CFX_GraphStateData* line = obj->m_GraphState.GetObject();
-    if (!line || line->m_DashArray.empty()) {
-      PathCall(records, false, true, strokeColor, nullptr, "1", clip);
-      LineFields(line, LengthScale(toDevice));
-    }
-  }
   ++counts_.paths;
   return true;
 }

@@ -871,8 +871,8 @@ TEST_F(PrintDocumentTest, ShadingsPrintAsShadingsOfTheFile) {
 // Paths filled with tiling patterns reach the file as tiling patterns of its
 // own, their cells drawn once: a coloured cell turned by its matrix, an
 // uncoloured one in the colours it is filled with (one pattern for both
-// fills, its cell without colours of its own), a cell larger than the page,
-// with their boxes and steps.
+// fills, its cell without colours of its own; the stroke of one over it),
+// a cell larger than the page, with their boxes and steps.
 TEST_F(PrintDocumentTest, TilingPatternsPrintAsPatternsOfTheFile) {
   for (const char* tool : {"mutool", "pdftoppm", "pdfimages", "qpdf"}) ASSERT_TRUE(fvtest::NeedTool(tool));
   const std::string pattern = "/PatternType 1 /TilingType 1 /Resources << >> ";
@@ -910,6 +910,7 @@ TEST_F(PrintDocumentTest, TilingPatternsPrintAsPatternsOfTheFile) {
     EXPECT_EQ(Count(text, "/CSP cs 0 0 1 /P"), 1);
     EXPECT_EQ(Count(text, " scn "), 4);
     EXPECT_EQ(Count(text, "/CSP [\n"), 1);
+    EXPECT_EQ(Count(text, "4 w 0 J 0 j 10 M 0 0 1 SC "), 1);
     // The turned cell's matrix (0.866 0.5 -0.5 0.866 at 300 dpi back in
     // points).
     EXPECT_EQ(Count(text, "/Matrix [\n    0.866"), 1);
