@@ -94,14 +94,14 @@ opj_stream_t* CreateStream(MemStream* mem, bool input) {
 
 }  // namespace
 
-std::unique_ptr<CFX_DIBitmap> FXCodec_JpxDecode(const uint8_t* pData, size_t size) {
+bool FXCodec_JpxDecodeSamples(const uint8_t* pData, size_t size, FXCodec_JpxSamples* pOut) {
   FXCODEC_IMAGE_TYPE type = FXCodec_DetectImageType(pData, size);
-  if (type != FXCODEC_IMAGE_JPX)
-    return nullptr;
+  if (type != FXCODEC_IMAGE_JPX || !pOut)
+    return false;
   const bool raw = pData[0] == 0xFF;
   opj_codec_t* codec = opj_create_decompress(raw ? OPJ_CODEC_J2K : OPJ_CODEC_JP2);
   if (!codec)
-    return nullptr;
+    return false;
   SilenceCodec(codec);
   opj_dparameters_t params;
   opj_set_default_decoder_parameters(&params);
@@ -110,7 +110,6 @@ std::unique_ptr<CFX_DIBitmap> FXCodec_JpxDecode(const uint8_t* pData, size_t siz
   mem.size = size;
   opj_stream_t* stream = CreateStream(&mem, true);
   opj_image_t* image = nullptr;
-  std::unique_ptr<CFX_DIBitmap> bitmap;
   bool ok = stream && opj_setup_decoder(codec, &params) &&
             opj_read_header(stream, codec, &image) && image &&
             opj_decode(codec, stream, image) && opj_end_decompress(codec, stream);
@@ -119,17 +118,24 @@ std::unique_ptr<CFX_DIBitmap> FXCodec_JpxDecode(const uint8_t* pData, size_t siz
     const int width = static_cast<int>(image->x1 - image->x0);
     const int height = static_cast<int>(image->y1 - image->y0);
     ok = numComps >= 1 && CodecSizeOk(width, height);
-    const int used = numComps >= 3 ? std::min(numComps, 4) : std::min(numComps, 2);
+    const int used = std::min(numComps, 4);
     for (int c = 0; ok && c < used; ++c) {
       const opj_image_comp_t& comp = image->comps[c];
       ok = comp.data && comp.w > 0 && comp.h > 0 && comp.dx > 0 && comp.dy > 0 &&
            comp.prec > 0 && comp.prec <= 31;
     }
-    if (ok)
-      bitmap = CreateCodecBitmap(width, height, used);
-    ok = ok && bitmap;
     if (ok) {
-      std::vector<uint8_t> row(static_cast<size_t>(width) * used);
+      try {
+        pOut->samples.assign(static_cast<size_t>(width) * height * used, 0);
+      } catch (const std::bad_alloc&) {
+        ok = false;
+      }
+    }
+    if (ok) {
+      pOut->width = width;
+      pOut->height = height;
+      pOut->components = used;
+      uint8_t* out = pOut->samples.data();
       for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
           for (int c = 0; c < used; ++c) {
@@ -147,10 +153,9 @@ std::unique_ptr<CFX_DIBitmap> FXCodec_JpxDecode(const uint8_t* pData, size_t siz
             v = std::clamp<int64_t>(v, 0, max);
             if (comp.prec != 8)
               v = (v * 255 + max / 2) / max;
-            row[static_cast<size_t>(x) * used + c] = static_cast<uint8_t>(v);
+            *out++ = static_cast<uint8_t>(v);
           }
         }
-        WriteBitmapRow(bitmap.get(), y, used, row.data());
       }
     }
   }
@@ -160,7 +165,23 @@ std::unique_ptr<CFX_DIBitmap> FXCodec_JpxDecode(const uint8_t* pData, size_t siz
     opj_stream_destroy(stream);
   opj_destroy_codec(codec);
   if (!ok)
+    pOut->samples.clear();
+  return ok;
+}
+
+std::unique_ptr<CFX_DIBitmap> FXCodec_JpxDecode(const uint8_t* pData, size_t size) {
+  FXCodec_JpxSamples decoded;
+  if (!FXCodec_JpxDecodeSamples(pData, size, &decoded))
     return nullptr;
+  // Two components are gray with alpha; more than two colour (with alpha).
+  const int from = decoded.components;
+  const int used = from >= 3 ? from : std::min(from, 2);
+  std::unique_ptr<CFX_DIBitmap> bitmap = CreateCodecBitmap(decoded.width, decoded.height, used);
+  if (!bitmap)
+    return nullptr;
+  const size_t stride = static_cast<size_t>(decoded.width) * from;
+  for (int y = 0; y < decoded.height; ++y)
+    WriteBitmapRow(bitmap.get(), y, used, decoded.samples.data() + stride * y);
   return bitmap;
 }
 

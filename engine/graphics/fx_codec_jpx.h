@@ -14,6 +14,17 @@
 // bits. Null for bad or truncated data.
 std::unique_ptr<CFX_DIBitmap> FXCodec_JpxDecode(const uint8_t* pData, size_t size);
 
+// The samples of a JP2 file or a raw J2K codestream as they are coded, up to
+// four components (gray, RGB, CMYK or colour with alpha) interleaved, 8 bits
+// each (other precisions scaled). False for bad or truncated data.
+struct FXCodec_JpxSamples {
+  int width = 0;
+  int height = 0;
+  int components = 0;
+  std::vector<uint8_t> samples;
+};
+bool FXCodec_JpxDecodeSamples(const uint8_t* pData, size_t size, FXCodec_JpxSamples* pOut);
+
 // What the header of a JP2 file or a raw J2K codestream says of its image,
 // read without decoding it.
 struct FXCodec_JpxInfo {

@@ -1017,6 +1017,28 @@ struct SHADINGDATA {
   ULONG cColors;      // 2 .. SHADING_MAX_COLORS
 };
 
+// A private escape of the printer: what is drawn from a begin to its end is
+// the cell of a tiling pattern (PDF's pattern type 1), drawn once in device
+// pixels through cellMatrix (from the cell's space, where its box and steps
+// are given, to device pixels); the next DrvFillPath fills its path with the
+// pattern, whose cells lie as matrix (cell space to device pixels) puts
+// them, in the fill's brush colour when the cell is uncoloured (paint type
+// 2: its drawings paint in that colour). The input is a TILINGPATTERN; the
+// driver answers 1 when it took it (a begin inside a cell it refuses).
+constexpr ULONG ESCAPE_TILING_PATTERN = 6024;
+constexpr ULONG PATTERN_END = 0;
+constexpr ULONG PATTERN_BEGIN = 1;
+struct TILINGPATTERN {
+  ULONG cjSize;          // sizeof(TILINGPATTERN)
+  ULONG iAction;         // PATTERN_BEGIN or PATTERN_END
+  ULONG iPaintType;      // 1 coloured, 2 uncoloured (begin)
+  ULONG iTilingType;     // 1 to 3, as PDF's /TilingType (begin)
+  double bbox[4];        // the cell's box: left, bottom, right, top (begin)
+  double step[2];        // XStep, YStep (begin)
+  double matrix[6];      // cell space to device pixels of the fill (begin)
+  double cellMatrix[6];  // cell space to device pixels of the cell's drawing (begin)
+};
+
 // ---------------------------------------------------------------------------
 // The driver's entry points and hooks.
 

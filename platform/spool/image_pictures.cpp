@@ -537,8 +537,9 @@ std::vector<uint8_t> JpxData(const CPDF_Stream* stream) {
 // otherwise): gray or RGB of 8 to 16 bits of the image's size, in sRGB or
 // gray or no space of its own, without a palette or channel definitions (an
 // opacity channel), drawn in a device space of as many components or its
-// own space, with the plain decode. Readers draw such data alike (they take
-// the depth from the data, whatever BitsPerComponent says).
+// own space, with the plain decode; and four components (CMYK, or no space
+// of their own) drawn in DeviceCMYK. Readers draw such data alike (they
+// take the depth from the data, whatever BitsPerComponent says).
 PrinterPicture JpxPicture(const CPDF_Stream* stream, const Space& space, bool hasSpace) {
   const CPDF_Dictionary* dict = stream->GetDict();
   std::vector<uint8_t> data = JpxData(stream);
@@ -546,14 +547,17 @@ PrinterPicture JpxPicture(const CPDF_Stream* stream, const Space& space, bool ha
   if (data.empty() || !FXCodec_JpxReadHeader(data.data(), data.size(), &info)) return PrinterPicture();
   bool plain = true;
   DecodeRanges(dict, info.components, &plain);
+  const bool cmyk = info.components == 4;
   const bool spaceFits =
-      !hasSpace || (!space.calibrated && space.icc.empty() &&
-                    ((space.kind == Space::Kind::Gray && info.components == 1) ||
-                     (space.kind == Space::Kind::Rgb && info.components == 3)));
-  if ((info.components != 1 && info.components != 3) || info.bitsPerComponent < 8 ||
+      (!hasSpace && !cmyk) || (!space.calibrated && space.icc.empty() &&
+                               ((space.kind == Space::Kind::Gray && info.components == 1) ||
+                                (space.kind == Space::Kind::Rgb && info.components == 3) ||
+                                (space.kind == Space::Kind::Cmyk && cmyk)));
+  const int ownSpace = info.components == 4 ? 12 : info.components == 3 ? 16 : 17;
+  if ((info.components != 1 && info.components != 3 && !cmyk) || info.bitsPerComponent < 8 ||
       info.bitsPerComponent > 16 || info.sign ||
       info.palette || info.channels ||
-      (info.colourSpace != 0 && info.colourSpace != (info.components == 3 ? 16 : 17)) ||
+      (info.colourSpace != 0 && info.colourSpace != ownSpace) ||
       info.width != dict->GetInteger("Width") || info.height != dict->GetInteger("Height") || !plain ||
       !spaceFits)
     return PrinterPicture();

@@ -2,7 +2,8 @@
 
 // A PDF image as the picture a printing application hands the printer:
 // JPEG data passed through as it is (its colour profile carried in the
-// JPEG), gray or RGB JPEG 2000 data passed through as well, or its samples as a PNG picture in the image's own colour space
+// JPEG), gray, RGB or CMYK JPEG 2000 data passed through as well, or its
+// samples as a PNG picture in the image's own colour space
 // (gray, RGB, a palette; an ICC profile or calibration kept), lossless and
 // at its own bit depth, so that a 1-bit scan stays 1-bit. Soft masks,
 // explicit masks and colour keys become the picture's alpha. What PNG cannot

@@ -721,6 +721,29 @@ void Replayer::Dispatch(const RecordedCall& call) {
       hook(so_, ESCAPE_MASK_GROUP, sizeof(mask), &mask, 0, nullptr);
     return;
   }
+  if (name == "BeginPattern" || name == "EndPattern") {
+    // The cell of a tiling pattern, handed to the driver by its escape.
+    TILINGPATTERN pattern = {};
+    pattern.cjSize = sizeof(pattern);
+    pattern.iAction = PATTERN_END;
+    if (name == "BeginPattern") {
+      const long long paint = Integer(call, "paint", 1), tiling = Integer(call, "tiling", 1);
+      if ((paint != 1 && paint != 2) || tiling < 1 || tiling > 3)
+        Bad(call, "a pattern needs a paint type of 1 or 2 and a tiling type of 1 to 3");
+      pattern.iAction = PATTERN_BEGIN;
+      pattern.iPaintType = static_cast<ULONG>(paint);
+      pattern.iTilingType = static_cast<ULONG>(tiling);
+      const std::vector<double> box = Numbers(call, "bbox", 4), step = Numbers(call, "step", 2);
+      const std::vector<double> matrix = Numbers(call, "matrix", 6), cell = Numbers(call, "cell-matrix", 6);
+      std::copy(box.begin(), box.end(), pattern.bbox);
+      std::copy(step.begin(), step.end(), pattern.step);
+      std::copy(matrix.begin(), matrix.end(), pattern.matrix);
+      std::copy(cell.begin(), cell.end(), pattern.cellMatrix);
+    }
+    if (auto hook = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+      hook(so_, ESCAPE_TILING_PATTERN, sizeof(pattern), &pattern, 0, nullptr);
+    return;
+  }
   if (name == "ResetPDEV") {
     std::vector<BYTE> newMode = devMode_;
     std::string why;

@@ -376,14 +376,23 @@ class PageWalker {
   // The matrix from a pattern's space to the device, where the current
   // level uses it.
   CFX_Matrix PatternToDevice(const CPDF_Dictionary* pattern) const;
-  // A path filled with a tiling pattern: the cell's content walked once for
-  // every cell the fill meets, clipped to the path and the cell's box, so
-  // the fill stays vector (an uncoloured cell in the colour given with it).
+  // A path filled with a tiling pattern: a pattern of the printer's file
+  // (WritePatternCell) where the fill meets more than one cell, else the
+  // cell's content walked once for every cell the fill meets, clipped to
+  // the path and the cell's box, so the fill stays vector (an uncoloured
+  // cell in the colour given with it).
   // False (nothing written) when the cell holds what only the engine draws
   // or a colour of its own in an uncoloured pattern, or there are too many
   // cells to repeat.
   bool WriteTilingPattern(CPDF_PathObject* obj, CPDF_Stream* pattern,
                           const CFX_Matrix& patternToDevice);
+  // The fill as a tiling pattern of the printer's file: the cell walked
+  // once between BeginPattern and EndPattern (at the device's resolution,
+  // scaled down to fit where it is larger than the page, in the middle of
+  // the page), then the path filled with it (an uncoloured cell in `tint`).
+  // False (nothing written) for a cell of no area.
+  bool WritePatternCell(CPDF_PathObject* obj, const CPDF_Dictionary* pattern, CPDF_Form* cell,
+                        const CPDF_Color* tint, const CFX_Matrix& patternToDevice);
   // A picture as a side file of the job; its name.
   std::string AddPicture(const PrinterPicture& picture);
   void LineFields(const CFX_GraphStateData* state, double scale);

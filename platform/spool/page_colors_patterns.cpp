@@ -1,5 +1,7 @@
 #include "platform/spool/page_calls_internal.h"
 
+#include <cstdio>
+
 #include "engine/pdf/CPDF_Boolean.h"
 #include "platform/spool/mesh_shadings.h"
 
@@ -666,6 +668,77 @@ std::vector<uint32_t> PageWalker::ComponentColors(const CPDF_Object* space,
   return out;
 }
 
+bool PageWalker::WritePatternCell(CPDF_PathObject* obj, const CPDF_Dictionary* dict, CPDF_Form* cell,
+                                  const CPDF_Color* tint, const CFX_Matrix& patternToDevice) {
+  CFX_FloatRect box = dict->GetRect("BBox");
+  box.Normalize();
+  const float xStep = std::fabs(dict->GetNumber("XStep")), yStep = std::fabs(dict->GetNumber("YStep"));
+  // The cell at the fill's scale and turn (smaller where it would not fit),
+  // its box in the middle of the device, so that it lies on the page whole.
+  CFX_Matrix cellToDevice(patternToDevice.a, patternToDevice.b, patternToDevice.c, patternToDevice.d, 0, 0);
+  if (!(std::fabs(cellToDevice.a * cellToDevice.d - cellToDevice.b * cellToDevice.c) > 1e-9)) return false;
+  CFX_FloatRect area = box;
+  cellToDevice.TransformRect(area);
+  const float fit = std::min({1.0f, 0.95f * device_.width / area.Width(), 0.95f * device_.height / area.Height()});
+  if (!(fit > 0)) return false;
+  if (fit < 1) {
+    cellToDevice =
+        CFX_Matrix(cellToDevice.a * fit, cellToDevice.b * fit, cellToDevice.c * fit, cellToDevice.d * fit, 0, 0);
+    area = box;
+    cellToDevice.TransformRect(area);
+  }
+  cellToDevice.e = std::round(device_.width / 2.0f - (area.left + area.right) / 2);
+  cellToDevice.f = std::round(device_.height / 2.0f - (area.bottom + area.top) / 2);
+  const DeviceClip clip = ClipOf(obj);
+  if (!clip.visible) return true;
+  CFX_Matrix toDevice = obj->m_Matrix;
+  toDevice.Concat(levels_.back().toDevice);
+  const std::string records = PathRecords(obj->m_Path, toDevice);
+  if (records.empty()) return true;
+  // Numbers at full float precision: the cell's drawing goes back into its
+  // own space through the inverse of cell-matrix.
+  auto list = [](std::initializer_list<double> values) {
+    std::string text;
+    for (double v : values) {
+      char number[32];
+      std::snprintf(number, sizeof(number), "%.9g", v);
+      text += (text.empty() ? "" : ",") + std::string(number);
+    }
+    return text;
+  };
+  auto matrix = [&](const CFX_Matrix& m) { return list({m.a, m.b, m.c, m.d, m.e, m.f}); };
+  // The cells' origin on the 1/16 pixel the path's points are rounded to,
+  // so that cell edges on the path's edges stay there.
+  auto sixteenths = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.4f", std::round(v * 16) / 16);
+    return std::string(text);
+  };
+  Call("BeginPattern");
+  out_->Field("paint", tint ? 2 : 1)
+      .Field("tiling", std::clamp(dict->GetInteger("TilingType", 1), 1, 3))
+      .Field("bbox", list({box.left, box.bottom, box.right, box.top}))
+      .Field("step", list({xStep, yStep}))
+      .Field("matrix", list({patternToDevice.a, patternToDevice.b, patternToDevice.c, patternToDevice.d}) + "," +
+                           sixteenths(patternToDevice.e) + "," + sixteenths(patternToDevice.f))
+      .Field("cell-matrix", matrix(cellToDevice));
+  // The cell's objects carry the pattern's Matrix (the stream's): its space
+  // is theirs with the Matrix undone.
+  Level level;
+  level.holder = cell;
+  level.toDevice = dict->GetMatrix("Matrix").GetInverse();
+  level.toDevice.Concat(cellToDevice);
+  level.toParent = level.toDevice;
+  level.toParent.Concat(levels_.back().toDevice.GetInverse());
+  levels_.push_back(std::move(level));
+  WalkLevel();
+  levels_.pop_back();
+  Call("EndPattern");
+  PathCall(records, true, false, nullptr, tint, obj->m_FillType == PDFFILL_WINDING ? "2" : "1", clip);
+  ++counts_.paths;
+  return true;
+}
+
 bool PageWalker::WriteTilingPattern(CPDF_PathObject* obj, CPDF_Stream* pattern,
                                     const CFX_Matrix& patternToDevice) {
   const CPDF_Dictionary* dict = pattern->GetDict();
@@ -755,8 +828,14 @@ bool PageWalker::WriteTilingPattern(CPDF_PathObject* obj, CPDF_Stream* pattern,
   const double i0 = std::ceil((left - box.right) / xStep), i1 = std::floor((right - box.left) / xStep);
   const double j0 = std::ceil((bottom - box.top) / yStep), j1 = std::floor((top - box.bottom) / yStep);
   if (i1 < i0 || j1 < j0) return true;
-  // Beyond this many the repeats outweigh a drawing of the whole fill.
   const double cells = (i1 - i0 + 1) * (j1 - j0 + 1);
+  // More than one cell: a pattern of the file (one cell costs less drawn
+  // where it lies).
+  if (cells > 1 &&
+      WritePatternCell(obj, dict, cell, paintType == 2 ? &states.m_ColorState.GetObject()->m_FillColor : nullptr,
+                       patternToDevice))
+    return true;
+  // Beyond this many the repeats outweigh a drawing of the whole fill.
   if (cells * std::max(1, cell->CountObjects()) > kMaxPatternRepeats) return false;
   std::vector<ClipItem> clips = ObjectClips(obj);
   CFX_PathData fill = obj->m_Path;

@@ -417,7 +417,7 @@ void PageWalker::LineFields(const CFX_GraphStateData* state, double scale) {
 }
 
 void PageWalker::WritePath(CPDF_PathObject* obj) {
-  const bool fill = obj->m_FillType != PDFFILL_NONE;
+  bool fill = obj->m_FillType != PDFFILL_NONE;
   const bool stroke = obj->m_bStroke != FALSE;
   if (!fill && !stroke) return;
   const CPDF_Color* fillColor = obj->m_ColorState.GetFillColor();
@@ -444,10 +444,14 @@ void PageWalker::WritePath(CPDF_PathObject* obj) {
       if (shading && WriteShading(shading, PatternToDevice(dict), std::move(clips))) return;
     }
     if (dict && dict->GetInteger("PatternType") == 1 && pattern->AsStream() &&
-        WriteTilingPattern(obj, const_cast<CPDF_Stream*>(pattern->AsStream()), PatternToDevice(dict)))
+        WriteTilingPattern(obj, const_cast<CPDF_Stream*>(pattern->AsStream()), PatternToDevice(dict))) {
+      // A plain stroke goes over the pattern's fill, as strokes do below.
+      if (!stroke) return;
+      fill = false;
+    } else {
+      AddFallback(obj);
       return;
-    AddFallback(obj);
-    return;
+    }
   }
   const DeviceClip clip = ClipOf(obj);
   if (!clip.visible) return;

@@ -81,6 +81,12 @@
 //                     of the BeginGroup that follows: their luminosity over the backdrop
 //                     colour (alpha=1: their alpha), mapped through the transfer table
 //                     when given (ESCAPE_MASK_GROUP)
+//   tiling patterns   BeginPattern paint=1|2 tiling=1..3 bbox=L,B,R,T step=X,Y
+//                     matrix=A,B,C,D,E,F cell-matrix=A,B,C,D,E,F ... EndPattern: the calls
+//                     between drawn as the cell of a tiling pattern (through cell-matrix,
+//                     from the cell's space to device pixels), which the next FillPath
+//                     fills with, its cells placed by matrix, uncoloured ones (paint=2) in
+//                     the brush colour (ESCAPE_TILING_PATTERN)
 //   picture corners   picture-corners=X,Y;X,Y;X,Y on blits: the picture's upper-left,
 //                     upper-right and lower-left corners (28.4 fixed point) when it is
 //                     turned or mirrored (dest is then their bounding box), handed over by

@@ -135,6 +135,12 @@ class CFXC_JobContext {
   bool BeginMask(SURFOBJ* pso, ULONG flags, ULONG backdrop, const BYTE* transfer);
   bool EndMask(SURFOBJ* pso);
   bool InGroup() const { return !m_Groups.empty(); }
+  // The cell of a tiling pattern (pattern_writer.cpp): what is drawn until
+  // its end is the cell's content; the next path fill paints with the
+  // pattern. False inside a cell (cells do not nest).
+  bool BeginPattern(SURFOBJ* pso, const TILINGPATTERN& pattern);
+  void EndPattern(SURFOBJ* pso);
+  bool InPatternCell() const { return m_pPatternCell != nullptr; }
   BOOL HasOutputFailed() const { return m_File.HasFailed(); }
 
   // ---- Fields ---------------------------------------------------------------
@@ -182,6 +188,22 @@ class CFXC_JobContext {
   size_t m_nGroupsRefused = 0;
   std::vector<int> m_PageGroups;
   int m_nPageResourcesObjNum = 0;
+  // The tiling pattern cell being drawn (null: none), the page's patterns,
+  // whether one of them is uncoloured (the page then has a pattern colour
+  // space over its RGB space), and the pattern the next path fill paints
+  // with (0: none).
+  struct PatternCell {
+    TILINGPATTERN pattern = {};
+    std::string outer;  // the content the cell interrupted
+    int clipId = 0;
+    CFX_ByteString clipText;
+  };
+  std::unique_ptr<PatternCell> m_pPatternCell;
+  std::vector<int> m_PagePatterns;
+  std::map<std::string, int> m_PagePatternKeys;  // dictionary and data -> object
+  bool m_bPageUncolouredPatterns = false;
+  int m_nPendingPattern = 0;
+  bool m_bPendingPatternUncoloured = false;
   // The page's graphics states of constant opacity: name -> dictionary.
   std::map<std::string, std::string> m_PageAlphaStates;
   // The name of the page's graphics state that paints with these opacities

@@ -297,7 +297,8 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
                    asked == ESCAPE_PICTURE_OFFSETS || asked == ESCAPE_SHADING ||
                    asked == ESCAPE_PICTURE_CORNERS || asked == ESCAPE_PICTURE_ALPHA ||
                    asked == ESCAPE_TRANSPARENCY_GROUP || asked == ESCAPE_GROUP_MASK ||
-                   asked == ESCAPE_MASK_GROUP
+                   asked == ESCAPE_MASK_GROUP ||
+                   asked == ESCAPE_TILING_PATTERN
                ? 1
                : 0;
   }
@@ -369,6 +370,29 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
                  ? 1
                  : 0;
     return job->EndMask(pso) ? 1 : 0;
+  }
+  if (iEsc == ESCAPE_TILING_PATTERN) {
+    PDEV* pdev = PdevOf(pso);
+    TILINGPATTERN pattern = {};
+    if (!pdev || !pvIn || cjIn != sizeof(pattern)) return 0;
+    std::memcpy(&pattern, pvIn, sizeof(pattern));
+    CFXC_JobContext* job = pdev->m_pJob;
+    if (pattern.cjSize != sizeof(pattern) || pattern.iAction > PATTERN_BEGIN || !job || !job->m_bPageOpen)
+      return 0;
+    if (pattern.iAction == PATTERN_END) {
+      if (!job->InPatternCell()) return 0;
+      job->EndPattern(pso);
+      return 1;
+    }
+    bool finite = true;
+    for (double v : pattern.bbox) finite = finite && std::isfinite(v);
+    for (double v : pattern.step) finite = finite && std::isfinite(v) && v != 0;
+    for (double v : pattern.matrix) finite = finite && std::isfinite(v);
+    for (double v : pattern.cellMatrix) finite = finite && std::isfinite(v);
+    if (!finite || (pattern.iPaintType != 1 && pattern.iPaintType != 2) || pattern.iTilingType < 1 ||
+        pattern.iTilingType > 3 || pattern.bbox[2] <= pattern.bbox[0] || pattern.bbox[3] <= pattern.bbox[1])
+      return 0;
+    return job->BeginPattern(pso, pattern) ? 1 : 0;
   }
   if (iEsc == ESCAPE_GROUP_MASK) {
     PDEV* pdev = PdevOf(pso);

@@ -52,7 +52,11 @@ CFXC_JobContext* JobOf(SURFOBJ* pso, PDEV** pdevOut) {
   return pdev ? pdev->m_pJob : nullptr;
 }
 
-bool Punting(PDEV* pdev) { return pdev->m_nGDIPunt != 0; }
+// A pattern cell's drawing lies at no place of the page: it is written,
+// never drawn into the surface or captured.
+bool Punting(PDEV* pdev) {
+  return pdev->m_nGDIPunt != 0 && !(pdev->m_pJob && pdev->m_pJob->InPatternCell());
+}
 
 // Whitens the punt surface before the engine draws into it or reads it, when
 // it still holds the last page.
@@ -421,8 +425,11 @@ BOOL DrvFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo,
     const RECTL bounds = PathBounds(ppo);
     UpdateClip(job, pso, pco, &bounds);
     AlphaScope alpha(pdev, job);
+    // A fill with a tiling pattern is not drawn into the surface in the
+    // brush's plain colour.
+    const bool patterned = job->m_nPendingPattern != 0;
     const bool written = DrawPath(job, pso, ppo, nullptr, nullptr, pbo, pptlBrushOrg, nullptr, mix, flOptions);
-    if (Punting(pdev) && !(pdev->m_bNoBackdrop && written)) {
+    if (Punting(pdev) && !(pdev->m_bNoBackdrop && written) && !(patterned && written)) {
         ReadySurface(pdev, pso);
         EngFillPath(pso, ppo, pco, pbo, pptlBrushOrg, mix, flOptions);
     }

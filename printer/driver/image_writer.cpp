@@ -35,6 +35,9 @@ namespace {
 constexpr size_t kQueueLimit = 500;
 // Above this many dirty rectangles only their bounding box is captured.
 constexpr size_t kRectLimit = 500;
+// Samples of pictures from lossy data up to this size are also tried
+// lossless, which a drawing takes less room as.
+constexpr size_t kSmallPictureBytes = 1 << 20;
 
 std::string Stream(double v) { return FormatStreamNumber(v); }
 
@@ -112,24 +115,36 @@ std::unique_ptr<ImageRecord> RecordFromBitmap(const CFX_DIBitmap& bitmap) {
   return image;
 }
 
+// The samples of JPEG 2000 data as a record of its own kind: gray, RGB, or
+// CMYK for four components without channels of their own (an opacity); null
+// for other data. Written as other pictures from lossy data are: JPEG where
+// the settings allow it.
+std::unique_ptr<ImageRecord> DecodeJpxSamples(const uint8_t* data, size_t size) {
+  FXCodec_JpxInfo info;
+  if (!FXCodec_JpxReadHeader(data, size, &info) || info.channels || info.palette ||
+      (info.components != 1 && info.components != 3 && info.components != 4))
+    return nullptr;
+  FXCodec_JpxSamples decoded;
+  if (!FXCodec_JpxDecodeSamples(data, size, &decoded) || decoded.components != info.components) return nullptr;
+  auto image = std::make_unique<ImageRecord>();
+  image->m_nWidth = decoded.width;
+  image->m_nHeight = decoded.height;
+  image->m_nComponents = decoded.components;
+  image->m_nBits = decoded.components == 1 ? 8 : 24;
+  image->m_bLossySource = true;
+  image->m_Pixels = std::move(decoded.samples);
+  return image;
+}
+
 std::unique_ptr<ImageRecord> DecodeCompressed(SURFOBJ* pso) {
   if (!pso->pvBits || pso->cjBits == 0) return nullptr;
-  std::unique_ptr<CFX_DIBitmap> bitmap =
-      FXCodec_DecodeImage(static_cast<const uint8_t*>(pso->pvBits), pso->cjBits);
-  if (!bitmap) return nullptr;
-  std::unique_ptr<ImageRecord> image = RecordFromBitmap(*bitmap);
+  const uint8_t* data = static_cast<const uint8_t*>(pso->pvBits);
   if (pso->iBitmapFormat == BMF_JPX) {
-    // JPEG 2000 data that cannot stay is written lossless, as the document's
-    // samples are; gray stays gray.
-    image->m_bLossless = true;
-    if (bitmap->GetFormat() == FXDIB_8bppRgb) {
-      for (size_t p = 0; p * 3 < image->m_Pixels.size(); ++p) image->m_Pixels[p] = image->m_Pixels[p * 3];
-      image->m_Pixels.resize(image->m_Pixels.size() / 3);
-      image->m_nComponents = 1;
-      image->m_nBits = 8;
-    }
+    if (std::unique_ptr<ImageRecord> image = DecodeJpxSamples(data, pso->cjBits)) return image;
   }
-  return image;
+  std::unique_ptr<CFX_DIBitmap> bitmap = FXCodec_DecodeImage(data, pso->cjBits);
+  if (!bitmap) return nullptr;
+  return RecordFromBitmap(*bitmap);
 }
 
 // The placement operators of an image on a device rectangle.
@@ -256,7 +271,13 @@ std::unique_ptr<ImageRecord> CreateImageRecord(SURFOBJ* pso, XLATEOBJ* pxlo, con
 }
 
 std::string EncodeJpeg(const ImageRecord& image) {
-  if (image.m_nBits != 24 || image.m_nWidth <= 0 || image.m_nHeight <= 0) return std::string();
+  // RGB; gray and CMYK samples too (CMYK stored inverted, as Adobe's
+  // CMYK JPEGs are, with their Adobe marker).
+  const int components = image.m_nComponents;
+  if (!image.m_Palette.empty() || image.m_nBitsPerComponent != 8 || image.m_nWidth <= 0 || image.m_nHeight <= 0 ||
+      (components == 3 && image.m_nBits != 24) || (components != 1 && components != 3 && components != 4) ||
+      image.m_Pixels.size() < static_cast<size_t>(image.m_nWidth) * image.m_nHeight * components)
+    return std::string();
   jpeg_compress_struct cinfo = {};
   JpegError err;
   cinfo.err = jpeg_std_error(&err.pub);
@@ -266,6 +287,8 @@ std::string EncodeJpeg(const ImageRecord& image) {
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   std::string result;
+  const size_t pitch = static_cast<size_t>(image.m_nWidth) * components;
+  std::vector<uint8_t> inverted(components == 4 ? pitch : 0);
   if (setjmp(err.jump)) {
     jpeg_destroy_compress(&cinfo);
     free(buffer);
@@ -275,13 +298,18 @@ std::string EncodeJpeg(const ImageRecord& image) {
   jpeg_mem_dest(&cinfo, &buffer, &size);
   cinfo.image_width = static_cast<JDIMENSION>(image.m_nWidth);
   cinfo.image_height = static_cast<JDIMENSION>(image.m_nHeight);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
+  cinfo.input_components = components;
+  cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 4 ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&cinfo);
+  if (components == 4) cinfo.write_Adobe_marker = TRUE;
   jpeg_start_compress(&cinfo, TRUE);
-  const size_t pitch = static_cast<size_t>(image.m_nWidth) * 3;
   while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW line = const_cast<JSAMPROW>(image.m_Pixels.data() + pitch * cinfo.next_scanline);
+    const uint8_t* row = image.m_Pixels.data() + pitch * cinfo.next_scanline;
+    JSAMPROW line = const_cast<JSAMPROW>(row);
+    if (components == 4) {
+      for (size_t i = 0; i < pitch; ++i) inverted[i] = static_cast<uint8_t>(255 - row[i]);
+      line = inverted.data();
+    }
     jpeg_write_scanlines(&cinfo, &line, 1);
   }
   jpeg_finish_compress(&cinfo);
@@ -523,10 +551,19 @@ int WriteImageXObject(CFXC_JobContext* job, ImageRecord* image) {
     SetLiteral(&dict, "/ColorSpace", CFX_ByteString(cs));
     SetNumber(&dict, "/BitsPerComponent", image->m_nBitsPerComponent);
   }
+  // RGB pictures go as JPEG where the settings allow lossy compression;
+  // gray and CMYK ones too when they came from lossy data.
   std::string jpeg;
-  if (job->m_bImageCompress && !palette && !image->m_bLossless && image->m_nComponents == 3 &&
-      image->m_Deflated.empty())
+  if (job->m_bImageCompress && !palette && !image->m_bLossless && image->m_Deflated.empty() &&
+      !image->m_bStencil &&
+      (image->m_nComponents == 3 || (image->m_bLossySource && image->m_nComponents != 2)))
     jpeg = EncodeJpeg(*image);
+  // A small picture decoded from lossy data that is no photograph (a
+  // drawing, few colours) may take less lossless.
+  if (!jpeg.empty() && image->m_bLossySource && image->m_Pixels.size() <= kSmallPictureBytes) {
+    std::string z = DeflateBytes(image->m_Pixels.data(), image->m_Pixels.size());
+    if (!z.empty() && z.size() < jpeg.size()) jpeg.clear();
+  }
   if (!image->m_Deflated.empty()) {
     // PNG rows: the predictor of each row leads it.
     stream.m_Data = image->m_Deflated;
@@ -546,6 +583,7 @@ int WriteImageXObject(CFXC_JobContext* job, ImageRecord* image) {
       stream.m_Data = std::move(jpeg);
       SetLiteral(&dict, "/Filter", "/DCTDecode");
     }
+    if (image->m_nComponents == 4) SetLiteral(&dict, "/Decode", "[1 0 1 0 1 0 1 0]");
   } else {
     // 8-bit colours go as PNG rows, whose filters leave smooth pictures
     // far smaller than their samples alone; a small picture goes in the
@@ -967,15 +1005,18 @@ static int JpegXObject(CFXC_JobContext* job, const uint8_t* data, size_t size, b
 }
 
 // JPEG 2000 data is kept as it is where the file may hold it (PDF 1.5 on,
-// not PDF/A-1b): gray or RGB of 8 to 16 bits in sRGB or gray, without a
-// palette or channels of its own, which every reader draws alike. Else it is
-// decoded and written as other pictures are.
+// not PDF/A-1b): gray, RGB or CMYK of 8 to 16 bits in sRGB, gray, CMYK or
+// no space of its own, without a palette or channels of its own, which
+// every reader draws alike. Else it is decoded and written as other
+// pictures are.
 static bool KeepsJpx(CFXC_JobContext* job, const uint8_t* data, size_t size, FXCodec_JpxInfo* info) {
-  return job->m_nPDFVersion >= 15 && !job->m_bPDFA1B && FXCodec_JpxReadHeader(data, size, info) &&
-         (info->components == 1 || info->components == 3) && info->bitsPerComponent >= 8 &&
-         info->bitsPerComponent <= 16 &&
-         !info->sign && !info->palette && !info->channels &&
-         (info->colourSpace == 0 || info->colourSpace == 16 || info->colourSpace == 17);
+  if (job->m_nPDFVersion < 15 || job->m_bPDFA1B || !FXCodec_JpxReadHeader(data, size, info)) return false;
+  const int own = info->colourSpace;
+  const bool spaceFits = own == 0 || (info->components == 1 && own == 17) ||
+                         (info->components == 3 && own == 16) || (info->components == 4 && own == 12);
+  return (info->components == 1 || info->components == 3 || info->components == 4) &&
+         info->bitsPerComponent >= 8 && info->bitsPerComponent <= 16 && !info->sign && !info->palette &&
+         !info->channels && spaceFits;
 }
 
 // The image XObject of JPEG 2000 data that KeepsJpx accepted.
@@ -992,6 +1033,10 @@ static int JpxXObject(CFXC_JobContext* job, const uint8_t* data, size_t size, co
   // The space given overrides the data's own, as for the JPEG pictures.
   if (info.components == 3) {
     SetReference(&dict, "/ColorSpace", job->m_nColorSpaceObjNum);
+  } else if (info.components == 4) {
+    // Some readers draw four components only with their depth given.
+    SetLiteral(&dict, "/ColorSpace", "/DeviceCMYK");
+    SetNumber(&dict, "/BitsPerComponent", info.bitsPerComponent);
   } else {
     SetLiteral(&dict, "/ColorSpace", "/DeviceGray");
   }

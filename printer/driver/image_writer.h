@@ -40,6 +40,9 @@ struct ImageRecord {
   std::vector<uint8_t> m_Alpha;
   // Never JPEG encoded (the source kept every sample exactly).
   bool m_bLossless = false;
+  // Samples decoded from lossy data (JPEG 2000): gray and CMYK ones may be
+  // JPEG encoded too.
+  bool m_bLossySource = false;
   // Rows already Flate compressed with PNG predictors (m_Pixels is then
   // empty): written as they are.
   std::string m_Deflated;

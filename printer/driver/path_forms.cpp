@@ -181,9 +181,10 @@ void WritePathOnce(CFXC_JobContext* job, std::string& stream, const PathPoints& 
   };
   // Only what paints, and only into the page content whose offsets the
   // page's end patches.
-  // Inside a transparency group the content is the group's, not the page's.
+  // Inside a transparency group or a pattern cell the content is the
+  // group's or the cell's, not the page's.
   if (path.points.size() < FXC_MIN_FORM_POINTS || paint == "n " || &stream != &job->GetPageContent() ||
-      job->InGroup()) {
+      job->InGroup() || job->InPatternCell()) {
     stream += inline_text(path);
     stream += paint;
     return;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/ddi/engine_services.h"
 #include "printer/driver/CFXC_JobContext.h"
@@ -204,6 +205,25 @@ bool DrawPath(CFXC_JobContext* job, SURFOBJ* pso, PATHOBJ* ppo, XFORMOBJ* pxo,
   }
   // Styled pens are drawn solid: they get no dash operator of their own.
   if (!plineattrs || !plineattrs->pstyle) SetDash(job, stream, CFX_ByteString("[] 0 d "));
+  // A fill with the tiling pattern just drawn: the pattern as the colour,
+  // the page's colour space back after it. The path goes inline, as the
+  // pattern lies in the page's space (not in a path form's).
+  if (const int pattern = std::exchange(job->m_nPendingPattern, 0); pattern && pboFill && !pboStroke && !pxo) {
+    const std::string name = "/P" + std::to_string(pattern);
+    stream += job->m_bPendingPatternUncoloured ? "/CSP cs " + ColorText(fill) + " " + name + " scn "
+                                               : "/Pattern cs " + name + " scn ";
+    PathPoints points;
+    ReadPathPoints(ppo, &points);
+    stream += PathOperators(points, [&](const POINTFIX& p) {
+      double x = p.x * 0.0625, y = p.y * 0.0625;
+      DeviceToPage(job, x, y);
+      return Stream(x) + " " + Stream(y);
+    });
+    stream += (flOptions & FP_WINDINGMODE) ? "f " : "f* ";
+    stream += "/CS1 cs\n";
+    job->m_bFillColorKnown = FALSE;
+    return true;
+  }
   // Colours given in CMYK are painted in CMYK, inside a bracket that gives
   // the page's colour space back.
   const std::string cmykStroke = CmykColorOperator(job, pboStroke, mix & 0xFF, true);

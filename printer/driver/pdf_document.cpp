@@ -348,6 +348,8 @@ void CFXC_JobContext::EndPage(SURFOBJ* pso) {
   FlushPendingGraphics(this, pso);
   FlushText(this);
   m_nGroupsRefused = 0;
+  if (InPatternCell()) EndPattern(pso);
+  m_nPendingPattern = 0;
   while (!m_Groups.empty()) {
     if (m_Groups.back().isMask)
       EndMask(pso);
@@ -376,7 +378,16 @@ void CFXC_JobContext::EndPage(SURFOBJ* pso) {
   for (int n : m_PageImages)
     resources += "/Im" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";
   resources += forms;
-  resources += ">> /ColorSpace <</CS1 " + std::to_string(m_nColorSpaceObjNum) + " 0 R>>";
+  resources += ">>";
+  if (!m_PagePatterns.empty()) {
+    resources += " /Pattern <<";
+    for (int n : m_PagePatterns) resources += "/P" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";
+    resources += ">>";
+  }
+  resources += " /ColorSpace <</CS1 " + std::to_string(m_nColorSpaceObjNum) + " 0 R";
+  // Uncoloured patterns paint in a colour of the RGB space.
+  if (m_bPageUncolouredPatterns) resources += " /CSP [/Pattern " + std::to_string(m_nColorSpaceObjNum) + " 0 R]";
+  resources += ">>";
   if (!m_PageAlphaStates.empty()) {
     resources += " /ExtGState <<";
     for (const auto& [name, dict] : m_PageAlphaStates) resources += "/" + name + " " + dict + " ";
@@ -386,6 +397,9 @@ void CFXC_JobContext::EndPage(SURFOBJ* pso) {
   m_PageAlphaStates.clear();
   m_PageFonts.clear();
   m_PageShadings.clear();
+  m_PagePatterns.clear();
+  m_PagePatternKeys.clear();
+  m_bPageUncolouredPatterns = false;
   m_PageImages.clear();
   m_ExactDests.clear();
   m_PlacedDests.clear();

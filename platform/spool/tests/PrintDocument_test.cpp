@@ -52,8 +52,10 @@ TEST_F(PrintDocumentTest, CorpusPagesDrawLikeTheirInput) {
       // An axial shading pattern and a gray JPEG.
       {"issue9017_reduced.pdf", 0.5, 0.5, 0.01},
       // A JPEG 2000 gray photo: stretched to 300 dpi and captured as JPEG in
-      // GDI punt mode, then drawn smaller again for the comparison.
-      {"issue5475.pdf", 9.0, 0.5, 0.01},
+      // GDI punt mode, then drawn smaller again for the comparison; with
+      // vectors decoded and written as a gray JPEG (a PDF 1.4 file cannot
+      // hold JPEG 2000 data; lossy compression is allowed).
+      {"issue5475.pdf", 9.0, 4.5, 0.01},
       // 1-bit images, stencil masks (regions filled), inline images.
       {"images_1bit_grayscale.pdf", 5.0, 2.0, 0.03},
       // Paths in clips.

@@ -388,12 +388,12 @@ TEST_F(PrintDocumentTest, IsolatedGroupsBlendWithoutWhatLiesBelow) {
   }
 }
 
-// A path filled with a coloured tiling pattern prints as its cells' own
-// vector content, clipped to the path and each cell's box (also through a
+// A path filled with a coloured tiling pattern prints vector (also through a
 // turned pattern matrix, inside a scaled form, with a cell that reaches
-// beyond its box, and with steps far larger than the page), an uncoloured
-// one in the colour given with it; cells too many to repeat are drawn by
-// the engine.
+// beyond its box), an uncoloured one in the colour given with it: as a
+// pattern of the file, so many cells of many objects too; a fill that meets
+// one cell (steps far larger than the page) as that cell's own content,
+// clipped to the path and the cell's box.
 // Every case draws like its input.
 std::string Repeat(const std::string& text, int times) {
   std::string out;
@@ -434,9 +434,9 @@ TEST_F(PrintDocumentTest, TilingPatternsPrintAsTheirCells) {
        "/Pattern << /P 5 0 R >> /ColorSpace << /Cs [/Pattern /DeviceRGB] >>",
        {pattern("/PaintType 2 /BBox [0 0 24 24] /XStep 36 /YStep 30", "0 0 18 18 re f 2 w 6 6 m 30 30 l S")},
        true},
-      {"too many cells", fill, "/Pattern << /P 5 0 R >>",
+      {"many cells of many objects", fill, "/Pattern << /P 5 0 R >>",
        {pattern("/PaintType 1 /BBox [0 0 24 24] /XStep 24 /YStep 24", Repeat("1 0 0 rg 0 0 18 18 re f ", 70))},
-       false},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -619,10 +619,12 @@ TEST_F(PrintDocumentTest, PicturesKeepTheirColourSpaceAndDepth) {
 }
 
 // JPEG 2000 data of the document reaches the printed file as it is where the
-// picture is drawn whole (upright or turned) in gray or RGB, of 8 or 16 bits
-// a sample. Where it cannot
-// stay it is drawn as before: under a soft mask as a photograph with its
-// mask, in a file older than PDF 1.5 lossless.
+// picture is drawn whole (upright or turned) in gray, RGB or CMYK, of 8 or 16
+// bits a sample. Where it cannot stay it is drawn as before under a soft
+// mask (a photograph with its mask); in a file older than PDF 1.5 it is
+// decoded and, as lossy compression is allowed, written as JPEG in its own
+// colour space (lossless when it is not allowed, or when a small picture
+// takes less room so).
 TEST_F(PrintDocumentTest, JpegTwoThousandImagesKeepTheirData) {
   for (const char* tool : {"mutool", "pdftoppm", "pdfimages", "gs", "qpdf", "convert"})
     ASSERT_TRUE(fvtest::NeedTool(tool));
@@ -646,47 +648,74 @@ TEST_F(PrintDocumentTest, JpegTwoThousandImagesKeepTheirData) {
   WriteAll(dir_.Child("deep.ppm"), ppm);
   ASSERT_EQ(fvtest::RunTool({"convert", dir_.Child("deep.ppm"), "jp2:" + dir_.Child("deep.jp2")}).status, 0);
   const std::string deep = ReadAll(dir_.Child("deep.jp2"));
+  // A codestream of four components that the image's space says are CMYK.
+  ASSERT_EQ(fvtest::RunTool({"convert", dir_.Child("deep.ppm"), "-colorspace", "CMYK", "-separate", "+channel",
+                             "-channel", "RGBA", "-combine", "j2k:" + dir_.Child("cmyk.j2k")})
+                .status,
+            0);
+  const std::string cmyk = ReadAll(dir_.Child("cmyk.j2k"));
   const std::string image = "/Type /XObject /Subtype /Image /Filter /JPXDecode ";
   const std::string pdf = dir_.Child("jpx.pdf"), out = dir_.Child("jpx-out.pdf");
-  WriteAll(pdf, OnePage("0 0 612 792",
-                        "q 144 0 0 96 48 648 cm /R Do Q q 96 0 0 96 240 648 cm /G Do Q "
-                        "q 0 96 -144 0 192 480 cm /R Do Q q 144 0 0 96 240 480 cm /M Do Q "
-                        "q 144 0 0 96 48 336 cm /D Do Q",
-                        "/XObject << /R 5 0 R /G 6 0 R /M 7 0 R /D 9 0 R >>",
+  // The CMYK picture on a page of its own: Ghostscript draws such data in
+  // other colours than other readers (the document's as well).
+  WriteAll(pdf, MakePdf({{"0 0 612 792", "q 144 0 0 96 48 648 cm /R Do Q q 96 0 0 96 240 648 cm /G Do Q "
+                                         "q 0 96 -144 0 192 480 cm /R Do Q q 144 0 0 96 240 480 cm /M Do Q "
+                                         "q 144 0 0 96 48 336 cm /D Do Q"},
+                         {"0 0 612 792", "q 144 0 0 96 240 336 cm /C Do Q"}},
+                        "/Resources << /XObject << /R 7 0 R /G 8 0 R /M 9 0 R /D 11 0 R /C 12 0 R >> >>",
                         {StreamObject(image + "/Width 48 /Height 32", rgb),
                          StreamObject(image + "/Width 32 /Height 32 /ColorSpace /DeviceGray "
                                               "/BitsPerComponent 8",
                                       gray),
-                         StreamObject(image + "/Width 48 /Height 32 /ColorSpace /DeviceRGB /SMask 8 0 R", rgb),
+                         StreamObject(image + "/Width 48 /Height 32 /ColorSpace /DeviceRGB /SMask 10 0 R", rgb),
                          StreamObject("/Type /XObject /Subtype /Image /Width 48 /Height 32 /ColorSpace "
                                       "/DeviceGray /BitsPerComponent 8",
                                       DiscSamples(48, 32)),
                          StreamObject(image + "/Width 48 /Height 32 /ColorSpace /DeviceRGB /BitsPerComponent 8",
-                                      deep)}));
+                                      deep),
+                         StreamObject(image + "/Width 48 /Height 32 /ColorSpace /DeviceCMYK /BitsPerComponent 8",
+                                      cmyk)},
+                        "", true));
   const struct {
-    DWORD version, punt;
-    std::vector<std::string> encodings;  // of pdfimages, in page order (the mask last)
+    DWORD version, punt, lossy;
+    // Of pdfimages, in page order (the mask after its picture).
+    std::vector<std::string> encodings;
   } cases[] = {
-      {17, 0, {"jpx", "jpx", "jpx", "jpeg", "image", "jpx"}},
-      {17, 1, {"jpx", "jpx", "jpx", "jpeg", "image", "jpx"}},
-      {14, 0, {"image", "image", "image", "jpeg", "image", "image"}},
+      {17, 0, 1, {"jpx", "jpx", "jpx", "jpeg", "smask", "jpx", "jpx"}},
+      {17, 1, 1, {"jpx", "jpx", "jpx", "jpeg", "smask", "jpx", "jpx"}},
+      {15, 0, 0, {"jpx", "jpx", "jpx", "image", "smask", "jpx", "jpx"}},
+      // The gray ramp takes less room lossless, and stays so.
+      {14, 0, 1, {"jpeg", "image", "jpeg", "jpeg", "smask", "jpeg", "jpeg"}},
+      {14, 1, 1, {"jpeg", "image", "jpeg", "jpeg", "smask", "jpeg", "jpeg"}},
+      {14, 0, 0, {"image", "image", "image", "image", "smask", "image", "image"}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE("PDF " + std::to_string(c.version) + (c.punt ? ", GDI punt mode" : ""));
+    SCOPED_TRACE("PDF " + std::to_string(c.version) + (c.punt ? ", GDI punt mode" : "") +
+                 (c.lossy ? "" : ", lossless"));
     SetUserDword(u"PDFVersion", c.version);
     SetUserDword(u"GDIPunt", c.punt);
+    SetUserDword(u"ImageCompress", c.lossy);
     ASSERT_EQ(Print(pdf, out), 0) << err_.str();
     ExpectValid(out);
+    const std::vector<ListedImage> listed = ListImages(out);
     std::vector<std::string> encodings;
-    for (const ListedImage& listed : ListImages(out)) encodings.push_back(listed.enc);
+    for (const ListedImage& image : listed) encodings.push_back(image.type == "smask" ? "smask" : image.enc);
     EXPECT_EQ(encodings, c.encodings);
+    // Each picture in its own colour space: gray stays gray, CMYK CMYK.
+    ASSERT_EQ(listed.size(), 7u);
+    EXPECT_EQ(listed[1].color, "gray");
+    EXPECT_EQ(listed[6].color, "cmyk");
+    EXPECT_EQ(listed[6].comp, 4);
     // The data kept is the document's, once for the picture drawn twice.
     const std::string printed = ReadAll(out);
-    EXPECT_EQ(Count(printed, rgb) + Count(printed, gray) + Count(printed, deep), c.version >= 15 ? 3 : 0);
+    EXPECT_EQ(Count(printed, rgb) + Count(printed, gray) + Count(printed, deep) + Count(printed, cmyk),
+              c.version >= 15 ? 4 : 0);
     for (const char* tool : {"mutool", "pdftoppm", "gs"}) EXPECT_LT(Compare(pdf, out, tool).off, 0.01) << tool;
+    for (const char* tool : {"mutool", "pdftoppm"}) EXPECT_LT(Compare(pdf, out, tool, 2).off, 0.01) << tool;
   }
   SetUserDword(u"PDFVersion", 17);
   SetUserDword(u"GDIPunt", 0);
+  SetUserDword(u"ImageCompress", 1);
 }
 
 std::string Uncompressed(const std::string& pdf, const std::string& qdf);
@@ -838,6 +867,56 @@ TEST_F(PrintDocumentTest, ShadingsPrintAsShadingsOfTheFile) {
   EXPECT_EQ(Count(text, "/S /Transparency"), 1);
   EXPECT_EQ(Count(text, "/ca 0.5"), 1);
   EXPECT_LT(fs::file_size(output), 20000u);
+}
+
+// Paths filled with tiling patterns reach the file as tiling patterns of its
+// own, their cells drawn once: a coloured cell turned by its matrix, an
+// uncoloured one in the colours it is filled with (one pattern for both
+// fills, its cell without colours of its own; the stroke of one over it),
+// a cell larger than the page, with their boxes and steps.
+TEST_F(PrintDocumentTest, TilingPatternsPrintAsPatternsOfTheFile) {
+  for (const char* tool : {"mutool", "pdftoppm", "pdfimages", "qpdf"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  const std::string pattern = "/PatternType 1 /TilingType 1 /Resources << >> ";
+  const std::string input = dir_.Child("tiles.pdf"), output = dir_.Child("tiles-out.pdf");
+  WriteAll(input,
+           OnePage("0 0 576 720",
+                   "/Pattern cs /P1 scn 36 400 240 200 re f\n"
+                   "/Cs2 cs 1 0 0 /P2 scn 300 400 240 200 re f\n"
+                   "q 0 0 1 RG 4 w /Cs2 cs 0 0 1 /P2 scn 300 100 240 200 re B Q\n"
+                   "/Pattern cs /P3 scn 36 100 240 200 re f\n",
+                   "/Pattern << /P1 5 0 R /P2 6 0 R /P3 7 0 R >> /ColorSpace << /Cs2 [/Pattern /DeviceRGB] >>",
+                   {StreamObject(pattern + "/PaintType 1 /BBox [0 0 40 30] /XStep 40 /YStep 30 "
+                                           "/Matrix [0.866 0.5 -0.5 0.866 36 400]",
+                                 "0.9 0.5 0.1 rg 0 0 20 15 re f 0.1 0.4 0.8 rg 20 15 20 15 re f"),
+                    StreamObject(pattern + "/PaintType 2 /BBox [0 0 24 24] /XStep 24 /YStep 24",
+                                 "2 2 m 22 2 l 12 20 l h f"),
+                    StreamObject(pattern + "/PaintType 1 /BBox [0 0 800 800] /XStep 120 /YStep 120",
+                                 "0.2 0.6 0.3 rg 10 10 60 60 re f")}));
+  for (DWORD punt : {1u, 0u}) {
+    SCOPED_TRACE(punt ? "GDI punt mode" : "vectors");
+    SetUserDword(u"GDIPunt", punt);
+    ASSERT_EQ(Print(input, output), 0) << err_.str();
+    ExpectValid(output);
+    for (const char* tool : {"mutool", "pdftoppm"}) EXPECT_LT(Compare(input, output, tool).off, 0.01) << tool;
+    EXPECT_TRUE(ListImages(output).empty());
+    const std::string text = Uncompressed(output, dir_.Child("tiles-qdf.pdf"));
+    EXPECT_EQ(Count(text, "/PatternType 1"), 3);
+    EXPECT_EQ(Count(text, "/PaintType 2"), 1);
+    EXPECT_EQ(Count(text, "/XStep 40"), 1);
+    EXPECT_EQ(Count(text, "/XStep 24"), 1);
+    EXPECT_EQ(Count(text, "/BBox [\n    0\n    0\n    24\n    24\n  ]"), 1);
+    EXPECT_EQ(Count(text, "/Pattern cs /P"), 2);
+    EXPECT_EQ(Count(text, "/XStep 120"), 1);
+    EXPECT_EQ(Count(text, "/CSP cs 1 0 0 /P"), 1);
+    EXPECT_EQ(Count(text, "/CSP cs 0 0 1 /P"), 1);
+    EXPECT_EQ(Count(text, " scn "), 4);
+    EXPECT_EQ(Count(text, "/CSP [\n"), 1);
+    EXPECT_EQ(Count(text, "4 w 0 J 0 j 10 M 0 0 1 SC "), 1);
+    // The turned cell's matrix (0.866 0.5 -0.5 0.866 at 300 dpi back in
+    // points).
+    EXPECT_EQ(Count(text, "/Matrix [\n    0.866"), 1);
+    EXPECT_LT(fs::file_size(output), 8000u);
+  }
 }
 
 // A picture the document hands over whole goes into the file whole, in its

@@ -275,6 +275,10 @@ TEST_F(SpoolJobTest, FailedJobsWriteNothing) {
        "line 4 (BeginMask): \"transfer\" needs 256 numbers"},
       {"mask backdrop", head + "BeginMask backdrop=0x1000000\nEndMask\nEndDoc\n", dir_.Child("r.pdf"), 1,
        "\"backdrop\" needs a colour 0x00BBGGRR"},
+      {"pattern paint type", head + "BeginPattern paint=3\nEndPattern\nEndDoc\n", dir_.Child("s.pdf"), 1,
+       "line 4 (BeginPattern): a pattern needs a paint type of 1 or 2"},
+      {"pattern without steps", head + "BeginPattern paint=1 bbox=0,0,9,9 matrix=1,0,0,1,0,0\nEndPattern\nEndDoc\n",
+       dir_.Child("t.pdf"), 1, "\"step\" needs 2 numbers"},
   };
   std::ofstream(dir_.Child("junk.bmp"), std::ios::binary) << "BM not a bitmap";
   fs::create_directory(dir_.Child("sub"));
