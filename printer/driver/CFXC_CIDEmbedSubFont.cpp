@@ -3,6 +3,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -287,7 +289,15 @@ void CFXC_CIDEmbedSubFont::WriteProgram(
     const std::vector<uint8_t>& program,
     const std::vector<std::pair<const char*, std::string>>& entries) {
   CFXC_Stream stream;
-  stream.m_Data = DeflateBytes(program.data(), program.size());
+  // Programs are written once and are most of a small file: the best
+  // compression pays.
+  uLongf packed = compressBound(static_cast<uLong>(program.size()));
+  stream.m_Data.assign(packed, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(stream.m_Data.data()), &packed, program.data(),
+                static_cast<uLong>(program.size()), Z_BEST_COMPRESSION) == Z_OK)
+    stream.m_Data.resize(packed);
+  else
+    stream.m_Data.clear();
   if (stream.m_Data.empty())
     stream.m_Data.assign(program.begin(), program.end());
   else

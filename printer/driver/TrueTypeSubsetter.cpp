@@ -20,14 +20,13 @@ constexpr uint32_t kVhea = Tag("vhea");
 constexpr uint32_t kVmtx = Tag("vmtx");
 constexpr uint32_t kLoca = Tag("loca");
 constexpr uint32_t kMaxp = Tag("maxp");
-constexpr uint32_t kName = Tag("name");
 constexpr uint32_t kCvt = Tag("cvt ");
 constexpr uint32_t kFpgm = Tag("fpgm");
 constexpr uint32_t kPrep = Tag("prep");
 constexpr uint32_t kOS2 = Tag("OS/2");
 
 constexpr uint32_t kWriteOrder[] = {kGlyf, kHead, kHhea, kHmtx, kVhea, kVmtx,
-                                    kLoca, kMaxp, kName, kCvt,  kFpgm, kPrep};
+                                    kLoca, kMaxp, kCvt,  kFpgm, kPrep};
 
 uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 uint32_t Get32(const uint8_t* p) {
@@ -41,6 +40,7 @@ constexpr uint16_t kHaveScale = 0x0008;
 constexpr uint16_t kMoreComponents = 0x0020;
 constexpr uint16_t kHaveXYScale = 0x0040;
 constexpr uint16_t kHaveTwoByTwo = 0x0080;
+constexpr uint16_t kHaveInstructions = 0x0100;
 
 }  // namespace
 
@@ -142,6 +142,7 @@ bool TrueTypeSubsetter::IsWritable(uint32_t tag) const {
   if (tag == kHmtx) return horizontal && has(kHhea) && has(kHmtx);
   if (tag == kVhea) return vertical && has(kVhea);
   if (tag == kVmtx) return vertical && has(kVhea) && has(kVmtx);
+  if (tag == kCvt || tag == kFpgm || tag == kPrep) return (m_nTableFlags & kHinting) && has(tag);
   return has(tag);
 }
 
@@ -253,7 +254,10 @@ TrueTypeSubsetter::Outcome TrueTypeSubsetter::WriteGlyf() {
     const size_t at = m_Output.size();
     m_Output.insert(m_Output.end(), glyf.begin() + static_cast<ptrdiff_t>(from),
                     glyf.begin() + static_cast<ptrdiff_t>(to));
-    const size_t length = static_cast<size_t>(to - from);
+    if (!(m_nTableFlags & kHinting)) StripInstructions(at);
+    // Glyphs stay at even offsets, as the short loca format counts them.
+    if (m_Output.size() % 2) m_Output.push_back(0);
+    const size_t length = m_Output.size() - at;
     if (length < 10 || static_cast<int16_t>(Get16(&m_Output[at])) >= 0) continue;
     // A composite: renumber its components, which join the subset.
     size_t c = 10;
@@ -273,6 +277,42 @@ TrueTypeSubsetter::Outcome TrueTypeSubsetter::WriteGlyf() {
   }
   m_Glyphs[m_nCount].offset = static_cast<uint32_t>(m_Output.size() - base);
   return Outcome::kWritten;
+}
+
+void TrueTypeSubsetter::StripInstructions(size_t at) {
+  const size_t length = m_Output.size() - at;
+  if (length < 10) return;
+  const int16_t contours = static_cast<int16_t>(Get16(&m_Output[at]));
+  if (contours >= 0) {
+    // Contour ends, then the instruction length and the instructions.
+    const size_t lengthAt = at + 10 + 2 * static_cast<size_t>(contours);
+    if (lengthAt + 2 > m_Output.size()) return;
+    const size_t instructions = Get16(&m_Output[lengthAt]);
+    if (instructions == 0 || lengthAt + 2 + instructions > m_Output.size()) return;
+    Set16(lengthAt, 0);
+    m_Output.erase(m_Output.begin() + static_cast<ptrdiff_t>(lengthAt + 2),
+                   m_Output.begin() + static_cast<ptrdiff_t>(lengthAt + 2 + instructions));
+    return;
+  }
+  // A composite's instructions follow its last component.
+  size_t c = at + 10;
+  bool instructed = false;
+  while (c + 4 <= m_Output.size()) {
+    const uint16_t flags = Get16(&m_Output[c]);
+    instructed = instructed || (flags & kHaveInstructions);
+    Set16(c, static_cast<uint16_t>(flags & ~kHaveInstructions));
+    size_t next = c + 4 + ((flags & kArgsAreWords) ? 4 : 2);
+    if (flags & kHaveScale)
+      next += 2;
+    else if (flags & kHaveXYScale)
+      next += 4;
+    else if (flags & kHaveTwoByTwo)
+      next += 8;
+    if (next > m_Output.size()) return;
+    c = next;
+    if (!(flags & kMoreComponents)) break;
+  }
+  if (instructed) m_Output.resize(c);
 }
 
 TrueTypeSubsetter::Outcome TrueTypeSubsetter::WriteMetrics(uint32_t headerTag, uint32_t metricsTag) {

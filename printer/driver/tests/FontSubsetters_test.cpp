@@ -117,8 +117,8 @@ TEST(TrueTypeSubsetter, KeepsTheGlyphsUsedAndTheirMetrics) {
   EXPECT_EQ(Read16(hmtx, 6), 36);
   EXPECT_EQ(Read16(hmtx, 8), 100 + 10 * 49);
   EXPECT_EQ(Read16(hmtx, 10), 68);
-  // Only the tables a renderer needs, glyf first, no cmap.
-  EXPECT_EQ(Tags(out), (std::vector<std::string>{"glyf", "head", "hhea", "hmtx", "loca", "maxp", "name"}));
+  // Only the tables a renderer needs, glyf first: no cmap, no name.
+  EXPECT_EQ(Tags(out), (std::vector<std::string>{"glyf", "head", "hhea", "hmtx", "loca", "maxp"}));
 }
 
 TEST(TrueTypeSubsetter, CompositesPullTheirComponentsIn) {
@@ -156,11 +156,22 @@ TEST(TrueTypeSubsetter, LayoutTableDirectoryAndChecksum) {
   font_test::TrueTypeSpec full;
   font_test::TrueTypeSpec shortLoca;
   shortLoca.shortLoca = true;
+  font_test::TrueTypeSpec hinted;
+  hinted.hinting = true;
+  font_test::TrueTypeSpec hintedShort = hinted;
+  hintedShort.shortLoca = true;
+  font_test::TrueTypeSpec hintedBare = hinted;
+  hintedBare.metrics = false;
+  const uint32_t hinting = TrueTypeSubsetter::kHinting;
   const Case cases[] = {
       {"four tables", bare, 3, 4, 64, 2, 0},
-      {"seven tables", full, 3, 7, 64, 2, 48},
-      {"metrics left out by the flags", full, 0, 5, 64, 2, 16},
-      {"short loca", shortLoca, 3, 7, 64, 2, 48},
+      {"six tables", full, 3, 6, 64, 2, 32},
+      {"metrics left out by the flags", full, 0, 4, 64, 2, 0},
+      {"short loca", shortLoca, 3, 6, 64, 2, 32},
+      {"hinting dropped", hinted, 3, 6, 64, 2, 32},
+      {"hinting dropped, short loca", hintedShort, 3, 6, 64, 2, 32},
+      {"seven tables: hinting kept", hintedBare, 3 | hinting, 7, 64, 2, 48},
+      {"nine tables", hinted, 3 | hinting, 9, 128, 3, 16},
   };
   for (const Case& c : cases) {
     const std::vector<uint8_t> font = font_test::MakeTrueType(c.spec);
@@ -199,6 +210,73 @@ TEST(TrueTypeSubsetter, LayoutTableDirectoryAndChecksum) {
   EXPECT_EQ(Read16(loca, 6) * 2u, glyf.size());
 }
 
+// The glyphs of a subset, each as its bytes up to the next one.
+std::vector<std::vector<uint8_t>> Glyphs(const std::vector<uint8_t>& font) {
+  const std::vector<uint8_t> loca = font_test::FindTable(font, "loca");
+  const std::vector<uint8_t> glyf = font_test::FindTable(font, "glyf");
+  const bool longFormat = Read16(font_test::FindTable(font, "head"), 50) == 1;
+  std::vector<std::vector<uint8_t>> glyphs;
+  const size_t entries = loca.size() / (longFormat ? 4 : 2);
+  for (size_t g = 0; g + 1 < entries; ++g) {
+    const uint32_t from = longFormat ? Read32(loca, 4 * g) : 2u * Read16(loca, 2 * g);
+    const uint32_t to = longFormat ? Read32(loca, 4 * g + 4) : 2u * Read16(loca, 2 * g + 2);
+    glyphs.emplace_back(glyf.begin() + from, glyf.begin() + to);
+  }
+  return glyphs;
+}
+
+// What of a glyph's hinting is left: the instruction length of a simple
+// glyph; for a composite, 1 when a component says instructions follow.
+int InstructionsOf(const std::vector<uint8_t>& glyph) {
+  if (glyph.size() < 10) return 0;
+  const int16_t contours = static_cast<int16_t>(Read16(glyph, 0));
+  if (contours >= 0) return Read16(glyph, 10 + 2 * static_cast<size_t>(contours));
+  int instructed = 0;
+  for (size_t c = 10; c + 4 <= glyph.size();) {
+    const uint16_t flags = Read16(glyph, c);
+    if (flags & 0x0100) instructed = 1;
+    c += 4 + ((flags & 1) ? 4 : 2) + ((flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
+    if (!(flags & 0x20)) break;
+  }
+  return instructed;
+}
+
+TEST(TrueTypeSubsetter, HintingStaysOnlyWhenAskedFor) {
+  for (bool shortLoca : {false, true}) {
+    font_test::TrueTypeSpec spec;
+    spec.glyphs = 12;
+    spec.hinting = true;
+    spec.shortLoca = shortLoca;
+    spec.composites = {{9, 2, 4}};
+    const std::vector<uint8_t> font = font_test::MakeTrueType(spec);
+    const std::vector<uint8_t> plain = Subset(font, {9, 5});
+    const std::vector<uint8_t> hinted = Subset(font, {9, 5}, 0, 3 | TrueTypeSubsetter::kHinting);
+    EXPECT_EQ(Tags(plain), (std::vector<std::string>{"glyf", "head", "hhea", "hmtx", "loca", "maxp"}));
+    EXPECT_EQ(Tags(hinted), (std::vector<std::string>{"glyf", "head", "hhea", "hmtx", "loca", "maxp", "cvt ",
+                                                      "fpgm", "prep"}));
+    EXPECT_EQ(font_test::FindTable(hinted, "fpgm"), font_test::FindTable(font, "fpgm"));
+    // Without hinting no glyph keeps instructions, the composite ends after
+    // its last component, and every glyph starts at an even offset.
+    const std::vector<std::vector<uint8_t>> plainGlyphs = Glyphs(plain), hintedGlyphs = Glyphs(hinted);
+    ASSERT_EQ(plainGlyphs.size(), 5u) << shortLoca;  // .notdef, 9, 5 and the parts 2 and 4
+    ASSERT_EQ(hintedGlyphs.size(), 5u) << shortLoca;
+    for (size_t g = 0; g < plainGlyphs.size(); ++g) {
+      EXPECT_EQ(InstructionsOf(plainGlyphs[g]), 0) << shortLoca << " glyph " << g;
+      EXPECT_NE(InstructionsOf(hintedGlyphs[g]), 0) << shortLoca << " glyph " << g;
+      EXPECT_EQ(plainGlyphs[g].size() % 2, 0u) << shortLoca << " glyph " << g;
+    }
+    EXPECT_EQ(plainGlyphs[1].size(), 10u + 2 * 8) << "two components of word arguments";
+    // Both draw the source's outlines.
+    FreeTypeFace source(font), plainFace(plain), hintedFace(hinted);
+    ASSERT_TRUE(plainFace.get() && hintedFace.get());
+    const uint32_t order[] = {0, 9, 5, 2, 4};
+    for (uint32_t g = 0; g < 5; ++g) {
+      EXPECT_EQ(plainFace.Outline(g), source.Outline(order[g])) << shortLoca << " glyph " << g;
+      EXPECT_EQ(hintedFace.Outline(g), source.Outline(order[g])) << shortLoca << " glyph " << g;
+    }
+  }
+}
+
 TEST(TrueTypeSubsetter, ReadsTheRequestedFaceOfACollection) {
   ASSERT_TRUE(fvtest::NeedPackage("fonts-liberation2"));
   const std::vector<uint8_t> mono = font_test::ReadBytes(kMono);
@@ -232,6 +310,16 @@ TEST(TrueTypeSubsetter, RealFontOutlinesSurviveSubsetting) {
   for (size_t i = 0; i < glyphs.size(); ++i)
     EXPECT_EQ(subset.Outline(indices[i]), source.Outline(glyphs[i])) << i;
   EXPECT_LT(subsetter.GetOutput().size(), font.size() / 10);
+  // The face's hinting, name and layout tables stay behind; FreeType still
+  // renders every glyph with its own hinter asked for.
+  EXPECT_EQ(Tags(subsetter.GetOutput()),
+            (std::vector<std::string>{"glyf", "head", "hhea", "hmtx", "loca", "maxp"}));
+  const std::vector<std::vector<uint8_t>> kept = Glyphs(subsetter.GetOutput());
+  for (size_t g = 0; g < kept.size(); ++g) EXPECT_EQ(InstructionsOf(kept[g]), 0) << g;
+  for (uint16_t index : indices) {
+    ASSERT_EQ(FT_Set_Pixel_Sizes(subset.get(), 0, 13), 0);
+    EXPECT_EQ(FT_Load_Glyph(subset.get(), index, FT_LOAD_RENDER), 0) << index;
+  }
 }
 
 TEST(TrueTypeSubsetter, DamagedFontsFailInsideTheirBytes) {
