@@ -9,6 +9,7 @@
 #include FT_OUTLINE_H
 #include FT_CID_H
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -714,6 +715,37 @@ std::string GlyphName(FT_Face face, FT_UInt glyph) {
   return FT_Get_Glyph_Name(face, glyph, name, sizeof(name)) == 0 ? name : "";
 }
 
+// The items of the INDEX at `at` of a CFF program; `at` moves past it.
+std::vector<std::string> CffIndex(const std::vector<uint8_t>& cff, size_t* at) {
+  const uint16_t count = Read16(cff, *at);
+  if (count == 0) {
+    *at += 2;
+    return {};
+  }
+  const uint8_t offSize = cff[*at + 2];
+  auto offset = [&](size_t i) {
+    uint32_t v = 0;
+    for (uint8_t k = 0; k < offSize; ++k) v = (v << 8) | cff[*at + 3 + i * offSize + k];
+    return v;
+  };
+  const size_t base = *at + 2 + (size_t{count} + 1) * offSize;
+  std::vector<std::string> items;
+  for (size_t i = 0; i < count; ++i)
+    items.emplace_back(reinterpret_cast<const char*>(&cff[base + offset(i)]), offset(i + 1) - offset(i));
+  *at = base + offset(count);
+  return items;
+}
+
+// The String INDEX and the global subroutines of a CFF program.
+std::pair<std::vector<std::string>, std::vector<std::string>> CffStringsAndGlobals(
+    const std::vector<uint8_t>& cff) {
+  size_t at = cff[2];
+  CffIndex(cff, &at);  // names
+  CffIndex(cff, &at);  // top dicts
+  std::vector<std::string> strings = CffIndex(cff, &at);
+  return {strings, CffIndex(cff, &at)};
+}
+
 }  // namespace
 
 // A name-keyed subset holds .notdef, the glyphs asked for and the parts of
@@ -726,7 +758,7 @@ TEST(CffSubsetter, NameKeyedSubsetKeepsNamesOutlinesAndAccentParts) {
   FreeTypeFace source(cff);
   ASSERT_TRUE(source.get());
   std::set<uint32_t> glyphs;
-  for (const char* name : {"A", "g", "Aring", "fi"})
+  for (const char* name : {"A", "g", "Aring", "fi", "Amacron"})
     glyphs.insert(FT_Get_Name_Index(source.get(), const_cast<char*>(name)));
   CffSubsetter subsetter;
   ASSERT_TRUE(subsetter.Open(cff.data(), cff.size()));
@@ -746,7 +778,23 @@ TEST(CffSubsetter, NameKeyedSubsetKeepsNamesOutlinesAndAccentParts) {
   // Aring is drawn from its outline or from A and ring: either way every
   // glyph it needs is there.
   EXPECT_TRUE(names.count(".notdef") && names.count("A") && names.count("g") && names.count("Aring") &&
-              names.count("fi"));
+              names.count("fi") && names.count("Amacron"));
+  // Of the program's own strings only those the subset names stay: the
+  // font's names and notices, and Amacron (the others are standard
+  // strings); the font is still named as the source.
+  const auto [sourceStrings, sourceGlobals] = CffStringsAndGlobals(cff);
+  const auto [strings, globals] = CffStringsAndGlobals(out);
+  EXPECT_GT(sourceStrings.size(), 100u);
+  EXPECT_LE(strings.size(), 6u);
+  EXPECT_EQ(std::count(strings.begin(), strings.end(), "Amacron"), 1);
+  EXPECT_EQ(std::count(strings.begin(), strings.end(), "Abreve"), 0);
+  EXPECT_STREQ(FT_Get_Postscript_Name(subset.get()), FT_Get_Postscript_Name(source.get()));
+  EXPECT_STREQ(subset.get()->family_name, source.get()->family_name);
+  // The global subroutines end at the last one called, the uncalled before
+  // it reduced to a return.
+  ASSERT_FALSE(globals.empty());
+  EXPECT_LT(globals.size(), sourceGlobals.size());
+  EXPECT_NE(globals.back(), std::string(1, '\x0B'));
 }
 
 // A CID-keyed subset gives each glyph the CID it was asked by: a name-keyed
