@@ -62,6 +62,10 @@ CFX_ByteString CFXC_CIDEmbedFont::GetTaggedName() const {
 }
 
 BOOL CFXC_CIDEmbedFont::ChooseEmbedding() {
+  if (m_pJob->m_pType3Glyphs) {
+    m_pSubFont = std::make_unique<CFXC_CIDEmbedType3Font>(this, m_pJob, *m_pJob->m_pType3Glyphs);
+    return TRUE;
+  }
   const std::vector<uint8_t>& file = GetFontFile();
   const FXC_FontFileReader reader(file.data(), file.size());
   m_pTrueType = std::make_unique<TrueTypeSubsetter>();
@@ -148,6 +152,13 @@ void CFXC_CIDEmbedFont::EncodeChar(FX_WCHAR unicode, HGLYPH glyph, int* code, in
 
 void CFXC_CIDEmbedFont::WriteFont() {
   if (m_pSubFont) m_pSubFont->WriteFont();
+}
+
+bool CFXC_CIDEmbedFont::TakeType3Glyphs(const FXC_Type3Glyphs& glyphs) {
+  auto* type3 = dynamic_cast<CFXC_CIDEmbedType3Font*>(m_pSubFont.get());
+  if (!type3) return false;
+  type3->AddProcedures(glyphs);
+  return true;
 }
 
 void CFXC_CIDEmbedFont::AddDescriptorEntries(CFXC_Dictionary* descriptor) {
