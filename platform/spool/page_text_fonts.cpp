@@ -4,6 +4,8 @@
 #include FT_FREETYPE_H
 #include FT_CID_H
 
+#include <functional>
+
 #include "engine/core/fx_font_collection.h"
 #include "platform/paths/utf16_conversion.h"
 #include "platform/spool/blank_font.h"
@@ -57,19 +59,22 @@ bool IsShapeGlyph(CPDF_Stream* proc) {
   return false;
 }
 
-// Whether a Type 3 glyph procedure can go into another file as it is: it
-// starts with d0 or d1, draws only paths and image masks (inline) in the
-// colour of the text, and names no resources (no XObjects, graphics states,
-// shadings, colour spaces or fonts) and no colours of its own. Inline image
-// data is stepped over by its size where it is unfiltered, else up to its EI.
-bool SelfContainedGlyph(std::string_view data) {
+// A Type 3 glyph procedure as it can go into another file, in `out`: it
+// starts with d0 or d1, draws only paths and image masks in the colour of
+// the text, and names no resources but image masks, which `inlineOf` gives
+// as inline images (empty: it cannot), and no colours of its own. False
+// when the procedure cannot go so. Inline image data is stepped over by
+// its size where it is unfiltered, else up to its EI.
+bool SelfContainedGlyph(std::string_view data, const std::function<std::string(std::string_view)>& inlineOf,
+                        std::string* out) {
   auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\0'; };
   auto delimiter = [](char c) { return std::strchr("()<>[]{}/%", c) != nullptr; };
   static const std::set<std::string_view> kAllowed = {
       "q", "Q", "cm", "w", "J", "j", "M", "d", "i", "ri", "m", "l", "c", "v", "y", "h", "re",
       "f", "F", "f*", "n", "W", "W*", "BMC", "EMC", "MP", "S", "s", "B", "B*", "b", "b*"};
   static const std::set<std::string_view> kStrokes = {"S", "s", "B", "B*", "b", "b*"};
-  size_t at = 0;
+  size_t at = 0, copied = 0, nameAt = std::string_view::npos;
+  out->clear();
   bool started = false, shape = false;
   // The last few operands, for an inline image's dictionary.
   std::vector<std::string_view> words;
@@ -121,7 +126,23 @@ bool SelfContainedGlyph(std::string_view data) {
              t == "null");
   };
   for (std::string_view t = token(); !t.empty(); t = token()) {
-    if (!isOperator(t)) continue;
+    if (!isOperator(t)) {
+      nameAt = t[0] == '/' ? static_cast<size_t>(t.data() - data.data()) : std::string_view::npos;
+      continue;
+    }
+    if (t == "Do") {
+      // An image mask of the font's resources goes in as an inline image.
+      if (!started || nameAt == std::string_view::npos) return false;
+      const size_t nameEnd = data.find_first_of(" \t\r\n\f/", nameAt + 1);
+      const std::string image = inlineOf(data.substr(nameAt, std::min(nameEnd, data.size()) - nameAt));
+      if (image.empty()) return false;
+      out->append(data.substr(copied, nameAt - copied));
+      out->append(image);
+      copied = at;
+      nameAt = std::string_view::npos;
+      continue;
+    }
+    nameAt = std::string_view::npos;
     if (!started) {
       if (t != "d0" && t != "d1") return false;
       started = true;
@@ -166,7 +187,28 @@ bool SelfContainedGlyph(std::string_view data) {
     // not carry.
     if (!shape && kStrokes.count(t)) return false;
   }
+  out->append(data.substr(copied));
   return started;
+}
+
+// An image mask XObject as an inline image of its decoded rows; empty for
+// anything else, or one too large to be part of a glyph.
+std::string InlineMask(CPDF_Dictionary* resources, std::string_view name) {
+  CPDF_Dictionary* xobjects = resources ? resources->GetDict("XObject") : nullptr;
+  CPDF_Stream* image = xobjects ? xobjects->GetStream(CFX_ByteString(std::string(name.substr(1)))) : nullptr;
+  CPDF_Dictionary* dict = image ? image->GetDict() : nullptr;
+  if (!dict || dict->GetString("Subtype") != "Image" || !dict->GetBoolean("ImageMask")) return {};
+  const int width = dict->GetInteger("Width"), height = dict->GetInteger("Height");
+  if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return {};
+  const size_t size = static_cast<size_t>((width + 7) / 8) * static_cast<size_t>(height);
+  CPDF_StreamAcc acc;
+  if (size > (1u << 20) || !acc.LoadAllData(image) || acc.GetSize() < size) return {};
+  std::string text = "BI /W " + std::to_string(width) + " /H " + std::to_string(height) + " /IM true";
+  if (const CPDF_Array* decode = dict->GetArray("Decode"); decode && decode->GetCount() == 2 && decode->GetNumber(0) == 1)
+    text += " /D [1 0]";
+  text += " ID ";
+  text.append(reinterpret_cast<const char*>(acc.GetData()), size);
+  return text + " EI";
 }
 
 // A PDF name's bytes as UTF-8 (bytes read as Latin-1).
@@ -622,16 +664,20 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     auto put32 = [&](uint32_t v) {
       for (int k = 0; k < 4; ++k) procs.push_back(static_cast<uint8_t>(v >> (8 * k)));
     };
+    CPDF_Dictionary* resources = font->GetType3Resources();
     for (DWORD code = 0; code < 256 && writable; ++code) {
       CPDF_Stream* proc = font->GetCharProc(code);
       if (!proc) continue;
       CPDF_StreamAcc acc;
-      writable = acc.LoadAllData(proc) && acc.GetSize() > 0 && acc.GetSize() <= TYPE3_PROC_MAX &&
-                 SelfContainedGlyph(std::string_view(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize()));
+      std::string content;
+      writable = acc.LoadAllData(proc) && acc.GetSize() > 0 &&
+                 SelfContainedGlyph(std::string_view(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize()),
+                                    [&](std::string_view name) { return InlineMask(resources, name); }, &content) &&
+                 content.size() <= TYPE3_PROC_MAX;
       if (!writable) break;
       put32(code + 1);
-      put32(static_cast<uint32_t>(acc.GetSize()));
-      procs.insert(procs.end(), acc.GetData(), acc.GetData() + acc.GetSize());
+      put32(static_cast<uint32_t>(content.size()));
+      procs.insert(procs.end(), content.begin(), content.end());
     }
     if (writable && !procs.empty()) {
       entry.type3 = true;

@@ -370,7 +370,8 @@ TEST_F(PrintDocumentTest, Type3GlyphsAreWrittenOnce) {
 }
 
 // Type 3 fonts of drawn glyphs and of bitmap glyphs (inline image masks,
-// their rows holding the bytes " EI ") stay Type 3 fonts of those glyphs:
+// their rows holding the bytes " EI ", and an image mask of the font's
+// resources) stay Type 3 fonts of those glyphs:
 // their text is text, each glyph's procedure is in the file once and the
 // pages hold neither outlines nor images; the file reads and draws like
 // its input.
@@ -403,23 +404,28 @@ TEST_F(PrintDocumentTest, Type3FontsStayFontsOfTheirGlyphs) {
                                "400 100 l h f",
                                "600 0 d1 50 0 m 550 600 l 50 600 l h f"};
   const std::string pdf = dir_.Child("type3-kinds.pdf");
-  auto font = [](int first) {
+  auto font = [](int first, const std::string& resources) {
     const std::string n = std::to_string(first);
     return "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 600 600] /FontMatrix [0.001 0 0 0.001 0 0] "
            "/CharProcs << /a " + n + " 0 R /b " + std::to_string(first + 1) + " 0 R /c " +
            std::to_string(first + 2) + " 0 R >> /Encoding << /Type /Encoding /Differences [97 /a /b /c] >> "
-           "/FirstChar 97 /LastChar 99 /Widths [600 600 600] >>";
+           "/FirstChar 97 /LastChar 99 /Widths [600 600 600] " + resources + ">>";
   };
+  const std::string bar = mask(1);
+  const size_t rows = bar.find(" ID ") + 4;
   // Objects: catalog, pages, two pages with their contents (3 to 6), the
   // bitmap font and its glyphs (7 to 10), the drawn font and its glyphs
-  // (11 to 14).
+  // (11 to 14), the bar as an image mask (15).
   WriteAll(pdf, MakePdf({{"0 0 300 300", "0 0.4 0 rg BT /B 24 Tf 20 250 Td (abc cab) Tj 0 -40 Td (bca) Tj ET"},
                          {"0 0 300 300", "0.5 0 0 rg BT /D 30 Tf 20 200 Td (abc bac) Tj ET "
                                          "BT /D 12 Tf 20 100 Td (cab) Tj ET"}},
                         "/Resources << /Font << /B 7 0 R /D 11 0 R >> >>",
-                        {font(8), StreamObject("", mask(0)), StreamObject("", mask(1)), StreamObject("", mask(2)),
-                         font(12), StreamObject("", drawn[0]), StreamObject("", drawn[1]),
-                         StreamObject("", drawn[2])},
+                        {font(8, "/Resources << /XObject << /Bar 15 0 R >> >> "), StreamObject("", mask(0)),
+                         StreamObject("", "500 0 0 0 500 500 d1 q 500 0 0 500 0 0 cm /Bar Do Q"),
+                         StreamObject("", mask(2)), font(12, ""), StreamObject("", drawn[0]),
+                         StreamObject("", drawn[1]), StreamObject("", drawn[2]),
+                         StreamObject("/Type /XObject /Subtype /Image /Width 16 /Height 16 /ImageMask true",
+                                      bar.substr(rows, 32))},
                         std::string(), true));
   const std::string out = dir_.Child("type3-kinds-out.pdf");
   ASSERT_EQ(Print(pdf, out), 0) << err_.str();
@@ -445,7 +451,9 @@ TEST_F(PrintDocumentTest, Type3FontsStayFontsOfTheirGlyphs) {
   }
   // Each procedure once, as the source has it; the pages only show text.
   const std::string plain = fvtest::RunTool({"qpdf", "--qdf", "--object-streams=disable", out, "-"}).output;
-  EXPECT_EQ(Count(plain, "/IM true /BPC 1 ID "), 3);
+  EXPECT_EQ(Count(plain, "/IM true /BPC 1 ID "), 2);
+  EXPECT_EQ(Count(plain, "BI /W 16 /H 16 /IM true ID "), 1);
+  EXPECT_EQ(Count(plain, "/Bar"), 0);
   EXPECT_EQ(Count(plain, "300 600 l h f"), 1);
   const PrintedContent content = ContentOf(out);
   EXPECT_EQ(content.forms, 0);
