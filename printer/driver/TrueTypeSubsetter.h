@@ -3,9 +3,10 @@
 // Cuts a TrueType font program down to the glyphs a document used. Glyphs
 // get new consecutive indices in the order they are added (glyph 0 stays 0;
 // composite glyphs pull in their components), and only the tables a PDF
-// renderer needs are written: glyf, head, hhea, hmtx, vhea, vmtx, loca and
-// maxp, in that order, and cvt, fpgm and prep for a font that keeps its
-// hinting. No cmap, no name table: a PDF font names its program itself.
+// renderer needs are written: glyf, head, hhea, hmtx, vhea, vmtx, loca,
+// maxp, a name table of the family, style and PostScript names only (a PDF
+// font names its program itself; some font parsers want the table), and
+// cvt, fpgm and prep for a font that keeps its hinting. No cmap.
 // Hinting is left out unless asked for (a font whose outlines are built by
 // their instructions needs it): the glyphs then lose their instructions
 // too, so that nothing calls into a function table that is not there.
@@ -65,6 +66,9 @@ class TrueTypeSubsetter {
   Outcome WriteMetrics(uint32_t headerTag, uint32_t metricsTag);
   Outcome WriteLoca();
   Outcome WriteCopy(uint32_t tag);
+  // The family, style and PostScript name records of the source's name
+  // table as a table of their own; empty when it has none of them.
+  std::vector<uint8_t> MinimalName() const;
   // Drops the instructions of the glyph written from `at` to the end of
   // the output (simple glyphs keep a zero instruction length, composites
   // lose their instruction flag and tail).
@@ -87,4 +91,5 @@ class TrueTypeSubsetter {
   uint32_t m_nTableFlags = kHorizontalMetrics;
   std::vector<uint8_t> m_Output;
   size_t m_nCheckSumAdjustment = 0;
+  std::vector<uint8_t> m_Name;
 };

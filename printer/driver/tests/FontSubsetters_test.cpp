@@ -311,10 +311,18 @@ TEST(TrueTypeSubsetter, RealFontOutlinesSurviveSubsetting) {
   for (size_t i = 0; i < glyphs.size(); ++i)
     EXPECT_EQ(subset.Outline(indices[i]), source.Outline(glyphs[i])) << i;
   EXPECT_LT(subsetter.GetOutput().size(), font.size() / 10);
-  // The face's hinting, name and layout tables stay behind; FreeType still
-  // renders every glyph with its own hinter asked for.
+  // The face's hinting and layout tables stay behind, its names but for
+  // family, style and PostScript name too; FreeType still renders every
+  // glyph with its own hinter asked for.
   EXPECT_EQ(Tags(subsetter.GetOutput()),
-            (std::vector<std::string>{"glyf", "head", "hhea", "hmtx", "loca", "maxp"}));
+            (std::vector<std::string>{"glyf", "head", "hhea", "hmtx", "loca", "maxp", "name"}));
+  EXPECT_STREQ(FT_Get_Postscript_Name(subset.get()), "LiberationSerif");
+  EXPECT_STREQ(subset.get()->family_name, "Liberation Serif");
+  EXPECT_STREQ(subset.get()->style_name, "Regular");
+  const std::vector<uint8_t> name = font_test::FindTable(subsetter.GetOutput(), "name");
+  ASSERT_GE(name.size(), 6u);
+  EXPECT_EQ(Read16(name, 2), 3) << "three records";
+  EXPECT_LT(name.size(), 200u);
   const std::vector<std::vector<uint8_t>> kept = Glyphs(subsetter.GetOutput());
   for (size_t g = 0; g < kept.size(); ++g) EXPECT_EQ(InstructionsOf(kept[g]), 0) << g;
   for (uint16_t index : indices) {
