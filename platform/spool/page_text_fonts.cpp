@@ -62,11 +62,12 @@ bool IsShapeGlyph(CPDF_Stream* proc) {
 // A Type 3 glyph procedure as it can go into another file, in `out`: it
 // starts with d0 or d1, draws only paths and image masks in the colour of
 // the text, and names no resources but image masks, which `inlineOf` gives
-// as inline images (empty: it cannot), and no colours of its own. False
-// when the procedure cannot go so. Inline image data is stepped over by
+// as inline images (empty: it cannot), and no colours of its own; `box`
+// gets the box a d1 procedure gives its glyph (zeros for d0). False when
+// the procedure cannot go so. Inline image data is stepped over by
 // its size where it is unfiltered, else up to its EI.
 bool SelfContainedGlyph(std::string_view data, const std::function<std::string(std::string_view)>& inlineOf,
-                        std::string* out) {
+                        std::string* out, std::array<double, 4>* box) {
   auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\0'; };
   auto delimiter = [](char c) { return std::strchr("()<>[]{}/%", c) != nullptr; };
   static const std::set<std::string_view> kAllowed = {
@@ -74,7 +75,9 @@ bool SelfContainedGlyph(std::string_view data, const std::function<std::string(s
       "f", "F", "f*", "n", "W", "W*", "BMC", "EMC", "MP", "S", "s", "B", "B*", "b", "b*"};
   static const std::set<std::string_view> kStrokes = {"S", "s", "B", "B*", "b", "b*"};
   size_t at = 0, copied = 0, nameAt = std::string_view::npos;
+  std::vector<double> operands;
   out->clear();
+  *box = {0, 0, 0, 0};
   bool started = false, shape = false;
   // The last few operands, for an inline image's dictionary.
   std::vector<std::string_view> words;
@@ -128,6 +131,7 @@ bool SelfContainedGlyph(std::string_view data, const std::function<std::string(s
   for (std::string_view t = token(); !t.empty(); t = token()) {
     if (!isOperator(t)) {
       nameAt = t[0] == '/' ? static_cast<size_t>(t.data() - data.data()) : std::string_view::npos;
+      if (!started) operands.push_back(std::strtod(std::string(t).c_str(), nullptr));
       continue;
     }
     if (t == "Do") {
@@ -147,6 +151,10 @@ bool SelfContainedGlyph(std::string_view data, const std::function<std::string(s
       if (t != "d0" && t != "d1") return false;
       started = true;
       shape = t == "d1";
+      // The glyph's box, corners in either order.
+      if (shape && operands.size() == 6 && std::all_of(operands.begin(), operands.end(), [](double v) { return std::isfinite(v); }))
+        *box = {std::min(operands[2], operands[4]), std::min(operands[3], operands[5]),
+                std::max(operands[2], operands[4]), std::max(operands[3], operands[5])};
       continue;
     }
     if (t == "BI") {
@@ -665,16 +673,30 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
       for (int k = 0; k < 4; ++k) procs.push_back(static_cast<uint8_t>(v >> (8 * k)));
     };
     CPDF_Dictionary* resources = font->GetType3Resources();
+    // The font's box, grown to hold every glyph's own (readers that cache
+    // glyphs by the font's box refuse glyphs outside it); zeros where the
+    // document gives none.
+    std::array<double, 4> fontBox = {0, 0, 0, 0};
+    if (const CPDF_Array* b = font->GetFontDict() ? font->GetFontDict()->GetArray("FontBBox") : nullptr;
+        b && b->GetCount() == 4)
+      fontBox = {std::min(b->GetNumber(0), b->GetNumber(2)), std::min(b->GetNumber(1), b->GetNumber(3)),
+                 std::max(b->GetNumber(0), b->GetNumber(2)), std::max(b->GetNumber(1), b->GetNumber(3))};
+    const bool knownBox = fontBox[0] != 0 || fontBox[1] != 0 || fontBox[2] != 0 || fontBox[3] != 0;
     for (DWORD code = 0; code < 256 && writable; ++code) {
       CPDF_Stream* proc = font->GetCharProc(code);
       if (!proc) continue;
       CPDF_StreamAcc acc;
       std::string content;
+      std::array<double, 4> box = {0, 0, 0, 0};
       writable = acc.LoadAllData(proc) && acc.GetSize() > 0 &&
                  SelfContainedGlyph(std::string_view(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize()),
-                                    [&](std::string_view name) { return InlineMask(resources, name); }, &content) &&
+                                    [&](std::string_view name) { return InlineMask(resources, name); }, &content,
+                                    &box) &&
                  content.size() <= TYPE3_PROC_MAX;
       if (!writable) break;
+      if (knownBox && box[2] > box[0] && box[3] > box[1])
+        fontBox = {std::min(fontBox[0], box[0]), std::min(fontBox[1], box[1]), std::max(fontBox[2], box[2]),
+                   std::max(fontBox[3], box[3])};
       put32(code + 1);
       put32(static_cast<uint32_t>(content.size()));
       procs.insert(procs.end(), content.begin(), content.end());
@@ -691,10 +713,7 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
         return std::string(text);
       };
       type3Matrix = exact(r) + ",0,0," + exact(r) + "," + exact(fm.e * r / fm.a) + "," + exact(fm.f * r / fm.d);
-      const CPDF_Array* box = font->GetFontDict() ? font->GetFontDict()->GetArray("FontBBox") : nullptr;
-      type3Box = box && box->GetCount() == 4 ? Num(box->GetNumber(0)) + "," + Num(box->GetNumber(1)) + "," +
-                                                   Num(box->GetNumber(2)) + "," + Num(box->GetNumber(3))
-                                             : "0,0,0,0";
+      type3Box = exact(fontBox[0]) + "," + exact(fontBox[1]) + "," + exact(fontBox[2]) + "," + exact(fontBox[3]);
       (*files_)[type3File] = std::move(procs);
     }
     entry.unitsPerEm = 1000 * scale;

@@ -402,7 +402,7 @@ TEST_F(PrintDocumentTest, Type3FontsStayFontsOfTheirGlyphs) {
   const std::string drawn[] = {"600 0 d0 100 0 m 500 0 l 300 600 l h f",
                                "600 0 d0 100 0 m 500 0 l 500 600 l 100 600 l h 200 100 m 200 500 l 400 500 l "
                                "400 100 l h f",
-                               "600 0 d1 50 0 m 550 600 l 50 600 l h f"};
+                               "600 0 50 0 550 650 d1 50 0 m 550 650 l 50 650 l h f"};
   const std::string pdf = dir_.Child("type3-kinds.pdf");
   auto font = [](int first, const std::string& resources) {
     const std::string n = std::to_string(first);
@@ -455,6 +455,11 @@ TEST_F(PrintDocumentTest, Type3FontsStayFontsOfTheirGlyphs) {
   EXPECT_EQ(Count(plain, "BI /W 16 /H 16 /IM true ID "), 1);
   EXPECT_EQ(Count(plain, "/Bar"), 0);
   EXPECT_EQ(Count(plain, "300 600 l h f"), 1);
+  // The glyph that reaches above the font's box grows it: readers that
+  // cache glyphs by it take the glyph without complaint.
+  EXPECT_NE(plain.find("/FontBBox [\n    0\n    0\n    600\n    650\n  ]"), std::string::npos) << plain;
+  const fvtest::ToolResult drawn2 = fvtest::RunTool({"pdftoppm", "-r", "72", "-f", "2", "-l", "2", out, dir_.Child("p")});
+  EXPECT_EQ(drawn2.output, "");
   const PrintedContent content = ContentOf(out);
   EXPECT_EQ(content.forms, 0);
   for (const char* word : {"re", "c", "f", "Do", "BI"}) EXPECT_EQ(content.pageTokens.count(word), 0u) << word;
