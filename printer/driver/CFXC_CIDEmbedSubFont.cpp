@@ -633,10 +633,18 @@ void CFXC_CIDEmbedType3Font::AddProcedures(const FXC_Type3Glyphs& glyphs) {
 }
 
 std::string CFXC_CIDEmbedType3Font::GlyphName(HGLYPH glyph) {
+  // The document's name of the glyph; a name another glyph took first (the
+  // names of /CharProcs are keys) gives way to one made of the handle.
+  if (auto named = m_Names.find(glyph); named != m_Names.end()) return named->second;
   char name[128] = {};
   FT_Face face = m_pOwner->GetFace();
-  if (face && FT_Get_Glyph_Name(face, glyph, name, sizeof(name)) == 0 && name[0]) return name;
-  return "g" + std::to_string(glyph);
+  std::string given = face && FT_Get_Glyph_Name(face, glyph, name, sizeof(name)) == 0 && name[0]
+                          ? std::string(name)
+                          : std::string();
+  if (given.empty() || m_Taken.count(given)) given = "g" + std::to_string(glyph);
+  while (m_Taken.count(given)) given += "_";
+  m_Taken.insert(given);
+  return m_Names[glyph] = given;
 }
 
 void CFXC_CIDEmbedType3Font::WriteFont() {
@@ -646,8 +654,15 @@ void CFXC_CIDEmbedType3Font::WriteFont() {
                              Real(m_Matrix[3]) + " " + Real(m_Matrix[4]) + " " + Real(m_Matrix[5]) + "]";
   const std::string box = "[" + Real(m_Box[0]) + " " + Real(m_Box[1]) + " " + Real(m_Box[2]) + " " +
                           Real(m_Box[3]) + "]";
-  // One stream per glyph, whichever of the fonts draw it.
+  // One stream per procedure, whichever glyphs and fonts draw it.
   std::map<HGLYPH, int> streams;
+  std::map<std::string, int> byProcedure;
+  auto procedureOf = [&](HGLYPH glyph) -> const std::string& {
+    static const std::string kAdvanceOnly = "0 0 d0";
+    auto proc = m_Procs.find(glyph);
+    // A glyph without a procedure only advances.
+    return proc != m_Procs.end() ? proc->second : kAdvanceOnly;
+  };
   for (const SimpleFont& f : m_Fonts) {
     std::array<int, 256> widths{};
     std::vector<std::pair<int, std::u16string>> codes;
@@ -666,7 +681,11 @@ void CFXC_CIDEmbedType3Font::WriteFont() {
     for (const auto& [code, entry] : f.entries) {
       const HGLYPH glyph = static_cast<HGLYPH>(m_Entries[entry].glyph);
       auto [it, added] = streams.emplace(glyph, 0);
-      if (added) it->second = m_pJob->NextObjectNumber();
+      if (added) {
+        auto [shared, first] = byProcedure.emplace(procedureOf(glyph), 0);
+        if (first) shared->second = m_pJob->NextObjectNumber();
+        it->second = shared->second;
+      }
       charProcs += "/" + std::string(EscapeName(CFX_ByteString(GlyphName(glyph))).AsStringView()) + " " +
                    std::to_string(it->second) + " 0 R";
     }
@@ -687,11 +706,7 @@ void CFXC_CIDEmbedType3Font::WriteFont() {
     m_pJob->WriteObject(f.objnum, &font);
     if (toUnicode) WriteCMap(toUnicode, FXC_BuildToUnicodeCMap(codes, 1, f.documentCodes));
   }
-  for (const auto& [glyph, objnum] : streams) {
-    auto proc = m_Procs.find(glyph);
-    // A glyph without a procedure only advances.
-    WriteCMap(objnum, proc != m_Procs.end() ? proc->second : std::string("0 0 d0"));
-  }
+  for (const auto& [procedure, objnum] : byProcedure) WriteCMap(objnum, procedure);
 }
 
 // ---- OpenType (CFF) ----------------------------------------------------------

@@ -232,6 +232,9 @@ class CFXC_CIDEmbedType3Font : public CFXC_CIDEmbedT1Font {
   double m_Matrix[6];
   double m_Box[4];
   std::map<HGLYPH, std::string> m_Procs;
+  // The names given out, by glyph, and those taken.
+  std::map<HGLYPH, std::string> m_Names;
+  std::set<std::string> m_Taken;
 };
 
 // A CFF font as /FontFile3 of a CIDFontType0: a CID-keyed subset of the

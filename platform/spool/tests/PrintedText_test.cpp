@@ -404,19 +404,20 @@ TEST_F(PrintDocumentTest, Type3FontsStayFontsOfTheirGlyphs) {
                                "400 100 l h f",
                                "600 0 50 0 550 650 d1 50 0 m 550 650 l 50 650 l h f"};
   const std::string pdf = dir_.Child("type3-kinds.pdf");
+  // Code 100 draws glyph a too.
   auto font = [](int first, const std::string& resources) {
     const std::string n = std::to_string(first);
     return "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 600 600] /FontMatrix [0.001 0 0 0.001 0 0] "
            "/CharProcs << /a " + n + " 0 R /b " + std::to_string(first + 1) + " 0 R /c " +
-           std::to_string(first + 2) + " 0 R >> /Encoding << /Type /Encoding /Differences [97 /a /b /c] >> "
-           "/FirstChar 97 /LastChar 99 /Widths [600 600 600] " + resources + ">>";
+           std::to_string(first + 2) + " 0 R >> /Encoding << /Type /Encoding /Differences [97 /a /b /c /a] >> "
+           "/FirstChar 97 /LastChar 100 /Widths [600 600 600 600] " + resources + ">>";
   };
   const std::string bar = mask(1);
   const size_t rows = bar.find(" ID ") + 4;
   // Objects: catalog, pages, two pages with their contents (3 to 6), the
   // bitmap font and its glyphs (7 to 10), the drawn font and its glyphs
   // (11 to 14), the bar as an image mask (15).
-  WriteAll(pdf, MakePdf({{"0 0 300 300", "0 0.4 0 rg BT /B 24 Tf 20 250 Td (abc cab) Tj 0 -40 Td (bca) Tj ET"},
+  WriteAll(pdf, MakePdf({{"0 0 300 300", "0 0.4 0 rg BT /B 24 Tf 20 250 Td (abc cab) Tj 0 -40 Td (bcad) Tj ET"},
                          {"0 0 300 300", "0.5 0 0 rg BT /D 30 Tf 20 200 Td (abc bac) Tj ET "
                                          "BT /D 12 Tf 20 100 Td (cab) Tj ET"}},
                         "/Resources << /Font << /B 7 0 R /D 11 0 R >> >>",
@@ -455,6 +456,16 @@ TEST_F(PrintDocumentTest, Type3FontsStayFontsOfTheirGlyphs) {
   EXPECT_EQ(Count(plain, "BI /W 16 /H 16 /IM true ID "), 1);
   EXPECT_EQ(Count(plain, "/Bar"), 0);
   EXPECT_EQ(Count(plain, "300 600 l h f"), 1);
+  // Every glyph has a name of its own in each font: /CharProcs keys are
+  // unique.
+  const std::string written = ReadAll(out);
+  for (size_t at = written.find("/CharProcs <<"); at != std::string::npos;
+       at = written.find("/CharProcs <<", at + 1)) {
+    std::set<std::string> keys;
+    const std::string dict = written.substr(at + 13, written.find(">>", at) - at - 13);
+    for (size_t k = dict.find('/'); k != std::string::npos; k = dict.find('/', k + 1))
+      EXPECT_TRUE(keys.insert(dict.substr(k, dict.find(' ', k) - k)).second) << dict;
+  }
   // The glyph that reaches above the font's box grows it: readers that
   // cache glyphs by it take the glyph without complaint.
   EXPECT_NE(plain.find("/FontBBox [\n    0\n    0\n    600\n    650\n  ]"), std::string::npos) << plain;
