@@ -1039,6 +1039,30 @@ struct TILINGPATTERN {
   double cellMatrix[6];  // cell space to device pixels of the cell's drawing (begin)
 };
 
+// A private escape of the printer: the glyph procedures of the next
+// DrvTextOut, whose font's glyphs are empty stand-ins for a PDF Type 3
+// font's: the driver may write that font as a Type 3 font of these
+// procedures, so that its text stays text. A procedure is PDF content in
+// the font's glyph space that starts with d0 or d1 and names no resources;
+// `matrix` maps glyph space to the font's em (the em of the FONTOBJ's
+// transform), `bbox` is the glyph space box of all glyphs (zeros: unknown).
+// The input is a TYPE3GLYPHS followed by cGlyphs records, each a TYPE3GLYPH
+// and its cjProc bytes, padded with zeros to a multiple of 4. A glyph keeps
+// the first procedure given. The driver answers 1 when it took them, and
+// forgets them once a string was drawn.
+constexpr ULONG ESCAPE_TYPE3_GLYPHS = 6030;
+constexpr ULONG TYPE3_PROC_MAX = 1u << 20;
+struct TYPE3GLYPHS {
+  ULONG cjSize;       // of the whole input
+  ULONG cGlyphs;
+  double matrix[6];   // glyph space to em: a b c d e f
+  double bbox[4];     // left bottom right top in glyph space
+};
+struct TYPE3GLYPH {
+  ULONG hg;      // the glyph handle the string uses
+  ULONG cjProc;  // 1 .. TYPE3_PROC_MAX
+};
+
 // ---------------------------------------------------------------------------
 // The driver's entry points and hooks.
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <set>
 #include <memory>
 
 #include "engine/core/fx_stream.h"
@@ -453,6 +454,18 @@ class Replayer {
   GDIINFO gdi_ = {};
   ReplayOutcome outcome_;
   std::map<long long, std::shared_ptr<FontFace>> fonts_;
+  // The glyph procedures of fonts that stand for Type 3 fonts, and the
+  // glyphs the driver has taken them for.
+  struct Type3Font {
+    double matrix[6] = {1, 0, 0, 1, 0, 0};
+    double box[4] = {0, 0, 0, 0};
+    std::map<HGLYPH, std::string> procs;
+    std::set<HGLYPH> taken;
+  };
+  std::map<long long, Type3Font> type3_;
+  // Gives the driver the procedures of the string's glyphs it has not
+  // taken yet.
+  void SendType3Glyphs(long long fontId, const std::vector<GLYPHPOS>& glyphs);
 };
 
 bool Replayer::EnableDevice(std::vector<BYTE>& devMode) {
@@ -609,6 +622,65 @@ void Replayer::DefineFont(const RecordedCall& call) {
   overrides.pitchAndFamily = static_cast<int>(Integer(call, "pitch", -1));
   face->Override(overrides);
   fonts_[id] = std::move(face);
+  type3_.erase(id);
+  if (const std::string* file = call.Find("type3")) {
+    // Records of a glyph handle, a length and that many bytes of content
+    // (32-bit numbers, least significant byte first).
+    const std::vector<uint8_t> bytes = SideBytes(call, job_, *file);
+    Type3Font type3;
+    auto get32 = [&](size_t at) {
+      return uint32_t{bytes[at]} | (uint32_t{bytes[at + 1]} << 8) | (uint32_t{bytes[at + 2]} << 16) |
+             (uint32_t{bytes[at + 3]} << 24);
+    };
+    for (size_t at = 0; at < bytes.size();) {
+      if (bytes.size() - at < 8) Bad(call, "\"" + *file + "\" ends inside a glyph record");
+      const uint32_t glyph = get32(at), length = get32(at + 4);
+      at += 8;
+      if (length == 0 || length > TYPE3_PROC_MAX || bytes.size() - at < length)
+        Bad(call, "\"" + *file + "\" holds a glyph procedure of a wrong length");
+      type3.procs.emplace(glyph, std::string(bytes.begin() + static_cast<ptrdiff_t>(at),
+                                             bytes.begin() + static_cast<ptrdiff_t>(at + length)));
+      at += length;
+    }
+    const std::vector<double> m = Numbers(call, "type3-matrix", 6), box = Numbers(call, "type3-box", 4);
+    std::copy(m.begin(), m.end(), type3.matrix);
+    std::copy(box.begin(), box.end(), type3.box);
+    type3_[id] = std::move(type3);
+  }
+}
+
+void Replayer::SendType3Glyphs(long long fontId, const std::vector<GLYPHPOS>& glyphs) {
+  auto found = type3_.find(fontId);
+  if (found == type3_.end()) return;
+  Type3Font& font = found->second;
+  std::set<HGLYPH> added;
+  std::vector<uint8_t> records;
+  for (const GLYPHPOS& g : glyphs) {
+    auto proc = font.procs.find(g.hg);
+    if (proc == font.procs.end() || font.taken.count(g.hg) || !added.insert(g.hg).second) continue;
+    TYPE3GLYPH record = {g.hg, static_cast<ULONG>(proc->second.size())};
+    const auto* head = reinterpret_cast<const uint8_t*>(&record);
+    records.insert(records.end(), head, head + sizeof(record));
+    records.insert(records.end(), proc->second.begin(), proc->second.end());
+    while (records.size() % 4) records.push_back(0);
+  }
+  // The first string of the font goes with its procedures even when none
+  // of its glyphs has one, so that the driver makes it a Type 3 font.
+  if (added.empty() && !font.taken.empty()) return;
+  TYPE3GLYPHS head = {};
+  head.cjSize = static_cast<ULONG>(sizeof(head) + records.size());
+  head.cGlyphs = static_cast<ULONG>(added.size());
+  std::copy(font.matrix, font.matrix + 6, head.matrix);
+  std::copy(font.box, font.box + 4, head.bbox);
+  std::vector<uint8_t> input(reinterpret_cast<const uint8_t*>(&head),
+                             reinterpret_cast<const uint8_t*>(&head) + sizeof(head));
+  input.insert(input.end(), records.begin(), records.end());
+  auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape);
+  if (escape && escape(so_, ESCAPE_TYPE3_GLYPHS, static_cast<ULONG>(input.size()), input.data(), 0, nullptr) == 1) {
+    font.taken.insert(added.begin(), added.end());
+    // 0 stands for "the font was given its procedures".
+    font.taken.insert(0);
+  }
 }
 
 void Replayer::Dispatch(const RecordedCall& call) {
@@ -1134,6 +1206,7 @@ void Replayer::Draw(const RecordedCall& call) {
       positions.push_back(GLYPHPOS{static_cast<HGLYPH>(item[0]), nullptr,
                                    POINTL{static_cast<LONG>(item[1]), static_cast<LONG>(item[2])}});
     }
+    const std::vector<GLYPHPOS> glyphPositions = positions;
     std::u16string text;
     if (const std::string* t = call.Find("text")) text = Utf8ToUtf16(*t);
     if (!text.empty() && text.size() != positions.size())
@@ -1242,6 +1315,7 @@ void Replayer::Draw(const RecordedCall& call) {
         escape(so_, ESCAPE_GLYPH_CODES, static_cast<ULONG>(values.size() * sizeof(ULONG)), values.data(), 0,
                nullptr);
     }
+    SendType3Glyphs(fontId, glyphPositions);
     if (Hooked(HOOK_TEXTOUT))
       ok = DriverHook<PFN_DrvTextOut>(INDEX_DrvTextOut)(so_, &str, &font, clip.get(), nullptr,
                                                        pOpaque, fore.get(), opaqueBrush.get(),

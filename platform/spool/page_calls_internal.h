@@ -67,6 +67,9 @@ struct DocumentFonts::Impl {
     bool systemFace = false;
     // A Type 3 font's text: empty glyphs of its advances, glyph code + 1.
     bool blank = false;
+    // A Type 3 font whose glyph procedures go to the driver with its text,
+    // which then draws the glyphs itself.
+    bool type3 = false;
     double unitsPerEm = 1000;
     std::unordered_map<DWORD, std::pair<ULONG, char16_t>> codes;
     // The characters of codes whose glyph stands for more than one (a

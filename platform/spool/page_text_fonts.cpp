@@ -4,6 +4,8 @@
 #include FT_FREETYPE_H
 #include FT_CID_H
 
+#include <functional>
+
 #include "engine/core/fx_font_collection.h"
 #include "platform/paths/utf16_conversion.h"
 #include "platform/spool/blank_font.h"
@@ -55,6 +57,166 @@ bool IsShapeGlyph(CPDF_Stream* proc) {
     if (word == "d0") return false;
   }
   return false;
+}
+
+// A Type 3 glyph procedure as it can go into another file, in `out`: it
+// starts with d0 or d1, draws only paths and image masks in the colour of
+// the text, and names no resources but image masks, which `inlineOf` gives
+// as inline images (empty: it cannot), and no colours of its own; `box`
+// gets the box a d1 procedure gives its glyph (zeros for d0). False when
+// the procedure cannot go so. Inline image data is stepped over by
+// its size where it is unfiltered, else up to its EI.
+bool SelfContainedGlyph(std::string_view data, const std::function<std::string(std::string_view)>& inlineOf,
+                        std::string* out, std::array<double, 4>* box) {
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\0'; };
+  auto delimiter = [](char c) { return std::strchr("()<>[]{}/%", c) != nullptr; };
+  static const std::set<std::string_view> kAllowed = {
+      "q", "Q", "cm", "w", "J", "j", "M", "d", "i", "ri", "m", "l", "c", "v", "y", "h", "re",
+      "f", "F", "f*", "n", "W", "W*", "BMC", "EMC", "MP", "S", "s", "B", "B*", "b", "b*"};
+  static const std::set<std::string_view> kStrokes = {"S", "s", "B", "B*", "b", "b*"};
+  size_t at = 0, copied = 0, nameAt = std::string_view::npos;
+  std::vector<double> operands;
+  out->clear();
+  *box = {0, 0, 0, 0};
+  bool started = false, shape = false;
+  // The last few operands, for an inline image's dictionary.
+  std::vector<std::string_view> words;
+  auto token = [&]() -> std::string_view {
+    for (;;) {
+      while (at < data.size() && space(data[at])) ++at;
+      if (at < data.size() && data[at] == '%') {
+        while (at < data.size() && data[at] != '\n' && data[at] != '\r') ++at;
+        continue;
+      }
+      break;
+    }
+    if (at >= data.size()) return {};
+    const size_t start = at;
+    const char c = data[at];
+    if (c == '(') {
+      int depth = 0;
+      for (; at < data.size(); ++at) {
+        if (data[at] == '\\') {
+          ++at;
+        } else if (data[at] == '(') {
+          ++depth;
+        } else if (data[at] == ')' && --depth == 0) {
+          ++at;
+          break;
+        }
+      }
+    } else if (c == '<' && at + 1 < data.size() && data[at + 1] == '<') {
+      at += 2;
+    } else if (c == '>' && at + 1 < data.size() && data[at + 1] == '>') {
+      at += 2;
+    } else if (c == '<') {
+      while (at < data.size() && data[at] != '>') ++at;
+      at = std::min(data.size(), at + 1);
+    } else if (c == '/' ) {
+      ++at;
+      while (at < data.size() && !space(data[at]) && !delimiter(data[at])) ++at;
+    } else if (delimiter(c)) {
+      ++at;
+    } else {
+      while (at < data.size() && !space(data[at]) && !delimiter(data[at])) ++at;
+    }
+    return data.substr(start, at - start);
+  };
+  auto isOperator = [](std::string_view t) {
+    const char c = t[0];
+    return !(c == '/' || c == '(' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' ||
+             c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9') || t == "true" || t == "false" ||
+             t == "null");
+  };
+  for (std::string_view t = token(); !t.empty(); t = token()) {
+    if (!isOperator(t)) {
+      nameAt = t[0] == '/' ? static_cast<size_t>(t.data() - data.data()) : std::string_view::npos;
+      if (!started) operands.push_back(std::strtod(std::string(t).c_str(), nullptr));
+      continue;
+    }
+    if (t == "Do") {
+      // An image mask of the font's resources goes in as an inline image.
+      if (!started || nameAt == std::string_view::npos) return false;
+      const size_t nameEnd = data.find_first_of(" \t\r\n\f/", nameAt + 1);
+      const std::string image = inlineOf(data.substr(nameAt, std::min(nameEnd, data.size()) - nameAt));
+      if (image.empty()) return false;
+      out->append(data.substr(copied, nameAt - copied));
+      out->append(image);
+      copied = at;
+      nameAt = std::string_view::npos;
+      continue;
+    }
+    nameAt = std::string_view::npos;
+    if (!started) {
+      if (t != "d0" && t != "d1") return false;
+      started = true;
+      shape = t == "d1";
+      // The glyph's box, corners in either order.
+      if (shape && operands.size() == 6 && std::all_of(operands.begin(), operands.end(), [](double v) { return std::isfinite(v); }))
+        *box = {std::min(operands[2], operands[4]), std::min(operands[3], operands[5]),
+                std::max(operands[2], operands[4]), std::max(operands[3], operands[5])};
+      continue;
+    }
+    if (t == "BI") {
+      // The dictionary up to ID: a mask, its size and filters.
+      std::vector<std::string_view> dict;
+      for (std::string_view w = token(); w != "ID"; w = token()) {
+        if (w.empty() || dict.size() > 64) return false;
+        dict.push_back(w);
+      }
+      bool mask = false, filtered = false;
+      long width = -1, height = -1;
+      for (size_t k = 0; k + 1 < dict.size(); ++k) {
+        const std::string_view key = dict[k], value = dict[k + 1];
+        if (key[0] != '/') continue;
+        if (key == "/IM" || key == "/ImageMask") mask = value == "true";
+        if (key == "/F" || key == "/Filter") filtered = value != "[" || (k + 2 < dict.size() && dict[k + 2] != "]");
+        if (key == "/W" || key == "/Width") width = std::strtol(std::string(value).c_str(), nullptr, 10);
+        if (key == "/H" || key == "/Height") height = std::strtol(std::string(value).c_str(), nullptr, 10);
+      }
+      if (!mask) return false;
+      ++at;  // the white space after ID
+      if (!filtered && width > 0 && height > 0 && width < (1 << 16) && height < (1 << 16)) {
+        at += static_cast<size_t>((width + 7) / 8) * static_cast<size_t>(height);
+        if (at > data.size() || token() != "EI") return false;
+      } else {
+        size_t end = at;
+        for (;; ++end) {
+          end = data.find("EI", end);
+          if (end == std::string_view::npos) return false;
+          if (end > 0 && space(data[end - 1]) && (end + 2 == data.size() || space(data[end + 2]))) break;
+        }
+        at = end + 2;
+      }
+      continue;
+    }
+    if (!kAllowed.count(t)) return false;
+    // A coloured glyph strokes in the stroke colour, which the text does
+    // not carry.
+    if (!shape && kStrokes.count(t)) return false;
+  }
+  out->append(data.substr(copied));
+  return started;
+}
+
+// An image mask XObject as an inline image of its decoded rows; empty for
+// anything else, or one too large to be part of a glyph.
+std::string InlineMask(CPDF_Dictionary* resources, std::string_view name) {
+  CPDF_Dictionary* xobjects = resources ? resources->GetDict("XObject") : nullptr;
+  CPDF_Stream* image = xobjects ? xobjects->GetStream(CFX_ByteString(std::string(name.substr(1)))) : nullptr;
+  CPDF_Dictionary* dict = image ? image->GetDict() : nullptr;
+  if (!dict || dict->GetString("Subtype") != "Image" || !dict->GetBoolean("ImageMask")) return {};
+  const int width = dict->GetInteger("Width"), height = dict->GetInteger("Height");
+  if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return {};
+  const size_t size = static_cast<size_t>((width + 7) / 8) * static_cast<size_t>(height);
+  CPDF_StreamAcc acc;
+  if (size > (1u << 20) || !acc.LoadAllData(image) || acc.GetSize() < size) return {};
+  std::string text = "BI /W " + std::to_string(width) + " /H " + std::to_string(height) + " /IM true";
+  if (const CPDF_Array* decode = dict->GetArray("Decode"); decode && decode->GetCount() == 2 && decode->GetNumber(0) == 1)
+    text += " /D [1 0]";
+  text += " ID ";
+  text.append(reinterpret_cast<const char*>(acc.GetData()), size);
+  return text + " EI";
 }
 
 // A PDF name's bytes as UTF-8 (bytes read as Latin-1).
@@ -227,6 +389,14 @@ void PageWalker::WriteText(CPDF_TextObject* obj) {
   // them invisible; so does text filled or stroked with a pattern over what
   // the engine draws of it.
   if (font->IsType3Font()) {
+    // The driver draws the glyphs of a font whose procedures it is given,
+    // in the text's fill colour (what a pattern fills is drawn here).
+    if (glyphDepth_ == 0 && FontOf(font).type3 && !(fill && fillColor && fillColor->IsPattern())) {
+      if (WriteTextOut(obj, fill || stroke ? TEXT_RENDER_FILL : TEXT_RENDER_INVISIBLE)) {
+        if (fill || stroke) ++counts_.texts;
+        return;
+      }
+    }
     if ((fill || stroke) && !WriteType3Glyphs(obj)) AddFallback(obj);
     // Text drawn inside a glyph is part of the glyph's drawing: the text
     // is the outer glyph's.
@@ -432,6 +602,7 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
   std::vector<uint8_t> program;
   int index = 0;
   std::string cmap;
+  std::string type3File, type3Matrix, type3Box;
   const long long id = fonts_->nextId;
   if (font->IsType3Font()) {
     // The glyphs are drawn from their procedures; the text goes in a font
@@ -490,6 +661,61 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     for (double w : widths) advances.push_back(static_cast<uint16_t>(std::lround(w * scale)));
     program = MakeBlankCff(advances, names);
     entry.blank = true;
+    // Glyph procedures that can go into the printed file as they are keep
+    // the font a Type 3 font there (the driver is given them with the
+    // text); the glyphs of any other are drawn here. The font matrix may
+    // scale and mirror, not turn or slant, as the printed glyphs turn
+    // through the text's transform.
+    const CFX_Matrix fm = font->GetFontMatrix();
+    bool writable = fm.b == 0 && fm.c == 0 && fm.a != 0 && fm.d != 0;
+    std::vector<uint8_t> procs;
+    auto put32 = [&](uint32_t v) {
+      for (int k = 0; k < 4; ++k) procs.push_back(static_cast<uint8_t>(v >> (8 * k)));
+    };
+    CPDF_Dictionary* resources = font->GetType3Resources();
+    // The font's box, grown to hold every glyph's own (readers that cache
+    // glyphs by the font's box refuse glyphs outside it); zeros where the
+    // document gives none.
+    std::array<double, 4> fontBox = {0, 0, 0, 0};
+    if (const CPDF_Array* b = font->GetFontDict() ? font->GetFontDict()->GetArray("FontBBox") : nullptr;
+        b && b->GetCount() == 4)
+      fontBox = {std::min(b->GetNumber(0), b->GetNumber(2)), std::min(b->GetNumber(1), b->GetNumber(3)),
+                 std::max(b->GetNumber(0), b->GetNumber(2)), std::max(b->GetNumber(1), b->GetNumber(3))};
+    const bool knownBox = fontBox[0] != 0 || fontBox[1] != 0 || fontBox[2] != 0 || fontBox[3] != 0;
+    for (DWORD code = 0; code < 256 && writable; ++code) {
+      CPDF_Stream* proc = font->GetCharProc(code);
+      if (!proc) continue;
+      CPDF_StreamAcc acc;
+      std::string content;
+      std::array<double, 4> box = {0, 0, 0, 0};
+      writable = acc.LoadAllData(proc) && acc.GetSize() > 0 &&
+                 SelfContainedGlyph(std::string_view(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize()),
+                                    [&](std::string_view name) { return InlineMask(resources, name); }, &content,
+                                    &box) &&
+                 content.size() <= TYPE3_PROC_MAX;
+      if (!writable) break;
+      if (knownBox && box[2] > box[0] && box[3] > box[1])
+        fontBox = {std::min(fontBox[0], box[0]), std::min(fontBox[1], box[1]), std::max(fontBox[2], box[2]),
+                   std::max(fontBox[3], box[3])};
+      put32(code + 1);
+      put32(static_cast<uint32_t>(content.size()));
+      procs.insert(procs.end(), content.begin(), content.end());
+    }
+    if (writable && !procs.empty()) {
+      entry.type3 = true;
+      type3File = prefix_ + "font" + std::to_string(id) + ".t3";
+      // Glyph space to the em of the empty glyphs (1000 of their units, the
+      // text's em times `scale`), which turn as the font matrix does.
+      const double r = scale * std::sqrt(std::fabs(static_cast<double>(fm.a) * fm.d));
+      auto exact = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%.10g", v);
+        return std::string(text);
+      };
+      type3Matrix = exact(r) + ",0,0," + exact(r) + "," + exact(fm.e * r / fm.a) + "," + exact(fm.f * r / fm.d);
+      type3Box = exact(fontBox[0]) + "," + exact(fontBox[1]) + "," + exact(fontBox[2]) + "," + exact(fontBox[3]);
+      (*files_)[type3File] = std::move(procs);
+    }
     entry.unitsPerEm = 1000 * scale;
     face = NameText(WithoutSubsetTag(font->GetBaseFont()));
     if (face.empty()) face = "Type3";
@@ -627,6 +853,8 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
   if (cjk >= 0) out_->Field("charset", cjk);
   out_->Field("pitch", PitchOf(flags));
   if (!cmap.empty()) out_->Field("cmap", cmap);
+  if (!type3File.empty())
+    out_->Field("type3", type3File).Field("type3-matrix", type3Matrix).Field("type3-box", type3Box);
   entry.usable = true;
   return entry;
 }

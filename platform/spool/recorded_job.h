@@ -110,7 +110,14 @@
 //                     their glyph indices, in place of the file's own map); without a
 //                     file: units=N ascender=N descender=N chars="..." (each character
 //                     its own glyph handle). A font line may also stand between the
-//                     calls, before the first call that uses it.
+//                     calls, before the first call that uses it. type3=FILE
+//                     type3-matrix=A,B,C,D,E,F type3-box=L,B,R,T: the glyph procedures
+//                     of a font of empty glyphs standing for a PDF Type 3 font (FILE:
+//                     records of a 32-bit glyph handle, a 32-bit length and that many
+//                     bytes of content, least significant byte first), its glyph space
+//                     mapped onto its em, and its box; handed over by
+//                     ESCAPE_TYPE3_GLYPHS before each text call that uses a glyph not
+//                     handed over yet.
 
 #include <cstdint>
 #include <map>

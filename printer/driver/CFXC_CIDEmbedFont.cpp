@@ -62,14 +62,22 @@ CFX_ByteString CFXC_CIDEmbedFont::GetTaggedName() const {
 }
 
 BOOL CFXC_CIDEmbedFont::ChooseEmbedding() {
+  if (m_pJob->m_pType3Glyphs) {
+    m_pSubFont = std::make_unique<CFXC_CIDEmbedType3Font>(this, m_pJob, *m_pJob->m_pType3Glyphs);
+    return TRUE;
+  }
   const std::vector<uint8_t>& file = GetFontFile();
   const FXC_FontFileReader reader(file.data(), file.size());
   m_pTrueType = std::make_unique<TrueTypeSubsetter>();
   if (GetFaceIndex() >= 0 && m_pTrueType->Open(GetFaceIndex(), reader) == 0) {
     const uint16_t fsType = m_pTrueType->GetEmbeddingFlags();
     if ((fsType & 0x000E) == 0 || (fsType & 0x0008) || (fsType & 0x0004)) {
+      // Readers draw embedded glyphs unhinted; only a face whose outlines
+      // are put together by their instructions keeps them.
+      FT_Face face = GetFace();
       m_pTrueType->SetTableFlags(TrueTypeSubsetter::kHorizontalMetrics |
-                                 TrueTypeSubsetter::kVerticalMetrics);
+                                 TrueTypeSubsetter::kVerticalMetrics |
+                                 (face && FT_IS_TRICKY(face) ? TrueTypeSubsetter::kHinting : 0));
       CFX_ByteString standard;
       if (m_nEmbedMode == 3 && FXC_IsStandardFace(m_FaceName, &standard))
         m_pSubFont = std::make_unique<CFXC_CIDEmbedStandardFont>(this, m_pJob, m_pTrueType.get(),
@@ -144,6 +152,13 @@ void CFXC_CIDEmbedFont::EncodeChar(FX_WCHAR unicode, HGLYPH glyph, int* code, in
 
 void CFXC_CIDEmbedFont::WriteFont() {
   if (m_pSubFont) m_pSubFont->WriteFont();
+}
+
+bool CFXC_CIDEmbedFont::TakeType3Glyphs(const FXC_Type3Glyphs& glyphs) {
+  auto* type3 = dynamic_cast<CFXC_CIDEmbedType3Font*>(m_pSubFont.get());
+  if (!type3) return false;
+  type3->AddProcedures(glyphs);
+  return true;
 }
 
 void CFXC_CIDEmbedFont::AddDescriptorEntries(CFXC_Dictionary* descriptor) {

@@ -25,8 +25,10 @@ class CFXC_CIDEmbedFont : public CFXC_Font {
   void EncodeChar(FX_WCHAR unicode, HGLYPH glyph, int* code, int* byteCount, int* objnum,
                   int* width, BOOL vertical) override;
   void WriteFont() override;
+  bool TakeType3Glyphs(const FXC_Type3Glyphs& glyphs) override;
 
-  // Chooses the embedded subfont; FALSE when no form applies (restricted
+  // Chooses the embedded subfont (a Type 3 font when the job holds glyph
+  // procedures for it); FALSE when no form applies (restricted
   // licence, no usable font program).
   BOOL ChooseEmbedding();
 

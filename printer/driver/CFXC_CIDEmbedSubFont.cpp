@@ -3,8 +3,12 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -19,6 +23,7 @@
 #include "printer/driver/font_charsets.h"
 #include "printer/driver/pdf_encoders.h"
 #include "printer/driver/standard_font_widths.h"
+#include "printer/driver/type3_glyphs.h"
 
 namespace {
 
@@ -287,7 +292,15 @@ void CFXC_CIDEmbedSubFont::WriteProgram(
     const std::vector<uint8_t>& program,
     const std::vector<std::pair<const char*, std::string>>& entries) {
   CFXC_Stream stream;
-  stream.m_Data = DeflateBytes(program.data(), program.size());
+  // Programs are written once and are most of a small file: the best
+  // compression pays.
+  uLongf packed = compressBound(static_cast<uLong>(program.size()));
+  stream.m_Data.assign(packed, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(stream.m_Data.data()), &packed, program.data(),
+                static_cast<uLong>(program.size()), Z_BEST_COMPRESSION) == Z_OK)
+    stream.m_Data.resize(packed);
+  else
+    stream.m_Data.clear();
   if (stream.m_Data.empty())
     stream.m_Data.assign(program.begin(), program.end());
   else
@@ -459,29 +472,8 @@ void CFXC_CIDEmbedT1Font::WriteFont() {
   const CFX_ByteString baseFont = "/" + EscapeName(m_pOwner->GetTaggedName());
   for (const SimpleFont& f : m_Fonts) {
     std::array<int, 256> widths{};
-    std::string differences = "<</Type /Encoding /Differences [";
     std::vector<std::pair<int, std::u16string>> codes;
-    int next = -1;
-    for (const auto& [code, entry] : f.entries) {
-      const Entry& e = m_Entries[entry];
-      widths[code] = e.width;
-      if (code != next) differences += (next < 0 ? "" : " ") + std::to_string(code);
-      next = code + 1;
-      differences += " /";
-      differences += EscapeName(CFX_ByteString(GlyphName(static_cast<HGLYPH>(e.glyph)))).AsStringView();
-      // A glyph without text reads as a blank: a reader would otherwise
-      // take the code itself for its character. The document's codes
-      // read by themselves, or as the control characters the document
-      // maps them to.
-      std::u16string text = e.Text();
-      if (f.documentCodes) {
-        if (!e.text.empty()) codes.emplace_back(code, e.text);
-        continue;
-      }
-      if (std::none_of(text.begin(), text.end(), IsText)) text = u" ";
-      codes.emplace_back(code, text);
-    }
-    differences += "]>>";
+    const std::string differences = Differences(f, &widths, &codes);
     CFXC_Dictionary font;
     SetLiteral(&font, "/Type", "/Font");
     SetLiteral(&font, "/Subtype", "/Type1");
@@ -496,6 +488,32 @@ void CFXC_CIDEmbedT1Font::WriteFont() {
     if (toUnicode) WriteCMap(toUnicode, FXC_BuildToUnicodeCMap(codes, 1, f.documentCodes));
   }
   WriteFontFile();
+}
+
+std::string CFXC_CIDEmbedT1Font::Differences(const SimpleFont& f, std::array<int, 256>* widths,
+                                             std::vector<std::pair<int, std::u16string>>* codes) {
+  std::string differences = "<</Type /Encoding /Differences [";
+  int next = -1;
+  for (const auto& [code, entry] : f.entries) {
+    const Entry& e = m_Entries[entry];
+    (*widths)[code] = e.width;
+    if (code != next) differences += (next < 0 ? "" : " ") + std::to_string(code);
+    next = code + 1;
+    differences += " /";
+    differences += EscapeName(CFX_ByteString(GlyphName(static_cast<HGLYPH>(e.glyph)))).AsStringView();
+    // A glyph without text reads as a blank: a reader would otherwise
+    // take the code itself for its character. The document's codes
+    // read by themselves, or as the control characters the document
+    // maps them to.
+    std::u16string text = e.Text();
+    if (f.documentCodes) {
+      if (!e.text.empty()) codes->emplace_back(code, e.text);
+      continue;
+    }
+    if (std::none_of(text.begin(), text.end(), IsText)) text = u" ";
+    codes->emplace_back(code, text);
+  }
+  return differences + "]>>";
 }
 
 bool CFXC_CIDEmbedT1Font::BuildFontFile() {
@@ -544,6 +562,151 @@ bool CFXC_CIDEmbedType1CFont::BuildFontFile() {
 void CFXC_CIDEmbedType1CFont::WriteFontFile() {
   if (m_nFontFileObjNum == 0) return;
   WriteProgram(m_Subset.empty() ? m_Program : m_Subset, {{"/Subtype", "/Type1C"}});
+}
+
+// ---- Type 3 ------------------------------------------------------------------
+
+namespace {
+
+bool Finite(const double* v, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
+
+// A number as PDF content writes it: up to 9 significant digits, no
+// exponent.
+std::string Real(double v) {
+  if (std::fabs(v) < 1e-12) return "0";
+  char text[48];
+  std::snprintf(text, sizeof(text), "%.*f", std::max(0, 8 - static_cast<int>(std::floor(std::log10(std::fabs(v))))), v);
+  std::string t = text;
+  if (t.find('.') != std::string::npos) {
+    while (t.back() == '0') t.pop_back();
+    if (t.back() == '.') t.pop_back();
+  }
+  return t == "-0" ? "0" : t;
+}
+
+}  // namespace
+
+bool FXC_ReadType3Glyphs(const void* data, size_t size, FXC_Type3Glyphs* out) {
+  TYPE3GLYPHS head = {};
+  if (!data || size < sizeof(head)) return false;
+  std::memcpy(&head, data, sizeof(head));
+  if (head.cjSize != size || !Finite(head.matrix, 6) || !Finite(head.bbox, 4)) return false;
+  // Glyph space must map onto the em with some width: the advances are
+  // measured through it.
+  if (std::fabs(head.matrix[0] * head.matrix[3] - head.matrix[1] * head.matrix[2]) < 1e-12 ||
+      head.matrix[0] == 0)
+    return false;
+  FXC_Type3Glyphs glyphs;
+  std::copy(head.matrix, head.matrix + 6, glyphs.matrix);
+  std::copy(head.bbox, head.bbox + 4, glyphs.bbox);
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  size_t at = sizeof(head);
+  for (ULONG i = 0; i < head.cGlyphs; ++i) {
+    TYPE3GLYPH glyph = {};
+    if (size - at < sizeof(glyph)) return false;
+    std::memcpy(&glyph, bytes + at, sizeof(glyph));
+    at += sizeof(glyph);
+    if (glyph.cjProc == 0 || glyph.cjProc > TYPE3_PROC_MAX || size - at < glyph.cjProc) return false;
+    glyphs.procs.emplace(glyph.hg, std::string(reinterpret_cast<const char*>(bytes + at), glyph.cjProc));
+    at += (glyph.cjProc + 3) & ~size_t{3};
+    if (at > size) return false;
+  }
+  if (at != size) return false;
+  *out = std::move(glyphs);
+  return true;
+}
+
+CFXC_CIDEmbedType3Font::CFXC_CIDEmbedType3Font(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job,
+                                               const FXC_Type3Glyphs& glyphs)
+    : CFXC_CIDEmbedT1Font(owner, job, nullptr) {
+  std::copy(glyphs.matrix, glyphs.matrix + 6, m_Matrix);
+  std::copy(glyphs.bbox, glyphs.bbox + 4, m_Box);
+  AddProcedures(glyphs);
+}
+
+void CFXC_CIDEmbedType3Font::AddProcedures(const FXC_Type3Glyphs& glyphs) {
+  for (const auto& [glyph, proc] : glyphs.procs) m_Procs.emplace(glyph, proc);
+}
+
+std::string CFXC_CIDEmbedType3Font::GlyphName(HGLYPH glyph) {
+  // The document's name of the glyph; a name another glyph took first (the
+  // names of /CharProcs are keys) gives way to one made of the handle.
+  if (auto named = m_Names.find(glyph); named != m_Names.end()) return named->second;
+  char name[128] = {};
+  FT_Face face = m_pOwner->GetFace();
+  std::string given = face && FT_Get_Glyph_Name(face, glyph, name, sizeof(name)) == 0 && name[0]
+                          ? std::string(name)
+                          : std::string();
+  if (given.empty() || m_Taken.count(given)) given = "g" + std::to_string(glyph);
+  while (m_Taken.count(given)) given += "_";
+  m_Taken.insert(given);
+  return m_Names[glyph] = given;
+}
+
+void CFXC_CIDEmbedType3Font::WriteFont() {
+  if (m_Fonts.empty()) return;
+  m_pOwner->SetTag(ComputeTag());
+  const std::string matrix = "[" + Real(m_Matrix[0]) + " " + Real(m_Matrix[1]) + " " + Real(m_Matrix[2]) + " " +
+                             Real(m_Matrix[3]) + " " + Real(m_Matrix[4]) + " " + Real(m_Matrix[5]) + "]";
+  const std::string box = "[" + Real(m_Box[0]) + " " + Real(m_Box[1]) + " " + Real(m_Box[2]) + " " +
+                          Real(m_Box[3]) + "]";
+  // One stream per procedure, whichever glyphs and fonts draw it.
+  std::map<HGLYPH, int> streams;
+  std::map<std::string, int> byProcedure;
+  auto procedureOf = [&](HGLYPH glyph) -> const std::string& {
+    static const std::string kAdvanceOnly = "0 0 d0";
+    auto proc = m_Procs.find(glyph);
+    // A glyph without a procedure only advances.
+    return proc != m_Procs.end() ? proc->second : kAdvanceOnly;
+  };
+  for (const SimpleFont& f : m_Fonts) {
+    std::array<int, 256> widths{};
+    std::vector<std::pair<int, std::u16string>> codes;
+    const std::string differences = Differences(f, &widths, &codes);
+    std::string charProcs = "<<";
+    std::string advances = "[";
+    const int first = f.entries.begin()->first, last = f.entries.rbegin()->first;
+    for (int code = first; code <= last; ++code) {
+      // Advances are in glyph space: the em's thousandths through the
+      // matrix back.
+      char advance[32];
+      std::snprintf(advance, sizeof(advance), "%.6g", widths[code] / 1000.0 / m_Matrix[0]);
+      advances += (code == first ? "" : " ") + std::string(advance);
+    }
+    advances += "]";
+    for (const auto& [code, entry] : f.entries) {
+      const HGLYPH glyph = static_cast<HGLYPH>(m_Entries[entry].glyph);
+      auto [it, added] = streams.emplace(glyph, 0);
+      if (added) {
+        auto [shared, first] = byProcedure.emplace(procedureOf(glyph), 0);
+        if (first) shared->second = m_pJob->NextObjectNumber();
+        it->second = shared->second;
+      }
+      charProcs += "/" + std::string(EscapeName(CFX_ByteString(GlyphName(glyph))).AsStringView()) + " " +
+                   std::to_string(it->second) + " 0 R";
+    }
+    charProcs += ">>";
+    CFXC_Dictionary font;
+    SetLiteral(&font, "/Type", "/Font");
+    SetLiteral(&font, "/Subtype", "/Type3");
+    SetLiteral(&font, "/FontBBox", CFX_ByteString(box));
+    SetLiteral(&font, "/FontMatrix", CFX_ByteString(matrix));
+    SetLiteral(&font, "/CharProcs", CFX_ByteString(charProcs));
+    SetLiteral(&font, "/Encoding", CFX_ByteString(differences));
+    SetLiteral(&font, "/FirstChar", FormatInteger(first));
+    SetLiteral(&font, "/LastChar", FormatInteger(last));
+    SetLiteral(&font, "/Widths", CFX_ByteString(advances));
+    SetLiteral(&font, "/Resources", "<<>>");
+    const int toUnicode = codes.empty() ? 0 : m_pJob->NextObjectNumber();
+    if (toUnicode) SetReference(&font, "/ToUnicode", toUnicode);
+    m_pJob->WriteObject(f.objnum, &font);
+    if (toUnicode) WriteCMap(toUnicode, FXC_BuildToUnicodeCMap(codes, 1, f.documentCodes));
+  }
+  for (const auto& [procedure, objnum] : byProcedure) WriteCMap(objnum, procedure);
 }
 
 // ---- OpenType (CFF) ----------------------------------------------------------

@@ -10,6 +10,7 @@
 // which no CID font may carry, is written as simple Type 1 fonts instead.
 
 #include <cstdint>
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -22,6 +23,7 @@
 
 class CFXC_CIDEmbedFont;
 class CFXC_JobContext;
+struct FXC_Type3Glyphs;
 class TrueTypeSubsetter;
 class Type1Subsetter;
 
@@ -159,7 +161,7 @@ class CFXC_CIDEmbedT1Font : public CFXC_CIDEmbedSubFont {
 
   static constexpr size_t kCodesPerFont = 255;
 
- private:
+ protected:
   struct Placed {
     int objnum = 0;
     int code = 0;
@@ -173,6 +175,10 @@ class CFXC_CIDEmbedT1Font : public CFXC_CIDEmbedSubFont {
   };
   // A new simple font; the first one is the horizontal font object.
   SimpleFont& AddSimpleFont(bool documentCodes);
+  // The /Differences encoding of a simple font's codes, their widths
+  // (1/1000 em) and their texts for ToUnicode (empty: the font needs none).
+  std::string Differences(const SimpleFont& font, std::array<int, 256>* widths,
+                          std::vector<std::pair<int, std::u16string>>* codes);
 
   Type1Subsetter* m_pParser;
   // The subset as a compact (CFF) program; empty: written as Type 1.
@@ -202,6 +208,33 @@ class CFXC_CIDEmbedType1CFont : public CFXC_CIDEmbedT1Font {
  private:
   std::vector<uint8_t> m_Program;
   std::vector<uint8_t> m_Subset;
+};
+
+// A font that stands in for a PDF Type 3 font (its glyphs empty, their
+// procedures given with the strings): simple Type 3 fonts of those
+// procedures, coded and named as the Type 1 subsets are, each with its
+// widths and ToUnicode map; a glyph's procedure is one stream that all of
+// them share. A glyph given no procedure draws nothing.
+class CFXC_CIDEmbedType3Font : public CFXC_CIDEmbedT1Font {
+ public:
+  CFXC_CIDEmbedType3Font(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job, const FXC_Type3Glyphs& glyphs);
+  // Keeps the procedures of glyphs not given before.
+  void AddProcedures(const FXC_Type3Glyphs& glyphs);
+  void WriteFont() override;
+  int GetFontFileKind() override { return 0; }
+  int GetFontFileObjectNumber() override { return 0; }
+  int SubsetGlyph(HGLYPH glyph) override { return static_cast<int>(glyph); }
+  void WriteFontFile() override {}
+  bool BuildFontFile() override { return true; }
+  std::string GlyphName(HGLYPH glyph) override;
+
+ private:
+  double m_Matrix[6];
+  double m_Box[4];
+  std::map<HGLYPH, std::string> m_Procs;
+  // The names given out, by glyph, and those taken.
+  std::map<HGLYPH, std::string> m_Names;
+  std::set<std::string> m_Taken;
 };
 
 // A CFF font as /FontFile3 of a CIDFontType0: a CID-keyed subset of the

@@ -124,7 +124,9 @@ std::unique_ptr<CFXC_Font> CFXC_Font::Create(CFXC_JobContext* job, FONTOBJ* pfo)
     default:
       break;
   }
-  if (embed) {
+  // A Type 3 font is written with its glyph procedures, whatever the
+  // embedding settings say of font programs.
+  if (embed || job->m_pType3Glyphs) {
     auto font = std::make_unique<CFXC_CIDEmbedFont>(job, job->m_nFontEmbed);
     if (font->InitFromFontObject(pfo) && font->ChooseEmbedding()) return font;
     if (job->m_bFontWarnMsg) WarnNotEmbedded(font->GetFaceName());

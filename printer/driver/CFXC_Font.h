@@ -17,6 +17,8 @@
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
 #include "platform/ddi/driver_interface.h"
+
+struct FXC_Type3Glyphs;
 #include "printer/driver/CFXC_JobContext.h"
 #include "printer/driver/CFXC_Object.h"
 
@@ -80,6 +82,9 @@ class CFXC_Font : public IFXC_DeferredObject {
                           int* width, BOOL vertical) = 0;
   // The font's objects, at the end of the document.
   virtual void WriteFont() = 0;
+  // Takes the glyph procedures of a font written as a Type 3 font; false
+  // for other fonts.
+  virtual bool TakeType3Glyphs(const FXC_Type3Glyphs& glyphs) { return false; }
   // The font descriptor as object `objnum`; /MissingWidth when not 0.
   virtual void WriteDescriptor(int objnum, int missingWidth);
 

@@ -240,6 +240,10 @@ class CFXC_JobContext {
   std::vector<CFXC_Font*> m_Fonts;
   // The subset tags the embedded programs were given.
   std::set<std::string> m_SubsetTags;
+  // The glyph procedures of the string being drawn when its font stands in
+  // for a Type 3 font (a new font is then made a Type 3 font); null
+  // otherwise.
+  const FXC_Type3Glyphs* m_pType3Glyphs = nullptr;
 
   // RGB images waiting to be written (GDI punt mode off), with their source
   // and destination rectangles.

@@ -47,6 +47,47 @@ void PutInt5(std::vector<uint8_t>& out, int32_t v) {
 
 
 
+// A DICT integer in its shortest form.
+void PutInt(std::vector<uint8_t>& out, int32_t v) {
+  if (v >= -107 && v <= 107) {
+    out.push_back(static_cast<uint8_t>(v + 139));
+  } else if (v >= 108 && v <= 1131) {
+    out.push_back(static_cast<uint8_t>(((v - 108) >> 8) + 247));
+    out.push_back(static_cast<uint8_t>((v - 108) & 0xFF));
+  } else if (v >= -1131 && v <= -108) {
+    out.push_back(static_cast<uint8_t>(((-v - 108) >> 8) + 251));
+    out.push_back(static_cast<uint8_t>((-v - 108) & 0xFF));
+  } else if (v >= -32768 && v <= 32767) {
+    out.push_back(28);
+    out.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8));
+    out.push_back(static_cast<uint8_t>(v));
+  } else {
+    PutInt5(out, v);
+  }
+}
+
+// How many of a DICT entry's operands, from the first, are strings (SIDs):
+// the names and notices of the font, the registry and ordering of ROS.
+size_t StringOperands(int op) {
+  switch (op) {
+    case 0: case 1: case 2: case 3: case 4:  // version Notice FullName FamilyName Weight
+    case 1200: case 1221: case 1222: case 1238:  // Copyright PostScript BaseFontName FontName
+      return 1;
+    case kOpROS:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+// The number of subroutines an INDEX of `count` keeps when the last one
+// called is `last` (-1: none): the array ends there, but not below the
+// count its bias comes from, as the calls' numbers depend on it.
+size_t KeptSubroutines(size_t count, int last) {
+  const size_t least = count < 1240 ? 1 : count < 33900 ? 1240 : 33900;
+  return std::min(count, std::max(least, static_cast<size_t>(last + 1)));
+}
+
 }  // namespace
 
 struct WalkState {
@@ -394,7 +435,11 @@ bool CffSubsetter::Build(const std::set<uint32_t>& handles, bool cidKeyed, std::
   // The subroutines of an INDEX, those not called reduced to "return".
   auto subset = [&](const Index& index, const std::set<int>& used) {
     std::vector<std::vector<uint8_t>> items;
-    for (size_t i = 0; i < index.Count(); ++i) {
+    // Those after the last one called go (all stay when numbers were
+    // computed).
+    const size_t count =
+        state.computed ? index.Count() : KeptSubroutines(index.Count(), used.empty() ? -1 : *used.rbegin());
+    for (size_t i = 0; i < count; ++i) {
       if (state.computed || used.count(static_cast<int>(i)))
         items.push_back(bytes(index.offsets[i], index.offsets[i + 1]));
       else
@@ -405,23 +450,68 @@ bool CffSubsetter::Build(const std::set<uint32_t>& handles, bool cidKeyed, std::
 
   std::vector<uint8_t> names, strings, globals, charStrings, charset;
   PutIndex(names, {bytes(m_Names.offsets[0], m_Names.offsets[1])});
+  // Only the strings the subset names: those of its dicts and, name-keyed,
+  // its glyphs' names, renumbered in the order first met (the standard
+  // strings below 391 keep their numbers).
   std::vector<std::vector<uint8_t>> stringItems;
-  for (size_t i = 0; i < m_Strings.Count(); ++i) stringItems.push_back(bytes(m_Strings.offsets[i], m_Strings.offsets[i + 1]));
+  std::map<uint32_t, uint32_t> newSids;
+  bool badSid = false;
+  auto sidOf = [&](uint32_t sid) -> uint32_t {
+    if (sid < 391) return sid;
+    const auto [it, added] = newSids.emplace(sid, 391 + static_cast<uint32_t>(stringItems.size()));
+    if (added) {
+      if (sid - 391 >= m_Strings.Count()) {
+        badSid = true;
+        return 0;
+      }
+      stringItems.push_back(bytes(m_Strings.offsets[sid - 391], m_Strings.offsets[sid - 391 + 1]));
+    }
+    return it->second;
+  };
+  // A dict's entries with their string operands renumbered.
+  auto renumbered = [&](const std::vector<DictEntry>& entries) {
+    std::vector<DictEntry> out = entries;
+    for (DictEntry& e : out) {
+      const size_t strings = StringOperands(e.op);
+      if (strings == 0) continue;
+      if (e.numbers.size() < strings) {
+        badSid = true;
+        continue;
+      }
+      e.operands.clear();
+      for (size_t k = 0; k < e.numbers.size(); ++k) {
+        const double v = e.numbers[k];
+        if (v < 0 || v > 65535 || v != static_cast<int32_t>(v)) badSid = true;
+        const int32_t n = static_cast<int32_t>(std::clamp(v, 0.0, 65535.0));
+        PutInt(e.operands, k < strings ? static_cast<int32_t>(sidOf(static_cast<uint32_t>(n))) : n);
+      }
+    }
+    return out;
+  };
+  const std::vector<DictEntry> top0 = renumbered(m_Top);
+  std::vector<std::vector<DictEntry>> fontEntries;
+  for (const FontDict& font : m_Fonts) fontEntries.push_back(m_bCID ? renumbered(font.entries) : std::vector<DictEntry>());
+  std::vector<uint32_t> glyphSids;
+  if (!cidKeyed)
+    for (const auto& item : kept)
+      if (item.first != 0) glyphSids.push_back(sidOf(m_Charset[static_cast<size_t>(item.first)]));
   const uint32_t adobe = 391 + static_cast<uint32_t>(stringItems.size());
   if (cidKeyed && !m_bCID) {
     stringItems.push_back({'A', 'd', 'o', 'b', 'e'});
     stringItems.push_back({'I', 'd', 'e', 'n', 't', 'i', 't', 'y'});
   }
+  if (badSid) return false;
   PutIndex(strings, stringItems);
   PutIndex(globals, subset(m_GlobalSubrs, state.globals));
   std::vector<std::vector<uint8_t>> glyphItems;
   charset.push_back(0);
   uint32_t lastCid = 0;
   std::vector<uint8_t> fdSelect = {0};
+  size_t named = 0;
   for (const auto& [g, cid] : kept) {
     const size_t at = static_cast<size_t>(g);
     glyphItems.push_back(bytes(m_CharStrings.offsets[at], m_CharStrings.offsets[at + 1]));
-    if (g != 0) Put16(charset, cidKeyed ? cid : m_Charset[at]);
+    if (g != 0) Put16(charset, cidKeyed ? cid : glyphSids[named++]);
     lastCid = std::max(lastCid, cid);
     fdSelect.push_back(m_bCID ? m_FDSelect[at] : 0);
   }
@@ -429,8 +519,6 @@ bool CffSubsetter::Build(const std::set<uint32_t>& handles, bool cidKeyed, std::
 
   // The font dicts that carry a private dict: the top dict's own, or the
   // FDArray's (one made for a program that becomes CID-keyed).
-  std::vector<std::vector<DictEntry>> fontEntries;
-  for (const FontDict& font : m_Fonts) fontEntries.push_back(m_bCID ? font.entries : std::vector<DictEntry>());
   auto privateOf = [&](size_t f, size_t* subrsAt) {
     const FontDict& font = m_Fonts[f];
     std::vector<uint8_t> dict;
@@ -456,7 +544,7 @@ bool CffSubsetter::Build(const std::set<uint32_t>& handles, bool cidKeyed, std::
       PutInt5(dict, 0);
       PutOp(dict, kOpROS);
     }
-    for (const DictEntry& e : m_Top) {
+    for (const DictEntry& e : top0) {
       if (e.op == kOpCharset || e.op == kOpEncoding || e.op == kOpCharStrings || e.op == kOpPrivate ||
           e.op == kOpFDArray || e.op == kOpFDSelect || e.op == kOpCIDCount)
         continue;

@@ -3,7 +3,9 @@
 // A subset of a bare CFF program (one font, Type 2 charstrings): the glyphs
 // drawn, .notdef, and what their charstrings need (accented glyphs' parts);
 // global and local subroutines keep their numbers, those no kept glyph calls
-// reduced to a bare return. Two forms are made:
+// reduced to a bare return and those after the last one called left out
+// (down to the count the calls' bias needs). Only the strings the subset
+// names stay, renumbered. Two forms are made:
 //   - name-keyed, for simple fonts that name their glyphs: the glyphs keep
 //     their names (the strings and charset names of the program);
 //   - CID-keyed, for a CIDFontType0: each glyph's CID is the handle it was

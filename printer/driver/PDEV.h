@@ -11,6 +11,7 @@
 #include "engine/core/CFX_WideString.h"
 #include "platform/ddi/driver_interface.h"
 #include "printer/core/FXC_DEVMODE.h"
+#include "printer/driver/type3_glyphs.h"
 
 class CFXC_JobContext;
 
@@ -74,6 +75,10 @@ struct PDEV {
   // (ESCAPE_GLYPH_OFFSETS), in 1/64 pixel.
   BOOL m_bGlyphOffsetsPending = FALSE;
   std::vector<std::pair<LONG, LONG>> m_GlyphOffsets;
+  // The glyph procedures of the next string's Type 3 font
+  // (ESCAPE_TYPE3_GLYPHS).
+  BOOL m_bType3GlyphsPending = FALSE;
+  FXC_Type3Glyphs m_Type3Glyphs;
   // Where the next blit's destination edges lie within their pixels
   // (ESCAPE_PICTURE_OFFSETS), in 1/64 pixel: left, top, right, bottom.
   BOOL m_bPictureOffsetsPending = FALSE;

@@ -298,7 +298,8 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
                    asked == ESCAPE_PICTURE_CORNERS || asked == ESCAPE_PICTURE_ALPHA ||
                    asked == ESCAPE_TRANSPARENCY_GROUP || asked == ESCAPE_GROUP_MASK ||
                    asked == ESCAPE_MASK_GROUP ||
-                   asked == ESCAPE_TILING_PATTERN
+                   asked == ESCAPE_TILING_PATTERN ||
+                   asked == ESCAPE_TYPE3_GLYPHS
                ? 1
                : 0;
   }
@@ -504,6 +505,14 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
     }
     pdev->m_GlyphCodes = std::move(codes);
     pdev->m_bGlyphCodesPending = TRUE;
+    return 1;
+  }
+  if (iEsc == ESCAPE_TYPE3_GLYPHS) {
+    PDEV* pdev = PdevOf(pso);
+    FXC_Type3Glyphs glyphs;
+    if (!pdev || !pvIn || !FXC_ReadType3Glyphs(pvIn, cjIn, &glyphs)) return 0;
+    pdev->m_Type3Glyphs = std::move(glyphs);
+    pdev->m_bType3GlyphsPending = TRUE;
     return 1;
   }
   if (iEsc == ESCAPE_GLYPH_TEXT) {

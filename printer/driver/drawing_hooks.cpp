@@ -482,6 +482,10 @@ BOOL DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
     std::vector<std::pair<LONG, LONG>> glyphOffsets;
     if (pdev->m_bGlyphOffsetsPending) glyphOffsets.swap(pdev->m_GlyphOffsets);
     pdev->m_bGlyphOffsetsPending = FALSE;
+    FXC_Type3Glyphs type3;
+    const bool hasType3 = pdev->m_bType3GlyphsPending != FALSE;
+    if (hasType3) std::swap(type3, pdev->m_Type3Glyphs);
+    pdev->m_bType3GlyphsPending = FALSE;
     if (!job) return TRUE;
     const int version = FXC_GetWindowsVersionNumber();
     const bool invisible = rendered && render.iMode == TEXT_RENDER_INVISIBLE;
@@ -492,7 +496,7 @@ BOOL DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
     UpdateClip(job, pso, pco, nullptr);
     AlphaScope alpha(pdev, job);
     DrawText(job, pso, pstro, pfo, prclOpaque, pboFore, pboOpaque, rendered ? &render : nullptr,
-             glyphTexts, glyphWidths, glyphCodes, glyphOffsets);
+             glyphTexts, glyphWidths, glyphCodes, glyphOffsets, hasType3 ? &type3 : nullptr);
     return TRUE;
   });
 }

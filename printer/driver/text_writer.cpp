@@ -2,6 +2,8 @@
 
 #include "printer/driver/text_writer.h"
 
+#include "printer/driver/type3_glyphs.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -233,7 +235,8 @@ void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
               const std::vector<std::pair<ULONG, std::u16string>>& glyphTexts,
               const std::vector<LONG>& glyphWidths,
               const std::vector<std::pair<ULONG, int>>& glyphCodes,
-              const std::vector<std::pair<LONG, LONG>>& glyphOffsets) {
+              const std::vector<std::pair<LONG, LONG>>& glyphOffsets,
+              const FXC_Type3Glyphs* type3) {
   if (!job || !pstro || !pfo) return;
   FlushPendingGraphics(job, pso);
   TextState& ts = job->m_TextState;
@@ -317,8 +320,11 @@ void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
     SetLineWidth(job, content, lineWidth);
   }
 
+  job->m_pType3Glyphs = type3;
   CFXC_Font* font = FindOrCreateFont(job, pfo);
+  job->m_pType3Glyphs = nullptr;
   if (!font) return;
+  if (type3) font->TakeType3Glyphs(*type3);
   const bool useText = pstro->pwszOrg && !(pstro->flAccel & SO_GLYPHINDEX_TEXTOUT);
   bool vertical = verticalFace;
   ULONG index = 0;

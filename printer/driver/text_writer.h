@@ -14,6 +14,7 @@
 
 class CFXC_Font;
 class CFXC_JobContext;
+struct FXC_Type3Glyphs;
 
 // How the glyphs of a string are painted: their colours and PDF text
 // render mode, with the pen of the stroking modes (its width is set in the
@@ -75,14 +76,16 @@ struct TextState {
 // within a device pixel (the rounding of the positions) are not written;
 // within a sixteenth of one where the glyph offsets place the glyphs within
 // their pixels, so that overlapping glyphs (marks) keep the order readers
-// read them in.
+// read them in. `type3` holds the glyph procedures of a font that stands in
+// for a Type 3 font: such a font is written as a Type 3 font of them.
 void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
               RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque,
               const TEXTRENDER* render = nullptr,
               const std::vector<std::pair<ULONG, std::u16string>>& glyphTexts = {},
               const std::vector<LONG>& glyphWidths = {},
               const std::vector<std::pair<ULONG, int>>& glyphCodes = {},
-              const std::vector<std::pair<LONG, LONG>>& glyphOffsets = {});
+              const std::vector<std::pair<LONG, LONG>>& glyphOffsets = {},
+              const FXC_Type3Glyphs* type3 = nullptr);
 // Writes the pending text object into the page content.
 void FlushText(CFXC_JobContext* job);
 // The document font of a GDI font, created on first use.

@@ -245,10 +245,10 @@ TEST_F(PrintDocumentTest, TextKeepsItsRenderModes) {
     EXPECT_NE(ghostscript.find(line), std::string::npos) << line << "\n" << ghostscript;
     EXPECT_NE(mupdf.find(line), std::string::npos) << line << "\n" << mupdf;
   }
-  // The Type 3 glyphs are drawn, not a Type 3 font; the modes reach the
-  // page's text.
+  // The Type 3 text stays in Type 3 fonts of its glyphs; the modes reach
+  // the page's text.
   const fvtest::ToolResult fonts = fvtest::RunTool({"pdffonts", options.outputPath});
-  EXPECT_EQ(fonts.output.find("Type 3"), std::string::npos) << fonts.output;
+  EXPECT_NE(fonts.output.find("Type 3"), std::string::npos) << fonts.output;
   const std::string record = ReadAll(options.recordPath);
   for (const char* field : {" render=1 stroke=0xFF line=geometric width=6.25 ", " render=2 stroke=0xFF ",
                             "text=\"Hidden scanned layer\" fore=0xFF0000 clip=trivial render=3",
@@ -312,17 +312,18 @@ PrintedContent ContentOf(const std::string& pdf) {
   return result;
 }
 
-// Type 3 glyphs reach the driver as paths: an outline drawn again, at any
-// place within a pixel and on a later page, is a use of one form, and a
-// glyph drawn once stays in the page; the file draws like its input.
+// Type 3 glyphs that set their own colour reach the driver as paths: an
+// outline drawn again, at any place within a pixel and on a later page, is
+// a use of one form, and a glyph drawn once stays in the page; the file
+// draws like its input.
 TEST_F(PrintDocumentTest, Type3GlyphsAreWrittenOnce) {
-  for (const char* tool : {"pdftotext", "pdftoppm", "gs"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  for (const char* tool : {"pdftotext", "pdftoppm", "gs", "pdffonts"}) ASSERT_TRUE(fvtest::NeedTool(tool));
   // Curves: a 3, b 4 and c 4.
   const std::string glyphs[] = {
-      "600 0 d0 100 0 m 300 400 500 100 500 300 c 450 600 200 650 100 500 c 50 300 80 100 100 0 c h f",
-      "600 0 d0 80 0 m 80 700 l 120 700 l 120 420 l 300 600 520 480 520 250 c 520 40 300 -40 120 80 c "
+      "600 0 d0 0 0 0.6 rg 100 0 m 300 400 500 100 500 300 c 450 600 200 650 100 500 c 50 300 80 100 100 0 c h f",
+      "600 0 d0 0 0 0.6 rg 80 0 m 80 700 l 120 700 l 120 420 l 300 600 520 480 520 250 c 520 40 300 -40 120 80 c "
       "120 0 l h 120 180 m 280 60 440 120 440 250 c 440 400 280 480 120 330 c h f",
-      "600 0 d0 500 100 m 350 -40 60 40 60 350 c 60 650 350 740 500 600 c 460 560 l "
+      "600 0 d0 0 0 0.6 rg 500 100 m 350 -40 60 40 60 350 c 60 650 350 740 500 600 c 460 560 l "
       "360 650 130 600 130 350 c 130 100 350 40 460 140 c h f"};
   const std::string pdf = dir_.Child("type3.pdf");
   const std::string font = "/Resources << /Font << /G 7 0 R >> >>";
@@ -363,6 +364,116 @@ TEST_F(PrintDocumentTest, Type3GlyphsAreWrittenOnce) {
       EXPECT_LT(d.off, 0.002) << renderer << " page " << page;
     }
   }
+  // Its text is in the font of empty glyphs, not a Type 3 font.
+  const std::string fonts = fvtest::RunTool({"pdffonts", out}).output;
+  EXPECT_EQ(fonts.find("Type 3"), std::string::npos) << fonts;
+}
+
+// Type 3 fonts of drawn glyphs and of bitmap glyphs (inline image masks,
+// their rows holding the bytes " EI ", and an image mask of the font's
+// resources) stay Type 3 fonts of those glyphs:
+// their text is text, each glyph's procedure is in the file once and the
+// pages hold neither outlines nor images; the file reads and draws like
+// its input.
+TEST_F(PrintDocumentTest, Type3FontsStayFontsOfTheirGlyphs) {
+  for (const char* tool : {"pdftotext", "pdftoppm", "gs", "pdffonts", "pdfimages", "qpdf"})
+    ASSERT_TRUE(fvtest::NeedTool(tool));
+  // 16 x 16 masks: a ring, a bar and a block of rows holding " EI ".
+  auto mask = [](int kind) {
+    std::string rows;
+    for (int y = 0; y < 16; ++y) {
+      for (int half = 0; half < 2; ++half) {
+        uint8_t bits = 0;
+        for (int b = 0; b < 8; ++b) {
+          const int x = 8 * half + b;
+          const bool ink = kind == 0   ? std::abs(x - 8) + std::abs(y - 8) < 7 && std::abs(x - 8) + std::abs(y - 8) > 3
+                           : kind == 1 ? x >= 6 && x < 10
+                                       : false;
+          bits |= static_cast<uint8_t>(ink ? 0x80 >> b : 0);
+        }
+        rows.push_back(static_cast<char>(bits));
+      }
+    }
+    if (kind == 2) {
+      for (int y = 4; y < 12; ++y) rows.replace(2 * y, 2, y % 2 ? " E" : "I ");
+    }
+    return "500 0 0 0 500 500 d1 q 500 0 0 500 0 0 cm BI /W 16 /H 16 /IM true /BPC 1 ID " + rows + " EI Q";
+  };
+  const std::string drawn[] = {"600 0 d0 100 0 m 500 0 l 300 600 l h f",
+                               "600 0 d0 100 0 m 500 0 l 500 600 l 100 600 l h 200 100 m 200 500 l 400 500 l "
+                               "400 100 l h f",
+                               "600 0 50 0 550 650 d1 50 0 m 550 650 l 50 650 l h f"};
+  const std::string pdf = dir_.Child("type3-kinds.pdf");
+  // Code 100 draws glyph a too.
+  auto font = [](int first, const std::string& resources) {
+    const std::string n = std::to_string(first);
+    return "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 600 600] /FontMatrix [0.001 0 0 0.001 0 0] "
+           "/CharProcs << /a " + n + " 0 R /b " + std::to_string(first + 1) + " 0 R /c " +
+           std::to_string(first + 2) + " 0 R >> /Encoding << /Type /Encoding /Differences [97 /a /b /c /a] >> "
+           "/FirstChar 97 /LastChar 100 /Widths [600 600 600 600] " + resources + ">>";
+  };
+  const std::string bar = mask(1);
+  const size_t rows = bar.find(" ID ") + 4;
+  // Objects: catalog, pages, two pages with their contents (3 to 6), the
+  // bitmap font and its glyphs (7 to 10), the drawn font and its glyphs
+  // (11 to 14), the bar as an image mask (15).
+  WriteAll(pdf, MakePdf({{"0 0 300 300", "0 0.4 0 rg BT /B 24 Tf 20 250 Td (abc cab) Tj 0 -40 Td (bcad) Tj ET"},
+                         {"0 0 300 300", "0.5 0 0 rg BT /D 30 Tf 20 200 Td (abc bac) Tj ET "
+                                         "BT /D 12 Tf 20 100 Td (cab) Tj ET"}},
+                        "/Resources << /Font << /B 7 0 R /D 11 0 R >> >>",
+                        {font(8, "/Resources << /XObject << /Bar 15 0 R >> >> "), StreamObject("", mask(0)),
+                         StreamObject("", "500 0 0 0 500 500 d1 q 500 0 0 500 0 0 cm /Bar Do Q"),
+                         StreamObject("", mask(2)), font(12, ""), StreamObject("", drawn[0]),
+                         StreamObject("", drawn[1]), StreamObject("", drawn[2]),
+                         StreamObject("/Type /XObject /Subtype /Image /Width 16 /Height 16 /ImageMask true",
+                                      bar.substr(rows, 32))},
+                        std::string(), true));
+  const std::string out = dir_.Child("type3-kinds-out.pdf");
+  ASSERT_EQ(Print(pdf, out), 0) << err_.str();
+  ExpectValid(out);
+  const std::string fonts = fvtest::RunTool({"pdffonts", out}).output;
+  EXPECT_EQ(Count(fonts, "Type 3"), 2) << fonts;
+  // No image at all: the masks are the glyphs' own.
+  const std::string images = fvtest::RunTool({"pdfimages", "-list", out}).output;
+  EXPECT_EQ(Count(images, "\n"), 2) << images;
+  for (int page : {1, 2}) {
+    const std::string text = fvtest::RunTool({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page),
+                                              out, "-"}).output;
+    const std::string source = fvtest::RunTool({"pdftotext", "-f", std::to_string(page), "-l",
+                                                std::to_string(page), pdf, "-"}).output;
+    EXPECT_EQ(text, source) << "page " << page;
+    // Text lands on the printer's pixels: edges of glyphs drawn without
+    // smoothing may move by one.
+    for (const char* renderer : {"pdftoppm", "gs"}) {
+      const Difference d = Compare(out, pdf, renderer, page);
+      EXPECT_GT(d.ink, 0) << renderer << " page " << page;
+      EXPECT_LT(d.off, 0.01) << renderer << " page " << page;
+    }
+  }
+  // Each procedure once, as the source has it; the pages only show text.
+  const std::string plain = fvtest::RunTool({"qpdf", "--qdf", "--object-streams=disable", out, "-"}).output;
+  EXPECT_EQ(Count(plain, "/IM true /BPC 1 ID "), 2);
+  EXPECT_EQ(Count(plain, "BI /W 16 /H 16 /IM true ID "), 1);
+  EXPECT_EQ(Count(plain, "/Bar"), 0);
+  EXPECT_EQ(Count(plain, "300 600 l h f"), 1);
+  // Every glyph has a name of its own in each font: /CharProcs keys are
+  // unique.
+  const std::string written = ReadAll(out);
+  for (size_t at = written.find("/CharProcs <<"); at != std::string::npos;
+       at = written.find("/CharProcs <<", at + 1)) {
+    std::set<std::string> keys;
+    const std::string dict = written.substr(at + 13, written.find(">>", at) - at - 13);
+    for (size_t k = dict.find('/'); k != std::string::npos; k = dict.find('/', k + 1))
+      EXPECT_TRUE(keys.insert(dict.substr(k, dict.find(' ', k) - k)).second) << dict;
+  }
+  // The glyph that reaches above the font's box grows it: readers that
+  // cache glyphs by it take the glyph without complaint.
+  EXPECT_NE(plain.find("/FontBBox [\n    0\n    0\n    600\n    650\n  ]"), std::string::npos) << plain;
+  const fvtest::ToolResult drawn2 = fvtest::RunTool({"pdftoppm", "-r", "72", "-f", "2", "-l", "2", out, dir_.Child("p")});
+  EXPECT_EQ(drawn2.output, "");
+  const PrintedContent content = ContentOf(out);
+  EXPECT_EQ(content.forms, 0);
+  for (const char* word : {"re", "c", "f", "Do", "BI"}) EXPECT_EQ(content.pageTokens.count(word), 0u) << word;
 }
 
 // An embedded Type 1 font is printed as a Type 1 font (its subset program

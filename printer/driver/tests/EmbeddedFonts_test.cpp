@@ -9,6 +9,8 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <regex>
 #include <set>
 
@@ -18,6 +20,7 @@
 #include "printer/driver/tests/test_fonts.h"
 #include "printer/driver/tests/text_job.h"
 #include "printer/driver/text_writer.h"
+#include "printer/driver/type3_glyphs.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 
@@ -421,3 +424,69 @@ TEST(EmbeddedFonts, DocumentsReadBackByOtherTools) {
 }
 
 }  // namespace
+
+namespace {
+
+// The input of the Type 3 glyph escape: a header, then each glyph's record
+// and procedure padded to four bytes.
+std::vector<uint8_t> Type3Input(const std::vector<std::pair<ULONG, std::string>>& glyphs,
+                                const double (&matrix)[6] = {0.001, 0, 0, 0.001, 0, 0}) {
+  TYPE3GLYPHS head = {};
+  head.cGlyphs = static_cast<ULONG>(glyphs.size());
+  std::copy(std::begin(matrix), std::end(matrix), head.matrix);
+  std::vector<uint8_t> out(sizeof(head));
+  for (const auto& [glyph, proc] : glyphs) {
+    TYPE3GLYPH record = {glyph, static_cast<ULONG>(proc.size())};
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
+    out.insert(out.end(), bytes, bytes + sizeof(record));
+    out.insert(out.end(), proc.begin(), proc.end());
+    while (out.size() % 4) out.push_back(0);
+  }
+  head.cjSize = static_cast<ULONG>(out.size());
+  std::memcpy(out.data(), &head, sizeof(head));
+  return out;
+}
+
+}  // namespace
+
+// The escape's input comes from a recorded job: sizes that do not add up,
+// empty or overlong procedures and matrices that are not finite or map
+// nothing across are refused whole.
+TEST(EmbeddedFonts, Type3GlyphInputIsCheckedWhole) {
+  FXC_Type3Glyphs glyphs;
+  const std::vector<uint8_t> good = Type3Input({{98, "600 0 d0 0 0 m 1 1 l f"}, {99, "0 0 d0"}});
+  ASSERT_TRUE(FXC_ReadType3Glyphs(good.data(), good.size(), &glyphs));
+  EXPECT_EQ(glyphs.procs.size(), 2u);
+  EXPECT_EQ(glyphs.procs[98], "600 0 d0 0 0 m 1 1 l f");
+  EXPECT_DOUBLE_EQ(glyphs.matrix[0], 0.001);
+  const std::vector<uint8_t> none = Type3Input({});
+  EXPECT_TRUE(FXC_ReadType3Glyphs(none.data(), none.size(), &glyphs)) << "a font before its first glyph";
+
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> input;
+  };
+  std::vector<Case> cases;
+  std::vector<uint8_t> v = good;
+  v.pop_back();
+  cases.push_back({"cut short", v});
+  v = good;
+  v.insert(v.end(), 4, 0);
+  cases.push_back({"bytes past the last glyph", v});
+  v = good;
+  reinterpret_cast<TYPE3GLYPHS*>(v.data())->cGlyphs = 3;
+  cases.push_back({"more glyphs than given", v});
+  v = good;
+  reinterpret_cast<TYPE3GLYPH*>(v.data() + sizeof(TYPE3GLYPHS))->cjProc = 0x7FFFFFFF;
+  cases.push_back({"a procedure longer than the input", v});
+  cases.push_back({"an empty procedure", Type3Input({{98, ""}})});
+  cases.push_back({"a matrix of no width", Type3Input({{98, "0 0 d0"}}, {0, 0.001, 0.001, 0, 0, 0})});
+  cases.push_back({"a matrix that is not finite", Type3Input({{98, "0 0 d0"}}, {NAN, 0, 0, 0.001, 0, 0})});
+  cases.push_back({"a flat matrix", Type3Input({{98, "0 0 d0"}}, {0.001, 0, 0.001, 0, 0, 0})});
+  for (const Case& c : cases) {
+    FXC_Type3Glyphs left;
+    left.procs[1] = "kept";
+    EXPECT_FALSE(FXC_ReadType3Glyphs(c.input.data(), c.input.size(), &left)) << c.what;
+    EXPECT_EQ(left.procs.size(), 1u) << c.what << ": nothing taken";
+  }
+}

@@ -9,6 +9,7 @@
 #include FT_OUTLINE_H
 #include FT_CID_H
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -117,8 +118,8 @@ TEST(TrueTypeSubsetter, KeepsTheGlyphsUsedAndTheirMetrics) {
   EXPECT_EQ(Read16(hmtx, 6), 36);
   EXPECT_EQ(Read16(hmtx, 8), 100 + 10 * 49);
   EXPECT_EQ(Read16(hmtx, 10), 68);
-  // Only the tables a renderer needs, glyf first, no cmap.
-  EXPECT_EQ(Tags(out), (std::vector<std::string>{"glyf", "head", "hhea", "hmtx", "loca", "maxp", "name"}));
+  // Only the tables a renderer needs, glyf first: no cmap, no name.
+  EXPECT_EQ(Tags(out), (std::vector<std::string>{"glyf", "head", "hhea", "hmtx", "loca", "maxp"}));
 }
 
 TEST(TrueTypeSubsetter, CompositesPullTheirComponentsIn) {
@@ -156,11 +157,22 @@ TEST(TrueTypeSubsetter, LayoutTableDirectoryAndChecksum) {
   font_test::TrueTypeSpec full;
   font_test::TrueTypeSpec shortLoca;
   shortLoca.shortLoca = true;
+  font_test::TrueTypeSpec hinted;
+  hinted.hinting = true;
+  font_test::TrueTypeSpec hintedShort = hinted;
+  hintedShort.shortLoca = true;
+  font_test::TrueTypeSpec hintedBare = hinted;
+  hintedBare.metrics = false;
+  const uint32_t hinting = TrueTypeSubsetter::kHinting;
   const Case cases[] = {
       {"four tables", bare, 3, 4, 64, 2, 0},
-      {"seven tables", full, 3, 7, 64, 2, 48},
-      {"metrics left out by the flags", full, 0, 5, 64, 2, 16},
-      {"short loca", shortLoca, 3, 7, 64, 2, 48},
+      {"six tables", full, 3, 6, 64, 2, 32},
+      {"metrics left out by the flags", full, 0, 4, 64, 2, 0},
+      {"short loca", shortLoca, 3, 6, 64, 2, 32},
+      {"hinting dropped", hinted, 3, 6, 64, 2, 32},
+      {"hinting dropped, short loca", hintedShort, 3, 6, 64, 2, 32},
+      {"seven tables: hinting kept", hintedBare, 3 | hinting, 7, 64, 2, 48},
+      {"nine tables", hinted, 3 | hinting, 9, 128, 3, 16},
   };
   for (const Case& c : cases) {
     const std::vector<uint8_t> font = font_test::MakeTrueType(c.spec);
@@ -199,6 +211,73 @@ TEST(TrueTypeSubsetter, LayoutTableDirectoryAndChecksum) {
   EXPECT_EQ(Read16(loca, 6) * 2u, glyf.size());
 }
 
+// The glyphs of a subset, each as its bytes up to the next one.
+std::vector<std::vector<uint8_t>> Glyphs(const std::vector<uint8_t>& font) {
+  const std::vector<uint8_t> loca = font_test::FindTable(font, "loca");
+  const std::vector<uint8_t> glyf = font_test::FindTable(font, "glyf");
+  const bool longFormat = Read16(font_test::FindTable(font, "head"), 50) == 1;
+  std::vector<std::vector<uint8_t>> glyphs;
+  const size_t entries = loca.size() / (longFormat ? 4 : 2);
+  for (size_t g = 0; g + 1 < entries; ++g) {
+    const uint32_t from = longFormat ? Read32(loca, 4 * g) : 2u * Read16(loca, 2 * g);
+    const uint32_t to = longFormat ? Read32(loca, 4 * g + 4) : 2u * Read16(loca, 2 * g + 2);
+    glyphs.emplace_back(glyf.begin() + from, glyf.begin() + to);
+  }
+  return glyphs;
+}
+
+// What of a glyph's hinting is left: the instruction length of a simple
+// glyph; for a composite, 1 when a component says instructions follow.
+int InstructionsOf(const std::vector<uint8_t>& glyph) {
+  if (glyph.size() < 10) return 0;
+  const int16_t contours = static_cast<int16_t>(Read16(glyph, 0));
+  if (contours >= 0) return Read16(glyph, 10 + 2 * static_cast<size_t>(contours));
+  int instructed = 0;
+  for (size_t c = 10; c + 4 <= glyph.size();) {
+    const uint16_t flags = Read16(glyph, c);
+    if (flags & 0x0100) instructed = 1;
+    c += 4 + ((flags & 1) ? 4 : 2) + ((flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
+    if (!(flags & 0x20)) break;
+  }
+  return instructed;
+}
+
+TEST(TrueTypeSubsetter, HintingStaysOnlyWhenAskedFor) {
+  for (bool shortLoca : {false, true}) {
+    font_test::TrueTypeSpec spec;
+    spec.glyphs = 12;
+    spec.hinting = true;
+    spec.shortLoca = shortLoca;
+    spec.composites = {{9, 2, 4}};
+    const std::vector<uint8_t> font = font_test::MakeTrueType(spec);
+    const std::vector<uint8_t> plain = Subset(font, {9, 5});
+    const std::vector<uint8_t> hinted = Subset(font, {9, 5}, 0, 3 | TrueTypeSubsetter::kHinting);
+    EXPECT_EQ(Tags(plain), (std::vector<std::string>{"glyf", "head", "hhea", "hmtx", "loca", "maxp"}));
+    EXPECT_EQ(Tags(hinted), (std::vector<std::string>{"glyf", "head", "hhea", "hmtx", "loca", "maxp", "cvt ",
+                                                      "fpgm", "prep"}));
+    EXPECT_EQ(font_test::FindTable(hinted, "fpgm"), font_test::FindTable(font, "fpgm"));
+    // Without hinting no glyph keeps instructions, the composite ends after
+    // its last component, and every glyph starts at an even offset.
+    const std::vector<std::vector<uint8_t>> plainGlyphs = Glyphs(plain), hintedGlyphs = Glyphs(hinted);
+    ASSERT_EQ(plainGlyphs.size(), 5u) << shortLoca;  // .notdef, 9, 5 and the parts 2 and 4
+    ASSERT_EQ(hintedGlyphs.size(), 5u) << shortLoca;
+    for (size_t g = 0; g < plainGlyphs.size(); ++g) {
+      EXPECT_EQ(InstructionsOf(plainGlyphs[g]), 0) << shortLoca << " glyph " << g;
+      EXPECT_NE(InstructionsOf(hintedGlyphs[g]), 0) << shortLoca << " glyph " << g;
+      EXPECT_EQ(plainGlyphs[g].size() % 2, 0u) << shortLoca << " glyph " << g;
+    }
+    EXPECT_EQ(plainGlyphs[1].size(), 10u + 2 * 8) << "two components of word arguments";
+    // Both draw the source's outlines.
+    FreeTypeFace source(font), plainFace(plain), hintedFace(hinted);
+    ASSERT_TRUE(plainFace.get() && hintedFace.get());
+    const uint32_t order[] = {0, 9, 5, 2, 4};
+    for (uint32_t g = 0; g < 5; ++g) {
+      EXPECT_EQ(plainFace.Outline(g), source.Outline(order[g])) << shortLoca << " glyph " << g;
+      EXPECT_EQ(hintedFace.Outline(g), source.Outline(order[g])) << shortLoca << " glyph " << g;
+    }
+  }
+}
+
 TEST(TrueTypeSubsetter, ReadsTheRequestedFaceOfACollection) {
   ASSERT_TRUE(fvtest::NeedPackage("fonts-liberation2"));
   const std::vector<uint8_t> mono = font_test::ReadBytes(kMono);
@@ -232,6 +311,24 @@ TEST(TrueTypeSubsetter, RealFontOutlinesSurviveSubsetting) {
   for (size_t i = 0; i < glyphs.size(); ++i)
     EXPECT_EQ(subset.Outline(indices[i]), source.Outline(glyphs[i])) << i;
   EXPECT_LT(subsetter.GetOutput().size(), font.size() / 10);
+  // The face's hinting and layout tables stay behind, its names but for
+  // family, style and PostScript name too; FreeType still renders every
+  // glyph with its own hinter asked for.
+  EXPECT_EQ(Tags(subsetter.GetOutput()),
+            (std::vector<std::string>{"glyf", "head", "hhea", "hmtx", "loca", "maxp", "name"}));
+  EXPECT_STREQ(FT_Get_Postscript_Name(subset.get()), "LiberationSerif");
+  EXPECT_STREQ(subset.get()->family_name, "Liberation Serif");
+  EXPECT_STREQ(subset.get()->style_name, "Regular");
+  const std::vector<uint8_t> name = font_test::FindTable(subsetter.GetOutput(), "name");
+  ASSERT_GE(name.size(), 6u);
+  EXPECT_EQ(Read16(name, 2), 3) << "three records";
+  EXPECT_LT(name.size(), 200u);
+  const std::vector<std::vector<uint8_t>> kept = Glyphs(subsetter.GetOutput());
+  for (size_t g = 0; g < kept.size(); ++g) EXPECT_EQ(InstructionsOf(kept[g]), 0) << g;
+  for (uint16_t index : indices) {
+    ASSERT_EQ(FT_Set_Pixel_Sizes(subset.get(), 0, 13), 0);
+    EXPECT_EQ(FT_Load_Glyph(subset.get(), index, FT_LOAD_RENDER), 0) << index;
+  }
 }
 
 TEST(TrueTypeSubsetter, DamagedFontsFailInsideTheirBytes) {
@@ -626,6 +723,37 @@ std::string GlyphName(FT_Face face, FT_UInt glyph) {
   return FT_Get_Glyph_Name(face, glyph, name, sizeof(name)) == 0 ? name : "";
 }
 
+// The items of the INDEX at `at` of a CFF program; `at` moves past it.
+std::vector<std::string> CffIndex(const std::vector<uint8_t>& cff, size_t* at) {
+  const uint16_t count = Read16(cff, *at);
+  if (count == 0) {
+    *at += 2;
+    return {};
+  }
+  const uint8_t offSize = cff[*at + 2];
+  auto offset = [&](size_t i) {
+    uint32_t v = 0;
+    for (uint8_t k = 0; k < offSize; ++k) v = (v << 8) | cff[*at + 3 + i * offSize + k];
+    return v;
+  };
+  const size_t base = *at + 2 + (size_t{count} + 1) * offSize;
+  std::vector<std::string> items;
+  for (size_t i = 0; i < count; ++i)
+    items.emplace_back(reinterpret_cast<const char*>(&cff[base + offset(i)]), offset(i + 1) - offset(i));
+  *at = base + offset(count);
+  return items;
+}
+
+// The String INDEX and the global subroutines of a CFF program.
+std::pair<std::vector<std::string>, std::vector<std::string>> CffStringsAndGlobals(
+    const std::vector<uint8_t>& cff) {
+  size_t at = cff[2];
+  CffIndex(cff, &at);  // names
+  CffIndex(cff, &at);  // top dicts
+  std::vector<std::string> strings = CffIndex(cff, &at);
+  return {strings, CffIndex(cff, &at)};
+}
+
 }  // namespace
 
 // A name-keyed subset holds .notdef, the glyphs asked for and the parts of
@@ -638,7 +766,7 @@ TEST(CffSubsetter, NameKeyedSubsetKeepsNamesOutlinesAndAccentParts) {
   FreeTypeFace source(cff);
   ASSERT_TRUE(source.get());
   std::set<uint32_t> glyphs;
-  for (const char* name : {"A", "g", "Aring", "fi"})
+  for (const char* name : {"A", "g", "Aring", "fi", "Amacron"})
     glyphs.insert(FT_Get_Name_Index(source.get(), const_cast<char*>(name)));
   CffSubsetter subsetter;
   ASSERT_TRUE(subsetter.Open(cff.data(), cff.size()));
@@ -658,7 +786,23 @@ TEST(CffSubsetter, NameKeyedSubsetKeepsNamesOutlinesAndAccentParts) {
   // Aring is drawn from its outline or from A and ring: either way every
   // glyph it needs is there.
   EXPECT_TRUE(names.count(".notdef") && names.count("A") && names.count("g") && names.count("Aring") &&
-              names.count("fi"));
+              names.count("fi") && names.count("Amacron"));
+  // Of the program's own strings only those the subset names stay: the
+  // font's names and notices, and Amacron (the others are standard
+  // strings); the font is still named as the source.
+  const auto [sourceStrings, sourceGlobals] = CffStringsAndGlobals(cff);
+  const auto [strings, globals] = CffStringsAndGlobals(out);
+  EXPECT_GT(sourceStrings.size(), 100u);
+  EXPECT_LE(strings.size(), 6u);
+  EXPECT_EQ(std::count(strings.begin(), strings.end(), "Amacron"), 1);
+  EXPECT_EQ(std::count(strings.begin(), strings.end(), "Abreve"), 0);
+  EXPECT_STREQ(FT_Get_Postscript_Name(subset.get()), FT_Get_Postscript_Name(source.get()));
+  EXPECT_STREQ(subset.get()->family_name, source.get()->family_name);
+  // The global subroutines end at the last one called, the uncalled before
+  // it reduced to a return.
+  ASSERT_FALSE(globals.empty());
+  EXPECT_LT(globals.size(), sourceGlobals.size());
+  EXPECT_NE(globals.back(), std::string(1, '\x0B'));
 }
 
 // A CID-keyed subset gives each glyph the CID it was asked by: a name-keyed

@@ -29,6 +29,9 @@ struct TrueTypeSpec {
   bool name = true;
   int fsType = -1;       // an OS/2 table with this fsType; -1: none
   bool cmap = false;     // a Unicode cmap sending U+0041 + g to glyph g
+  // cvt, fpgm and prep tables, and instructions in every glyph (three
+  // bytes: glyphs of odd length)
+  bool hinting = false;
 };
 std::vector<uint8_t> MakeTrueType(const TrueTypeSpec& spec);
 // A "ttcf" collection of the fonts.

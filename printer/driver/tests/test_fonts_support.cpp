@@ -30,19 +30,27 @@ uint32_t Checksum(const std::vector<uint8_t>& b) {
   return sum;
 }
 
-std::vector<uint8_t> SimpleGlyph(int side) {
+// PUSHB[0] 5, POP: instructions that do nothing.
+constexpr uint8_t kIdleInstructions[] = {0xB0, 0x05, 0x21};
+
+std::vector<uint8_t> SimpleGlyph(int side, bool hinted) {
   std::vector<uint8_t> g;
   Put16(g, 1);  // one contour
   for (int v : {0, 0, side, side}) Put16(g, static_cast<uint16_t>(v));
   Put16(g, 3);  // last point
-  Put16(g, 0);  // no instructions
+  if (hinted) {
+    Put16(g, sizeof(kIdleInstructions));
+    g.insert(g.end(), std::begin(kIdleInstructions), std::end(kIdleInstructions));
+  } else {
+    Put16(g, 0);  // no instructions
+  }
   for (int i = 0; i < 4; ++i) g.push_back(0x01);  // on curve, long x and y
   for (int dx : {0, side, 0, -side}) Put16(g, static_cast<uint16_t>(dx));
   for (int dy : {0, 0, side, 0}) Put16(g, static_cast<uint16_t>(dy));
   return g;
 }
 
-std::vector<uint8_t> CompositeGlyph(int first, int second) {
+std::vector<uint8_t> CompositeGlyph(int first, int second, bool hinted) {
   std::vector<uint8_t> g;
   Put16(g, 0xFFFF);  // -1 contours
   for (int v : {0, 0, 500, 500}) Put16(g, static_cast<uint16_t>(v));
@@ -50,10 +58,14 @@ std::vector<uint8_t> CompositeGlyph(int first, int second) {
   Put16(g, static_cast<uint16_t>(first));
   Put16(g, 0);
   Put16(g, 0);
-  Put16(g, 0x0001 | 0x0002);
+  Put16(g, 0x0001 | 0x0002 | (hinted ? 0x0100 : 0));  // instructions after the last
   Put16(g, static_cast<uint16_t>(second));
   Put16(g, 100);
   Put16(g, 100);
+  if (hinted) {
+    Put16(g, sizeof(kIdleInstructions));
+    g.insert(g.end(), std::begin(kIdleInstructions), std::end(kIdleInstructions));
+  }
   return g;
 }
 
@@ -141,8 +153,8 @@ std::vector<uint8_t> MakeTrueType(const TrueTypeSpec& spec) {
     offsets.push_back(static_cast<uint32_t>(glyf.size()));
     auto it = composites.find(g);
     const std::vector<uint8_t> bytes =
-        it != composites.end() ? CompositeGlyph(it->second.first, it->second.second)
-                               : SimpleGlyph(10 * (g + 1));
+        it != composites.end() ? CompositeGlyph(it->second.first, it->second.second, spec.hinting)
+                               : SimpleGlyph(10 * (g + 1), spec.hinting);
     glyf.insert(glyf.end(), bytes.begin(), bytes.end());
     while (glyf.size() % 4) glyf.push_back(0);
   }
@@ -202,6 +214,11 @@ std::vector<uint8_t> MakeTrueType(const TrueTypeSpec& spec) {
     Put16(name, 0);
     name.insert(name.end(), text.begin(), text.end());
     tables["name"] = name;
+  }
+  if (spec.hinting) {
+    tables["cvt "] = {0, 10, 0, 20};
+    tables["fpgm"] = {0xB0, 0x00, 0x2C, 0x2D};  // function 0: empty
+    tables["prep"] = {kIdleInstructions[0], kIdleInstructions[1], kIdleInstructions[2]};
   }
   if (spec.fsType >= 0) {
     std::vector<uint8_t> os2(78, 0);
