@@ -750,17 +750,20 @@ TEST_F(PrintDocumentTest, PrintedTextReadsAsTheDocument) {
       // The document reads as the case says (its unnamed glyphs by their codes).
       expected.clear();
       for (const std::string& w : c.words) ++expected[w];
-      if (controls) EXPECT_EQ(Words(pdf), expected);
+      if (controls) {
+        EXPECT_EQ(Words(pdf), expected);
+      }
     }
     ASSERT_EQ(Print(pdf, output), 0) << err_.str();
     ExpectValid(output);
     EXPECT_EQ(Words(output), expected);
     const std::string text = fvtest::RunTool({"pdftotext", "-q", output, "-"}).output;
     EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << text;
-    if (!controls)
+    if (!controls) {
       EXPECT_FALSE(std::any_of(text.begin(), text.end(), [](char ch) {
         return static_cast<unsigned char>(ch) < 0x20 && ch != '\n' && ch != '\f';
       })) << text;
+    }
   }
 }
 

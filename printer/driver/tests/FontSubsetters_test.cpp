@@ -674,7 +674,9 @@ TEST(Type1Subsetter, CompactFormDrawsTheSameOutlines) {
     SCOPED_TRACE(names[g]);
     const std::vector<long> outline = compactFace.Outline(static_cast<FT_UInt>(g));
     EXPECT_EQ(outline, sourceFace.Outline(RecordOf(subsetter, names[g])));
-    if (names[g] != ".notdef") EXPECT_GT(outline.size(), 6u);
+    if (names[g] != ".notdef") {
+      EXPECT_GT(outline.size(), 6u);
+    }
     for (int ppem : {9, 13, 22})
       EXPECT_EQ(compactFace.Hinted(static_cast<FT_UInt>(g), ppem),
                 sourceFace.Hinted(RecordOf(subsetter, names[g]), ppem))
