@@ -725,6 +725,9 @@ BOOL CPDF_Document::CopyObjectsFrom(CPDF_Document* pSource, const std::vector<DW
   m_Mutex.FinishParkedHolders();
   if (ReadsMayRepair(m_pParser)) m_pParser->ReadEveryObject();
   fz_context* ctx = GetMuPDFContext();
+  // Nothing below waits for another thread: the allocation lock is taken
+  // once for the whole copy.
+  engine::detail::ScopedAllocationLockHold hold;
   std::optional<BackendCopier> copier;
   fz_try(ctx) { copier.emplace(ctx, pSource->m_pBackend->doc, m_pBackend.get(), map, blocked); }
   fz_catch(ctx) { return FALSE; }
@@ -1214,13 +1217,18 @@ BOOL CPDF_Document::WriteChanges(ChangedObjects& changed, uint64_t edits, bool b
     fz_var(converted);
     fz_var(ref);
     fz_var(buf);
+    // Read the current bytes before the dictionary (and its Length) changes,
+    // and before the allocation lock is held (reading may wait).
+    std::vector<BYTE> raw;
+    const bool rawRead = !obj->IsStream() || obj->AsStream()->HasMemoryData() || obj->AsStream()->GetRawData(&raw);
+    // A document built from many files writes millions of small objects:
+    // the lock is taken once for each rather than for each allocation.
+    std::optional<engine::detail::ScopedAllocationLockHold> hold;
+    if (bSpillStreams) hold.emplace();
     fz_try(ctx) {
       if (obj->IsStream()) {
         CPDF_Stream* stream = obj->AsStream();
-        // Read the current bytes before the dictionary (and its Length) changes.
-        std::vector<BYTE> raw;
-        if (!stream->HasMemoryData() && !stream->GetRawData(&raw))
-          fz_throw(ctx, FZ_ERROR_GENERIC, "stream data unreadable");
+        if (!rawRead) fz_throw(ctx, FZ_ERROR_GENERIC, "stream data unreadable");
         const std::vector<BYTE>& data = stream->HasMemoryData() ? stream->GetMemoryData() : raw;
         const int64_t spilled =
             bSpillStreams ? engine::detail::SpillStreamData(ctx, m_pBackend.get(), data.data(), data.size()) : 0;
