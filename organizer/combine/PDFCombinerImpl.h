@@ -1,8 +1,10 @@
 #pragma once
 
-// Builds one new document from several PDF files over the engine's object
-// model: each file's pages under a page-tree node of its own (with the file's
-// inherited attributes), its objects imported once per file, then its named
+// Builds one new document from several PDF files: each file's pages under a
+// page-tree node of its own (with the file's inherited attributes), its
+// objects imported once per file (pages, with what they reach, and form
+// fields copied inside the engine's backend, the rest over the engine's
+// object model), then its named
 // destinations and attachments (renamed with ".F<n>"), bookmarks under one
 // bookmark per file, form fields (renamed "Field<n>" on a clash), form
 // resources and page labels.
@@ -15,6 +17,7 @@
 
 #include "api/PDFCombiner.h"
 #include "engine/core/fx_system.h"
+#include "engine/pdf/CPDF_Document.h"
 
 class CPDF_Array;
 class CPDF_Dictionary;
@@ -44,7 +47,11 @@ class PDFCombinerImpl : public PDFCombiner {
   // Copies input node pIn into output node pOut (whose parent is parentNum);
   // the number of pages placed below it, -1 when the tree cannot be copied.
   int CopyPageTreeNode(CPDF_Dictionary* pIn, CPDF_Dictionary* pOut, DWORD parentNum, int depth);
-  virtual BOOL CopyPageEntries(CPDF_Dictionary* pInPage, CPDF_Dictionary* pOutPage);
+  // Copies the file's pages (m_InputPages) under the parents the walk gave
+  // them and puts them in their nodes' kids; FALSE when one was not copied.
+  BOOL CopyPages();
+  // How the backend copies the current file's objects.
+  CPDF_Document::CopyRules FileCopyRules() const;
   // A copy of pObj owned by the output (a reference for indirect objects);
   // objects already imported from this file are reused.
   CPDF_Object* ImportObject(const CPDF_Object* pObj);
@@ -119,6 +126,18 @@ class PDFCombinerImpl : public PDFCombiner {
   CFX_WideString m_FileTitle;
   // The output pages of the current file, by input page order.
   std::vector<DWORD> m_PageSlots;
+  // The current file's pages in page order, the same as a set, and the
+  // output node each is placed under.
+  std::vector<DWORD> m_InputPages;
+  std::set<DWORD> m_InputPageSet;
+  std::vector<DWORD> m_PageParents;
+  // The places in the output nodes' kids that the copied pages take.
+  struct KidSlot {
+    CPDF_Array* pKids;
+    DWORD index;
+    int page;
+  };
+  std::vector<KidSlot> m_KidSlots;
   int m_nPlacedInFile = 0;
   std::set<DWORD> m_VisitedNodes;
   int m_nLabelNodesLeft = 0;
