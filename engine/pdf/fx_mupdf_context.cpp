@@ -83,7 +83,8 @@ bool ReleaseLock(std::atomic<int>& state) {
 // pointer, which costs no lookup of thread-local data, done millions of
 // times), and what only that thread touches while it holds the lock: the
 // scopes open, how deep MuPDF's own sections of the lock are nested and
-// how many ended since others last had a turn.
+// how many ended since others last had a turn (a hold that lets the lock
+// go keeps its own counts meanwhile: another thread's hold may take it).
 std::atomic<void*> g_holdThread{nullptr};
 int g_holdScopes = 0;
 int g_holdDepth = 0;
@@ -93,6 +94,26 @@ unsigned g_holdSections = 0;
 constexpr unsigned kSectionsPerTurn = 256;
 
 bool HoldsAllocationLock() { return g_holdThread.load(std::memory_order_relaxed) == __builtin_thread_pointer(); }
+
+// Lets the held allocation lock go (taking lock `other` meanwhile, when
+// there is one) and takes it back with this thread's hold as it was:
+// another thread's hold may have had the lock, and its counts, meanwhile.
+void PassAllocationLock(int other) {
+  const int scopes = g_holdScopes;
+  const int depth = g_holdDepth;
+  std::atomic<int>& state = g_locks[FZ_LOCK_ALLOC].state;
+  g_holdThread.store(nullptr, std::memory_order_relaxed);
+  const bool waited = ReleaseLock(state);
+  if (other >= 0)
+    TakeLock(g_locks[other].state);
+  else if (waited)
+    std::this_thread::yield();
+  TakeLock(state);
+  g_holdScopes = scopes;
+  g_holdDepth = depth;
+  g_holdSections = 0;
+  g_holdThread.store(__builtin_thread_pointer(), std::memory_order_relaxed);
+}
 
 void LockCallback(void*, int lock) {
   if (lock == FZ_LOCK_FREETYPE && t_freetypeHeld++ > 0) return;
@@ -106,9 +127,7 @@ void LockCallback(void*, int lock) {
     // the other lock and waiting for the allocation lock gets on, and takes
     // the allocation lock again after the other.
     if (g_holdDepth == 0) {
-      ReleaseLock(g_locks[FZ_LOCK_ALLOC].state);
-      TakeLock(g_locks[lock].state);
-      TakeLock(g_locks[FZ_LOCK_ALLOC].state);
+      PassAllocationLock(lock);
       return;
     }
   }
@@ -121,11 +140,8 @@ void UnlockCallback(void*, int lock) {
     std::atomic<int>& state = g_locks[FZ_LOCK_ALLOC].state;
     // Between sections, a thread waiting for the lock gets it for a while.
     if (--g_holdDepth == 0 &&
-        (++g_holdSections >= kSectionsPerTurn || state.load(std::memory_order_relaxed) == 2)) {
-      g_holdSections = 0;
-      if (ReleaseLock(state)) std::this_thread::yield();
-      TakeLock(state);
-    }
+        (++g_holdSections >= kSectionsPerTurn || state.load(std::memory_order_relaxed) == 2))
+      PassAllocationLock(-1);
     return;
   }
   ReleaseLock(g_locks[lock].state);

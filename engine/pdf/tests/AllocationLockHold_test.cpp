@@ -1,7 +1,8 @@
 // A thread that holds the backend's allocation lock for a stretch of work
-// lets other threads allocate between its own sections, and lets go while
-// it takes another of the backend's locks, so that a thread holding that
-// one and waiting to allocate is never waited for in turn.
+// lets other threads (holding it so or not) allocate between its own
+// sections, and lets go while it takes another of the backend's locks, so
+// that a thread holding that one and waiting to allocate is never waited
+// for in turn.
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,28 @@ TEST(AllocationLockHold, OtherThreadsAllocateWhileOneHoldsAndChurns) {
   holder.join();
   EXPECT_TRUE(otherDone);
   EXPECT_LT(rounds, 20000000);
+}
+
+TEST(AllocationLockHold, HoldsOnTwoThreadsTakeTurnsAndBothFinish) {
+  std::atomic<int> ready{0};
+  std::atomic<int> done{0};
+  auto work = [&] {
+    GetMuPDFContext();
+    ++ready;
+    while (ready < 2) std::this_thread::yield();
+    {
+      ScopedAllocationLockHold hold;
+      Churn(50000);
+    }
+    ++done;
+  };
+  std::thread first(work);
+  std::thread second(work);
+  first.join();
+  second.join();
+  EXPECT_EQ(done, 2);
+  // The lock is free again for a thread without a hold.
+  Churn(10);
 }
 
 TEST(AllocationLockHold, TakingAnotherLockLetsThatLocksHolderAllocate) {
