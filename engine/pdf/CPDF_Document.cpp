@@ -367,6 +367,12 @@ class BackendCopier {
         } else {
           copy = Copy(obj, 0, item.mode != kAsStored);
         }
+        if (m_pRules && pdf_is_dict(ctx, copy)) {
+          const auto renamed = m_pRules->fieldNames.find(static_cast<DWORD>(num));
+          if (renamed != m_pRules->fieldNames.end())
+            pdf_dict_put_drop(ctx, copy, PDF_NAME(T),
+                              pdf_new_string(ctx, renamed->second.c_str(), renamed->second.GetLength()));
+        }
         pdf_update_object(ctx, dst, copyNum, copy);
       } else {
         buf = pdf_load_raw_stream_number(ctx, m_src, num);

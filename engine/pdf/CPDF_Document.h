@@ -114,10 +114,13 @@ class CPDF_Document {
   // and Thumb. With pageParents (one for each root), the roots are pages:
   // typed /Page with that Parent (theirs is not followed), and every
   // annotation in their Annots that names a page (P) names its own.
+  // The copies of the objects in fieldNames (form fields renamed on the
+  // way) take the partial name given (T, a text string's bytes).
   struct CopyRules {
     CFX_ByteString destSuffix;
     int pageOffset = 0;
     std::vector<DWORD> pageParents;
+    std::map<DWORD, CFX_ByteString> fieldNames;
   };
   BOOL CopyObjectsFrom(CPDF_Document* pSource, const std::vector<DWORD>& roots, std::map<DWORD, DWORD>* map,
                        const std::set<DWORD>& blocked, std::vector<DWORD>* out, const CopyRules* pRules = nullptr);

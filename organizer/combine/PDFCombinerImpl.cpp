@@ -116,6 +116,7 @@ void PDFCombinerImpl::Reset() {
   m_FieldAll.clear();
   m_InputFieldNames.clear();
   m_bInputFieldNamesKnown = false;
+  m_FieldRenames.clear();
   m_LabelRanges.clear();
   m_FileBookmarks.clear();
   m_LeftOut.clear();
@@ -140,6 +141,7 @@ int PDFCombinerImpl::AppendFile(const CFX_WideString& path, const CFX_ByteString
                                 const CFX_WideString& displayName) {
   m_FileTitle = FileTitleOf(displayName.IsEmpty() ? path : displayName);
   m_bInputFieldNamesKnown = false;
+  m_FieldRenames.clear();
   CPDF_Parser parser;
   if (!password.IsEmpty())
     parser.SetPassword(password.c_str());
@@ -148,11 +150,11 @@ int PDFCombinerImpl::AppendFile(const CFX_WideString& path, const CFX_ByteString
     pInput = parser.GetDocument();
   int result = 0;
   if (pInput && pInput->GetPageCount() > 0 && (m_pOutput || CreateOutput())) {
-    if (FieldNamesCollide(pInput)) {
-      RenameCollidingFields(pInput);
-      // What is copied as stored is read from the file's backend.
+    // Renamed fields take their new names in their copies; a field that is
+    // not an object of its own is renamed in the file's backend, from which
+    // the copies are made.
+    if (FieldNamesCollide(pInput) && !RenameCollidingFields(pInput))
       pInput->SyncToBackend();
-    }
     result = AppendDocument(pInput);
   }
   if (result) {
@@ -245,6 +247,7 @@ CPDF_Document::CopyRules PDFCombinerImpl::FileCopyRules() const {
   CPDF_Document::CopyRules rules;
   rules.destSuffix = FileSuffix(m_nFilesAppended);
   rules.pageOffset = m_FileStarts.empty() ? 0 : m_FileStarts.back();
+  rules.fieldNames = m_FieldRenames;
   return rules;
 }
 
@@ -630,7 +633,7 @@ BOOL PDFCombinerImpl::FieldNamesCollide(CPDF_Document* pInput) {
   return FALSE;
 }
 
-void PDFCombinerImpl::RenameCollidingFields(CPDF_Document* pInput) {
+BOOL PDFCombinerImpl::RenameCollidingFields(CPDF_Document* pInput) {
   m_bInputFieldNamesKnown = false;
   std::vector<FieldEntry> fields;
   ListFields(pInput, &fields);
@@ -674,8 +677,15 @@ void PDFCombinerImpl::RenameCollidingFields(CPDF_Document* pInput) {
   }
   // Renamed after the scan, before any page is copied: the widgets carry
   // the new names into the output.
-  for (const auto& [pDict, part] : renames)
+  BOOL bAllIndirect = TRUE;
+  for (const auto& [pDict, part] : renames) {
     pDict->SetAtString("T", part);
+    if (pDict->GetObjNum())
+      m_FieldRenames[pDict->GetObjNum()] = pDict->GetString("T");
+    else
+      bAllIndirect = FALSE;
+  }
+  return bAllIndirect;
 }
 
 void PDFCombinerImpl::AddFieldNames(CPDF_Document* pInput) {

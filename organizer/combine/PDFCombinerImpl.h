@@ -57,7 +57,10 @@ class PDFCombinerImpl : public PDFCombiner {
   CPDF_Object* ImportObject(const CPDF_Object* pObj);
 
   BOOL FieldNamesCollide(CPDF_Document* pInput);
-  void RenameCollidingFields(CPDF_Document* pInput);
+  // Renames the file's fields whose names are taken, in its objects and in
+  // m_FieldRenames for their copies; FALSE when a renamed field is not an
+  // object of its own (the copies cannot name it).
+  BOOL RenameCollidingFields(CPDF_Document* pInput);
   int MergeDocumentData(CPDF_Document* pInput);
   void CollectNames(CPDF_Dictionary* pNames);
   void CollectDests(const CPDF_Dictionary* pNode);
@@ -155,6 +158,8 @@ class PDFCombinerImpl : public PDFCombiner {
   // (while known: listed and not renamed since).
   std::vector<CFX_WideString> m_InputFieldNames;
   bool m_bInputFieldNamesKnown = false;
+  // The current file's renamed fields: their partial names, by object.
+  std::map<DWORD, CFX_ByteString> m_FieldRenames;
   // Page labels: for each appended file its first and last page and the
   // label node made from its own labels (0 without).
   struct LabelRange {
