@@ -18,6 +18,7 @@
 #include "engine/pdf/pdf_wide_numbers.h"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -135,27 +136,53 @@ int OpenUnnamedTempFile() {
 class BackendCopier {
  public:
   BackendCopier(fz_context* ctx, pdf_document* src, CPDF_DocumentBackend* dst, std::map<DWORD, DWORD>* map,
-                const std::set<DWORD>& blocked)
-      : m_ctx(ctx), m_src(src), m_dst(dst), m_map(map), m_blocked(blocked), m_srcLen(pdf_xref_len(ctx, src)) {}
+                const std::set<DWORD>& blocked, const CPDF_Document::CopyRules* pRules)
+      : m_ctx(ctx), m_src(src), m_dst(dst), m_map(map), m_blocked(blocked), m_pRules(pRules),
+        m_srcLen(pdf_xref_len(ctx, src)) {}
 
   // The target's number for source object num, copied on the next Drain
-  // when it is new there; 0 for null. May throw.
-  int Map(int num) {
+  // when it is new there (with the rules or as stored); 0 for null. May throw.
+  int Map(int num, bool bRules) {
     auto it = m_map->find(static_cast<DWORD>(num));
     if (it != m_map->end()) return static_cast<int>(it->second);
-    if (num <= 0 || num >= m_srcLen || m_blocked.count(static_cast<DWORD>(num))) return 0;
+    if (num <= 0 || num >= m_srcLen || m_blocked.count(static_cast<DWORD>(num)) || !Readable(num)) return 0;
     const int copy = pdf_create_object(m_ctx, m_dst->doc);
     (*m_map)[static_cast<DWORD>(num)] = static_cast<DWORD>(copy);
-    m_work.push_back({num, copy});
+    m_work.push_back({num, copy, bRules ? kRules : kAsStored});
     return copy;
   }
 
-  // Map without throwing: -1 when the backend failed.
-  int TryMap(int num) {
+  // Whether the source reads object num as something other than null (as
+  // the engine's object model reads it); one it cannot read is copied as
+  // null, never as a reference to nothing. The source keeps what it read.
+  bool Readable(int num) {
+    fz_context* ctx = m_ctx;
+    pdf_obj* obj = nullptr;
+    bool readable = false;
+    fz_var(obj);
+    fz_var(readable);
+    fz_try(ctx) {
+      obj = pdf_load_object(ctx, m_src, num);
+      readable = !pdf_is_null(ctx, obj);
+    }
+    fz_always(ctx) { pdf_drop_obj(ctx, obj); }
+    fz_catch(ctx) { readable = false; }
+    return readable;
+  }
+
+  // A root: Map without throwing; -1 when the backend failed. A page root
+  // (parent given) is copied as a page under that parent.
+  int TryMapRoot(int num, DWORD parent) {
     int copy = 0;
     fz_var(copy);
-    fz_try(m_ctx) { copy = Map(num); }
+    const size_t before = m_work.size();
+    fz_try(m_ctx) { copy = Map(num, m_pRules != nullptr); }
     fz_catch(m_ctx) { copy = -1; }
+    if (parent && m_work.size() > before) {
+      m_work.back().mode = kPage;
+      m_parents[m_work.back().copy] = static_cast<int>(parent);
+      m_pages.push_back(m_work.back().copy);
+    }
     return copy;
   }
 
@@ -165,10 +192,34 @@ class BackendCopier {
     bool ok = true;
     // In the order they were met, as the engine's own copies are numbered.
     for (size_t next = 0; next < m_work.size(); ++next) {
-      const std::pair<int, int> item = m_work[next];
-      if (!Fill(item.first, item.second)) ok = false;
+      const Work item = m_work[next];
+      if (!Fill(item)) ok = false;
     }
     m_work.clear();
+    return ok;
+  }
+
+  // Every annotation of a copied page that names a page names that one.
+  bool NameAnnotationPages() {
+    fz_context* ctx = m_ctx;
+    bool ok = true;
+    for (const int page : m_pages) {
+      fz_try(ctx) {
+        pdf_obj* pageObj = pdf_load_object(ctx, m_dst->doc, page);
+        fz_try(ctx) {
+          pdf_obj* annots = pdf_dict_get(ctx, pageObj, PDF_NAME(Annots));
+          const int n = pdf_array_len(ctx, annots);
+          for (int i = 0; i < n; ++i) {
+            pdf_obj* annot = pdf_array_get(ctx, annots, i);
+            if (pdf_is_dict(ctx, annot) && pdf_dict_get(ctx, annot, PDF_NAME(P)))
+              pdf_dict_put_drop(ctx, annot, PDF_NAME(P), pdf_new_indirect(ctx, m_dst->doc, page, 0));
+          }
+        }
+        fz_always(ctx) { pdf_drop_obj(ctx, pageObj); }
+        fz_catch(ctx) { fz_rethrow(ctx); }
+      }
+      fz_catch(ctx) { ok = false; }
+    }
     return ok;
   }
 
@@ -177,12 +228,18 @@ class BackendCopier {
  private:
   // Nesting deeper than this inside one object copies as null (outside data).
   static constexpr int kMaxDepth = 128;
+  enum Mode { kAsStored, kRules, kPage };
+  struct Work {
+    int num;
+    int copy;
+    Mode mode;
+  };
 
-  pdf_obj* Copy(pdf_obj* obj, int depth) {
+  pdf_obj* Copy(pdf_obj* obj, int depth, bool bRules) {
     fz_context* ctx = m_ctx;
     if (!obj || depth > kMaxDepth) return PDF_NULL;
     if (pdf_is_indirect(ctx, obj)) {
-      const int num = Map(pdf_to_num(ctx, obj));
+      const int num = Map(pdf_to_num(ctx, obj), bRules);
       return num ? pdf_new_indirect(ctx, m_dst->doc, num, 0) : PDF_NULL;
     }
     if (pdf_is_bool(ctx, obj)) return pdf_to_bool(ctx, obj) ? PDF_TRUE : PDF_FALSE;
@@ -199,7 +256,8 @@ class BackendCopier {
       const int n = pdf_array_len(ctx, obj);
       pdf_obj* out = pdf_new_array(ctx, m_dst->doc, n > 0 ? n : 1);
       fz_try(ctx) {
-        for (int i = 0; i < n; ++i) pdf_array_push_drop(ctx, out, Copy(pdf_array_get(ctx, obj, i), depth + 1));
+        for (int i = 0; i < n; ++i)
+          pdf_array_push_drop(ctx, out, Copy(pdf_array_get(ctx, obj, i), depth + 1, bRules));
       }
       fz_catch(ctx) {
         pdf_drop_obj(ctx, out);
@@ -207,24 +265,73 @@ class BackendCopier {
       }
       return out;
     }
-    if (pdf_is_dict(ctx, obj)) return CopyDict(obj, depth, -1);
+    if (pdf_is_dict(ctx, obj)) return CopyDict(obj, depth, -1, bRules ? kRules : kAsStored);
     return PDF_NULL;
   }
 
+  // A destination under the rules: a name gets the suffix, a page index
+  // the offset; any other is copied.
+  pdf_obj* CopyDestination(pdf_obj* dest, int depth) {
+    fz_context* ctx = m_ctx;
+    pdf_obj* direct = pdf_resolve_indirect(ctx, dest);
+    if (!direct || depth > kMaxDepth) return PDF_NULL;
+    if (pdf_is_string(ctx, direct) || pdf_is_name(ctx, direct)) {
+      std::string name = pdf_is_name(ctx, direct)
+                             ? std::string(pdf_to_name(ctx, direct))
+                             : std::string(pdf_to_str_buf(ctx, direct), pdf_to_str_len(ctx, direct));
+      name.append(m_pRules->destSuffix.c_str(), static_cast<size_t>(m_pRules->destSuffix.GetLength()));
+      return pdf_new_string(ctx, name.data(), name.size());
+    }
+    pdf_obj* first = pdf_is_array(ctx, direct) ? pdf_resolve_indirect(ctx, pdf_array_get(ctx, direct, 0)) : nullptr;
+    if (first && pdf_is_number(ctx, first)) {
+      const int n = pdf_array_len(ctx, direct);
+      pdf_obj* out = pdf_new_array(ctx, m_dst->doc, n);
+      fz_try(ctx) {
+        pdf_array_push_int(ctx, out, static_cast<int64_t>(pdf_to_int(ctx, first)) + m_pRules->pageOffset);
+        for (int i = 1; i < n; ++i) pdf_array_push_drop(ctx, out, Copy(pdf_array_get(ctx, direct, i), depth + 1, true));
+      }
+      fz_catch(ctx) {
+        pdf_drop_obj(ctx, out);
+        fz_rethrow(ctx);
+      }
+      return out;
+    }
+    return Copy(dest, depth, true);
+  }
+
+  // Whether a dictionary is a GoTo, GoToR or GoToE action without a file.
+  bool IsGoToWithoutFile(pdf_obj* dict) {
+    fz_context* ctx = m_ctx;
+    if (pdf_dict_get(ctx, dict, PDF_NAME(F))) return false;
+    pdf_obj* kind = pdf_dict_get(ctx, dict, PDF_NAME(S));
+    const char* name = pdf_is_name(ctx, kind) ? pdf_to_name(ctx, kind) : pdf_is_string(ctx, kind) ? pdf_to_str_buf(ctx, kind) : nullptr;
+    return name && (!strcasecmp(name, "GoTo") || !strcasecmp(name, "GoToR") || !strcasecmp(name, "GoToE"));
+  }
+
   // A dictionary; a stream's (streamLength >= 0) with the length of its
-  // data as its Length.
-  pdf_obj* CopyDict(pdf_obj* obj, int depth, int64_t streamLength) {
+  // data as its Length. A page's (mode kPage) without its Parent and Type.
+  pdf_obj* CopyDict(pdf_obj* obj, int depth, int64_t streamLength, Mode mode) {
     fz_context* ctx = m_ctx;
     const int n = pdf_dict_len(ctx, obj);
+    const bool bGoTo = mode == kRules && IsGoToWithoutFile(obj);
     pdf_obj* out = pdf_new_dict(ctx, m_dst->doc, n > 0 ? n : 1);
     fz_try(ctx) {
       for (int i = 0; i < n; ++i) {
         pdf_obj* key = pdf_dict_get_key(ctx, obj, i);
         if (!pdf_is_name(ctx, key)) continue;
-        if (streamLength >= 0 && pdf_name_eq(ctx, key, PDF_NAME(Length)))
+        pdf_obj* value = pdf_dict_get_val(ctx, obj, i);
+        if (streamLength >= 0 && pdf_name_eq(ctx, key, PDF_NAME(Length))) {
           pdf_dict_put_int(ctx, out, key, streamLength);
-        else
-          pdf_dict_put_drop(ctx, out, key, Copy(pdf_dict_get_val(ctx, obj, i), depth + 1));
+        } else if (mode == kPage) {
+          if (pdf_name_eq(ctx, key, PDF_NAME(Parent)) || pdf_name_eq(ctx, key, PDF_NAME(Type))) continue;
+          const bool bDrawing = pdf_name_eq(ctx, key, PDF_NAME(Resources)) ||
+                                pdf_name_eq(ctx, key, PDF_NAME(Contents)) || !strcmp(pdf_to_name(ctx, key), "Thumb");
+          pdf_dict_put_drop(ctx, out, key, Copy(value, depth + 1, !bDrawing));
+        } else if (mode == kRules && (pdf_name_eq(ctx, key, PDF_NAME(Dest)) || (bGoTo && pdf_name_eq(ctx, key, PDF_NAME(D))))) {
+          pdf_dict_put_drop(ctx, out, key, CopyDestination(value, depth + 1));
+        } else {
+          pdf_dict_put_drop(ctx, out, key, Copy(value, depth + 1, mode == kRules && !pdf_name_eq(ctx, key, PDF_NAME(AP))));
+        }
       }
     }
     fz_catch(ctx) {
@@ -234,9 +341,11 @@ class BackendCopier {
     return out;
   }
 
-  bool Fill(int num, int copyNum) {
+  bool Fill(const Work& item) {
     fz_context* ctx = m_ctx;
     pdf_document* dst = m_dst->doc;
+    const int num = item.num;
+    const int copyNum = item.copy;
     pdf_obj* obj = nullptr;
     pdf_obj* copy = nullptr;
     pdf_obj* ref = nullptr;
@@ -251,13 +360,25 @@ class BackendCopier {
       obj = pdf_load_object(ctx, m_src, num);
       const bool bStream = pdf_is_dict(ctx, obj) && pdf_obj_num_is_stream(ctx, m_src, num);
       if (!bStream) {
-        copy = Copy(obj, 0);
+        if (item.mode == kPage && pdf_is_dict(ctx, obj)) {
+          copy = CopyDict(obj, 0, -1, kPage);
+          pdf_dict_put(ctx, copy, PDF_NAME(Type), PDF_NAME(Page));
+          pdf_dict_put_drop(ctx, copy, PDF_NAME(Parent), pdf_new_indirect(ctx, dst, m_parents[copyNum], 0));
+        } else {
+          copy = Copy(obj, 0, item.mode != kAsStored);
+        }
+        if (m_pRules && pdf_is_dict(ctx, copy)) {
+          const auto renamed = m_pRules->fieldNames.find(static_cast<DWORD>(num));
+          if (renamed != m_pRules->fieldNames.end())
+            pdf_dict_put_drop(ctx, copy, PDF_NAME(T),
+                              pdf_new_string(ctx, renamed->second.c_str(), renamed->second.GetLength()));
+        }
         pdf_update_object(ctx, dst, copyNum, copy);
       } else {
         buf = pdf_load_raw_stream_number(ctx, m_src, num);
         unsigned char* data = nullptr;
         const size_t len = fz_buffer_storage(ctx, buf, &data);
-        copy = CopyDict(obj, 0, static_cast<int64_t>(len));
+        copy = CopyDict(obj, 0, static_cast<int64_t>(len), item.mode == kAsStored ? kAsStored : kRules);
         pdf_dict_put_int(ctx, copy, PDF_NAME(Length), static_cast<int64_t>(len));
         const int64_t spilled = engine::detail::SpillStreamData(ctx, m_dst, data, len);
         pdf_update_object(ctx, dst, copyNum, copy);
@@ -293,8 +414,12 @@ class BackendCopier {
   CPDF_DocumentBackend* m_dst;
   std::map<DWORD, DWORD>* m_map;
   const std::set<DWORD>& m_blocked;
+  const CPDF_Document::CopyRules* m_pRules;
   const int m_srcLen;
-  std::vector<std::pair<int, int>> m_work;
+  std::vector<Work> m_work;
+  // Page roots: their copies' parents, and the copies in order.
+  std::map<int, int> m_parents;
+  std::vector<int> m_pages;
   bool m_wide = false;
 };
 }  // namespace
@@ -715,8 +840,10 @@ size_t CPDF_Document::ReleaseBackendObjects(const std::vector<DWORD>& pageObjNum
 
 BOOL CPDF_Document::CopyObjectsFrom(CPDF_Document* pSource, const std::vector<DWORD>& roots,
                                     std::map<DWORD, DWORD>* map, const std::set<DWORD>& blocked,
-                                    std::vector<DWORD>* out) {
+                                    std::vector<DWORD>* out, const CopyRules* pRules) {
   if (!pSource || pSource == this || !map || !out) return FALSE;
+  const bool bPages = pRules && !pRules->pageParents.empty();
+  if (bPages && pRules->pageParents.size() != roots.size()) return FALSE;
   out->assign(roots.size(), 0);
   std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   std::lock_guard<CPDF_DocumentMutex> sourceLock(pSource->m_Mutex);
@@ -725,17 +852,21 @@ BOOL CPDF_Document::CopyObjectsFrom(CPDF_Document* pSource, const std::vector<DW
   m_Mutex.FinishParkedHolders();
   if (ReadsMayRepair(m_pParser)) m_pParser->ReadEveryObject();
   fz_context* ctx = GetMuPDFContext();
+  // Nothing below waits for another thread: the allocation lock is taken
+  // once for the whole copy.
+  engine::detail::ScopedAllocationLockHold hold;
   std::optional<BackendCopier> copier;
-  fz_try(ctx) { copier.emplace(ctx, pSource->m_pBackend->doc, m_pBackend.get(), map, blocked); }
+  fz_try(ctx) { copier.emplace(ctx, pSource->m_pBackend->doc, m_pBackend.get(), map, blocked, pRules); }
   fz_catch(ctx) { return FALSE; }
   BOOL ok = TRUE;
   // The roots are numbered first, then everything is copied in the order met.
   for (size_t i = 0; i < roots.size(); ++i) {
-    const int num = copier->TryMap(static_cast<int>(roots[i]));
+    const int num = copier->TryMapRoot(static_cast<int>(roots[i]), bPages ? pRules->pageParents[i] : 0);
     if (num < 0) ok = FALSE;
     (*out)[i] = num > 0 ? static_cast<DWORD>(num) : 0;
   }
   if (!copier->Drain()) ok = FALSE;
+  if (bPages && !copier->NameAnnotationPages()) ok = FALSE;
   if (copier->WideIntegers()) engine::detail::NoteWideIntegers(m_pBackend->doc);
   m_BackendRevision.fetch_add(1, std::memory_order_acq_rel);
   m_Edits.fetch_add(1, std::memory_order_release);
@@ -1214,13 +1345,18 @@ BOOL CPDF_Document::WriteChanges(ChangedObjects& changed, uint64_t edits, bool b
     fz_var(converted);
     fz_var(ref);
     fz_var(buf);
+    // Read the current bytes before the dictionary (and its Length) changes,
+    // and before the allocation lock is held (reading may wait).
+    std::vector<BYTE> raw;
+    const bool rawRead = !obj->IsStream() || obj->AsStream()->HasMemoryData() || obj->AsStream()->GetRawData(&raw);
+    // A document built from many files writes millions of small objects:
+    // the lock is taken once for each rather than for each allocation.
+    std::optional<engine::detail::ScopedAllocationLockHold> hold;
+    if (bSpillStreams) hold.emplace();
     fz_try(ctx) {
       if (obj->IsStream()) {
         CPDF_Stream* stream = obj->AsStream();
-        // Read the current bytes before the dictionary (and its Length) changes.
-        std::vector<BYTE> raw;
-        if (!stream->HasMemoryData() && !stream->GetRawData(&raw))
-          fz_throw(ctx, FZ_ERROR_GENERIC, "stream data unreadable");
+        if (!rawRead) fz_throw(ctx, FZ_ERROR_GENERIC, "stream data unreadable");
         const std::vector<BYTE>& data = stream->HasMemoryData() ? stream->GetMemoryData() : raw;
         const int64_t spilled =
             bSpillStreams ? engine::detail::SpillStreamData(ctx, m_pBackend.get(), data.data(), data.size()) : 0;

@@ -104,8 +104,26 @@ class CPDF_Document {
   // in the temporary file of a document built in memory. Fills `out` with
   // each root's number here (0 for null); FALSE when the backend failed
   // (what was copied by then stays in `map`).
+  //
+  // With pRules, what is copied moves with pages taken into this document
+  // (a combine of files): destinations (Dest entries, the D of GoTo, GoToR
+  // and GoToE actions without a file F) that name a destination get
+  // destSuffix (and become strings), those that give a page index get
+  // pageOffset added. Drawing data are copied as stored, nothing they reach
+  // rewritten: an AP entry's value, and a page root's Resources, Contents
+  // and Thumb. With pageParents (one for each root), the roots are pages:
+  // typed /Page with that Parent (theirs is not followed), and every
+  // annotation in their Annots that names a page (P) names its own.
+  // The copies of the objects in fieldNames (form fields renamed on the
+  // way) take the partial name given (T, a text string's bytes).
+  struct CopyRules {
+    CFX_ByteString destSuffix;
+    int pageOffset = 0;
+    std::vector<DWORD> pageParents;
+    std::map<DWORD, CFX_ByteString> fieldNames;
+  };
   BOOL CopyObjectsFrom(CPDF_Document* pSource, const std::vector<DWORD>& roots, std::map<DWORD, DWORD>* map,
-                       const std::set<DWORD>& blocked, std::vector<DWORD>* out);
+                       const std::set<DWORD>& blocked, std::vector<DWORD>* out, const CopyRules* pRules = nullptr);
   // How many objects the backend holds parsed now.
   size_t CountBackendObjects();
   // Whether the object was made, replaced or edited here since loading

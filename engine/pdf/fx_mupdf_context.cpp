@@ -65,18 +65,86 @@ void LockContended(std::atomic<int>& state) {
 // at no cost.
 thread_local int t_freetypeHeld = 0;
 
-void LockCallback(void*, int lock) {
-  if (lock == FZ_LOCK_FREETYPE && t_freetypeHeld++ > 0) return;
-  std::atomic<int>& state = g_locks[lock].state;
+void TakeLock(std::atomic<int>& state) {
   int expected = 0;
   if (!state.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed))
     LockContended(state);
 }
 
+// Whether a thread may have been sleeping on it.
+bool ReleaseLock(std::atomic<int>& state) {
+  if (state.exchange(0, std::memory_order_release) != 2) return false;
+  Futex(&state, FUTEX_WAKE_PRIVATE, 1);
+  return true;
+}
+
+// The allocation lock held for a whole stretch of backend work
+// (ScopedAllocationLockHold): the thread that holds it so (by its thread
+// pointer, which costs no lookup of thread-local data, done millions of
+// times), and what only that thread touches while it holds the lock: the
+// scopes open, how deep MuPDF's own sections of the lock are nested and
+// how many ended since others last had a turn (a hold that lets the lock
+// go keeps its own counts meanwhile: another thread's hold may take it).
+std::atomic<void*> g_holdThread{nullptr};
+int g_holdScopes = 0;
+int g_holdDepth = 0;
+unsigned g_holdSections = 0;
+// Sections after which a hold lets others have the lock even when nobody
+// was seen sleeping on it (a thread still spinning for it).
+constexpr unsigned kSectionsPerTurn = 256;
+
+bool HoldsAllocationLock() { return g_holdThread.load(std::memory_order_relaxed) == __builtin_thread_pointer(); }
+
+// Lets the held allocation lock go (taking lock `other` meanwhile, when
+// there is one) and takes it back with this thread's hold as it was:
+// another thread's hold may have had the lock, and its counts, meanwhile.
+void PassAllocationLock(int other) {
+  const int scopes = g_holdScopes;
+  const int depth = g_holdDepth;
+  std::atomic<int>& state = g_locks[FZ_LOCK_ALLOC].state;
+  g_holdThread.store(nullptr, std::memory_order_relaxed);
+  const bool waited = ReleaseLock(state);
+  if (other >= 0)
+    TakeLock(g_locks[other].state);
+  else if (waited)
+    std::this_thread::yield();
+  TakeLock(state);
+  g_holdScopes = scopes;
+  g_holdDepth = depth;
+  g_holdSections = 0;
+  g_holdThread.store(__builtin_thread_pointer(), std::memory_order_relaxed);
+}
+
+void LockCallback(void*, int lock) {
+  if (lock == FZ_LOCK_FREETYPE && t_freetypeHeld++ > 0) return;
+  if (HoldsAllocationLock()) {
+    if (lock == FZ_LOCK_ALLOC) {
+      ++g_holdDepth;
+      return;
+    }
+    // MuPDF takes the allocation lock last, never another one while it holds
+    // it: between its sections the hold lets go, so that a thread holding
+    // the other lock and waiting for the allocation lock gets on, and takes
+    // the allocation lock again after the other.
+    if (g_holdDepth == 0) {
+      PassAllocationLock(lock);
+      return;
+    }
+  }
+  TakeLock(g_locks[lock].state);
+}
+
 void UnlockCallback(void*, int lock) {
   if (lock == FZ_LOCK_FREETYPE && --t_freetypeHeld > 0) return;
-  std::atomic<int>& state = g_locks[lock].state;
-  if (state.exchange(0, std::memory_order_release) == 2) Futex(&state, FUTEX_WAKE_PRIVATE, 1);
+  if (lock == FZ_LOCK_ALLOC && HoldsAllocationLock()) {
+    std::atomic<int>& state = g_locks[FZ_LOCK_ALLOC].state;
+    // Between sections, a thread waiting for the lock gets it for a while.
+    if (--g_holdDepth == 0 &&
+        (++g_holdSections >= kSectionsPerTurn || state.load(std::memory_order_relaxed) == 2))
+      PassAllocationLock(-1);
+    return;
+  }
+  ReleaseLock(g_locks[lock].state);
 }
 
 // Trivially destructible, so that messages flushed while the thread's context
@@ -389,6 +457,24 @@ ScopedDecodeBudget::ScopedDecodeBudget(size_t budget) : m_Left(budget), m_pOuter
 }
 
 ScopedDecodeBudget::~ScopedDecodeBudget() { t_decodeBudget = m_pOuter; }
+
+ScopedAllocationLockHold::ScopedAllocationLockHold() {
+  if (HoldsAllocationLock()) {
+    ++g_holdScopes;
+    return;
+  }
+  TakeLock(g_locks[FZ_LOCK_ALLOC].state);
+  g_holdScopes = 1;
+  g_holdDepth = 0;
+  g_holdSections = 0;
+  g_holdThread.store(__builtin_thread_pointer(), std::memory_order_relaxed);
+}
+
+ScopedAllocationLockHold::~ScopedAllocationLockHold() {
+  if (--g_holdScopes > 0) return;
+  g_holdThread.store(nullptr, std::memory_order_relaxed);
+  ReleaseLock(g_locks[FZ_LOCK_ALLOC].state);
+}
 
 bool ScopedDecodeBudget::Charge(size_t size) {
   bool fits = true;

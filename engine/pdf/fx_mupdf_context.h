@@ -77,4 +77,21 @@ class ScopedDecodeBudget {
   ScopedDecodeBudget* m_pOuter;
 };
 
+// While in scope, this thread takes MuPDF's allocation lock once rather
+// than at each of MuPDF's allocations, frees and reference-count changes
+// (millions of them when documents are copied or dropped): MuPDF's own
+// calls for it on this thread only count. Between MuPDF's sections of it
+// the lock goes to any thread found waiting for it, and every few hundred
+// sections anyway; it is let go while this thread takes another of
+// MuPDF's locks. Only around backend work that waits for no other thread
+// (no document's lock taken inside, no drawing waited for): a thread
+// waiting for the lock could otherwise be the one waited for. Scopes nest.
+class ScopedAllocationLockHold {
+ public:
+  ScopedAllocationLockHold();
+  ~ScopedAllocationLockHold();
+  ScopedAllocationLockHold(const ScopedAllocationLockHold&) = delete;
+  ScopedAllocationLockHold& operator=(const ScopedAllocationLockHold&) = delete;
+};
+
 }  // namespace engine::detail

@@ -40,6 +40,9 @@ struct CPDF_DocumentBackend {
     if (!doc) return;
     engine::detail::ForgetWideIntegers(doc);
     engine::detail::ForgetFontWeights(engine::detail::GetMuPDFContext(), doc);
+    // Frees every object the document read, each with its own frees and
+    // reference counts: the allocation lock is taken once for them.
+    engine::detail::ScopedAllocationLockHold hold;
     pdf_drop_document(engine::detail::GetMuPDFContext(), doc);
   }
 };

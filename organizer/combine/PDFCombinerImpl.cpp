@@ -116,6 +116,7 @@ void PDFCombinerImpl::Reset() {
   m_FieldAll.clear();
   m_InputFieldNames.clear();
   m_bInputFieldNamesKnown = false;
+  m_FieldRenames.clear();
   m_LabelRanges.clear();
   m_FileBookmarks.clear();
   m_LeftOut.clear();
@@ -140,6 +141,7 @@ int PDFCombinerImpl::AppendFile(const CFX_WideString& path, const CFX_ByteString
                                 const CFX_WideString& displayName) {
   m_FileTitle = FileTitleOf(displayName.IsEmpty() ? path : displayName);
   m_bInputFieldNamesKnown = false;
+  m_FieldRenames.clear();
   CPDF_Parser parser;
   if (!password.IsEmpty())
     parser.SetPassword(password.c_str());
@@ -148,11 +150,11 @@ int PDFCombinerImpl::AppendFile(const CFX_WideString& path, const CFX_ByteString
     pInput = parser.GetDocument();
   int result = 0;
   if (pInput && pInput->GetPageCount() > 0 && (m_pOutput || CreateOutput())) {
-    if (FieldNamesCollide(pInput)) {
-      RenameCollidingFields(pInput);
-      // What is copied as stored is read from the file's backend.
+    // Renamed fields take their new names in their copies; a field that is
+    // not an object of its own is renamed in the file's backend, from which
+    // the copies are made.
+    if (FieldNamesCollide(pInput) && !RenameCollidingFields(pInput))
       pInput->SyncToBackend();
-    }
     result = AppendDocument(pInput);
   }
   if (result) {
@@ -179,6 +181,9 @@ int PDFCombinerImpl::AppendDocument(CPDF_Document* pInput) {
   m_Blocked.clear();
   m_Pending.clear();
   m_PageSlots.clear();
+  m_InputPages.clear();
+  m_InputPageSet.clear();
+  m_KidSlots.clear();
   m_pInput = pInput;
   const int n = pInput->GetPageCount();
   if (n < 1)
@@ -188,24 +193,18 @@ int PDFCombinerImpl::AppendDocument(CPDF_Document* pInput) {
   CPDF_Dictionary* pPagesRoot = pRoot->GetDict("Pages");
   CPDF_Array* pFileNodes = pPagesRoot->GetArray("Kids");
 
-  // One empty output page per input page, in page order; the page tree copy
-  // below fills them.
+  // The file's pages in page order; the page tree walk below places each
+  // under its node, then they are copied in one go.
   for (int i = 0; i < n; ++i) {
     CPDF_Dictionary* pPage = pInput->GetPage(i);
     if (!pPage || !pPage->GetObjNum()) {
       WithdrawFile(0);
       return 0;
     }
-    auto* pOutPage = new CPDF_Dictionary;
-    pOutPage->SetAtName("Type", "Page");
-    const DWORD num = m_pOutput->AddIndirectObject(pOutPage);
-    if (!num) {
-      WithdrawFile(0);
-      return 0;
-    }
-    m_PageSlots.push_back(num);
-    m_ObjectMap[pPage->GetObjNum()] = num;
+    m_InputPages.push_back(pPage->GetObjNum());
   }
+  m_InputPageSet.insert(m_InputPages.begin(), m_InputPages.end());
+  m_PageParents.assign(m_InputPages.size(), 0);
   // The input's catalog is never copied (an action naming it would bring
   // the whole file along).
   m_Blocked.insert(pInput->GetRootObjNum());
@@ -233,7 +232,7 @@ int PDFCombinerImpl::AppendDocument(CPDF_Document* pInput) {
   }
   // Every page the file has must have found its place; otherwise nothing of
   // the file stays (no blank pages).
-  if (placed != n) {
+  if (placed != n || !CopyPages()) {
     WithdrawFile(nodeNum);
     return 0;
   }
@@ -242,6 +241,33 @@ int PDFCombinerImpl::AppendDocument(CPDF_Document* pInput) {
   m_OutputPages.insert(m_PageSlots.begin(), m_PageSlots.end());
   m_pOutput->ResetPageList();
   return MergeDocumentData(pInput);
+}
+
+CPDF_Document::CopyRules PDFCombinerImpl::FileCopyRules() const {
+  CPDF_Document::CopyRules rules;
+  rules.destSuffix = FileSuffix(m_nFilesAppended);
+  rules.pageOffset = m_FileStarts.empty() ? 0 : m_FileStarts.back();
+  rules.fieldNames = m_FieldRenames;
+  return rules;
+}
+
+BOOL PDFCombinerImpl::CopyPages() {
+  // The pages with what they reach, inside the engine's backend: their
+  // drawing data as stored, destinations moved with the file's pages, every
+  // annotation naming the page it is on.
+  CPDF_Document::CopyRules rules = FileCopyRules();
+  rules.pageParents = m_PageParents;
+  std::vector<DWORD> pages;
+  m_pOutput->CopyObjectsFrom(m_pInput, m_InputPages, &m_ObjectMap, m_Blocked, &pages, &rules);
+  for (DWORD num : pages) {
+    if (!num)
+      return FALSE;
+  }
+  m_PageSlots = pages;
+  for (const KidSlot& slot : m_KidSlots)
+    slot.pKids->SetAt(slot.index, new CPDF_Reference(m_pOutput.get(), m_PageSlots[slot.page]));
+  m_KidSlots.clear();
+  return TRUE;
 }
 
 void PDFCombinerImpl::WithdrawFile(DWORD nodeNum) {
@@ -315,47 +341,22 @@ int PDFCombinerImpl::CopyPageTreeNode(CPDF_Dictionary* pIn, CPDF_Dictionary* pOu
       count += sub;
       continue;
     }
-    auto it = m_ObjectMap.find(kidNum);
-    if (it == m_ObjectMap.end())
+    if (!m_InputPageSet.count(kidNum))
       continue;
     // Pages come in the engine's page order; a page that is not a
-    // dictionary breaks the tree.
-    if (m_nPlacedInFile >= static_cast<int>(m_PageSlots.size()) || it->second != m_PageSlots[m_nPlacedInFile] ||
+    // dictionary breaks the tree. Its place in the kids is filled once the
+    // pages are copied.
+    if (m_nPlacedInFile >= static_cast<int>(m_InputPages.size()) || kidNum != m_InputPages[m_nPlacedInFile] ||
         !pTarget->IsDictionary())
       return -1;
-    CPDF_Object* pOutObj = m_pOutput->GetIndirectObject(it->second);
-    CPDF_Dictionary* pOutPage = pOutObj ? pOutObj->AsDictionary() : nullptr;
-    if (!pOutPage || !CopyPageEntries(pKidDict, pOutPage))
-      return -1;
-    pOutPage->SetAtReference("Parent", m_pOutput.get(), outNum);
-    pOutKids->AddReference(m_pOutput.get(), it->second);
+    m_PageParents[m_nPlacedInFile] = outNum;
+    m_KidSlots.push_back({pOutKids, pOutKids->GetCount(), m_nPlacedInFile});
+    pOutKids->AddInteger(m_nPlacedInFile);
     ++m_nPlacedInFile;
     ++count;
   }
   pOut->SetAtInteger("Count", count);
   return count;
-}
-
-BOOL PDFCombinerImpl::CopyPageEntries(CPDF_Dictionary* pInPage, CPDF_Dictionary* pOutPage) {
-  FX_POSITION pos = pInPage->GetStartPos();
-  CFX_ByteString key;
-  while (pos) {
-    CPDF_Object* pValue = pInPage->GetNextElement(pos, key);
-    if (key == "Parent" || key == "Type")
-      continue;
-    const bool bDrawing = key == "Resources" || key == "Contents" || key == "Thumb";
-    pOutPage->SetAt(key.AsStringView(), bDrawing ? ImportAsStored(pValue) : ImportObject(pValue));
-  }
-  // Every annotation of the page names this page as its page.
-  const DWORD pageNum = pOutPage->GetObjNum();
-  if (CPDF_Array* pAnnots = pOutPage->GetArray("Annots")) {
-    for (DWORD i = 0; i < pAnnots->GetCount(); ++i) {
-      CPDF_Dictionary* pAnnot = pAnnots->GetDict(i);
-      if (pAnnot && pAnnot->KeyExist("P"))
-        pAnnot->SetAtReference("P", m_pOutput.get(), pageNum);
-    }
-  }
-  return TRUE;
 }
 
 CPDF_Object* PDFCombinerImpl::ImportObject(const CPDF_Object* pObj) {
@@ -632,7 +633,7 @@ BOOL PDFCombinerImpl::FieldNamesCollide(CPDF_Document* pInput) {
   return FALSE;
 }
 
-void PDFCombinerImpl::RenameCollidingFields(CPDF_Document* pInput) {
+BOOL PDFCombinerImpl::RenameCollidingFields(CPDF_Document* pInput) {
   m_bInputFieldNamesKnown = false;
   std::vector<FieldEntry> fields;
   ListFields(pInput, &fields);
@@ -676,8 +677,15 @@ void PDFCombinerImpl::RenameCollidingFields(CPDF_Document* pInput) {
   }
   // Renamed after the scan, before any page is copied: the widgets carry
   // the new names into the output.
-  for (const auto& [pDict, part] : renames)
+  BOOL bAllIndirect = TRUE;
+  for (const auto& [pDict, part] : renames) {
     pDict->SetAtString("T", part);
+    if (pDict->GetObjNum())
+      m_FieldRenames[pDict->GetObjNum()] = pDict->GetString("T");
+    else
+      bAllIndirect = FALSE;
+  }
+  return bAllIndirect;
 }
 
 void PDFCombinerImpl::AddFieldNames(CPDF_Document* pInput) {
@@ -706,12 +714,19 @@ void PDFCombinerImpl::MergeFormFields(CPDF_Dictionary* pInForm, CPDF_Dictionary*
     pOutFields = new CPDF_Array;
     pOutForm->SetAt("Fields", pOutFields);
   }
+  // The field trees inside the engine's backend, as the pages were.
+  std::vector<DWORD> roots;
   for (DWORD i = 0; i < pInFields->GetCount(); ++i) {
     CPDF_Object* pField = pInFields->GetElement(i);
-    if (!pField || !pField->IsReference())
-      continue;
-    const DWORD num = ImportIndirect(pField->AsReference()->GetRefObjNum());
-    DrainPending();
+    if (pField && pField->IsReference())
+      roots.push_back(pField->AsReference()->GetRefObjNum());
+  }
+  if (roots.empty())
+    return;
+  const CPDF_Document::CopyRules rules = FileCopyRules();
+  std::vector<DWORD> copied;
+  m_pOutput->CopyObjectsFrom(m_pInput, roots, &m_ObjectMap, m_Blocked, &copied, &rules);
+  for (DWORD num : copied) {
     if (num)
       pOutFields->AddReference(m_pOutput.get(), num);
   }

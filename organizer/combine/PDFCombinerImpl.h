@@ -1,8 +1,10 @@
 #pragma once
 
-// Builds one new document from several PDF files over the engine's object
-// model: each file's pages under a page-tree node of its own (with the file's
-// inherited attributes), its objects imported once per file, then its named
+// Builds one new document from several PDF files: each file's pages under a
+// page-tree node of its own (with the file's inherited attributes), its
+// objects imported once per file (pages, with what they reach, and form
+// fields copied inside the engine's backend, the rest over the engine's
+// object model), then its named
 // destinations and attachments (renamed with ".F<n>"), bookmarks under one
 // bookmark per file, form fields (renamed "Field<n>" on a clash), form
 // resources and page labels.
@@ -15,6 +17,7 @@
 
 #include "api/PDFCombiner.h"
 #include "engine/core/fx_system.h"
+#include "engine/pdf/CPDF_Document.h"
 
 class CPDF_Array;
 class CPDF_Dictionary;
@@ -44,13 +47,20 @@ class PDFCombinerImpl : public PDFCombiner {
   // Copies input node pIn into output node pOut (whose parent is parentNum);
   // the number of pages placed below it, -1 when the tree cannot be copied.
   int CopyPageTreeNode(CPDF_Dictionary* pIn, CPDF_Dictionary* pOut, DWORD parentNum, int depth);
-  virtual BOOL CopyPageEntries(CPDF_Dictionary* pInPage, CPDF_Dictionary* pOutPage);
+  // Copies the file's pages (m_InputPages) under the parents the walk gave
+  // them and puts them in their nodes' kids; FALSE when one was not copied.
+  BOOL CopyPages();
+  // How the backend copies the current file's objects.
+  CPDF_Document::CopyRules FileCopyRules() const;
   // A copy of pObj owned by the output (a reference for indirect objects);
   // objects already imported from this file are reused.
   CPDF_Object* ImportObject(const CPDF_Object* pObj);
 
   BOOL FieldNamesCollide(CPDF_Document* pInput);
-  void RenameCollidingFields(CPDF_Document* pInput);
+  // Renames the file's fields whose names are taken, in its objects and in
+  // m_FieldRenames for their copies; FALSE when a renamed field is not an
+  // object of its own (the copies cannot name it).
+  BOOL RenameCollidingFields(CPDF_Document* pInput);
   int MergeDocumentData(CPDF_Document* pInput);
   void CollectNames(CPDF_Dictionary* pNames);
   void CollectDests(const CPDF_Dictionary* pNode);
@@ -119,6 +129,18 @@ class PDFCombinerImpl : public PDFCombiner {
   CFX_WideString m_FileTitle;
   // The output pages of the current file, by input page order.
   std::vector<DWORD> m_PageSlots;
+  // The current file's pages in page order, the same as a set, and the
+  // output node each is placed under.
+  std::vector<DWORD> m_InputPages;
+  std::set<DWORD> m_InputPageSet;
+  std::vector<DWORD> m_PageParents;
+  // The places in the output nodes' kids that the copied pages take.
+  struct KidSlot {
+    CPDF_Array* pKids;
+    DWORD index;
+    int page;
+  };
+  std::vector<KidSlot> m_KidSlots;
   int m_nPlacedInFile = 0;
   std::set<DWORD> m_VisitedNodes;
   int m_nLabelNodesLeft = 0;
@@ -136,6 +158,8 @@ class PDFCombinerImpl : public PDFCombiner {
   // (while known: listed and not renamed since).
   std::vector<CFX_WideString> m_InputFieldNames;
   bool m_bInputFieldNamesKnown = false;
+  // The current file's renamed fields: their partial names, by object.
+  std::map<DWORD, CFX_ByteString> m_FieldRenames;
   // Page labels: for each appended file its first and last page and the
   // label node made from its own labels (0 without).
   struct LabelRange {

@@ -2,7 +2,9 @@
 // object once, cycles ended, numbers already mapped reused, blocked and
 // missing objects null, streams with their stored bytes and a Length that
 // fits them; the copy reads back through the engine's objects and saves
-// into a sound file.
+// into a sound file. Pages copied with rules take the parent given, their
+// destinations move (drawing data left as stored) and their annotations
+// name them.
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,75 @@ TEST(BackendCopy, TheCopySavesIntoASoundFileThatReadsBackAlike) {
   CPDF_Dictionary* resources = saved->GetDict("Resources");
   ASSERT_NE(resources, nullptr);
   EXPECT_EQ(resources->GetDict("Font")->GetDict("F2")->GetString("BaseFont"), "Helvetica");
+}
+
+// Two pages under a node with a Rotate; page 3's annotations: a link by
+// page index that names page 4 as its page, a GoTo action by name with an
+// appearance whose form holds a D of its own, a remote GoToR, a link whose
+// destination names a page, and a reference to a null object.
+std::string PagesPdf() {
+  return pdftest::BuildPdf({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /Rotate 90 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 9 9] /Annots [5 0 R 6 0 R 7 0 R 10 0 R 9 0 R] >>",
+      "<< /Parent 2 0 R /MediaBox [0 0 9 9] /Annots 12 0 R >>",
+      "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] /Dest [1 /Fit] /P 4 0 R >>",
+      "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] /A << /S /GoTo /D /intro >> /AP << /N 8 0 R >> >>",
+      "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] /A << /S /GoToR /F (other.pdf) /D (intro) >> >>",
+      "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Info << /S /GoTo /D (kept) >> /Length 3 >>\nstream\n0 g\nendstream",
+      "null",
+      "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] /Dest [4 0 R /Fit] /P 3 0 R >>",
+      "<< /Unused true >>",
+      "[<< /Type /Annot /Subtype /Text /Rect [0 0 1 1] /P 3 0 R >>]",
+  });
+}
+
+TEST(BackendCopy, PagesMoveWithTheirDestinationsUnderTheParentsGiven) {
+  const std::string pdf = PagesPdf();
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  CPDF_Document target;
+  ASSERT_TRUE(target.CreateNewDoc());
+  const DWORD node = target.GetRoot()->GetDict("Pages")->GetObjNum();
+  std::map<DWORD, DWORD> map;
+  std::vector<DWORD> pages;
+  CPDF_Document::CopyRules rules;
+  rules.destSuffix = ".F2";
+  rules.pageOffset = 10;
+  rules.pageParents = {node, node};
+  ASSERT_TRUE(target.CopyObjectsFrom(parser.GetDocument(), {3, 4}, &map, {1}, &pages, &rules));
+  ASSERT_EQ(pages.size(), 2u);
+  // The source's page tree is not followed: its node is never copied.
+  EXPECT_EQ(map.count(2), 0u);
+  for (DWORD num : pages) {
+    CPDF_Dictionary* page = target.GetIndirectObject(num)->AsDictionary();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetString("Type"), "Page");
+    EXPECT_EQ(RefOf(page, "Parent"), node);
+    EXPECT_FALSE(page->KeyExist("Rotate"));
+  }
+  CPDF_Dictionary* first = target.GetIndirectObject(pages[0])->AsDictionary();
+  CPDF_Array* annots = first->GetArray("Annots");
+  ASSERT_TRUE(annots && annots->GetCount() == 5);
+  // A page index moves by the offset; an annotation names the page it is on.
+  EXPECT_EQ(annots->GetDict(0)->GetArray("Dest")->GetInteger(0), 11);
+  EXPECT_EQ(RefOf(annots->GetDict(0), "P"), pages[0]);
+  // A name gets the suffix and becomes a string; a remote one keeps its own,
+  // and so does a D in drawing data.
+  CPDF_Object* named = annots->GetDict(1)->GetDict("A")->GetElement("D");
+  ASSERT_TRUE(named && named->IsString());
+  EXPECT_EQ(named->GetString(), "intro.F2");
+  EXPECT_EQ(annots->GetDict(2)->GetDict("A")->GetString("D"), "intro");
+  CPDF_Object* form = annots->GetDict(1)->GetDict("AP")->GetElementValue("N");
+  ASSERT_TRUE(form && form->IsStream());
+  EXPECT_EQ(form->GetDict()->GetDict("Info")->GetString("D"), "kept");
+  // A destination naming a page names the page's copy.
+  EXPECT_EQ(annots->GetDict(3)->GetArray("Dest")->GetElement(0)->AsReference()->GetRefObjNum(), pages[1]);
+  // What the source reads as null is copied as null, not as a reference.
+  EXPECT_FALSE(annots->GetElement(4)->IsReference());
+  // Annotations in an indirect array name their page too.
+  CPDF_Dictionary* second = target.GetIndirectObject(pages[1])->AsDictionary();
+  EXPECT_EQ(RefOf(second->GetArray("Annots")->GetDict(0), "P"), pages[1]);
 }
 
 TEST(BackendCopy, RefusesItselfAndAMissingSource) {
