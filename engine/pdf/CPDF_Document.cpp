@@ -895,6 +895,13 @@ CPDF_Dictionary* CPDF_Document::GetPage(int index) {
   return obj ? obj->GetDict() : nullptr;
 }
 
+DWORD CPDF_Document::GetPageObjNum(int index) {
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
+  BuildPageList();
+  if (index < 0 || index >= static_cast<int>(m_PageList.size())) return 0;
+  return m_PageList[index];
+}
+
 int CPDF_Document::GetPageIndex(DWORD objnum) {
   std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   BuildPageList();
