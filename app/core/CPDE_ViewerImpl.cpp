@@ -194,13 +194,23 @@ int CPDE_ViewerImpl::MeasurePageSizes(std::vector<std::pair<float, float>>& size
     float height = 0;
     {
       std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex());
-      CPDF_Dictionary* pDict = pDoc->GetPage(i);
-      CPDF_Page page;
-      if (pDict && page.Load(pDoc, pDict, FALSE)) {
-        const float unit = page.GetUserUnit();
-        width = std::max(0.0f, page.GetPageWidth()) * unit;
-        height = std::max(0.0f, page.GetPageHeight()) * unit;
+      // A page dictionary read only to be measured goes again: a document
+      // of thousands of pages would otherwise keep one for every page it
+      // never shows. One not loaded before cannot be held by anyone while
+      // this thread has the document.
+      const DWORD objnum = pDoc->GetPageObjNum(i);
+      const bool fresh = objnum && !pDoc->IsObjectLoaded(objnum);
+      {
+        CPDF_Dictionary* pDict = pDoc->GetPage(i);
+        CPDF_Page page;
+        if (pDict && page.Load(pDoc, pDict, FALSE)) {
+          const float unit = page.GetUserUnit();
+          width = std::max(0.0f, page.GetPageWidth()) * unit;
+          height = std::max(0.0f, page.GetPageHeight()) * unit;
+        }
       }
+      if (fresh)
+        pDoc->ReleaseIndirectObject(objnum);
     }
     sizes.emplace_back(width, height);
   }

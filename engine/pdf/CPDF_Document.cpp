@@ -10,6 +10,7 @@
 #include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/fx_decode_limits.h"
+#include "engine/pdf/fx_file_snapshot.h"
 #include "engine/pdf/fx_mupdf_checkpoint.h"
 #include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/fx_render_workers.h"
@@ -113,20 +114,6 @@ bool WriteAll(int fd, const BYTE* data, size_t size, int64_t at) {
   return true;
 }
 
-// An unnamed private file in the temporary folder (gone with its last
-// descriptor); -1 when none can be made.
-int OpenUnnamedTempFile() {
-  const char* tmpdir = std::getenv("TMPDIR");
-  const std::string folder = tmpdir && *tmpdir ? tmpdir : "/tmp";
-#ifdef O_TMPFILE
-  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0) return fd;
-#endif
-  std::string path = folder + "/fvspill-XXXXXX";
-  const int named = ::mkostemp(path.data(), O_CLOEXEC);
-  if (named >= 0) ::unlink(path.c_str());
-  return named;
-}
 
 
 // Copies objects from one backend document into another (CopyObjectsFrom):
@@ -803,6 +790,8 @@ void CPDF_Document::ReleasePendingObjects() {
 }
 
 size_t CPDF_Document::ReleaseBackendObjects(const std::vector<DWORD>& pageObjNums, BOOL bAll) {
+  // The file's pages read for the pages that went are let go as well.
+  if (m_pParser) m_pParser->ForgetReadFileBytes();
   std::vector<int> pages;
   bool all = false;
   {
@@ -1035,6 +1024,13 @@ CPDF_Dictionary* CPDF_Document::GetPage(int index) {
   if (index < 0 || index >= static_cast<int>(m_PageList.size())) return nullptr;
   CPDF_Object* obj = GetIndirectObject(m_PageList[index]);
   return obj ? obj->GetDict() : nullptr;
+}
+
+DWORD CPDF_Document::GetPageObjNum(int index) {
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
+  BuildPageList();
+  if (index < 0 || index >= static_cast<int>(m_PageList.size())) return 0;
+  return m_PageList[index];
 }
 
 int CPDF_Document::GetPageIndex(DWORD objnum) {

@@ -135,6 +135,9 @@ class CPDF_Document {
   // Pages, in page-tree order.
   int GetPageCount();
   CPDF_Dictionary* GetPage(int index);
+  // The object number of the page's dictionary, without loading it; 0 when
+  // there is no such page.
+  DWORD GetPageObjNum(int index);
   // Index of the page with that dictionary or object number; -1 when none.
   int GetPageIndex(DWORD objnum);
   int GetPageIndex(const CPDF_Dictionary* pPage);

@@ -567,6 +567,15 @@ void CPDF_Parser::ResetFileData() {
   m_FileData = {};
   m_ReadBuffer.clear();
   m_ReadBuffer.shrink_to_fit();
+  m_Snapshot.Reset();
+}
+
+DWORD CPDF_Parser::ParseSnapshot() {
+  m_FileData = std::span<const BYTE>(m_Snapshot.data(), m_Snapshot.size());
+  const DWORD code = ParseData();
+  // What the open read stays in the file cache, not in the process.
+  ForgetReadFileBytes();
+  return code;
 }
 
 DWORD CPDF_Parser::StartParse(const char* filename, BOOL) {
@@ -576,14 +585,23 @@ DWORD CPDF_Parser::StartParse(const char* filename, BOOL) {
   if (!filename || !*filename) return PDFPARSE_ERROR_FILE;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(filename, ec)) return PDFPARSE_ERROR_FILE;
-  // The file is read whole, into a buffer that is not cleared first: the
-  // document keeps the bytes it opened, whatever another program later does
-  // to the file (a build that rewrites it in place, a copy over it, a cut).
+  // The file is read whole, into a buffer that is not cleared first (a
+  // large file into a private copy, see FileSnapshot): the document keeps
+  // the bytes it opened, whatever another program later does to the file
+  // (a build that rewrites it in place, a copy over it, a cut).
   std::ifstream in(filename, std::ios::binary);
   if (!in) return PDFPARSE_ERROR_FILE;
   in.seekg(0, std::ios::end);
   std::streamoff size = in.tellg();
   if (size < 0) return PDFPARSE_ERROR_FILE;
+  in.seekg(0, std::ios::beg);
+  if (static_cast<size_t>(size) >= kOwnMemoryBytes &&
+      m_Snapshot.Take(static_cast<uint64_t>(size), [&](unsigned char* buffer, uint64_t offset, size_t count) {
+        in.seekg(static_cast<std::streamoff>(offset));
+        return static_cast<bool>(in.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(count)));
+      }))
+    return ParseSnapshot();
+  in.clear();
   in.seekg(0, std::ios::beg);
   try {
     m_ReadBuffer.resize(static_cast<size_t>(size));
@@ -606,6 +624,15 @@ DWORD CPDF_Parser::StartParse(IFX_FileRead* pFileAccess, BOOL, BOOL bOwnFileRead
   if (!pFileAccess) return PDFPARSE_ERROR_FILE;
   FX_FILESIZE size = pFileAccess->GetSize();
   bool ok = size >= 0;
+  // A large file goes into a private copy, read in pieces (a claim larger
+  // than what the reader delivers fails at the first piece it cannot give).
+  if (ok && static_cast<uint64_t>(size) >= kOwnMemoryBytes &&
+      m_Snapshot.Take(static_cast<uint64_t>(size), [&](unsigned char* buffer, uint64_t offset, size_t count) {
+        return pFileAccess->ReadBlock(buffer, static_cast<FX_FILESIZE>(offset), count) != 0;
+      })) {
+    if (bOwnFileRead) pFileAccess->Release();
+    return ParseSnapshot();
+  }
   if (ok) {
     // The size is only the reader's claim: read in growing pieces so memory
     // follows the bytes actually delivered, and fail at the first piece the

@@ -14,6 +14,7 @@
 #include "engine/core/IFX_FileRead.h"
 #include "engine/core/fx_system.h"
 #include "engine/pdf/CPDF_PubKeySecurityHandler.h"
+#include "engine/pdf/fx_file_snapshot.h"
 
 class CPDF_Array;
 class CPDF_Dictionary;
@@ -122,12 +123,21 @@ class CPDF_Parser {
   FX_FILESIZE GetFileSize() const { return static_cast<FX_FILESIZE>(m_FileData.size()); }
   // The memory held for the file's bytes.
   size_t GetReadBufferCapacity() const { return m_ReadBuffer.capacity(); }
+  // Whether the file's bytes are a mapped private copy (a large file) that
+  // the system reads back when needed, rather than the process's memory.
+  BOOL IsFileDataMapped() const { return m_Snapshot.data() != nullptr; }
+  // Lets go of the pages of a mapped copy read so far: the open's scans
+  // and the pages drawn touch most of a file once, and would otherwise keep
+  // it all resident. Safe while other threads read the bytes.
+  void ForgetReadFileBytes() const { m_Snapshot.Forget(); }
   // The path given to StartParse (empty for readers and memory).
   const CFX_ByteString& GetFilePath() const { return m_FilePath; }
 
  private:
   DWORD ParseData();
   DWORD ParseDataImpl();
+  // Parses the bytes of m_Snapshot.
+  DWORD ParseSnapshot();
   // Follows the startxref / Prev chain from the last "startxref" of the
   // file's bytes, at `lastStartxref` when known (else looked for; npos: none).
   static constexpr size_t kUnknownPosition = SIZE_MAX - 1;
@@ -169,9 +179,11 @@ class CPDF_Parser {
     }
   };
 
-  // The file's bytes, read into m_ReadBuffer. They outlive the document
-  // (declared before it), whose backend reads them in place.
+  // The file's bytes, read into m_ReadBuffer, or for a large file copied
+  // into m_Snapshot. They outlive the document (declared before it), whose
+  // backend reads them in place.
   std::vector<BYTE, UninitializedAllocator<BYTE>> m_ReadBuffer;
+  engine::detail::FileSnapshot m_Snapshot;
   std::span<const BYTE> m_FileData;
   // A certificate-secured file as the backend reads it: the file's bytes with
   // a standard-handler stand-in in place of its Encrypt dictionary.

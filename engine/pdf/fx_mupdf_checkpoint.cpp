@@ -71,6 +71,37 @@ void DropChecked(fz_context* ctx, void* opaque) {
   fz_free(ctx, state);
 }
 
+// The entries of the objects below `count` as the backend finds them (in
+// the first section that gives the number a type), read from the table's
+// sections directly into `out` (null where no section does): looking each
+// number up on its own (pdf_get_xref_entry) made the walks over every
+// object at each yield most of the time a page's recording took in a
+// document of many objects. False for a table whose lookups take another
+// way (an earlier revision shown, a local table in use): its entries are
+// looked up one by one.
+bool ResolveTable(pdf_document* doc, int count, std::vector<pdf_xref_entry*>* out) {
+  if (!doc || doc->xref_base != 0 || !doc->xref_sections || (doc->local_xref && doc->local_xref_nesting >= 0))
+    return false;
+  out->assign(static_cast<size_t>(std::max(count, 0)), nullptr);
+  for (int j = 0; j < doc->num_xref_sections; ++j) {
+    const pdf_xref& xref = doc->xref_sections[j];
+    const int limit = std::min(count, xref.num_objects);
+    for (const pdf_xref_subsec* sub = xref.subsec; sub; sub = sub->next) {
+      const int first = std::max(sub->start, 0);
+      const int end = std::min(limit, sub->start + sub->len);
+      for (int num = first; num < end; ++num) {
+        pdf_xref_entry* entry = &sub->table[num - sub->start];
+        pdf_xref_entry*& slot = (*out)[static_cast<size_t>(num)];
+        if (entry->type && !slot) slot = entry;
+      }
+    }
+  }
+  return true;
+}
+
+// Room for ResolveTable, kept by each recording thread.
+thread_local std::vector<pdf_xref_entry*> t_resolved;
+
 }  // namespace
 
 void RecordingCheckpoint::NoteObjectsCachedMeanwhile(fz_context* ctx, pdf_document* doc,
@@ -80,9 +111,11 @@ void RecordingCheckpoint::NoteObjectsCachedMeanwhile(fz_context* ctx, pdf_docume
   auto& cached = backend->cachedWhileParked;
   fz_try(ctx) {
     const int count = pdf_xref_len(ctx, doc);
+    std::vector<pdf_xref_entry*>& entries = t_resolved;
+    const bool resolved = ResolveTable(doc, count, &entries);
     for (const int num : unread) {
       if (num >= count) break;
-      pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+      pdf_xref_entry* entry = resolved ? entries[static_cast<size_t>(num)] : pdf_get_xref_entry(ctx, doc, num);
       if (!entry || !entry->obj || entry->obj == PDF_NULL) continue;
       const std::pair<int, pdf_obj*> noted(num, entry->obj);
       if (std::find(cached.begin(), cached.end(), noted) != cached.end()) continue;
@@ -209,8 +242,10 @@ void RecordingCheckpoint::CheckHere(fz_context* ctx) {
     if (doc) {
       fz_try(ctx) {
         const int count = pdf_xref_len(ctx, doc);
+        std::vector<pdf_xref_entry*>& entries = t_resolved;
+        const bool resolved = ResolveTable(doc, count, &entries);
         for (int num = 1; num < count; ++num) {
-          pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+          pdf_xref_entry* entry = resolved ? entries[static_cast<size_t>(num)] : pdf_get_xref_entry(ctx, doc, num);
           if (entry && entry->type == 'n' && !entry->obj) unread.push_back(num);
         }
       }

@@ -381,15 +381,17 @@ void CountedFree(void*, void* p) {
 }
 
 // MuPDF's store of decoded images, fonts and other reusable items: sized
-// explicitly, a fifth of the render options' default cache limit (which
-// the drawing code trims the whole heap to), the share left besides the
-// view's pages, the thumbnails and the recordings of the pages in view.
-// Fonts count at what they hold (their faces and buffers too, through the
-// weights of fx_mupdf_fonts.h), so the limit is in real bytes. A smaller
-// store would hold less, but then the largest decoded pictures of a page
-// no longer stay in it between the screens that show the page, and are
-// decoded again for each.
-constexpr size_t kStoreLimit = 64u * 1024 * 1024;
+// explicitly, about a tenth of the render options' default cache limit
+// (which the drawing code trims the whole heap to). Fonts count at what
+// they hold (their faces and buffers too, through the weights of
+// fx_mupdf_fonts.h), so the limit is in real bytes. The store is always
+// full once a document was paged through for a while, and on a document
+// made of many files most of it is the fonts and pictures of pages long
+// gone, which it lets go only when it needs room: so it is no larger than
+// what a page needs between the screens that show it, the largest decoded
+// pictures of a page (a letter page scanned at 300 dpi decodes to 25 MB),
+// which a smaller store would decode again for each screen.
+constexpr size_t kStoreLimit = 32u * 1024 * 1024;
 
 fz_context* BaseContext() {
   static fz_locks_context locks = {nullptr, LockCallback, UnlockCallback};

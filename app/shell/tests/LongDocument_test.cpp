@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "api/IPDE_PDViewer.h"
+#include "api/IPDE_PEDocument.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/main/program_modules.h"
 #include "app/shell/CMainFrame.h"
@@ -21,7 +22,9 @@
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "testing/heavy_pdf.h"
+#include "testing/pdf_bytes.h"
 
 using fvtest::W;
 using fvtest::WaitFor;
@@ -81,4 +84,37 @@ TEST_F(LongDocument, ResidentMemoryStaysFlatThroughFourHundredHeavyPages) {
   constexpr size_t kAllowance = size_t{128} << 20;
   EXPECT_LE(ResidentBytes(), afterPage50 + CPE_DocumentImpl::kPageStateBudget + kAllowance)
       << "after page 50: " << (afterPage50 >> 20) << " MiB";
+}
+
+// Measuring a long document's pages reads each page's dictionary; those of
+// pages the window never showed go again once measured, so a document of
+// thousands of pages does not keep one for every page.
+TEST_F(LongDocument, MeasuringThePagesKeepsNoDictionaryOfAPageNotShown) {
+  RegisterProgramModules();
+  Start();
+  const int pages = CPE_Preview::kLargeDocumentPages + 50;
+  const std::string path = WriteFile("long.pdf", fvtest::MakeBlankPagesPdfBytes(pages));
+  Frame()->resize(1000, 800);
+  ASSERT_TRUE(app_->OpenDocumentFile(W(path)));
+  CPE_Preview* pPreview = Frame()->GetActiveView() ? Frame()->GetActiveView()->GetPreview() : nullptr;
+  ASSERT_NE(pPreview, nullptr);
+  QCoreApplication::processEvents();
+  pPreview->FinishRendering();
+  pPreview->OnRenderFinished();
+  ASSERT_TRUE(WaitFor([pPreview] { return pPreview->IsPageSizeJobFinished(); }, 60000));
+  CPDF_Document* pDoc = pPreview->GetDocument() ? pPreview->GetDocument()->GetPDFDocument() : nullptr;
+  ASSERT_NE(pDoc, nullptr);
+  // The first page is shown and stays loaded; far pages were only measured.
+  EXPECT_TRUE(pDoc->IsObjectLoaded(pDoc->GetPageObjNum(0)));
+  for (int page : {200, pages - 1}) {
+    SCOPED_TRACE(page);
+    const DWORD objnum = pDoc->GetPageObjNum(page);
+    ASSERT_NE(objnum, 0u);
+    EXPECT_FALSE(pDoc->IsObjectLoaded(objnum));
+  }
+  // And the measured sizes are in: the whole column is as tall as its pages.
+  IPDE_PDViewer* pViewer = pPreview->GetViewer();
+  pPreview->ChangeLayoutMode(1);
+  pPreview->FinishRendering();
+  EXPECT_GT(pViewer->GetContentHeight(), pages * 792 / 2);
 }

@@ -270,8 +270,11 @@ TEST(PdfDocument, FileReader_LargeFileReadInPiecesIsWhole) {
     CPDF_Parser parser;
     ASSERT_EQ(parser.StartParse(&reader, FALSE, FALSE), 0u);
     EXPECT_GT(reader.m_reads, 1);
-    // Read into one buffer of the file's size, not grown in doubling steps.
-    EXPECT_EQ(parser.GetReadBufferCapacity(), pdf.size());
+    // Read into one buffer of the file's size, not grown in doubling steps;
+    // a large file into a mapped copy instead.
+    const bool mapped = pdf.size() >= (size_t(8) << 20);
+    EXPECT_EQ(parser.IsFileDataMapped() != FALSE, mapped);
+    EXPECT_EQ(parser.GetReadBufferCapacity(), mapped ? 0u : pdf.size());
     CPDF_Document* doc = parser.GetDocument();
     ASSERT_NE(doc, nullptr);
     CPDF_Stream* stream = doc->GetPage(0)->GetStream("Contents");
@@ -301,48 +304,56 @@ TEST(PdfDocument, FileReader_OpensLikeAPath) {
 // The document keeps the bytes it opened: another program that cuts its file
 // short or rewrites it in place (as a build rewrites its output) changes
 // nothing of what the document shows or saves, by path or through a reader.
+// A large file is kept as a mapped private copy whose pages the document
+// lets go and reads back: they come from the copy, not the changed file.
 TEST(PdfDocument, KeepsTheBytesItOpenedWhenTheFileIsCutShortOrRewrittenInPlace) {
-  fvtest::ScopedTempDir dir;
-  const std::string content = "BT /F1 12 Tf 72 720 Td (Last page) Tj ET\n" + std::string(64 * 1024, ' ') + "%end";
-  const std::string pdf = pdftest::BuildPdf(
-      {"<< /Type /Catalog /Pages 2 0 R >>",
-       "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792] >>",
-       "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << >> >>",
-       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"});
-  const std::string path = dir.Child("in.pdf");
-  auto contents = [](CPDF_Parser& parser) {
-    CPDF_StreamAcc acc;
-    acc.LoadAllData(parser.GetDocument()->GetPage(0)->GetStream("Contents"));
-    return std::string(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize());
-  };
-  auto rewriteInPlace = [&] {
-    FILE* f = std::fopen(path.c_str(), "r+b");
-    ASSERT_NE(f, nullptr);
-    const std::string other(pdf.size(), 'x');
-    std::fwrite(other.data(), 1, other.size(), f);
-    std::fclose(f);
-  };
+  for (const size_t padding : {size_t(64) << 10, size_t(9) << 20}) {
+    SCOPED_TRACE(padding);
+    const bool mapped = padding > (size_t(8) << 20);
+    fvtest::ScopedTempDir dir;
+    const std::string content = "BT /F1 12 Tf 72 720 Td (Last page) Tj ET\n" + std::string(padding, ' ') + "%end";
+    const std::string pdf = pdftest::BuildPdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>",
+         "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792] >>",
+         "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << >> >>",
+         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"});
+    const std::string path = dir.Child("in.pdf");
+    auto contents = [&](CPDF_Parser& parser) {
+      EXPECT_EQ(parser.IsFileDataMapped() != FALSE, mapped);
+      parser.ForgetReadFileBytes();
+      CPDF_StreamAcc acc;
+      acc.LoadAllData(parser.GetDocument()->GetPage(0)->GetStream("Contents"));
+      return std::string(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize());
+    };
+    auto rewriteInPlace = [&] {
+      FILE* f = std::fopen(path.c_str(), "r+b");
+      ASSERT_NE(f, nullptr);
+      const std::string other(pdf.size(), 'x');
+      std::fwrite(other.data(), 1, other.size(), f);
+      std::fclose(f);
+    };
 
-  ASSERT_TRUE(pdftest::WriteFile(path, pdf));
-  IFX_FileRead* reader = FX_CreateFileRead(path.c_str());
-  ASSERT_NE(reader, nullptr);
-  CPDF_Parser byReader;
-  ASSERT_EQ(byReader.StartParse(reader), 0u);  // releases the reader
-  rewriteInPlace();
-  EXPECT_EQ(contents(byReader), content);
+    ASSERT_TRUE(pdftest::WriteFile(path, pdf));
+    IFX_FileRead* reader = FX_CreateFileRead(path.c_str());
+    ASSERT_NE(reader, nullptr);
+    CPDF_Parser byReader;
+    ASSERT_EQ(byReader.StartParse(reader), 0u);  // releases the reader
+    rewriteInPlace();
+    EXPECT_EQ(contents(byReader), content);
 
-  ASSERT_TRUE(pdftest::WriteFile(path, pdf));
-  CPDF_Parser parser;
-  ASSERT_EQ(parser.StartParse(path.c_str()), 0u);
-  EXPECT_EQ(parser.GetFileSize(), static_cast<FX_FILESIZE>(pdf.size()));
-  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(pdf.find("stream") + 100)), 0);
-  EXPECT_EQ(contents(parser), content);
-  CPDF_Creator save(parser.GetDocument());
-  const std::string out = dir.Child("out.pdf");
-  ASSERT_TRUE(save.Create(out.c_str()));
-  CPDF_Parser saved;
-  ASSERT_EQ(saved.StartParse(out.c_str()), 0u);
-  EXPECT_EQ(contents(saved), content);
+    ASSERT_TRUE(pdftest::WriteFile(path, pdf));
+    CPDF_Parser parser;
+    ASSERT_EQ(parser.StartParse(path.c_str()), 0u);
+    EXPECT_EQ(parser.GetFileSize(), static_cast<FX_FILESIZE>(pdf.size()));
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(pdf.find("stream") + 100)), 0);
+    EXPECT_EQ(contents(parser), content);
+    CPDF_Creator save(parser.GetDocument());
+    const std::string out = dir.Child("out.pdf");
+    ASSERT_TRUE(save.Create(out.c_str()));
+    CPDF_Parser saved;
+    ASSERT_EQ(saved.StartParse(out.c_str()), 0u);
+    EXPECT_EQ(contents(saved), content);
+  }
 }
 
 TEST(PdfDocument, SaveIncremental_KeepsEarlierBytesAndWritesOnlyChanges) {
