@@ -1,10 +1,12 @@
 #include "app/shell/CPE_PreViewToolPane.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionSlider>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/core/CPE_AppImpl.h"
@@ -194,8 +196,24 @@ void CPE_PreviewToolPaneNumberLable::paintEvent(QPaintEvent* event) {
   painter.setPen(ColorFromRef(kLabelText));
   painter.setFont(m_SlashFont);
   painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("/"));
-  painter.setFont(m_NumberFont);
-  painter.drawText(rect().translated(5, 2), Qt::AlignCenter, QString::number(m_nCount));
+  // The count is centred a little right of the slash. A count too wide
+  // for that place (thousands of pages) moves left up to the slash and, if
+  // it is still too wide, is drawn in a smaller size, so it stays whole.
+  const QString text = QString::number(m_nCount);
+  const QRect centred = rect().translated(5, 2);
+  QFont font = m_NumberFont;
+  const int textWidth = QFontMetrics(font).horizontalAdvance(text);
+  if ((centred.width() + textWidth) / 2 <= rect().width() - 5) {
+    painter.setFont(font);
+    painter.drawText(centred, Qt::AlignCenter, text);
+    return;
+  }
+  const int left = QFontMetrics(m_SlashFont).horizontalAdvance(QStringLiteral("/")) + 1;
+  QRect area(left, centred.top(), std::max(1, rect().width() - left - 1), centred.height());
+  for (int size = font.pixelSize(); size > 8 && QFontMetrics(font).horizontalAdvance(text) > area.width(); --size)
+    font.setPixelSize(size - 1);
+  painter.setFont(font);
+  painter.drawText(area, Qt::AlignCenter, text);
 }
 
 // ---------------------------------------------------------------------------

@@ -384,3 +384,31 @@ TEST(PreviewPane, EnterInThePageBoxGoesToTheTypedPage) {
 }
 
 }  // namespace
+
+// The page count after the slash stays whole inside its fixed-size label,
+// also for documents of thousands of pages.
+TEST(PreviewPane, ThePageCountStaysWholeInsideItsLabel) {
+  for (int count : {7, 42, 999, 1000, 2004, 12345}) {
+    CPE_PreviewToolPaneNumberLable label(nullptr);
+    label.resize(35, 20);
+    label.SetPageCount(count);
+    QImage image(label.size(), QImage::Format_RGB32);
+    label.render(&image);
+    const QRgb fill = image.pixel(image.width() - 1, 0);
+    // Columns with ink, right of the slash (its glyph is drawn at the left).
+    int rightmost = -1;
+    int inked = 0;
+    for (int x = 6; x < image.width(); ++x) {
+      bool ink = false;
+      for (int y = 0; y < image.height(); ++y) ink = ink || image.pixel(x, y) != fill;
+      if (ink) {
+        rightmost = x;
+        ++inked;
+      }
+    }
+    SCOPED_TRACE(count);
+    EXPECT_GT(inked, 3);
+    // The last column stays background: no digit runs into the edge.
+    EXPECT_LT(rightmost, image.width() - 1);
+  }
+}
