@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "annot/framework/CPDE_Annot.h"
 #include "api/IBaseForm.h"
@@ -52,12 +53,19 @@ int AbsRotation(CPDF_FormControl* pControl) { return std::abs(GetControlStoredRo
 using UseCounts = std::map<uint32_t, int>;
 
 // Adds the references below an appearance entry, by object number
-// (references followed, sub-dictionaries walked, each object once).
-void CountStreamReferences(CPDF_Object* pEntry, UseCounts& counts, std::set<const CPDF_Object*>& seen, int depth) {
+// (references followed, sub-dictionaries walked, each object once). The
+// objects a reference reaches that were not loaded go into `pRead`.
+void CountStreamReferences(CPDF_Object* pEntry, UseCounts& counts, std::set<const CPDF_Object*>& seen, int depth,
+                           std::vector<DWORD>* pRead) {
   if (!pEntry || depth > kMaxAppearanceDepth)
     return;
-  if (CPDF_Reference* pRef = pEntry->AsReference())
-    ++counts[pRef->GetRefObjNum()];
+  if (CPDF_Reference* pRef = pEntry->AsReference()) {
+    const DWORD objnum = pRef->GetRefObjNum();
+    ++counts[objnum];
+    CPDF_Document* pDoc = pRef->GetReferencedDocument();
+    if (pDoc && objnum && !pDoc->IsObjectLoaded(objnum))
+      pRead->push_back(objnum);
+  }
   CPDF_Object* pDirect = pEntry->GetDirect();
   CPDF_Dictionary* pDict = pDirect && pDirect->IsDictionary() ? pDirect->AsDictionary() : nullptr;
   if (!pDict || !seen.insert(pDict).second)
@@ -66,18 +74,33 @@ void CountStreamReferences(CPDF_Object* pEntry, UseCounts& counts, std::set<cons
   while (pos) {
     CFX_ByteString key;
     CPDF_Object* pValue = pDict->GetNextElement(pos, key);
-    CountStreamReferences(pValue, counts, seen, depth + 1);
+    CountStreamReferences(pValue, counts, seen, depth + 1, pRead);
   }
 }
 
-// Adds the references of one control's "AP".
+// Adds the references of one control's "AP". What the count had to read
+// (the widget of a page that let it go, the streams of pages not shown)
+// is let go again: counting keeps no far page's objects.
 void CountControlReferences(CPDF_FormControl* pControl, UseCounts& counts) {
-  CPDF_Dictionary* pWidget = pControl ? pControl->GetWidget() : nullptr;
-  CPDF_Object* pAP = pWidget ? pWidget->GetElement("AP") : nullptr;
-  if (!pAP)
+  if (!pControl)
     return;
-  std::set<const CPDF_Object*> seen;
-  CountStreamReferences(pAP, counts, seen, 0);
+  CPDF_InterForm* pForm = pControl->GetInterForm();
+  CPDF_Document* pDoc = pForm ? pForm->GetDocument() : nullptr;
+  std::vector<DWORD> read;
+  const DWORD widgetNum = pControl->GetWidgetObjNum();
+  if (pDoc && widgetNum && !pDoc->IsObjectLoaded(widgetNum))
+    read.push_back(widgetNum);
+  CPDF_Dictionary* pWidget = pControl->GetWidget();
+  if (CPDF_Object* pAP = pWidget ? pWidget->GetElement("AP") : nullptr) {
+    std::set<const CPDF_Object*> seen;
+    CountStreamReferences(pAP, counts, seen, 0, &read);
+  }
+  if (read.empty())
+    return;
+  // The form's controls and fields read their dictionaries again when next
+  // used.
+  pForm->ReleaseDicts(read);
+  pDoc->ReleaseIndirectObjects(read);
 }
 
 // The references of every control's "AP" of the form.

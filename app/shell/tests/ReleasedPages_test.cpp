@@ -25,6 +25,7 @@
 #include "engine/doc/CPDF_FormControl.h"
 #include "engine/doc/CPDF_InterForm.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_StreamAcc.h"
 #include "testing/pdf_bytes.h"
@@ -263,4 +264,81 @@ TEST_F(ReleasedPages, LongMixedFormPagedDownAndBackUp) {
   PageThrough(pViewer, false);
   EXPECT_EQ(pViewer->GetCurrentPage(), kPages - 1);
   EXPECT_EQ(fvtest::U8(Field("f205")->GetValue()), "5");
+}
+
+namespace {
+
+// `count` pages, each with a text field "fN" whose widget has its own
+// normal appearance stream; on page 10 a combo box asks for its appearance
+// to be made again (its own NeedAppearances), and writing it asks how often
+// each appearance stream of the form is used. Objects: 1 catalog, 2 pages,
+// 3 font, then for page i from 0: 4 + 4i the page, its content, its widget
+// and the widget's stream.
+std::string WidgetsWithAppearances(int count) {
+  std::vector<std::string> bodies(3);
+  auto ref = [](int objnum) { return std::to_string(objnum) + " 0 R"; };
+  std::string kids;
+  std::string fields;
+  for (int i = 0; i < count; ++i) {
+    const int page = static_cast<int>(bodies.size()) + 1;
+    const std::string content = "BT /F1 18 Tf 72 700 Td (Page " + std::to_string(i + 1) + ") Tj ET";
+    const std::string shown = "/Tx BMC BT /Helv 10 Tf 2 4 Td (" + std::to_string(i) + ") Tj ET EMC";
+    bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + ref(page + 1) +
+                     " /Resources << /Font << /F1 3 0 R >> >> /Annots [" + ref(page + 2) + "] >>");
+    bodies.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    const std::string kind = i == 9 ? "/FT /Ch /Ff 131072 /Opt [(2)] /NeedAppearances true" : "/FT /Tx";
+    bodies.push_back("<< " + kind + " /T (f" + std::to_string(i) + ") /V (" + std::to_string(i) +
+                     ") /Type /Annot /Subtype /Widget /F 4 /P " + ref(page) +
+                     " /Rect [72 600 272 620] /DA (/Helv 10 Tf 0 g) /AP << /N " + ref(page + 3) + " >> >>");
+    bodies.push_back("<< /Type /XObject /Subtype /Form /BBox [0 0 200 20] /Resources << /Font << /Helv 3 0 R >> >> "
+                     "/Length " + std::to_string(shown.size()) + " >>\nstream\n" + shown + "\nendstream");
+    kids += ref(page) + " ";
+    fields += ref(page + 2) + " ";
+  }
+  bodies[0] = "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [" + fields +
+              "] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 3 0 R >> >> >> >>";
+  bodies[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>";
+  bodies[2] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
+  return fvtest::MakePdfBytes(bodies);
+}
+
+}  // namespace
+
+// Once a lookup by name read the whole field tree, the form has a control
+// for every widget of the document; counting their appearances' uses for a
+// write on page 10 reads the far pages' streams, and must let them go again
+// (nothing would: their pages never release what they never loaded). The
+// pages then come and go with their own appearances.
+TEST_F(ReleasedPages, CountingAppearancesKeepsNoFarPageObjects) {
+  RegisterProgramModules();
+  Start();
+  constexpr int kPages = 60;
+  auto stream = [](int page) { return static_cast<DWORD>(4 + 4 * page + 3); };
+  const std::string path = WriteFile("appearances.pdf", WidgetsWithAppearances(kPages));
+  CPE_Document* pDoc = nullptr;
+  IPDE_PDViewer* pViewer = OpenInWindow(path, &pDoc);
+  ASSERT_NE(pViewer, nullptr);
+  CPDF_Document* pPDFDoc = pPreview_->GetDocument()->GetPDFDocument();
+  ASSERT_NE(Field("f0"), nullptr);
+  while (pViewer->GetCurrentPage() < 9) {
+    pPreview_->PageDown();
+    pPreview_->FinishRendering();
+    QCoreApplication::processEvents();
+  }
+  // Page 10's widget was written (its value shown) while its page was there.
+  EXPECT_NE(NormalAppearance(Field("f9")).find("(9)"), std::string::npos) << NormalAppearance(Field("f9"));
+  for (int page : {30, 45, kPages - 1}) {
+    SCOPED_TRACE("page " + std::to_string(page + 1));
+    EXPECT_FALSE(pPDFDoc->IsObjectLoaded(stream(page)));
+  }
+  PageThrough(pViewer, false);
+  ASSERT_EQ(pViewer->GetCurrentPage(), kPages - 1);
+  EXPECT_FALSE(pPDFDoc->IsObjectLoaded(stream(0)));
+  PageThrough(pViewer, true);
+  EXPECT_EQ(pViewer->GetCurrentPage(), 0);
+  for (int page : {0, kPages - 1})
+    EXPECT_NE(NormalAppearance(Field(("f" + std::to_string(page)).c_str())).find("(" + std::to_string(page) + ")"),
+              std::string::npos);
+  pDoc->OnCloseDocument();
+  QCoreApplication::processEvents();
 }
