@@ -1,6 +1,8 @@
 #include "platform/spool/recorded_job.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
 
 #include <cerrno>
 #include <cmath>
@@ -270,7 +272,43 @@ std::string RecordedJobWriter::Hex(unsigned long value) {
   return text;
 }
 
-bool ParseInteger(const std::string& text, long long* value) {
+namespace {
+
+// The common forms of a job's integers, read without copying: up to 18
+// decimal digits (no overflow possible) or "0x" and up to 8 hexadecimal
+// digits, after one optional minus. False for anything else, which the full
+// reading below then judges.
+bool ParsePlainInteger(std::string_view text, long long* value) {
+  size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) i = 1;
+  if (i >= text.size()) return false;
+  long long v = 0;
+  if (text.size() - i > 2 && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    i += 2;
+    if (text.size() - i > 8) return false;
+    for (; i < text.size(); ++i) {
+      const char c = text[i];
+      int digit;
+      if (c >= '0' && c <= '9') digit = c - '0';
+      else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+      else return false;
+      v = v * 16 + digit;
+    }
+  } else {
+    if (text.size() - i > 18) return false;
+    for (; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c < '0' || c > '9') return false;
+      v = v * 10 + (c - '0');
+    }
+  }
+  *value = negative ? -v : v;
+  return true;
+}
+
+bool ParseFullInteger(const std::string& text, long long* value) {
   if (text.empty()) return false;
   char* end = nullptr;
   errno = 0;
@@ -291,6 +329,14 @@ bool ParseInteger(const std::string& text, long long* value) {
   *value = negative ? -v : v;
   return true;
 }
+
+bool ParseIntegerView(std::string_view text, long long* value) {
+  return ParsePlainInteger(text, value) || ParseFullInteger(std::string(text), value);
+}
+
+}  // namespace
+
+bool ParseInteger(const std::string& text, long long* value) { return ParseIntegerView(text, value); }
 
 bool ParseNumberList(const std::string& text, std::vector<double>* values) {
   values->clear();
@@ -318,35 +364,41 @@ namespace {
 // with std::getline does (a delimiter at the very end opens no empty item);
 // stops and answers false as soon as `each` does.
 template <typename Each>
-bool ForEachItem(const std::string& text, char delimiter, Each each) {
+bool ForEachItem(std::string_view text, char delimiter, Each each) {
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find(delimiter, start);
-    if (end == std::string::npos) end = text.size();
+    if (end == std::string_view::npos) end = text.size();
     if (!each(text.substr(start, end - start))) return false;
     start = end + 1;
   }
   return true;
 }
 
-}  // namespace
-
-bool ParseIntegerList(const std::string& text, std::vector<long long>* values) {
+bool ParseIntegerItems(std::string_view text, std::vector<long long>* values) {
   values->clear();
-  const bool ok = ForEachItem(text, ',', [values](const std::string& item) {
+  values->reserve(static_cast<size_t>(std::count(text.begin(), text.end(), ',')) + 1);
+  const bool ok = ForEachItem(text, ',', [values](std::string_view item) {
     long long v = 0;
-    if (!ParseInteger(item, &v)) return false;
+    if (!ParseIntegerView(item, &v)) return false;
     values->push_back(v);
     return true;
   });
   return ok && !values->empty();
 }
 
+}  // namespace
+
+bool ParseIntegerList(const std::string& text, std::vector<long long>* values) {
+  return ParseIntegerItems(text, values);
+}
+
 bool ParseIntegerGroups(const std::string& text, std::vector<std::vector<long long>>* groups) {
   groups->clear();
-  return ForEachItem(text, ';', [groups](const std::string& item) {
+  groups->reserve(static_cast<size_t>(std::count(text.begin(), text.end(), ';')) + 1);
+  return ForEachItem(text, ';', [groups](std::string_view item) {
     std::vector<long long> group;
-    if (!ParseIntegerList(item, &group)) return false;
+    if (!ParseIntegerItems(item, &group)) return false;
     groups->push_back(std::move(group));
     return true;
   });
