@@ -404,6 +404,26 @@ bool ParseIntegerGroups(const std::string& text, std::vector<std::vector<long lo
   });
 }
 
+bool ParseIntegerGroups(const std::string& text, std::vector<long long>* values,
+                        std::vector<size_t>* ends) {
+  values->clear();
+  ends->clear();
+  values->reserve(static_cast<size_t>(std::count(text.begin(), text.end(), ',')) +
+                  static_cast<size_t>(std::count(text.begin(), text.end(), ';')) + 1);
+  return ForEachItem(text, ';', [values, ends](std::string_view group) {
+    const size_t before = values->size();
+    const bool ok = ForEachItem(group, ',', [values](std::string_view item) {
+      long long v = 0;
+      if (!ParseIntegerView(item, &v)) return false;
+      values->push_back(v);
+      return true;
+    });
+    if (!ok || values->size() == before) return false;
+    ends->push_back(values->size());
+    return true;
+  });
+}
+
 bool ResolveSideFile(const std::string& folder, const std::string& name, std::string* path) {
   if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
   const std::string posix = ToPosixPath(name);

@@ -184,6 +184,9 @@ bool ParseNumberList(const std::string& text, std::vector<double>* values);
 bool ParseIntegerList(const std::string& text, std::vector<long long>* values);
 // "A,B;C,D;..." as groups of integers.
 bool ParseIntegerGroups(const std::string& text, std::vector<std::vector<long long>>* groups);
+// The same into one list: group i is values[ends[i-1] .. ends[i]) (from 0
+// for the first), for lists of many small groups.
+bool ParseIntegerGroups(const std::string& text, std::vector<long long>* values, std::vector<size_t>* ends);
 // A side file's path inside `folder`; false for an absolute path or one
 // that climbs out with "..".
 bool ResolveSideFile(const std::string& folder, const std::string& name, std::string* path);

@@ -97,6 +97,33 @@ TEST(RecordedJobFormat, WriterRoundTrip) {
     EXPECT_FALSE(ParseNumberList(bad, &numbers)) << bad;
 }
 
+// The quick readings of plain numbers and the one-list form of groups
+// answer as the general reading does, on the values a job writes and on the
+// ones it refuses.
+TEST(RecordedJobFormat, GroupsInOneListReadAsNestedGroups) {
+  for (const char* text : {"12,-3,4;0x1F,-0xFFFFFFFF,7", "5", "1,2;3;4,5,6,7", "9223372036854775807,-1;",
+                           "007,0X0a", "1;;2", ";1", "1,,2", "1,2;x", "0x100000000", "1,0x", "1, 2",
+                           "9223372036854775808", "-", ""}) {
+    std::vector<std::vector<long long>> nested;
+    std::vector<long long> values;
+    std::vector<size_t> ends;
+    const bool ok = ParseIntegerGroups(text, &nested);
+    ASSERT_EQ(ParseIntegerGroups(text, &values, &ends), ok) << text;
+    if (!ok) continue;
+    std::vector<std::vector<long long>> rebuilt;
+    size_t start = 0;
+    for (size_t end : ends) {
+      rebuilt.emplace_back(values.begin() + static_cast<std::ptrdiff_t>(start),
+                           values.begin() + static_cast<std::ptrdiff_t>(end));
+      start = end;
+    }
+    EXPECT_EQ(rebuilt, nested) << text;
+  }
+  std::vector<long long> values;
+  ASSERT_TRUE(ParseIntegerList("0x7fffffff,-0X10,18446744073,-000", &values));
+  EXPECT_EQ(values, (std::vector<long long>{0x7FFFFFFF, -16, 18446744073LL, 0}));
+}
+
 TEST(RecordedJobFormat, SideFilesStayInTheJobFolder) {
   std::string path;
   EXPECT_TRUE(ResolveSideFile("/jobs/a", "img/x.bmp", &path));
