@@ -144,11 +144,16 @@ bool ParseRecordedJob(const std::string& text, const std::string& folder, Record
                       std::string* error) {
   *job = RecordedJob();
   job->folder = folder;
-  std::istringstream in(text);
   std::string line;
   int number = 0;
   bool header = false;
-  while (std::getline(in, line)) {
+  // Line by line as std::getline reads them: a last line without its line
+  // feed counts, a final line feed opens no empty line.
+  for (size_t next = 0; next < text.size();) {
+    size_t end = text.find('\n', next);
+    if (end == std::string::npos) end = text.size();
+    line.assign(text, next, end - next);
+    next = end + 1;
     ++number;
     if (line.size() > kMaxLineBytes) {
       *error = "line " + std::to_string(number) + ": the line is too long";
