@@ -130,6 +130,26 @@ std::string Quote(const std::string& value) {
   return out + "\"";
 }
 
+// What reading Quote(value) back gives: the text between control
+// characters (which Quote writes as \u escapes) goes through UTF-16.
+std::string AsQuotedAndRead(const std::string& value) {
+  bool plain = true;
+  for (char c : value) plain = plain && static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80;
+  if (plain) return value;
+  std::u16string wide;
+  size_t start = 0;
+  for (size_t k = 0; k <= value.size(); ++k) {
+    const unsigned char c = k < value.size() ? static_cast<unsigned char>(value[k]) : 0;
+    const bool escaped = k < value.size() && c < 0x20 && c != '\n' && c != '\t';
+    if (k == value.size() || escaped) {
+      wide += Utf8ToUtf16(std::string_view(value).substr(start, k - start));
+      if (escaped) wide.push_back(static_cast<char16_t>(c));
+      start = k + 1;
+    }
+  }
+  return Utf16ToUtf8(wide);
+}
+
 }  // namespace
 
 const std::string* RecordedCall::Find(const std::string& key) const {
@@ -226,15 +246,42 @@ bool ReadRecordedJob(const std::string& path, RecordedJob* job, std::string* err
 
 RecordedJobWriter::RecordedJobWriter() { text_ = std::string(kHeader) + " 1\n"; }
 
+RecordedJobWriter::RecordedJobWriter(Mode mode) : mode_(mode) {
+  if (mode_ == kText) text_ = std::string(kHeader) + " 1\n";
+}
+
 RecordedJobWriter& RecordedJobWriter::Call(const std::string& name) {
+  if (mode_ == kCalls) {
+    calls_.emplace_back();
+    callLines_.push_back(lines_++);
+    // A word with fields written after it reads as that word and fields.
+    std::string why;
+    if (name.find_first_of(" \t\r") == std::string::npos || !ParseLine(name, &calls_.back(), &why))
+      calls_.back().name = name;
+    return *this;
+  }
   if (!text_.empty() && text_.back() != '\n') text_ += '\n';
   text_ += name;
+  ++lines_;
   return *this;
 }
 
 RecordedJobWriter& RecordedJobWriter::Field(const std::string& key, const std::string& value) {
-  text_ += ' ' + key + '=' + value;
+  if (mode_ == kCalls) {
+    if (!calls_.empty()) calls_.back().fields.emplace_back(key, value);
+    return *this;
+  }
+  text_ += ' ';
+  text_ += key;
+  text_ += '=';
+  text_ += value;
   return *this;
+}
+
+std::vector<RecordedCall> RecordedJobWriter::TakeCalls(int firstLine) {
+  for (size_t k = 0; k < calls_.size(); ++k) calls_[k].line = firstLine + callLines_[k];
+  callLines_.clear();
+  return std::move(calls_);
 }
 
 RecordedJobWriter& RecordedJobWriter::Field(const std::string& key, long long value) {
@@ -242,10 +289,13 @@ RecordedJobWriter& RecordedJobWriter::Field(const std::string& key, long long va
 }
 
 RecordedJobWriter& RecordedJobWriter::Text(const std::string& key, const std::string& value) {
+  if (mode_ == kCalls) return Field(key, AsQuotedAndRead(value));
   return Field(key, Quote(value));
 }
 
 RecordedJobWriter& RecordedJobWriter::Comment(const std::string& text) {
+  ++lines_;
+  if (mode_ == kCalls) return *this;
   if (!text_.empty() && text_.back() != '\n') text_ += '\n';
   text_ += "# " + text + "\n";
   return *this;

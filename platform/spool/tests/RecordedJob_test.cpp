@@ -124,6 +124,35 @@ TEST(RecordedJobFormat, GroupsInOneListReadAsNestedGroups) {
   EXPECT_EQ(values, (std::vector<long long>{0x7FFFFFFF, -16, 18446744073LL, 0}));
 }
 
+// Calls handed over without text are the calls the text reads back as:
+// fields, quoted strings (escapes, non-ASCII, a lone surrogate's bytes), a
+// word written with its fields, and the line numbers after comments.
+TEST(RecordedJobFormat, CallsWithoutTextReadAsTheText) {
+  auto write = [](RecordedJobWriter& w) {
+    w.Call("StartDoc").Text("name", "Q3 \"draft\"\n\tcaf\xC3\xA9\x01\x1F end").Field("job", 7);
+    w.Comment("a page");
+    w.Call("ResetPDEV paper=9 form=\"A4 small\"");
+    w.Call("TextOut").Field("glyphs", "1,2,3;4,5,6").Text("text", "\xED\xA0\x80x\x02\xFF").Text("t", "");
+    w.Call("SendPage");
+  };
+  RecordedJobWriter text, calls(RecordedJobWriter::kCalls);
+  write(text);
+  write(calls);
+  RecordedJob job;
+  std::string error;
+  ASSERT_TRUE(ParseRecordedJob(text.GetText(), ".", &job, &error)) << error;
+  EXPECT_EQ(calls.LineCount(), 5);
+  const std::vector<RecordedCall> direct = calls.TakeCalls();
+  ASSERT_EQ(direct.size(), job.calls.size());
+  for (size_t k = 0; k < direct.size(); ++k) {
+    EXPECT_EQ(direct[k].name, job.calls[k].name) << k;
+    EXPECT_EQ(direct[k].fields, job.calls[k].fields) << k;
+    EXPECT_EQ(direct[k].line, job.calls[k].line) << k;
+  }
+  EXPECT_EQ(direct[1].name, "ResetPDEV");
+  EXPECT_EQ(*direct[1].Find("form"), "A4 small");
+}
+
 TEST(RecordedJobFormat, SideFilesStayInTheJobFolder) {
   std::string path;
   EXPECT_TRUE(ResolveSideFile("/jobs/a", "img/x.bmp", &path));
