@@ -414,8 +414,24 @@ int RunDocumentJob(PreparedDocument& prepared, const SpoolOptions& options, std:
     live.folder = folder.empty() ? "." : folder;
   }
   bool recordFailed = false;
-  // Plays job text (lines after a header) into the driver.
-  auto play = [&](JobReplayer& replayer, const std::string& body) {
+  // A job that is not kept hands the writers' calls straight to the
+  // driver; a recorded one goes through its text, as it is read back.
+  const bool direct = !recorder.IsOpen();
+  const RecordedJobWriter::Mode mode = direct ? RecordedJobWriter::kCalls : RecordedJobWriter::kText;
+  // Plays the writers' calls, one after the other, into the driver.
+  auto play = [&](JobReplayer& replayer, std::initializer_list<RecordedJobWriter*> writers) {
+    if (direct) {
+      int line = 2;
+      for (RecordedJobWriter* writer : writers) {
+        const int lines = writer->LineCount();
+        for (const RecordedCall& call : writer->TakeCalls(line))
+          if (!replayer.Play(call)) return false;
+        line += lines;
+      }
+      return true;
+    }
+    std::string body;
+    for (RecordedJobWriter* writer : writers) body += Body(*writer);
     RecordedJob parsed;
     std::string why;
     if (!ParseRecordedJob("spoolix-job 1\n" + body, live.folder, &parsed, &why)) {
@@ -459,9 +475,9 @@ int RunDocumentJob(PreparedDocument& prepared, const SpoolOptions& options, std:
     if (CPDF_Dictionary* dict = doc->GetPage(0); dict && first.Load(doc, dict)) current = PaperOf(first);
     recorder.Append("devmode" + DevModeFields(current) + "\n");
     bool ok = replayer.Start(prepared.device.devMode, prepared.device.printer, options.printer);
-    RecordedJobWriter start;
+    RecordedJobWriter start(mode);
     start.Call("StartDoc").Text("name", prepared.title).Field("job", 1);
-    ok = ok && play(replayer, Body(start));
+    ok = ok && play(replayer, {&start});
     mapData.EndHandOver();
     for (int index = 0; ok && index < pageCount; ++index) {
       CPDF_Page page;
@@ -470,12 +486,12 @@ int RunDocumentJob(PreparedDocument& prepared, const SpoolOptions& options, std:
         err << "WARNING: page " << index + 1 << " cannot be read; it is printed empty\n";
       }
       const PaperOfPage paper = dict ? PaperOf(page) : current;
-      RecordedJobWriter writer;
+      RecordedJobWriter writer(mode);
       // A page of another size gets a device of its own, as ResetDC does.
       if (!(paper == current)) {
         writer.Call("ResetPDEV" + DevModeFields(paper));
-        ok = play(replayer, Body(writer));
-        writer = RecordedJobWriter();
+        ok = play(replayer, {&writer});
+        writer = RecordedJobWriter(mode);
         current = paper;
         if (!ok) break;
       }
@@ -501,7 +517,7 @@ int RunDocumentJob(PreparedDocument& prepared, const SpoolOptions& options, std:
         device.pageWidth = device.width;
         device.pageHeight = device.height;
       }
-      RecordedJobWriter calls;
+      RecordedJobWriter calls(mode);
       PageCallCounts counts;
       if (dict) {
         page.ParseContent();
@@ -516,20 +532,20 @@ int RunDocumentJob(PreparedDocument& prepared, const SpoolOptions& options, std:
       // driver drawing its own output into its surface.
       writer.Call("StartPage");
       if (!counts.readsBackdrop) writer.Field("backdrop", 0);
-      RecordedJobWriter end;
+      RecordedJobWriter end(mode);
       end.Call("SendPage");
       if (!recorder.AddFiles(live.files, &error)) {
         err << "ERROR: " << error << "\n";
         recordFailed = true;
       }
-      ok = play(replayer, Body(writer) + Body(calls) + Body(end));
+      ok = play(replayer, {&writer, &calls, &end});
       // The page's bitmaps are not needed once it is printed.
       live.files.clear();
     }
     if (ok) {
-      RecordedJobWriter end;
+      RecordedJobWriter end(mode);
       end.Call("EndDoc");
-      play(replayer, Body(end));
+      play(replayer, {&end});
     }
     outcome = replayer.Finish();
   }

@@ -1197,12 +1197,16 @@ void Replayer::Draw(const RecordedCall& call) {
       font.SetXform(XFORML{static_cast<FLOATL>(m[0]), static_cast<FLOATL>(m[1]),
                            static_cast<FLOATL>(m[2]), static_cast<FLOATL>(m[3]), 0, 0});
     }
-    std::vector<std::vector<long long>> glyphs;
+    std::vector<long long> glyphValues;
+    std::vector<size_t> glyphs;
     const std::string* g = call.Find("glyphs");
-    if (!g || !ParseIntegerGroups(*g, &glyphs)) Bad(call, "\"glyphs\" needs H,X,Y;...");
+    if (!g || !ParseIntegerGroups(*g, &glyphValues, &glyphs)) Bad(call, "\"glyphs\" needs H,X,Y;...");
     std::vector<GLYPHPOS> positions;
-    for (const auto& item : glyphs) {
-      if (item.size() != 3) Bad(call, "a glyph needs its handle and position H,X,Y");
+    positions.reserve(glyphs.size());
+    for (size_t k = 0; k < glyphs.size(); ++k) {
+      const size_t start = k == 0 ? 0 : glyphs[k - 1];
+      if (glyphs[k] - start != 3) Bad(call, "a glyph needs its handle and position H,X,Y");
+      const long long* item = glyphValues.data() + start;
       positions.push_back(GLYPHPOS{static_cast<HGLYPH>(item[0]), nullptr,
                                    POINTL{static_cast<LONG>(item[1]), static_cast<LONG>(item[2])}});
     }
@@ -1285,12 +1289,16 @@ void Replayer::Draw(const RecordedCall& call) {
     }
     // Where the glyphs lie within their pixels, likewise.
     if (const std::string* given = call.Find("subpixel")) {
-      std::vector<std::vector<long long>> groups;
-      if (!ParseIntegerGroups(*given, &groups) || groups.size() != glyphs.size())
+      std::vector<long long> offsets;
+      std::vector<size_t> groups;
+      if (!ParseIntegerGroups(*given, &offsets, &groups) || groups.size() != glyphs.size())
         Bad(call, "\"subpixel\" needs X,Y for each glyph");
       std::vector<LONG> values;
-      for (const auto& group : groups) {
-        if (group.size() != 2 || std::llabs(group[0]) > GLYPH_OFFSET_UNITS || std::llabs(group[1]) > GLYPH_OFFSET_UNITS)
+      values.reserve(offsets.size());
+      for (size_t k = 0; k < groups.size(); ++k) {
+        const size_t start = k == 0 ? 0 : groups[k - 1];
+        const long long* group = offsets.data() + start;
+        if (groups[k] - start != 2 || std::llabs(group[0]) > GLYPH_OFFSET_UNITS || std::llabs(group[1]) > GLYPH_OFFSET_UNITS)
           Bad(call, "\"subpixel\" needs X,Y of -64 to 64 for each glyph");
         values.push_back(static_cast<LONG>(group[0]));
         values.push_back(static_cast<LONG>(group[1]));

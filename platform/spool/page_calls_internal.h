@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -138,6 +139,14 @@ inline LONG Round(double v) {
 }
 
 inline std::string Hex(uint32_t v) { return RecordedJobWriter::Hex(v); }
+
+// Appends a decimal integer, as std::to_string writes it, without a
+// temporary: lists of glyphs add several a glyph.
+inline void AppendInteger(std::string& out, long long v) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof(digits), v);
+  out.append(digits, result.ptr);
+}
 
 // A number for job text and content: the C locale's point, no exponent.
 inline std::string Num(double v) { return FX_FloatToText(static_cast<float>(v)); }

@@ -1055,12 +1055,17 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
                                          : codes[k] < 256);
     if (auto all = entry.texts.find(codes[k]); all != entry.texts.end() && (unit != 0 || sendCode)) {
       if (!glyphTexts.empty()) glyphTexts += ';';
-      glyphTexts += std::to_string(text.size());
-      for (char16_t c : all->second) glyphTexts += "," + std::to_string(c);
+      AppendInteger(glyphTexts, static_cast<long long>(text.size()));
+      for (char16_t c : all->second) {
+        glyphTexts += ',';
+        AppendInteger(glyphTexts, c);
+      }
     }
     if (sendCode) {
       if (!glyphCodes.empty()) glyphCodes += ';';
-      glyphCodes += std::to_string(text.size()) + "," + std::to_string(codes[k]);
+      AppendInteger(glyphCodes, static_cast<long long>(text.size()));
+      glyphCodes += ',';
+      AppendInteger(glyphCodes, codes[k]);
     }
     // Vertical text: each glyph below the last at the vertical origin it
     // gets in the printed font (half its advance across, 880/1000 em up
@@ -1074,19 +1079,25 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
                positions[k] + (880 - vy) * size / 1000.0 + rise);
     }
     if (!glyphs.empty()) glyphs += ';';
-    glyphs += std::to_string(glyph) + "," + std::to_string(Round(at.x)) + "," + std::to_string(Round(at.y));
+    AppendInteger(glyphs, glyph);
+    glyphs += ',';
+    AppendInteger(glyphs, Round(at.x));
+    glyphs += ',';
+    AppendInteger(glyphs, Round(at.y));
     // The fraction of a pixel the whole pixels round away.
     const long long fx = std::clamp<long long>(std::llround((at.x - Round(at.x)) * GLYPH_OFFSET_UNITS),
                                                -GLYPH_OFFSET_UNITS, GLYPH_OFFSET_UNITS),
                     fy = std::clamp<long long>(std::llround((at.y - Round(at.y)) * GLYPH_OFFSET_UNITS),
                                                -GLYPH_OFFSET_UNITS, GLYPH_OFFSET_UNITS);
     if (!offsets.empty()) offsets += ';';
-    offsets += std::to_string(fx) + "," + std::to_string(fy);
+    AppendInteger(offsets, fx);
+    offsets += ',';
+    AppendInteger(offsets, fy);
     anyOffset = anyOffset || fx != 0 || fy != 0;
     if (sendWidths) {
       if (!advances.empty()) advances += ',';
       // The face of the system drawing for a missing character has its own.
-      advances += glyphFont == &entry ? std::to_string(std::max(0, font->GetCharWidthF(codes[k]))) : "-1";
+      AppendInteger(advances, glyphFont == &entry ? std::max(0, font->GetCharWidthF(codes[k])) : -1);
     }
     text.push_back(unit);
   }

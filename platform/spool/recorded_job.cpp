@@ -1,6 +1,8 @@
 #include "platform/spool/recorded_job.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
 
 #include <cerrno>
 #include <cmath>
@@ -128,6 +130,26 @@ std::string Quote(const std::string& value) {
   return out + "\"";
 }
 
+// What reading Quote(value) back gives: the text between control
+// characters (which Quote writes as \u escapes) goes through UTF-16.
+std::string AsQuotedAndRead(const std::string& value) {
+  bool plain = true;
+  for (char c : value) plain = plain && static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80;
+  if (plain) return value;
+  std::u16string wide;
+  size_t start = 0;
+  for (size_t k = 0; k <= value.size(); ++k) {
+    const unsigned char c = k < value.size() ? static_cast<unsigned char>(value[k]) : 0;
+    const bool escaped = k < value.size() && c < 0x20 && c != '\n' && c != '\t';
+    if (k == value.size() || escaped) {
+      wide += Utf8ToUtf16(std::string_view(value).substr(start, k - start));
+      if (escaped) wide.push_back(static_cast<char16_t>(c));
+      start = k + 1;
+    }
+  }
+  return Utf16ToUtf8(wide);
+}
+
 }  // namespace
 
 const std::string* RecordedCall::Find(const std::string& key) const {
@@ -142,11 +164,16 @@ bool ParseRecordedJob(const std::string& text, const std::string& folder, Record
                       std::string* error) {
   *job = RecordedJob();
   job->folder = folder;
-  std::istringstream in(text);
   std::string line;
   int number = 0;
   bool header = false;
-  while (std::getline(in, line)) {
+  // Line by line as std::getline reads them: a last line without its line
+  // feed counts, a final line feed opens no empty line.
+  for (size_t next = 0; next < text.size();) {
+    size_t end = text.find('\n', next);
+    if (end == std::string::npos) end = text.size();
+    line.assign(text, next, end - next);
+    next = end + 1;
     ++number;
     if (line.size() > kMaxLineBytes) {
       *error = "line " + std::to_string(number) + ": the line is too long";
@@ -219,15 +246,42 @@ bool ReadRecordedJob(const std::string& path, RecordedJob* job, std::string* err
 
 RecordedJobWriter::RecordedJobWriter() { text_ = std::string(kHeader) + " 1\n"; }
 
+RecordedJobWriter::RecordedJobWriter(Mode mode) : mode_(mode) {
+  if (mode_ == kText) text_ = std::string(kHeader) + " 1\n";
+}
+
 RecordedJobWriter& RecordedJobWriter::Call(const std::string& name) {
+  if (mode_ == kCalls) {
+    calls_.emplace_back();
+    callLines_.push_back(lines_++);
+    // A word with fields written after it reads as that word and fields.
+    std::string why;
+    if (name.find_first_of(" \t\r") == std::string::npos || !ParseLine(name, &calls_.back(), &why))
+      calls_.back().name = name;
+    return *this;
+  }
   if (!text_.empty() && text_.back() != '\n') text_ += '\n';
   text_ += name;
+  ++lines_;
   return *this;
 }
 
 RecordedJobWriter& RecordedJobWriter::Field(const std::string& key, const std::string& value) {
-  text_ += ' ' + key + '=' + value;
+  if (mode_ == kCalls) {
+    if (!calls_.empty()) calls_.back().fields.emplace_back(key, value);
+    return *this;
+  }
+  text_ += ' ';
+  text_ += key;
+  text_ += '=';
+  text_ += value;
   return *this;
+}
+
+std::vector<RecordedCall> RecordedJobWriter::TakeCalls(int firstLine) {
+  for (size_t k = 0; k < calls_.size(); ++k) calls_[k].line = firstLine + callLines_[k];
+  callLines_.clear();
+  return std::move(calls_);
 }
 
 RecordedJobWriter& RecordedJobWriter::Field(const std::string& key, long long value) {
@@ -235,10 +289,13 @@ RecordedJobWriter& RecordedJobWriter::Field(const std::string& key, long long va
 }
 
 RecordedJobWriter& RecordedJobWriter::Text(const std::string& key, const std::string& value) {
+  if (mode_ == kCalls) return Field(key, AsQuotedAndRead(value));
   return Field(key, Quote(value));
 }
 
 RecordedJobWriter& RecordedJobWriter::Comment(const std::string& text) {
+  ++lines_;
+  if (mode_ == kCalls) return *this;
   if (!text_.empty() && text_.back() != '\n') text_ += '\n';
   text_ += "# " + text + "\n";
   return *this;
@@ -270,7 +327,43 @@ std::string RecordedJobWriter::Hex(unsigned long value) {
   return text;
 }
 
-bool ParseInteger(const std::string& text, long long* value) {
+namespace {
+
+// The common forms of a job's integers, read without copying: up to 18
+// decimal digits (no overflow possible) or "0x" and up to 8 hexadecimal
+// digits, after one optional minus. False for anything else, which the full
+// reading below then judges.
+bool ParsePlainInteger(std::string_view text, long long* value) {
+  size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) i = 1;
+  if (i >= text.size()) return false;
+  long long v = 0;
+  if (text.size() - i > 2 && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    i += 2;
+    if (text.size() - i > 8) return false;
+    for (; i < text.size(); ++i) {
+      const char c = text[i];
+      int digit;
+      if (c >= '0' && c <= '9') digit = c - '0';
+      else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+      else return false;
+      v = v * 16 + digit;
+    }
+  } else {
+    if (text.size() - i > 18) return false;
+    for (; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c < '0' || c > '9') return false;
+      v = v * 10 + (c - '0');
+    }
+  }
+  *value = negative ? -v : v;
+  return true;
+}
+
+bool ParseFullInteger(const std::string& text, long long* value) {
   if (text.empty()) return false;
   char* end = nullptr;
   errno = 0;
@@ -291,6 +384,14 @@ bool ParseInteger(const std::string& text, long long* value) {
   *value = negative ? -v : v;
   return true;
 }
+
+bool ParseIntegerView(std::string_view text, long long* value) {
+  return ParsePlainInteger(text, value) || ParseFullInteger(std::string(text), value);
+}
+
+}  // namespace
+
+bool ParseInteger(const std::string& text, long long* value) { return ParseIntegerView(text, value); }
 
 bool ParseNumberList(const std::string& text, std::vector<double>* values) {
   values->clear();
@@ -318,36 +419,62 @@ namespace {
 // with std::getline does (a delimiter at the very end opens no empty item);
 // stops and answers false as soon as `each` does.
 template <typename Each>
-bool ForEachItem(const std::string& text, char delimiter, Each each) {
+bool ForEachItem(std::string_view text, char delimiter, Each each) {
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find(delimiter, start);
-    if (end == std::string::npos) end = text.size();
+    if (end == std::string_view::npos) end = text.size();
     if (!each(text.substr(start, end - start))) return false;
     start = end + 1;
   }
   return true;
 }
 
-}  // namespace
-
-bool ParseIntegerList(const std::string& text, std::vector<long long>* values) {
+bool ParseIntegerItems(std::string_view text, std::vector<long long>* values) {
   values->clear();
-  const bool ok = ForEachItem(text, ',', [values](const std::string& item) {
+  values->reserve(static_cast<size_t>(std::count(text.begin(), text.end(), ',')) + 1);
+  const bool ok = ForEachItem(text, ',', [values](std::string_view item) {
     long long v = 0;
-    if (!ParseInteger(item, &v)) return false;
+    if (!ParseIntegerView(item, &v)) return false;
     values->push_back(v);
     return true;
   });
   return ok && !values->empty();
 }
 
+}  // namespace
+
+bool ParseIntegerList(const std::string& text, std::vector<long long>* values) {
+  return ParseIntegerItems(text, values);
+}
+
 bool ParseIntegerGroups(const std::string& text, std::vector<std::vector<long long>>* groups) {
   groups->clear();
-  return ForEachItem(text, ';', [groups](const std::string& item) {
+  groups->reserve(static_cast<size_t>(std::count(text.begin(), text.end(), ';')) + 1);
+  return ForEachItem(text, ';', [groups](std::string_view item) {
     std::vector<long long> group;
-    if (!ParseIntegerList(item, &group)) return false;
+    if (!ParseIntegerItems(item, &group)) return false;
     groups->push_back(std::move(group));
+    return true;
+  });
+}
+
+bool ParseIntegerGroups(const std::string& text, std::vector<long long>* values,
+                        std::vector<size_t>* ends) {
+  values->clear();
+  ends->clear();
+  values->reserve(static_cast<size_t>(std::count(text.begin(), text.end(), ',')) +
+                  static_cast<size_t>(std::count(text.begin(), text.end(), ';')) + 1);
+  return ForEachItem(text, ';', [values, ends](std::string_view group) {
+    const size_t before = values->size();
+    const bool ok = ForEachItem(group, ',', [values](std::string_view item) {
+      long long v = 0;
+      if (!ParseIntegerView(item, &v)) return false;
+      values->push_back(v);
+      return true;
+    });
+    if (!ok || values->size() == before) return false;
+    ends->push_back(values->size());
     return true;
   });
 }

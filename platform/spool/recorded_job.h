@@ -155,10 +155,14 @@ bool ReadRecordedJob(const std::string& path, RecordedJob* job, std::string* err
 bool ParseRecordedJob(const std::string& text, const std::string& folder, RecordedJob* job,
                       std::string* error);
 
-// Builds job text line by line.
+// Builds job text line by line; or, made with kCalls, the calls that
+// reading that text back gives (values, quoted strings and line numbers as
+// ParseRecordedJob reads them), for a job played at once and not kept.
 class RecordedJobWriter {
  public:
+  enum Mode { kText, kCalls };
   RecordedJobWriter();
+  explicit RecordedJobWriter(Mode mode);
   // Starts a line with the call's word.
   RecordedJobWriter& Call(const std::string& name);
   // Adds a field with its value as given (numbers, lists).
@@ -168,6 +172,11 @@ class RecordedJobWriter {
   RecordedJobWriter& Text(const std::string& key, const std::string& value);
   RecordedJobWriter& Comment(const std::string& text);
   const std::string& GetText() const { return text_; }
+  // The calls written in kCalls mode, numbered as the lines of a job text
+  // would be whose header is line `firstLine` - 1; they are taken out.
+  std::vector<RecordedCall> TakeCalls(int firstLine = 2);
+  // The lines written after the header (calls and comments).
+  int LineCount() const { return lines_; }
   bool WriteTo(const std::string& path, std::string* error) const;
 
   static std::string Rect(long left, long top, long right, long bottom);
@@ -175,7 +184,11 @@ class RecordedJobWriter {
   static std::string Hex(unsigned long value);
 
  private:
+  Mode mode_ = kText;
   std::string text_;
+  std::vector<RecordedCall> calls_;
+  std::vector<int> callLines_;  // the line of each call after the header, from 0
+  int lines_ = 0;
 };
 
 // Value parsers; each answers false for a malformed value.
@@ -184,6 +197,9 @@ bool ParseNumberList(const std::string& text, std::vector<double>* values);
 bool ParseIntegerList(const std::string& text, std::vector<long long>* values);
 // "A,B;C,D;..." as groups of integers.
 bool ParseIntegerGroups(const std::string& text, std::vector<std::vector<long long>>* groups);
+// The same into one list: group i is values[ends[i-1] .. ends[i]) (from 0
+// for the first), for lists of many small groups.
+bool ParseIntegerGroups(const std::string& text, std::vector<long long>* values, std::vector<size_t>* ends);
 // A side file's path inside `folder`; false for an absolute path or one
 // that climbs out with "..".
 bool ResolveSideFile(const std::string& folder, const std::string& name, std::string* path);

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,12 +25,17 @@ double WithinPdfRange(double value) {
 }  // namespace
 
 CFX_ByteString FormatNumber(double value) {
-  std::string text = FX_FormatF(WithinPdfRange(value), 3);
-  if (text.find('.') != std::string::npos) {
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
+  // Three decimals as "%.3f" writes them (to_chars rounds the same way),
+  // without printf's cost: a page's text writes several numbers a glyph.
+  char text[32];
+  const auto [end, ec] = std::to_chars(text, text + sizeof(text), WithinPdfRange(value),
+                                       std::chars_format::fixed, 3);
+  size_t length = ec == std::errc() ? static_cast<size_t>(end - text) : 0;
+  if (std::memchr(text, '.', length)) {
+    while (length > 0 && text[length - 1] == '0') --length;
+    if (length > 0 && text[length - 1] == '.') --length;
   }
-  return CFX_ByteString(text);
+  return CFX_ByteString(std::string_view(text, length));
 }
 
 CFX_ByteString FormatInteger(int value) { return CFX_ByteString::FormatInteger(value); }

@@ -39,9 +39,9 @@ void AppendCode(std::string& out, int code, int byteCount) {
   for (int k = byteCount - 1; k >= 0; --k) {
     const unsigned char byte = static_cast<unsigned char>(code >> (8 * k));
     if (byte < 32 || byte == '(' || byte == ')' || byte == '\\') {
-      char escaped[5];
-      std::snprintf(escaped, sizeof(escaped), "\\%03o", byte);
-      out += escaped;
+      const char escaped[4] = {'\\', static_cast<char>('0' + (byte >> 6)),
+                               static_cast<char>('0' + ((byte >> 3) & 7)), static_cast<char>('0' + (byte & 7))};
+      out.append(escaped, 4);
     } else {
       out.push_back(static_cast<char>(byte));
     }

@@ -97,6 +97,62 @@ TEST(RecordedJobFormat, WriterRoundTrip) {
     EXPECT_FALSE(ParseNumberList(bad, &numbers)) << bad;
 }
 
+// The quick readings of plain numbers and the one-list form of groups
+// answer as the general reading does, on the values a job writes and on the
+// ones it refuses.
+TEST(RecordedJobFormat, GroupsInOneListReadAsNestedGroups) {
+  for (const char* text : {"12,-3,4;0x1F,-0xFFFFFFFF,7", "5", "1,2;3;4,5,6,7", "9223372036854775807,-1;",
+                           "007,0X0a", "1;;2", ";1", "1,,2", "1,2;x", "0x100000000", "1,0x", "1, 2",
+                           "9223372036854775808", "-", ""}) {
+    std::vector<std::vector<long long>> nested;
+    std::vector<long long> values;
+    std::vector<size_t> ends;
+    const bool ok = ParseIntegerGroups(text, &nested);
+    ASSERT_EQ(ParseIntegerGroups(text, &values, &ends), ok) << text;
+    if (!ok) continue;
+    std::vector<std::vector<long long>> rebuilt;
+    size_t start = 0;
+    for (size_t end : ends) {
+      rebuilt.emplace_back(values.begin() + static_cast<std::ptrdiff_t>(start),
+                           values.begin() + static_cast<std::ptrdiff_t>(end));
+      start = end;
+    }
+    EXPECT_EQ(rebuilt, nested) << text;
+  }
+  std::vector<long long> values;
+  ASSERT_TRUE(ParseIntegerList("0x7fffffff,-0X10,18446744073,-000", &values));
+  EXPECT_EQ(values, (std::vector<long long>{0x7FFFFFFF, -16, 18446744073LL, 0}));
+}
+
+// Calls handed over without text are the calls the text reads back as:
+// fields, quoted strings (escapes, non-ASCII, a lone surrogate's bytes), a
+// word written with its fields, and the line numbers after comments.
+TEST(RecordedJobFormat, CallsWithoutTextReadAsTheText) {
+  auto write = [](RecordedJobWriter& w) {
+    w.Call("StartDoc").Text("name", "Q3 \"draft\"\n\tcaf\xC3\xA9\x01\x1F end").Field("job", 7);
+    w.Comment("a page");
+    w.Call("ResetPDEV paper=9 form=\"A4 small\"");
+    w.Call("TextOut").Field("glyphs", "1,2,3;4,5,6").Text("text", "\xED\xA0\x80x\x02\xFF").Text("t", "");
+    w.Call("SendPage");
+  };
+  RecordedJobWriter text, calls(RecordedJobWriter::kCalls);
+  write(text);
+  write(calls);
+  RecordedJob job;
+  std::string error;
+  ASSERT_TRUE(ParseRecordedJob(text.GetText(), ".", &job, &error)) << error;
+  EXPECT_EQ(calls.LineCount(), 5);
+  const std::vector<RecordedCall> direct = calls.TakeCalls();
+  ASSERT_EQ(direct.size(), job.calls.size());
+  for (size_t k = 0; k < direct.size(); ++k) {
+    EXPECT_EQ(direct[k].name, job.calls[k].name) << k;
+    EXPECT_EQ(direct[k].fields, job.calls[k].fields) << k;
+    EXPECT_EQ(direct[k].line, job.calls[k].line) << k;
+  }
+  EXPECT_EQ(direct[1].name, "ResetPDEV");
+  EXPECT_EQ(*direct[1].Find("form"), "A4 small");
+}
+
 TEST(RecordedJobFormat, SideFilesStayInTheJobFolder) {
   std::string path;
   EXPECT_TRUE(ResolveSideFile("/jobs/a", "img/x.bmp", &path));
