@@ -103,15 +103,7 @@ void DropSpill(fz_context* ctx, void* p) {
 }
 
 bool WriteAll(int fd, const BYTE* data, size_t size, int64_t at) {
-  while (size) {
-    const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(at));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-    at += n;
-  }
-  return true;
+  return engine::detail::WriteFileAt(fd, data, size, static_cast<uint64_t>(at));
 }
 
 

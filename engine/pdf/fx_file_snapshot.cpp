@@ -25,9 +25,7 @@ int OpenUnnamedTempFile() {
   return named;
 }
 
-namespace {
-
-bool WriteAt(int fd, const unsigned char* data, size_t size, uint64_t at) {
+bool WriteFileAt(int fd, const unsigned char* data, size_t size, uint64_t at) {
   while (size) {
     const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(at));
     if (n < 0 && errno == EINTR) continue;
@@ -38,8 +36,6 @@ bool WriteAt(int fd, const unsigned char* data, size_t size, uint64_t at) {
   }
   return true;
 }
-
-}  // namespace
 
 bool FileSnapshot::Take(uint64_t size,
                         const std::function<bool(unsigned char*, uint64_t, size_t)>& read) {
@@ -54,7 +50,7 @@ bool FileSnapshot::Take(uint64_t size,
   bool ok = buffer != nullptr;
   for (uint64_t offset = 0; ok && offset < size;) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(kPiece, size - offset));
-    ok = read(buffer.get(), offset, n) && WriteAt(fd, buffer.get(), n, offset);
+    ok = read(buffer.get(), offset, n) && WriteFileAt(fd, buffer.get(), n, offset);
     offset += n;
   }
   void* mapped = MAP_FAILED;

@@ -13,6 +13,10 @@ namespace engine::detail {
 // descriptor); -1 when none can be made.
 int OpenUnnamedTempFile();
 
+// Writes `size` bytes at offset `at` of `fd` whole (short writes and
+// interruptions go on); false on an error.
+bool WriteFileAt(int fd, const unsigned char* data, size_t size, uint64_t at);
+
 // A private copy of a file's bytes in an unnamed temporary file, mapped
 // read-only. Its pages are the system's file cache, not the process's own
 // memory: what was read is let go (Forget) and read back from the cache

@@ -186,6 +186,12 @@ std::string PathRecords(const CFX_PathData& path, const CFX_Matrix& toDevice);
 // Whether an image is a stencil mask (painted in the fill colour).
 bool IsStencil(const CPDF_ImageObject* image);
 
+// Clears `bitmap` to `background` and draws `content` on it through the
+// engine with `resources` and `matrix` (content space to the bitmap's
+// pixels): how colours, shadings and functions are sampled.
+bool DrawContentOn(CPDF_Document* doc, CFX_DIBitmap* bitmap, FX_ARGB background, const std::string& content,
+                   CPDF_Object* resources, const CFX_Matrix& matrix);
+
 // The colour of a PDF colour as the destination's 0x00BBGGRR. Device gray
 // and RGB are converted here; every other space (CMYK, ICC, Lab, indexed,
 // separations) is drawn by the engine once per colour and read back, so it

@@ -98,6 +98,32 @@ uint32_t Calibrated(const Calibration& c, uint32_t bgr) {
 
 }  // namespace
 
+bool DrawContentOn(CPDF_Document* doc, CFX_DIBitmap* bitmap, FX_ARGB background, const std::string& content,
+                   CPDF_Object* resources, const CFX_Matrix& matrix) {
+  bitmap->Clear(background);
+  CFX_FxgeDevice device;
+  device.Attach(bitmap);
+  CFX_Matrix toBitmap = matrix;
+  return CPDF_RenderContext::RenderContentFragment(&device, doc, reinterpret_cast<const BYTE*>(content.data()),
+                                                   static_cast<DWORD>(content.size()),
+                                                   static_cast<CPDF_Dictionary*>(resources), &toBitmap);
+}
+
+namespace {
+
+// A shading's BBox, where it has one, clips what it paints.
+void ClipToShadingBox(const CPDF_Dictionary* dict, const CFX_Matrix& toDevice, std::vector<ClipItem>* clips) {
+  if (!dict->KeyExist("BBox")) return;
+  CFX_FloatRect bbox = dict->GetRect("BBox");
+  bbox.Normalize();
+  CFX_PathData box;
+  box.AppendRect(bbox.left, bbox.bottom, bbox.right, bbox.top);
+  box.Transform(&toDevice);
+  clips->push_back(ClipItem{std::move(box), PDFFILL_WINDING});
+}
+
+}  // namespace
+
 std::string ColorResolver::CmykOf(const CPDF_Color* color) {
   if (!color || color->IsNull() || color->GetFamily() != PDFCS_DEVICECMYK) return std::string();
   const std::vector<float>& v = color->GetComps();
@@ -163,14 +189,7 @@ uint32_t ColorResolver::Swatch(const CPDF_Color* color) {
   content += "-1 -1 4 4 re f Q";
   CFX_DIBitmap bitmap;
   if (!bitmap.Create(2, 2, FXDIB_Rgb32)) return approx;
-  bitmap.Clear(0xFFFFFFFF);
-  CFX_FxgeDevice device;
-  device.Attach(&bitmap);
-  CFX_Matrix identity;
-  if (!CPDF_RenderContext::RenderContentFragment(
-          &device, doc_, reinterpret_cast<const BYTE*>(content.data()),
-          static_cast<DWORD>(content.size()), static_cast<CPDF_Dictionary*>(resources.get()),
-          &identity))
+  if (!DrawContentOn(doc_, &bitmap, 0xFFFFFFFF, content, resources.get(), CFX_Matrix()))
     return approx;
   const FX_ARGB c = bitmap.GetPixel(0, 0);
   const uint32_t bgr = ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
@@ -217,15 +236,7 @@ std::vector<uint32_t> PageWalker::SampleColors(const CPDF_Object* shading, float
   axial->SetAt("Extend", extend);
   CFX_DIBitmap bitmap;
   if (!bitmap.Create(kShadingSamples, 1, FXDIB_Rgb32)) return colors;
-  bitmap.Clear(0xFFFFFFFF);
-  CFX_FxgeDevice device;
-  device.Attach(&bitmap);
-  const std::string content = "/Sh0 sh";
-  CFX_Matrix identity;
-  if (!CPDF_RenderContext::RenderContentFragment(
-          &device, doc_, reinterpret_cast<const BYTE*>(content.data()),
-          static_cast<DWORD>(content.size()), static_cast<CPDF_Dictionary*>(resources.get()),
-          &identity))
+  if (!DrawContentOn(doc_, &bitmap, 0xFFFFFFFF, "/Sh0 sh", resources.get(), CFX_Matrix()))
     return colors;
   Calibration calibration;
   const bool calibrated = CalibrationOf(dict->GetElementValue("ColorSpace"), &calibration);
@@ -251,14 +262,7 @@ bool PageWalker::WriteShading(const CPDF_Object* shading, const CFX_Matrix& toDe
   const CPDF_Array* coords = dict->GetArray("Coords");
   if (!mesh && (!coords || coords->GetCount() < (type == 2 ? 4u : 6u))) return false;
   if (!toDevice.IsInvertible()) return true;
-  if (dict->KeyExist("BBox")) {
-    CFX_FloatRect bbox = dict->GetRect("BBox");
-    bbox.Normalize();
-    CFX_PathData box;
-    box.AppendRect(bbox.left, bbox.bottom, bbox.right, bbox.top);
-    box.Transform(&toDevice);
-    clips.push_back(ClipItem{std::move(box), PDFFILL_WINDING});
-  }
+  ClipToShadingBox(dict, toDevice, &clips);
   std::string key;  // no cache: the shape of the fill is part of the clip
   const DeviceClip clip = ComputeClip(clips, key);
   if (!clip.visible) return true;
@@ -459,14 +463,7 @@ bool PageWalker::WriteFunctionShading(const CPDF_Object* shading, const CFX_Matr
                   static_cast<float>(y1));
   area.Transform(&domainToDevice);
   clips.push_back(ClipItem{std::move(area), PDFFILL_WINDING});
-  if (dict->KeyExist("BBox")) {
-    CFX_FloatRect bbox = dict->GetRect("BBox");
-    bbox.Normalize();
-    CFX_PathData box;
-    box.AppendRect(bbox.left, bbox.bottom, bbox.right, bbox.top);
-    box.Transform(&toDevice);
-    clips.push_back(ClipItem{std::move(box), PDFFILL_WINDING});
-  }
+  ClipToShadingBox(dict, toDevice, &clips);
   const DeviceClip clip = ComputeClip(clips, std::string());
   if (!clip.visible) return true;
   // The function drawn by the engine over a grid of the domain, one pixel
@@ -490,17 +487,10 @@ bool PageWalker::WriteFunctionShading(const CPDF_Object* shading, const CFX_Matr
   static_cast<CPDF_Dictionary*>(resources.get())->SetAt("Shading", shadings);
   CFX_DIBitmap bitmap;
   if (!bitmap.Create(columns, rows, FXDIB_Rgb32)) return false;
-  bitmap.Clear(0xFFFFFFFF);
-  CFX_FxgeDevice device;
-  device.Attach(&bitmap);
-  const std::string content = "/Sh0 sh";
   const double sx = columns / (x1 - x0), sy = rows / (y1 - y0);
-  CFX_Matrix toGrid(static_cast<float>(sx), 0, 0, static_cast<float>(sy),
-                    static_cast<float>(-x0 * sx), static_cast<float>(-y0 * sy));
-  if (!CPDF_RenderContext::RenderContentFragment(
-          &device, doc_, reinterpret_cast<const BYTE*>(content.data()),
-          static_cast<DWORD>(content.size()), static_cast<CPDF_Dictionary*>(resources.get()),
-          &toGrid))
+  const CFX_Matrix toGrid(static_cast<float>(sx), 0, 0, static_cast<float>(sy),
+                          static_cast<float>(-x0 * sx), static_cast<float>(-y0 * sy));
+  if (!DrawContentOn(doc_, &bitmap, 0xFFFFFFFF, "/Sh0 sh", resources.get(), toGrid))
     return false;
   Calibration calibration;
   const bool calibrated = CalibrationOf(dict->GetElementValue("ColorSpace"), &calibration);
@@ -650,13 +640,7 @@ std::vector<uint32_t> PageWalker::ComponentColors(const CPDF_Object* space,
   }
   CFX_DIBitmap bitmap;
   if (!bitmap.Create(static_cast<int>(colors.size()), 1, FXDIB_Rgb32)) return out;
-  bitmap.Clear(0xFFFFFFFF);
-  CFX_FxgeDevice device;
-  device.Attach(&bitmap);
-  CFX_Matrix identity;
-  if (!CPDF_RenderContext::RenderContentFragment(
-          &device, doc_, reinterpret_cast<const BYTE*>(content.data()), static_cast<DWORD>(content.size()),
-          static_cast<CPDF_Dictionary*>(resources.get()), &identity))
+  if (!DrawContentOn(doc_, &bitmap, 0xFFFFFFFF, content, resources.get(), CFX_Matrix()))
     return out;
   Calibration calibration;
   const bool calibrated = CalibrationOf(space, &calibration);

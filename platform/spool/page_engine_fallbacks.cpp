@@ -369,15 +369,7 @@ bool PageWalker::SampleTransfer(const CPDF_Dictionary* mask, std::vector<uint8_t
   // cannot evaluate leaves the background, which the two drawings tell.
   std::vector<uint8_t> drawn[2];
   for (int pass = 0; pass < 2; ++pass) {
-    bitmap.Clear(pass ? 0xFFFFFFFF : 0xFF000000);
-    CFX_FxgeDevice device;
-    device.Attach(&bitmap);
-    const std::string content = "/Sh0 sh";
-    CFX_Matrix identity;
-    if (!CPDF_RenderContext::RenderContentFragment(
-            &device, doc_, reinterpret_cast<const BYTE*>(content.data()),
-            static_cast<DWORD>(content.size()), static_cast<CPDF_Dictionary*>(resources.get()),
-            &identity))
+    if (!DrawContentOn(doc_, &bitmap, pass ? 0xFFFFFFFF : 0xFF000000, "/Sh0 sh", resources.get(), CFX_Matrix()))
       return false;
     for (int i = 0; i < 256; ++i)
       drawn[pass].push_back(static_cast<uint8_t>((bitmap.GetPixel(i, 0) >> 8) & 0xFF));

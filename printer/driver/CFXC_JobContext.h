@@ -183,6 +183,9 @@ class CFXC_JobContext {
     std::string softMask;
   };
   std::vector<Group> m_Groups;
+  // Opens `layer` (a group or a mask) over the page's content: the clip in
+  // force closes and is kept with it, and the layer's content starts.
+  bool OpenLayer(Group layer);
   // The soft mask dictionary the last mask made, for the next group.
   std::string m_PendingSoftMask;
   size_t m_nGroupsRefused = 0;

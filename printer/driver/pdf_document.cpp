@@ -156,8 +156,6 @@ bool CFXC_JobContext::BeginGroup(SURFOBJ* pso, ULONG alpha, ULONG blend, ULONG f
   group.alpha = std::min<ULONG>(alpha, 255);
   group.blend = blend < BLEND_MODE_COUNT ? blend : 0;
   group.flags = flags;
-  group.clipId = m_nClipId;
-  group.clipText = m_ClipText;
   if (mask && mask->width > 0 && mask->height > 0 &&
       mask->values.size() == static_cast<size_t>(mask->width) * mask->height) {
     group.masked = true;
@@ -166,11 +164,17 @@ bool CFXC_JobContext::BeginGroup(SURFOBJ* pso, ULONG alpha, ULONG blend, ULONG f
     group.softMask = std::move(m_PendingSoftMask);
   }
   m_PendingSoftMask.clear();
+  return OpenLayer(std::move(group));
+}
+
+bool CFXC_JobContext::OpenLayer(Group layer) {
+  layer.clipId = m_nClipId;
+  layer.clipText = m_ClipText;
   if (m_nClipId != 0) m_PageContent += "Q ";
   m_nClipId = 0;
   m_ClipText = CFX_ByteString();
-  group.outer.swap(m_PageContent);
-  m_Groups.push_back(std::move(group));
+  layer.outer.swap(m_PageContent);
+  m_Groups.push_back(std::move(layer));
   ResetGraphicsCache(this);
   m_PageContent += "/CS1 cs /CS1 CS ";
   if (!m_nPageResourcesObjNum) m_nPageResourcesObjNum = NextObjectNumber();
@@ -271,17 +275,7 @@ bool CFXC_JobContext::BeginMask(SURFOBJ* pso, ULONG flags, ULONG backdrop, const
   mask.maskFlags = flags;
   mask.backdrop = backdrop & 0xFFFFFF;
   if (transfer) mask.transfer.assign(transfer, transfer + 256);
-  mask.clipId = m_nClipId;
-  mask.clipText = m_ClipText;
-  if (m_nClipId != 0) m_PageContent += "Q ";
-  m_nClipId = 0;
-  m_ClipText = CFX_ByteString();
-  mask.outer.swap(m_PageContent);
-  m_Groups.push_back(std::move(mask));
-  ResetGraphicsCache(this);
-  m_PageContent += "/CS1 cs /CS1 CS ";
-  if (!m_nPageResourcesObjNum) m_nPageResourcesObjNum = NextObjectNumber();
-  return true;
+  return OpenLayer(std::move(mask));
 }
 
 bool CFXC_JobContext::EndMask(SURFOBJ* pso) {
