@@ -98,6 +98,16 @@ uint32_t Calibrated(const Calibration& c, uint32_t bgr) {
 
 }  // namespace
 
+ObjectPtr AxialShadingResources(CPDF_Dictionary** axial) {
+  ObjectPtr resources(new CPDF_Dictionary);
+  auto* shadings = new CPDF_Dictionary;
+  *axial = new CPDF_Dictionary;
+  shadings->SetAt("Sh0", *axial);
+  static_cast<CPDF_Dictionary*>(resources.get())->SetAt("Shading", shadings);
+  (*axial)->SetAtInteger("ShadingType", 2);
+  return resources;
+}
+
 bool DrawContentOn(CPDF_Document* doc, CFX_DIBitmap* bitmap, FX_ARGB background, const std::string& content,
                    CPDF_Object* resources, const CFX_Matrix& matrix) {
   bitmap->Clear(background);
@@ -215,12 +225,8 @@ std::vector<uint32_t> PageWalker::SampleColors(const CPDF_Object* shading, float
   std::vector<uint32_t> colors;
   const CPDF_Dictionary* dict = shading->GetDict();
   if (!dict) return colors;
-  auto* axial = new CPDF_Dictionary;
-  ObjectPtr resources(new CPDF_Dictionary);
-  auto* shadings = new CPDF_Dictionary;
-  shadings->SetAt("Sh0", axial);
-  static_cast<CPDF_Dictionary*>(resources.get())->SetAt("Shading", shadings);
-  axial->SetAtInteger("ShadingType", 2);
+  CPDF_Dictionary* axial = nullptr;
+  ObjectPtr resources = AxialShadingResources(&axial);
   if (CPDF_Object* cs = dict->GetElement("ColorSpace")) axial->SetAt("ColorSpace", cs->Clone());
   if (CPDF_Object* fn = dict->GetElement("Function")) axial->SetAt("Function", fn->Clone());
   auto* domain = new CPDF_Array;

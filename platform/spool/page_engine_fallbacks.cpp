@@ -348,12 +348,8 @@ bool PageWalker::SampleTransfer(const CPDF_Dictionary* mask, std::vector<uint8_t
   // The engine draws the function as the colour function of a gray axial
   // shading whose pixel v lies at the value v / 255: each pixel's gray is
   // the function's value there.
-  auto* axial = new CPDF_Dictionary;
-  ObjectPtr resources(new CPDF_Dictionary);
-  auto* shadings = new CPDF_Dictionary;
-  shadings->SetAt("Sh0", axial);
-  static_cast<CPDF_Dictionary*>(resources.get())->SetAt("Shading", shadings);
-  axial->SetAtInteger("ShadingType", 2);
+  CPDF_Dictionary* axial = nullptr;
+  ObjectPtr resources = AxialShadingResources(&axial);
   axial->SetAtName("ColorSpace", "DeviceGray");
   axial->SetAt("Function", given->Clone());
   auto* coords = new CPDF_Array;

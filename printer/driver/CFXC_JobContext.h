@@ -186,6 +186,9 @@ class CFXC_JobContext {
   // Opens `layer` (a group or a mask) over the page's content: the clip in
   // force closes and is kept with it, and the layer's content starts.
   bool OpenLayer(Group layer);
+  // Ends the innermost layer's content (what is pending is written first)
+  // and hands the layer back.
+  Group CloseLayer(SURFOBJ* pso);
   // The soft mask dictionary the last mask made, for the next group.
   std::string m_PendingSoftMask;
   size_t m_nGroupsRefused = 0;

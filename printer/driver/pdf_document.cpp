@@ -181,18 +181,23 @@ bool CFXC_JobContext::OpenLayer(Group layer) {
   return true;
 }
 
+CFXC_JobContext::Group CFXC_JobContext::CloseLayer(SURFOBJ* pso) {
+  FlushPendingGraphics(this, pso);
+  FlushText(this);
+  FlushImageQueue(this);
+  if (m_nClipId != 0) m_PageContent += "Q ";
+  Group layer = std::move(m_Groups.back());
+  m_Groups.pop_back();
+  return layer;
+}
+
 void CFXC_JobContext::EndGroup(SURFOBJ* pso) {
   if (m_nGroupsRefused) {
     --m_nGroupsRefused;
     return;
   }
   if (m_Groups.empty() || m_Groups.back().isMask) return;
-  FlushPendingGraphics(this, pso);
-  FlushText(this);
-  FlushImageQueue(this);
-  if (m_nClipId != 0) m_PageContent += "Q ";
-  Group group = std::move(m_Groups.back());
-  m_Groups.pop_back();
+  Group group = CloseLayer(pso);
 
   CFXC_Stream form;
   SetLiteral(&form.m_Dict, "/Type", "/XObject");
@@ -280,12 +285,7 @@ bool CFXC_JobContext::BeginMask(SURFOBJ* pso, ULONG flags, ULONG backdrop, const
 
 bool CFXC_JobContext::EndMask(SURFOBJ* pso) {
   if (m_Groups.empty() || !m_Groups.back().isMask) return false;
-  FlushPendingGraphics(this, pso);
-  FlushText(this);
-  FlushImageQueue(this);
-  if (m_nClipId != 0) m_PageContent += "Q ";
-  Group mask = std::move(m_Groups.back());
-  m_Groups.pop_back();
+  Group mask = CloseLayer(pso);
   const bool usable = !m_bPDFA1B && m_nPDFVersion >= 14;
   if (usable) {
     // The mask's group: a luminosity mask is composed in RGB over its
