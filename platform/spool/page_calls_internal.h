@@ -547,9 +547,16 @@ class PageWalker {
   std::map<std::tuple<const CPDF_Stream*, const void*, const void*>, std::unique_ptr<CPDF_Form>>
       glyphForms_;
   std::set<const CPDF_TextObject*> clipTexts_;
-  // Tiling pattern cells parsed for the walk (null: one the walk cannot
-  // repeat), by pattern stream and the colour of an uncoloured one.
-  std::map<std::pair<const CPDF_Stream*, std::vector<float>>, std::unique_ptr<CPDF_Form>> patternCells_;
+  // Tiling pattern cells parsed for the walk, by pattern stream and the
+  // colour of an uncoloured one.
+  struct PatternCellForm {
+    std::unique_ptr<CPDF_Form> form;
+    // Only paths, pictures and text of plain colours: the cell can repeat.
+    // Others (transparency, shadings, Type 3 text) are drawn only where one
+    // cell meets the fill.
+    bool plain = false;
+  };
+  std::map<std::pair<const CPDF_Stream*, std::vector<float>>, PatternCellForm> patternCells_;
 };
 
 }  // namespace page_calls_internal

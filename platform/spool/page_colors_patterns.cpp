@@ -793,10 +793,10 @@ bool PageWalker::WriteTilingPattern(CPDF_PathObject* obj, CPDF_Stream* pattern,
                 (type != PDFPAGE_IMAGE || IsStencil(static_cast<const CPDF_ImageObject*>(part)));
       }
     }
-    found = patternCells_.emplace(std::make_pair(pattern, comps), plain ? std::move(form) : nullptr).first;
+    found = patternCells_.emplace(std::make_pair(pattern, comps), PatternCellForm{std::move(form), plain}).first;
   }
-  CPDF_Form* cell = found->second.get();
-  if (!cell) return false;
+  CPDF_Form* cell = found->second.form.get();
+  const bool plain = found->second.plain;
   // The cells that meet the fill's device area.
   RECTL region;
   DeviceClip clip;
@@ -815,10 +815,21 @@ bool PageWalker::WriteTilingPattern(CPDF_PathObject* obj, CPDF_Stream* pattern,
     bottom = k ? std::min(bottom, y) : y;
     top = k ? std::max(top, y) : y;
   }
+  // A cell that meets the area only within a device pixel of its edge
+  // (the area is rounded out to whole pixels) adds nothing to it.
+  const float pixel = std::max(std::fabs(toPattern.a) + std::fabs(toPattern.c),
+                               std::fabs(toPattern.b) + std::fabs(toPattern.d));
+  if (right - left > 2 * pixel && top - bottom > 2 * pixel) {
+    left += pixel;
+    right -= pixel;
+    bottom += pixel;
+    top -= pixel;
+  }
   const double i0 = std::ceil((left - box.right) / xStep), i1 = std::floor((right - box.left) / xStep);
   const double j0 = std::ceil((bottom - box.top) / yStep), j1 = std::floor((top - box.bottom) / yStep);
   if (i1 < i0 || j1 < j0) return true;
   const double cells = (i1 - i0 + 1) * (j1 - j0 + 1);
+  if (!plain && cells > 1) return false;
   // More than one cell: a pattern of the file (one cell costs less drawn
   // where it lies).
   if (cells > 1 &&

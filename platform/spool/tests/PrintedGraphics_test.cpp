@@ -919,6 +919,38 @@ TEST_F(PrintDocumentTest, TilingPatternsPrintAsPatternsOfTheFile) {
   }
 }
 
+// A tiling pattern whose one cell covers the fill (cell, steps and page of
+// one size) draws that cell where it lies, also when it is not plain: here
+// a shading painted through a soft mask of another shading. Its neighbours
+// touch the fill only at its edges, so they add nothing; counted, they made
+// the fill a picture of the page at 300 dpi.
+TEST_F(PrintDocumentTest, APatternCellCoveringTheFillPrintsItsTransparencyAsVectors) {
+  for (const char* tool : {"mutool", "pdftoppm", "pdfimages", "qpdf"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  auto radial = [](const std::string& space, const std::string& c0, const std::string& c1) {
+    return "<< /PatternType 2 /Shading << /ShadingType 3 /ColorSpace /" + space +
+           " /Coords [200 200 0 200 200 200] /Function << /FunctionType 2 /Domain [0 1] /C0 [" + c0 +
+           "] /C1 [" + c1 + "] /N 1 >> /Extend [true true] >> >>";
+  };
+  const std::string input = dir_.Child("cell.pdf"), output = dir_.Child("cell-out.pdf");
+  WriteAll(input,
+           OnePage("0 0 400 400", "0 0 400 400 re /Pattern cs /P1 scn f\n", "/Pattern << /P1 5 0 R >>",
+                   {StreamObject("/PatternType 1 /PaintType 1 /TilingType 2 /BBox [0 0 400 400] /XStep 400 "
+                                 "/YStep 400 /Resources << /ExtGState << /Gs1 << /SMask << /S /Luminosity "
+                                 "/G 6 0 R >> >> >> /Pattern << /Sh1 7 0 R >> >>",
+                                 "/Gs1 gs /Pattern cs /Sh1 scn 0 0 400 400 re f"),
+                    StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 400 400] /Group << /S /Transparency "
+                                 "/CS /DeviceGray >> /Resources << /Pattern << /Sh1 8 0 R >> >>",
+                                 "/Pattern cs /Sh1 scn 0 0 400 400 re f"),
+                    radial("DeviceRGB", "1 0.6 0", "1 0.6 0"), radial("DeviceGray", "0", "1")}));
+  ASSERT_EQ(Print(input, output), 0) << err_.str();
+  ExpectValid(output);
+  for (const char* tool : {"mutool", "pdftoppm"}) EXPECT_LT(Compare(input, output, tool).off, 0.01) << tool;
+  EXPECT_TRUE(ListImages(output).empty());
+  const std::string text = Uncompressed(output, dir_.Child("cell-qdf.pdf"));
+  EXPECT_EQ(Count(text, "/ShadingType 3"), 2);
+  EXPECT_GE(Count(text, "/SMask"), 1);
+}
+
 // A picture the document hands over whole goes into the file whole, in its
 // own encoding: a mirrored 1-bit stencil stays one 1-bit image mask (not
 // rows of rectangles), a mirrored 1-bit picture one 1-bit image, a JPEG with a soft mask keeps its JPEG data byte for
