@@ -216,13 +216,14 @@ std::vector<ClipItem> PageWalker::ObjectClips(const CPDF_PageObject* obj) const 
                                                     : PDFFILL_ALTERNATE});
   }
   // Clipping texts: each group (ended by a null entry) clips with the union
-  // of its glyph outlines.
+  // of its glyph outlines, which go to the driver as outlines where they
+  // are the clip's only shape (as a region they take a rectangle a row).
   CFX_PathData group;
   bool inGroup = false;
   for (int i = 0; i < clip.GetTextCount(); ++i) {
     CPDF_TextObject* text = clip.GetText(i);
     if (!text) {
-      if (inGroup) items.push_back(ClipItem{group, PDFFILL_WINDING});
+      if (inGroup) items.push_back(ClipItem{group, PDFFILL_WINDING, true});
       group.Clear();
       inGroup = false;
       continue;
@@ -250,7 +251,7 @@ std::vector<ClipItem> PageWalker::ObjectClips(const CPDF_PageObject* obj) const 
     CFX_RenderDevice::GetTextPath(static_cast<int>(chars.size()), chars.data(), face,
                                   text->GetFontSize(), &textToDevice, &group);
   }
-  if (inGroup) items.push_back(ClipItem{group, PDFFILL_WINDING});
+  if (inGroup) items.push_back(ClipItem{group, PDFFILL_WINDING, true});
   return items;
 }
 

@@ -869,6 +869,24 @@ TEST_F(PrintDocumentTest, ShadingsPrintAsShadingsOfTheFile) {
   EXPECT_LT(fs::file_size(output), 20000u);
 }
 
+// Text that clips (7 Tr) and a plain fill through it: the glyphs' outlines
+// go to the file as the clip's path. As a region they were a rectangle for
+// each 300-dpi row of the glyphs (160 KB of content for one word).
+TEST_F(PrintDocumentTest, TextClipsPrintAsTheGlyphsOutlines) {
+  for (const char* tool : {"mutool", "pdftoppm", "qpdf"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  const std::string input = dir_.Child("textclip.pdf"), output = dir_.Child("textclip-out.pdf");
+  WriteAll(input, OnePage("0 0 576 288", "q BT 7 Tr /F1 120 Tf 40 100 Td (Clip) Tj ET 0 0 1 rg 30 80 520 130 re f Q\n",
+                          "/Font << /F1 5 0 R >>", {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>"}));
+  ASSERT_EQ(Print(input, output), 0) << err_.str();
+  ExpectValid(output);
+  for (const char* tool : {"mutool", "pdftoppm"}) EXPECT_LT(Compare(input, output, tool).off, 0.01) << tool;
+  const std::string text = Uncompressed(output, dir_.Child("textclip-qdf.pdf"));
+  // The four letters' outlines: a few closed paths, not one a row.
+  EXPECT_LT(Count(text, " h"), 40);
+  EXPECT_GE(Count(text, " W n"), 1);
+  EXPECT_LT(fs::file_size(output), 8000u);
+}
+
 // Paths filled with tiling patterns reach the file as tiling patterns of its
 // own, their cells drawn once: a coloured cell turned by its matrix, an
 // uncoloured one in the colours it is filled with (one pattern for both
