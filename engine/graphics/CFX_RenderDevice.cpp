@@ -130,8 +130,8 @@ std::vector<double> UsableDashes(const CFX_GraphStateData& gs, double scale) {
 
 // Adds the stroke outline of path (object space) to the rasterizer, in
 // device space. A zero line width draws the thinnest visible line.
-template <class Source>
-void AddStroke(Rasterizer& ras, Source& src, const CFX_GraphStateData& gs, double width,
+template <class Sink, class Source>
+void AddStroke(Sink& ras, Source& src, const CFX_GraphStateData& gs, double width,
                double approx_scale, agg::trans_affine mtx) {
   agg::conv_stroke<Source> stroke(src);
   stroke.width(width);
@@ -143,7 +143,8 @@ void AddStroke(Rasterizer& ras, Source& src, const CFX_GraphStateData& gs, doubl
   ras.add_path(transformed);
 }
 
-void AddStrokedPath(Rasterizer& ras, const CFX_PathData& path, const CFX_Matrix* pMatrix,
+template <class Sink>
+void AddStrokedPath(Sink& ras, const CFX_PathData& path, const CFX_Matrix* pMatrix,
                     const CFX_GraphStateData& gs) {
   agg::path_storage ps;
   double width = gs.m_LineWidth;
@@ -183,6 +184,36 @@ void AddStrokedPath(Rasterizer& ras, const CFX_PathData& path, const CFX_Matrix*
   dash.dash_start(phase);
   AddStroke(ras, dash, gs, width, scale, affine);
 }
+
+// Takes the vertices a stroke hands the rasterizer as a path of polygons
+// (each outline closed).
+struct PathSink {
+  CFX_PathData* pPath;
+  template <class Source>
+  void add_path(Source& src) {
+    src.rewind(0);
+    double x = 0, y = 0;
+    bool open = false;
+    for (unsigned cmd = src.vertex(&x, &y); !agg::is_stop(cmd); cmd = src.vertex(&x, &y)) {
+      if (agg::is_move_to(cmd)) {
+        if (open) pPath->ClosePath();
+        pPath->MoveTo(static_cast<float>(x), static_cast<float>(y));
+        open = true;
+      } else if (agg::is_vertex(cmd)) {
+        if (!open) {
+          pPath->MoveTo(static_cast<float>(x), static_cast<float>(y));
+          open = true;
+        } else {
+          pPath->LineTo(static_cast<float>(x), static_cast<float>(y));
+        }
+      } else if (agg::is_end_poly(cmd) && open) {
+        pPath->ClosePath();
+        open = false;
+      }
+    }
+    if (open) pPath->ClosePath();
+  }
+};
 
 // Calls fn(y, x, len, covers) for each span of the rasterizer's coverage.
 template <class Fn>
@@ -614,4 +645,13 @@ BOOL CFX_RenderDevice::DrawTextPath(int nChars, const FXTEXT_CHARPOS* pCharPos, 
   int fill_mode = FXARGB_A(fill_color) ? FXFILL_WINDING : 0;
   fill_mode |= nFlag & FXFILL_NOPATHSMOOTH;
   return DrawPath(&path, pUser2Device, pGraphState, fill_color, stroke_color, fill_mode);
+}
+
+BOOL CFX_RenderDevice::GetStrokeOutline(const CFX_PathData& path, const CFX_Matrix* pMatrix,
+                                        const CFX_GraphStateData& graphState, CFX_PathData* pOutline) {
+  if (!pOutline) return FALSE;
+  const int before = pOutline->GetPointCount();
+  PathSink sink{pOutline};
+  AddStrokedPath(sink, path, pMatrix, graphState);
+  return pOutline->GetPointCount() > before;
 }

@@ -127,6 +127,12 @@ class CFX_RenderDevice {
   // Appends the run's outlines to pPath (mapped by pText2User when given).
   static BOOL GetTextPath(int nChars, const FXTEXT_CHARPOS* pCharPos, CFX_Font* pFont,
                           float font_size, const CFX_Matrix* pText2User, CFX_PathData* pPath);
+  // Appends the outline of path's stroke (path in object space, the
+  // outline in device space through pMatrix), as polygons filled with the
+  // nonzero rule: the area the stroke paints, dashes, caps and joins as
+  // drawn. FALSE when the stroke paints nothing.
+  static BOOL GetStrokeOutline(const CFX_PathData& path, const CFX_Matrix* pMatrix,
+                               const CFX_GraphStateData& graphState, CFX_PathData* pOutline);
 
  private:
   struct ClipState;

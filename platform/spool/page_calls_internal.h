@@ -393,6 +393,9 @@ class PageWalker {
                                        bool keepTexts);
   void WriteImage(CPDF_ImageObject* obj, float alpha = 1);
   void WriteStencil(CPDF_ImageObject* obj, const CFX_DIBitmap& mask, const CFX_Matrix& toDevice);
+  // A path that only strokes, with a shading pattern: the shading clipped
+  // to the stroke's outline. False (nothing written) when it cannot be.
+  bool WriteShadedStroke(CPDF_PathObject* obj, const CFX_Matrix& toDevice);
   bool WriteShading(const CPDF_Object* shading, const CFX_Matrix& shadingToDevice,
                     std::vector<ClipItem> clips);
   // The matrix from a pattern's space to the device, where the current

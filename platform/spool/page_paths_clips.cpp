@@ -417,6 +417,19 @@ void PageWalker::LineFields(const CFX_GraphStateData* state, double scale) {
       .Field("miter", Num(state->m_MiterLimit));
 }
 
+bool PageWalker::WriteShadedStroke(CPDF_PathObject* obj, const CFX_Matrix& toDevice) {
+  const CPDF_Object* pattern = obj->m_ColorState.GetStrokeColor()->GetPattern();
+  const CPDF_Dictionary* dict = pattern ? pattern->GetDict() : nullptr;
+  const CFX_GraphStateData* line = obj->m_GraphState.GetObject();
+  if (!dict || dict->GetInteger("PatternType") != 2 || !line) return false;
+  const CPDF_Object* shading = dict->GetElementValue("Shading");
+  CFX_PathData outline;
+  if (!shading || !CFX_RenderDevice::GetStrokeOutline(obj->m_Path, &toDevice, *line, &outline)) return false;
+  std::vector<ClipItem> clips = ObjectClips(obj);
+  clips.push_back(ClipItem{std::move(outline), PDFFILL_WINDING, true});
+  return WriteShading(shading, PatternToDevice(dict), std::move(clips));
+}
+
 void PageWalker::WritePath(CPDF_PathObject* obj) {
   bool fill = obj->m_FillType != PDFFILL_NONE;
   const bool stroke = obj->m_bStroke != FALSE;
@@ -425,6 +438,9 @@ void PageWalker::WritePath(CPDF_PathObject* obj) {
   const CPDF_Color* strokeColor = obj->m_ColorState.GetStrokeColor();
   CFX_Matrix toDevice = obj->m_Matrix;
   toDevice.Concat(levels_.back().toDevice);
+  // A stroke alone with a shading pattern is that shading clipped to the
+  // stroke's outline.
+  if (!fill && stroke && strokeColor && strokeColor->IsPattern() && WriteShadedStroke(obj, toDevice)) return;
   // A fill with a shading pattern is that shading clipped to the path; a
   // tiling pattern has no GDI form.
   if ((fill && fillColor && fillColor->IsPattern()) ||

@@ -887,6 +887,37 @@ TEST_F(PrintDocumentTest, TextClipsPrintAsTheGlyphsOutlines) {
   EXPECT_LT(fs::file_size(output), 8000u);
 }
 
+// Strokes painted with a shading pattern print as the shading clipped to
+// the stroke's outline (caps, joins and dashes as drawn, the line width
+// scaled by the path's matrix): as a picture they were 300-dpi images.
+TEST_F(PrintDocumentTest, StrokesWithAShadingPrintAsTheShadingInTheirOutline) {
+  for (const char* tool : {"mutool", "pdftoppm", "pdfimages", "qpdf"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  const std::string radial =
+      "<< /PatternType 2 /Shading << /ShadingType 3 /ColorSpace /DeviceRGB /Coords [144 144 0 144 144 150] "
+      "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> /Extend [true true] >> >>";
+  struct Case {
+    const char* name;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"thick line under a squeezing matrix", "q /Pattern CS /P1 SCN 0.3 0 0 0.1 0 0 cm 50 w 100 100 m 800 2700 l S Q"},
+      {"dashed curve with round caps and joins",
+       "q /Pattern CS /P1 SCN 12 w 1 J 1 j [30 20] 0 d 30 40 m 90 260 200 260 260 40 c 150 120 l S Q"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string input = dir_.Child("stroke.pdf"), output = dir_.Child("stroke-out.pdf");
+    WriteAll(input, OnePage("0 0 288 288", c.content, "/Pattern << /P1 5 0 R >>", {radial}));
+    ASSERT_EQ(Print(input, output), 0) << err_.str();
+    ExpectValid(output);
+    for (const char* tool : {"mutool", "pdftoppm"}) EXPECT_LT(Compare(input, output, tool).off, 0.01) << tool;
+    EXPECT_TRUE(ListImages(output).empty());
+    const std::string text = Uncompressed(output, dir_.Child("stroke-qdf.pdf"));
+    EXPECT_EQ(Count(text, "/ShadingType 3"), 1);
+    EXPECT_LT(fs::file_size(output), 8000u);
+  }
+}
+
 // Paths filled with tiling patterns reach the file as tiling patterns of its
 // own, their cells drawn once: a coloured cell turned by its matrix, an
 // uncoloured one in the colours it is filled with (one pattern for both
