@@ -98,13 +98,20 @@ uint32_t Calibrated(const Calibration& c, uint32_t bgr) {
 
 }  // namespace
 
-ObjectPtr AxialShadingResources(CPDF_Dictionary** axial) {
+ObjectPtr AxialShadingResources(float x0, float x1, CPDF_Dictionary** axial) {
   ObjectPtr resources(new CPDF_Dictionary);
   auto* shadings = new CPDF_Dictionary;
   *axial = new CPDF_Dictionary;
   shadings->SetAt("Sh0", *axial);
   static_cast<CPDF_Dictionary*>(resources.get())->SetAt("Shading", shadings);
   (*axial)->SetAtInteger("ShadingType", 2);
+  auto* coords = new CPDF_Array;
+  for (float v : {x0, 0.0f, x1, 0.0f}) coords->AddNumber(v);
+  (*axial)->SetAt("Coords", coords);
+  auto* extend = new CPDF_Array;
+  extend->Add(new CPDF_Boolean(TRUE));
+  extend->Add(new CPDF_Boolean(TRUE));
+  (*axial)->SetAt("Extend", extend);
   return resources;
 }
 
@@ -226,20 +233,13 @@ std::vector<uint32_t> PageWalker::SampleColors(const CPDF_Object* shading, float
   const CPDF_Dictionary* dict = shading->GetDict();
   if (!dict) return colors;
   CPDF_Dictionary* axial = nullptr;
-  ObjectPtr resources = AxialShadingResources(&axial);
+  ObjectPtr resources = AxialShadingResources(0, static_cast<float>(kShadingSamples), &axial);
   if (CPDF_Object* cs = dict->GetElement("ColorSpace")) axial->SetAt("ColorSpace", cs->Clone());
   if (CPDF_Object* fn = dict->GetElement("Function")) axial->SetAt("Function", fn->Clone());
   auto* domain = new CPDF_Array;
   domain->AddNumber(t0);
   domain->AddNumber(t1);
   axial->SetAt("Domain", domain);
-  auto* coords = new CPDF_Array;
-  for (float v : {0.0f, 0.0f, static_cast<float>(kShadingSamples), 0.0f}) coords->AddNumber(v);
-  axial->SetAt("Coords", coords);
-  auto* extend = new CPDF_Array;
-  extend->Add(new CPDF_Boolean(TRUE));
-  extend->Add(new CPDF_Boolean(TRUE));
-  axial->SetAt("Extend", extend);
   CFX_DIBitmap bitmap;
   if (!bitmap.Create(kShadingSamples, 1, FXDIB_Rgb32)) return colors;
   if (!DrawContentOn(doc_, &bitmap, 0xFFFFFFFF, "/Sh0 sh", resources.get(), CFX_Matrix()))

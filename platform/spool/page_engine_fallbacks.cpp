@@ -349,16 +349,9 @@ bool PageWalker::SampleTransfer(const CPDF_Dictionary* mask, std::vector<uint8_t
   // shading whose pixel v lies at the value v / 255: each pixel's gray is
   // the function's value there.
   CPDF_Dictionary* axial = nullptr;
-  ObjectPtr resources = AxialShadingResources(&axial);
+  ObjectPtr resources = AxialShadingResources(0.5f, 255.5f, &axial);
   axial->SetAtName("ColorSpace", "DeviceGray");
   axial->SetAt("Function", given->Clone());
-  auto* coords = new CPDF_Array;
-  for (float v : {0.5f, 0.0f, 255.5f, 0.0f}) coords->AddNumber(v);
-  axial->SetAt("Coords", coords);
-  auto* extend = new CPDF_Array;
-  extend->Add(new CPDF_Boolean(TRUE));
-  extend->Add(new CPDF_Boolean(TRUE));
-  axial->SetAt("Extend", extend);
   CFX_DIBitmap bitmap;
   if (!bitmap.Create(256, 1, FXDIB_Rgb32)) return false;
   // Drawn twice on backgrounds of black and of white: a function the engine

@@ -189,6 +189,9 @@ class CFXC_JobContext {
   // Ends the innermost layer's content (what is pending is written first)
   // and hands the layer back.
   Group CloseLayer(SURFOBJ* pso);
+  // The page's box in the file's units, as an array's text (a group's or
+  // mask's form covers the page).
+  CFX_ByteString PageBox() const;
   // The soft mask dictionary the last mask made, for the next group.
   std::string m_PendingSoftMask;
   size_t m_nGroupsRefused = 0;

@@ -181,6 +181,11 @@ bool CFXC_JobContext::OpenLayer(Group layer) {
   return true;
 }
 
+CFX_ByteString CFXC_JobContext::PageBox() const {
+  return CFX_ByteString("[0 0 " + FX_FormatG(m_nPageWidth * m_dFactor) + " " + FX_FormatG(m_nPageHeight * m_dFactor) +
+                        "]");
+}
+
 CFXC_JobContext::Group CFXC_JobContext::CloseLayer(SURFOBJ* pso) {
   FlushPendingGraphics(this, pso);
   FlushText(this);
@@ -202,9 +207,7 @@ void CFXC_JobContext::EndGroup(SURFOBJ* pso) {
   CFXC_Stream form;
   SetLiteral(&form.m_Dict, "/Type", "/XObject");
   SetLiteral(&form.m_Dict, "/Subtype", "/Form");
-  SetLiteral(&form.m_Dict, "/BBox",
-             CFX_ByteString("[0 0 " + FX_FormatG(m_nPageWidth * m_dFactor) + " " +
-                            FX_FormatG(m_nPageHeight * m_dFactor) + "]"));
+  SetLiteral(&form.m_Dict, "/BBox", PageBox());
   std::string groupDict = "<</S /Transparency";
   if (group.flags & GROUP_ISOLATED) groupDict += " /I true";
   if (group.flags & GROUP_KNOCKOUT) groupDict += " /K true";
@@ -228,9 +231,7 @@ void CFXC_JobContext::EndGroup(SURFOBJ* pso) {
     CFXC_Stream maskForm;
     SetLiteral(&maskForm.m_Dict, "/Type", "/XObject");
     SetLiteral(&maskForm.m_Dict, "/Subtype", "/Form");
-    SetLiteral(&maskForm.m_Dict, "/BBox",
-               CFX_ByteString("[0 0 " + FX_FormatG(m_nPageWidth * m_dFactor) + " " +
-                              FX_FormatG(m_nPageHeight * m_dFactor) + "]"));
+    SetLiteral(&maskForm.m_Dict, "/BBox", PageBox());
     SetLiteral(&maskForm.m_Dict, "/Group", "<</S /Transparency /CS /DeviceGray>>");
     SetLiteral(&maskForm.m_Dict, "/Resources",
                CFX_ByteString("<</XObject <</Mk " + std::to_string(image) + " 0 R>> >>"));
@@ -294,9 +295,7 @@ bool CFXC_JobContext::EndMask(SURFOBJ* pso) {
     CFXC_Stream form;
     SetLiteral(&form.m_Dict, "/Type", "/XObject");
     SetLiteral(&form.m_Dict, "/Subtype", "/Form");
-    SetLiteral(&form.m_Dict, "/BBox",
-               CFX_ByteString("[0 0 " + FX_FormatG(m_nPageWidth * m_dFactor) + " " +
-                              FX_FormatG(m_nPageHeight * m_dFactor) + "]"));
+    SetLiteral(&form.m_Dict, "/BBox", PageBox());
     SetLiteral(&form.m_Dict, "/Group",
                alpha ? "<</S /Transparency>>" : "<</S /Transparency /CS /DeviceRGB>>");
     SetReference(&form.m_Dict, "/Resources", m_nPageResourcesObjNum);
