@@ -19,10 +19,12 @@ struct Session {
   std::u16string printer = kVirtualPrinterName;
   std::string folder;
   PrintAhead ahead;
-  // LibreOffice's conversions, which may still be closing.
-  std::vector<std::unique_ptr<OfficeConversion>> conversions;
+  // The application's LibreOffice conversion: one for all its documents,
+  // so that each takes the kept profile in turn (the last may still be
+  // closing; the next waits for it).
+  std::unique_ptr<OfficeConversion> conversion;
   ~Session() {
-    conversions.clear();
+    conversion.reset();
     std::error_code ec;
     if (!folder.empty()) std::filesystem::remove_all(folder, ec);
   }
@@ -101,18 +103,17 @@ class DocumentCollection : public DispatchObject {
       return DISP_E_EXCEPTION;
     }
     std::string why;
-    auto conversion = std::make_unique<OfficeConversion>();
+    if (!session_->conversion) session_->conversion = std::make_unique<OfficeConversion>();
     // The virtual printer gets ready while LibreOffice converts, when the
     // document is to be printed there (a job that then goes elsewhere, as
     // Excel's PrintOut may name another printer, ends unused).
     const auto started = [this] {
       if (session_->printer == kVirtualPrinterName) session_->ahead.Start();
     };
-    if (!conversion->Run(Utf16ToUtf8(name->text), session_->folder, pdf, &why, started)) {
+    if (!session_->conversion->Run(Utf16ToUtf8(name->text), session_->folder, pdf, &why, started)) {
       error_ = Utf8ToUtf16(why);
       return DISP_E_EXCEPTION;
     }
-    session_->conversions.push_back(std::move(conversion));
     return S_OK;
   }
 

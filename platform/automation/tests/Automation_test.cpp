@@ -9,6 +9,7 @@
 #include "platform/paths/utf16_conversion.h"
 #include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
+#include "testing/test_paths.h"
 
 namespace {
 
@@ -47,6 +48,38 @@ TEST(Automation, ObjectsExistOnlyWithLibreOffice) {
   // An empty document has nothing to print.
   ASSERT_EQ(documents.object->Invoke(14, DISPATCH_METHOD, {}, &result), S_OK);
   EXPECT_EQ(result.object->Invoke(446, DISPATCH_METHOD, {}, nullptr), DISP_E_EXCEPTION);
+}
+
+// Documents an application opens one after the other each convert on the
+// profile kept for the user: the first one's conversion held its lock for
+// the application's life, so the next ones set up a temporary profile.
+TEST(Automation, DocumentsOfOneApplicationShareTheKeptProfile) {
+  if (FindOffice().empty())
+    GTEST_SKIP() << "LibreOffice (soffice) not installed: Office conversion not tested";
+  fvtest::ScopedTempDir dir;
+  std::filesystem::create_directories(dir.Child("cache"));
+  std::filesystem::create_directories(dir.Child("tmp"));
+  fvtest::ScopedEnv cache("XDG_CACHE_HOME", dir.Child("cache"));
+  fvtest::ScopedEnv temp("TMPDIR", dir.Child("tmp"));
+  auto temporaryProfiles = [&] {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Child("tmp")))
+      count += entry.path().filename().string().rfind("fvoffice-", 0) == 0;
+    return count;
+  };
+  std::shared_ptr<DispatchObject> object;
+  ASSERT_EQ(CreateObject(u"Word.Application", &object), S_OK);
+  Variant documents;
+  ASSERT_EQ(object->Invoke(6, DISPATCH_PROPERTYGET, {}, &documents), S_OK);
+  const std::u16string source = platform::Utf8ToUtf16(fvtest::TestDataPath("docforge/report.docx"));
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    Variant document;
+    ASSERT_EQ(documents.object->Invoke(19, DISPATCH_METHOD, {Variant::String(source)}, &document), S_OK)
+        << platform::Utf16ToUtf8(documents.object->ErrorText());
+    EXPECT_EQ(temporaryProfiles(), 0);
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir.Child("cache/folivane/office-profile/user")));
 }
 
 // Word and PowerPoint keep the printer a converter names; Excel and
