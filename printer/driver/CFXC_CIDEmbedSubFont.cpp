@@ -294,13 +294,7 @@ void CFXC_CIDEmbedSubFont::WriteProgram(
   CFXC_Stream stream;
   // Programs are written once and are most of a small file: the best
   // compression pays.
-  uLongf packed = compressBound(static_cast<uLong>(program.size()));
-  stream.m_Data.assign(packed, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(stream.m_Data.data()), &packed, program.data(),
-                static_cast<uLong>(program.size()), Z_BEST_COMPRESSION) == Z_OK)
-    stream.m_Data.resize(packed);
-  else
-    stream.m_Data.clear();
+  stream.m_Data = DeflateBytes(program.data(), program.size(), Z_BEST_COMPRESSION);
   if (stream.m_Data.empty())
     stream.m_Data.assign(program.begin(), program.end());
   else
@@ -673,9 +667,7 @@ void CFXC_CIDEmbedType3Font::WriteFont() {
     for (int code = first; code <= last; ++code) {
       // Advances are in glyph space: the em's thousandths through the
       // matrix back.
-      char advance[32];
-      std::snprintf(advance, sizeof(advance), "%.6g", widths[code] / 1000.0 / m_Matrix[0]);
-      advances += (code == first ? "" : " ") + std::string(advance);
+      advances += (code == first ? "" : " ") + FormatStreamNumber(widths[code] / 1000.0 / m_Matrix[0]);
     }
     advances += "]";
     for (const auto& [code, entry] : f.entries) {

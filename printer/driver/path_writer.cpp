@@ -212,13 +212,7 @@ bool DrawPath(CFXC_JobContext* job, SURFOBJ* pso, PATHOBJ* ppo, XFORMOBJ* pxo,
     const std::string name = "/P" + std::to_string(pattern);
     stream += job->m_bPendingPatternUncoloured ? "/CSP cs " + ColorText(fill) + " " + name + " scn "
                                                : "/Pattern cs " + name + " scn ";
-    PathPoints points;
-    ReadPathPoints(ppo, &points);
-    stream += PathOperators(points, [&](const POINTFIX& p) {
-      double x = p.x * 0.0625, y = p.y * 0.0625;
-      DeviceToPage(job, x, y);
-      return Stream(x) + " " + Stream(y);
-    });
+    stream += BuildPathString(job, ppo, TRUE).AsStringView();
     stream += (flOptions & FP_WINDINGMODE) ? "f " : "f* ";
     stream += "/CS1 cs\n";
     job->m_bFillColorKnown = FALSE;

@@ -74,11 +74,11 @@ CFX_ByteString EscapeName(const CFX_ByteString& name) {
   return CFX_ByteString(out);
 }
 
-std::string DeflateBytes(const void* data, size_t length) {
+std::string DeflateBytes(const void* data, size_t length, int level) {
   uLongf capacity = static_cast<uLongf>(compressBound(static_cast<uLong>(length)));
   std::string out(capacity, '\0');
-  if (compress(reinterpret_cast<Bytef*>(out.data()), &capacity,
-               static_cast<const Bytef*>(data), static_cast<uLong>(length)) != Z_OK)
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &capacity, static_cast<const Bytef*>(data),
+                static_cast<uLong>(length), level) != Z_OK)
     return std::string();
   out.resize(capacity);
   return out;

@@ -27,9 +27,9 @@ std::string FormatStreamNumber(double value);
 // the delimiters ()<>[]{}/% become "#XX".
 CFX_ByteString EscapeName(const CFX_ByteString& name);
 
-// zlib compression at the default level (a zlib stream, as /FlateDecode
-// reads it). Empty when compression fails.
-std::string DeflateBytes(const void* data, size_t length);
+// zlib compression at `level` (a zlib stream, as /FlateDecode reads it).
+// Empty when compression fails.
+std::string DeflateBytes(const void* data, size_t length, int level = -1 /* zlib's default */);
 inline std::string DeflateBytes(const std::string& data) {
   return DeflateBytes(data.data(), data.size());
 }
