@@ -1210,7 +1210,6 @@ void Replayer::Draw(const RecordedCall& call) {
       positions.push_back(GLYPHPOS{static_cast<HGLYPH>(item[0]), nullptr,
                                    POINTL{static_cast<LONG>(item[1]), static_cast<LONG>(item[2])}});
     }
-    const std::vector<GLYPHPOS> glyphPositions = positions;
     std::u16string text;
     if (const std::string* t = call.Find("text")) text = Utf8ToUtf16(*t);
     if (!text.empty() && text.size() != positions.size())
@@ -1323,7 +1322,7 @@ void Replayer::Draw(const RecordedCall& call) {
         escape(so_, ESCAPE_GLYPH_CODES, static_cast<ULONG>(values.size() * sizeof(ULONG)), values.data(), 0,
                nullptr);
     }
-    SendType3Glyphs(fontId, glyphPositions);
+    SendType3Glyphs(fontId, str.GetGlyphs());
     if (Hooked(HOOK_TEXTOUT))
       ok = DriverHook<PFN_DrvTextOut>(INDEX_DrvTextOut)(so_, &str, &font, clip.get(), nullptr,
                                                        pOpaque, fore.get(), opaqueBrush.get(),

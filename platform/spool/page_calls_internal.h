@@ -186,14 +186,14 @@ std::string PathRecords(const CFX_PathData& path, const CFX_Matrix& toDevice);
 // Whether an image is a stencil mask (painted in the fill colour).
 bool IsStencil(const CPDF_ImageObject* image);
 
-// Clears `bitmap` to `background` and draws `content` on it through the
-// engine with `resources` and `matrix` (content space to the bitmap's
-// pixels): how colours, shadings and functions are sampled.
 // Resources naming one axial shading /Sh0 (ShadingType 2) from (x0, 0) to
 // (x1, 0), extended both ways, which `*axial` is given to fill in (its
 // colour space and function).
 ObjectPtr AxialShadingResources(float x0, float x1, CPDF_Dictionary** axial);
 
+// Clears `bitmap` to `background` and draws `content` on it through the
+// engine with `resources` and `matrix` (content space to the bitmap's
+// pixels): how colours, shadings and functions are sampled.
 bool DrawContentOn(CPDF_Document* doc, CFX_DIBitmap* bitmap, FX_ARGB background, const std::string& content,
                    CPDF_Object* resources, const CFX_Matrix& matrix);
 

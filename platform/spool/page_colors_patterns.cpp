@@ -689,20 +689,14 @@ bool PageWalker::WritePatternCell(CPDF_PathObject* obj, const CPDF_Dictionary* d
   // own space through the inverse of cell-matrix.
   auto list = [](std::initializer_list<double> values) {
     std::string text;
-    for (double v : values) {
-      char number[32];
-      std::snprintf(number, sizeof(number), "%.9g", v);
-      text += (text.empty() ? "" : ",") + std::string(number);
-    }
+    for (double v : values) text += (text.empty() ? "" : ",") + FX_FormatG(v, 9);
     return text;
   };
   auto matrix = [&](const CFX_Matrix& m) { return list({m.a, m.b, m.c, m.d, m.e, m.f}); };
   // The cells' origin on the 1/16 pixel the path's points are rounded to,
   // so that cell edges on the path's edges stay there.
   auto sixteenths = [](double v) {
-    char text[32];
-    std::snprintf(text, sizeof(text), "%.4f", std::round(v * 16) / 16);
-    return std::string(text);
+    return FX_FormatF(std::round(v * 16) / 16, 4);
   };
   Call("BeginPattern");
   out_->Field("paint", tint ? 2 : 1)

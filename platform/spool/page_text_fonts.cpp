@@ -707,11 +707,7 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
       // Glyph space to the em of the empty glyphs (1000 of their units, the
       // text's em times `scale`), which turn as the font matrix does.
       const double r = scale * std::sqrt(std::fabs(static_cast<double>(fm.a) * fm.d));
-      auto exact = [](double v) {
-        char text[32];
-        std::snprintf(text, sizeof(text), "%.10g", v);
-        return std::string(text);
-      };
+      auto exact = [](double v) { return FX_FormatG(v, 10); };
       type3Matrix = exact(r) + ",0,0," + exact(r) + "," + exact(fm.e * r / fm.a) + "," + exact(fm.f * r / fm.d);
       type3Box = exact(fontBox[0]) + "," + exact(fontBox[1]) + "," + exact(fontBox[2]) + "," + exact(fontBox[3]);
       (*files_)[type3File] = std::move(procs);
