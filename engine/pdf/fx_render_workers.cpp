@@ -48,8 +48,13 @@ class Workers {
     }
     if (m_Threads.empty()) Start();
     m_Jobs.push_back(std::move(job));
-    lock.unlock();
-    m_Wake.notify_one();
+    // The worker that went idle last takes it (see Run).
+    if (!m_Idle.empty()) {
+      Idle& idle = *m_Idle.back();
+      m_Idle.pop_back();
+      idle.woken = true;
+      idle.wake.notify_one();
+    }
   }
 
   void Cancel(CPDF_Document* pOwner) {
@@ -101,8 +106,10 @@ class Workers {
       for (const Running& running : m_Running) {
         if (running.busy && running.cancel) cancels.push_back(running.cancel);
       }
+      // Under the lock: a worker woken takes itself off the list.
+      for (Idle* idle : m_Idle) idle->wake.notify_one();
+      m_Idle.clear();
     }
-    m_Wake.notify_all();
     for (const auto& cancel : cancels) cancel();
     for (Job& job : stopped) EndStoppedJob(job);
     stopped.clear();
@@ -145,9 +152,21 @@ class Workers {
   void Run(int index) {
     t_workerIndex = index;
     CPDF_DocumentMutex::SetBackgroundThread(true);
+    // Idle workers wait in a stack, and a new job wakes the one on top: the
+    // worker that went idle last. While pages are drawn one or two at a
+    // time the same few workers draw them all, so the others' heaps (each
+    // thread allocates from one of its own) stay small; woken in turn, every
+    // worker's heap would hold its share of freed pieces between objects
+    // that stay.
+    Idle idle;
     std::unique_lock<std::mutex> lock(m_Mutex);
     for (;;) {
-      m_Wake.wait(lock, [this] { return m_bStopping || !m_Jobs.empty(); });
+      while (!m_bStopping && m_Jobs.empty()) {
+        idle.woken = false;
+        m_Idle.push_back(&idle);
+        idle.wake.wait(lock, [this, &idle] { return m_bStopping || idle.woken; });
+        if (!idle.woken) m_Idle.erase(std::remove(m_Idle.begin(), m_Idle.end(), &idle), m_Idle.end());
+      }
       if (m_bStopping) break;
       Job job = std::move(m_Jobs.front());
       m_Jobs.pop_front();
@@ -166,8 +185,14 @@ class Workers {
     }
   }
 
+  struct Idle {
+    std::condition_variable wake;
+    bool woken = false;
+  };
+
   std::mutex m_Mutex;
-  std::condition_variable m_Wake;
+  // The idle workers, the last one to go idle at the back.
+  std::vector<Idle*> m_Idle;
   std::condition_variable m_Done;
   std::deque<Job> m_Jobs;
   std::vector<Running> m_Running;

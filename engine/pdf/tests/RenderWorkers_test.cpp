@@ -12,6 +12,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -190,6 +191,46 @@ TEST(RenderWorkers, StoppingTheWorkersEndsEveryJobAndLaterJobsStartThemAgain) {
   // Stopping again, with nothing running, does nothing.
   FX_StopBackgroundWork();
   EXPECT_TRUE(WorkersTakeNewJobs());
+  FX_StopBackgroundWork();
+}
+
+// Jobs that come one after the other run on one worker (the one that went
+// idle last), so the other workers' heaps stay small; jobs at the same
+// time still run side by side.
+TEST(RenderWorkers, JobsOneAfterTheOtherRunOnOneWorker) {
+  // The workers are started (and idle) before the jobs that count.
+  std::promise<void> started;
+  SubmitRenderJob([&started] { started.set_value(); }, nullptr, nullptr);
+  started.get_future().wait();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::set<std::thread::id> threads;
+  for (int i = 0; i < 12; ++i) {
+    std::promise<std::thread::id> ran;
+    std::future<std::thread::id> id = ran.get_future();
+    SubmitRenderJob([&ran] { ran.set_value(std::this_thread::get_id()); }, nullptr, nullptr);
+    threads.insert(id.get());
+    // The worker is idle again well before the next job.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(threads.size(), 1u);
+  // Two jobs that wait for each other run on two workers.
+  std::promise<void> firstRunning;
+  std::promise<void> secondRan;
+  std::shared_future<void> second = secondRan.get_future().share();
+  std::promise<std::thread::id> firstId;
+  std::promise<std::thread::id> secondId;
+  SubmitRenderJob([&] {
+    firstId.set_value(std::this_thread::get_id());
+    firstRunning.set_value();
+    second.wait();
+  }, nullptr, nullptr);
+  firstRunning.get_future().wait();
+  SubmitRenderJob([&] {
+    secondId.set_value(std::this_thread::get_id());
+    secondRan.set_value();
+  }, nullptr, nullptr);
+  ASSERT_EQ(second.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_NE(firstId.get_future().get(), secondId.get_future().get());
   FX_StopBackgroundWork();
 }
 
