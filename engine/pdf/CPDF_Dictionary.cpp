@@ -1,4 +1,5 @@
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/pdf_shared_names.h"
 
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Boolean.h"
@@ -136,7 +137,7 @@ void CPDF_Dictionary::SetAt(std::string_view key, CPDF_Object* pObj) {
   if (i >= 0) {
     m_Entries[i].second = std::move(value);
   } else {
-    m_Entries.emplace_back(CFX_ByteString(key), std::move(value));
+    m_Entries.emplace_back(PDF_SharedName(key), std::move(value));
     if (m_pIndex)
       (*m_pIndex)[std::string(key)] = static_cast<int>(m_Entries.size() - 1);
     else if (m_Entries.size() >= kIndexedFrom)
@@ -188,7 +189,7 @@ void CPDF_Dictionary::ReplaceKey(std::string_view oldkey, std::string_view newke
   int i = Find(oldkey);
   if (i < 0 || oldkey == newkey) return;
   int j = Find(newkey);
-  m_Entries[i].first = CFX_ByteString(newkey);
+  m_Entries[i].first = PDF_SharedName(newkey);
   if (j >= 0) m_Entries.erase(m_Entries.begin() + j);
   Reindex();
   NoteEdit();

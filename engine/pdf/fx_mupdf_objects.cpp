@@ -9,6 +9,7 @@
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_String.h"
 #include "engine/pdf/fx_mupdf_document.h"
+#include "engine/pdf/pdf_shared_names.h"
 #include "engine/pdf/pdf_wide_numbers.h"
 
 namespace engine::detail {
@@ -24,7 +25,7 @@ CPDF_Object* FromMuPDF(fz_context* ctx, pdf_obj* obj, CPDF_Document* pDoc, int d
   if (pdf_is_real(ctx, obj)) return new CPDF_Number(pdf_to_real(ctx, obj));
   if (pdf_is_string(ctx, obj))
     return new CPDF_String(CFX_ByteString(pdf_to_str_buf(ctx, obj), static_cast<FX_STRSIZE>(pdf_to_str_len(ctx, obj))));
-  if (pdf_is_name(ctx, obj)) return new CPDF_Name(CFX_ByteString(pdf_to_name(ctx, obj)));
+  if (pdf_is_name(ctx, obj)) return new CPDF_Name(PDF_SharedName(pdf_to_name(ctx, obj)));
   if (pdf_is_array(ctx, obj)) {
     auto* a = new CPDF_Array;
     int n = pdf_array_len(ctx, obj);

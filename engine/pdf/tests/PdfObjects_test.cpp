@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Boolean.h"
@@ -51,6 +52,29 @@ TEST(PdfObjects, Dictionary_KeepsInsertionOrderAcrossReplaceAndRemove) {
   EXPECT_EQ(dict.GetInteger("F"), 8);
   EXPECT_FALSE(dict.KeyExist("T"));
   EXPECT_TRUE(dict.KeyExist("Title"));
+}
+
+// The names files use most are one string for every key and name object
+// that has them, read from a file or set; a string changed is copied first.
+TEST(PdfObjects, Dictionary_KeysOfTheNameTableShareOneString) {
+  CPDF_Dictionary a;
+  CPDF_Dictionary b;
+  for (CPDF_Dictionary* pDict : {&a, &b}) {
+    pDict->SetAtName("Type", "XObject");
+    pDict->SetAtInteger("MyOwnKey", 1);
+  }
+  const std::vector<CFX_ByteString> keysA = a.GetKeys();
+  const std::vector<CFX_ByteString> keysB = b.GetKeys();
+  ASSERT_EQ(keysA.size(), 2u);
+  ASSERT_EQ(keysB.size(), 2u);
+  EXPECT_EQ(keysA[0].c_str(), keysB[0].c_str());
+  EXPECT_NE(keysA[1].c_str(), keysB[1].c_str());
+  CFX_ByteString changed = keysA[0];
+  changed.MakeLower();
+  EXPECT_EQ(changed, "type");
+  EXPECT_EQ(a.GetKeys()[0], "Type");
+  EXPECT_EQ(b.GetKeys()[0], "Type");
+  EXPECT_EQ(a.GetString("Type"), "XObject");
 }
 
 // Large dictionaries find their keys through an index: each key is found
