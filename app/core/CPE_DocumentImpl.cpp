@@ -1,5 +1,6 @@
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_PageLabel.h"
+#include "engine/pdf/fx_engine_memory.h"
 
 #include <sys/stat.h>
 
@@ -254,9 +255,20 @@ void CPE_DocumentImpl::TrimPageStates() {
     --count;
     it = m_LeftPages.erase(it);
   }
+  if (released.empty())
+    return;
   // The backend's own parsed objects of those pages go with them.
-  if (!released.empty() && m_pPDFDoc && GetBackendDropMode() != BackendDrop::kOff)
+  if (m_pPDFDoc && GetBackendDropMode() != BackendDrop::kOff)
     m_pPDFDoc->ReleaseBackendObjects(released, GetBackendDropMode() == BackendDrop::kAll);
+  // And a tenth of its store for each page, the oldest items: in a document
+  // made of many files, the fonts and pictures of the files paged past (the
+  // store rests at about ten pages' worth of new items, where it stayed
+  // full with those of pages long gone). Items the pages in view and ahead
+  // use are the most recent, and those in use stay.
+  double kept = 100;
+  for (size_t k = 0; k < released.size(); ++k)
+    kept *= 0.9;
+  FX_ShrinkBackendStore(static_cast<unsigned>(std::max(1.0, kept)));
 }
 
 CPE_DocumentImpl::BackendDrop CPE_DocumentImpl::GetBackendDropMode() {

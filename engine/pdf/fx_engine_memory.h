@@ -1,7 +1,7 @@
 #pragma once
 
 // What the engine holds in memory, for the benches' and tests' accounts of
-// where a program's memory goes.
+// where a program's memory goes, and what a viewer can ask it to let go.
 
 #include <cstddef>
 
@@ -14,3 +14,10 @@ struct FX_EngineMemory {
 };
 
 FX_EngineMemory FX_GetEngineMemory();
+
+// Lets the backend's store of decoded images and fonts go down to `percent`
+// of what it holds, the least recently used items first (those in use
+// stay). A viewer that lets pages go calls it for each: on a document made
+// of many files the store's oldest items are the fonts and pictures of
+// files paged past, which it would otherwise let go only once full.
+void FX_ShrinkBackendStore(unsigned percent);

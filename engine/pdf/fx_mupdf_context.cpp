@@ -511,6 +511,10 @@ void TrimImageCache(size_t limit) {
 
 }  // namespace engine::detail
 
+void FX_ShrinkBackendStore(unsigned percent) {
+  if (fz_context* ctx = engine::detail::GetMuPDFContext()) fz_shrink_store(ctx, percent);
+}
+
 FX_EngineMemory FX_GetEngineMemory() {
   FX_EngineMemory memory;
   memory.backendHeap = engine::detail::GetMuPDFHeapBytes();
