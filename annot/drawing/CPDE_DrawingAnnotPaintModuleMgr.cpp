@@ -47,9 +47,9 @@ FX_ARGB ArgbOf(COLORREF color) {
 
 }  // namespace
 
-CPDE_DrawingAnnotPaintModuleMgr::CPDE_DrawingAnnotPaintModuleMgr() {
-  ResetCanvas(0, 0, FXDIB_Argb);
-}
+// The canvas is made for the first stroke (a screen-sized bitmap, unused
+// until the tool draws).
+CPDE_DrawingAnnotPaintModuleMgr::CPDE_DrawingAnnotPaintModuleMgr() = default;
 
 CPDE_DrawingAnnotPaintModuleMgr::~CPDE_DrawingAnnotPaintModuleMgr() = default;
 
@@ -116,6 +116,7 @@ void CPDE_DrawingAnnotPaintModuleMgr::Paint() {
     if (i > 0) AppendTangentQuad(piece, m_Samples[i - 1], s);
   }
   m_nPainted = m_Samples.size();
+  if (!m_pCanvas) ResetCanvas(0, 0, FXDIB_Argb);
   if (!m_pCanvas) return;
   CFX_RenderDevice device;
   device.Attach(m_pCanvas.get());

@@ -32,7 +32,8 @@ class CPDE_DrawingAnnotPaintModuleMgr {
   // Forgets the stroke in progress (called before the owner deletes it).
   void Release();
   // A new transparent canvas; 0 stands for the screen's width or height.
-  // Only the 32-bit format with alpha (0x220) is made.
+  // Only the 32-bit format with alpha (0x220) is made. Without one, the
+  // first Paint makes one of the screen's size.
   void ResetCanvas(int width, int height, int format);
   void SetColor(COLORREF color);
   COLORREF GetColor() const { return m_Color; }
@@ -52,6 +53,7 @@ class CPDE_DrawingAnnotPaintModuleMgr {
   // Painted-area notice: the painted area grows by the device rectangle.
   virtual void OnFilterNotify(const FX_RECT& rect);
 
+  // Null until the first ResetCanvas or Paint.
   CFX_DIBitmap* GetCanvas() const { return m_pCanvas.get(); }
   const FX_RECT& GetPaintedArea() const { return m_PaintedArea; }
   void ClearPaintedArea() { m_PaintedArea = FX_RECT(); }

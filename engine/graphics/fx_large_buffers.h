@@ -27,11 +27,11 @@ namespace engine::detail {
 constexpr bool kMapLargeBuffers = FV_MAP_LARGE_BUFFERS != 0;
 // Buffers from this size up are mapped; smaller ones come from malloc.
 constexpr size_t kLargeBufferBytes = size_t{1} << 20;
-// Freed mapped buffers kept for reuse, in bytes at the most: two page
-// bitmaps of a window of 1000 pixels. While paging, the viewer frees a page
-// bitmap for about each one it draws, so one or two kept are reused; more
-// went unused and counted in full in the process's memory.
-constexpr size_t kKeptLargeBufferBytes = size_t{8} << 20;
+// Freed mapped buffers kept for reuse, in bytes at the most: one page
+// bitmap of a window of 1000 pixels. While paging, the viewer frees a page
+// bitmap for about each one it draws, so the one kept is reused; more went
+// unused and counted in full in the process's memory.
+constexpr size_t kKeptLargeBufferBytes = size_t{4} << 20;
 
 // A buffer of at least `bytes` (zeroed when asked), with the size mapped in
 // *pMapped (0 when it came from malloc); null when there is no memory.
