@@ -42,7 +42,7 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   static constexpr int64_t kWholePageViews = 4;
   // Pages drawn ahead of the view, the way it goes, after a frame (one
   // behind it as well).
-  static constexpr int kPagesAhead = 2;
+  static constexpr int kPagesAhead = 3;
   // Pages whose content is recorded ahead of the view, the way it goes, in
   // the order they come (the first kPagesAhead of them are drawn as well):
   // a recording holds the document, so recordings are made one after the
