@@ -281,7 +281,7 @@ TEST(RenderCache, ASharedTargetMadeWithoutAFillStartsAsTheFillColour) {
   }
 }
 
-TEST(RenderCache, TheImageCacheIsTrimmedToTheLimit) {
+TEST(RenderCache, TheImageCacheIsTrimmedToTheLimitOrShrunkByAShare) {
   // A large image makes the store hold its decoded pixels.
   std::string data(800 * 800 * 3, '\x80');
   auto parser = Open(OnePage("q 200 0 0 200 0 0 cm /Im1 Do Q", "<< /XObject << /Im1 5 0 R >> >>", "",
@@ -306,27 +306,16 @@ TEST(RenderCache, TheImageCacheIsTrimmedToTheLimit) {
   engine::detail::TrimImageCache(0);
   EXPECT_LT(engine::detail::GetMuPDFHeapBytes(), again - data.size());
   fz_free(ctx, inUse);
-}
-
-// A viewer letting pages go shrinks the store by a share of what it holds:
-// a decoded picture of a page drawn before goes, nothing goes at 100 %.
-TEST(RenderCache, ShrinkingTheStoreLetsGoOfDecodedPictures) {
-  std::string data(600 * 600 * 3, '\x40');
-  auto parser = Open(OnePage("q 200 0 0 200 0 0 cm /Im1 Do Q", "<< /XObject << /Im1 5 0 R >> >>", "",
-                             {pagetest::StreamObject("/Subtype /Image /Width 600 /Height 600 /ColorSpace "
-                                                     "/DeviceRGB /BitsPerComponent 8",
-                                                     data)}));
-  ASSERT_TRUE(parser);
-  auto page = LoadPage(parser->GetDocument());
+  // A viewer letting pages go shrinks the store by a share of what it
+  // holds: nothing goes at 100 %, the decoded picture at 0 % (kept at a
+  // quarter of its pixels at the least).
   ASSERT_TRUE(pagetest::Render(page.get()));
   page->ClearRenderCache();
-  const size_t held = engine::detail::GetMuPDFHeapBytes();
+  const size_t drawn = engine::detail::GetMuPDFHeapBytes();
   FX_ShrinkBackendStore(100);
-  EXPECT_EQ(engine::detail::GetMuPDFHeapBytes(), held);
+  EXPECT_EQ(engine::detail::GetMuPDFHeapBytes(), drawn);
   FX_ShrinkBackendStore(0);
-  // At least the picture drawn at its size on the page (the store keeps it
-  // decoded at the size drawn, here a third of its pixels' side or more).
-  EXPECT_LT(engine::detail::GetMuPDFHeapBytes(), held - 200 * 200 * 3);
+  EXPECT_LT(engine::detail::GetMuPDFHeapBytes(), drawn - data.size() / 4);
 }
 
 TEST(RenderCache, AFontEvictedUnderTheFreeTypeLockDoesNotWaitForItself) {
