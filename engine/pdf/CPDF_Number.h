@@ -34,6 +34,10 @@ class CPDF_Number : public CPDF_Object {
 
  private:
   bool m_bInteger = true;
-  int64_t m_Integer = 0;
-  float m_Float = 0;
+  // The one m_bInteger names holds the value (a number object is 16 bytes
+  // smaller on the heap than with both).
+  union {
+    int64_t m_Integer = 0;
+    float m_Float;
+  };
 };
