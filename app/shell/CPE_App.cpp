@@ -2,8 +2,6 @@
 #include "app/shell/CAboutDlg.h"
 #include "app/core/CPE_FileAssociation.h"
 
-#include <malloc.h>
-
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QPrinterInfo>
@@ -110,13 +108,6 @@ CPE_App::~CPE_App() {
 // Start-up
 
 int CPE_App::InitInstance(const std::vector<CFX_WideString>& args) {
-  // Blocks of 256 KiB and more get mappings of their own, given back when
-  // freed. By default the C library raises that threshold to the size of
-  // the largest such block freed (up to 32 MiB): after the first page
-  // bitmap or decoded picture, blocks of megabytes came from the heap and
-  // left holes there between the objects that stay, which the process
-  // kept (about 12 MB paging through a document of many files).
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   // The settings root HKEY_CURRENT_USER\Software\Corvalis\Folivane.
   SetAppRegistryNames(u"Corvalis", u"Folivane");
   InitLanguage();
