@@ -1,5 +1,6 @@
 #include "app/shell/CPE_App.h"
 #include "app/shell/CAboutDlg.h"
+#include "engine/core/fx_loader_tables.h"
 #include "app/core/CPE_FileAssociation.h"
 
 #include <QAbstractEventDispatcher>
@@ -173,6 +174,8 @@ int CPE_App::InitInstance(const std::vector<CFX_WideString>& args) {
   m_pMainFrame->SendMessage(CMainFrame::kStartupChecksMessage, 0, 0);
   m_pHost->RaiseCommandLineHandled();
   InstallIdleHook();
+  // The libraries are bound by now; their linker tables need not stay.
+  FX_ReleaseLoaderTables();
   return 1;
 }
 

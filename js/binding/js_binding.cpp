@@ -4,6 +4,8 @@
 #include <libplatform/libplatform.h>
 #include <unistd.h>
 
+#include "engine/core/fx_loader_tables.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -149,6 +151,8 @@ void StartEngine() {
     EnginePlatform() = v8::platform::NewDefaultPlatform();
     v8::V8::InitializePlatform(EnginePlatform().get());
     v8::V8::Initialize();
+    // V8 binds all its symbols as it loads; its tables are not read again.
+    FX_ReleaseLoaderTables();
     g_Started.store(true, std::memory_order_release);
   });
 }
