@@ -85,6 +85,11 @@ def main():
         # 2: not encrypted (qpdf answers 0 for encrypted files).
         if subprocess.run(["qpdf", "--is-encrypted", pdf], capture_output=True).returncode != 2:
             continue
+        # Files qpdf reads but cannot copy pages from (damaged past its repair) cannot go in.
+        check = subprocess.run(["qpdf", "--warning-exit-0", "--empty", "--pages", pdf, "--", "/dev/null"],
+                               capture_output=True)
+        if check.returncode != 0:
+            continue
         times = page_times(pdf, args.dpi, args.timeout)
         if not times:
             continue

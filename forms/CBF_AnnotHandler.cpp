@@ -1,6 +1,7 @@
 #include "forms/CBF_AnnotHandler.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "annot/clipboard/CPDE_AnnotClipboard.h"
@@ -17,6 +18,7 @@
 #include "engine/doc/CPDF_InterForm.h"
 #include "engine/pdf/CPDF_Annot.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "forms/CBF_InterForm.h"
 #include "forms/CBF_Module.h"
 #include "forms/CBF_Widget.h"
@@ -234,9 +236,14 @@ void CBF_AnnotHandler::OnLoad(CReader_Annot* pAnnot) {
     if (bOwnNeed)
       EnsureRegeneratedWidgetList(m_pModule, pDoc);
     if (pInterForm->NeedConstructAP() || bOwnNeed) {
-      std::vector<CReader_Annot*>* pList = GetRegeneratedWidgetList(m_pModule, pDoc);
-      if (pList && std::find(pList->begin(), pList->end(), pAnnot) == pList->end()) {
-        pList->push_back(pAnnot);
+      std::set<DWORD>* pList = GetRegeneratedWidgetList(m_pModule, pDoc);
+      const DWORD objnum = pDict ? pDict->GetObjNum() : 0;
+      if (pList && !(objnum && pList->count(objnum))) {
+        if (objnum)
+          pList->insert(objnum);
+        // The viewer's own appearances, not the user's edits: once drawn
+        // (synced), they may go with the page and come back from the backend.
+        CPDF_Document::GeneratedEdits generated(pInterForm->GetDocument());
         const int type = pWidget->GetFieldType();
         if (type != 6 && type != 4) {
           pWidget->ResetAppearance(nullptr, 0);

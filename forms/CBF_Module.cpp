@@ -40,7 +40,7 @@ constexpr const FX_WCHAR* kSection = u"GlobalData\\Widget";
 // Outside input: appearance dictionaries are walked this deep at most.
 constexpr int kMaxAppearanceDepth = 16;
 
-using WidgetList = std::vector<CReader_Annot*>;
+using WidgetList = std::set<DWORD>;
 
 void FreeWidgetList(void* pData) { delete static_cast<WidgetList*>(pData); }
 
@@ -515,11 +515,11 @@ void CBF_Module::UpdatePageWidgetAppearances(IPDE_App* pApp, CPDF_Document* pDoc
 // ---------------------------------------------------------------------------
 // Documents
 
-std::vector<CReader_Annot*>* GetRegeneratedWidgetList(IBaseForm* pModule, IPDE_PEDocument* pDoc) {
+std::set<DWORD>* GetRegeneratedWidgetList(IBaseForm* pModule, IPDE_PEDocument* pDoc) {
   return pDoc && pModule ? static_cast<WidgetList*>(pDoc->GetPrivateData(pModule)) : nullptr;
 }
 
-std::vector<CReader_Annot*>* EnsureRegeneratedWidgetList(IBaseForm* pModule, IPDE_PEDocument* pDoc) {
+std::set<DWORD>* EnsureRegeneratedWidgetList(IBaseForm* pModule, IPDE_PEDocument* pDoc) {
   if (!pDoc || !pModule)
     return nullptr;
   if (WidgetList* pList = GetRegeneratedWidgetList(pModule, pDoc))
@@ -560,7 +560,8 @@ void CBF_Module::OnDocWillSave(IPDE_PEDocument* pDoc) {
         bIncomplete = true;
         continue;
       }
-      if (pList && std::find(pList->begin(), pList->end(), pWidget) != pList->end())
+      const DWORD objnum = pWidget->GetAnnotDict() ? pWidget->GetAnnotDict()->GetObjNum() : 0;
+      if (pList && objnum && pList->count(objnum))
         continue;
       // A signed signature keeps its appearance.
       if (pWidget->GetKindName() == "Signature" && pWidget->GetAnnotDict()->GetDict("AP"))

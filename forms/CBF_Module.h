@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -141,10 +142,12 @@ class CBF_Module : public IPDE_Module,
   std::vector<std::string> m_KeptFolders;
 };
 
-// The widgets regenerated since the document opened (kept while its form
-// asks for appearances), or null.
-std::vector<CReader_Annot*>* GetRegeneratedWidgetList(IBaseForm* pModule, IPDE_PEDocument* pDoc);
+// The widgets regenerated since the document opened or was last saved
+// (kept while its form asks for appearances), by their dictionaries'
+// object numbers: a widget of a page released and loaded again keeps its
+// record, which no pointer to it would; or null.
+std::set<DWORD>* GetRegeneratedWidgetList(IBaseForm* pModule, IPDE_PEDocument* pDoc);
 // The list, attached to the document when it has none.
-std::vector<CReader_Annot*>* EnsureRegeneratedWidgetList(IBaseForm* pModule, IPDE_PEDocument* pDoc);
+std::set<DWORD>* EnsureRegeneratedWidgetList(IBaseForm* pModule, IPDE_PEDocument* pDoc);
 // "&", "<", ">", "'" and the double quote as XML entities, in place.
 void EscapeXMLText(CFX_WideString& text);

@@ -1002,6 +1002,9 @@ void CPDF_Document::BuildPageList() {
   CPDF_Object* pagesRef = root->GetElement("Pages");
   if (pagesRef && pagesRef->IsReference()) visited.insert(pagesRef->AsReference()->GetRefObjNum());
   WalkPages(pages, 0, &visited);
+  // The walk read a piece of the file for every page: those bytes stay in
+  // the file cache, not in the process.
+  if (m_pParser) m_pParser->ForgetReadFileBytes();
 }
 
 int CPDF_Document::GetPageCount() {
@@ -1243,12 +1246,34 @@ void CPDF_Document::NoteObjectEdit(DWORD objnum) {
       m_bEditedUnknown = true;
     } else if (objnum != m_LastListedEdit) {
       m_EditedObjects.insert(objnum);
-      m_TouchedObjects.insert(objnum);
+      if (m_GeneratedEditDepth == 0 || m_GeneratedEditThread != std::this_thread::get_id())
+        m_TouchedObjects.insert(objnum);
       m_LastListedEdit = objnum;
     }
   }
   // Counted after it is listed: a sync that sees the count sees the object.
   m_Edits.fetch_add(1, std::memory_order_release);
+}
+
+CPDF_Document::GeneratedEdits::GeneratedEdits(CPDF_Document* pDoc) : m_pDoc(pDoc) {
+  if (!m_pDoc) return;
+  std::lock_guard<std::mutex> lock(m_pDoc->m_EditedLock);
+  // Another thread's scope: this one's edits stay the user's.
+  if (m_pDoc->m_GeneratedEditDepth > 0 && m_pDoc->m_GeneratedEditThread != std::this_thread::get_id()) {
+    m_pDoc = nullptr;
+    return;
+  }
+  m_pDoc->m_GeneratedEditThread = std::this_thread::get_id();
+  ++m_pDoc->m_GeneratedEditDepth;
+  // The next edit is listed again, whichever object it is.
+  m_pDoc->m_LastListedEdit = 0;
+}
+
+CPDF_Document::GeneratedEdits::~GeneratedEdits() {
+  if (!m_pDoc) return;
+  std::lock_guard<std::mutex> lock(m_pDoc->m_EditedLock);
+  --m_pDoc->m_GeneratedEditDepth;
+  m_pDoc->m_LastListedEdit = 0;
 }
 
 BOOL CPDF_Document::SyncToBackendForDrawing() {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "engine/core/fx_system.h"
@@ -126,8 +127,9 @@ class CPDF_Document {
                        const std::set<DWORD>& blocked, std::vector<DWORD>* out, const CopyRules* pRules = nullptr);
   // How many objects the backend holds parsed now.
   size_t CountBackendObjects();
-  // Whether the object was made, replaced or edited here since loading
-  // (such an object is never released). Does not wait for the document.
+  // Whether the object was made, replaced or edited here since loading,
+  // outside GeneratedEdits (such an object is never released). Does not
+  // wait for the document.
   BOOL WasObjectEdited(DWORD objnum);
   // One past the highest object number in use.
   DWORD GetLastObjNum();
@@ -175,6 +177,21 @@ class CPDF_Document {
   // it through their indirect object); 0 when which one is not known (the
   // next sync for drawing compares them all).
   void NoteObjectEdit(DWORD objnum = 0);
+  // While one lives, the edits this thread makes are the program's own (the
+  // appearances a form asks the viewer to make as its pages load), not the
+  // user's: they are synced and saved as any other, but an object they
+  // touched counts as unedited (WasObjectEdited), so that once synced it
+  // goes with its page and is read back from the backend when asked for.
+  class GeneratedEdits {
+   public:
+    explicit GeneratedEdits(CPDF_Document* pDoc);
+    ~GeneratedEdits();
+    GeneratedEdits(const GeneratedEdits&) = delete;
+    GeneratedEdits& operator=(const GeneratedEdits&) = delete;
+
+   private:
+    CPDF_Document* m_pDoc;
+  };
   // Grows with every edit: drawings made at another count may be stale.
   uint64_t GetEditCount() const { return m_Edits.load(std::memory_order_relaxed); }
   // Whether any object changed since loading or the last sync.
@@ -259,8 +276,12 @@ class CPDF_Document {
   std::mutex m_EditedLock;
   std::set<DWORD> m_EditedObjects;
   bool m_bEditedUnknown = true;
-  // Every object edited since loading (never cleared): these are not released.
+  // Every object edited since loading outside GeneratedEdits (never
+  // cleared): these are not released.
   std::set<DWORD> m_TouchedObjects;
+  // The thread inside GeneratedEdits, and how deep (under m_EditedLock).
+  std::thread::id m_GeneratedEditThread;
+  int m_GeneratedEditDepth = 0;
   // The object last put in both lists (0 after either changed otherwise).
   DWORD m_LastListedEdit = 0;
   // Objects to release once the document is free (ReleaseIndirectObjects).

@@ -28,6 +28,8 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_StreamAcc.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
 #include "testing/pdf_bytes.h"
 
 using fvtest::W;
@@ -341,4 +343,87 @@ TEST_F(ReleasedPages, CountingAppearancesKeepsNoFarPageObjects) {
               std::string::npos);
   pDoc->OnCloseDocument();
   QCoreApplication::processEvents();
+}
+
+namespace {
+
+// `count` pages, each with a text field "fN" of value N and no appearance:
+// the form asks the viewer to make them (NeedAppearances), as forms merged
+// from many files do. Objects: 1 catalog, 2 pages, 3 font, then for page i
+// from 0: 4 + 3i the page, its content and its widget.
+std::string WidgetsWithoutAppearances(int count) {
+  std::vector<std::string> bodies(3);
+  auto ref = [](int objnum) { return std::to_string(objnum) + " 0 R"; };
+  std::string kids;
+  std::string fields;
+  for (int i = 0; i < count; ++i) {
+    const int page = static_cast<int>(bodies.size()) + 1;
+    const std::string content = "BT /F1 18 Tf 72 700 Td (Page " + std::to_string(i + 1) + ") Tj ET";
+    bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + ref(page + 1) +
+                     " /Resources << /Font << /F1 3 0 R >> >> /Annots [" + ref(page + 2) + "] >>");
+    bodies.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    bodies.push_back("<< /FT /Tx /T (f" + std::to_string(i) + ") /V (" + std::to_string(i) +
+                     ") /Type /Annot /Subtype /Widget /F 4 /P " + ref(page) +
+                     " /Rect [72 600 272 620] /DA (/Helv 10 Tf 0 g) >>");
+    kids += ref(page) + " ";
+    fields += ref(page + 2) + " ";
+  }
+  bodies[0] = "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [" + fields +
+              "] /NeedAppearances true /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 3 0 R >> >> >> >>";
+  bodies[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>";
+  bodies[2] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
+  return fvtest::MakePdfBytes(bodies);
+}
+
+}  // namespace
+
+// The appearances a form asks the viewer to make are made as their pages
+// load, but they are not the user's edits: a page with such widgets still
+// lets its objects go once it leaves the view (a merged binder of thousands
+// of form pages otherwise keeps every page it showed), and when it comes
+// back its widgets show the appearance made, and saving writes them.
+TEST_F(ReleasedPages, MadeAppearancesGoWithTheirPages) {
+  RegisterProgramModules();
+  Start();
+  constexpr int kPages = 60;
+  auto widget = [](int page) { return static_cast<DWORD>(4 + 3 * page + 2); };
+  const std::string path = WriteFile("need-appearances.pdf", WidgetsWithoutAppearances(kPages));
+  CPE_Document* pDoc = nullptr;
+  IPDE_PDViewer* pViewer = OpenInWindow(path, &pDoc);
+  ASSERT_NE(pViewer, nullptr);
+  CPDF_Document* pPDFDoc = pPreview_->GetDocument()->GetPDFDocument();
+  // Page 1 is on screen: its widget got an appearance showing its value.
+  EXPECT_NE(NormalAppearance(Field("f0")).find("(0)"), std::string::npos) << NormalAppearance(Field("f0"));
+  EXPECT_FALSE(pPDFDoc->WasObjectEdited(widget(0)));
+  PageThrough(pViewer, false);
+  ASSERT_EQ(pViewer->GetCurrentPage(), kPages - 1);
+  for (int page : {0, 1, 20}) {
+    SCOPED_TRACE("page " + std::to_string(page + 1));
+    EXPECT_FALSE(pPDFDoc->IsObjectLoaded(widget(page)));
+  }
+  PageThrough(pViewer, true);
+  EXPECT_EQ(pViewer->GetCurrentPage(), 0);
+  for (int page : {0, 20, kPages - 1}) {
+    const std::string name = "f" + std::to_string(page);
+    EXPECT_NE(NormalAppearance(Field(name.c_str())).find("(" + std::to_string(page) + ")"), std::string::npos)
+        << name << ": " << NormalAppearance(Field(name.c_str()));
+  }
+  // A value typed is the user's: that widget stays with its page.
+  Field("f0")->SetValue(W("typed"), TRUE);
+  EXPECT_TRUE(pPDFDoc->WasObjectEdited(widget(0)));
+  const std::string out = dir_.Child("saved.pdf");
+  ASSERT_EQ(pDoc->DoSave(W(out), 0, 0, 0, 0, 0, 0), 1);
+  pDoc->OnCloseDocument();
+  QCoreApplication::processEvents();
+  // Every widget of the saved file has its appearance, far pages' too.
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  EXPECT_EQ(fvtest::QpdfCheck(out).status, 0) << fvtest::QpdfCheck(out).output;
+  const fvtest::ToolResult plain = fvtest::RunTool({"qpdf", "--qdf", "--object-streams=disable", out, "-"});
+  ASSERT_EQ(plain.status, 0);
+  EXPECT_NE(plain.output.find("(typed)"), std::string::npos);
+  size_t forms = 0;
+  for (size_t at = plain.output.find("/Subtype /Form"); at != std::string::npos;
+       at = plain.output.find("/Subtype /Form", at + 1))
+    ++forms;
+  EXPECT_EQ(forms, static_cast<size_t>(kPages)) << "one appearance per widget";
 }
