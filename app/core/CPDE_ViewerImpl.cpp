@@ -187,9 +187,20 @@ int CPDE_ViewerImpl::MeasurePageSizes(std::vector<std::pair<float, float>>& size
     return 0;
   const int count = m_nPageCount;
   sizes.reserve(static_cast<size_t>(count));
+  // What measuring read goes in batches: the backend's parsed copies of the
+  // page dictionaries that nothing else holds, and the pieces of the file
+  // read for them (in a document of thousands of pages, most of it).
+  constexpr size_t kReleaseBatch = 256;
+  std::vector<DWORD> measured;
+  auto release = [&] {
+    pDoc->ReleaseBackendObjects(measured);
+    measured.clear();
+  };
   for (int i = 0; i < count; ++i) {
-    if ((pStop && pStop->load()) || m_bStop.load())
+    if ((pStop && pStop->load()) || m_bStop.load()) {
+      release();
       return 0;
+    }
     float width = 0;
     float height = 0;
     {
@@ -211,9 +222,16 @@ int CPDE_ViewerImpl::MeasurePageSizes(std::vector<std::pair<float, float>>& size
       }
       if (fresh)
         pDoc->ReleaseIndirectObject(objnum);
+      // Whatever holds its objects keeps them; the backend lets go only of
+      // those nothing else holds.
+      if (objnum)
+        measured.push_back(objnum);
     }
     sizes.emplace_back(width, height);
+    if (measured.size() >= kReleaseBatch)
+      release();
   }
+  release();
   return 1;
 }
 

@@ -708,12 +708,18 @@ DWORD CPDF_Parser::ParseDataImpl() {
   OpenedWhileScanning early;
   std::unique_ptr<engine::detail::FileObjectScan> scan;
   {
+    // Bytes of the private copy the scan has read go as it goes: all of a
+    // large file would otherwise be in the process at once.
+    engine::detail::ScanReadNotice read;
+    const std::span<const BYTE> scanned = scannedFileData ? m_FileData : GetBackendFileData();
+    if (m_Snapshot.data() && scanned.data() == m_Snapshot.data())
+      read = [this](size_t begin, size_t end) { m_Snapshot.Forget(begin, end); };
     std::unique_ptr<engine::detail::FileObjectScanInBackground> background;
     if (scannedFileData && !m_bProbeOnly && !m_pPubKeyHandler && m_FileData.size() >= kScanInBackgroundBytes)
-      background = std::make_unique<engine::detail::FileObjectScanInBackground>(m_FileData);
+      background = std::make_unique<engine::detail::FileObjectScanInBackground>(m_FileData, read);
     if (background && background->IsRunning()) OpenWhileScanning(ctx, m_FileData, &early);
     scan = std::make_unique<engine::detail::FileObjectScan>(background ? background->Wait()
-                                                                       : engine::detail::ScanFileObjects(GetBackendFileData()));
+                                                                       : engine::detail::ScanFileObjects(scanned, read));
   }
   bool renumbered = false;
   // Whether every far header was renumbered, also those in strings: the
@@ -863,8 +869,15 @@ DWORD CPDF_Parser::ParseDataImpl() {
     engine::detail::MendPageTree(ctx, doc);
   }
   // Integers beyond 32 bits, which the backend read cut, as the file has them.
-  if (!m_bProbeOnly)
-    engine::detail::RestoreWideIntegers(ctx, doc, source, scannedFileData && !renumbered ? &scan->wideDigitRuns : nullptr);
+  // (The walk reads every object's dictionary part when the scan's runs
+  // cannot be used: the bytes of a mapped copy go as it passes them.)
+  if (!m_bProbeOnly) {
+    std::function<void(size_t, size_t)> passed;
+    if (m_Snapshot.data() && source.data() == m_Snapshot.data())
+      passed = [this](size_t begin, size_t end) { m_Snapshot.Forget(begin, end); };
+    engine::detail::RestoreWideIntegers(ctx, doc, source, scannedFileData && !renumbered ? &scan->wideDigitRuns : nullptr,
+                                        passed);
+  }
   m_pDocument = std::make_unique<CPDF_Document>();
   m_pDocument->AttachBackend(std::move(backend), this);
   // An update would follow bytes that number objects otherwise.

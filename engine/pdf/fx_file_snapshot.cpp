@@ -74,4 +74,17 @@ void FileSnapshot::Forget() const {
   if (m_pData) ::madvise(m_pData, m_Size, MADV_DONTNEED);
 }
 
+void FileSnapshot::Forget(size_t begin, size_t end) const {
+  if (!m_pData) return;
+  static const size_t page = [] {
+    const long size = ::sysconf(_SC_PAGESIZE);
+    return size > 0 ? static_cast<size_t>(size) : size_t(4096);
+  }();
+  end = std::min(end, m_Size);
+  // The mapping starts on a page: offsets round inward to whole pages.
+  const size_t first = (begin + page - 1) / page * page;
+  const size_t last = end == m_Size ? end : end / page * page;
+  if (first < last) ::madvise(m_pData + first, last - first, MADV_DONTNEED);
+}
+
 }  // namespace engine::detail

@@ -40,6 +40,8 @@ class FileSnapshot {
 
   // Lets go of the pages read so far (they stay in the file).
   void Forget() const;
+  // The same for the whole pages inside [begin, end) of the copy.
+  void Forget(size_t begin, size_t end) const;
 
  private:
   unsigned char* m_pData = nullptr;

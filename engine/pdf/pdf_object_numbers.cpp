@@ -1,6 +1,7 @@
 #include "engine/pdf/pdf_object_numbers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #if defined(__x86_64__)
@@ -501,35 +502,47 @@ void ScanRange(std::span<const BYTE> file, size_t from, size_t to, RangeScan* pO
 // Below this many bytes a range is read by the calling thread alone.
 constexpr size_t kBytesPerScanThread = size_t(8) << 20;
 constexpr unsigned kMaxScanThreads = 6;
+// A large file is read in pieces of about this size, taken in turn by the
+// threads, so that the bytes read can be let go piece by piece.
+constexpr size_t kBytesPerPiece = size_t(8) << 20;
 
 }  // namespace
 
 // In large files the ranges are read by a few threads side by side, as
 // reading every byte of a file of hundreds of MB is most of what its open
 // costs.
-FileObjectScan ScanFileObjects(std::span<const BYTE> file) {
+FileObjectScan ScanFileObjects(std::span<const BYTE> file, const ScanReadNotice& read) {
   const unsigned parts = static_cast<unsigned>(std::min<size_t>(kMaxScanThreads, file.size() / kBytesPerScanThread));
-  return ScanFileObjectsInRanges(file, std::min(parts, std::thread::hardware_concurrency()));
+  return ScanFileObjectsInRanges(file, std::min(parts, std::thread::hardware_concurrency()), read);
 }
 
-FileObjectScan ScanFileObjectsInRanges(std::span<const BYTE> file, unsigned parts) {
+FileObjectScan ScanFileObjectsInRanges(std::span<const BYTE> file, unsigned threads, const ScanReadNotice& read) {
   const size_t size = file.size();
-  parts = std::max(1u, parts);
+  threads = std::max(1u, threads);
+  // As many pieces as threads, or more in a large file: the pieces split
+  // the file as ranges for that many threads would, so the result is the
+  // same whatever their number.
+  const size_t parts = std::max<size_t>(threads, size / kBytesPerPiece);
   std::vector<RangeScan> found(parts);
   std::vector<size_t> bounds(parts + 1, size);
-  for (unsigned k = 0; k < parts; ++k) bounds[k] = size / parts * k / kRangeAlignment * kRangeAlignment;
+  for (size_t k = 0; k < parts; ++k) bounds[k] = size / parts * k / kRangeAlignment * kRangeAlignment;
   std::vector<char> done(parts, 0);
-  auto scan = [&](unsigned k) {
+  std::atomic<size_t> next{0};
+  auto scan = [&](size_t k) {
     found[k] = RangeScan();
     ScanRange(file, bounds[k], bounds[k + 1], &found[k]);
     done[k] = 1;
+    if (read) read(bounds[k], bounds[k + 1]);
+  };
+  auto work = [&] {
+    for (size_t k = next.fetch_add(1); k < parts; k = next.fetch_add(1)) scan(k);
   };
   std::vector<std::thread> helpers;
-  for (unsigned k = 1; k < parts; ++k) {
+  for (unsigned t = 1; t < threads; ++t) {
     try {
-      helpers.emplace_back([&, k] {
+      helpers.emplace_back([&] {
         try {
-          scan(k);
+          work();
         } catch (const std::exception&) {
           // Read again below.
         }
@@ -538,9 +551,9 @@ FileObjectScan ScanFileObjectsInRanges(std::span<const BYTE> file, unsigned part
       break;  // no more threads: the rest is read here
     }
   }
-  scan(0);
+  work();
   for (std::thread& helper : helpers) helper.join();
-  for (unsigned k = 1; k < parts; ++k)
+  for (size_t k = 0; k < parts; ++k)
     if (!done[k]) scan(k);
 
   // What the ranges found, in the order of the file.
@@ -569,11 +582,12 @@ FileObjectScan ScanFileObjectsInRanges(std::span<const BYTE> file, unsigned part
   return result;
 }
 
-FileObjectScanInBackground::FileObjectScanInBackground(std::span<const BYTE> file) : file_(file) {
+FileObjectScanInBackground::FileObjectScanInBackground(std::span<const BYTE> file, ScanReadNotice read)
+    : file_(file), read_(std::move(read)) {
   try {
     thread_ = std::thread([this] {
       try {
-        result_ = ScanFileObjects(file_);
+        result_ = ScanFileObjects(file_, read_);
         done_ = true;
       } catch (const std::exception&) {
         // Made again by Wait.
@@ -590,7 +604,7 @@ FileObjectScanInBackground::~FileObjectScanInBackground() {
 
 FileObjectScan FileObjectScanInBackground::Wait() {
   if (thread_.joinable()) thread_.join();
-  if (!done_) return ScanFileObjects(file_);
+  if (!done_) return ScanFileObjects(file_, read_);
   done_ = false;
   return std::move(result_);
 }

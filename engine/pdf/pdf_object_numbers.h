@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <thread>
 #include <utility>
@@ -62,16 +63,21 @@ struct FileObjectScan {
   // Where the file's last "startxref" starts; npos (SIZE_MAX) when it has none.
   size_t lastStartxref = SIZE_MAX;
 };
-FileObjectScan ScanFileObjects(std::span<const BYTE> file);
-// The same, the file read in `ranges` parts (each by a thread of its own,
-// but the first by the caller's); ScanFileObjects splits large files.
-FileObjectScan ScanFileObjectsInRanges(std::span<const BYTE> file, unsigned ranges);
+// Told each piece [begin, end) of the file once it is read (on the thread
+// that read it): a caller whose bytes are a mapped file lets them go.
+using ScanReadNotice = std::function<void(size_t begin, size_t end)>;
+FileObjectScan ScanFileObjects(std::span<const BYTE> file, const ScanReadNotice& read = {});
+// The same, the file read by `ranges` threads (the first the caller's),
+// in as many parts or, in a large file, in more; ScanFileObjects splits
+// large files.
+FileObjectScan ScanFileObjectsInRanges(std::span<const BYTE> file, unsigned ranges,
+                                       const ScanReadNotice& read = {});
 
 // ScanFileObjects made on threads of their own while the caller goes on.
 // `file` must stay as it is until Wait returns (or the object goes).
 class FileObjectScanInBackground {
  public:
-  explicit FileObjectScanInBackground(std::span<const BYTE> file);
+  explicit FileObjectScanInBackground(std::span<const BYTE> file, ScanReadNotice read = {});
   ~FileObjectScanInBackground();  // waits for the scan
   FileObjectScanInBackground(const FileObjectScanInBackground&) = delete;
   FileObjectScanInBackground& operator=(const FileObjectScanInBackground&) = delete;
@@ -83,6 +89,7 @@ class FileObjectScanInBackground {
 
  private:
   std::span<const BYTE> file_;
+  ScanReadNotice read_;
   FileObjectScan result_;
   bool done_ = false;
   std::thread thread_;

@@ -277,7 +277,8 @@ void ForgetWideIntegers(pdf_document* doc) {
 }
 
 int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, std::span<const BYTE> file,
-                        const std::vector<std::pair<size_t, size_t>>* pWideRuns) {
+                        const std::vector<std::pair<size_t, size_t>>* pWideRuns,
+                        const std::function<void(size_t begin, size_t end)>& read) {
   const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
   int count = 0;
   fz_var(count);
@@ -317,10 +318,17 @@ int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, std::span<const BYTE
     }
     // Only the objects' dictionary parts are read: the stream data, most of
     // a large file's bytes, is passed over.
+    // The stretch walked since the caller was last told, told every 8 MiB.
+    constexpr size_t kToldEvery = size_t(8) << 20;
+    size_t told = 0;
     for (size_t k = 0; k < starts.size(); ++k) {
       if (pWideRuns && !lists->walk[k]) continue;
       const size_t from = static_cast<size_t>(starts[k].first);
       if (from >= bytes.size()) continue;
+      if (read && from - std::min(from, told) >= kToldEvery) {
+        read(told, from);
+        told = from;
+      }
       const size_t next = k + 1 < starts.size() ? static_cast<size_t>(starts[k + 1].first) : bytes.size();
       // Two entries at one offset: the object there is walked once.
       if (next <= from) continue;
@@ -328,6 +336,7 @@ int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, std::span<const BYTE
         if (IsWideToken(bytes, pos, len)) byObject[starts[k].second].push_back(pos);
       });
     }
+    if (read && told < bytes.size()) read(told, bytes.size());
     for (const auto& [num, positions] : byObject) PutBackInto(ctx, doc, num, bytes, positions, &count);
     // Objects packed in object streams are read from their decoded data,
     // as long as that costs the open little (up to 16 MiB of them coded).

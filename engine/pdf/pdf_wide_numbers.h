@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -28,9 +29,12 @@ int32_t WrapTo32Bits(int64_t value);
 // streams while those are 16 MiB or less) and gives the backend's objects
 // their values (up to 64 bits). Returns how many. `pWideRuns`, when given,
 // are the runs of digits beyond 32 bits that ScanFileObjects found in
-// `file`: only the objects that hold one are read then.
+// `file`: only the objects that hold one are read then. `read`, when
+// given, is told each stretch of `file` the walk has passed (a caller whose
+// bytes are a mapped file lets them go).
 int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, std::span<const BYTE> file,
-                        const std::vector<std::pair<size_t, size_t>>* pWideRuns = nullptr);
+                        const std::vector<std::pair<size_t, size_t>>* pWideRuns = nullptr,
+                        const std::function<void(size_t begin, size_t end)>& read = {});
 
 // Notes that the backend document holds integers beyond 32 bits (an object
 // of ours was written into it with one).

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/pdf/CPDF_Creator.h"
@@ -173,7 +176,22 @@ TEST(FarObjectNumbers, OnlyFarClaimsAreRenumbered) {
     // A large file is scanned in ranges side by side: split anywhere, the
     // scan finds the same.
     for (unsigned ranges : {2u, 3u, 7u, 16u, 61u}) {
-      const engine::detail::FileObjectScan split = engine::detail::ScanFileObjectsInRanges(bytes, ranges);
+      // Each piece read is told once, on the thread that read it: together
+      // they are the whole file.
+      std::mutex toldLock;
+      std::vector<std::pair<size_t, size_t>> told;
+      const engine::detail::FileObjectScan split =
+          engine::detail::ScanFileObjectsInRanges(bytes, ranges, [&](size_t begin, size_t end) {
+            std::lock_guard<std::mutex> hold(toldLock);
+            told.emplace_back(begin, end);
+          });
+      std::sort(told.begin(), told.end());
+      size_t covered = 0;
+      for (const auto& [begin, end] : told) {
+        EXPECT_EQ(begin, covered) << ranges << " ranges";
+        covered = std::max(covered, end);
+      }
+      EXPECT_EQ(covered, bytes.size()) << ranges << " ranges";
       EXPECT_EQ(split.mayClaimFarNumbers, mayClaim) << ranges << " ranges";
       EXPECT_EQ(split.headers, whole.headers) << ranges << " ranges";
       EXPECT_EQ(split.lastStartxref, whole.lastStartxref) << ranges << " ranges";
