@@ -590,6 +590,14 @@ CPDF_Object* CPDF_Document::LoadObject(DWORD objnum) {
     AdoptObject(objnum, result);
     result->m_GenNum = static_cast<DWORD>(gen);
   }
+  // A walk over many objects (every field of a long form, every signature)
+  // reads a piece of the file for each: those pieces go every so many
+  // objects, or a large file comes into the process whole.
+  constexpr unsigned kLoadsPerForget = 1024;
+  if (m_pParser && m_LoadsSinceForget.fetch_add(1, std::memory_order_relaxed) + 1 >= kLoadsPerForget) {
+    m_LoadsSinceForget.store(0, std::memory_order_relaxed);
+    m_pParser->ForgetReadFileBytes();
+  }
   return result;
 }
 

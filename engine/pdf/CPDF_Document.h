@@ -264,6 +264,8 @@ class CPDF_Document {
   CPDF_DocumentMutex m_Mutex;
   std::unique_ptr<CPDF_DocumentBackend> m_pBackend;
   CPDF_Parser* m_pParser = nullptr;
+  // Objects read since the file's pages read for them were last let go.
+  std::atomic<unsigned> m_LoadsSinceForget{0};
   std::unique_ptr<CPDF_Dictionary> m_pTrailer;
   DWORD m_RootObjNum = 0;
   DWORD m_InfoObjNum = 0;

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <string_view>
@@ -104,11 +105,17 @@ int PreloadObject(fz_context* ctx, pdf_document* doc, int num) {
   return len;
 }
 
+// Objects read between calls of a walk's `letGo` (which lets go of the
+// file's pages read so far, when they are a mapped copy): a walk over every
+// object of a large file would otherwise bring all of it into the process.
+constexpr int kObjectsPerLetGo = 4096;
+
 // Reads every object once; true when that repaired the file just now.
-bool ReadEveryObjectOf(fz_context* ctx, pdf_document* doc) {
+bool ReadEveryObjectOf(fz_context* ctx, pdf_document* doc, const std::function<void()>& letGo = {}) {
   const bool repairedBefore = pdf_was_repaired(ctx, doc) != 0;
   for (int num = 1; !pdf_was_repaired(ctx, doc); ++num) {
     if (num >= PreloadObject(ctx, doc, num)) break;
+    if (letGo && num % kObjectsPerLetGo == 0) letGo();
   }
   // The rebuilt table may hold pages that the surviving page tree (or a lost
   // catalog) no longer reaches.
@@ -120,7 +127,8 @@ bool ReadEveryObjectOf(fz_context* ctx, pdf_document* doc) {
 // table says ("N G obj" there, after white space and comments), and none
 // sits in an object stream: reading such an object never makes the backend
 // repair the file.
-bool TablePointsAtEveryObject(fz_context* ctx, pdf_document* doc, std::span<const BYTE> file) {
+bool TablePointsAtEveryObject(fz_context* ctx, pdf_document* doc, std::span<const BYTE> file,
+                              const std::function<void()>& letGo = {}) {
   const size_t size = file.size();
   const BYTE* data = file.data();
   auto white = [](BYTE c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; };
@@ -138,6 +146,7 @@ bool TablePointsAtEveryObject(fz_context* ctx, pdf_document* doc, std::span<cons
   fz_try(ctx) {
     const int count = pdf_xref_len(ctx, doc);
     for (int num = 1; num < count && ok; ++num) {
+      if (letGo && num % kObjectsPerLetGo == 0) letGo();
       pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
       if (!entry || entry->type == 0 || entry->type == 'f') continue;
       if (entry->type != 'n' || entry->ofs <= 0 || static_cast<uint64_t>(entry->ofs) >= size) {
@@ -485,7 +494,8 @@ struct OpenedWhileScanning {
   bool repairedReadingTree = false;  // reading the page tree rebuilt the file
 };
 
-void OpenWhileScanning(fz_context* ctx, std::span<const BYTE> file, OpenedWhileScanning* pOut) {
+void OpenWhileScanning(fz_context* ctx, std::span<const BYTE> file, OpenedWhileScanning* pOut,
+                       const std::function<void()>& letGo) {
   pOut->backend = std::make_unique<CPDF_DocumentBackend>();
   pOut->code = OpenInBackend(ctx, file, pOut->backend.get());
   pdf_document* doc = pOut->backend->doc;
@@ -493,10 +503,10 @@ void OpenWhileScanning(fz_context* ctx, std::span<const BYTE> file, OpenedWhileS
   fz_try(ctx) { pdf_count_pages(ctx, doc); }
   fz_catch(ctx) {}
   if (pdf_was_repaired(ctx, doc)) {
-    ReadEveryObjectOf(ctx, doc);
+    ReadEveryObjectOf(ctx, doc, letGo);
     pOut->everyObjectRead = true;
   } else {
-    pOut->tablePointsAtEveryObject = TablePointsAtEveryObject(ctx, doc, file);
+    pOut->tablePointsAtEveryObject = TablePointsAtEveryObject(ctx, doc, file, letGo);
     // Reading every object waits for the scan's check, which may rebuild
     // the table first.
     if (!pOut->tablePointsAtEveryObject) {
@@ -705,6 +715,9 @@ DWORD CPDF_Parser::ParseDataImpl() {
   // can stand. A large file is scanned while the backend opens it and makes
   // the checks that need no scan (see OpenedWhileScanning).
   const bool scannedFileData = m_StandInData.empty();
+  // Walks over every object of a mapped copy let go of its pages now and then.
+  std::function<void()> letGo;
+  if (m_Snapshot.data() && m_FileData.data() == m_Snapshot.data()) letGo = [this] { m_Snapshot.Forget(); };
   OpenedWhileScanning early;
   std::unique_ptr<engine::detail::FileObjectScan> scan;
   {
@@ -717,7 +730,7 @@ DWORD CPDF_Parser::ParseDataImpl() {
     std::unique_ptr<engine::detail::FileObjectScanInBackground> background;
     if (scannedFileData && !m_bProbeOnly && !m_pPubKeyHandler && m_FileData.size() >= kScanInBackgroundBytes)
       background = std::make_unique<engine::detail::FileObjectScanInBackground>(m_FileData, read);
-    if (background && background->IsRunning()) OpenWhileScanning(ctx, m_FileData, &early);
+    if (background && background->IsRunning()) OpenWhileScanning(ctx, m_FileData, &early, letGo);
     scan = std::make_unique<engine::detail::FileObjectScan>(background ? background->Wait()
                                                                        : engine::detail::ScanFileObjects(scanned, read));
   }
@@ -853,8 +866,8 @@ DWORD CPDF_Parser::ParseDataImpl() {
     fz_catch(ctx) {}
   }
   if (!m_bProbeOnly &&
-      (pdf_was_repaired(ctx, doc) || !(useEarly ? early.tablePointsAtEveryObject : TablePointsAtEveryObject(ctx, doc, source)))) {
-    if (!useEarly || !early.everyObjectRead) ReadEveryObjectOf(ctx, doc);
+      (pdf_was_repaired(ctx, doc) || !(useEarly ? early.tablePointsAtEveryObject : TablePointsAtEveryObject(ctx, doc, source, letGo)))) {
+    if (!useEarly || !early.everyObjectRead) ReadEveryObjectOf(ctx, doc, letGo);
     m_bEveryObjectRead = true;
   }
   // A page tree damaged in ways other readers read past (a page given as
@@ -864,7 +877,7 @@ DWORD CPDF_Parser::ParseDataImpl() {
   // before any change.
   if (!m_bProbeOnly &&
       (useEarly && early.treeChecked ? early.mendablePageTree : engine::detail::HasMendablePageTree(ctx, doc))) {
-    if (!m_bEveryObjectRead) ReadEveryObjectOf(ctx, doc);
+    if (!m_bEveryObjectRead) ReadEveryObjectOf(ctx, doc, letGo);
     m_bEveryObjectRead = true;
     engine::detail::MendPageTree(ctx, doc);
   }
