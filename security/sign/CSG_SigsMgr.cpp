@@ -4,6 +4,7 @@
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Reference.h"
 #include "security/sign/CSG_Module.h"
 #include "security/sign/signature_verify.h"
 
@@ -52,10 +53,18 @@ void MarkLevel2Certification(IPDE_PEDocument* pDoc) {
   const CPDF_Array* fields = form ? form->GetArray("Fields") : nullptr;
   if (!fields || fields->GetCount() == 0) return;
   int level2 = 0;
+  // Every field is read; those this walk loaded go again, so a long form
+  // does not stay in memory for it. Under the document's lock, an object
+  // not loaded before is held by nobody else.
+  std::lock_guard<CPDF_DocumentMutex> lock(doc->GetMutex());
   for (DWORD i = 0; i < fields->GetCount() && !level2; ++i) {
+    const CPDF_Object* element = fields->GetElement(i);
+    const DWORD objnum = element && element->IsReference() ? element->AsReference()->GetRefObjNum() : 0;
+    const bool fresh = objnum && !doc->IsObjectLoaded(objnum);
     CPDF_Dictionary* field = fields->GetDict(i);
     CPDF_Dictionary* value = field && field->GetString("FT") == "Sig" ? field->GetDict("V") : nullptr;
     if (value && GetMDPPermission(*value) == 2) level2 = 1;
+    if (fresh && !value) doc->ReleaseIndirectObject(objnum);
   }
   pDoc->SetKeepPages(level2);
 }
