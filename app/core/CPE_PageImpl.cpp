@@ -744,9 +744,10 @@ void CollectAppearanceObjects(const CPDF_Dictionary* pAnnotDict, std::vector<DWO
 }
 
 // The forms and patterns the resources name, and theirs below them
-// (bounded): a parsed page's objects hold those streams.
+// (bounded): a parsed page's objects hold those streams. Those the walk
+// loaded itself go into `pRead` (nobody else holds them).
 void CollectResourceObjects(CPDF_Document* pDoc, const CPDF_Dictionary* pResources, int depth,
-                            std::set<DWORD>* pSeen) {
+                            std::set<DWORD>* pSeen, std::vector<DWORD>* pRead) {
   constexpr int kMaxDepth = 8;
   constexpr size_t kMaxObjects = 20000;
   if (!pResources || depth > kMaxDepth)
@@ -762,10 +763,12 @@ void CollectResourceObjects(CPDF_Document* pDoc, const CPDF_Dictionary* pResourc
       const CPDF_Reference* pRef = pLink ? pLink->AsReference() : nullptr;
       if (!pRef || !pSeen->insert(pRef->GetRefObjNum()).second)
         continue;
+      if (!pDoc->IsObjectLoaded(pRef->GetRefObjNum()))
+        pRead->push_back(pRef->GetRefObjNum());
       CPDF_Object* pObj = pDoc->GetIndirectObject(pRef->GetRefObjNum());
       const CPDF_Dictionary* pDict = pObj && pObj->IsStream() ? pObj->AsStream()->GetDict() : nullptr;
       if (pDict && pDict->GetString("Subtype") != "Image")
-        CollectResourceObjects(pDoc, pDict->GetDict("Resources"), depth + 1, pSeen);
+        CollectResourceObjects(pDoc, pDict->GetDict("Resources"), depth + 1, pSeen, pRead);
     }
   }
 }
@@ -785,6 +788,11 @@ void CPE_PageImpl::ReleaseAnnotObjects() {
     CollectAppearanceObjects(m_pAnnotList->GetAt(i)->GetAnnotDict(), &appearances);
   if (!appearances.empty()) {
     std::vector<DWORD> shared;
+    // What the walk over the other pages' resources loaded goes again: a
+    // page leaving the view must not bring far pages' forms into memory.
+    // Under the document's lock nobody takes them meanwhile.
+    std::lock_guard<CPDF_DocumentMutex> lock(pPDFDoc->GetMutex());
+    std::vector<DWORD> read;
     for (int n = 0; n < m_pDoc->GetPageCount(); ++n) {
       CPE_PageImpl* pOther = m_pDoc->GetMadePage(n);
       if (!pOther || pOther == this)
@@ -793,10 +801,11 @@ void CPE_PageImpl::ReleaseAnnotObjects() {
         CollectAppearanceObjects(pOther->m_pAnnotList->GetAt(i)->GetAnnotDict(), &shared);
       if (pOther->m_pPage && pOther->m_pPage->GetParseState() != CONTENT_NOT_PARSED) {
         std::set<DWORD> seen;
-        CollectResourceObjects(pPDFDoc, pOther->m_pPage->GetResources(), 0, &seen);
+        CollectResourceObjects(pPDFDoc, pOther->m_pPage->GetResources(), 0, &seen, &read);
         shared.insert(shared.end(), seen.begin(), seen.end());
       }
     }
+    pPDFDoc->ReleaseIndirectObjects(read);
     std::sort(shared.begin(), shared.end());
     for (DWORD objnum : appearances) {
       if (!std::binary_search(shared.begin(), shared.end(), objnum))
