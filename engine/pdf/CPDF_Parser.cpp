@@ -715,18 +715,21 @@ DWORD CPDF_Parser::ParseDataImpl() {
   // can stand. A large file is scanned while the backend opens it and makes
   // the checks that need no scan (see OpenedWhileScanning).
   const bool scannedFileData = m_StandInData.empty();
-  // Walks over every object of a mapped copy let go of its pages now and then.
+  // Passes over a mapped copy let go of its pages as they go: all of a large
+  // file would otherwise be in the process at once. Those that read the
+  // bytes in order say which they have read; walks by object number let
+  // go of all now and then.
+  auto forgetting = [this](std::span<const BYTE> bytes) -> engine::detail::ScanReadNotice {
+    if (!m_Snapshot.data() || bytes.data() != m_Snapshot.data()) return {};
+    return [this](size_t begin, size_t end) { m_Snapshot.Forget(begin, end); };
+  };
   std::function<void()> letGo;
   if (m_Snapshot.data() && m_FileData.data() == m_Snapshot.data()) letGo = [this] { m_Snapshot.Forget(); };
   OpenedWhileScanning early;
   std::unique_ptr<engine::detail::FileObjectScan> scan;
   {
-    // Bytes of the private copy the scan has read go as it goes: all of a
-    // large file would otherwise be in the process at once.
-    engine::detail::ScanReadNotice read;
     const std::span<const BYTE> scanned = scannedFileData ? m_FileData : GetBackendFileData();
-    if (m_Snapshot.data() && scanned.data() == m_Snapshot.data())
-      read = [this](size_t begin, size_t end) { m_Snapshot.Forget(begin, end); };
+    const engine::detail::ScanReadNotice read = forgetting(scanned);
     std::unique_ptr<engine::detail::FileObjectScanInBackground> background;
     if (scannedFileData && !m_bProbeOnly && !m_pPubKeyHandler && m_FileData.size() >= kScanInBackgroundBytes)
       background = std::make_unique<engine::detail::FileObjectScanInBackground>(m_FileData, read);
@@ -883,14 +886,10 @@ DWORD CPDF_Parser::ParseDataImpl() {
   }
   // Integers beyond 32 bits, which the backend read cut, as the file has them.
   // (The walk reads every object's dictionary part when the scan's runs
-  // cannot be used: the bytes of a mapped copy go as it passes them.)
-  if (!m_bProbeOnly) {
-    std::function<void(size_t, size_t)> passed;
-    if (m_Snapshot.data() && source.data() == m_Snapshot.data())
-      passed = [this](size_t begin, size_t end) { m_Snapshot.Forget(begin, end); };
+  // cannot be used.)
+  if (!m_bProbeOnly)
     engine::detail::RestoreWideIntegers(ctx, doc, source, scannedFileData && !renumbered ? &scan->wideDigitRuns : nullptr,
-                                        passed);
-  }
+                                        forgetting(source));
   m_pDocument = std::make_unique<CPDF_Document>();
   m_pDocument->AttachBackend(std::move(backend), this);
   // An update would follow bytes that number objects otherwise.

@@ -275,18 +275,21 @@ namespace {
 // to be made again (its own NeedAppearances), and writing it asks how often
 // each appearance stream of the form is used. Objects: 1 catalog, 2 pages,
 // 3 font, then for page i from 0: 4 + 4i the page, its content, its widget
-// and the widget's stream.
-std::string WidgetsWithAppearances(int count) {
+// and the widget's stream. `drawnByForms`: each page's content draws a
+// form XObject of its own, the fifth object of the page (4 + 5i).
+std::string WidgetsWithAppearances(int count, bool drawnByForms = false) {
   std::vector<std::string> bodies(3);
   auto ref = [](int objnum) { return std::to_string(objnum) + " 0 R"; };
   std::string kids;
   std::string fields;
   for (int i = 0; i < count; ++i) {
     const int page = static_cast<int>(bodies.size()) + 1;
-    const std::string content = "BT /F1 18 Tf 72 700 Td (Page " + std::to_string(i + 1) + ") Tj ET";
+    const std::string text = "BT /F1 18 Tf 72 700 Td (Page " + std::to_string(i + 1) + ") Tj ET";
+    const std::string content = drawnByForms ? "q /Fm0 Do Q" : text;
+    const std::string forms = drawnByForms ? " /XObject << /Fm0 " + ref(page + 4) + " >>" : "";
     const std::string shown = "/Tx BMC BT /Helv 10 Tf 2 4 Td (" + std::to_string(i) + ") Tj ET EMC";
     bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + ref(page + 1) +
-                     " /Resources << /Font << /F1 3 0 R >> >> /Annots [" + ref(page + 2) + "] >>");
+                     " /Resources << /Font << /F1 3 0 R >>" + forms + " >> /Annots [" + ref(page + 2) + "] >>");
     bodies.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
     const std::string kind = i == 9 ? "/FT /Ch /Ff 131072 /Opt [(2)] /NeedAppearances true" : "/FT /Tx";
     bodies.push_back("<< " + kind + " /T (f" + std::to_string(i) + ") /V (" + std::to_string(i) +
@@ -294,6 +297,9 @@ std::string WidgetsWithAppearances(int count) {
                      " /Rect [72 600 272 620] /DA (/Helv 10 Tf 0 g) /AP << /N " + ref(page + 3) + " >> >>");
     bodies.push_back("<< /Type /XObject /Subtype /Form /BBox [0 0 200 20] /Resources << /Font << /Helv 3 0 R >> >> "
                      "/Length " + std::to_string(shown.size()) + " >>\nstream\n" + shown + "\nendstream");
+    if (drawnByForms)
+      bodies.push_back("<< /Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+                       "/Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream");
     kids += ref(page) + " ";
     fields += ref(page + 2) + " ";
   }
@@ -428,45 +434,6 @@ TEST_F(ReleasedPages, MadeAppearancesGoWithTheirPages) {
   EXPECT_EQ(forms, static_cast<size_t>(kPages)) << "one appearance per widget";
 }
 
-namespace {
-
-// `count` pages, each drawing a form XObject of its own and holding a
-// widget with its own appearance stream. Objects: 1 catalog, 2 pages,
-// 3 font, then for page i from 0: 4 + 5i the page, its content, its form,
-// its widget and the widget's stream.
-std::string PagesWithFormsAndWidgets(int count) {
-  std::vector<std::string> bodies(3);
-  auto ref = [](int objnum) { return std::to_string(objnum) + " 0 R"; };
-  std::string kids;
-  std::string fields;
-  for (int i = 0; i < count; ++i) {
-    const int page = static_cast<int>(bodies.size()) + 1;
-    const std::string content = "q /Fm0 Do Q";
-    const std::string form = "BT /F1 18 Tf 72 700 Td (Page " + std::to_string(i + 1) + ") Tj ET";
-    const std::string shown = "/Tx BMC BT /Helv 10 Tf 2 4 Td (" + std::to_string(i) + ") Tj ET EMC";
-    bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + ref(page + 1) +
-                     " /Resources << /Font << /F1 3 0 R >> /XObject << /Fm0 " + ref(page + 2) + " >> >> /Annots [" +
-                     ref(page + 3) + "] >>");
-    bodies.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
-    bodies.push_back("<< /Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
-                     "/Length " + std::to_string(form.size()) + " >>\nstream\n" + form + "\nendstream");
-    bodies.push_back("<< /FT /Tx /T (f" + std::to_string(i) + ") /V (" + std::to_string(i) +
-                     ") /Type /Annot /Subtype /Widget /F 4 /P " + ref(page) +
-                     " /Rect [72 600 272 620] /DA (/Helv 10 Tf 0 g) /AP << /N " + ref(page + 4) + " >> >>");
-    bodies.push_back("<< /Type /XObject /Subtype /Form /BBox [0 0 200 20] /Resources << /Font << /Helv 3 0 R >> >> "
-                     "/Length " + std::to_string(shown.size()) + " >>\nstream\n" + shown + "\nendstream");
-    kids += ref(page) + " ";
-    fields += ref(page + 3) + " ";
-  }
-  bodies[0] = "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [" + fields +
-              "] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 3 0 R >> >> >> >>";
-  bodies[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>";
-  bodies[2] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
-  return fvtest::MakePdfBytes(bodies);
-}
-
-}  // namespace
-
 // A page leaving the view checks which of its appearance streams the pages
 // still shown use; reading their forms for that must not keep them: once
 // all those pages went too, none of their forms is left in memory.
@@ -474,8 +441,8 @@ TEST_F(ReleasedPages, LettingAPageGoKeepsNoOtherPagesForms) {
   RegisterProgramModules();
   Start();
   constexpr int kPages = 60;
-  auto form = [](int page) { return static_cast<DWORD>(4 + 5 * page + 2); };
-  const std::string path = WriteFile("forms-and-widgets.pdf", PagesWithFormsAndWidgets(kPages));
+  auto form = [](int page) { return static_cast<DWORD>(4 + 5 * page + 4); };
+  const std::string path = WriteFile("forms-and-widgets.pdf", WidgetsWithAppearances(kPages, true));
   CPE_Document* pDoc = nullptr;
   IPDE_PDViewer* pViewer = OpenInWindow(path, &pDoc);
   ASSERT_NE(pViewer, nullptr);
