@@ -238,7 +238,10 @@ void CBF_AnnotHandler::OnLoad(CReader_Annot* pAnnot) {
     if (pInterForm->NeedConstructAP() || bOwnNeed) {
       std::set<DWORD>* pList = GetRegeneratedWidgetList(m_pModule, pDoc);
       const DWORD objnum = pDict ? pDict->GetObjNum() : 0;
-      if (pList && !(objnum && pList->count(objnum))) {
+      // Made before, unless the page let it go since.
+      const bool bMade = objnum && pList && pList->count(objnum) &&
+                         !pInterForm->GetDocument()->TakeDroppedGeneratedEdit(objnum);
+      if (pList && !bMade) {
         if (objnum)
           pList->insert(objnum);
         // The viewer's own appearances, not the user's edits: once drawn

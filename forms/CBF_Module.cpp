@@ -543,6 +543,10 @@ void CBF_Module::OnDocWillSave(IPDE_PEDocument* pDoc) {
   CPDF_InterForm* pInterForm = pForm ? pForm->GetInterForm() : nullptr;
   if (!pInterForm || !pInterForm->NeedConstructAP())
     return;
+  // What was made stays from now on: it is what the file gets.
+  CPDF_Document* pPDFDoc = pInterForm->GetDocument();
+  if (pPDFDoc)
+    pPDFDoc->KeepGeneratedEdits();
   for (int i = 0; i < pDoc->GetPageCount(); ++i)
     pDoc->GetPage(i);
   WidgetList* pList = GetRegeneratedWidgetList(this, pDoc);
@@ -561,7 +565,7 @@ void CBF_Module::OnDocWillSave(IPDE_PEDocument* pDoc) {
         continue;
       }
       const DWORD objnum = pWidget->GetAnnotDict() ? pWidget->GetAnnotDict()->GetObjNum() : 0;
-      if (pList && objnum && pList->count(objnum))
+      if (pList && objnum && pList->count(objnum) && !(pPDFDoc && pPDFDoc->TakeDroppedGeneratedEdit(objnum)))
         continue;
       // A signed signature keeps its appearance.
       if (pWidget->GetKindName() == "Signature" && pWidget->GetAnnotDict()->GetDict("AP"))

@@ -780,6 +780,7 @@ void CPE_PageImpl::ReleaseAnnotObjects() {
   std::vector<DWORD> objnums;
   for (int i = 0; i < m_pAnnotList->Count(); ++i)
     objnums.push_back(m_pAnnotList->GetAt(i)->GetAnnotDict()->GetObjNum());
+  const std::vector<DWORD> annots = objnums;
   // Their appearance streams go too, but for those another page may hold:
   // named by an annotation of a page with its objects, or among the forms
   // of a page whose content is parsed.
@@ -819,6 +820,10 @@ void CPE_PageImpl::ReleaseAnnotObjects() {
       pForm->ReleaseDicts(objnums);
   }
   pPDFDoc->ReleaseIndirectObjects(objnums);
+  // The appearances made for the widgets because the form asks for them
+  // leave the backend too (made again when the page comes back): a form of
+  // thousands of pages otherwise holds every appearance it ever showed.
+  pPDFDoc->DropGeneratedEdits(annots);
 }
 
 void CPE_PageImpl::RestoreAnnots() {

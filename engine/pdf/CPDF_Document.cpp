@@ -556,10 +556,14 @@ CPDF_Object* CPDF_Document::LoadObject(DWORD objnum) {
   pdf_document* doc = m_pBackend->doc;
   pdf_obj* obj = nullptr;
   bool isStream = false;
+  bool wasParsed = true;
   int gen = 0;
   fz_var(obj);
+  fz_var(wasParsed);
   fz_try(ctx) {
     if (objnum < static_cast<DWORD>(pdf_xref_len(ctx, doc))) {
+      const pdf_xref_entry* before = pdf_get_xref_entry(ctx, doc, static_cast<int>(objnum));
+      wasParsed = before && before->obj;
       obj = pdf_load_object(ctx, doc, static_cast<int>(objnum));
       isStream = pdf_obj_num_is_stream(ctx, doc, static_cast<int>(objnum));
       pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, static_cast<int>(objnum));
@@ -586,6 +590,14 @@ CPDF_Object* CPDF_Document::LoadObject(DWORD objnum) {
     result = engine::detail::ObjectFromMuPDF(ctx, obj, this);
   }
   pdf_drop_obj(ctx, obj);
+  // The backend's parse of an object read for the document alone goes
+  // again: it stays in the document's objects, and drawing reads it anew
+  // when it needs it. Otherwise every object the document ever read (every
+  // field of a long form walked at open) stayed twice, once here and once in
+  // the backend, long after the document let its own copy go. Not while a
+  // holder is parked half-way through a backend call.
+  if (!wasParsed && !m_Mutex.HasParkedHolders() && m_pBackend->cachedWhileParked.empty())
+    engine::detail::DropFreshlyParsedObject(ctx, doc, static_cast<int>(objnum));
   if (result) {
     AdoptObject(objnum, result);
     result->m_GenNum = static_cast<DWORD>(gen);
@@ -744,6 +756,7 @@ size_t CPDF_Document::FlushToBackend() {
       continue;
     }
     m_TouchedObjects.erase(it->first);
+    m_GeneratedObjects.erase(it->first);
     m_LastListedEdit = 0;
     m_PendingReleases.erase(it->first);
     it = m_Objects.erase(it);
@@ -823,8 +836,78 @@ size_t CPDF_Document::ReleaseBackendObjects(const std::vector<DWORD>& pageObjNum
   // Type 3 fonts the store let go of go too (the document keeps them all,
   // with their glyphs' drawings, for its life otherwise).
   engine::detail::DropUnusedType3Fonts(ctx, m_pBackend->doc);
+  DropPendingGeneratedEdits();
   if (!all && pages.empty()) return 0;
   return engine::detail::DropCachedObjects(ctx, m_pBackend->doc, pages, all);
+}
+
+void CPDF_Document::DropGeneratedEdits(const std::vector<DWORD>& widgetObjNums) {
+  std::lock_guard<std::mutex> listLock(m_EditedLock);
+  if (m_bKeepGenerated) return;
+  for (DWORD num : widgetObjNums)
+    if (m_GeneratedObjects.count(num)) m_PendingGeneratedDrops.insert(num);
+}
+
+BOOL CPDF_Document::TakeDroppedGeneratedEdit(DWORD objnum) {
+  std::lock_guard<std::mutex> listLock(m_EditedLock);
+  return m_DroppedGenerated.erase(objnum) ? TRUE : FALSE;
+}
+
+void CPDF_Document::KeepGeneratedEdits() {
+  std::lock_guard<std::mutex> listLock(m_EditedLock);
+  m_bKeepGenerated = true;
+  m_PendingGeneratedDrops.clear();
+}
+
+void CPDF_Document::DropPendingGeneratedEdits() {
+  // The document's objects belong to the UI thread.
+  if (CPDF_DocumentMutex::IsBackgroundThread()) return;
+  std::set<DWORD> widgets;
+  {
+    std::lock_guard<std::mutex> listLock(m_EditedLock);
+    if (m_PendingGeneratedDrops.empty() || m_bKeepGenerated) return;
+    widgets.swap(m_PendingGeneratedDrops);
+  }
+  // Only while the form asks the viewer to make its appearances: a saved
+  // form that no longer does must keep what was made for it.
+  CPDF_Dictionary* pRoot = GetRoot();
+  CPDF_Dictionary* pForm = pRoot ? pRoot->GetDict("AcroForm") : nullptr;
+  if (!pForm || !pForm->GetBoolean("NeedAppearances")) return;
+  fz_context* ctx = GetMuPDFContext();
+  pdf_document* doc = m_pBackend->doc;
+  if (!engine::detail::MayDropCachedObjects(ctx, doc)) return;
+  std::set<DWORD> dropped;
+  std::vector<DWORD> retry;
+  for (DWORD widget : widgets) {
+    std::vector<int> objects;
+    bool ok = false;
+    {
+      std::lock_guard<std::mutex> listLock(m_EditedLock);
+      auto unheld = [&](DWORD num) {
+        return m_GeneratedObjects.count(num) && !m_TouchedObjects.count(num) && !m_EditedObjects.count(num) &&
+               !m_Objects.count(num) && !m_Deleted.count(num);
+      };
+      if (!m_GeneratedObjects.count(widget) || m_TouchedObjects.count(widget)) continue;
+      // Still loaded (a release that waited for the document): next time.
+      if (m_Objects.count(widget) || m_EditedObjects.count(widget)) {
+        retry.push_back(widget);
+        continue;
+      }
+      ok = engine::detail::GeneratedAppearanceObjects(ctx, doc, static_cast<int>(widget), &objects);
+      for (int num : objects) ok = ok && unheld(static_cast<DWORD>(num));
+    }
+    if (!ok) continue;
+    if (!engine::detail::RevertToFile(ctx, doc, objects)) continue;
+    std::lock_guard<std::mutex> listLock(m_EditedLock);
+    for (int num : objects) m_GeneratedObjects.erase(static_cast<DWORD>(num));
+    m_DroppedGenerated.insert(widget);
+    dropped.insert(widget);
+  }
+  {
+    std::lock_guard<std::mutex> listLock(m_EditedLock);
+    if (!m_bKeepGenerated) m_PendingGeneratedDrops.insert(retry.begin(), retry.end());
+  }
+  if (!dropped.empty()) m_BackendRevision.fetch_add(1, std::memory_order_acq_rel);
 }
 
 BOOL CPDF_Document::CopyObjectsFrom(CPDF_Document* pSource, const std::vector<DWORD>& roots,
@@ -1181,7 +1264,13 @@ BOOL CPDF_Document::ReadStreamData(DWORD objnum, BOOL bDecode, std::vector<BYTE>
   {
     std::optional<engine::detail::ScopedDecodeBudget> bounded;
     if (budget != SIZE_MAX) bounded.emplace(budget);
+    bool wasParsed = true;
+    fz_var(wasParsed);
     fz_try(ctx) {
+      if (objnum < static_cast<DWORD>(pdf_xref_len(ctx, m_pBackend->doc))) {
+        const pdf_xref_entry* before = pdf_get_xref_entry(ctx, m_pBackend->doc, static_cast<int>(objnum));
+        wasParsed = before && before->obj;
+      }
       buf = bDecode ? pdf_load_stream_number(ctx, m_pBackend->doc, static_cast<int>(objnum))
                     : pdf_load_raw_stream_number(ctx, m_pBackend->doc, static_cast<int>(objnum));
       unsigned char* data = nullptr;
@@ -1191,6 +1280,10 @@ BOOL CPDF_Document::ReadStreamData(DWORD objnum, BOOL bDecode, std::vector<BYTE>
     }
     fz_always(ctx) { fz_drop_buffer(ctx, buf); }
     fz_catch(ctx) { ok = FALSE; }
+    // The stream's dictionary, parsed for this read alone, goes again (as
+    // LoadObject lets go of its parses).
+    if (!wasParsed && !m_Mutex.HasParkedHolders() && m_pBackend->cachedWhileParked.empty())
+      engine::detail::DropFreshlyParsedObject(ctx, m_pBackend->doc, static_cast<int>(objnum));
   }
   return ok;
 }
@@ -1250,12 +1343,20 @@ void CPDF_Document::NoteObjectEdit(DWORD objnum) {
     std::lock_guard<std::mutex> lock(m_EditedLock);
     // An object is set entry by entry: once listed, it needs no lookup
     // until the lists change.
+    const bool generated = m_GeneratedEditDepth > 0 && m_GeneratedEditThread == std::this_thread::get_id();
     if (!objnum) {
       m_bEditedUnknown = true;
+      // Whichever object the user changed may be one of them: none of the
+      // program's own edits can be told apart from the user's now.
+      if (!generated) m_GeneratedObjects.clear();
     } else if (objnum != m_LastListedEdit) {
       m_EditedObjects.insert(objnum);
-      if (m_GeneratedEditDepth == 0 || m_GeneratedEditThread != std::this_thread::get_id())
+      if (!generated) {
         m_TouchedObjects.insert(objnum);
+        m_GeneratedObjects.erase(objnum);
+      } else if (!m_TouchedObjects.count(objnum)) {
+        m_GeneratedObjects.insert(objnum);
+      }
       m_LastListedEdit = objnum;
     }
   }

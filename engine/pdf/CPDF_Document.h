@@ -192,6 +192,20 @@ class CPDF_Document {
    private:
     CPDF_Document* m_pDoc;
   };
+  // The program's own edits of these widgets (and of the appearance streams
+  // their AP names, made or rewritten for them) leave the backend too, once
+  // the document let go of all of them: the widgets read as the file has
+  // them again and their appearances are made afresh when next loaded
+  // (TakeDroppedGeneratedEdit). Only while the form still asks the viewer
+  // to make its appearances (NeedAppearances), never for an object the user
+  // edited, nor after KeepGeneratedEdits. Done with the backend's dropping
+  // of parsed objects (ReleaseBackendObjects), on its terms.
+  void DropGeneratedEdits(const std::vector<DWORD>& widgetObjNums);
+  // Whether the widget's generated edits were dropped since it was last
+  // asked (then it asks no more).
+  BOOL TakeDroppedGeneratedEdit(DWORD objnum);
+  // From now on generated edits stay (a save writes them).
+  void KeepGeneratedEdits();
   // Grows with every edit: drawings made at another count may be stale.
   uint64_t GetEditCount() const { return m_Edits.load(std::memory_order_relaxed); }
   // Whether any object changed since loading or the last sync.
@@ -281,6 +295,16 @@ class CPDF_Document {
   // Every object edited since loading outside GeneratedEdits (never
   // cleared): these are not released.
   std::set<DWORD> m_TouchedObjects;
+  // Objects edited or made since loading inside GeneratedEdits and never
+  // outside it; widgets whose such edits are to leave the backend, those
+  // that left, and whether they all stay from now on (under m_EditedLock).
+  std::set<DWORD> m_GeneratedObjects;
+  std::set<DWORD> m_PendingGeneratedDrops;
+  std::set<DWORD> m_DroppedGenerated;
+  bool m_bKeepGenerated = false;
+  // Under the document's lock: drops the pending widgets' generated edits
+  // that can go now.
+  void DropPendingGeneratedEdits();
   // The thread inside GeneratedEdits, and how deep (under m_EditedLock).
   std::thread::id m_GeneratedEditThread;
   int m_GeneratedEditDepth = 0;

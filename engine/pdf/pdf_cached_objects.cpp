@@ -2,6 +2,8 @@
 
 #include "engine/pdf/pdf_wide_numbers.h"
 
+#include <algorithm>
+
 namespace engine::detail {
 namespace {
 
@@ -133,9 +135,45 @@ class PageObjectWalk {
   std::vector<char> m_Seen;
 };
 
+bool DropIfUnheldAndUnkept(fz_context* ctx, pdf_document* doc, int num, bool repaired);
+
+// Whether the trailer, the catalog or the optional content properties name
+// object num among their own values (what KeptObjects keeps), read for one
+// object: no table of every number is made.
+bool IsNamedByCatalog(fz_context* ctx, pdf_document* doc, int num, int length) {
+  auto names = [&](pdf_obj* holder) {
+    if (!holder || pdf_is_indirect(ctx, holder)) return false;
+    const bool dict = pdf_is_dict(ctx, holder);
+    const int n = dict ? pdf_dict_len(ctx, holder) : pdf_array_len(ctx, holder);
+    for (int i = 0; i < n; ++i) {
+      pdf_obj* value = dict ? pdf_dict_get_val(ctx, holder, i) : pdf_array_get(ctx, holder, i);
+      if (pdf_is_indirect(ctx, value) && pdf_to_num(ctx, value) == num) return true;
+    }
+    return false;
+  };
+  // A value as the table holds it, never loaded.
+  auto parsed = [&](pdf_obj* value) -> pdf_obj* {
+    return pdf_is_indirect(ctx, value) ? ParsedObject(ctx, doc, pdf_to_num(ctx, value), length) : value;
+  };
+  pdf_obj* trailer = pdf_trailer(ctx, doc);
+  if (names(trailer)) return true;
+  pdf_obj* catalog = parsed(pdf_dict_get(ctx, trailer, PDF_NAME(Root)));
+  if (!catalog || pdf_is_indirect(ctx, catalog) || !pdf_is_dict(ctx, catalog)) return false;
+  if (names(catalog)) return true;
+  pdf_obj* oc = parsed(pdf_dict_get(ctx, catalog, PDF_NAME(OCProperties)));
+  if (!oc || pdf_is_indirect(ctx, oc) || !pdf_is_dict(ctx, oc)) return false;
+  if (names(oc)) return true;
+  pdf_obj* ocgs = parsed(pdf_dict_get(ctx, oc, PDF_NAME(OCGs)));
+  return ocgs && !pdf_is_indirect(ctx, ocgs) && pdf_is_array(ctx, ocgs) && names(ocgs);
+}
+
 // Drops object num when the file gives it again and only the table holds it.
 bool DropIfUnheld(fz_context* ctx, pdf_document* doc, int num, const KeptObjects& kept, bool repaired) {
   if (kept.IsKept(num)) return false;
+  return DropIfUnheldAndUnkept(ctx, doc, num, repaired);
+}
+
+bool DropIfUnheldAndUnkept(fz_context* ctx, pdf_document* doc, int num, bool repaired) {
   pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
   if (!entry || !entry->obj || entry->stm_buf) return false;
   // Read from the file (an offset there, or an object stream's number):
@@ -191,6 +229,19 @@ size_t DropCachedObjects(fz_context* ctx, pdf_document* doc, const std::vector<i
   return dropped;
 }
 
+bool DropFreshlyParsedObject(fz_context* ctx, pdf_document* doc, int num) {
+  if (!MayDropCachedObjects(ctx, doc)) return false;
+  bool dropped = false;
+  fz_var(dropped);
+  fz_try(ctx) {
+    const int length = pdf_xref_len(ctx, doc);
+    if (num > 0 && num < length && !IsNamedByCatalog(ctx, doc, num, length))
+      dropped = DropIfUnheldAndUnkept(ctx, doc, num, pdf_was_repaired(ctx, doc) != 0);
+  }
+  fz_catch(ctx) { dropped = false; }
+  return dropped;
+}
+
 size_t DropUnusedType3Fonts(fz_context* ctx, pdf_document* doc) {
   // Not while one is being loaded (its glyphs may load more).
   if (!MayDropCachedObjects(ctx, doc) || doc->type3_lock || !doc->type3_fonts) return 0;
@@ -210,6 +261,103 @@ size_t DropUnusedType3Fonts(fz_context* ctx, pdf_document* doc) {
   for (int i = kept; i < doc->num_type3_fonts; ++i) doc->type3_fonts[i] = nullptr;
   doc->num_type3_fonts = kept;
   return dropped;
+}
+
+namespace {
+
+// Whether one of the file's own sections (below the updates made in
+// memory) gives object num.
+bool FileHasObject(pdf_document* doc, int num) {
+  for (int j = doc->num_incremental_sections; j < doc->num_xref_sections; ++j) {
+    const pdf_xref& xref = doc->xref_sections[j];
+    if (num >= xref.num_objects) continue;
+    for (const pdf_xref_subsec* sub = xref.subsec; sub; sub = sub->next) {
+      if (num < sub->start || num >= sub->start + sub->len) continue;
+      const char type = sub->table[num - sub->start].type;
+      if (type) return type == 'n' || type == 'o';
+    }
+  }
+  return false;
+}
+
+// Object num as the update made in memory holds it, or null.
+pdf_obj* UpdatedObject(fz_context* ctx, pdf_document* doc, int num) {
+  if (num <= 0 || num >= pdf_xref_len(ctx, doc) || !pdf_xref_is_incremental(ctx, doc, num)) return nullptr;
+  pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+  return entry ? entry->obj : nullptr;
+}
+
+}  // namespace
+
+bool GeneratedAppearanceObjects(fz_context* ctx, pdf_document* doc, int widget, std::vector<int>* out) {
+  out->clear();
+  if (!MayDropCachedObjects(ctx, doc) || doc->num_incremental_sections <= 0) return false;
+  bool ok = false;
+  fz_var(ok);
+  fz_try(ctx) {
+    pdf_obj* dict = UpdatedObject(ctx, doc, widget);
+    if (dict && pdf_is_dict(ctx, dict) && FileHasObject(doc, widget)) {
+      out->push_back(widget);
+      // The objects of its AP that were changed or made in memory: the AP
+      // dictionary, the appearance streams and the dictionaries of states.
+      auto updated = [&](pdf_obj* value) -> pdf_obj* {
+        if (!pdf_is_indirect(ctx, value)) return value;
+        const int num = pdf_to_num(ctx, value);
+        pdf_obj* obj = UpdatedObject(ctx, doc, num);
+        if (obj && std::find(out->begin(), out->end(), num) == out->end()) out->push_back(num);
+        return obj;
+      };
+      pdf_obj* ap = updated(pdf_dict_get(ctx, dict, PDF_NAME(AP)));
+      const int modes = pdf_is_dict(ctx, ap) ? pdf_dict_len(ctx, ap) : 0;
+      for (int i = 0; i < modes; ++i) {
+        pdf_obj* mode = updated(pdf_dict_get_val(ctx, ap, i));
+        if (!pdf_is_dict(ctx, mode) || pdf_is_stream(ctx, mode)) continue;
+        const int states = pdf_dict_len(ctx, mode);
+        for (int k = 0; k < states; ++k) updated(pdf_dict_get_val(ctx, mode, k));
+      }
+      ok = true;
+    }
+  }
+  fz_catch(ctx) { ok = false; }
+  return ok;
+}
+
+bool RevertToFile(fz_context* ctx, pdf_document* doc, const std::vector<int>& nums) {
+  if (!MayDropCachedObjects(ctx, doc) || doc->num_incremental_sections <= 0) return false;
+  bool ok = true;
+  fz_var(ok);
+  fz_try(ctx) {
+    for (int num : nums) {
+      if (!FileHasObject(doc, num)) {
+        // Made in memory: its entry becomes free (the number stays taken).
+        pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+        if (!entry || entry->type != 'n') continue;
+        fz_drop_buffer(ctx, entry->stm_buf);
+        pdf_drop_obj(ctx, entry->obj);
+        entry->type = 'f';
+        entry->ofs = 0;
+        entry->stm_ofs = 0;
+        entry->stm_buf = nullptr;
+        entry->obj = nullptr;
+        continue;
+      }
+      // The updates' entries go: the file's is found again.
+      for (int j = 0; j < doc->num_incremental_sections; ++j) {
+        pdf_xref& xref = doc->xref_sections[j];
+        if (num >= xref.num_objects) continue;
+        for (pdf_xref_subsec* sub = xref.subsec; sub; sub = sub->next) {
+          if (num < sub->start || num >= sub->start + sub->len) continue;
+          pdf_xref_entry* entry = &sub->table[num - sub->start];
+          fz_drop_buffer(ctx, entry->stm_buf);
+          pdf_drop_obj(ctx, entry->obj);
+          *entry = pdf_xref_entry{};
+        }
+      }
+      if (doc->xref_index) doc->xref_index[num] = 0;
+    }
+  }
+  fz_catch(ctx) { ok = false; }
+  return ok;
 }
 
 size_t CountCachedObjects(fz_context* ctx, pdf_document* doc) {

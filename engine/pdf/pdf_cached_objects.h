@@ -38,6 +38,25 @@ size_t DropCachedObjects(fz_context* ctx, pdf_document* doc, const std::vector<i
 // uses one. Same conditions as DropCachedObjects. Returns how many went.
 size_t DropUnusedType3Fonts(fz_context* ctx, pdf_document* doc);
 
+// Drops object num, parsed just now for a reader of its own that holds it
+// no more, on the terms of DropCachedObjects: the table keeps what drawing
+// and the page tree read, not a second copy of every object the document
+// reads for itself (a walk over every field of a long form). Same
+// conditions as DropCachedObjects. Whether it went.
+bool DropFreshlyParsedObject(fz_context* ctx, pdf_document* doc, int num);
+
+// The widget and the objects of its AP (the AP dictionary, its states'
+// dictionaries and appearance streams) that the update made in memory holds,
+// widget first, into `out`; false unless the widget is such an update of an
+// object the file has. The caller holds the document's lock.
+bool GeneratedAppearanceObjects(fz_context* ctx, pdf_document* doc, int widget, std::vector<int>* out);
+
+// Takes the objects back to what the file holds: an update of a file's object
+// goes (the file's is read again when asked for), an object made in memory
+// becomes free (its number is not given again). Same conditions as
+// DropCachedObjects; nothing may refer to them but the objects reverted.
+bool RevertToFile(fz_context* ctx, pdf_document* doc, const std::vector<int>& nums);
+
 // How many objects the backend holds parsed in its table now.
 size_t CountCachedObjects(fz_context* ctx, pdf_document* doc);
 

@@ -651,8 +651,9 @@ TEST_F(PageObjectTest, AnnotationsOfAPageThatLeftTheViewGoAndComeBackFromTheFile
   EXPECT_TRUE(page_->AreAnnotsReleased());
   EXPECT_FALSE(page_->IsParsed());
   EXPECT_EQ(mgr_.live, 0);
-  // The backend forgot what it parsed for the page, which the same page
-  // kept in another copy of the document still has there.
+  // The backend holds nothing of the page's annotations for it to forget:
+  // the document's reads let the backend's parses go, in a copy of the
+  // document that keeps the page too.
   EXPECT_EQ(pPDFDoc->ReleaseBackendObjects({page_->GetPageObjNum()}), 0u);
   {
     TestDocSource kept;
@@ -660,7 +661,7 @@ TEST_F(PageObjectTest, AnnotationsOfAPageThatLeftTheViewGoAndComeBackFromTheFile
     CPE_PageImpl* pKept = kept.GetDocumentImpl()->GetPageImpl(0);
     ASSERT_NE(pKept->GetPDFPage(), nullptr);
     ASSERT_EQ(pKept->CountAnnots(), 2);
-    EXPECT_GT(kept.GetDocumentImpl()->GetPDFDocument()->ReleaseBackendObjects({pKept->GetPageObjNum()}), 0u);
+    EXPECT_EQ(kept.GetDocumentImpl()->GetPDFDocument()->ReleaseBackendObjects({pKept->GetPageObjNum()}), 0u);
   }
   // Asked again, the objects are made from dictionaries read afresh.
   mgr_.calls.clear();

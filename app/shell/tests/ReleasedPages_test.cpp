@@ -407,10 +407,19 @@ TEST_F(ReleasedPages, MadeAppearancesGoWithTheirPages) {
     SCOPED_TRACE("page " + std::to_string(page + 1));
     EXPECT_FALSE(pPDFDoc->IsObjectLoaded(widget(page)));
   }
+  // Nor does the backend keep what was made for them: a widget of a page
+  // paged past reads as the file has it, and holds no appearance.
+  EXPECT_EQ(pPDFDoc->GetIndirectObject(widget(1))->GetDict()->GetDict("AP"), nullptr);
+  pPDFDoc->ReleaseIndirectObject(widget(1));
   PageThrough(pViewer, true);
   EXPECT_EQ(pViewer->GetCurrentPage(), 0);
-  for (int page : {0, 20, kPages - 1}) {
+  // Shown again, each widget shows its value: made afresh for the page.
+  for (int page : {20, kPages - 1, 0}) {
     const std::string name = "f" + std::to_string(page);
+    pViewer->GoToPageEx(page, 0);
+    pPreview_->FinishRendering();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(pViewer->GetCurrentPage(), page);
     EXPECT_NE(NormalAppearance(Field(name.c_str())).find("(" + std::to_string(page) + ")"), std::string::npos)
         << name << ": " << NormalAppearance(Field(name.c_str()));
   }

@@ -221,6 +221,45 @@ TEST(BackendObjectRelease, AnObjectHeldElsewhereStays) {
   EXPECT_EQ(Parsed(doc, font), nullptr);
 }
 
+// What the document reads for itself is parsed once: the backend lets its
+// parse go again unless drawing (or anyone) had it before, and the
+// document's copy still reads its stream data from the file.
+TEST(BackendObjectRelease, TheDocumentsOwnReadsLeaveTheBackendAsTheyFoundIt) {
+  for (const Variant& variant : Variants()) {
+    SCOPED_TRACE(variant.name);
+    auto parser = pagetest::Open(variant.bytes);
+    ASSERT_TRUE(parser);
+    CPDF_Document* doc = parser->GetDocument();
+    CPDF_Dictionary* page = doc->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    const DWORD annot = page->GetArray("Annots")->GetElement(0)->AsReference()->GetRefObjNum();
+    const DWORD content = page->GetElement("Contents")->AsReference()->GetRefObjNum();
+    const DWORD font = page->GetDict("Resources")->GetDict("Font")->GetElement("F1")->AsReference()->GetRefObjNum();
+    // An object stream's objects were all parsed with the page: they stay.
+    const bool annotParsed = Parsed(doc, static_cast<int>(annot)) != nullptr;
+    const bool contentParsed = Parsed(doc, static_cast<int>(content)) != nullptr;
+    const size_t parsed = doc->CountBackendObjects();
+    ASSERT_NE(doc->GetIndirectObject(annot), nullptr);
+    EXPECT_EQ(doc->GetIndirectObject(annot)->AsDictionary()->GetString("Contents"), "Note 0");
+    EXPECT_EQ(Parsed(doc, static_cast<int>(annot)) != nullptr, annotParsed);
+    CPDF_Object* stream = doc->GetIndirectObject(content);
+    ASSERT_TRUE(stream && stream->IsStream());
+    std::vector<BYTE> data;
+    ASSERT_TRUE(stream->AsStream()->GetRawData(&data));
+    EXPECT_NE(std::string(data.begin(), data.end()).find("(Page 1) Tj"), std::string::npos);
+    // A rebuilt file's stream dictionaries stay: their lengths were measured.
+    const bool rebuilt = std::string(variant.name).find("wrong") != std::string::npos;
+    EXPECT_EQ(Parsed(doc, static_cast<int>(content)) != nullptr, contentParsed || rebuilt);
+    EXPECT_EQ(doc->CountBackendObjects(), parsed + (rebuilt && !contentParsed ? 1 : 0));
+    // Parsed for drawing first, an object stays parsed when the document
+    // reads it too.
+    ASSERT_FALSE(Pixels(doc, 0).empty());
+    ASSERT_NE(Parsed(doc, static_cast<int>(font)), nullptr);
+    ASSERT_NE(doc->GetIndirectObject(font), nullptr);
+    EXPECT_NE(Parsed(doc, static_cast<int>(font)), nullptr);
+  }
+}
+
 TEST(BackendObjectRelease, AType3FontOnlyTheDocumentHoldsGoesAndLoadsAgain) {
   // Glyph "a": a filled square; "b": a triangle.
   const std::string bytes = pagetest::OnePage(
