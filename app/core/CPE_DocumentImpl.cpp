@@ -257,9 +257,19 @@ void CPE_DocumentImpl::TrimPageStates() {
   }
   if (released.empty())
     return;
-  // The backend's own parsed objects of those pages go with them.
-  if (m_pPDFDoc && GetBackendDropMode() != BackendDrop::kOff)
-    m_pPDFDoc->ReleaseBackendObjects(released, GetBackendDropMode() == BackendDrop::kAll);
+  // The backend's own parsed objects of those pages go with them, and every
+  // so many pages all it parsed that nothing holds: what the pages' walks do
+  // not reach (pages drawn ahead that never came into view, objects named
+  // past a page's parent) otherwise stays until the document closes.
+  constexpr size_t kPagesPerFullDrop = 128;
+  m_nReleasedSinceFullDrop += released.size();
+  if (m_pPDFDoc && GetBackendDropMode() != BackendDrop::kOff) {
+    const bool all = GetBackendDropMode() == BackendDrop::kAll || m_nReleasedSinceFullDrop >= kPagesPerFullDrop;
+    // A drop that has to wait for the document is done by the next call.
+    if (all)
+      m_nReleasedSinceFullDrop = 0;
+    m_pPDFDoc->ReleaseBackendObjects(released, all);
+  }
   // And a tenth of its store for each page, the oldest items: in a document
   // made of many files, the fonts and pictures of the files paged past (the
   // store rests at about ten pages' worth of new items, where it stayed

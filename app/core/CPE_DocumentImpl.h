@@ -432,6 +432,8 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   CPDF_Document* m_pPDFDoc = nullptr;
   std::vector<std::unique_ptr<CPE_PageImpl>> m_Pages;
   std::list<CPE_PageImpl*> m_LeftPages;
+  // Pages released since the backend last let go of everything it parsed.
+  size_t m_nReleasedSinceFullDrop = 0;
   std::vector<IPDE_DocView*> m_DocViews;
   std::vector<CReader_Annot*> m_SelectedAnnots;
   PDE_Value m_DocTag = 0;

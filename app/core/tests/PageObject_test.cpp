@@ -40,6 +40,7 @@
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Reference.h"
+#include "engine/pdf/fx_mupdf_document.h"
 #include "platform/ui/MessageWindow.h"
 #include "platform/ui/window_handles.h"
 #include "testing/needs.h"
@@ -764,6 +765,36 @@ TEST_F(PageObjectTest, AThumbnailOfAPageTheWindowHoldsLeavesItsAnnotationsInPlac
   EXPECT_EQ(dicts[1]->GetString("Contents"), "x");
   EXPECT_EQ(Names(page_), std::vector<std::string>({"L1", "S1", "W1"}));
   page_->GetAnnot(1)->SetSelected(0);
+}
+
+// A page drawn but never shown (a thumbnail, a page drawn ahead) has no
+// state to release: what the backend parsed for it goes when, after so many
+// pages released, the backend lets go of all it parsed that nothing holds.
+TEST_F(PageObjectTest, WhatAPageNeverShownHadParsedGoesInTime) {
+  constexpr int kPages = static_cast<int>(CPE_DocumentImpl::kKeptPageStates) + 140;
+  Open({}, kPages);
+  CPDF_Document* pPDFDoc = doc_->GetPDFDocument();
+  const int content = 4 + 2 * (kPages - 1) + 1;
+  auto parsed = [&] {
+    fz_context* ctx = engine::detail::GetMuPDFContext();
+    pdf_document* backend = engine::detail::BackendOf(pPDFDoc);
+    pdf_xref_entry* entry = pdf_get_xref_entry(ctx, backend, content);
+    return entry && entry->obj;
+  };
+  CPDF_RenderOptions options;
+  options.m_Flags = CPDE_ViewerImpl::kRenderFlags;
+  auto thumb = CPDE_ThumbRenderPool::RenderThumbnail(pPDFDoc, {kPages - 1, 61, 79, 0, 0}, options, true);
+  ASSERT_NE(thumb, nullptr);
+  ASSERT_TRUE(parsed());
+  for (int i = 0; i < kPages - 1; ++i)
+    ShowAndLeave(doc_->GetPageImpl(i));
+  EXPECT_FALSE(parsed());
+  // Drawn again alike, from the file.
+  auto again = CPDE_ThumbRenderPool::RenderThumbnail(pPDFDoc, {kPages - 1, 61, 79, 0, 0}, options, true);
+  ASSERT_NE(again, nullptr);
+  for (int y = 0; y < 79; y += 3)
+    for (int x = 0; x < 61; x += 3)
+      ASSERT_EQ(again->GetPixel(x, y), thumb->GetPixel(x, y)) << x << "," << y;
 }
 
 TEST_F(PageObjectTest, PageDataAndHighlightRectangles) {
