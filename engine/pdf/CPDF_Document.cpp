@@ -556,14 +556,11 @@ CPDF_Object* CPDF_Document::LoadObject(DWORD objnum) {
   pdf_document* doc = m_pBackend->doc;
   pdf_obj* obj = nullptr;
   bool isStream = false;
-  bool wasParsed = true;
+  const bool wasParsed = IsParsedInBackend(objnum);
   int gen = 0;
   fz_var(obj);
-  fz_var(wasParsed);
   fz_try(ctx) {
     if (objnum < static_cast<DWORD>(pdf_xref_len(ctx, doc))) {
-      const pdf_xref_entry* before = pdf_get_xref_entry(ctx, doc, static_cast<int>(objnum));
-      wasParsed = before && before->obj;
       obj = pdf_load_object(ctx, doc, static_cast<int>(objnum));
       isStream = pdf_obj_num_is_stream(ctx, doc, static_cast<int>(objnum));
       pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, static_cast<int>(objnum));
@@ -590,14 +587,7 @@ CPDF_Object* CPDF_Document::LoadObject(DWORD objnum) {
     result = engine::detail::ObjectFromMuPDF(ctx, obj, this);
   }
   pdf_drop_obj(ctx, obj);
-  // The backend's parse of an object read for the document alone goes
-  // again: it stays in the document's objects, and drawing reads it anew
-  // when it needs it. Otherwise every object the document ever read (every
-  // field of a long form walked at open) stayed twice, once here and once in
-  // the backend, long after the document let its own copy go. Not while a
-  // holder is parked half-way through a backend call.
-  if (!wasParsed && !m_Mutex.HasParkedHolders() && m_pBackend->cachedWhileParked.empty())
-    engine::detail::DropFreshlyParsedObject(ctx, doc, static_cast<int>(objnum));
+  ForgetFreshParse(objnum, wasParsed);
   if (result) {
     AdoptObject(objnum, result);
     result->m_GenNum = static_cast<DWORD>(gen);
@@ -611,6 +601,28 @@ CPDF_Object* CPDF_Document::LoadObject(DWORD objnum) {
     m_pParser->ForgetReadFileBytes();
   }
   return result;
+}
+
+bool CPDF_Document::IsParsedInBackend(DWORD objnum) {
+  if (!m_pBackend || !m_pBackend->doc) return true;
+  fz_context* ctx = GetMuPDFContext();
+  bool parsed = true;
+  fz_var(parsed);
+  fz_try(ctx) {
+    if (objnum < static_cast<DWORD>(pdf_xref_len(ctx, m_pBackend->doc))) {
+      const pdf_xref_entry* entry = pdf_get_xref_entry(ctx, m_pBackend->doc, static_cast<int>(objnum));
+      parsed = entry && entry->obj;
+    }
+  }
+  fz_catch(ctx) { parsed = true; }
+  return parsed;
+}
+
+void CPDF_Document::ForgetFreshParse(DWORD objnum, bool wasParsed) {
+  if (wasParsed || !m_pBackend || !m_pBackend->doc || m_Mutex.HasParkedHolders() ||
+      !m_pBackend->cachedWhileParked.empty())
+    return;
+  engine::detail::DropFreshlyParsedObject(GetMuPDFContext(), m_pBackend->doc, static_cast<int>(objnum));
 }
 
 CPDF_Object* CPDF_Document::GetIndirectObject(DWORD objnum) {
@@ -1264,13 +1276,8 @@ BOOL CPDF_Document::ReadStreamData(DWORD objnum, BOOL bDecode, std::vector<BYTE>
   {
     std::optional<engine::detail::ScopedDecodeBudget> bounded;
     if (budget != SIZE_MAX) bounded.emplace(budget);
-    bool wasParsed = true;
-    fz_var(wasParsed);
+    const bool wasParsed = IsParsedInBackend(objnum);
     fz_try(ctx) {
-      if (objnum < static_cast<DWORD>(pdf_xref_len(ctx, m_pBackend->doc))) {
-        const pdf_xref_entry* before = pdf_get_xref_entry(ctx, m_pBackend->doc, static_cast<int>(objnum));
-        wasParsed = before && before->obj;
-      }
       buf = bDecode ? pdf_load_stream_number(ctx, m_pBackend->doc, static_cast<int>(objnum))
                     : pdf_load_raw_stream_number(ctx, m_pBackend->doc, static_cast<int>(objnum));
       unsigned char* data = nullptr;
@@ -1280,10 +1287,8 @@ BOOL CPDF_Document::ReadStreamData(DWORD objnum, BOOL bDecode, std::vector<BYTE>
     }
     fz_always(ctx) { fz_drop_buffer(ctx, buf); }
     fz_catch(ctx) { ok = FALSE; }
-    // The stream's dictionary, parsed for this read alone, goes again (as
-    // LoadObject lets go of its parses).
-    if (!wasParsed && !m_Mutex.HasParkedHolders() && m_pBackend->cachedWhileParked.empty())
-      engine::detail::DropFreshlyParsedObject(ctx, m_pBackend->doc, static_cast<int>(objnum));
+    // The stream's dictionary, parsed for this read alone, goes again.
+    ForgetFreshParse(objnum, wasParsed);
   }
   return ok;
 }

@@ -256,6 +256,16 @@ class CPDF_Document {
   // Takes the backend over and reads the trailer (used by the parser).
   void AttachBackend(std::unique_ptr<CPDF_DocumentBackend> backend, CPDF_Parser* pParser);
   CPDF_Object* LoadObject(DWORD objnum);
+  // Whether the backend holds object objnum parsed (true when that cannot
+  // be told). Under the document's lock.
+  bool IsParsedInBackend(DWORD objnum);
+  // After a read of objnum that parsed it in the backend for the document
+  // alone (it was not parsed before): the backend's parse goes again. The
+  // document keeps its own copy, and drawing reads the object anew when it
+  // needs it; every object the document ever read (every field of a long
+  // form walked at open) stayed twice otherwise. Not while a holder is
+  // parked half-way through a backend call. Under the document's lock.
+  void ForgetFreshParse(DWORD objnum, bool wasParsed);
   void BuildPageList();
   static bool IsPageTreeNode(const CFX_ByteString& type, bool hasKids, bool hasContents);
   void WalkPages(CPDF_Dictionary* pNode, int depth, std::set<DWORD>* visited);

@@ -34,46 +34,50 @@ bool IsStructural(fz_context* ctx, pdf_obj* obj) {
   return pdf_dict_get(ctx, obj, PDF_NAME(Kids)) != nullptr;
 }
 
+// Hands `visit` each indirect value of the objects whose values stay parsed:
+// the trailer, the catalog (its own entries: page tree root, form, optional
+// content, names, outlines), the optional content properties and their
+// groups, which the backend keeps its own list of. Reads only what the table
+// holds parsed. Stops, answering true, once `visit` does.
+template <typename Visit>
+bool ForEachKeptValue(fz_context* ctx, pdf_document* doc, int length, Visit visit) {
+  auto values = [&](pdf_obj* holder) {
+    if (!holder || pdf_is_indirect(ctx, holder)) return false;
+    const bool dict = pdf_is_dict(ctx, holder);
+    const int n = dict ? pdf_dict_len(ctx, holder) : pdf_array_len(ctx, holder);
+    for (int i = 0; i < n; ++i) {
+      pdf_obj* value = dict ? pdf_dict_get_val(ctx, holder, i) : pdf_array_get(ctx, holder, i);
+      if (pdf_is_indirect(ctx, value) && visit(pdf_to_num(ctx, value))) return true;
+    }
+    return false;
+  };
+  auto parsed = [&](pdf_obj* value) -> pdf_obj* {
+    return pdf_is_indirect(ctx, value) ? ParsedObject(ctx, doc, pdf_to_num(ctx, value), length) : value;
+  };
+  pdf_obj* trailer = pdf_trailer(ctx, doc);
+  if (values(trailer)) return true;
+  pdf_obj* catalog = parsed(pdf_dict_get(ctx, trailer, PDF_NAME(Root)));
+  if (!catalog || pdf_is_indirect(ctx, catalog) || !pdf_is_dict(ctx, catalog)) return false;
+  if (values(catalog)) return true;
+  pdf_obj* oc = parsed(pdf_dict_get(ctx, catalog, PDF_NAME(OCProperties)));
+  if (!oc || pdf_is_indirect(ctx, oc) || !pdf_is_dict(ctx, oc)) return false;
+  if (values(oc)) return true;
+  pdf_obj* ocgs = parsed(pdf_dict_get(ctx, oc, PDF_NAME(OCGs)));
+  return ocgs && !pdf_is_indirect(ctx, ocgs) && pdf_is_array(ctx, ocgs) && values(ocgs);
+}
+
 class KeptObjects {
  public:
-  KeptObjects(fz_context* ctx, pdf_document* doc, int length) : m_ctx(ctx), m_length(length), m_Kept(length, 0) {
-    pdf_obj* trailer = pdf_trailer(ctx, doc);
-    KeepValues(trailer);
-    // The catalog's own entries (page tree root, form, optional content,
-    // names, outlines), and the optional content groups, which the backend
-    // keeps its own list of.
-    pdf_obj* root = pdf_dict_get(ctx, trailer, PDF_NAME(Root));
-    pdf_obj* catalog = pdf_is_indirect(ctx, root) ? ParsedObject(ctx, doc, pdf_to_num(ctx, root), length) : root;
-    if (catalog && !pdf_is_indirect(ctx, catalog) && pdf_is_dict(ctx, catalog)) {
-      KeepValues(catalog);
-      pdf_obj* oc = pdf_dict_get(ctx, catalog, PDF_NAME(OCProperties));
-      if (pdf_is_indirect(ctx, oc)) oc = ParsedObject(ctx, doc, pdf_to_num(ctx, oc), length);
-      if (oc && !pdf_is_indirect(ctx, oc) && pdf_is_dict(ctx, oc)) {
-        KeepValues(oc);
-        pdf_obj* ocgs = pdf_dict_get(ctx, oc, PDF_NAME(OCGs));
-        if (pdf_is_indirect(ctx, ocgs)) ocgs = ParsedObject(ctx, doc, pdf_to_num(ctx, ocgs), length);
-        if (ocgs && !pdf_is_indirect(ctx, ocgs) && pdf_is_array(ctx, ocgs)) KeepValues(ocgs);
-      }
-    }
+  KeptObjects(fz_context* ctx, pdf_document* doc, int length) : m_length(length), m_Kept(length, 0) {
+    ForEachKeptValue(ctx, doc, length, [this](int num) {
+      if (num > 0 && num < m_length) m_Kept[static_cast<size_t>(num)] = 1;
+      return false;
+    });
   }
 
   bool IsKept(int num) const { return num <= 0 || num >= m_length || m_Kept[static_cast<size_t>(num)]; }
 
  private:
-  // The indirect values of a dictionary or array.
-  void KeepValues(pdf_obj* obj) {
-    if (!obj || pdf_is_indirect(m_ctx, obj)) return;
-    const bool dict = pdf_is_dict(m_ctx, obj);
-    const int n = dict ? pdf_dict_len(m_ctx, obj) : pdf_array_len(m_ctx, obj);
-    for (int i = 0; i < n; ++i) {
-      pdf_obj* value = dict ? pdf_dict_get_val(m_ctx, obj, i) : pdf_array_get(m_ctx, obj, i);
-      if (!pdf_is_indirect(m_ctx, value)) continue;
-      const int num = pdf_to_num(m_ctx, value);
-      if (num > 0 && num < m_length) m_Kept[static_cast<size_t>(num)] = 1;
-    }
-  }
-
-  fz_context* m_ctx;
   int m_length;
   std::vector<char> m_Kept;
 };
@@ -135,45 +139,9 @@ class PageObjectWalk {
   std::vector<char> m_Seen;
 };
 
-bool DropIfUnheldAndUnkept(fz_context* ctx, pdf_document* doc, int num, bool repaired);
-
-// Whether the trailer, the catalog or the optional content properties name
-// object num among their own values (what KeptObjects keeps), read for one
-// object: no table of every number is made.
-bool IsNamedByCatalog(fz_context* ctx, pdf_document* doc, int num, int length) {
-  auto names = [&](pdf_obj* holder) {
-    if (!holder || pdf_is_indirect(ctx, holder)) return false;
-    const bool dict = pdf_is_dict(ctx, holder);
-    const int n = dict ? pdf_dict_len(ctx, holder) : pdf_array_len(ctx, holder);
-    for (int i = 0; i < n; ++i) {
-      pdf_obj* value = dict ? pdf_dict_get_val(ctx, holder, i) : pdf_array_get(ctx, holder, i);
-      if (pdf_is_indirect(ctx, value) && pdf_to_num(ctx, value) == num) return true;
-    }
-    return false;
-  };
-  // A value as the table holds it, never loaded.
-  auto parsed = [&](pdf_obj* value) -> pdf_obj* {
-    return pdf_is_indirect(ctx, value) ? ParsedObject(ctx, doc, pdf_to_num(ctx, value), length) : value;
-  };
-  pdf_obj* trailer = pdf_trailer(ctx, doc);
-  if (names(trailer)) return true;
-  pdf_obj* catalog = parsed(pdf_dict_get(ctx, trailer, PDF_NAME(Root)));
-  if (!catalog || pdf_is_indirect(ctx, catalog) || !pdf_is_dict(ctx, catalog)) return false;
-  if (names(catalog)) return true;
-  pdf_obj* oc = parsed(pdf_dict_get(ctx, catalog, PDF_NAME(OCProperties)));
-  if (!oc || pdf_is_indirect(ctx, oc) || !pdf_is_dict(ctx, oc)) return false;
-  if (names(oc)) return true;
-  pdf_obj* ocgs = parsed(pdf_dict_get(ctx, oc, PDF_NAME(OCGs)));
-  return ocgs && !pdf_is_indirect(ctx, ocgs) && pdf_is_array(ctx, ocgs) && names(ocgs);
-}
-
-// Drops object num when the file gives it again and only the table holds it.
-bool DropIfUnheld(fz_context* ctx, pdf_document* doc, int num, const KeptObjects& kept, bool repaired) {
-  if (kept.IsKept(num)) return false;
-  return DropIfUnheldAndUnkept(ctx, doc, num, repaired);
-}
-
-bool DropIfUnheldAndUnkept(fz_context* ctx, pdf_document* doc, int num, bool repaired) {
+// Drops object num (not one of the kept values) when the file gives it
+// again and only the table holds it.
+bool DropIfUnheld(fz_context* ctx, pdf_document* doc, int num, bool repaired) {
   pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
   if (!entry || !entry->obj || entry->stm_buf) return false;
   // Read from the file (an offset there, or an object stream's number):
@@ -223,7 +191,7 @@ size_t DropCachedObjects(fz_context* ctx, pdf_document* doc, const std::vector<i
   fz_var(dropped);
   fz_try(ctx) {
     for (int num : candidates)
-      if (DropIfUnheld(ctx, doc, num, kept, repaired)) ++dropped;
+      if (!kept.IsKept(num) && DropIfUnheld(ctx, doc, num, repaired)) ++dropped;
   }
   fz_catch(ctx) {}
   return dropped;
@@ -235,8 +203,9 @@ bool DropFreshlyParsedObject(fz_context* ctx, pdf_document* doc, int num) {
   fz_var(dropped);
   fz_try(ctx) {
     const int length = pdf_xref_len(ctx, doc);
-    if (num > 0 && num < length && !IsNamedByCatalog(ctx, doc, num, length))
-      dropped = DropIfUnheldAndUnkept(ctx, doc, num, pdf_was_repaired(ctx, doc) != 0);
+    // Kept as DropCachedObjects keeps them, looked for one number.
+    if (num > 0 && num < length && !ForEachKeptValue(ctx, doc, length, [num](int value) { return value == num; }))
+      dropped = DropIfUnheld(ctx, doc, num, pdf_was_repaired(ctx, doc) != 0);
   }
   fz_catch(ctx) { dropped = false; }
   return dropped;
