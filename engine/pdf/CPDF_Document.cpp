@@ -888,7 +888,7 @@ void CPDF_Document::DropPendingGeneratedEdits() {
   fz_context* ctx = GetMuPDFContext();
   pdf_document* doc = m_pBackend->doc;
   if (!engine::detail::MayDropCachedObjects(ctx, doc)) return;
-  std::set<DWORD> dropped;
+  bool dropped = false;
   std::vector<DWORD> retry;
   for (DWORD widget : widgets) {
     std::vector<int> objects;
@@ -913,13 +913,13 @@ void CPDF_Document::DropPendingGeneratedEdits() {
     std::lock_guard<std::mutex> listLock(m_EditedLock);
     for (int num : objects) m_GeneratedObjects.erase(static_cast<DWORD>(num));
     m_DroppedGenerated.insert(widget);
-    dropped.insert(widget);
+    dropped = true;
   }
   {
     std::lock_guard<std::mutex> listLock(m_EditedLock);
     if (!m_bKeepGenerated) m_PendingGeneratedDrops.insert(retry.begin(), retry.end());
   }
-  if (!dropped.empty()) m_BackendRevision.fetch_add(1, std::memory_order_acq_rel);
+  if (dropped) m_BackendRevision.fetch_add(1, std::memory_order_acq_rel);
 }
 
 BOOL CPDF_Document::CopyObjectsFrom(CPDF_Document* pSource, const std::vector<DWORD>& roots,
