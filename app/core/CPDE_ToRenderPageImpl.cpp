@@ -50,7 +50,9 @@ void CPDE_ToRenderPageImpl::GetPageBox(FX_RECT& rect) {
 }
 
 CPDF_Page* CPDE_ToRenderPageImpl::GetPDFPage() {
-  if (!m_bPDFPageFetched) {
+  // A page that let go of its dictionaries since is loaded again by its
+  // provider (the same object).
+  if (!m_bPDFPageFetched || (m_pPDFPage && m_pPDFPage->IsUnloaded())) {
     m_bPDFPageFetched = true;
     if (IPDE_ViewerContentProvider* pProvider = m_pViewer->GetProvider())
       m_pPDFPage = pProvider->GetPDFPage(m_nIndex);

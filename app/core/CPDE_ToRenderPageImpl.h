@@ -70,7 +70,8 @@ class CPDE_ToRenderPageImpl : public IPDE_ToRenderPage {
   int GetPageIndex() override { return m_nIndex; }
   void GetPageBox(FX_RECT& rect) override;
 
-  // The engine page from the provider, fetched on first need and kept.
+  // The engine page from the provider, fetched on first need and kept
+  // (fetched again when it let go of its dictionaries).
   CPDF_Page* GetPDFPage();
   // The engine page when one was fetched already (never asks the provider).
   CPDF_Page* PeekPDFPage() const { return m_pPDFPage; }

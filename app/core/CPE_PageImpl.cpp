@@ -67,20 +67,30 @@ void CPE_PageImpl::MarkModifiedFor(CReader_Annot* pAnnot) {
 CPDF_Page* CPE_PageImpl::GetPDFPage() {
   if (m_pDoc->GetDocumentKind() == 1)
     return nullptr;
-  return m_pPage ? m_pPage.get() : LoadPDFPage();
+  return m_pPage && !m_pPage->IsUnloaded() ? m_pPage.get() : LoadPDFPage();
 }
 
 CPDF_Page* CPE_PageImpl::LoadPDFPage() {
-  m_pPage.reset();
   CPDF_Document* pPDFDoc = m_pDoc->GetPDFDocument();
-  CPDF_Dictionary* pPageDict = pPDFDoc ? pPDFDoc->GetPage(m_nPageIndex) : nullptr;
-  if (!pPageDict)
-    return nullptr;
-  auto pPage = std::make_unique<CPDF_Page>();
-  if (!pPage->Load(pPDFDoc, pPageDict, TRUE))
-    return nullptr;
-  m_pPage = std::move(pPage);
+  // A page object that let go of its dictionaries is loaded again in place:
+  // the viewers and their caches keep its address. It stays when that fails.
+  if (m_pPage && m_pPage->IsUnloaded()) {
+    CPDF_Dictionary* pPageDict = pPDFDoc ? pPDFDoc->GetPage(m_nPageIndex) : nullptr;
+    if (!pPageDict || !m_pPage->Load(pPDFDoc, pPageDict, TRUE))
+      return nullptr;
+  } else {
+    m_pPage.reset();
+    CPDF_Dictionary* pPageDict = pPDFDoc ? pPDFDoc->GetPage(m_nPageIndex) : nullptr;
+    if (!pPageDict)
+      return nullptr;
+    auto pPage = std::make_unique<CPDF_Page>();
+    if (!pPage->Load(pPDFDoc, pPageDict, TRUE))
+      return nullptr;
+    m_pPage = std::move(pPage);
+  }
+  CPDF_Dictionary* pPageDict = m_pPage->GetFormDict();
   m_bAnnotsReleased = false;
+  m_nUnloadedObjNum = 0;
   if (CReader_InterForm* pForm = m_pDoc->GetFormHandler())
     pForm->LoadPageWidgets(pPageDict);
   if (!m_pAnnotList)
@@ -188,10 +198,28 @@ bool CPE_PageImpl::ReleasePageState() {
   ReleaseAnnotAppearances();
   if (CanReleaseAnnots())
     ReleaseAnnotObjects();
+  UnloadPDFPage();
   return true;
 }
 
+void CPE_PageImpl::UnloadPDFPage() {
+  if (!m_pPage || m_pPage->IsUnloaded() || m_pAnnotListPage || m_pXFAPage || m_Annots.GetSize() > 0 ||
+      !m_WidgetOrder.empty() || m_pFocusAnnot)
+    return;
+  if (m_bAnnotsTouched || m_bAnnotsModified || m_bWidgetsModified || (m_pAnnotList && m_pAnnotList->Count() > 0))
+    return;
+  CPDF_Document* pPDFDoc = m_pDoc->GetPDFDocument();
+  const DWORD objnum = GetPageObjNum();
+  if (!pPDFDoc || !objnum || pPDFDoc->WasObjectEdited(objnum) || !m_pPage->Unload())
+    return;
+  m_pAnnotList.reset();
+  m_nUnloadedObjNum = objnum;
+  pPDFDoc->ReleaseIndirectObjects({objnum});
+}
+
 DWORD CPE_PageImpl::GetPageObjNum() const {
+  if (m_pPage && m_pPage->IsUnloaded())
+    return m_nUnloadedObjNum;
   const CPDF_Dictionary* pDict = m_pPage ? m_pPage->GetFormDict() : nullptr;
   return pDict ? pDict->GetObjNum() : 0;
 }
@@ -827,6 +855,12 @@ void CPE_PageImpl::ReleaseAnnotObjects() {
 }
 
 void CPE_PageImpl::RestoreAnnots() {
+  // A page object that let go of its dictionaries is loaded again first,
+  // and its annotations with it.
+  if (m_pPage && m_pPage->IsUnloaded()) {
+    LoadPDFPage();
+    return;
+  }
   if (!m_bAnnotsReleased)
     return;
   m_bAnnotsReleased = false;

@@ -47,7 +47,9 @@ class CPE_PageImpl : public IPDE_PEPage {
   // (locked, or with page views) or text on it is selected (false then);
   // the modules are told first. The annotation objects go too (the
   // handlers' objects, the engine annotations and the dictionaries read
-  // for them) unless the user may hold one: see CanReleaseAnnots.
+  // for them) unless the user may hold one: see CanReleaseAnnots. The
+  // page's dictionary goes as well when no annotation object is left
+  // (UnloadPDFPage).
   bool ReleasePageState();
   // The object number of the page's dictionary once the engine page is
   // loaded (0 before).
@@ -163,6 +165,14 @@ class CPE_PageImpl : public IPDE_PEPage {
   void ReleaseAnnotObjects();
   // Makes the annotation objects again after ReleaseAnnotObjects.
   void RestoreAnnots();
+  // Lets the engine page go of its dictionary and the document forget it
+  // (a long document otherwise holds the dictionary, with its resources, of
+  // every page shown), when nothing of the page needs it: no annotation
+  // object or list of them (released, or none on the page), none changed,
+  // the dictionary as read, nothing drawing the page. The object stays and
+  // is loaded again in place (LoadPDFPage) on the next request for it or
+  // its annotations.
+  void UnloadPDFPage();
 
   CPE_DocumentImpl* m_pDoc;
   int m_nPageIndex;
@@ -173,6 +183,8 @@ class CPE_PageImpl : public IPDE_PEPage {
   int m_nHighestPos = 0;
   CReader_Annot* m_pFocusAnnot = nullptr;
   std::unique_ptr<CPDF_Page> m_pPage;
+  // The object number of the page's dictionary while m_pPage let go of it.
+  DWORD m_nUnloadedObjNum = 0;
   std::unique_ptr<CPDF_Page> m_pAnnotListPage;
   std::unique_ptr<CPE_PageAnnotList> m_pAnnotList;
   void* m_pXFAPage = nullptr;

@@ -7,6 +7,7 @@
 
 CPDF_AnnotDisplayList::CPDF_AnnotDisplayList(CPDF_Page* pPage) {
   if (!pPage || !pPage->GetFormDict()) return;
+  m_pPageHold = pPage->HoldForDrawing();
   CPDF_Array* pAnnots = pPage->GetFormDict()->GetArray("Annots");
   if (!pAnnots) return;
   for (DWORD i = 0; i < pAnnots->GetCount(); ++i) {

@@ -42,4 +42,6 @@ class CPDF_AnnotDisplayList {
 
  private:
   std::vector<std::unique_ptr<CPDF_Annot>> m_Annots;
+  // Keeps the page's dictionaries (its Annots) loaded while the list lives.
+  std::shared_ptr<const void> m_pPageHold;
 };

@@ -101,11 +101,25 @@ CPDF_Page::CPDF_Page() {
   for (auto& slot : m_pRecording) slot = std::make_shared<PageRecordingSlot>();
 }
 
-CPDF_Page::~CPDF_Page() {
+CPDF_Page::~CPDF_Page() { StopRecordings(); }
+
+bool CPDF_Page::Unload() {
+  if (m_bUnloaded) return true;
+  if (!m_pFormDict || GetParseState() != CONTENT_NOT_PARSED || HasDeferredContent() || m_pDrawHold.use_count() != 1)
+    return false;
+  StopRecordings();
+  m_pFormDict = nullptr;
+  m_pResources = nullptr;
+  m_pPageResources = nullptr;
+  m_bUnloaded = true;
+  return true;
+}
+
+void CPDF_Page::StopRecordings() {
   // A recording being made reads this page's document: it is stopped, and
-  // the page goes only once it has let go of the document. It needs the
-  // document's lock to unwind, so a thread holding the lock lets go of it
-  // while it waits.
+  // the page (or its dictionary) goes only once it has let go of the
+  // document. It needs the document's lock to unwind, so a thread holding
+  // the lock lets go of it while it waits.
   bool busy = false;
   for (auto& slot : m_pRecording) {
     std::lock_guard<std::mutex> lock(slot->mutex);
@@ -251,6 +265,7 @@ engine::detail::PageRecordingRef CPDF_Page::GetRecordingRef(BOOL bPrinting) cons
 BOOL CPDF_Page::Load(CPDF_Document* pDocument, CPDF_Dictionary* pPageDict, BOOL) {
   if (!pDocument || !pPageDict) return FALSE;
   ClearRenderCache();
+  m_bUnloaded = false;
   m_pDocument = pDocument;
   m_pFormDict = pPageDict;
   CPDF_Object* pRes = GetPageAttr("Resources");

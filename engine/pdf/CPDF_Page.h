@@ -89,6 +89,19 @@ class CPDF_Page : public CPDF_PageObjectHolder {
   // content changed (outside the content generator, or through it) and
   // stops a recording being made; DropRenderCache drops it only to give the
   // memory back (the page left the view): the content is the same.
+  // Lets go of the page's dictionaries, which the document may then release
+  // (a long document otherwise holds the dictionary of every page it
+  // showed): the object stays, for whoever kept its address, and is
+  // loaded again (Load) before its next use. Refused while its content is
+  // parsed or something that draws it holds it (HoldForDrawing); recordings
+  // being made are stopped and waited for, as when the page goes. Whether
+  // it let go.
+  bool Unload();
+  bool IsUnloaded() const { return m_bUnloaded; }
+  // Held by what draws the page or lists its annotations for drawing (render
+  // contexts, annotation display lists) for as long as they live.
+  std::shared_ptr<const void> HoldForDrawing() const { return m_pDrawHold; }
+
   void ClearRenderCache();
   void DropRenderCache();
   // Whether ClearRenderCache would have anything to drop or stop.
@@ -166,4 +179,9 @@ class CPDF_Page : public CPDF_PageObjectHolder {
   DWORD m_ContentGeneration = 0;
   // Viewing and printing recordings; shared with the workers making them.
   std::shared_ptr<engine::detail::PageRecordingSlot> m_pRecording[2];
+  std::shared_ptr<const void> m_pDrawHold = std::make_shared<int>(0);
+  bool m_bUnloaded = false;
+
+  // Stops the recordings and waits for those being made to let go.
+  void StopRecordings();
 };

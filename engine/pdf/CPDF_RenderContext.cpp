@@ -141,7 +141,9 @@ int CPDF_RenderContext::BandHeightFor(const FX_RECT& clip) {
 }
 
 CPDF_RenderContext::CPDF_RenderContext(CPDF_Page* pPage)
-    : m_pPage(pPage), m_pDocument(pPage ? pPage->GetDocument() : nullptr) {}
+    : m_pPage(pPage),
+      m_pPageHold(pPage ? pPage->HoldForDrawing() : nullptr),
+      m_pDocument(pPage ? pPage->GetDocument() : nullptr) {}
 
 CPDF_RenderContext::CPDF_RenderContext(CPDF_Document* pDoc) : m_pPage(nullptr), m_pDocument(pDoc) {}
 

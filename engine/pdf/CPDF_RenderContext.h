@@ -146,6 +146,8 @@ class CPDF_RenderContext {
   void StartBackgroundDraw(CFX_RenderDevice* pDevice, const CPDF_RenderOptions* pOptions, StepState* pState);
 
   CPDF_Page* m_pPage;
+  // Keeps the page's dictionaries loaded while the context lives.
+  std::shared_ptr<const void> m_pPageHold;
   CPDF_Document* m_pDocument;
   std::vector<std::unique_ptr<Layer>> m_Layers;
   std::vector<AnnotLayer> m_AnnotLayers;

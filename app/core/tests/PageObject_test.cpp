@@ -40,6 +40,7 @@
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Reference.h"
+#include "engine/pdf/CPDF_RenderContext.h"
 #include "engine/pdf/fx_mupdf_document.h"
 #include "platform/ui/MessageWindow.h"
 #include "platform/ui/window_handles.h"
@@ -684,6 +685,54 @@ TEST_F(PageObjectTest, AnnotationsOfAPageThatLeftTheViewGoAndComeBackFromTheFile
   LeavePageZeroForGood(doc_, kPages);
   EXPECT_FALSE(page_->AreAnnotsReleased());
   EXPECT_EQ(page_->GetAnnot(0), pFirst);
+}
+
+TEST_F(PageObjectTest, APageThatLeftTheViewLetsGoOfItsDictionaryAndKeepsItsAddress) {
+  constexpr int kPages = static_cast<int>(CPE_DocumentImpl::kKeptPageStates) + 2;
+  Open({Annot("Link", "L1"), Annot("Square", "S1")}, kPages);
+  CPDF_Document* pPDFDoc = doc_->GetPDFDocument();
+  CPDF_Page* pPage = page_->GetPDFPage();
+  ASSERT_NE(pPage, nullptr);
+  ASSERT_EQ(page_->CountAnnots(), 2);
+  const DWORD objnum = page_->GetPageObjNum();
+  ASSERT_NE(objnum, 0u);
+  const CFX_FloatRect box = pPage->GetPageBBox();
+  LeavePageZeroForGood(doc_, kPages);
+  EXPECT_TRUE(pPage->IsUnloaded());
+  EXPECT_EQ(pPage->GetFormDict(), nullptr);
+  EXPECT_FALSE(pPDFDoc->IsObjectLoaded(objnum));
+  EXPECT_EQ(page_->GetPageObjNum(), objnum);
+  // Asked again (or for its annotations), the same object is loaded in place.
+  EXPECT_EQ(Names(page_), std::vector<std::string>({"L1", "S1"}));
+  EXPECT_FALSE(pPage->IsUnloaded());
+  EXPECT_EQ(page_->GetPDFPage(), pPage);
+  EXPECT_EQ(pPage->GetFormDict(), pPDFDoc->GetIndirectObject(objnum));
+  EXPECT_EQ(pPage->GetPageBBox(), box);
+  EXPECT_TRUE(page_->ParsePage());
+  EXPECT_GT(pPage->CountObjects(), 0);
+
+  // A page without annotations goes the same way; what holds it or changed
+  // it keeps it.
+  CPE_PageImpl* pPlain = doc_->GetPageImpl(1);
+  CPDF_Page* pPlainPage = pPlain->GetPDFPage();
+  ASSERT_NE(pPlainPage, nullptr);
+  LeavePageZeroForGood(doc_, kPages);
+  EXPECT_TRUE(pPage->IsUnloaded());
+  EXPECT_TRUE(pPlainPage->IsUnloaded());
+  EXPECT_EQ(pPlain->CountAnnots(), 0);
+  EXPECT_FALSE(pPlainPage->IsUnloaded());
+  {
+    CPDF_RenderContext context(page_->GetPDFPage());
+    LeavePageZeroForGood(doc_, kPages);
+    EXPECT_FALSE(pPage->IsUnloaded());
+    EXPECT_TRUE(page_->AreAnnotsReleased());
+  }
+  LeavePageZeroForGood(doc_, kPages);
+  EXPECT_TRUE(pPage->IsUnloaded());
+  page_->GetPDFPage()->GetFormDict()->SetAtInteger("Rotate", 90);
+  LeavePageZeroForGood(doc_, kPages);
+  EXPECT_FALSE(pPage->IsUnloaded());
+  EXPECT_EQ(PageDict()->GetInteger("Rotate"), 90);
 }
 
 TEST_F(PageObjectTest, AnnotationsTheUserHoldsOrChangedStayWithTheirPage) {
