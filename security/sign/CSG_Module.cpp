@@ -34,18 +34,28 @@ constexpr DWORD kWriterObjectStreams = 8;
 constexpr int kMaxFieldDepth = 32;
 constexpr int kNeverTextId = 20012;  // "Never": the last-checked text of an unverifiable signature
 
-// The signature fields below `node` (a field or its kids), once each. The
-// field objects the walk read itself (not loaded before it) go into `fresh`.
-void CollectFields(CPDF_Document* doc, const CPDF_Object* item, int depth, std::set<CPDF_Dictionary*>* seen,
-                   std::vector<CPDF_Dictionary*>* out, std::vector<DWORD>* fresh) {
+// The signature fields below `node` (a field or its kids), once each. A
+// field object the walk read itself (not loaded before it) goes again as
+// soon as its kids were walked, unless it is a signature field or holds
+// one written in it: a form of many thousand fields is never in memory at
+// once. Indirect fields are known by number, as their dictionaries may go
+// meanwhile.
+void CollectFields(CPDF_Document* doc, const CPDF_Object* item, int depth, std::set<DWORD>* seen,
+                   std::vector<CPDF_Dictionary*>* out) {
   const CPDF_Reference* ref = item ? item->AsReference() : nullptr;
-  if (ref && !doc->IsObjectLoaded(ref->GetRefObjNum())) fresh->push_back(ref->GetRefObjNum());
+  const DWORD objnum = ref ? ref->GetRefObjNum() : 0;
+  if (depth > kMaxFieldDepth || (objnum && !seen->insert(objnum).second)) return;
+  const bool fresh = objnum && !doc->IsObjectLoaded(objnum);
   CPDF_Dictionary* node = item ? item->GetDict() : nullptr;
-  if (!node || depth > kMaxFieldDepth || !seen->insert(node).second) return;
-  const CPDF_Array* kids = node->GetArray("Kids");
+  if (!node) return;
+  const size_t before = out->size();
   if (node->GetString("FT") == "Sig") out->push_back(node);
+  const CPDF_Array* kids = node->GetArray("Kids");
   for (DWORD i = 0; kids && i < kids->GetCount(); ++i)
-    CollectFields(doc, kids->GetElement(i), depth + 1, seen, out, fresh);
+    CollectFields(doc, kids->GetElement(i), depth + 1, seen, out);
+  bool holds = false;
+  for (size_t k = before; k < out->size(); ++k) holds = holds || (*out)[k] == node || !(*out)[k]->GetObjNum();
+  if (fresh && !holds) doc->ReleaseIndirectObject(objnum);
 }
 
 // Every later save appends a revision, keeping the signed ones.
@@ -65,7 +75,7 @@ int CSG_Signatures::LoadSignatures() {
   CPDF_Dictionary* root = doc ? doc->GetRoot() : nullptr;
   CPDF_Dictionary* form = root ? root->GetDict("AcroForm") : nullptr;
   const CPDF_Array* fields = form ? form->GetArray("Fields") : nullptr;
-  std::set<CPDF_Dictionary*> seen;
+  std::set<DWORD> seen;
   std::vector<CPDF_Dictionary*> found;
   // The walk reads every field of the form; only the signature fields are
   // kept. The others it read itself go again, so a large form does not
@@ -73,13 +83,8 @@ int CSG_Signatures::LoadSignatures() {
   // object not loaded before the walk is held by nobody else.
   std::unique_lock<CPDF_DocumentMutex> lock;
   if (doc) lock = std::unique_lock<CPDF_DocumentMutex>(doc->GetMutex());
-  std::vector<DWORD> fresh;
   for (DWORD i = 0; fields && i < fields->GetCount(); ++i)
-    CollectFields(doc, fields->GetElement(i), 0, &seen, &found, &fresh);
-  std::set<DWORD> kept;
-  for (CPDF_Dictionary* dict : found) kept.insert(dict->GetObjNum());
-  for (DWORD objnum : std::set<DWORD>(fresh.begin(), fresh.end()))
-    if (!kept.count(objnum)) doc->ReleaseIndirectObject(objnum);
+    CollectFields(doc, fields->GetElement(i), 0, &seen, &found);
   for (CPDF_Dictionary* dict : found) {
     auto field = std::make_unique<CSG_SignatureField>();
     field->field = dict;
