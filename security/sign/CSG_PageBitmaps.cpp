@@ -5,6 +5,7 @@
 
 #include "engine/graphics/CFX_FxgeDevice.h"
 #include "engine/pdf/CPDF_AnnotDisplayList.h"
+#include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_ProgressiveRenderer.h"
 #include "engine/pdf/CPDF_RenderContext.h"
@@ -26,8 +27,9 @@ BOOL CSG_Pause::NeedToPauseNow() {
 }
 
 CFX_DIBitmap* CSG_PageBitmaps::RenderPageBitmap(CPDF_Document* pDoc, CPDF_Dictionary* pPage, void* pOCContext) {
-  if (!pDoc || !pPage) return nullptr;
-  auto cached = m_Cache.find(pPage);
+  if (!pDoc || !pPage || !pPage->GetObjNum()) return nullptr;
+  const auto key = std::make_pair(static_cast<const CPDF_Document*>(pDoc), pPage->GetObjNum());
+  auto cached = m_Cache.find(key);
   if (cached != m_Cache.end()) return cached->second.get();
   std::unique_ptr<CFX_DIBitmap> result;
   CPDF_Page page;
@@ -64,6 +66,6 @@ CFX_DIBitmap* CSG_PageBitmaps::RenderPageBitmap(CPDF_Document* pDoc, CPDF_Dictio
     }
   }
   CFX_DIBitmap* out = result.get();
-  m_Cache[pPage] = std::move(result);
+  m_Cache[key] = std::move(result);
   return out;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "engine/core/IFX_Pause.h"
 #include "engine/graphics/CFX_DIBitmap.h"
@@ -48,5 +49,7 @@ class CSG_PageBitmaps {
 
  private:
   SG_MillisecondClock m_Clock;
-  std::map<const CPDF_Dictionary*, std::unique_ptr<CFX_DIBitmap>> m_Cache;
+  // By the page dictionary's document and number: a page's dictionary may
+  // be let go of and read again elsewhere in memory while the bitmap stays.
+  std::map<std::pair<const CPDF_Document*, DWORD>, std::unique_ptr<CFX_DIBitmap>> m_Cache;
 };

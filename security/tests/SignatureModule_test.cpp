@@ -356,6 +356,11 @@ TEST_F(SignatureModule, PageBitmapsGiveUpAfterFiveSecondsAndStayCached) {
   EXPECT_EQ(drawn->GetWidth(), 612);
   EXPECT_EQ(drawn->GetHeight(), 792);
   EXPECT_EQ(bitmaps.RenderPageBitmap(doc, doc->GetPage(0)), drawn);
+  // Found again by the page once its dictionary was let go of and read
+  // again elsewhere in memory.
+  ASSERT_TRUE(doc->ReleaseIndirectObject(3));
+  EXPECT_EQ(bitmaps.RenderPageBitmap(doc, doc->GetPage(0)), drawn);
+  EXPECT_EQ(bitmaps.GetCachedCount(), 1u);
   // A clock that runs three seconds a look: past the limit, null, cached.
   int64_t now = 0;
   int looks = 0;
