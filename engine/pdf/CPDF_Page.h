@@ -83,12 +83,6 @@ class CPDF_Page : public CPDF_PageObjectHolder {
   void GetDisplayMatrix(CFX_Matrix& matrix, int xPos, int yPos, int xSize, int ySize, int iRotate) const;
   CFX_Matrix GetPageMatrix() const { return m_PageMatrix; }
 
-  // Engine-side render cache: the page's recorded content, shared by every
-  // render context, tile and viewer that draws this page, so the content is
-  // run once and then only replayed. ClearRenderCache drops it because the
-  // content changed (outside the content generator, or through it) and
-  // stops a recording being made; DropRenderCache drops it only to give the
-  // memory back (the page left the view): the content is the same.
   // Lets go of the page's dictionaries, which the document may then release
   // (a long document otherwise holds the dictionary of every page it
   // showed): the object stays, for whoever kept its address, and is
@@ -102,6 +96,12 @@ class CPDF_Page : public CPDF_PageObjectHolder {
   // contexts, annotation display lists) for as long as they live.
   std::shared_ptr<const void> HoldForDrawing() const { return m_pDrawHold; }
 
+  // Engine-side render cache: the page's recorded content, shared by every
+  // render context, tile and viewer that draws this page, so the content is
+  // run once and then only replayed. ClearRenderCache drops it because the
+  // content changed (outside the content generator, or through it) and
+  // stops a recording being made; DropRenderCache drops it only to give the
+  // memory back (the page left the view): the content is the same.
   void ClearRenderCache();
   void DropRenderCache();
   // Whether ClearRenderCache would have anything to drop or stop.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 
 #include <string>
 #include <vector>
@@ -392,7 +393,19 @@ TEST_F(ReleasedPages, MadeAppearancesGoWithTheirPages) {
   RegisterProgramModules();
   Start();
   constexpr int kPages = 60;
+  auto pageDict = [](int page) { return static_cast<DWORD>(4 + 3 * page); };
   auto widget = [](int page) { return static_cast<DWORD>(4 + 3 * page + 2); };
+  // What the window shows of page 1, its text and its field's value: the
+  // upper half of the window (the view's tools float over its lower part,
+  // the page number at its right once the view was paged).
+  auto darkPixels = [this] {
+    const QImage shown = pPreview_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int dark = 0;
+    for (int y = 0; y < shown.height() / 2; ++y)
+      for (int x = 0; x < shown.width() * 3 / 4; ++x)
+        dark += qGray(shown.pixel(x, y)) < 96 ? 1 : 0;
+    return dark;
+  };
   const std::string path = WriteFile("need-appearances.pdf", WidgetsWithoutAppearances(kPages));
   CPE_Document* pDoc = nullptr;
   IPDE_PDViewer* pViewer = OpenInWindow(path, &pDoc);
@@ -401,11 +414,15 @@ TEST_F(ReleasedPages, MadeAppearancesGoWithTheirPages) {
   // Page 1 is on screen: its widget got an appearance showing its value.
   EXPECT_NE(NormalAppearance(Field("f0")).find("(0)"), std::string::npos) << NormalAppearance(Field("f0"));
   EXPECT_FALSE(pPDFDoc->WasObjectEdited(widget(0)));
+  const int firstShown = darkPixels();
+  EXPECT_GT(firstShown, 0);
   PageThrough(pViewer, false);
   ASSERT_EQ(pViewer->GetCurrentPage(), kPages - 1);
   for (int page : {0, 1, 20}) {
     SCOPED_TRACE("page " + std::to_string(page + 1));
     EXPECT_FALSE(pPDFDoc->IsObjectLoaded(widget(page)));
+    // Nor the page's own dictionary.
+    EXPECT_FALSE(pPDFDoc->IsObjectLoaded(pageDict(page)));
   }
   // Nor does the backend keep what was made for them: a widget of a page
   // paged past reads as the file has it, and holds no appearance.
@@ -423,6 +440,8 @@ TEST_F(ReleasedPages, MadeAppearancesGoWithTheirPages) {
     EXPECT_NE(NormalAppearance(Field(name.c_str())).find("(" + std::to_string(page) + ")"), std::string::npos)
         << name << ": " << NormalAppearance(Field(name.c_str()));
   }
+  // And page 1 is drawn as it was first.
+  EXPECT_EQ(darkPixels(), firstShown);
   // A value typed is the user's: that widget stays with its page.
   Field("f0")->SetValue(W("typed"), TRUE);
   EXPECT_TRUE(pPDFDoc->WasObjectEdited(widget(0)));
