@@ -71,24 +71,24 @@ CPDF_Page* CPE_PageImpl::GetPDFPage() {
 }
 
 CPDF_Page* CPE_PageImpl::LoadPDFPage() {
-  CPDF_Document* pPDFDoc = m_pDoc->GetPDFDocument();
   // A page object that let go of its dictionaries is loaded again in place:
   // the viewers and their caches keep its address. It stays when that fails.
-  if (m_pPage && m_pPage->IsUnloaded()) {
-    CPDF_Dictionary* pPageDict = pPDFDoc ? pPDFDoc->GetPage(m_nPageIndex) : nullptr;
-    if (!pPageDict || !m_pPage->Load(pPDFDoc, pPageDict, TRUE))
+  const bool inPlace = m_pPage && m_pPage->IsUnloaded();
+  if (!inPlace)
+    m_pPage.reset();
+  CPDF_Document* pPDFDoc = m_pDoc->GetPDFDocument();
+  CPDF_Dictionary* pPageDict = pPDFDoc ? pPDFDoc->GetPage(m_nPageIndex) : nullptr;
+  if (!pPageDict)
+    return nullptr;
+  if (inPlace) {
+    if (!m_pPage->Load(pPDFDoc, pPageDict, TRUE))
       return nullptr;
   } else {
-    m_pPage.reset();
-    CPDF_Dictionary* pPageDict = pPDFDoc ? pPDFDoc->GetPage(m_nPageIndex) : nullptr;
-    if (!pPageDict)
-      return nullptr;
     auto pPage = std::make_unique<CPDF_Page>();
     if (!pPage->Load(pPDFDoc, pPageDict, TRUE))
       return nullptr;
     m_pPage = std::move(pPage);
   }
-  CPDF_Dictionary* pPageDict = m_pPage->GetFormDict();
   m_bAnnotsReleased = false;
   m_nUnloadedObjNum = 0;
   if (CReader_InterForm* pForm = m_pDoc->GetFormHandler())
