@@ -210,8 +210,8 @@ int CPDE_ViewerImpl::MeasurePageSizes(std::vector<std::pair<float, float>>& size
       // never shows. One not loaded before cannot be held by anyone while
       // this thread has the document.
       const DWORD objnum = pDoc->GetPageObjNum(i);
-      const bool fresh = objnum && !pDoc->IsObjectLoaded(objnum);
       {
+        CPDF_Document::TransientRead read(pDoc, objnum);
         CPDF_Dictionary* pDict = pDoc->GetPage(i);
         CPDF_Page page;
         if (pDict && page.Load(pDoc, pDict, FALSE)) {
@@ -220,8 +220,6 @@ int CPDE_ViewerImpl::MeasurePageSizes(std::vector<std::pair<float, float>>& size
           height = std::max(0.0f, page.GetPageHeight()) * unit;
         }
       }
-      if (fresh)
-        pDoc->ReleaseIndirectObject(objnum);
       // Whatever holds its objects keeps them; the backend lets go only of
       // those nothing else holds.
       if (objnum)

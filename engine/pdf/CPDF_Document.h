@@ -68,6 +68,26 @@ class CPDF_Document {
   // replaced here). Under the document's lock: a caller that holds the
   // lock and finds an object not loaded knows nobody holds it yet.
   BOOL IsObjectLoaded(DWORD objnum);
+  // An object read for one look: when nothing had it loaded before (the
+  // scope begins under the document's lock, so nobody else can take it
+  // meanwhile), it goes again (ReleaseIndirectObject) when the scope ends,
+  // unless kept. A walk over every field of a long form, or every page
+  // measured, so keeps none of them.
+  class TransientRead {
+   public:
+    TransientRead(CPDF_Document* pDoc, DWORD objnum)
+        : m_pDoc(pDoc), m_ObjNum(pDoc && objnum && !pDoc->IsObjectLoaded(objnum) ? objnum : 0) {}
+    ~TransientRead() {
+      if (m_ObjNum) m_pDoc->ReleaseIndirectObject(m_ObjNum);
+    }
+    TransientRead(const TransientRead&) = delete;
+    TransientRead& operator=(const TransientRead&) = delete;
+    void Keep() { m_ObjNum = 0; }
+
+   private:
+    CPDF_Document* m_pDoc;
+    DWORD m_ObjNum;
+  };
   // Lets the backend forget what it parsed from the file for the pages with
   // these object numbers (their resources, contents, annotations and what
   // those reach), or with bAll everything it parsed: each object is read

@@ -45,7 +45,7 @@ void CollectFields(CPDF_Document* doc, const CPDF_Object* item, int depth, std::
   const CPDF_Reference* ref = item ? item->AsReference() : nullptr;
   const DWORD objnum = ref ? ref->GetRefObjNum() : 0;
   if (depth > kMaxFieldDepth || (objnum && !seen->insert(objnum).second)) return;
-  const bool fresh = objnum && !doc->IsObjectLoaded(objnum);
+  CPDF_Document::TransientRead read(doc, objnum);
   CPDF_Dictionary* node = item ? item->GetDict() : nullptr;
   if (!node) return;
   const size_t before = out->size();
@@ -53,9 +53,8 @@ void CollectFields(CPDF_Document* doc, const CPDF_Object* item, int depth, std::
   const CPDF_Array* kids = node->GetArray("Kids");
   for (DWORD i = 0; kids && i < kids->GetCount(); ++i)
     CollectFields(doc, kids->GetElement(i), depth + 1, seen, out);
-  bool holds = false;
-  for (size_t k = before; k < out->size(); ++k) holds = holds || (*out)[k] == node || !(*out)[k]->GetObjNum();
-  if (fresh && !holds) doc->ReleaseIndirectObject(objnum);
+  for (size_t k = before; k < out->size(); ++k)
+    if ((*out)[k] == node || !(*out)[k]->GetObjNum()) read.Keep();
 }
 
 // Every later save appends a revision, keeping the signed ones.

@@ -60,11 +60,11 @@ void MarkLevel2Certification(IPDE_PEDocument* pDoc) {
   for (DWORD i = 0; i < fields->GetCount() && !level2; ++i) {
     const CPDF_Object* element = fields->GetElement(i);
     const DWORD objnum = element && element->IsReference() ? element->AsReference()->GetRefObjNum() : 0;
-    const bool fresh = objnum && !doc->IsObjectLoaded(objnum);
+    CPDF_Document::TransientRead read(doc, objnum);
     CPDF_Dictionary* field = fields->GetDict(i);
     CPDF_Dictionary* value = field && field->GetString("FT") == "Sig" ? field->GetDict("V") : nullptr;
     if (value && GetMDPPermission(*value) == 2) level2 = 1;
-    if (fresh && !value) doc->ReleaseIndirectObject(objnum);
+    if (value) read.Keep();
   }
   pDoc->SetKeepPages(level2);
 }
