@@ -203,10 +203,8 @@ bool CPE_PageImpl::ReleasePageState() {
 }
 
 void CPE_PageImpl::UnloadPDFPage() {
-  if (!m_pPage || m_pPage->IsUnloaded() || m_pAnnotListPage || m_pXFAPage || m_Annots.GetSize() > 0 ||
-      !m_WidgetOrder.empty() || m_pFocusAnnot)
-    return;
-  if (m_bAnnotsTouched || m_bAnnotsModified || m_bWidgetsModified || (m_pAnnotList && m_pAnnotList->Count() > 0))
+  if (!m_pPage || m_pPage->IsUnloaded() || !AnnotsAsInFile() || m_Annots.GetSize() > 0 || !m_WidgetOrder.empty() ||
+      m_pFocusAnnot || (m_pAnnotList && m_pAnnotList->Count() > 0))
     return;
   CPDF_Document* pPDFDoc = m_pDoc->GetPDFDocument();
   const DWORD objnum = GetPageObjNum();
@@ -674,10 +672,12 @@ void CPE_PageImpl::ReleaseAnnotAppearances() {
     m_pAnnotList->GetAt(i)->ClearCachedAP();
 }
 
+bool CPE_PageImpl::AnnotsAsInFile() const {
+  return !m_pAnnotListPage && !m_pXFAPage && !m_bAnnotsTouched && !m_bAnnotsModified && !m_bWidgetsModified;
+}
+
 bool CPE_PageImpl::CanReleaseAnnots() {
-  if (m_bAnnotsReleased || !m_pAnnotList || !m_pPage || m_pAnnotListPage || m_pXFAPage)
-    return false;
-  if (m_bAnnotsTouched || m_bAnnotsModified || m_bWidgetsModified)
+  if (m_bAnnotsReleased || !m_pAnnotList || !m_pPage || !AnnotsAsInFile())
     return false;
   // Without handlers the viewer draws the page's annotations itself, from
   // dictionaries it reads on its workers.

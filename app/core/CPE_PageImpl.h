@@ -159,6 +159,10 @@ class CPE_PageImpl : public IPDE_PEPage {
   // set edits its widget), known to no other page, and known to the form
   // only as a control (the form reads those again by number).
   bool CanReleaseAnnots();
+  // No annotation of the page was ever added, deleted, moved or changed
+  // here, and they are listed over the page's own engine page (not one made
+  // to add to it) with nothing of XFA.
+  bool AnnotsAsInFile() const;
   // Releases the annotation objects and lets the document forget the
   // dictionaries and appearance streams read for them (later when a worker
   // has the document); the form lets go of its widgets' first.
