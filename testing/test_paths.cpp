@@ -26,6 +26,24 @@ std::string CorpusDir() {
   return {};
 }
 
+std::string CasesDir() {
+  std::error_code ec;
+  if (const char* env = std::getenv("FOLIVANE_CASES_DIR"); env && *env) {
+    return fs::is_directory(env, ec) ? std::string(env) : std::string();
+  }
+  fs::path candidate = fs::path(FV_SOURCE_DIR).parent_path() / "shared" / "cases";
+  if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
+  return {};
+}
+
+std::string CaseFile(const std::string& name) {
+  const std::string dir = CasesDir();
+  if (dir.empty()) return {};
+  std::error_code ec;
+  fs::path file = fs::path(dir) / name;
+  return fs::is_regular_file(file, ec) ? file.string() : std::string();
+}
+
 std::vector<std::string> ListCorpusPdfs() {
   std::vector<std::string> files;
   const std::string dir = CorpusDir();

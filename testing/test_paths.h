@@ -15,6 +15,14 @@ std::string TestDataPath(const std::string& name);
 // repository's sibling folder ../shared/corpus. Empty when neither exists.
 std::string CorpusDir();
 
+// Real files that once went wrong: $FOLIVANE_CASES_DIR when set, otherwise
+// the repository's sibling folder ../shared/cases. Empty when neither exists.
+std::string CasesDir();
+
+// Full path of one file of CasesDir(); empty when the folder or the file is
+// missing, so that a test can skip.
+std::string CaseFile(const std::string& name);
+
 // Full paths of the corpus PDFs (recursively, sorted by name).
 std::vector<std::string> ListCorpusPdfs();
 
