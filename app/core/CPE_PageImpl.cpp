@@ -655,14 +655,41 @@ void CPE_PageImpl::NormalizeAnnotOrder() {
   RestoreAnnots();
   if (!m_pAnnotList)
     return;
-  CReader_AnnotIteratorEx it(this, 0, 1, 0);
-  int pos = -1;
-  while (CReader_Annot* pAnnot = it.Next(pos)) {
-    CPDF_Annot* pPDFAnnot = pAnnot->GetPDFAnnot();
-    if (!pPDFAnnot)
-      break;
-    m_pAnnotList->MoveToFront(m_pAnnotList->IndexOf(pPDFAnnot));
+  // "Annots" takes the order the page's annotation objects are drawn in, so
+  // other readers layer them as the window does (a comment added over a
+  // field stays above it); only the widgets change places among
+  // themselves, into their tab positions.
+  std::vector<CPDF_Annot*> order;
+  std::vector<size_t> widgetSlots;
+  for (int i = 0; i < m_Annots.GetSize(); ++i) {
+    CReader_Annot* pAnnot = m_Annots.GetAt(i);
+    CPDF_Annot* pPDFAnnot = pAnnot ? pAnnot->GetPDFAnnot() : nullptr;
+    if (!pPDFAnnot || m_pAnnotList->IndexOf(pPDFAnnot) < 0 ||
+        std::find(order.begin(), order.end(), pPDFAnnot) != order.end())
+      continue;
+    if (std::find(m_WidgetOrder.begin(), m_WidgetOrder.end(), pAnnot) != m_WidgetOrder.end())
+      widgetSlots.push_back(order.size());
+    order.push_back(pPDFAnnot);
   }
+  // The widget order runs by ascending position.
+  std::vector<CPDF_Annot*> widgets;
+  for (CReader_Annot* pWidget : m_WidgetOrder) {
+    CPDF_Annot* pPDFAnnot = pWidget->GetPDFAnnot();
+    if (pPDFAnnot && std::find(order.begin(), order.end(), pPDFAnnot) != order.end() &&
+        std::find(widgets.begin(), widgets.end(), pPDFAnnot) == widgets.end())
+      widgets.push_back(pPDFAnnot);
+  }
+  for (size_t i = 0; i < widgets.size() && i < widgetSlots.size(); ++i)
+    order[widgetSlots[i]] = widgets[i];
+  bool bInOrder = true;
+  for (size_t i = 0; i < order.size() && bInOrder; ++i)
+    bInOrder = m_pAnnotList->GetAt(static_cast<int>(i)) == order[i];
+  if (bInOrder)
+    return;
+  // Brought to the front from the last to the first; entries without an
+  // object stay behind them.
+  for (size_t i = order.size(); i-- > 0;)
+    m_pAnnotList->MoveToFront(m_pAnnotList->IndexOf(order[i]));
 }
 
 void CPE_PageImpl::ReleaseAnnotAppearances() {

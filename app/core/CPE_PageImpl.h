@@ -30,8 +30,9 @@ class CPE_PageImpl : public IPDE_PEPage {
   void SetPageIndex(int nIndex) { m_nPageIndex = nIndex; }
   // Loads and parses the page and makes its text page afresh.
   void RebuildTextPage();
-  // Moves the engine annotations to the front of the list and of "Annots"
-  // in iterator order, so that "Annots" ends in the reverse of that order.
+  // Puts the engine annotations and "Annots" in the order of the page's
+  // annotation objects (the order they are drawn in), the widgets among
+  // their own places by ascending tab position.
   void NormalizeAnnotOrder();
   // Forgets the recorded appearances of the page's engine annotations.
   void ReleaseAnnotAppearances();

@@ -412,18 +412,24 @@ TEST_F(PageObjectTest, SavedAnnotsOrderAndPReadBackAndPassQpdf) {
   EXPECT_EQ(pSaved->GetPage(1)->GetArray("Annots")->GetDict(0)->GetDict("P"), pSaved->GetPage(1));
 }
 
-TEST_F(PageObjectTest, NormalisingPutsAnnotsInTheReverseOfIteratorOrder) {
+// What is saved layers as the window draws: a comment added over the form
+// stays after its widgets (other readers draw it on top), and only the
+// widgets change places, into their tab positions.
+TEST_F(PageObjectTest, NormalisingKeepsTheDrawingOrderWithTheWidgetsInTabOrder) {
   Open({Annot("Square", "S1"), Annot("Widget", "W1", "/FT /Tx"), Annot("Link", "L1"),
         Annot("Widget", "W2", "/FT /Tx"), Annot("Circle", "C1")});
   ASSERT_NE(page_->GetPDFPage(), nullptr);
-  CReader_AnnotIteratorEx it(page_, 0, 1, 0);
-  EXPECT_EQ(IteratorOrder(it), std::vector<std::string>({"L1", "W2", "W1", "C1", "S1"}));
   EXPECT_EQ(doc_->ReleasePageResources(), 1);
-  EXPECT_EQ(AnnotsArray(PageDict()), std::vector<std::string>({"S1", "C1", "W1", "W2", "L1"}));
-  doc_->SetKeepPages(1);
+  EXPECT_EQ(AnnotsArray(PageDict()), std::vector<std::string>({"S1", "W1", "L1", "W2", "C1"}));
   page_->AddAnnotFromDict(NewDict("Circle", "C2"), -1);
+  page_->SetAnnotZOrder(page_->GetAnnot(3), 1);  // W2 first in tab order
+  doc_->ReleasePageResources();
+  EXPECT_EQ(AnnotsArray(PageDict()), std::vector<std::string>({"S1", "W2", "L1", "W1", "C1", "C2"}));
+  EXPECT_EQ(Names(page_), std::vector<std::string>({"S1", "W1", "L1", "W2", "C1", "C2"}));
+  doc_->SetKeepPages(1);
+  page_->AddAnnotFromDict(NewDict("Circle", "C3"), 0);
   doc_->ReleasePageResources();  // kept: nothing moves
-  EXPECT_EQ(AnnotsArray(PageDict()).back(), "C2");
+  EXPECT_EQ(AnnotsArray(PageDict()).front(), "C3");
 }
 
 TEST_F(PageObjectTest, TypeLookupsFollowIteratorOrderWithoutWrapping) {
