@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QStyleOptionSlider>
 #include <QTimer>
 
@@ -30,6 +32,8 @@ constexpr int kZoomFactor = 1;
 constexpr int kZoomFitModes[] = {2, 3, 4, 7};  // actual size, fit page, fit width, fit visible
 // Page navigation buttons of the pane: first, previous, next and last page.
 constexpr int kPageCommands[] = {3252, 3253, 3254, 3255};
+// The page-number box's width for short page numbers.
+constexpr int kPageBoxWidth = 30;
 constexpr UINT kPrevImage = 372;
 constexpr UINT kNextImage = 373;
 
@@ -167,6 +171,16 @@ CPE_PreviewToolPaneNumberEdit::CPE_PreviewToolPaneNumberEdit(CPE_PreViewToolPane
   setAlignment(Qt::AlignCenter);
 }
 
+int CPE_PreviewToolPaneNumberEdit::WidthToShow(const QString& text) const {
+  // As the line edit measures itself: the text with the edit's own margin
+  // of 2 on each side and room for the cursor, inside the style's frame.
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QMargins margins = textMargins();
+  const int inner = fontMetrics().horizontalAdvance(text) + 2 * 2 + 1 + margins.left() + margins.right();
+  return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, height()), this).width();
+}
+
 void CPE_PreviewToolPaneNumberEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     // Consumed whether or not the text names a page.
@@ -243,16 +257,13 @@ CPE_PreViewToolPane::CPE_PreViewToolPane(CPE_View* pView, QWidget* pParent)
   AddReadModeCommandButton(pNext, pNext, pNext, kPageCommands[2], "NextPage", {}, 0, 0);
 
   m_pPageBox = new CPE_PreviewToolPaneNumberEdit(this, this);
-  m_pPageBox->setGeometry(200, 12, 30, 16);
   m_pCountLabel = new CPE_PreviewToolPaneNumberLable(this);
-  m_pCountLabel->setGeometry(235, 10, 35, 20);
   m_pSlider = new CPDE_DrawSlider(this);
-  m_pSlider->setGeometry(280, 10, 100, 20);
   m_pZoomBox = new QComboBox(this);
   m_pZoomBox->setObjectName(QStringLiteral("ZoomBox"));
   m_pZoomBox->setEditable(true);
   m_pZoomBox->setFont(ArialFont(12));
-  m_pZoomBox->setGeometry(385, 10, 84, 20);
+  PlacePageControls();
   FillZoomBox();
   connect(m_pSlider, &QSlider::valueChanged, this, [this] { OnSliderChanged(); });
   connect(m_pZoomBox, qOverload<int>(&QComboBox::activated), this, [this](int index) { OnZoomItemChosen(index); });
@@ -348,8 +359,25 @@ void CPE_PreViewToolPane::SetPageNumber(int nPage) {
 }
 
 void CPE_PreViewToolPane::SetPageCount(int nCount) {
-  if (m_pCountLabel)
-    m_pCountLabel->SetPageCount(nCount);
+  if (!m_pCountLabel || m_pCountLabel->GetPageCount() == nCount)
+    return;
+  m_pCountLabel->SetPageCount(nCount);
+  const int extra = m_nExtraWidth;
+  PlacePageControls();
+  if (m_nExtraWidth != extra)
+    emit pageControlsResized();
+}
+
+void CPE_PreViewToolPane::PlacePageControls() {
+  // The box keeps its width of 30 until the largest page number needs more.
+  const int count = m_pCountLabel->GetPageCount();
+  const int width = std::max(kPageBoxWidth, m_pPageBox->WidthToShow(QString::number(std::max(count, 1))));
+  m_nExtraWidth = width - kPageBoxWidth;
+  m_pPageBox->setGeometry(200, 12, width, 16);
+  m_pCountLabel->setGeometry(235 + m_nExtraWidth, 10, 35, 20);
+  m_pSlider->setGeometry(280 + m_nExtraWidth, 10, 100, 20);
+  m_pZoomBox->setGeometry(385 + m_nExtraWidth, 10, 84, 20);
+  update();
 }
 
 void CPE_PreViewToolPane::SetZoomDisplay(double factor, int bApply) {
@@ -425,5 +453,5 @@ void CPE_PreViewToolPane::RequestPage(int nPage) {
 void CPE_PreViewToolPane::PaintStrip(QPainter& painter) {
   CPE_ToolPane::PaintStrip(painter);
   // The separator between the page controls and the slider.
-  painter.fillRect(QRect(277, 5, 2, 32), ColorFromRef(0xFAFAFA));
+  painter.fillRect(QRect(277 + m_nExtraWidth, 5, 2, 32), ColorFromRef(0xFAFAFA));
 }

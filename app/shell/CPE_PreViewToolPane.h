@@ -71,6 +71,9 @@ class CPE_PreviewToolPaneNumberEdit : public QLineEdit {
  public:
   static constexpr int kControlId = 21581;
   CPE_PreviewToolPaneNumberEdit(class CPE_PreViewToolPane* pPane, QWidget* pParent);
+  // The width at which the box shows the text whole, frame and margins
+  // included.
+  int WidthToShow(const QString& text) const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -136,6 +139,14 @@ class CPE_PreViewToolPane : public CPE_ToolPane {
   const ZoomItem* GetZoomItem(int index) const;
   int GetLastSliderPosition() const { return m_nLastPosition; }
   int IsSuppressed() const { return m_bSuppress; }
+  // How much wider than at its first size the page-number box is, so that
+  // the document's largest page number fits; the controls after it move
+  // right by as much.
+  int GetExtraWidth() const { return m_nExtraWidth; }
+
+ signals:
+  // The page controls grew or shrank (a page count of another length).
+  void pageControlsResized();
 
  protected:
   void PaintStrip(QPainter& painter) override;
@@ -147,6 +158,7 @@ class CPE_PreViewToolPane : public CPE_ToolPane {
  private:
   void FillZoomBox();
   void OnViewChanged();
+  void PlacePageControls();
 
   CPE_View* m_pView;
   CPDE_DrawSlider* m_pSlider = nullptr;
@@ -158,4 +170,5 @@ class CPE_PreViewToolPane : public CPE_ToolPane {
   int m_nLastPosition = 100;
   double m_LastViewZoom = -1;
   int m_bRefreshQueued = 0;
+  int m_nExtraWidth = 0;
 };

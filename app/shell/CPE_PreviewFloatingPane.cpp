@@ -47,10 +47,12 @@ void AddCommandButton(CPE_PreViewToolPane* pPane, CPE_Preview* pPreview, const c
 }  // namespace
 
 QRect CPE_Preview::FloatingToolPaneBand() const {
+  // The band grows with the pane's page-number box (long documents).
+  const int width = kBandWidth + (m_pFloatingPane ? m_pFloatingPane->GetExtraWidth() : 0);
   const QRect client = rect();
-  const int left = client.left() + (client.width() - kBandWidth) / 2;
+  const int left = client.left() + (client.width() - width) / 2;
   const int top = client.bottom() + 1 - kBandBottomOffset;
-  return QRect(left, top, kBandWidth, kBandHeight);
+  return QRect(left, top, width, kBandHeight);
 }
 
 CPE_PreViewToolPane* CPE_Preview::GetFloatingToolPane() const { return m_pFloatingPane; }
@@ -90,6 +92,7 @@ int CPE_Preview::CreateFloatingToolPane() {
   AddCommandButton(pPane, this, "FitPage", kFitPageCommand, 6690, 6691, FitPageCheck);
   pPane->AddCommandButton(nullptr, nullptr, nullptr, kSeparatorCommand, "Sep", {}, 0, 1);
   pPane->AttachPreview(this);
+  connect(pPane, &CPE_PreViewToolPane::pageControlsResized, this, [this] { PlaceFloatingToolPane(); });
   m_pFloatingPane = pPane;
   PlaceFloatingToolPane();
   ShowToolPane(1);

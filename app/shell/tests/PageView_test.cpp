@@ -785,6 +785,59 @@ TEST_F(PageViewFiles, EveryPageBoxShowsTheLabelAndTakesATypedOne) {
   EXPECT_EQ(pFloating->GetPageBox()->toolTip().toStdString(), "5 (8 / 11)");
 }
 
+// The width of the text's ink in the box as drawn: dark columns away from
+// its frame; 0 when none shows.
+int ShownTextWidth(QLineEdit* pBox) {
+  QImage image(pBox->size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  pBox->render(&image);
+  int left = -1, right = -1;
+  for (int x = 3; x < image.width() - 3; ++x) {
+    for (int y = 2; y < image.height() - 2; ++y) {
+      if (qGray(image.pixel(x, y)) < 110) {
+        left = left < 0 ? x : left;
+        right = x;
+        break;
+      }
+    }
+  }
+  return left < 0 ? 0 : right - left + 1;
+}
+
+// In a document of 2,004 pages the document pane's and the floating pane's
+// page-number boxes show every page number whole, the controls after them
+// make room, and the floating strip grows to hold them.
+TEST_F(PageViewFiles, PageBoxesFitTheLargestPageNumber) {
+  CPE_Preview* pPreview = OpenPdf("long.pdf", MakePdf(2004));
+  ASSERT_NE(pPreview, nullptr);
+  CPE_View* pView = Frame()->GetActiveView();
+  pPreview->CreateFloatingToolPane();
+  auto* pDocPane = pView->findChild<CPE_PreViewToolPane*>(QStringLiteral("DocumentPane"));
+  ASSERT_NE(pDocPane, nullptr);
+  CPE_PreViewToolPane* pFloating = pPreview->GetFloatingToolPane();
+  ASSERT_NE(pFloating, nullptr);
+  for (int page : {912, 2003}) {
+    pView->GotoPage(page, nullptr);
+    pPreview->FinishRendering();
+    fvtest::RunEvents(30);
+    for (CPE_PreViewToolPane* pPane : {pDocPane, pFloating}) {
+      SCOPED_TRACE(pPane->objectName().toStdString() + " " + std::to_string(page + 1));
+      QLineEdit* pBox = pPane->GetPageBox();
+      const QString number = QString::number(page + 1);
+      ASSERT_EQ(pBox->text(), number);
+      EXPECT_GE(ShownTextWidth(pBox), pBox->fontMetrics().horizontalAdvance(number) - 4);
+      const QRect box = pBox->geometry();
+      const QRect count = pPane->GetCountLabel()->geometry();
+      const QRect slider = pPane->GetSlider()->geometry();
+      const QRect zoom = pPane->GetZoomBox()->geometry();
+      EXPECT_LT(box.right(), count.left());
+      EXPECT_LT(count.right(), slider.left());
+      EXPECT_LT(slider.right(), zoom.left());
+      EXPECT_LE(zoom.right(), pPane->width());
+    }
+  }
+}
+
 // The page-number list is built on the view's worker: a long labelled
 // document ends with one display text per page and the box shows the label;
 // closing a window while its worker is slowed returns without the rest.
