@@ -136,6 +136,9 @@ CPDE_CertCreateModeDlg::CPDE_CertCreateModeDlg(IPDE_App* pApp, DigitalIdWizardDa
 BOOL CPDE_CertCreateModeDlg::OnInitDialog() {
   CPDE_DigitalIdPage::OnInitDialog();
   CheckRadioButton(kExisting, kCreate, kExisting);
+  // The first page has nothing to go back to.
+  if (QWidget* pBack = GetDlgItem(kBack))
+    pBack->setEnabled(false);
   return TRUE;
 }
 

@@ -111,10 +111,13 @@ TEST_F(DigitalIdWizard, ANewIdFileThroughEveryPage) {
     switch (page->GetTemplateId()) {
       case CPDE_CertCreateModeDlg::kTemplate:
         EXPECT_TRUE(page->IsDlgButtonChecked(CPDE_CertCreateModeDlg::kExisting));
+        // The first page offers no way back; the later ones do.
+        EXPECT_FALSE(page->GetDlgItem(CPDE_DigitalIdPage::kBack)->isEnabled());
         fvtest::ClickItem(w, CPDE_CertCreateModeDlg::kCreate);
         fvtest::ClickItem(w, CPDE_DigitalIdPage::kNext);
         break;
       case CPDE_CertStoreSelDlg::kTemplate:
+        EXPECT_TRUE(page->GetDlgItem(CPDE_DigitalIdPage::kBack)->isEnabled());
         fvtest::ClickItem(w, CPDE_DigitalIdPage::kNext);
         break;
       case CPDE_CertIdentityDlg::kTemplate: {
