@@ -1,6 +1,7 @@
 #include "app/dialogs/shell/CPDF_DlgProperties.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 
 #include <cstdio>
 #include <fstream>
@@ -50,6 +51,20 @@ CFX_WideString InfoValue(const CPDF_Dictionary* pInfo, const CFX_ByteString& key
 }
 
 CFX_ByteString Ascii(const CFX_WideString& text) { return text.UTF8Encode(); }
+
+// A value too long for its one-line field ends in an ellipsis and shows
+// whole as the field's tooltip; the field's text stays the whole value.
+void ShowCutValue(QWidget* pItem) {
+  auto* pLabel = qobject_cast<QLabel*>(pItem);
+  if (!pLabel)
+    return;
+  const QString whole = pLabel->text();
+  const QString shown = pLabel->fontMetrics().elidedText(whole, Qt::ElideRight, pLabel->contentsRect().width());
+  if (shown == whole)
+    return;
+  pLabel->setText(shown);
+  pLabel->setToolTip(whole);
+}
 
 }  // namespace
 
@@ -165,6 +180,8 @@ BOOL CPDF_DlgProperties::OnInitDialog() {
   SetDlgItemText(kPageSize, FormatPageSize(pApp, m_pDoc->GetPageWidth(m_nPageIndex),
                                            m_pDoc->GetPageHeight(m_nPageIndex), unit));
   SetDlgItemInt(kPageCount, m_pDoc->GetPageCount());
+  for (UINT id : {kCreated, kModified, kProducer, kVersion, kPageSize, kPageCount})
+    ShowCutValue(GetDlgItem(id));
   return TRUE;
 }
 

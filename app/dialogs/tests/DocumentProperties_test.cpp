@@ -324,6 +324,33 @@ TEST_F(ShellDialogTest, DescriptionShowsTheDocumentsValues) {
   EXPECT_EQ(untitled.GetDlgItemText(1883), u"");
 }
 
+// A Producer longer than its field ends in an ellipsis within the field and
+// shows whole as the tooltip; the field's text is still the whole value.
+TEST_F(ShellDialogTest, ALongProducerShowsThatItIsCut) {
+  const std::string producer =
+      "macOS Version 13.4 (Build 22F66) Quartz PDFContext, AppendMode 1.1 with a few more words to cut";
+  const std::string path = WriteFixture(
+      "long.pdf", fvtest::MakePdfBytes({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
+                                        "<< /Producer (" + producer + ") >>"},
+                                       "/Info 4 0 R"));
+  fvtest::TestDocSource doc;
+  ASSERT_EQ(doc.OpenPath(path), 1);
+  CPDF_DlgProperties page(CFX_WideString::FromUTF8(path), &doc, 0, nullptr, &host_);
+  ASSERT_TRUE(page.Create());
+  auto* pField = qobject_cast<QLabel*>(page.GetDlgItem(1885));
+  ASSERT_NE(pField, nullptr);
+  EXPECT_TRUE(pField->text().endsWith(QChar(0x2026))) << pField->text().toStdString();
+  EXPECT_LE(pField->fontMetrics().horizontalAdvance(pField->text()), pField->contentsRect().width());
+  EXPECT_EQ(pField->toolTip().toStdString(), producer);
+  EXPECT_EQ(page.GetDlgItemText(1885).UTF8Encode(), CFX_ByteString(producer.c_str()));
+  // A value that fits is shown as it is, without tooltip.
+  auto* pPages = qobject_cast<QLabel*>(page.GetDlgItem(1883));
+  ASSERT_NE(pPages, nullptr);
+  EXPECT_EQ(pPages->text(), QStringLiteral("1"));
+  EXPECT_TRUE(pPages->toolTip().isEmpty());
+}
+
 // A document-property handler that adds a page titled "Security".
 class SecurityPages : public IReader_DocPropertyHandler {
  public:
