@@ -615,7 +615,36 @@ TEST_F(FrameModes, TheEditModeBarStateRoundTripsThroughItsSection) {
   EXPECT_EQ(pBar->GetMRUWidth(), pStore->GetInt(u"PEToolBar", u"MRUWidth", -1));
 }
 
+// The toolkit's warnings while it lives.
+class ToolkitWarnings {
+ public:
+  ToolkitWarnings() {
+    Texts().clear();
+    previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+      if (type == QtWarningMsg)
+        Texts().push_back(text.toStdString());
+    });
+  }
+  ~ToolkitWarnings() { qInstallMessageHandler(previous_); }
+  static std::vector<std::string>& Texts() {
+    static std::vector<std::string> texts;
+    return texts;
+  }
+  // The warnings that hold the piece of text.
+  std::vector<std::string> With(const std::string& piece) const {
+    std::vector<std::string> found;
+    for (const std::string& t : Texts())
+      if (t.find(piece) != std::string::npos)
+        found.push_back(t);
+    return found;
+  }
+
+ private:
+  QtMessageHandler previous_ = nullptr;
+};
+
 TEST_F(FrameModes, EditModesOnTheDockedTaskPane) {
+  ToolkitWarnings warnings;
   Start();
   Frame()->show();
   static int released = 0;
@@ -645,6 +674,8 @@ TEST_F(FrameModes, EditModesOnTheDockedTaskPane) {
   EXPECT_LT(pPane->FindPage("OCR"), 0);
   Frame()->OnCommand(CPE_EditModes::ID_MODE_MARKUPS);
   EXPECT_FALSE(pPane->isVisible());
+  // Showing and hiding the pane asks for no impossible size.
+  EXPECT_EQ(warnings.With("Negative sizes"), std::vector<std::string>());
   // The placed button's user data is released once, not by the pane too.
   app_.reset();
   fvtest::RunEvents(1);

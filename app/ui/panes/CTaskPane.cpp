@@ -1,5 +1,6 @@
 #include "app/ui/panes/CTaskPane.h"
 
+#include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -43,6 +44,9 @@ CTaskPane::CTaskPane(IReader_UIMgr* pUIMgr, QWidget* pParent) : CPE_DockControlB
   // Docked, the task pane has no caption strip.
   m_pDockedCaption = new QWidget(this);
   m_pDockedCaption->setFixedHeight(0);
+  // An empty layout makes its size hint 0 x 0: without one the hint's
+  // height of -1 would enter the pane's minimum height.
+  (new QHBoxLayout(m_pDockedCaption))->setContentsMargins(0, 0, 0, 0);
   setTitleBarWidget(m_pDockedCaption);
   m_pBody = new QWidget(this);
   m_pBody->setObjectName(QStringLiteral("TaskPaneBody"));
