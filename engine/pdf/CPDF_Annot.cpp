@@ -52,22 +52,23 @@ CPDF_Stream* CPDF_Annot::GetAPStream(AppearanceMode mode) const {
 }
 
 CFX_Matrix CPDF_Annot::GetAPMatrix(CPDF_Stream* pStream) const {
+  CFX_Matrix result = pStream ? pStream->GetDict()->GetMatrix("Matrix") : CFX_Matrix();
+  result.Concat(GetAPPlacementMatrix(pStream));
+  return result;
+}
+
+CFX_Matrix CPDF_Annot::GetAPPlacementMatrix(CPDF_Stream* pStream) const {
   CFX_Matrix form = pStream ? pStream->GetDict()->GetMatrix("Matrix") : CFX_Matrix();
   CFX_FloatRect bbox = pStream ? pStream->GetDict()->GetRect("BBox") : CFX_FloatRect();
   bbox.Normalize();
   form.TransformRect(bbox);
   CFX_FloatRect rect = GetRect();
-  CFX_Matrix fit;
   if (bbox.Width() > 0 && bbox.Height() > 0) {
-    fit = CFX_Matrix(rect.Width() / bbox.Width(), 0, 0, rect.Height() / bbox.Height(),
-                     rect.left - bbox.left * rect.Width() / bbox.Width(),
-                     rect.bottom - bbox.bottom * rect.Height() / bbox.Height());
-  } else {
-    fit = CFX_Matrix(1, 0, 0, 1, rect.left - bbox.left, rect.bottom - bbox.bottom);
+    return CFX_Matrix(rect.Width() / bbox.Width(), 0, 0, rect.Height() / bbox.Height(),
+                      rect.left - bbox.left * rect.Width() / bbox.Width(),
+                      rect.bottom - bbox.bottom * rect.Height() / bbox.Height());
   }
-  CFX_Matrix result = form;
-  result.Concat(fit);
-  return result;
+  return CFX_Matrix(1, 0, 0, 1, rect.left - bbox.left, rect.bottom - bbox.bottom);
 }
 
 BOOL CPDF_Annot::DrawAppearance(const CPDF_Page*, CFX_RenderDevice* pDevice, const CFX_Matrix* pUser2Device,

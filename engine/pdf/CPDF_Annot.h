@@ -54,6 +54,9 @@ class CPDF_Annot {
   // Matrix from the appearance's form space to user space: the form's
   // Matrix, then its box mapped onto the annotation rectangle.
   CFX_Matrix GetAPMatrix(CPDF_Stream* pStream) const;
+  // Only the second step: the matrix a content stream sets before drawing
+  // the appearance with "Do", which applies the form's Matrix itself.
+  CFX_Matrix GetAPPlacementMatrix(CPDF_Stream* pStream) const;
 
   // Draws the appearance through pUser2Device; FALSE when there is none or
   // it cannot be drawn.

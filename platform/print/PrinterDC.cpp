@@ -412,8 +412,10 @@ BOOL PrinterDC::DrawPage(CPDF_Document* pSource, CPDF_Dictionary* pPage, const C
     const DWORD objnum = ImportObject(pSource, pAP);
     if (!objnum)
       continue;
+    // "Do" applies the appearance's own Matrix (a turned field's turn, a
+    // box given in page space); the placement only fits it onto Rect.
     out += "q\n";
-    AppendMatrix(&out, annot.GetAPMatrix(pAP));
+    AppendMatrix(&out, annot.GetAPPlacementMatrix(pAP));
     out += "/" + AddResource("XObject", "An", objnum) + " Do\nQ\n";
   }
   out += "Q\n";
