@@ -393,6 +393,10 @@ BOOL PrinterDC::DrawPage(CPDF_Document* pSource, CPDF_Dictionary* pPage, const C
                          BOOL bContent, const std::vector<CPDF_Dictionary*>& annots) {
   if (!m_pSheet || !pSource || !pPage)
     return FALSE;
+  // Fonts taken for text written in this session (a typed comment, edited
+  // page text) get their widths, Unicode map and program only when the
+  // document is written; the sheet copies them now, complete.
+  CPDF_EmbeddedFont::FinishDocument(pSource);
   CFX_Matrix pageToSheet = pageToDevice;
   pageToSheet.Concat(DeviceToSheet());
   CFX_ByteString& out = m_pSheet->content;
