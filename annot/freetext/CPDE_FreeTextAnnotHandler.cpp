@@ -101,6 +101,12 @@ void CPDE_FreeTextAnnotHandler::EndAllEdits() {
       pKind->EndEdit(1);
 }
 
+void CPDE_FreeTextAnnotHandler::EndEditsInDocument(IPDE_PEDocument* pDoc) {
+  for (int kind : {CPDE_FreeTextAnnot::kTypewriter, CPDE_FreeTextAnnot::kTextBox, CPDE_FreeTextAnnot::kCallout})
+    if (CPDE_FreeTextAnnotBaseAnnotHandler* pKind = KindHandler(kind))
+      pKind->EndEditInDocument(pDoc, 1);
+}
+
 int CPDE_FreeTextAnnotHandler::CanAnswer(CReader_Annot* pAnnot) {
   IPDE_App* pApp = GetApp();
   if (!pApp || !pApp->GetCurrentTool())

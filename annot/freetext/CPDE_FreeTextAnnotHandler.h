@@ -73,6 +73,8 @@ class CPDE_FreeTextAnnotHandler : public CPDE_MarkupAnnotHandler {
   int TryBeginEdit(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot);
   // The open editor of any kind ends, keeping its text.
   void EndAllEdits();
+  // The same for an editor open in that document only.
+  void EndEditsInDocument(IPDE_PEDocument* pDoc);
   CPDE_FreeTextAnnotModule* GetModule() const { return m_pModule; }
 
  private:

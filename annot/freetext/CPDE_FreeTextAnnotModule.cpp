@@ -25,6 +25,12 @@ class CPDE_FreeTextAnnotModule::EventSink : public IReader_DocEventHandler, publ
     if (pDoc)
       pDoc->ClearSelection(1);
   }
+  // What is being typed is part of the page the user prints: the open
+  // editor ends and its text goes into the appearance that prints.
+  void OnDocWillPrint(IPDE_PEDocument* pDoc) override {
+    if (pDoc && m_pModule->GetAnnotHandler())
+      m_pModule->GetAnnotHandler()->EndEditsInDocument(pDoc);
+  }
   void OnWillDeletePages(IPDE_PEDocument*, int, int) override { m_pModule->ResetTools(); }
   void OnWillReplacePages(IPDE_PEDocument*, int, int, const PageList*) override { m_pModule->ResetTools(); }
   void OnWillSwapPages(IPDE_PEDocument*, int, int) override { m_pModule->ResetTools(); }
