@@ -162,6 +162,9 @@ bool DrawShading(CFXC_JobContext* job, const SHADINGDATA& shading, const std::ve
   SetReference(&dict, "/ColorSpace", job->m_nColorSpaceObjNum);
   if (grid) {
     SetLiteral(&dict, "/Domain", CFX_ByteString(domain));
+    // The matrix is optional (identity), but some readers fail on a
+    // function-based shading without one.
+    SetLiteral(&dict, "/Matrix", "[1 0 0 1 0 0]");
     SetReference(&dict, "/Function", functionNum);
   } else {
     const int count = shading.iType == SHADING_AXIAL ? 4 : 6;
