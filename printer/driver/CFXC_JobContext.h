@@ -166,10 +166,10 @@ class CFXC_JobContext {
   std::vector<int> m_PageShadings;
   std::vector<int> m_PageImages;
   // Open transparency groups: the content they interrupted and how they are
-  // painted; the page's group forms; the page's resources as an object of
-  // their own (0 until a group needs it, since group forms share them).
+  // painted; the page's group forms.
   struct Group {
     std::string outer;
+    int level = 0;  // the nesting level of its content
     ULONG alpha = 255, blend = 0, flags = 0;
     int clipId = 0;
     CFX_ByteString clipText;
@@ -196,7 +196,19 @@ class CFXC_JobContext {
   std::string m_PendingSoftMask;
   size_t m_nGroupsRefused = 0;
   std::vector<int> m_PageGroups;
-  int m_nPageResourcesObjNum = 0;
+  // The resources of the page's group, mask and pattern forms: one object
+  // per nesting level of their content (index 0: level 1), written at the
+  // page's end, and the level each form's content lies at. A level's
+  // resources hold only forms of deeper levels, so that no object reaches
+  // itself through its resources.
+  std::vector<int> m_PageLevelResources;
+  std::map<int, int> m_PageFormLevels;
+  // The nesting level of what is drawn now: 0 on the page, one deeper for
+  // each open group, mask or pattern cell.
+  int ContentLevel() const;
+  // The resources object of the forms whose content lies at `level` (1 or
+  // more), made on first use.
+  int LevelResources(int level);
   // The tiling pattern cell being drawn (null: none), the page's patterns,
   // whether one of them is uncoloured (the page then has a pattern colour
   // space over its RGB space), and the pattern the next path fill paints
@@ -204,6 +216,7 @@ class CFXC_JobContext {
   struct PatternCell {
     TILINGPATTERN pattern = {};
     std::string outer;  // the content the cell interrupted
+    int level = 0;      // the nesting level of its content
     int clipId = 0;
     CFX_ByteString clipText;
   };

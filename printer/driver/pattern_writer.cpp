@@ -109,6 +109,7 @@ bool CFXC_JobContext::BeginPattern(SURFOBJ* pso, const TILINGPATTERN& pattern) {
   cell->pattern = pattern;
   cell->clipId = m_nClipId;
   cell->clipText = m_ClipText;
+  cell->level = ContentLevel() + 1;
   if (m_nClipId != 0) m_PageContent += "Q ";
   m_nClipId = 0;
   m_ClipText = CFX_ByteString();
@@ -116,7 +117,6 @@ bool CFXC_JobContext::BeginPattern(SURFOBJ* pso, const TILINGPATTERN& pattern) {
   m_pPatternCell = std::move(cell);
   m_nPendingPattern = 0;
   ResetGraphicsCache(this);
-  if (!m_nPageResourcesObjNum) m_nPageResourcesObjNum = NextObjectNumber();
   return true;
 }
 
@@ -157,7 +157,7 @@ void CFXC_JobContext::EndPattern(SURFOBJ* pso) {
   SetLiteral(&stream.m_Dict, "/XStep", CFX_ByteString(Number(p.step[0])));
   SetLiteral(&stream.m_Dict, "/YStep", CFX_ByteString(Number(p.step[1])));
   SetLiteral(&stream.m_Dict, "/Matrix", CFX_ByteString("[" + MatrixText(matrix) + "]"));
-  SetReference(&stream.m_Dict, "/Resources", m_nPageResourcesObjNum);
+  SetReference(&stream.m_Dict, "/Resources", LevelResources(cell->level));
   SetLiteral(&stream.m_Dict, "/Filter", "/FlateDecode");
   stream.m_Data = DeflateBytes("q " + MatrixText(pageToCell) + " cm " + content + " Q");
   // A pattern filled with again on the page is written once.
@@ -169,6 +169,7 @@ void CFXC_JobContext::EndPattern(SURFOBJ* pso) {
     objnum = NextObjectNumber();
     WriteObject(objnum, &stream);
     m_PagePatterns.push_back(objnum);
+    m_PageFormLevels[objnum] = cell->level;
   }
   m_bPageUncolouredPatterns = m_bPageUncolouredPatterns || uncoloured;
   m_nPendingPattern = objnum;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "engine/core/fx_number_text.h"
@@ -170,6 +171,7 @@ bool CFXC_JobContext::BeginGroup(SURFOBJ* pso, ULONG alpha, ULONG blend, ULONG f
 bool CFXC_JobContext::OpenLayer(Group layer) {
   layer.clipId = m_nClipId;
   layer.clipText = m_ClipText;
+  layer.level = ContentLevel() + 1;
   if (m_nClipId != 0) m_PageContent += "Q ";
   m_nClipId = 0;
   m_ClipText = CFX_ByteString();
@@ -177,7 +179,6 @@ bool CFXC_JobContext::OpenLayer(Group layer) {
   m_Groups.push_back(std::move(layer));
   ResetGraphicsCache(this);
   m_PageContent += "/CS1 cs /CS1 CS ";
-  if (!m_nPageResourcesObjNum) m_nPageResourcesObjNum = NextObjectNumber();
   return true;
 }
 
@@ -212,12 +213,13 @@ void CFXC_JobContext::EndGroup(SURFOBJ* pso) {
   if (group.flags & GROUP_ISOLATED) groupDict += " /I true";
   if (group.flags & GROUP_KNOCKOUT) groupDict += " /K true";
   SetLiteral(&form.m_Dict, "/Group", CFX_ByteString(groupDict + ">>"));
-  SetReference(&form.m_Dict, "/Resources", m_nPageResourcesObjNum);
+  SetReference(&form.m_Dict, "/Resources", LevelResources(group.level));
   SetLiteral(&form.m_Dict, "/Filter", "/FlateDecode");
   form.m_Data = DeflateBytes(m_PageContent);
   const int formNum = NextObjectNumber();
   WriteObject(formNum, &form);
   m_PageGroups.push_back(formNum);
+  m_PageFormLevels[formNum] = group.level;
 
   m_PageContent.swap(group.outer);
   std::string paint = "q ";
@@ -298,11 +300,12 @@ bool CFXC_JobContext::EndMask(SURFOBJ* pso) {
     SetLiteral(&form.m_Dict, "/BBox", PageBox());
     SetLiteral(&form.m_Dict, "/Group",
                alpha ? "<</S /Transparency>>" : "<</S /Transparency /CS /DeviceRGB>>");
-    SetReference(&form.m_Dict, "/Resources", m_nPageResourcesObjNum);
+    SetReference(&form.m_Dict, "/Resources", LevelResources(mask.level));
     SetLiteral(&form.m_Dict, "/Filter", "/FlateDecode");
     form.m_Data = DeflateBytes(m_PageContent);
     const int formNum = NextObjectNumber();
     WriteObject(formNum, &form);
+    m_PageFormLevels[formNum] = mask.level;
     std::string softMask = "<</Type /Mask /S " + std::string(alpha ? "/Alpha" : "/Luminosity") +
                            " /G " + std::to_string(formNum) + " 0 R";
     if (!alpha) {
@@ -337,6 +340,20 @@ bool CFXC_JobContext::EndMask(SURFOBJ* pso) {
   return true;
 }
 
+int CFXC_JobContext::ContentLevel() const {
+  int level = m_Groups.empty() ? 0 : m_Groups.back().level;
+  if (m_pPatternCell) level = std::max(level, m_pPatternCell->level);
+  return level;
+}
+
+int CFXC_JobContext::LevelResources(int level) {
+  if (level < 1) level = 1;
+  if (m_PageLevelResources.size() < static_cast<size_t>(level)) m_PageLevelResources.resize(level, 0);
+  int& objnum = m_PageLevelResources[level - 1];
+  if (!objnum) objnum = NextObjectNumber();
+  return objnum;
+}
+
 void CFXC_JobContext::EndPage(SURFOBJ* pso) {
   FlushPendingGraphics(this, pso);
   FlushText(this);
@@ -352,8 +369,6 @@ void CFXC_JobContext::EndPage(SURFOBJ* pso) {
   m_PendingSoftMask.clear();
   if (m_nClipId != 0) m_PageContent += "Q ";
   std::string forms;
-  for (int n : m_PageGroups) forms += "/Gr" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";
-  m_PageGroups.clear();
   FinishPathFormsPage(this, m_PageContent, forms);
 
   CFXC_Stream content;
@@ -362,31 +377,82 @@ void CFXC_JobContext::EndPage(SURFOBJ* pso) {
   const int contentNum = NextObjectNumber();
   WriteObject(contentNum, &content);
 
-  std::string resources = "<</Font <<";
-  for (int n : m_PageFonts) resources += "/F" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";
-  resources += ">> /Shading <<";
-  for (int n : m_PageShadings)
-    resources += "/Sh" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";
-  resources += ">> /XObject <<";
-  for (int n : m_PageImages)
-    resources += "/Im" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";
-  resources += forms;
-  resources += ">>";
-  if (!m_PagePatterns.empty()) {
-    resources += " /Pattern <<";
-    for (int n : m_PagePatterns) resources += "/P" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";
-    resources += ">>";
-  }
-  resources += " /ColorSpace <</CS1 " + std::to_string(m_nColorSpaceObjNum) + " 0 R";
+  // The page's resources, and those of its forms at each level of nesting.
+  // Where there are forms, what all of them share is written once, as
+  // objects the dictionaries refer to.
+  const bool shared = std::any_of(m_PageLevelResources.begin(), m_PageLevelResources.end(),
+                                  [](int n) { return n != 0; });
+  auto once = [&](const std::string& dict) {
+    if (!shared) return dict;
+    const int objnum = NextObjectNumber();
+    CFXC_Literal literal{CFX_ByteString(dict)};
+    WriteObject(objnum, &literal);
+    return std::to_string(objnum) + " 0 R";
+  };
+  std::string fonts = "<<";
+  for (int n : m_PageFonts) fonts += "/F" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";
+  fonts = once(fonts + ">>");
+  std::string shadings = "<<";
+  for (int n : m_PageShadings) shadings += "/Sh" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";
+  shadings = once(shadings + ">>");
+  std::string colorSpaces = "<</CS1 " + std::to_string(m_nColorSpaceObjNum) + " 0 R";
   // Uncoloured patterns paint in a colour of the RGB space.
-  if (m_bPageUncolouredPatterns) resources += " /CSP [/Pattern " + std::to_string(m_nColorSpaceObjNum) + " 0 R]";
-  resources += ">>";
-  if (!m_PageAlphaStates.empty()) {
-    resources += " /ExtGState <<";
-    for (const auto& [name, dict] : m_PageAlphaStates) resources += "/" + name + " " + dict + " ";
+  if (m_bPageUncolouredPatterns)
+    colorSpaces += " /CSP [/Pattern " + std::to_string(m_nColorSpaceObjNum) + " 0 R]";
+  colorSpaces = once(colorSpaces + ">>");
+  struct State {
+    std::string name, dict, value;
+  };
+  std::vector<State> states;
+  for (const auto& [name, dict] : m_PageAlphaStates) states.push_back({name, dict, once(dict)});
+
+  // Whether the form `objnum` may stand in resources seen from content at
+  // `level`: only forms of deeper levels may (a form's own resources are
+  // those of its level), so that no object reaches itself through them.
+  auto deeper = [&](int objnum, int level) {
+    const auto found = m_PageFormLevels.find(objnum);
+    return found == m_PageFormLevels.end() || found->second > level;
+  };
+  // The same for a dictionary's text: every form it refers to is deeper.
+  auto refersDeeper = [&](const std::string& text, int level) {
+    for (size_t at = text.find(" 0 R"); at != std::string::npos; at = text.find(" 0 R", at + 4)) {
+      size_t start = at;
+      while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
+      if (start < at && !deeper(std::atoi(text.c_str() + start), level)) return false;
+    }
+    return true;
+  };
+  auto resourcesAt = [&](int level) {
+    std::string resources = "<</Font " + fonts + " /Shading " + shadings + " /XObject <<";
+    for (int n : m_PageImages) resources += "/Im" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";
+    for (int n : m_PageGroups)
+      if (deeper(n, level)) resources += "/Gr" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";
+    resources += forms;
     resources += ">>";
+    if (!m_PagePatterns.empty()) {
+      resources += " /Pattern <<";
+      for (int n : m_PagePatterns)
+        if (deeper(n, level)) resources += "/P" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";
+      resources += ">>";
+    }
+    resources += " /ColorSpace " + colorSpaces;
+    if (!states.empty()) {
+      resources += " /ExtGState <<";
+      for (const State& state : states)
+        if (refersDeeper(state.dict, level)) resources += "/" + state.name + " " + state.value + " ";
+      resources += ">>";
+    }
+    return resources + " >>";
+  };
+  const std::string resources = resourcesAt(0);
+  for (size_t i = 0; i < m_PageLevelResources.size(); ++i) {
+    if (!m_PageLevelResources[i]) continue;
+    CFXC_Literal levelResources{CFX_ByteString(resourcesAt(static_cast<int>(i) + 1))};
+    WriteObject(m_PageLevelResources[i], &levelResources);
   }
-  resources += " >>";
+  m_PageLevelResources.clear();
+  m_PageFormLevels.clear();
+  m_PageGroups.clear();
   m_PageAlphaStates.clear();
   m_PageFonts.clear();
   m_PageShadings.clear();
@@ -402,15 +468,7 @@ void CFXC_JobContext::EndPage(SURFOBJ* pso) {
   SetLiteral(&page, "/Type", "/Page");
   SetReference(&page, "/Parent", m_nPagesObjNum);
   SetReference(&page, "/Contents", contentNum);
-  if (m_nPageResourcesObjNum) {
-    // Shared with the page's group forms.
-    CFXC_Literal shared{CFX_ByteString(resources)};
-    WriteObject(m_nPageResourcesObjNum, &shared);
-    SetReference(&page, "/Resources", m_nPageResourcesObjNum);
-    m_nPageResourcesObjNum = 0;
-  } else {
-    SetLiteral(&page, "/Resources", CFX_ByteString(resources));
-  }
+  SetLiteral(&page, "/Resources", CFX_ByteString(resources));
   SetNumber(&page, "/PageIndex", GetPageCount() + 1);
   SetLiteral(&page, "/MediaBox",
              CFX_ByteString("[0 0 " + FX_FormatG(m_nPageWidth * m_dFactor) + " " +
