@@ -129,15 +129,20 @@ void UpdateClip(CFXC_JobContext* job, SURFOBJ* pso, CLIPOBJ* pco, const RECTL* b
     DeviceToPage(job, x, y);
     DeviceToPage(job, r, t);
     std::string text = Compact(x) + " " + Compact(y) + " " + Compact(r - x) + " " +
-                       Compact(t - y) + " re W* n ";
-    if (PATHOBJ* path = CLIPOBJ_ppoGetPath(pco)) {
-      text += BuildPathString(job, path, TRUE).AsStringView();
-      EngDeletePath(path);
+                       Compact(t - y) + " re W* n";
+    // A rectangle clip is its bounds alone; a region's rectangles or an
+    // outline clip again within them.
+    if (pco->iDComplexity != DC_RECT) {
+      text += " ";
+      if (PATHOBJ* path = CLIPOBJ_ppoGetPath(pco)) {
+        text += BuildPathString(job, path, TRUE).AsStringView();
+        EngDeletePath(path);
+      }
+      // A region's rectangles never overlap; an outline (glyphs, a shape)
+      // has its own rule.
+      const bool winding = pco->iMode == TC_PATHOBJ && !(pco->fjOptions & OC_EVEN_ODD_OUTLINE);
+      text += winding ? "W n" : "W* n";
     }
-    // A region's rectangles never overlap; an outline (glyphs, a shape)
-    // has its own rule.
-    const bool winding = pco->iMode == TC_PATHOBJ && !(pco->fjOptions & OC_EVEN_ODD_OUTLINE);
-    text += winding ? "W n" : "W* n";
     if (CFX_ByteString(text) == job->m_ClipText) return;
     FlushPendingGraphics(job, pso);
     FlushText(job);

@@ -275,8 +275,7 @@ TEST(PathWriter, ClipBracketsOpenAndCloseWithTheClip) {
   // gives the identifier -1).
   job.Content().clear();
   UpdateClip(job.get(), nullptr, rect.get(), nullptr);
-  EXPECT_EQ(job.Content(), "q 1.2 787.44 3.36 3.36 re W* n 1.2 790.8 m 4.56 790.8 l "
-                           "4.56 787.44 l 1.2 787.44 l h W* n\n");
+  EXPECT_EQ(job.Content(), "q 1.2 787.44 3.36 3.36 re W* n\n");
   EXPECT_EQ(job->m_nClipId, -1);
 }
 
