@@ -223,6 +223,40 @@ class Mask {
   SURFOBJ* so_ = nullptr;
 };
 
+bool BuildPath(PATHOBJ* ppo, CFX_PathData* out);
+
+// The pixels of `area` inside an outline clip (their centres covered), as
+// runs of rows.
+std::vector<RECTL> OutlineRects(const ClipObject& clip, const RECTL& area) {
+  std::vector<RECTL> out;
+  const RECTL box = Intersect(area, clip.rclBounds);
+  if (IsEmpty(box)) return out;
+  PathObject outline(*clip.GetOutline());
+  CFX_PathData path;
+  CFX_DIBitmap mask;
+  CFX_RenderDevice device;
+  if (!BuildPath(&outline, &path) || !mask.Create(box.right - box.left, box.bottom - box.top, FXDIB_8bppMask) ||
+      !device.Attach(&mask))
+    return out;
+  const CFX_Matrix shift(1, 0, 0, 1, static_cast<float>(-box.left), static_cast<float>(-box.top));
+  const int rule = (clip.fjOptions & OC_EVEN_ODD_OUTLINE) ? FXFILL_ALTERNATE : FXFILL_WINDING;
+  device.DrawPath(&path, &shift, nullptr, 0xFF000000, 0, rule | FXFILL_NOPATHSMOOTH);
+  for (LONG y = box.top; y < box.bottom; ++y) {
+    const uint8_t* row = mask.GetScanline(y - box.top);
+    for (LONG x = box.left; x < box.right;) {
+      if (row[x - box.left] < 128) {
+        ++x;
+        continue;
+      }
+      LONG end = x;
+      while (end < box.right && row[end - box.left] >= 128) ++end;
+      out.push_back(RECTL{x, y, end, y + 1});
+      x = end;
+    }
+  }
+  return out;
+}
+
 // The parts of `area` the clip lets through.
 std::vector<RECTL> ClipRects(CLIPOBJ* pco, const RECTL& area) {
   std::vector<RECTL> out;
@@ -231,6 +265,7 @@ std::vector<RECTL> ClipRects(CLIPOBJ* pco, const RECTL& area) {
     out.push_back(area);
     return out;
   }
+  if (static_cast<ClipObject*>(pco)->GetOutline()) return OutlineRects(*static_cast<ClipObject*>(pco), area);
   const auto& rects = static_cast<ClipObject*>(pco)->GetRects();
   if (rects.empty()) {
     // A rectangle clip made by a caller of its own: its bounds.

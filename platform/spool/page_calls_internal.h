@@ -222,9 +222,6 @@ class ColorResolver {
 struct ClipItem {
   CFX_PathData path;  // device coordinates
   int fill = PDFFILL_WINDING;
-  // Given to the driver as its outline when the other items of the clip
-  // are rectangles (glyphs filled with a shading), not as a region.
-  bool outline = false;
 };
 
 // A clip as the driver receives it.
@@ -427,9 +424,16 @@ class PageWalker {
   // The text's glyph outlines in device space; false when its font has no
   // face or the text no outline.
   bool TextOutline(CPDF_TextObject* obj, CFX_PathData* outline) const;
-  // Text filled with a shading pattern as that shading clipped to its glyph
-  // outlines (vector, as a shaded path is); false when it is not (another
-  // pattern, a pattern stroke), and nothing was written.
+  // The outline (device space) of the stroke of text whose glyph outlines
+  // (device space) are `glyphs`, drawn with the text's line state; false
+  // when the stroke paints nothing.
+  bool TextStrokeOutline(CPDF_TextObject* obj, const CFX_PathData& glyphs, CFX_PathData* outline) const;
+  // Text filled or stroked with a shading pattern as that shading clipped to
+  // its glyph outlines or to their stroke's outline (vector, as a shaded
+  // path is), a fill or stroke of a plain colour as outlines with it; false
+  // when a pattern is not a shading one (or Type 3 text), and nothing was
+  // written, or when a shading cannot be written (the engine's drawing of
+  // the text then covers what was).
   bool WriteShadedText(CPDF_TextObject* obj, bool fill, bool stroke);
 
   // Shadings.

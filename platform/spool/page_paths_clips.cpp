@@ -109,6 +109,138 @@ CFX_PathData DashedPath(const CFX_PathData& path, const CFX_Matrix& toDevice,
   return out;
 }
 
+using Polygon = std::vector<DevicePoint>;
+
+// The subpaths of a device path as closed polygons, curves flattened to
+// within a quarter of a pixel; subpaths of fewer than three points left
+// out (they enclose nothing).
+std::vector<Polygon> PolygonsOf(const CFX_PathData& path) {
+  std::vector<Polygon> polygons;
+  const int n = path.GetPointCount();
+  const FX_PATHPOINT* pts = path.GetPoints();
+  for (int i = 0; i < n; ++i) {
+    const int type = pts[i].m_Flag & FXPT_TYPE;
+    const DevicePoint p{pts[i].m_PointX, pts[i].m_PointY};
+    if (type == FXPT_MOVETO || polygons.empty()) {
+      polygons.push_back({p});
+    } else if (type == FXPT_BEZIERTO && i + 2 < n) {
+      const DevicePoint a = polygons.back().back(), b = p, c{pts[i + 1].m_PointX, pts[i + 1].m_PointY},
+                        d{pts[i + 2].m_PointX, pts[i + 2].m_PointY};
+      // Uniform steps keep within the tolerance when their count grows with
+      // the square root of the control polygon's bend.
+      const double bend = std::max(std::hypot(a.x - 2 * b.x + c.x, a.y - 2 * b.y + c.y),
+                                   std::hypot(b.x - 2 * c.x + d.x, b.y - 2 * c.y + d.y));
+      const int steps = std::clamp(static_cast<int>(std::ceil(std::sqrt(bend * 3.0))), 1, 256);
+      for (int k = 1; k <= steps; ++k) {
+        const double t = static_cast<double>(k) / steps, u = 1 - t;
+        polygons.back().push_back(DevicePoint{
+            u * u * u * a.x + 3 * u * u * t * b.x + 3 * u * t * t * c.x + t * t * t * d.x,
+            u * u * u * a.y + 3 * u * u * t * b.y + 3 * u * t * t * c.y + t * t * t * d.y});
+      }
+      i += 2;
+    } else {
+      polygons.back().push_back(p);
+    }
+  }
+  polygons.erase(std::remove_if(polygons.begin(), polygons.end(), [](const Polygon& p) { return p.size() < 3; }),
+                 polygons.end());
+  return polygons;
+}
+
+double Cross(const DevicePoint& o, const DevicePoint& a, const DevicePoint& b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// The path as one convex polygon turning with positive cross products, or
+// empty when it is not one (several subpaths that enclose something, a
+// bend the other way, a polygon winding round more than once).
+Polygon ConvexOf(const CFX_PathData& path) {
+  std::vector<Polygon> polygons = PolygonsOf(path);
+  if (polygons.size() != 1) return {};
+  Polygon poly;
+  for (const DevicePoint& p : polygons[0])
+    if (poly.empty() || std::hypot(p.x - poly.back().x, p.y - poly.back().y) > 1e-6) poly.push_back(p);
+  while (poly.size() > 1 && std::hypot(poly.front().x - poly.back().x, poly.front().y - poly.back().y) <= 1e-6)
+    poly.pop_back();
+  if (poly.size() < 3) return {};
+  double area = 0;
+  for (size_t i = 0; i < poly.size(); ++i) area += Cross(DevicePoint{0, 0}, poly[i], poly[(i + 1) % poly.size()]);
+  if (std::fabs(area) < 1e-9) return {};
+  if (area < 0) std::reverse(poly.begin(), poly.end());
+  double turned = 0;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const DevicePoint& a = poly[i];
+    const DevicePoint& b = poly[(i + 1) % poly.size()];
+    const DevicePoint& c = poly[(i + 2) % poly.size()];
+    // Straight runs bend by rounding only.
+    if (Cross(a, b, c) < -1e-6 * std::hypot(b.x - a.x, b.y - a.y) * std::hypot(c.x - b.x, c.y - b.y)) return {};
+    turned += std::atan2(Cross(a, b, c), (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y));
+  }
+  if (turned > 2 * M_PI + 0.01) return {};
+  return poly;
+}
+
+// The part of a polygon inside a convex one (Sutherland-Hodgman). Within
+// the convex polygon every point keeps the winding number the polygon gave
+// it, outside it every point has none, so either fill rule holds.
+Polygon ClipToConvex(Polygon subject, const Polygon& convex) {
+  for (size_t e = 0; e < convex.size() && !subject.empty(); ++e) {
+    const DevicePoint& a = convex[e];
+    const DevicePoint& b = convex[(e + 1) % convex.size()];
+    Polygon out;
+    for (size_t i = 0; i < subject.size(); ++i) {
+      const DevicePoint& p = subject[i];
+      const DevicePoint& q = subject[(i + 1) % subject.size()];
+      const double dp = Cross(a, b, p), dq = Cross(a, b, q);
+      if (dp >= 0) out.push_back(p);
+      if ((dp >= 0) != (dq >= 0)) {
+        const double t = dp / (dp - dq);
+        out.push_back(DevicePoint{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t});
+      }
+    }
+    subject.swap(out);
+  }
+  return subject.size() >= 3 ? subject : Polygon();
+}
+
+// The intersection of clip shapes as one path, where all but one of them
+// are convex polygons: that one's polygons cut by each convex one, in its
+// fill rule. False when two of them are not convex.
+bool IntersectShapes(const std::vector<const ClipItem*>& shapes, CFX_PathData* path, int* fill) {
+  std::vector<Polygon> convex(shapes.size());
+  const ClipItem* subject = nullptr;
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    convex[i] = ConvexOf(shapes[i]->path);
+    if (!convex[i].empty()) continue;
+    if (subject) return false;
+    subject = shapes[i];
+  }
+  size_t first = 0;
+  if (!subject) subject = shapes[first++];
+  *fill = subject->fill;
+  path->Clear();
+  for (Polygon polygon : PolygonsOf(subject->path)) {
+    for (size_t i = first; i < shapes.size() && !polygon.empty(); ++i)
+      if (shapes[i] != subject) polygon = ClipToConvex(std::move(polygon), convex[i]);
+    if (polygon.empty()) continue;
+    path->MoveTo(static_cast<float>(polygon[0].x), static_cast<float>(polygon[0].y));
+    for (size_t k = 1; k < polygon.size(); ++k)
+      path->LineTo(static_cast<float>(polygon[k].x), static_cast<float>(polygon[k].y));
+    path->ClosePath();
+  }
+  return true;
+}
+
+bool SamePath(const CFX_PathData& a, const CFX_PathData& b) {
+  if (a.GetPointCount() != b.GetPointCount()) return false;
+  const FX_PATHPOINT* p = a.GetPoints();
+  const FX_PATHPOINT* q = b.GetPoints();
+  for (int i = 0; i < a.GetPointCount(); ++i)
+    if (p[i].m_PointX != q[i].m_PointX || p[i].m_PointY != q[i].m_PointY || p[i].m_Flag != q[i].m_Flag)
+      return false;
+  return true;
+}
+
 }  // namespace
 
 // The device bounding box of a rectangle in some space.
@@ -216,14 +348,13 @@ std::vector<ClipItem> PageWalker::ObjectClips(const CPDF_PageObject* obj) const 
                                                     : PDFFILL_ALTERNATE});
   }
   // Clipping texts: each group (ended by a null entry) clips with the union
-  // of its glyph outlines, which go to the driver as outlines where they
-  // are the clip's only shape (as a region they take a rectangle a row).
+  // of its glyph outlines.
   CFX_PathData group;
   bool inGroup = false;
   for (int i = 0; i < clip.GetTextCount(); ++i) {
     CPDF_TextObject* text = clip.GetText(i);
     if (!text) {
-      if (inGroup) items.push_back(ClipItem{group, PDFFILL_WINDING, true});
+      if (inGroup) items.push_back(ClipItem{group, PDFFILL_WINDING});
       group.Clear();
       inGroup = false;
       continue;
@@ -251,7 +382,7 @@ std::vector<ClipItem> PageWalker::ObjectClips(const CPDF_PageObject* obj) const 
     CFX_RenderDevice::GetTextPath(static_cast<int>(chars.size()), chars.data(), face,
                                   text->GetFontSize(), &textToDevice, &group);
   }
-  if (inGroup) items.push_back(ClipItem{group, PDFFILL_WINDING, true});
+  if (inGroup) items.push_back(ClipItem{group, PDFFILL_WINDING});
   return items;
 }
 
@@ -347,8 +478,8 @@ DeviceClip PageWalker::ComputeClip(const std::vector<ClipItem>& items, const std
   DeviceClip clip;
   const RECTL page{0, 0, device_.width, device_.height};
   RECTL box = page;
-  int complex = 0;
-  const ClipItem* outline = nullptr;
+  // The shapes that are not rectangles, each once.
+  std::vector<const ClipItem*> shapes;
   for (const ClipItem& item : items) {
     CFX_FloatRect rect;
     if (item.path.GetPointCount() == 0) {
@@ -359,21 +490,32 @@ DeviceClip PageWalker::ComputeClip(const std::vector<ClipItem>& items, const std
       RECTL pixels = PixelsOf(rect.left, rect.top, rect.right, rect.bottom);
       if (!Intersect(&box, pixels)) break;
     } else {
-      ++complex;
-      if (item.outline) outline = &item;
+      if (std::none_of(shapes.begin(), shapes.end(), [&](const ClipItem* s) {
+            return s->fill == item.fill && SamePath(s->path, item.path);
+          }))
+        shapes.push_back(&item);
       if (!Intersect(&box, BoundsOf(CFX_Matrix(), item.path.GetBoundingBox()))) break;
     }
   }
-  if (box.left < box.right && box.top < box.bottom && complex == 1 && outline) {
-    // One outline within rectangles: the outline in their common box.
-    clip.path = PathRecords(outline->path, CFX_Matrix());
+  // Paths within rectangles go to the driver as one outline in their
+  // common box: a shape as it is (curves kept), several as the one's
+  // polygons cut by the others where those are convex. Only other shapes
+  // together become a region.
+  CFX_PathData joined;
+  int joinedFill = PDFFILL_WINDING;
+  const bool empty = !(box.left < box.right && box.top < box.bottom);
+  const ClipItem* single = !empty && shapes.size() == 1 ? shapes[0] : nullptr;
+  const bool cut = !empty && shapes.size() > 1 && IntersectShapes(shapes, &joined, &joinedFill);
+  if (single || cut) {
+    const int fill = single ? single->fill : joinedFill;
+    clip.path = PathRecords(single ? single->path : joined, CFX_Matrix());
     if (!clip.path.empty()) {
       clip.visible = true;
       clip.bounds = box;
-      clip.field = std::string(outline->fill == PDFFILL_WINDING ? "outline:" : "outline-eo:") + RectText(box);
+      clip.field = std::string(fill == PDFFILL_WINDING ? "outline:" : "outline-eo:") + RectText(box);
     }
-  } else if (box.left < box.right && box.top < box.bottom) {
-    if (!complex) {
+  } else if (!empty) {
+    if (shapes.empty()) {
       clip.visible = true;
       clip.bounds = box;
       const bool whole = box.left == 0 && box.top == 0 && box.right == page.right &&
@@ -426,8 +568,25 @@ bool PageWalker::WriteShadedStroke(CPDF_PathObject* obj, const CFX_Matrix& toDev
   CFX_PathData outline;
   if (!shading || !CFX_RenderDevice::GetStrokeOutline(obj->m_Path, &toDevice, *line, &outline)) return false;
   std::vector<ClipItem> clips = ObjectClips(obj);
-  clips.push_back(ClipItem{std::move(outline), PDFFILL_WINDING, true});
+  clips.push_back(ClipItem{std::move(outline), PDFFILL_WINDING});
   return WriteShading(shading, PatternToDevice(dict), std::move(clips));
+}
+
+bool PageWalker::TextStrokeOutline(CPDF_TextObject* obj, const CFX_PathData& glyphs, CFX_PathData* outline) const {
+  // The pen is round in user space: the glyphs' outlines go back there
+  // (through the text's CTM and the level's space) and are stroked there.
+  const CFX_GraphStateData* line = obj->m_GraphState.GetObject();
+  if (!line) return false;
+  const CPDF_TextStateData* ts = obj->m_TextState.GetObject();
+  CFX_Matrix userToDevice = ts ? CFX_Matrix(ts->m_CTM[0], ts->m_CTM[1], ts->m_CTM[2], ts->m_CTM[3], 0, 0)
+                               : CFX_Matrix();
+  userToDevice.Concat(levels_.back().toDevice);
+  if (!userToDevice.IsInvertible()) return false;
+  CFX_PathData user;
+  user.Copy(glyphs);
+  const CFX_Matrix toUser = userToDevice.GetInverse();
+  user.Transform(&toUser);
+  return CFX_RenderDevice::GetStrokeOutline(user, &userToDevice, *line, outline);
 }
 
 void PageWalker::WritePath(CPDF_PathObject* obj) {
@@ -455,8 +614,7 @@ void PageWalker::WritePath(CPDF_PathObject* obj) {
       CFX_PathData device = obj->m_Path;
       device.Transform(&toDevice);
       clips.push_back(ClipItem{std::move(device),
-                               obj->m_FillType == PDFFILL_WINDING ? PDFFILL_WINDING : PDFFILL_ALTERNATE,
-                               true});
+                               obj->m_FillType == PDFFILL_WINDING ? PDFFILL_WINDING : PDFFILL_ALTERNATE});
       const CPDF_Object* shading = dict->GetElementValue("Shading");
       if (shading && WriteShading(shading, PatternToDevice(dict), std::move(clips))) return;
     }

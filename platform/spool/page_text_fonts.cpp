@@ -464,31 +464,48 @@ bool PageWalker::TextOutline(CPDF_TextObject* obj, CFX_PathData* outline) const 
 }
 
 bool PageWalker::WriteShadedText(CPDF_TextObject* obj, bool fill, bool stroke) {
-  // Only a fill of a shading pattern; a pattern stroke needs the engine.
   const CPDF_Color* fillColor = obj->m_ColorState.GetFillColor();
   const CPDF_Color* strokeColor = obj->m_ColorState.GetStrokeColor();
-  if (!fill || (stroke && strokeColor && strokeColor->IsPattern()) || obj->GetFont()->IsType3Font())
+  if (obj->GetFont()->IsType3Font()) return false;
+  // The shading pattern a colour paints with (null: a plain colour); false
+  // for another pattern.
+  auto shadingOf = [](const CPDF_Color* color, const CPDF_Dictionary** dict) {
+    *dict = nullptr;
+    if (!color || !color->IsPattern()) return true;
+    const CPDF_Object* pattern = color->GetPattern();
+    *dict = pattern ? pattern->GetDict() : nullptr;
+    return *dict && (*dict)->GetInteger("PatternType") == 2 && (*dict)->GetElementValue("Shading");
+  };
+  const CPDF_Dictionary* fillPattern = nullptr;
+  const CPDF_Dictionary* strokePattern = nullptr;
+  if ((fill && !shadingOf(fillColor, &fillPattern)) || (stroke && !shadingOf(strokeColor, &strokePattern)))
     return false;
-  const CPDF_Object* pattern = fillColor && fillColor->IsPattern() ? fillColor->GetPattern() : nullptr;
-  const CPDF_Dictionary* dict = pattern ? pattern->GetDict() : nullptr;
-  if (!dict || dict->GetInteger("PatternType") != 2) return false;
-  const CPDF_Object* shading = dict->GetElementValue("Shading");
-  CFX_PathData outline;
-  if (!shading || !TextOutline(obj, &outline)) return false;
-  std::vector<ClipItem> clips = ObjectClips(obj);
-  clips.push_back(ClipItem{std::move(outline), PDFFILL_WINDING, true});
-  if (!WriteShading(shading, PatternToDevice(dict), std::move(clips))) return false;
-  // A stroke in a plain colour goes over the shaded glyphs as outlines.
-  if (stroke) {
-    CFX_PathData again;
-    const DeviceClip clip = ClipOf(obj);
-    if (TextOutline(obj, &again) && clip.visible) {
-      const std::string records = PathRecords(again, CFX_Matrix());
-      if (!records.empty()) {
-        PathCall(records, false, true, strokeColor, fillColor, "2", clip);
-        LineFields(obj->m_GraphState.GetObject(), TextLineScale(obj));
-      }
-    }
+  if (!fill) fillPattern = nullptr;
+  if (!stroke) strokePattern = nullptr;
+  CFX_PathData outline, strokeOutline;
+  if (!TextOutline(obj, &outline)) return false;
+  if (strokePattern && !TextStrokeOutline(obj, outline, &strokeOutline)) return false;
+  const DeviceClip clip = ClipOf(obj);
+  const std::string records = PathRecords(outline, CFX_Matrix());
+  if (fillPattern) {
+    std::vector<ClipItem> clips = ObjectClips(obj);
+    clips.push_back(ClipItem{outline, PDFFILL_WINDING});
+    if (!WriteShading(fillPattern->GetElementValue("Shading"), PatternToDevice(fillPattern), std::move(clips)))
+      return false;
+  } else if (fill && clip.visible && !records.empty()) {
+    PathCall(records, true, false, strokeColor, fillColor, "2", clip);
+  }
+  // The stroke goes over the glyphs: a shading in its outline, or a plain
+  // colour as outlines.
+  if (strokePattern) {
+    std::vector<ClipItem> clips = ObjectClips(obj);
+    clips.push_back(ClipItem{std::move(strokeOutline), PDFFILL_WINDING});
+    if (!WriteShading(strokePattern->GetElementValue("Shading"), PatternToDevice(strokePattern),
+                      std::move(clips)))
+      return false;
+  } else if (stroke && clip.visible && !records.empty()) {
+    PathCall(records, false, true, strokeColor, fillColor, "2", clip);
+    LineFields(obj->m_GraphState.GetObject(), TextLineScale(obj));
   }
   ++counts_.texts;
   return true;

@@ -48,13 +48,12 @@ TEST_F(PrintDocumentTest, PageContentBecomesDrawingCalls) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   ASSERT_EQ(lines.size(), 7u) << text;
-  // The red fill inside the curved clip: a region of bands.
-  EXPECT_EQ(lines[1].rfind("FillPath path=11:0,20000;0,0;20000,0;20000,20000;0,20000 brush=0xFF "
-                           "mix=0x0D0D options=2 clip=region:",
-                           0),
-            0u)
-      << lines[1];
-  EXPECT_NE(lines[1].find(" clip-uniq=1"), std::string::npos);
+  // The red fill inside the curved clip: the clip's outline, its curves
+  // kept, within its box.
+  EXPECT_EQ(lines[1], "FillPath path=11:0,20000;0,0;20000,0;20000,20000;0,20000 brush=0xFF "
+                      "mix=0x0D0D options=2 clip=outline:416,583,834,1084 "
+                      "clip-path=27:6667,13333;8000,17333;12000,17333;13333,13333;12000,9333;8000,9333;6667,13333 "
+                      "clip-uniq=1");
   // The stencil: its own bits blitted with the blue brush where they are
   // black (painted), what lies below kept elsewhere; its edges (10 and 60
   // points across, 80 and 100 down: 41.67, 250, 333.33 and 416.67 pixels)
