@@ -251,6 +251,7 @@ void CFXC_JobContext::ResetJob() {
   m_Pages.clear();
   m_Offsets.clear();
   m_WrittenImages.clear();
+  m_WrittenShadings.clear();
   ReleaseMapData(this);
   m_hProgress = nullptr;
   m_SelectedFonts.clear();

@@ -235,6 +235,9 @@ class CFXC_JobContext {
   // Image XObjects written in this job, by their dictionary and a digest of
   // their data: a picture drawn again (on every page, say) is stored once.
   std::unordered_map<std::string, int> m_WrittenImages;
+  // Shadings and their colour functions written in this job, by their
+  // dictionary (and a function's data): one drawn again is stored once.
+  std::unordered_map<std::string, int> m_WrittenShadings;
   int m_nClipId = 0;
   CFX_ByteString m_ClipText;
   // Areas the engine drew in GDI punt mode, waiting to be captured.

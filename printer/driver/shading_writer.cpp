@@ -22,6 +22,22 @@ uint8_t Quantise(LONG v, LONG from, LONG to) {
   return static_cast<uint8_t>(std::clamp<long long>(q, 0, 255));
 }
 
+// The object of a function or shading written before with the same
+// dictionary and data, or a new one.
+int StoreShadingObject(CFXC_JobContext* job, CFXC_Object* object, CFXC_Dictionary& dict,
+                       const std::string& data) {
+  std::string key;
+  SerializeObject(key, &dict);
+  key += '|';
+  key += data;
+  int& objnum = job->m_WrittenShadings[key];
+  if (!objnum) {
+    objnum = job->NextObjectNumber();
+    job->WriteObject(objnum, object);
+  }
+  return objnum;
+}
+
 }  // namespace
 
 void AppendShadingVertex(ShadingVertexBuffer& buffer, const TRIVERTEX& vertex,
@@ -154,8 +170,7 @@ bool DrawShading(CFXC_JobContext* job, const SHADINGDATA& shading, const std::ve
   } else {
     function.m_Data = samples;
   }
-  const int functionNum = job->NextObjectNumber();
-  job->WriteObject(functionNum, &function);
+  const int functionNum = StoreShadingObject(job, &function, function.m_Dict, function.m_Data);
 
   CFXC_Dictionary dict;
   SetNumber(&dict, "/ShadingType", static_cast<double>(shading.iType));
@@ -177,9 +192,9 @@ bool DrawShading(CFXC_JobContext* job, const SHADINGDATA& shading, const std::ve
                CFX_ByteString(std::string("[") + ((shading.fExtend & 1) ? "true" : "false") + " " +
                               ((shading.fExtend & 2) ? "true" : "false") + "]"));
   }
-  const int objnum = job->NextObjectNumber();
-  job->WriteObject(objnum, &dict);
-  job->m_PageShadings.push_back(objnum);
+  const int objnum = StoreShadingObject(job, &dict, dict, std::string());
+  if (std::find(job->m_PageShadings.begin(), job->m_PageShadings.end(), objnum) == job->m_PageShadings.end())
+    job->m_PageShadings.push_back(objnum);
 
   // The shading's space in page space: its matrix to the device, then the
   // device's pixels as points (y turned upwards).

@@ -859,7 +859,8 @@ TEST_F(PrintDocumentTest, ShadingsPrintAsShadingsOfTheFile) {
   EXPECT_TRUE(ListImages(output).empty());
   const std::string text = Uncompressed(output, dir_.Child("shadings-qdf.pdf"));
   EXPECT_EQ(Count(text, "/ShadingType 2"), 3);
-  EXPECT_EQ(Count(text, "/ShadingType 3"), 2);
+  // The radial one is drawn twice and stored once.
+  EXPECT_EQ(Count(text, "/ShadingType 3"), 1);
   EXPECT_EQ(Count(text, "/ShadingType 4"), 0);
   EXPECT_EQ(Count(text, " sh "), 5);
   // The translucent one in a group painted at half opacity.
