@@ -231,6 +231,75 @@ bool IntersectShapes(const std::vector<const ClipItem*>& shapes, CFX_PathData* p
   return true;
 }
 
+// Keeps of the points first..last those a polyline through them needs to
+// stay within `tolerance` of all of them (Douglas-Peucker).
+void KeepNeeded(const Polygon& points, size_t first, size_t last, double tolerance, std::vector<bool>* keep) {
+  if (last <= first + 1) return;
+  const DevicePoint& a = points[first];
+  const DevicePoint& b = points[last % points.size()];
+  const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+  double farthest = -1;
+  size_t at = first;
+  for (size_t i = first + 1; i < last; ++i) {
+    const DevicePoint& p = points[i];
+    const double d = length > 0 ? std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / length
+                                : std::hypot(p.x - a.x, p.y - a.y);
+    if (d > farthest) {
+      farthest = d;
+      at = i;
+    }
+  }
+  if (farthest <= tolerance) return;
+  (*keep)[at] = true;
+  KeepNeeded(points, first, at, tolerance, keep);
+  KeepNeeded(points, at, last, tolerance, keep);
+}
+
+// A stroke's outline (closed polygons) with the points that lie within
+// `tolerance` pixels of the line through their neighbours left out, the
+// others on a grid of quarter pixels: the engine flattens curves and joins
+// them finely, far more than a clip needs.
+CFX_PathData SimplifiedOutline(const CFX_PathData& outline, double tolerance) {
+  CFX_PathData out;
+  for (const Polygon& polygon : PolygonsOf(outline)) {
+    // Split at the point farthest from the first, each half kept as needed.
+    size_t far = 0;
+    double best = -1;
+    for (size_t i = 1; i < polygon.size(); ++i) {
+      const double d = std::hypot(polygon[i].x - polygon[0].x, polygon[i].y - polygon[0].y);
+      if (d > best) {
+        best = d;
+        far = i;
+      }
+    }
+    std::vector<bool> keep(polygon.size(), false);
+    keep[0] = keep[far] = true;
+    KeepNeeded(polygon, 0, far, tolerance, &keep);
+    KeepNeeded(polygon, far, polygon.size(), tolerance, &keep);
+    bool first = true;
+    DevicePoint last;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+      if (!keep[i]) continue;
+      const DevicePoint p{std::round(polygon[i].x * 4) / 4, std::round(polygon[i].y * 4) / 4};
+      if (!first && p.x == last.x && p.y == last.y) continue;
+      if (first)
+        out.MoveTo(static_cast<float>(p.x), static_cast<float>(p.y));
+      else
+        out.LineTo(static_cast<float>(p.x), static_cast<float>(p.y));
+      first = false;
+      last = p;
+    }
+    out.ClosePath();
+  }
+  return out;
+}
+
+// How far a stroke's outline may move when simplified: an eighth of its
+// width in pixels, at most half a pixel.
+double OutlineTolerance(const CFX_GraphStateData& line, double scale) {
+  return std::clamp(line.m_LineWidth * scale / 8, 0.05, 0.5);
+}
+
 bool SamePath(const CFX_PathData& a, const CFX_PathData& b) {
   if (a.GetPointCount() != b.GetPointCount()) return false;
   const FX_PATHPOINT* p = a.GetPoints();
@@ -568,7 +637,8 @@ bool PageWalker::WriteShadedStroke(CPDF_PathObject* obj, const CFX_Matrix& toDev
   CFX_PathData outline;
   if (!shading || !CFX_RenderDevice::GetStrokeOutline(obj->m_Path, &toDevice, *line, &outline)) return false;
   std::vector<ClipItem> clips = ObjectClips(obj);
-  clips.push_back(ClipItem{std::move(outline), PDFFILL_WINDING});
+  clips.push_back(
+      ClipItem{SimplifiedOutline(outline, OutlineTolerance(*line, LengthScale(toDevice))), PDFFILL_WINDING});
   return WriteShading(shading, PatternToDevice(dict), std::move(clips));
 }
 
@@ -586,7 +656,10 @@ bool PageWalker::TextStrokeOutline(CPDF_TextObject* obj, const CFX_PathData& gly
   user.Copy(glyphs);
   const CFX_Matrix toUser = userToDevice.GetInverse();
   user.Transform(&toUser);
-  return CFX_RenderDevice::GetStrokeOutline(user, &userToDevice, *line, outline);
+  CFX_PathData stroked;
+  if (!CFX_RenderDevice::GetStrokeOutline(user, &userToDevice, *line, &stroked)) return false;
+  *outline = SimplifiedOutline(stroked, OutlineTolerance(*line, LengthScale(userToDevice)));
+  return outline->GetPointCount() > 0;
 }
 
 void PageWalker::WritePath(CPDF_PathObject* obj) {
