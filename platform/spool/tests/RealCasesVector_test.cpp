@@ -1,0 +1,116 @@
+// Real files whose printed form once went wrong: vectors that came out as
+// pictures or bands, and printed files Ghostscript refused. Each is printed
+// byte for byte as kept beside the repository.
+
+#include <cctype>
+#include <memory>
+
+#include "engine/text/IPDF_TextPage.h"
+#include "platform/spool/tests/print_document_support.h"
+
+namespace platform {
+namespace {
+
+using namespace print_test;
+
+// The text the engine's text page finds on every page of a file, page
+// after page, ligatures as their letters.
+std::string EngineText(const std::string& pdf) {
+  std::string all;
+  CPDF_Parser parser;
+  if (parser.StartParse(pdf.c_str()) != static_cast<DWORD>(PDFPARSE_ERROR_SUCCESS)) {
+    ADD_FAILURE() << "unreadable " << pdf;
+    return all;
+  }
+  CPDF_Document* doc = parser.GetDocument();
+  for (int i = 0; i < doc->GetPageCount(); ++i) {
+    CPDF_Page page;
+    if (!page.Load(doc, doc->GetPage(i))) continue;
+    page.ParseContent();
+    std::unique_ptr<IPDF_TextPage> text(IPDF_TextPage::CreateTextPage(&page));
+    if (!text->ParseTextPage()) continue;
+    all += std::string(text->GetPageText().UTF8Encode().AsStringView()) + "\n";
+  }
+  static const std::pair<const char*, const char*> kLigatures[] = {
+      {"\xEF\xAC\x80", "ff"}, {"\xEF\xAC\x81", "fi"}, {"\xEF\xAC\x82", "fl"},
+      {"\xEF\xAC\x83", "ffi"}, {"\xEF\xAC\x84", "ffl"}};
+  for (const auto& [ligature, letters] : kLigatures)
+    for (size_t at = all.find(ligature); at != std::string::npos; at = all.find(ligature, at))
+      all.replace(at, 3, letters);
+  return all;
+}
+
+// The errors Ghostscript lists after reading a file (empty: none).
+std::string GhostscriptErrors(const std::string& pdf) {
+  const fvtest::ToolResult r =
+      fvtest::RunTool({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", pdf});
+  const size_t at = r.output.find("The following errors");
+  return at == std::string::npos ? std::string() : r.output.substr(at);
+}
+
+TEST_F(PrintDocumentTest, RealFilesPrintAsVectorsOtherReadersTake) {
+  struct Case {
+    const char* file;
+    bool vector;      // drawn alike, no larger than twice Ghostscript's file
+    bool noPictures;  // and without a picture
+    bool gsClean;     // Ghostscript reads and draws the printed file
+  };
+  const Case cases[] = {
+      // Text stroked with an axial shading pattern.
+      {"issue20513.pdf", true, true, false},
+      // A picture in a clip of a rotated square (twice) and rectangles.
+      {"image-rotated-black-white-ratio.pdf", true, false, false},
+      // Function-based shadings (RGB, gray; CMYK on two pages).
+      {"function_based_shading.pdf", false, false, true},
+      {"function_based_shading_cmyk.pdf", false, false, true},
+      // Patterns and groups of a page's annotations.
+      {"bug1885505.pdf", false, false, true},
+      {"quadpoints.pdf", false, false, true},
+  };
+  const bool gs = fvtest::RunTool({"gs", "--version"}).status == 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string input = fvtest::CaseFile(c.file);
+    if (input.empty()) {
+      std::cerr << "skipped " << c.file << ": not among the real cases\n";
+      continue;
+    }
+    const std::string output = dir_.Child("printed.pdf");
+    ASSERT_EQ(Print(input, output), 0) << err_.str();
+    ExpectValid(output);
+
+    // Every word the editor finds on the source is on the printed page
+    // (where the printed glyphs' spacing joins or parts words otherwise,
+    // in the text without its spaces).
+    std::string printed = EngineText(output);
+    printed.erase(std::remove_if(printed.begin(), printed.end(), [](unsigned char ch) { return std::isspace(ch); }),
+                  printed.end());
+    std::istringstream words(EngineText(input));
+    for (std::string word; words >> word;) EXPECT_NE(printed.find(word), std::string::npos) << word;
+
+    if (c.noPictures)
+      EXPECT_EQ(fvtest::RunTool({"pdfimages", "-list", output}).output.find(" image "), std::string::npos);
+    if (c.vector) {
+      if (gs) {
+        const std::string theirs = dir_.Child("gs.pdf");
+        ASSERT_EQ(fvtest::RunTool({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
+                                   "-sOutputFile=" + theirs, input})
+                      .status,
+                  0);
+        EXPECT_LE(fs::file_size(output), 2 * fs::file_size(theirs));
+      }
+      for (const char* tool : {"mutool", "pdftoppm"}) EXPECT_LT(Compare(input, output, tool).off, 0.01) << tool;
+    }
+    if (c.gsClean && gs) {
+      EXPECT_EQ(GhostscriptErrors(output), "");
+      // Not blank: Ghostscript draws at least half the ink it draws of the
+      // source (it reads the source without an error).
+      const Difference drawn = Compare(input, output, "gs");
+      const Difference source = Compare(output, input, "gs");
+      EXPECT_GT(drawn.ink, source.ink / 2) << source.ink;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform
