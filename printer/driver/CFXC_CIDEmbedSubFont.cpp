@@ -190,8 +190,13 @@ int CFXC_CIDEmbedSubFont::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCoun
   const int gid = SubsetGlyph(glyph);
   if (gid == 0) {
     // The missing glyph (a space the font lacks, say) still reads as the
-    // first character drawn with it.
+    // first character drawn with it, and has the width it was first drawn
+    // with, not the program's: readers advance by the width CID 0 is
+    // written with, and the text is placed by the width given here.
     if (m_Entries[0].unicode == 0) m_Entries[0].unicode = unicode;
+    if (!m_bMissingGlyphDrawn) m_Entries[0].width = *width;
+    m_bMissingGlyphDrawn = true;
+    *width = m_Entries[0].width;
     return 0;
   }
   // The CID is the document's code or else the glyph's index; an index a
@@ -203,6 +208,8 @@ int CFXC_CIDEmbedSubFont::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCoun
     while (taken != m_Cids.end() && m_Entries[taken->second].glyph != static_cast<int32_t>(glyph) && cid <= 0xFFFF)
       taken = m_Cids.find(++cid);
     if (cid > 0xFFFF) return -1;
+    // A CID has one width, its first entry's.
+    if (taken != m_Cids.end()) *width = m_Entries[taken->second].width;
   }
   AddEntry(Entry{static_cast<int32_t>(glyph), cid, unicode, *width, {}, cid != gid ? gid : -1});
   if (withoutText) m_WithoutText.emplace(std::make_pair(glyph, documentCode), m_Entries.size() - 1);
@@ -712,7 +719,10 @@ CFXC_CIDEmbedOTFont::CFXC_CIDEmbedOTFont(CFXC_CIDEmbedFont* owner, CFXC_JobConte
 int CFXC_CIDEmbedOTFont::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCount, int* width) {
   *byteCount = 2;
   if (IsNegative(glyph)) return -1;
-  *width = PrepareGlyph(glyph);
+  // A glyph keeps the width it was first drawn with (the document's, where
+  // it gives one): the text is placed by it, and /W says it.
+  const int given = PrepareGlyph(glyph);
+  *width = m_DrawnWidths.emplace(glyph, given).first->second;
   auto [drawn, added] = m_Drawn.emplace(glyph, unicode);
   if (!added && drawn->second == 0) drawn->second = unicode;
   if (!m_pJob->m_TextState.glyphText.empty()) m_DrawnText.emplace(glyph, m_pJob->m_TextState.glyphText);
@@ -728,7 +738,10 @@ void CFXC_CIDEmbedOTFont::WriteFont() {
   if (face) {
     for (const auto& [glyph, unicode] : drawn) {
       if (glyph == 0 || glyph >= 0x10000 || FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0) continue;
-      const int width = m_pOwner->Scale(static_cast<int>(face->glyph->metrics.horiAdvance));
+      auto given = m_DrawnWidths.find(glyph);
+      const int width = given != m_DrawnWidths.end()
+                            ? given->second
+                            : m_pOwner->Scale(static_cast<int>(face->glyph->metrics.horiAdvance));
       entryOf[glyph] = m_Entries.size();
       m_Entries.push_back(Entry{static_cast<int32_t>(glyph), static_cast<int32_t>(glyph), 0, width, {}});
     }
@@ -755,6 +768,7 @@ void CFXC_CIDEmbedOTFont::WriteFont() {
     if (auto text = m_DrawnText.find(glyph); text != m_DrawnText.end() && it != entryOf.end())
       m_Entries[it->second].text = text->second;
   }
+  if (auto missing = m_DrawnWidths.find(0); missing != m_DrawnWidths.end()) m_Entries[0].width = missing->second;
   CFXC_CIDEmbedSubFont::WriteFont();
 }
 

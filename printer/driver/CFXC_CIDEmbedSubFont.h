@@ -121,6 +121,8 @@ class CFXC_CIDEmbedSubFont {
   // The CIDs given out, with the entry that first took each.
   std::map<int32_t, size_t> m_Cids;
   bool m_bRangeWidths = false;
+  // CID 0 (the missing glyph) was drawn: its width is settled.
+  bool m_bMissingGlyphDrawn = false;
   std::string m_Subtype;
 };
 
@@ -261,6 +263,8 @@ class CFXC_CIDEmbedOTFont : public CFXC_CIDEmbedSubFont {
   // glyph in ToUnicode).
   std::unordered_map<HGLYPH, FX_WCHAR> m_Drawn;
   std::unordered_map<HGLYPH, std::u16string> m_DrawnText;
+  // The width each glyph was first drawn with.
+  std::unordered_map<HGLYPH, int> m_DrawnWidths;
 };
 
 // A standard face in mode 3: WinAnsi characters whose widths are the

@@ -1017,6 +1017,74 @@ TEST_F(PrintDocumentTest, CffFontsAreSubset) {
   }
 }
 
+// An OpenType (CFF) font embedded in a composite font whose widths are not
+// its program's advances, printed from PDF 1.6 on (as a CID-keyed subset
+// of its program): the words stay where the document's widths put them,
+// as the printed file's widths say.
+TEST_F(PrintDocumentTest, OpenTypeFontsKeepTheDocumentsWidths) {
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-urw-base35"));
+  const std::string path = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
+  CFX_Font face;
+  ASSERT_TRUE(face.LoadFile(path.c_str()));
+  std::string codes;
+  for (char16_t c : std::u16string(u"Wide widths hold")) {
+    char hex[8];
+    std::snprintf(hex, sizeof(hex), "%04X", static_cast<unsigned>(face.GetGlyphIndexFromUnicode(c)));
+    codes += hex;
+  }
+  const std::string pdf = dir_.Child("otf.pdf"), output = dir_.Child("otf-out.pdf");
+  WriteAll(pdf, OnePage("0 0 500 100", "BT /F1 20 Tf 10 40 Td <" + codes + "> Tj ET", "/Font << /F1 5 0 R >>",
+                        {"<< /Type /Font /Subtype /Type0 /BaseFont /NimbusSans-Regular /Encoding /Identity-H "
+                         "/DescendantFonts [6 0 R] >>",
+                         "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /NimbusSans-Regular /CIDSystemInfo "
+                         "<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /DW 900 /FontDescriptor 7 0 R >>",
+                         "<< /Type /FontDescriptor /FontName /NimbusSans-Regular /Flags 32 /FontBBox [-210 -299 1032 1075] "
+                         "/ItalicAngle 0 /Ascent 729 /Descent -218 /CapHeight 729 /StemV 85 /FontFile3 8 0 R >>",
+                         StreamObject("/Subtype /OpenType", ReadAll(path))}));
+  SetUserDword(u"PDFVersion", 16);
+  ASSERT_EQ(Print(pdf, output), 0) << err_.str();
+  ExpectValid(output);
+  // Each glyph 18 points wide: the words begin 5 and 12 glyphs on.
+  const std::string xml = fvtest::RunTool({"pdftotext", "-q", "-bbox", output, "-"}).output;
+  static const std::regex word(R"re(<word xMin="([\d.]+)")re");
+  std::vector<double> lefts;
+  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word); it != std::sregex_iterator(); ++it)
+    lefts.push_back(std::stod((*it)[1].str()));
+  ASSERT_EQ(lefts.size(), 3u) << xml;
+  EXPECT_NEAR(lefts[0], 10, 0.5);
+  EXPECT_NEAR(lefts[1], 10 + 5 * 18, 0.5);
+  EXPECT_NEAR(lefts[2], 10 + 12 * 18, 0.5);
+}
+
+// The missing glyph drawn where the document's width of it is not the
+// program's (a space a subset lacks, say): the printed font gives it the
+// document's width, and what follows it stays in place.
+TEST_F(PrintDocumentTest, TheMissingGlyphKeepsTheDocumentsWidth) {
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  font_test::TrueTypeSpec spec;
+  spec.glyphs = 8;
+  const std::string pdf = dir_.Child("notdef.pdf"), output = dir_.Child("notdef-out.pdf");
+  // Glyphs 1 to 5 read A to E; 600 units wide each, so 12 points at 20.
+  WriteAll(pdf, OnePage("0 0 300 100", "BT /F1 20 Tf 10 40 Td <0001000200000003000400000005> Tj ET",
+                        "/Font << /F1 5 0 R >>",
+                        CidTrueTypeObjects(font_test::MakeTrueType(spec),
+                                           "5 beginbfchar <0001> <0041> <0002> <0042> <0003> <0043> <0004> <0044> "
+                                           "<0005> <0045> endbfchar")));
+  ASSERT_EQ(Print(pdf, output), 0) << err_.str();
+  ExpectValid(output);
+  const std::string xml = fvtest::RunTool({"pdftotext", "-q", "-bbox", output, "-"}).output;
+  static const std::regex word(R"re(<word xMin="([\d.]+)" [^>]*>([^<]*)<)re");
+  std::vector<std::pair<std::string, double>> words;
+  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word); it != std::sregex_iterator(); ++it)
+    words.emplace_back((*it)[2].str(), std::stod((*it)[1].str()));
+  ASSERT_EQ(words.size(), 3u) << xml;
+  EXPECT_EQ(words[1].first, "CD");
+  EXPECT_NEAR(words[1].second, 10 + 3 * 12, 0.5);
+  EXPECT_EQ(words[2].first, "E");
+  EXPECT_NEAR(words[2].second, 10 + 6 * 12, 0.5);
+}
+
 // Text filled with a shading stays vector: the shading clipped to the
 // glyph outlines (a clip path, not a region of rectangles or a raster),
 // with the text over it still text.
