@@ -85,8 +85,17 @@ struct DocumentFonts::Impl {
     // mostly not the document's widths.
     std::vector<DWORD> glyphUnicodes;
     bool checkWidths = false;
+    // The face the engine draws a font without its program with, given to
+    // the driver for the codes the system face has no glyph for: its glyph
+    // handles are the engine's glyph indices.
+    bool engineFace = false;
+    // Its program is the CID-keyed CFF of an OpenType face whose glyph
+    // indices the engine gives: handles are their CIDs.
+    bool cidHandles = false;
   };
   std::map<const CPDF_Font*, Font> fonts;
+  // The engine's faces of fonts without their program, by font.
+  std::map<const CPDF_Font*, Font> engineFaces;
   // System faces by file and index, and the definitions made for them (by
   // face name, so that PDF fonts that map to one face share it).
   std::map<std::string, std::unique_ptr<CFX_Font>> systemFaces;
@@ -376,7 +385,10 @@ class PageWalker {
   // A Type 3 glyph's procedure parsed in the text's states; null when the
   // code has none.
   CPDF_Form* Type3GlyphOf(CPDF_TextObject* obj, DWORD code);
-  DocumentFonts::Impl::Font& FontOf(CPDF_Font* font);
+  // The font's definition for the job; with `engineFace`, that of the face
+  // the engine draws a font without its program with (not usable when it
+  // has none).
+  DocumentFonts::Impl::Font& FontOf(CPDF_Font* font, bool engineFace = false);
   // A face of the system that has a character the substitute face of
   // `entry` lacks, defined for the job on first use; null when none has it.
   const DocumentFonts::Impl::Font* FallbackFor(const DocumentFonts::Impl::Font& entry, char16_t unit,

@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_CID_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <functional>
 
@@ -342,6 +343,27 @@ std::vector<uint8_t> OpenTypeProgramOf(CPDF_Font* font) {
   return std::vector<uint8_t>(acc.GetData(), acc.GetData() + acc.GetSize());
 }
 
+// The "CFF " table of an OpenType face; empty when it has none.
+std::vector<uint8_t> CffTableOf(FT_Face face) {
+  const FT_ULong tag = FT_MAKE_TAG('C', 'F', 'F', ' ');
+  FT_ULong length = 0;
+  if (FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) != 0 || length == 0) return {};
+  std::vector<uint8_t> table(length);
+  if (FT_Load_Sfnt_Table(face, tag, 0, table.data(), &length) != 0) return {};
+  return table;
+}
+
+// The handle the driver is given for the engine's glyph index `glyph` of a
+// font's face: the index, or the glyph's CID where the font's handles are
+// CIDs; 0 for none.
+ULONG HandleOf(const DocumentFonts::Impl::Font& entry, int glyph) {
+  if (glyph <= 0) return 0;
+  if (!entry.cidHandles) return static_cast<ULONG>(glyph);
+  FT_UInt cid = 0;
+  FT_Face face = entry.face ? entry.face->GetFace() : nullptr;
+  return face && FT_Get_CID_From_Glyph_Index(face, static_cast<FT_UInt>(glyph), &cid) == 0 ? cid : 0;
+}
+
 // Pitch and family bits of the PDF font flags.
 int PitchOf(DWORD flags) {
   if (flags & PDFFONT_FIXEDPITCH) return FIXED_PITCH | FF_MODERN;
@@ -608,10 +630,13 @@ bool PageWalker::WriteType3Glyphs(CPDF_TextObject* obj) {
   return true;
 }
 
-DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
-  auto found = fonts_->fonts.find(font);
-  if (found != fonts_->fonts.end()) return found->second;
-  DocumentFonts::Impl::Font& entry = fonts_->fonts[font];
+DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font, bool engineFace) {
+  std::map<const CPDF_Font*, DocumentFonts::Impl::Font>& table = engineFace ? fonts_->engineFaces : fonts_->fonts;
+  auto found = table.find(font);
+  if (found != table.end()) return found->second;
+  DocumentFonts::Impl::Font& entry = table[font];
+  entry.engineFace = engineFace;
+  if (engineFace && (font->IsType3Font() || !font->IsFontSubstituted())) return entry;
   const DWORD flags = font->GetFlags();
   const int cjk = CollectionCharset(font);
   CFX_Font* device = font->GetFont();
@@ -734,9 +759,10 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     if (face.empty()) face = "Type3";
     family = face;
     style = "Regular";
-  } else if (font->IsEmbedded() && !font->IsFontSubstituted() && device &&
+  } else if ((engineFace || (font->IsEmbedded() && !font->IsFontSubstituted())) && device &&
              device->GetFontData() && device->GetFontDataSize() > 0) {
-    // The document's own program: glyph handles are its glyph indices.
+    // The document's own program, or the engine's face of a font without
+    // one: glyph handles are its glyph indices.
     entry.face = device;
     program.assign(device->GetFontData(), device->GetFontData() + device->GetFontDataSize());
     // The engine draws an OpenType font's CFF program; the driver gets the
@@ -750,6 +776,15 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
       if (std::vector<uint8_t> single = FX_FaceOfFontCollection(program, ft->face_index); !single.empty())
         program = std::move(single);
     }
+    // The engine's OpenType face goes as its CFF program, which the driver
+    // embeds whatever the PDF version; a CID-keyed one is then indexed by
+    // CIDs.
+    if (FT_Face ft = device->GetFace(); engineFace && ft && FT_IS_SFNT(ft)) {
+      if (std::vector<uint8_t> cff = CffTableOf(ft); !cff.empty()) {
+        program = std::move(cff);
+        entry.cidHandles = FT_IS_CID_KEYED(ft);
+      }
+    }
     face = NameText(WithoutSubsetTag(font->GetBaseFont()));
     if (face.empty()) face = "Font" + std::to_string(id);
     family = NameText(font->GetFamilyName().AsStringView());
@@ -757,6 +792,8 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     const bool bold = (flags & PDFFONT_FORCEBOLD) || device->IsBold();
     const bool italic = (flags & PDFFONT_ITALIC) != 0;
     style = bold && italic ? "Bold Italic" : bold ? "Bold" : italic ? "Italic" : "Regular";
+  } else if (engineFace) {
+    return entry;
   } else {
     // A system face in its place, as the font mapper picks it; the standard
     // fonts go by the Windows faces the mapper pairs with them.
@@ -834,9 +871,8 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     }
     auto visit = [&](DWORD code) {
       if (!entry.blank) {
-        const int handle = font->GlyphFromCharCode(code);
-        if (handle <= 0 || (!present.empty() && (static_cast<size_t>(handle) >= present.size() || !present[handle])))
-          return;
+        const ULONG handle = HandleOf(entry, font->GlyphFromCharCode(code));
+        if (handle == 0 || (!present.empty() && (handle >= present.size() || !present[handle]))) return;
       }
       const auto [glyph, unit] = FindGlyph(font, entry, code, false);
       if (unit == 0 || glyph == 0 || !seen.insert(unit).second) return;
@@ -962,8 +998,7 @@ std::pair<ULONG, char16_t> PageWalker::FindGlyph(CPDF_Font* font, DocumentFonts:
       }
     }
   } else {
-    const int g = font->GlyphFromCharCode(code);
-    glyph = g > 0 ? static_cast<ULONG>(g) : 0;
+    glyph = HandleOf(entry, font->GlyphFromCharCode(code));
   }
   return {glyph, unit};
 }
@@ -1053,17 +1088,33 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
     if (codes[k] == PDF_TEXT_KERNING) continue;
     auto [glyph, unit] = GlyphOf(font, entry, codes[k]);
     const DocumentFonts::Impl::Font* glyphFont = &entry;
-    if (entry.systemFace && glyph == 0 && unit != 0 && unit != 0x20) {
-      if (const DocumentFonts::Impl::Font* fallback = FallbackFor(entry, unit, font->GetFlags())) {
+    if (entry.systemFace && glyph == 0 && unit != 0x20) {
+      const DocumentFonts::Impl::Font* fallback = unit != 0 ? FallbackFor(entry, unit, font->GetFlags()) : nullptr;
+      if (fallback) {
         glyphFont = fallback;
         glyph = fallback->face->GetGlyphIndexFromUnicode(unit);
+      } else if (const int drawn = font->GlyphFromCharCode(codes[k]); drawn > 0) {
+        // What no face of the system has (a code of no known character, in
+        // a font whose glyph order is not the substitute's) is drawn as the
+        // engine draws it on screen.
+        const DocumentFonts::Impl::Font& engine = FontOf(font, true);
+        if (const ULONG handle = engine.usable ? HandleOf(engine, drawn) : 0) {
+          glyphFont = &engine;
+          glyph = handle;
+        }
       }
     }
     if (glyphFont != runFont) {
       flush();
       runFont = glyphFont;
     }
-    const bool sendCode = sendCodes && unit == 0 && glyph != 0 && glyphFont == &entry &&
+    // The document's own font and the engine's face of it take the
+    // document's widths and keep its codes of glyphs without text; a face
+    // of the system has widths of its own.
+    const bool documentFace = glyphFont == &entry || glyphFont->engineFace;
+    const bool codedFace = glyphFont == &entry ? sendCodes
+                                               : glyphFont->engineFace && (!font->IsCIDFont() || identityCodes);
+    const bool sendCode = codedFace && unit == 0 && glyph != 0 &&
                           (identityCodes ? codes[k] <= 0xFFFF && font->UnicodeFromCharCode(codes[k]).IsEmpty()
                                          : codes[k] < 256);
     if (auto all = entry.texts.find(codes[k]); all != entry.texts.end() && (unit != 0 || sendCode)) {
@@ -1110,7 +1161,7 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
     if (sendWidths) {
       if (!advances.empty()) advances += ',';
       // The face of the system drawing for a missing character has its own.
-      AppendInteger(advances, glyphFont == &entry ? std::max(0, font->GetCharWidthF(codes[k])) : -1);
+      AppendInteger(advances, documentFace ? std::max(0, font->GetCharWidthF(codes[k])) : -1);
     }
     text.push_back(unit);
   }
