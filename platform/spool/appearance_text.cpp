@@ -6,10 +6,22 @@
 
 namespace platform {
 
+namespace {
+
+// Spaces of other widths or that do not break (U+00A0, which WinAnsi
+// encodes as its space): a font that lacks them shows its space.
+bool IsOtherSpace(char16_t c) {
+  return c == 0x00A0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
+}
+
+}  // namespace
+
 AppearanceRun EncodeAppearanceRun(CPDF_Font* font, const std::u16string& text) {
   AppearanceRun run;
   for (char16_t c : text) {
     DWORD code = font->CharCodeFromUnicode(c);
+    if (code == PDFFONT_NOCODE && IsOtherSpace(c)) code = font->CharCodeFromUnicode(u' ');
     if (code == PDFFONT_NOCODE) code = font->CharCodeFromUnicode(u'?');
     if (code == PDFFONT_NOCODE) continue;
     font->AppendChar(run.codes, code);

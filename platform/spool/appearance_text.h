@@ -15,17 +15,18 @@ class CPDF_Font;
 namespace platform {
 
 // A run of text in a font: its codes as content bytes and its width in
-// thousandths of the em. A character the font cannot encode becomes "?"
-// (or is left out when the font has no "?" either).
+// thousandths of the em. A space the font cannot encode (a no-break
+// space, say) becomes its space, another character "?" (or is left out
+// when the font has no "?" either).
 struct AppearanceRun {
   CFX_ByteString codes;
   float width = 0;
 };
 AppearanceRun EncodeAppearanceRun(CPDF_Font* font, const std::u16string& text);
 
-// Lines of a text (CR, LF or CRLF end paragraphs) wrapped at blanks so
-// that each fits `width` points at `size` points; a single word wider than
-// that stays whole.
+// Lines of a text (CR, LF or CRLF end paragraphs) wrapped at blanks (not
+// at no-break spaces) so that each fits `width` points at `size` points; a
+// single word wider than that stays whole.
 std::vector<std::u16string> WrapAppearanceLines(CPDF_Font* font, const std::u16string& text, float width,
                                                 float size);
 

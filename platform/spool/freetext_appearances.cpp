@@ -68,12 +68,13 @@ std::unique_ptr<CPDF_Stream> MakeFreeTextAppearance(CPDF_Document* doc, CPDF_Dic
     if (Empty(box)) box = rect;
   }
   // A frame of at least one point (the editor's thinnest); a typewriter
-  // has none.
+  // has none, nor has a comment whose border is 0 wide.
   float width = 1;
   if (const CPDF_Dictionary* bs = annot->GetDict("BS"))
     width = bs->GetNumber("W", 1);
   else if (const CPDF_Array* border = annot->GetArray("Border"); border && border->GetCount() >= 3)
     width = border->GetNumber(2);
+  const bool framed = width != 0;
   if (!(width >= 1)) width = 1;
   width = std::min(width, 100.0f);
   const CPDF_Dictionary* bs = annot->GetDict("BS");
@@ -102,7 +103,7 @@ std::unique_ptr<CPDF_Stream> MakeFreeTextAppearance(CPDF_Document* doc, CPDF_Dic
   const std::string fill = ColorOperator(annot->GetArray("C"), false);
   const std::string line = TextColor(da, true);
   CFX_FloatRect inner = box;
-  if (typewriter) {
+  if (typewriter || !framed) {
     if (!fill.empty()) content += "q\n" + fill + Rect(box) + "f\nQ\n";
   } else if (2 * width < box.Width() && 2 * width < box.Height()) {
     inner = Shrunk(box, width, width, width, width);

@@ -1,11 +1,11 @@
 #pragma once
 
 // Appearances of free-text comments that come without one, as the editor
-// builds them: a text box (its frame in the text colour, filled with C), a
-// typewriter (text only) or a call-out (a text box with its leader line
-// CL), the contents wrapped inside the rectangle less its fringe (RD) in the
-// default appearance's font, size, colour and alignment (Q), with the
-// comment's opacity (CA).
+// builds them: a text box (its frame in the text colour, none where its
+// border is 0 wide; filled with C), a typewriter (text only) or a call-out
+// (a text box with its leader line CL), the contents wrapped inside the
+// rectangle less its fringe (RD) in the default appearance's font, size,
+// colour and alignment (Q), with the comment's opacity (CA).
 
 #include <memory>
 
