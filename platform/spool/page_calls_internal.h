@@ -92,6 +92,10 @@ struct DocumentFonts::Impl {
     // Its program is the CID-keyed CFF of an OpenType face whose glyph
     // indices the engine gives: handles are their CIDs.
     bool cidHandles = false;
+    // Its program names its glyphs (Type 1, name-keyed CFF): the driver
+    // writes them in simple fonts that name them, whose names are not the
+    // document's, so the document's codes do not go with them.
+    bool namedGlyphs = false;
   };
   std::map<const CPDF_Font*, Font> fonts;
   // The engine's faces of fonts without their program, by font.

@@ -779,11 +779,14 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font, bool engineFace) 
     // The engine's OpenType face goes as its CFF program, which the driver
     // embeds whatever the PDF version; a CID-keyed one is then indexed by
     // CIDs.
-    if (FT_Face ft = device->GetFace(); engineFace && ft && FT_IS_SFNT(ft)) {
-      if (std::vector<uint8_t> cff = CffTableOf(ft); !cff.empty()) {
+    if (FT_Face ft = device->GetFace(); engineFace && ft) {
+      bool outlines = !FT_IS_SFNT(ft);  // CFF or Type 1, not TrueType
+      if (std::vector<uint8_t> cff = FT_IS_SFNT(ft) ? CffTableOf(ft) : std::vector<uint8_t>(); !cff.empty()) {
         program = std::move(cff);
         entry.cidHandles = FT_IS_CID_KEYED(ft);
+        outlines = true;
       }
+      entry.namedGlyphs = outlines && !FT_IS_CID_KEYED(ft);
     }
     face = NameText(WithoutSubsetTag(font->GetBaseFont()));
     if (face.empty()) face = "Font" + std::to_string(id);
@@ -1109,11 +1112,14 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
       runFont = glyphFont;
     }
     // The document's own font and the engine's face of it take the
-    // document's widths and keep its codes of glyphs without text; a face
-    // of the system has widths of its own.
+    // document's widths and keep its codes of glyphs without text (the
+    // engine's where the driver does not name them by the face's names,
+    // which would read as other letters); a face of the system has widths
+    // of its own.
     const bool documentFace = glyphFont == &entry || glyphFont->engineFace;
     const bool codedFace = glyphFont == &entry ? sendCodes
-                                               : glyphFont->engineFace && (!font->IsCIDFont() || identityCodes);
+                                               : glyphFont->engineFace && !glyphFont->namedGlyphs &&
+                                                     (!font->IsCIDFont() || identityCodes);
     const bool sendCode = codedFace && unit == 0 && glyph != 0 &&
                           (identityCodes ? codes[k] <= 0xFFFF && font->UnicodeFromCharCode(codes[k]).IsEmpty()
                                          : codes[k] < 256);

@@ -99,11 +99,12 @@ std::vector<ReadPage> ReaderWords(const std::string& pdf) {
   return pages;
 }
 
-// The glyphs mutool draws on a page (its structured text's characters).
+// The glyphs mutool draws on a page that are not a font's missing glyph
+// (.notdef, glyph 0), whatever they read as.
 int DrawnGlyphs(const std::string& pdf, int page) {
-  const std::string stext =
-      fvtest::RunTool({"mutool", "draw", "-q", "-F", "stext", "-o", "-", pdf, std::to_string(page)}).output;
-  return Count(stext, "<char ");
+  const std::string trace =
+      fvtest::RunTool({"mutool", "draw", "-q", "-F", "trace", "-o", "-", pdf, std::to_string(page)}).output;
+  return Count(trace, "<g ") - Count(trace, " glyph=\"0\" ");
 }
 
 // The first page as mutool draws it at 72 dpi.
