@@ -139,9 +139,9 @@ TEST_F(PrintDocumentTest, RealFilesPrintTheTextTheEditorShows) {
        1.0, {"A", "B"}, {136.2, 692.7, 183.75, 712.6}, true, 1},
       {"issue4722.pdf", "an identity CID TrueType without program: empty boxes", 1.0, {}, {}, false, 0.05},
       {"issue7665.pdf", "an encrypted file's Times-Roman", 1.0, {}, {}, false, 1},
-      // Words the source draws next to glyphs of no known character run
-      // into the letters the substitute face draws for those.
-      {"issue6127.pdf", "forms in identity CID TrueType fonts without program: paragraphs missing", 0.95, {}, {}, false,
+      // A few of the text page's words are not drawn, and pdftotext joins
+      // others ("sécuritésoc iale)"), in the source as in the print.
+      {"issue6127.pdf", "forms in identity CID TrueType fonts without program: paragraphs missing", 0.99, {}, {}, false,
        1},
   };
   for (const Case& c : cases) {
