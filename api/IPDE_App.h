@@ -28,6 +28,7 @@ using PDE_PopupMenuCallback = void (*)(int nCmd, void* pData);
 class IPDE_ConsentService;
 class IPDE_OCRConverter;
 class IPDE_ServiceBase;
+class IReader_SignatureOutsideHandler;
 
 class IPDE_App {
  public:
@@ -288,7 +289,10 @@ class IPDE_App {
   virtual void NotifyDocReserved35() {}
   virtual IReader_Signature3Handler* GetSignatureHandler() { return nullptr; }
   virtual void SetSignatureHandler(IReader_Signature3Handler* pHandler) { (void)pHandler; }
-  virtual PDE_Value CallSignatureHandler() { return 0; }
+  // Attaches an outside signer (an IReader_SignatureOutsideHandler) to the
+  // stored signature handler: that handler's SetExternalHandler answer, 0
+  // without a handler.
+  virtual PDE_Value CallSignatureHandler(IReader_SignatureOutsideHandler* pHandler) { (void)pHandler; return 0; }
   virtual void SetSignatureCheck(void* pChecker) { (void)pChecker; }
   virtual void* GetSignatureCheck() { return nullptr; }
   virtual int GetSignatureOption() { return 0; }

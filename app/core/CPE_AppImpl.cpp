@@ -1,6 +1,7 @@
 #include "app/core/CPE_AppImpl.h"
 
 #include "api/IReader_SecurityHandler.h"
+#include "api/IReader_Signature3Handler.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -1074,6 +1075,12 @@ PDE_Value CPE_AppImpl::CallSecurityHandler(PDE_Value value) {
   if (!m_pSecurityHandler || !value)
     return 0;
   return m_pSecurityHandler->RegisterMethod(reinterpret_cast<IReader_SecurityMethod*>(value));
+}
+
+PDE_Value CPE_AppImpl::CallSignatureHandler(IReader_SignatureOutsideHandler* pHandler) {
+  if (!m_pSignatureHandler)
+    return 0;
+  return m_pSignatureHandler->SetExternalHandler(pHandler);
 }
 
 void CPE_AppImpl::RaiseDocPropertyCreatePages(HWND hParent) {

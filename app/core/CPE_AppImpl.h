@@ -400,6 +400,7 @@ class CPE_AppImpl : public IPDE_App {
   void NotifyDocReserved35() override;
   IReader_Signature3Handler* GetSignatureHandler() override { return m_pSignatureHandler; }
   void SetSignatureHandler(IReader_Signature3Handler* pHandler) override { m_pSignatureHandler = pHandler; }
+  PDE_Value CallSignatureHandler(IReader_SignatureOutsideHandler* pHandler) override;
   void SetSignatureCheck(void* pChecker) override { m_pSignatureCheck = pChecker; }
   void* GetSignatureCheck() override { return m_pSignatureCheck; }
   int GetSignatureOption() override { return m_nSignatureOption; }

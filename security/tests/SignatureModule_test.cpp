@@ -491,7 +491,9 @@ TEST_F(SignatureModule, OutsideHandlerDecidesAndUnknownFormatsAreNeverChecked) {
   fvtest::WriteFileBytes(broken, bytes);
 
   FakeOutsideHandler accepts(0), rejects(1);
-  EXPECT_EQ(module->SetExternalHandler(nullptr), 0);
+  // An outside party attaches its signer through the host, which forwards
+  // to the module; null is refused there.
+  EXPECT_EQ(GetHostApp()->CallSignatureHandler(nullptr), 0);
   EXPECT_EQ(module->GetExternalHandler(), nullptr);
   struct Row {
     const char* name;
@@ -511,7 +513,8 @@ TEST_F(SignatureModule, OutsideHandlerDecidesAndUnknownFormatsAreNeverChecked) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     if (row.outside) {
-      EXPECT_EQ(module->SetExternalHandler(row.outside), 1);
+      EXPECT_EQ(GetHostApp()->CallSignatureHandler(row.outside), 1);
+      EXPECT_EQ(module->GetExternalHandler(), row.outside);
     } else {
       module->ClearExternalHandler();
     }
