@@ -726,9 +726,12 @@ IPDE_PEDocument* CPE_AppImpl::GetDocumentByHandle(CPDF_Document* pPDFDoc) {
 int CPE_AppImpl::ActivateDocument(IPDE_PEDocument* pDoc) {
   if (!pDoc)
     return 0;
+  // Active even when it is not (or no longer) open; only an open document
+  // has a window to bring forward.
   m_pActiveDoc = pDoc;
-  // Activating the document's frame window belongs to the frames.
-  return 0;
+  if (!IsDocumentOpen(pDoc) || !m_ShellHooks.activateDocument)
+    return 0;
+  return m_ShellHooks.activateDocument(pDoc);
 }
 
 // ---------------------------------------------------------------------------

@@ -517,6 +517,8 @@ class CPE_AppImpl : public IPDE_App {
     // Takes the engine document in every case.
     std::function<IPDE_PEDocument*(CPDF_Document* pPDFDoc, const CFX_WideString& title)> openEngine;
     std::function<int(IPDE_PEDocument* pDoc, PDE_Value a, int bPost, PDE_Value b)> closeDocument;
+    // Brings the open document's window forward: 1 when it has a view.
+    std::function<int(IPDE_PEDocument* pDoc)> activateDocument;
     std::function<std::vector<CFX_WideString>()> recentFiles;
     std::function<void(const CFX_WideString& path)> removeRecentFile;
     std::function<void(const CFX_WideString& path)> addRecentFile;

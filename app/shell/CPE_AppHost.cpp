@@ -88,6 +88,21 @@ void CPE_App::InstallHostHooks() {
     }
     return 0;
   };
+  hooks.activateDocument = [this](IPDE_PEDocument* pPEDoc) -> int {
+    if (!m_pPDFTemplate)
+      return 0;
+    for (CPE_Document* pDoc : m_pPDFTemplate->GetDocuments()) {
+      if (pDoc->GetDocumentImpl() != pPEDoc)
+        continue;
+      if (!pDoc->GetFirstView())
+        return 0;
+      // An embedded document's window belongs to its container.
+      if (!pPEDoc->IsEmbedded() && m_pMainFrame && !pDoc->GetFrames().empty())
+        m_pMainFrame->ActivateFrame(pDoc->GetFrames().front());
+      return 1;
+    }
+    return 0;
+  };
   hooks.recentFiles = [this]() {
     return m_pRecentFiles ? m_pRecentFiles->GetNames() : std::vector<CFX_WideString>();
   };

@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <QTest>
 
+#include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
@@ -95,4 +96,22 @@ TEST_F(DocumentTabs, CloseAllWithItsPromptCancelledKeepsTheTabsFilling) {
   ASSERT_NE(app_->OpenDocumentFile(W(CopySample("e.pdf"))), nullptr);
   Frame()->ActivateFrame(pFirst);
   ExpectTabsFill("tab chosen");
+}
+
+TEST_F(DocumentTabs, HostActivationBringsTheDocumentsTabForward) {
+  OpenThree();
+  CPE_AppImpl* pHost = app_->GetHost();
+  CPE_ChildFrame* pFirst = Frame()->GetChildFrames().front();
+  IPDE_PEDocument* pDoc = pFirst->GetActiveDocument()->GetDocumentImpl();
+  ASSERT_NE(Frame()->GetTabArea()->activeSubWindow(), pFirst);
+  EXPECT_EQ(pHost->ActivateDocument(pDoc), 1);
+  RunEvents(10);
+  EXPECT_EQ(Frame()->GetTabArea()->activeSubWindow(), pFirst);
+  EXPECT_EQ(pHost->GetActiveDocument(), pDoc);
+  ExpectTabsFill("activated by the host");
+  // A document that is not open has no window: 0, yet it is the active one.
+  IPDE_PEDocument stray;
+  EXPECT_EQ(pHost->ActivateDocument(&stray), 0);
+  EXPECT_EQ(pHost->GetActiveDocument(), &stray);
+  pHost->SetActiveDocument(pDoc);
 }
