@@ -768,11 +768,13 @@ int CPE_AppImpl::GetUIMgrObject(const CFX_ByteString& cmdName) {
 
 void CPE_AppImpl::WriteLog(CFX_WideString text) { WriteLogLine(text); }
 
-int CPE_AppImpl::GetLanguageId() { return ::GetLanguageId(); }
+// The language the program runs in (the setting is read at start and
+// changed with it by SetLanguageId).
+int CPE_AppImpl::GetLanguageId() { return GetCurrentLanguageId(); }
 
 int CPE_AppImpl::IsRTLLanguage() { return GetCurrentLanguageId() == 1 ? 1 : 0; }
 
-void CPE_AppImpl::GetLanguageIdTo(int& nId) { nId = ::GetLanguageId(); }
+void CPE_AppImpl::GetLanguageIdTo(int& nId) { nId = GetCurrentLanguageId(); }
 
 void CPE_AppImpl::ConvertDecimalSeparator(CFX_WideString& text, int nDirection) {
   // French, German, Spanish and Latin-American Spanish write decimals with a

@@ -11,6 +11,7 @@
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_Preferences.h"
+#include "app/core/localisation.h"
 #include "app/core/tests/core_test_env.h"
 #include "app/core/url_services.h"
 
@@ -172,6 +173,22 @@ TEST_F(HostServicesTest, AddonRequests_TheFirstOfANameRunsAndEmptyNamesAreIgnore
   EXPECT_EQ(app.RunAddonRequest("ocr"), 0);       // names compare exactly
   EXPECT_EQ(empty, 0);
   app.UnregisterAppEventHandler(&listener);
+}
+
+TEST_F(HostServicesTest, LanguageNumber_IsTheLanguageTheProgramRunsIn) {
+  CPE_AppImpl app;
+  SetLanguageId(13);
+  // The setting changed behind the program's back (another instance, a new
+  // choice that waits for a restart) does not change the running language.
+  app.GetRegistryManager()->WriteString(u"CmnSettings\\Lan", u"lang_id", u"10");
+  EXPECT_EQ(app.GetLanguageId(), 13);
+  int nId = 0;
+  app.GetLanguageIdTo(nId);
+  EXPECT_EQ(nId, 13);
+  CFX_WideString text(u"1.5");
+  app.ConvertDecimalSeparator(text, 0);
+  EXPECT_EQ(text, u"1,5");
+  SetLanguageId(0);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ namespace fvtest {
 namespace {
 
 void ResetCoreState() {
+  // The running language is process-wide: no test inherits another's.
+  SetLanguageId(0);
   ClearModuleFactories();
   SetAppRegistryNames(CFX_WideString(), CFX_WideString());
   ReleaseLanguageDocument();
