@@ -493,6 +493,11 @@ class CPE_AppImpl : public IPDE_App {
   // $BROWSER; without asking: for the program's own commands only. 1 when
   // xdg-open started.
   int LaunchURL(const CFX_WideString& address);
+  // Whether a local file is one the desktop would run (an execute right, a
+  // desktop entry): links never open those.
+  static int IsProgramFile(const CFX_WideString& path, unsigned int nMode);
+  // Tells the user that the address (or file) is not opened; 0.
+  int RefuseAddress(const CFX_WideString& shown);
   // The mail transport: hands the message to the desktop's mail composer
   // (xdg-email). 1 when the composer started, else 0.
   int SendMailStub(const CFX_WideString& attachment, const CFX_WideString& to, const CFX_WideString& cc,

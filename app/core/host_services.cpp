@@ -470,9 +470,12 @@ CPE_ConsentService* CPE_AppImpl::GetConsent() {
 IPDE_ConsentService* CPE_AppImpl::GetConsentService() { return GetConsent(); }
 
 CFX_WideString CPE_AppImpl::MakeURLAddress(const CFX_WideString& url) {
+  // Against the place the document came from (its own title when it has
+  // one) and the user's file, never the private copy a document may be
+  // read from: the link's neighbours lie beside the user's file.
   CFX_WideString docPath;
   if (IPDE_PEDocument* pDoc = GetActiveDocument())
-    pDoc->GetFilePath(docPath, 1, 1);
+    pDoc->GetFilePath(docPath, 0, 0);
   return MakeOpenAddress(url, docPath);
 }
 
@@ -499,32 +502,65 @@ int CPE_AppImpl::OpenURL(const CFX_WideString& url, const CFX_WideString& extra)
   const CFX_WideString address = MakeURLAddress(url);
   if (address.IsEmpty())
     return 0;
-  // A document opens web and mail addresses only, as its text links do:
-  // handed to the desktop, "file:", "smb:" or a custom scheme would start
-  // whatever program the desktop keeps for it.
-  if (!IsURLPermitted(address)) {
-    CFX_WideString refused;
-    refused.Format(LangText(5400, u"This document is trying to open:\n\n%s\n\nOnly web (http, "
-                                  u"https, ftp) and e-mail (mailto) addresses are opened.")
-                       .c_str(),
-                   address.c_str());
+  // A file a link names (a relative link resolves to one beside the
+  // document) is opened as the link asks; any other address opens only when
+  // it is a web or mail address: handed to the desktop, "smb:" or a custom
+  // scheme would start whatever program the desktop keeps for it.
+  const bool bFile = address.GetLength() >= 5 && address.Left(5).EqualNoCase(u"file:");
+  const CFX_WideString path = bFile ? PathFromFileUrl(address) : CFX_WideString();
+  struct stat info {};
+  const bool bFound = !path.IsEmpty() && ::stat(Utf8(path).c_str(), &info) == 0;
+  if (bFile && bFound && !S_ISDIR(info.st_mode) && (!S_ISREG(info.st_mode) || IsProgramFile(path, info.st_mode)))
+    return RefuseAddress(path);
+  if (bFile && !path.IsEmpty() && !bFound) {
+    CFX_WideString missing = LangText(5405, u"file error: not found or could not be opened.");
     if (IReader_UIMgr* pUIMgr = GetUIMgr())
-      pUIMgr->ShowMessageBox(refused.c_str(), MB_OK | MB_ICONWARNING,
-                             LangText(5396, u"Security Warning"), nullptr, 0, m_hMainWnd);
+      pUIMgr->ShowMessageBox((path + u"\n\n" + missing).c_str(), MB_OK | MB_ICONINFORMATION, CFX_WideString(),
+                             nullptr, 0, m_hMainWnd);
     return 0;
   }
+  if (bFile ? path.IsEmpty() : !IsURLPermitted(address))
+    return RefuseAddress(address);
   // A document's link never opens unseen: the user sees the address first,
-  // unless a script's request for this very address was just allowed (its
-  // token comes as `extra`).
+  // unless a script's request for it was just allowed (its token comes as
+  // `extra`, given for the text the script named or for the address).
+  const CFX_WideString shown = bFile ? path : address;
   CFX_WideString text;
   text.Format(LangText(5397, u"This document is trying to open:\n\n%s\n\nIf you trust the "
                              u"address, click \"Yes\", otherwise click \"No\".")
                   .c_str(),
-              address.c_str());
-  if (!GetConsent()->Confirm(GetActiveDocument(), IPDE_ConsentService::kOpenURL, address,
-                             extra.UTF8Encode(), text))
+              shown.c_str());
+  const CFX_ByteString token = extra.UTF8Encode();
+  CPE_ConsentService* pConsent = GetConsent();
+  const bool bAllowed = (url != address && pConsent->Redeem(IPDE_ConsentService::kOpenURL, url, token)) ||
+                        pConsent->Confirm(GetActiveDocument(), IPDE_ConsentService::kOpenURL, address, token, text);
+  if (!bAllowed)
     return 0;
-  return LaunchURL(address);
+  // A PDF opens here, in its own window (or comes forward when it is open).
+  if (bFile && S_ISREG(info.st_mode) && path.GetLength() > 4 && path.Right(4).EqualNoCase(u".pdf"))
+    return OpenFile(path, 0, 1, CFX_WideString(), 1) ? 1 : 0;
+  return LaunchURL(bFile ? FileUrlFromPath(path) : address);
+}
+
+int CPE_AppImpl::IsProgramFile(const CFX_WideString& path, unsigned int nMode) {
+  // Something the desktop would run rather than show: a file with an
+  // execute right, or a desktop entry (started even without one).
+  if (nMode & (S_IXUSR | S_IXGRP | S_IXOTH))
+    return 1;
+  return path.GetLength() > 8 && path.Right(8).EqualNoCase(u".desktop") ? 1 : 0;
+}
+
+int CPE_AppImpl::RefuseAddress(const CFX_WideString& shown) {
+  CFX_WideString refused;
+  refused.Format(LangText(5400, u"This document is trying to open:\n\n%s\n\nOnly web (http, https, ftp) and "
+                                u"e-mail (mailto) addresses, and files on this computer that are not programs, "
+                                u"are opened.")
+                     .c_str(),
+                 shown.c_str());
+  if (IReader_UIMgr* pUIMgr = GetUIMgr())
+    pUIMgr->ShowMessageBox(refused.c_str(), MB_OK | MB_ICONWARNING, LangText(5396, u"Security Warning"), nullptr, 0,
+                           m_hMainWnd);
+  return 0;
 }
 
 // ---------------------------------------------------------------------------

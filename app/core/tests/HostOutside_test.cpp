@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "api/IPDE_ConsentService.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IReader_UIMgr.h"
 #include "api/PDE_DateTime.h"
@@ -399,25 +400,19 @@ TEST_F(HostOutsideTest, OpenURL_AsksThenHandsTheAddressToTheDesktop) {
 }
 
 TEST_F(HostOutsideTest, OpenURL_RefusesEveryOtherSchemeNamingTheAddress) {
-  FakeDocument doc(u"/home/u/Docs and more/report.pdf");
   struct Case {
     const char16_t* link;
-    bool withDoc;
     const char* address;  // as the message names it
   } cases[] = {
-      {u"file:///home/u/.config/autostart/x.desktop", false,
-       "file:///home/u/.config/autostart/x.desktop"},
-      {u"smb://server/share/setup.exe", false, "smb://server/share/setup.exe"},
-      {u"custom-handler:run?x=1", false, "custom-handler:run?x=1"},
-      {u"javascript:alert(1)", false, "javascript:alert(1)"},
-      {u"mailto:", false, "mailto:"},
-      // Relative links of a local document become files beside it.
-      {u"/annex.pdf", true, "file:///home/u/Docs%20and%20more/annex.pdf"},
-      {u"sub/run.sh", true, "file:///home/u/Docs%20and%20more/sub/run.sh"},
-      {u"annex.pdf", false, "annex.pdf"},
+      {u"smb://server/share/setup.exe", "smb://server/share/setup.exe"},
+      {u"custom-handler:run?x=1", "custom-handler:run?x=1"},
+      {u"javascript:alert(1)", "javascript:alert(1)"},
+      {u"mailto:", "mailto:"},
+      {u"file://server/share/notes.txt", "file://server/share/notes.txt"},  // another machine's
+      {u"annex.pdf", "annex.pdf"},  // relative, with no document to be relative to
   };
+  app_.SetActiveDocument(nullptr);
   for (const Case& c : cases) {
-    app_.SetActiveDocument(c.withDoc ? &doc : nullptr);
     texts_.clear();
     EXPECT_EQ(app_.OpenURL(c.link, CFX_WideString()), 0) << c.address;
     // One message, no question: it names the address and says why.
@@ -426,6 +421,77 @@ TEST_F(HostOutsideTest, OpenURL_RefusesEveryOtherSchemeNamingTheAddress) {
     EXPECT_NE(texts_[0].find("Only web"), std::string::npos) << texts_[0];
   }
   EXPECT_TRUE(started_.empty());
+}
+
+// A document read from a private copy whose user's file lies in `folder`.
+class CopiedDocument : public IPDE_PEDocument {
+ public:
+  explicit CopiedDocument(const std::string& folder) : m_Folder(folder) {}
+  CFX_WideString& GetFilePath(CFX_WideString& path, int bNoTitle, int bLoadedFile) override {
+    path = CFX_WideString::FromUTF8(bNoTitle || bLoadedFile ? "/tmp/private-copy/report.pdf"
+                                                            : m_Folder + "/report.pdf");
+    return path;
+  }
+  std::string m_Folder;
+};
+
+TEST_F(HostOutsideTest, OpenURL_FilesBesideTheDocumentOpenAfterAskingButNeverPrograms) {
+  fvtest::ScopedTempDir dir;
+  const std::string folder = dir.Child("Docs and more");
+  fs::create_directories(folder + "/sub");
+  for (const char* name : {"annex.pdf", "notes.txt", "run.sh", "x.desktop"})
+    WriteAll(folder + "/" + name, "x");
+  ::chmod((folder + "/run.sh").c_str(), 0755);
+  const std::string url = "file://" + dir.path() + "/Docs%20and%20more";
+  std::vector<CFX_WideString> opened;
+  CPE_AppImpl::ShellHooks hooks;
+  hooks.openPath = [&](const CFX_WideString& path) -> IPDE_PEDocument* {
+    opened.push_back(path);
+    return reinterpret_cast<IPDE_PEDocument*>(&opened);
+  };
+  app_.SetShellHooks(hooks);
+  CopiedDocument doc(folder);
+  app_.SetActiveDocument(&doc);
+  enum Outcome { kEditor, kDesktop, kRefused, kMissing };
+  struct Case {
+    const char16_t* link;
+    Outcome outcome;
+  } cases[] = {
+      {u"/annex.pdf", kEditor},   {u"notes.txt", kDesktop}, {u"sub", kDesktop},
+      {u"run.sh", kRefused},      {u"x.desktop", kRefused}, {u"missing.txt", kMissing},
+  };
+  for (const Case& c : cases) {
+    const std::string link = CFX_WideString(c.link).UTF8Encode().c_str();
+    const std::string leaf = link[0] == '/' ? link.substr(1) : link;
+    SCOPED_TRACE(link);
+    texts_.clear();
+    started_.clear();
+    opened.clear();
+    EXPECT_EQ(app_.OpenURL(c.link, CFX_WideString()), c.outcome <= kDesktop ? 1 : 0);
+    ASSERT_EQ(texts_.size(), 1u);  // the question, or the message that says why not
+    EXPECT_NE(texts_[0].find(folder + "/" + leaf), std::string::npos) << texts_[0];
+    EXPECT_EQ(texts_[0].find("Only web") != std::string::npos, c.outcome == kRefused) << texts_[0];
+    EXPECT_EQ(opened, c.outcome == kEditor ? std::vector<CFX_WideString>{CFX_WideString::FromUTF8(folder + "/" + leaf)}
+                                           : std::vector<CFX_WideString>{});
+    if (c.outcome == kDesktop)
+      EXPECT_EQ(started_, (std::vector<std::vector<std::string>>{{"xdg-open", url + "/" + leaf}}));
+    else
+      EXPECT_TRUE(started_.empty());
+  }
+  // The user says No: nothing opens.
+  texts_.clear();
+  answer_ = IDNO;
+  EXPECT_EQ(app_.OpenURL(u"notes.txt", CFX_WideString()), 0);
+  EXPECT_TRUE(started_.empty());
+  // A script's request the user allowed for the text it named opens without
+  // a second question.
+  CFX_ByteString token;
+  queued_.push_back(IDYES);
+  ASSERT_EQ(app_.GetConsentService()->Ask(&doc, IPDE_ConsentService::kOpenURL, u"notes.txt", &token), 1);
+  texts_.clear();
+  EXPECT_EQ(app_.OpenURL(u"notes.txt", CFX_WideString::FromUTF8(token.AsStringView())), 1);
+  EXPECT_TRUE(texts_.empty());
+  EXPECT_EQ(started_.size(), 1u);
   app_.SetActiveDocument(nullptr);
 }
 

@@ -2,6 +2,7 @@
 // view nearest a device rectangle, and snapshots of a page region.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -407,15 +408,30 @@ TEST_F(DocViewOps, NavigationActionsMoveTheViewAndLandInItsHistory) {
   EXPECT_EQ(run(uri), 1);
   ASSERT_EQ(modal_.MessageBoxCalls().size(), asked + 2);
   EXPECT_NE(fvtest::U8(modal_.MessageBoxCalls().back().text).find("https://example.org/a?b=1"), std::string::npos);
-  // Another scheme, or a link relative to this local file, is refused with
-  // a message naming the address, whatever the user would answer.
-  for (const char* target : {"smb://server/share/setup.exe", "file:///tmp/run.desktop", "tool.sh"}) {
-    uri.SetAtString("URI", CFX_ByteString(target));
+  // Another scheme, or a program beside this local file, is refused with a
+  // message naming it, whatever the user would answer; a missing file is
+  // named as not found.
+  CFX_WideString own;
+  DocView()->GetDocument()->GetFilePath(own, 0, 0);
+  const std::string folder = fvtest::U8(own.Left(own.ReverseFind(u'/')));
+  std::ofstream(folder + "/run.desktop") << "[Desktop Entry]\nExec=/bin/true\n";
+  std::ofstream(folder + "/tool.sh") << "#!/bin/sh\n";
+  ::chmod((folder + "/tool.sh").c_str(), 0755);
+  struct Refusal {
+    const char* target;
+    std::string named;
+    const char* why;
+  } refusals[] = {{"smb://server/share/setup.exe", "smb://server/share/setup.exe", "Only web"},
+                  {"run.desktop", folder + "/run.desktop", "Only web"},
+                  {"tool.sh", folder + "/tool.sh", "Only web"},
+                  {"missing.txt", folder + "/missing.txt", "not found"}};
+  for (const Refusal& r : refusals) {
+    uri.SetAtString("URI", CFX_ByteString(r.target));
     modal_.QueueMessageBoxAnswer(IDYES);
-    EXPECT_EQ(run(uri), 0) << target;
+    EXPECT_EQ(run(uri), 0) << r.target;
     const std::string text = fvtest::U8(modal_.MessageBoxCalls().back().text);
-    EXPECT_NE(text.find(std::string(target) == "tool.sh" ? "/tool.sh" : target), std::string::npos) << text;
-    EXPECT_NE(text.find("Only web"), std::string::npos) << text;
+    EXPECT_NE(text.find(r.named), std::string::npos) << text;
+    EXPECT_NE(text.find(r.why), std::string::npos) << text;
   }
   GetProgramLauncher() = saved;
   EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{"xdg-open", "https://example.org/a?b=1"}}));
