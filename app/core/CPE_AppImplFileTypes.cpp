@@ -7,6 +7,7 @@
 #include "api/IOwnerFileTypeHandler.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_FileAssociation.h"
+#include "platform/paths/special_folders.h"
 
 namespace {
 
@@ -58,6 +59,16 @@ int CPE_AppImpl::RegisterFileTypeHandler(IOwnerFileTypeHandler* pHandler) {
     int iconIndex = 0;
     pHandler->GetAssociation(extension, progId, description, iconFile, iconIndex);
     const CFX_WideString dotted = extension.IsEmpty() || extension[0] == u'.' ? extension : u"." + extension;
+    if (CPE_FileAssociation::MimeTypeOf(dotted).empty()) {
+      // A type of the module's own: declared to the desktop with its
+      // description as "application/vnd" + extension, then opened here.
+      // The desktop's icon theme gives its icon; the Windows icon file and
+      // the browser's full-page view have no counterpart.
+      const std::string program = platform::GetProgramPath();
+      if (!CPE_FileAssociation::IsPluginTypeDefault(dotted, program))
+        CPE_FileAssociation::RegisterPluginType(dotted, description, program);
+      continue;
+    }
     int own = 0;
     CPE_FileAssociation association(dotted, CFX_WideString(), &own);
     if (association.IsDefault() || own)

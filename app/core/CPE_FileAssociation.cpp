@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "platform/paths/special_folders.h"
 #include "platform/paths/temp_files.h"
+#include "app/core/url_services.h"
 
 namespace {
 
@@ -292,28 +294,100 @@ std::string CPE_FileAssociation::SetDefaultInList(const std::string& listText,
   return out;
 }
 
-int CPE_FileAssociation::RegisterProgId() {
-  const std::string mime = MimeTypeOf(CFX_WideString::FromUTF8(m_Extension));
-  if (mime.empty() || m_ProgramPath.empty())
-    return 0;
+namespace {
+
+// Makes the program the default of the MIME type: its desktop entry and the
+// mimeapps.list line.
+bool MakeDefaultFor(const std::string& mime, const std::string& programPath) {
+  if (mime.empty() || programPath.empty())
+    return false;
   // An installed entry that starts this program serves as it is: only the
   // default changes, as `xdg-mime default` does it. Otherwise (a program
   // run from its build folder, or another program's entry in the way) the
   // user gets an entry of their own that starts this program.
-  if (!StartsProgram(ReadText(FindDesktopEntry()), m_ProgramPath)) {
-    const std::string entryPath = DataHome() + "/applications/" + kDesktopId;
-    const std::string entry = DesktopEntryText(m_ProgramPath);
+  if (!CPE_FileAssociation::StartsProgram(ReadText(CPE_FileAssociation::FindDesktopEntry()), programPath)) {
+    const std::string entryPath = CPE_FileAssociation::DataHome() + "/applications/" +
+                                  CPE_FileAssociation::kDesktopId;
+    const std::string entry = CPE_FileAssociation::DesktopEntryText(programPath);
     if (ReadText(entryPath) != entry && !WriteTextAtomically(entryPath, entry))
-      return 0;
+      return false;
   }
-  const std::string listPath = ConfigHome() + "/mimeapps.list";
+  const std::string listPath = CPE_FileAssociation::ConfigHome() + "/mimeapps.list";
   const std::string list = ReadText(listPath);
-  const std::string updated = SetDefaultInList(list, mime, kDesktopId);
-  if (updated != list && !WriteTextAtomically(listPath, updated))
+  const std::string updated = CPE_FileAssociation::SetDefaultInList(list, mime, CPE_FileAssociation::kDesktopId);
+  return updated == list || WriteTextAtomically(listPath, updated);
+}
+
+std::string XmlEscaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default:
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
+          out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+int CPE_FileAssociation::RegisterProgId() {
+  if (!MakeDefaultFor(MimeTypeOf(CFX_WideString::FromUTF8(m_Extension)), m_ProgramPath))
     return 0;
   m_FoundId = kDesktopId;
   m_nResult = 1;
   return 1;
+}
+
+std::string CPE_FileAssociation::PluginMimeType(const CFX_WideString& dotted) {
+  const std::string ext = Lower(dotted.UTF8Encode().c_str());
+  if (ext.size() < 2 || ext[0] != '.')
+    return std::string();
+  for (size_t i = 1; i < ext.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(ext[i]);
+    if (!std::isalnum(c) && c != '-' && c != '_' && c != '+')
+      return std::string();
+  }
+  return "application/vnd" + ext;
+}
+
+int CPE_FileAssociation::IsPluginTypeDefault(const CFX_WideString& dotted, const std::string& programPath) {
+  const std::string mime = PluginMimeType(dotted);
+  return !mime.empty() && DefaultInList(ReadText(ConfigHome() + "/mimeapps.list"), mime) == kDesktopId &&
+                 StartsProgram(ReadText(FindDesktopEntry()), programPath)
+             ? 1
+             : 0;
+}
+
+int CPE_FileAssociation::RegisterPluginType(const CFX_WideString& dotted, const CFX_WideString& description,
+                                            const std::string& programPath) {
+  const std::string mime = PluginMimeType(dotted);
+  if (mime.empty())
+    return 0;
+  const std::string ext = Lower(dotted.UTF8Encode().c_str());
+  // The desktop learns which files are of the type from the package's glob.
+  const std::string mimeFolder = DataHome() + "/mime";
+  const std::string package = mimeFolder + "/packages/folivane-" + ext.substr(1) + ".xml";
+  const std::string comment = description.IsEmpty() ? ext.substr(1) : std::string(description.UTF8Encode().c_str());
+  const std::string text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+      "  <mime-type type=\"" + mime + "\">\n"
+      "    <comment>" + XmlEscaped(comment) + "</comment>\n"
+      "    <glob pattern=\"*" + ext + "\"/>\n"
+      "  </mime-type>\n"
+      "</mime-info>\n";
+  if (ReadText(package) != text) {
+    if (!WriteTextAtomically(package, text))
+      return 0;
+    GetProgramLauncher()({"update-mime-database", mimeFolder});
+  }
+  return MakeDefaultFor(mime, programPath) ? 1 : 0;
 }
 
 int IsDefaultPdfViewer(int* pNotDefault, int* pOwn) {

@@ -39,6 +39,19 @@ class CPE_FileAssociation {
   // 1 on success.
   int RegisterProgId();
 
+  // A file type a module brings ("-" for an extension that cannot name
+  // one): "application/vnd" followed by the dotted extension in lower case,
+  // such as application/vnd.abc for ".abc"; empty when the extension holds
+  // anything but letters, digits, "-", "_" and "+".
+  static std::string PluginMimeType(const CFX_WideString& dotted);
+  // 1 when the program is already the desktop's default for that type.
+  static int IsPluginTypeDefault(const CFX_WideString& dotted, const std::string& programPath);
+  // Declares the type to the desktop (a shared-MIME-info package in the
+  // user's data folder naming its glob and description, then
+  // update-mime-database) and makes the program its default. 1 on success.
+  static int RegisterPluginType(const CFX_WideString& dotted, const CFX_WideString& description,
+                                const std::string& programPath);
+
   // The user's folders (XDG_DATA_HOME and XDG_CONFIG_HOME or their defaults).
   static std::string DataHome();
   static std::string ConfigHome();

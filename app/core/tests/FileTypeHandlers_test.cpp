@@ -1,13 +1,21 @@
 // The host's file-type handlers: the Save As numbers of their items, items
-// an earlier handler serves, removal, and the look-ups by extension.
+// an earlier handler serves, removal, the look-ups by extension, and the
+// desktop association of a type a handler wants opened here.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "api/IOwnerFileTypeHandler.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_FileAssociation.h"
+#include "app/core/url_services.h"
+#include "testing/ScopedEnv.h"
+#include "testing/ScopedTempDir.h"
+#include "testing/outside_tools.h"
 
 namespace {
 
@@ -83,4 +91,69 @@ TEST(FileTypeHandlers, ItemsAreNumberedFromTwoAndSearchedByExtension) {
   EXPECT_EQ(app.CanOpenByFileType(u"/x.a"), 0);
   EXPECT_EQ(app.UnregisterFileTypeHandler(&first), 0);
   app.UnregisterFileTypeHandler(&second);
+}
+
+namespace {
+
+// A handler whose one type wants the program as its desktop handler.
+class AssociatingHandler : public ItemHandler {
+ public:
+  explicit AssociatingHandler(std::vector<std::string> items) : ItemHandler(std::move(items)) {}
+  int WantsAssociation(const CFX_WideString&) override { return 1; }
+  int GetAssociation(const CFX_WideString&, CFX_WideString& progId, CFX_WideString& description,
+                     CFX_WideString& iconFile, int& iconIndex) override {
+    progId = u"Folivane.Drawing";
+    description = u"Drawings <A & B>";
+    iconFile = u"drawing.ico";
+    iconIndex = 2;
+    return 1;
+  }
+};
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+TEST(FileTypeHandlers, AnAssociatedTypeIsDeclaredToTheDesktopAndOpensInTheProgram) {
+  fvtest::ScopedTempDir xdg;
+  fvtest::ScopedEnv data("XDG_DATA_HOME", xdg.Child("data"));
+  fvtest::ScopedEnv config("XDG_CONFIG_HOME", xdg.Child("config"));
+  std::vector<std::vector<std::string>> started;
+  const ProgramLauncher saved = GetProgramLauncher();
+  GetProgramLauncher() = [&](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+    return TRUE;
+  };
+  AssociatingHandler handler({"ABC", "X/Y"});
+  {
+    CPE_AppImpl app;
+    EXPECT_EQ(app.RegisterFileTypeHandler(&handler), 1);
+    app.UnregisterFileTypeHandler(&handler);
+  }
+  const std::string package = ReadText(xdg.Child("data/mime/packages/folivane-abc.xml"));
+  EXPECT_NE(package.find("<mime-type type=\"application/vnd.abc\">"), std::string::npos) << package;
+  EXPECT_NE(package.find("<comment>Drawings &lt;A &amp; B&gt;</comment>"), std::string::npos) << package;
+  EXPECT_NE(package.find("<glob pattern=\"*.abc\"/>"), std::string::npos) << package;
+  if (fvtest::IsToolAvailable("xmllint")) {
+    const fvtest::ToolResult lint = fvtest::RunTool({"xmllint", "--noout", xdg.Child("data/mime/packages/folivane-abc.xml")});
+    EXPECT_EQ(lint.status, 0) << lint.output;
+  }
+  EXPECT_EQ(CPE_FileAssociation::DefaultInList(ReadText(xdg.Child("config/mimeapps.list")), "application/vnd.abc"),
+            "folivane.desktop");
+  // The extension "x/y" names no type: nothing is written for it.
+  EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{"update-mime-database", xdg.Child("data/mime")}}));
+  // At the next start the type is the program's already: nothing again.
+  started.clear();
+  {
+    CPE_AppImpl app;
+    EXPECT_EQ(app.RegisterFileTypeHandler(&handler), 1);
+    app.UnregisterFileTypeHandler(&handler);
+  }
+  EXPECT_TRUE(started.empty());
+  GetProgramLauncher() = saved;
 }
