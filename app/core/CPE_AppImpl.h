@@ -48,6 +48,8 @@ struct _PANELTOOLINFO {
 };
 
 class CPE_ConsentService;
+class CPE_DocumentImpl;
+struct CPE_MailInfo;
 
 class CPE_AppImpl : public IPDE_App {
  public:
@@ -503,6 +505,10 @@ class CPE_AppImpl : public IPDE_App {
   int SendMailStub(const CFX_WideString& attachment, const CFX_WideString& to, const CFX_WideString& cc,
                    const CFX_WideString& bcc, const CFX_WideString& subject, const CFX_WideString& body,
                    int nFlag, const CFX_WideString& extra);
+  // Sends the mail that waited for a save of the document to end (after the
+  // save; the user agreed when it was asked for). 1 when the composer
+  // started, 0 when nothing waited.
+  int SendPendingMail(IPDE_PEDocument* pDoc);
   // The user agrees to mail to the recipients (a presented token counts).
   int ConfirmMail(IPDE_PEDocument* pDoc, const CFX_WideString& recipients);
   // The transfer of SubmitData after the user agreed; *pService gets the
@@ -590,6 +596,10 @@ class CPE_AppImpl : public IPDE_App {
 
  private:
   bool PageParseNoticeValue(IPDE_PEPage* pPage, PDE_Value* pValue);
+  // A mail with the document attached (a private copy when it has unsaved
+  // changes, named after its title when mail.nValue3); while the document
+  // is being saved the request is kept on it (*pPending set, result 1).
+  int MailWithDocument(CPE_DocumentImpl* pImpl, CFX_WideString path, const CPE_MailInfo& mail, int* pPending);
   void SwitchCurrentTool(IPDE_Tool* pNewTool, int nActivation);
   void ReleaseFontMaps();
   void DeleteBuiltInTools();

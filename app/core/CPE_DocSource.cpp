@@ -18,6 +18,14 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "platform/ui/win_ui_types.h"
 
+namespace {
+int g_bSaveBeforeMail = 0;
+}  // namespace
+
+void CPE_DocSource::SetSaveBeforeMail(int bValue) { g_bSaveBeforeMail = bValue; }
+
+int CPE_DocSource::IsSaveBeforeMail() { return g_bSaveBeforeMail; }
+
 CPE_DocSource::CPE_DocSource() = default;
 
 CPE_DocSource::~CPE_DocSource() = default;

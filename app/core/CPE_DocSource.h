@@ -88,13 +88,29 @@ class CPE_DocSource : public CPE_DocRoot {
   // is; true otherwise, with a private copy in path (made-copy set) or
   // after the document itself was saved (saved set). A document without
   // windows has nothing to write.
-  virtual bool SaveCopyToTempFile(CFX_WideString& path, CFX_WideString& name, int* pMadeCopy, int* pSaved) {
+  // While the document is being saved nothing is written: true with
+  // pending set (false without pPending), the mail waits for the save.
+  virtual bool SaveCopyToTempFile(CFX_WideString& path, CFX_WideString& name, int* pMadeCopy, int* pSaved,
+                                  int* pPending = nullptr) {
     (void)path;
     (void)name;
     (void)pMadeCopy;
     (void)pSaved;
+    (void)pPending;
     return false;
   }
+  // The application's save-before-mail switch: on, a document with unsaved
+  // changes is mailed as a private copy of what it shows; off, the user is
+  // asked to save it first. The host's mail operations turn it on for
+  // their call (ScopedSaveBeforeMail).
+  static void SetSaveBeforeMail(int bValue);
+  static int IsSaveBeforeMail();
+  // A save of the document is running (its progress window lets other
+  // events through meanwhile). Each save routine enters and leaves; the
+  // last to leave answers 0.
+  int IsSaving() const { return m_nSaveDepth > 0; }
+  void EnterSave() { ++m_nSaveDepth; }
+  int LeaveSave() { return --m_nSaveDepth; }
   // The title the framework document shows (empty without windows).
   virtual CFX_WideString GetFrameworkTitle() { return CFX_WideString(); }
   // A pointer the framework document keeps for modules.
@@ -138,5 +154,19 @@ class CPE_DocSource : public CPE_DocRoot {
   int m_bCreatedInMemory = 0;
   int m_bNeedsNewName = 0;
   int m_bSuppressCloseAction = 0;
+  int m_nSaveDepth = 0;
   int m_ChangeFlags[kChangeKindCount] = {};
+};
+
+// Turns the save-before-mail switch on for one mail operation and back to
+// what it was afterwards.
+class ScopedSaveBeforeMail {
+ public:
+  ScopedSaveBeforeMail() : m_bPrevious(CPE_DocSource::IsSaveBeforeMail()) { CPE_DocSource::SetSaveBeforeMail(1); }
+  ~ScopedSaveBeforeMail() { CPE_DocSource::SetSaveBeforeMail(m_bPrevious); }
+  ScopedSaveBeforeMail(const ScopedSaveBeforeMail&) = delete;
+  ScopedSaveBeforeMail& operator=(const ScopedSaveBeforeMail&) = delete;
+
+ private:
+  int m_bPrevious;
 };

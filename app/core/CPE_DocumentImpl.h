@@ -33,7 +33,10 @@ class IReader_ContentProviderEx;
 class IReader_MousePtHandler;
 
 // The e-mail request kept with a document for the application's mail
-// operation.
+// operations while a save of the document has to end first: which
+// operation waits (nValue1: 1 SendDocumentByMail, 2 EmailDocument), the
+// attachment kind (nValue2) and whether the attachment is named after the
+// document's title (nValue3), with the five texts.
 struct CPE_MailInfo {
   int nValue1 = 0;
   int nValue2 = 0;
@@ -194,7 +197,10 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   void SetUpdateMode(int bUpdateMode) { m_bUpdateMode = bUpdateMode; }
   PDE_UpdateEmbeddedProc GetUpdateCallback() const { return m_UpdateCallback; }
   PDE_Value GetUpdateData() const { return m_UpdateData; }
+  // The mail request that waits for a running save to end (pending set).
   CPE_MailInfo& GetMailInfo() { return m_MailInfo; }
+  void SetMailPending(int bPending) { m_bMailPending = bPending; }
+  int IsMailPending() const { return m_bMailPending; }
   const CFX_WideString& GetDisplayName() const { return m_wsDisplayName; }
   PDE_PasswordCallback GetPasswordProc() const;
   // The application-wide rights-management switch (off by default).
@@ -464,6 +470,7 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   CFX_WideString m_wsExtraText2;
   int m_bKeepPages = 0;
   CPE_MailInfo m_MailInfo;
+  int m_bMailPending = 0;
   int m_bUpdateMode = 0;
   int m_nStateValue = 0;
   int m_nStateValue2 = 0;

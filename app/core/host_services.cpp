@@ -577,24 +577,14 @@ int CPE_AppImpl::SendMailStub(const CFX_WideString& attachment, const CFX_WideSt
   return GetProgramLauncher()(MailComposerCommand(attachment, to, cc, bcc, subject, body)) ? 1 : 0;
 }
 
-int CPE_AppImpl::SendDocumentByMail(const CFX_WideString* pFilePath, const CFX_WideString& to,
-                                    const CFX_WideString& cc, const CFX_WideString& bcc,
-                                    const CFX_WideString& subject, const CFX_WideString& message, int& bSent,
-                                    int nOption1, int nOption2, int nOption3, int nOption4, IPDE_PEDocument* pDoc,
-                                    const CFX_WideString* pSuggestedTitle) {
-  (void)nOption1;
-  (void)nOption2;
-  (void)nOption3;
-  (void)nOption4;
-  bSent = 0;
-  CFX_WideString path = pFilePath ? *pFilePath : CFX_WideString();
-  auto* pImpl = dynamic_cast<CPE_DocumentImpl*>(pDoc);
+int CPE_AppImpl::MailWithDocument(CPE_DocumentImpl* pImpl, CFX_WideString path, const CPE_MailInfo& mail,
+                                   int* pPending) {
   CPE_DocSource* pSource = pImpl ? pImpl->GetDocSourceObject() : nullptr;
   const bool bShown = pImpl && IsDocumentOpen(pImpl) && pImpl->GetActiveDocView();
   // The attachment's name: the file's, or the document's title for a shown
   // document when the caller asks for it.
   CFX_WideString name = path.Mid(path.ReverseFind(u'/') + 1);
-  if (bShown && pSource && pSuggestedTitle) {
+  if (bShown && pSource && mail.nValue3) {
     const CFX_WideString title = pSource->GetFrameworkTitle();
     CFX_WideString safe = SafeFileTitle(title);
     name = (safe.IsEmpty() ? title : safe) + u".pdf";
@@ -604,7 +594,21 @@ int CPE_AppImpl::SendDocumentByMail(const CFX_WideString* pFilePath, const CFX_W
     path = UrlDecode(path);
   int bMadeCopy = 0;
   int bSaved = 0;
-  if (pSource && pSource->SaveCopyToTempFile(path, name, &bMadeCopy, &bSaved)) {
+  int bPending = 0;
+  // Unsaved changes go as a private copy of what the document shows: a
+  // mail never saves over the user's file.
+  const ScopedSaveBeforeMail copyFirst;
+  if (pSource && pSource->SaveCopyToTempFile(path, name, &bMadeCopy, &bSaved, &bPending)) {
+    if (bPending) {
+      // The document is being saved: the mail goes when that save has
+      // ended (the document sends it then).
+      CPE_MailInfo& waiting = pImpl->GetMailInfo();
+      waiting = mail;
+      pImpl->SetMailPending(1);
+      if (pPending)
+        *pPending = 1;
+      return 1;
+    }
     if (!bMadeCopy && bSaved) {
       // The document itself was saved (Save As may have moved it).
       pImpl->GetFilePath(path, 1, 1);
@@ -619,7 +623,46 @@ int CPE_AppImpl::SendDocumentByMail(const CFX_WideString* pFilePath, const CFX_W
   // Nothing on disk to attach: the mail goes without attachment.
   if (!IsRegularFile(path))
     path.Empty();
-  return SendMailStub(path, to, cc, bcc, subject, message, 0, CFX_WideString());
+  return SendMailStub(path, mail.recipients, mail.cc, mail.bcc, mail.subject, mail.body, 0, CFX_WideString());
+}
+
+int CPE_AppImpl::SendPendingMail(IPDE_PEDocument* pDoc) {
+  auto* pImpl = dynamic_cast<CPE_DocumentImpl*>(pDoc);
+  if (!pImpl || !pImpl->IsMailPending() || !IsDocumentOpen(pImpl))
+    return 0;
+  // Taken first: what the mail writes is a save of its own.
+  const CPE_MailInfo mail = pImpl->GetMailInfo();
+  pImpl->GetMailInfo() = CPE_MailInfo();
+  pImpl->SetMailPending(0);
+  CFX_WideString path;
+  pImpl->GetFilePath(path, 1, 1);
+  return MailWithDocument(pImpl, path, mail, nullptr);
+}
+
+int CPE_AppImpl::SendDocumentByMail(const CFX_WideString* pFilePath, const CFX_WideString& to,
+                                    const CFX_WideString& cc, const CFX_WideString& bcc,
+                                    const CFX_WideString& subject, const CFX_WideString& message, int& bSent,
+                                    int nOption1, int nOption2, int nOption3, int nOption4, IPDE_PEDocument* pDoc,
+                                    const CFX_WideString* pSuggestedTitle) {
+  (void)nOption1;
+  (void)nOption2;
+  (void)nOption3;
+  (void)nOption4;
+  bSent = 0;
+  CPE_MailInfo mail;
+  mail.nValue1 = 1;
+  mail.nValue3 = pSuggestedTitle ? 1 : 0;
+  mail.recipients = to;
+  mail.cc = cc;
+  mail.bcc = bcc;
+  mail.subject = subject;
+  mail.body = message;
+  int bPending = 0;
+  const int result = MailWithDocument(dynamic_cast<CPE_DocumentImpl*>(pDoc),
+                                      pFilePath ? *pFilePath : CFX_WideString(), mail, &bPending);
+  if (bPending)
+    bSent = 1;
+  return result;
 }
 
 int CPE_AppImpl::SendMail(const CFX_WideString& attachment, UINT nFlags, PDE_Value value) {
@@ -650,18 +693,10 @@ int CPE_AppImpl::EmailDocument(const CFX_WideString& attachment, const CFX_WideS
                                const CFX_WideString& cc, const CFX_WideString& bcc,
                                const CFX_WideString& subject, const CFX_WideString& body, int& bShowDialog,
                                int nOption, IPDE_PEDocument* pDoc, int nOption2, int bAsText) {
-  (void)nOption;
-  (void)nOption2;
-  (void)bShowDialog;  // the desktop's composer always shows the message
   if (!ConfirmMail(pDoc ? pDoc : GetActiveDocument(), recipients))
     return 0;
-  CFX_WideString file = attachment;
-  if (bAsText && !attachment.IsEmpty()) {
-    // Beside the data file, which the caller keeps as long as the mail.
-    const CFX_WideString text = attachment + u".txt";
-    if (WriteFormDataAsUrlText(attachment, text))
-      file = text;
-  }
+  // The form-data text of a mail URL without a body is for form data only:
+  // a plain address gets no body of its own.
   MailUrlParts parts;
   if (!SplitMailUrl(recipients, &parts, CFX_WideString()))
     parts.to = recipients;
@@ -669,6 +704,32 @@ int CPE_AppImpl::EmailDocument(const CFX_WideString& attachment, const CFX_WideS
   if (!bcc.IsEmpty()) parts.bcc = bcc;
   if (!subject.IsEmpty()) parts.subject = subject;
   if (!body.IsEmpty()) parts.body = body;
+  // The document itself (attachment kind 0 with the attach flag) goes as it
+  // shows, its unsaved changes (a filled form) included.
+  auto* pImpl = dynamic_cast<CPE_DocumentImpl*>(pDoc);
+  if (nOption == 0 && nOption2 && pImpl && IsDocumentOpen(pImpl)) {
+    CPE_MailInfo mail;
+    mail.nValue1 = 2;
+    mail.nValue2 = nOption;
+    mail.nValue3 = 1;
+    mail.recipients = parts.to;
+    mail.cc = parts.cc;
+    mail.bcc = parts.bcc;
+    mail.subject = parts.subject;
+    mail.body = parts.body;
+    int bPending = 0;
+    const int result = MailWithDocument(pImpl, attachment, mail, &bPending);
+    if (bPending)
+      bShowDialog = 1;
+    return result;
+  }
+  CFX_WideString file = attachment;
+  if (bAsText && !attachment.IsEmpty()) {
+    // Beside the data file, which the caller keeps as long as the mail.
+    const CFX_WideString text = attachment + u".txt";
+    if (WriteFormDataAsUrlText(attachment, text))
+      file = text;
+  }
   return SendMailStub(file, parts.to, parts.cc, parts.bcc, parts.subject, parts.body, 0, CFX_WideString());
 }
 

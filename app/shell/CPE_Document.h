@@ -142,10 +142,13 @@ class CPE_Document : public CPE_DocSource {
   // Before mailing: false when nothing needs writing (the file is sent as
   // it is) or the user declined; true otherwise, with a private temporary
   // copy in path (made-copy, saved set) when the save-before-mail setting is
-  // on, else after asking to save the document itself.
-  bool SaveCopyToTempFile(CFX_WideString& path, CFX_WideString& name, int* pMadeCopy, int* pSaved) override;
+  // on, else after asking to save the document itself. During a save of
+  // the document nothing is written: pending is set (see CPE_DocSource).
+  bool SaveCopyToTempFile(CFX_WideString& path, CFX_WideString& name, int* pMadeCopy, int* pSaved,
+                          int* pPending = nullptr) override;
   CFX_WideString GetFrameworkTitle() override { return m_wsTitle; }
-  static void SetSaveBeforeMail(int bValue);
+  // Sends the mail that waited for a save of the document (none: nothing).
+  void SendWaitingMail();
   // What tests change in the writing: the moment written as the
   // modification date, the pause clock, a step that can cancel and a write
   // that fails after a number of bytes.
@@ -170,6 +173,7 @@ class CPE_Document : public CPE_DocSource {
   void ImportXfdfIntoViews();
 
  private:
+  class SaveScope;
   HWND OwnerWindow() const;
   void PrepareForWrite();
   int WriteDocument(const CFX_WideString& target, int nFlags, int bWillSave, int bShowProgress,

@@ -83,6 +83,28 @@ std::string Utf8(const CFX_WideString& path) { return std::string(path.UTF8Encod
 
 void CPE_Document::SetSaveTestHooks(const SaveTestHooks& hooks) { g_Hooks = hooks; }
 
+// Marks the document as being saved while one save routine runs; when the
+// outermost one ends, a mail that waited for the save goes.
+class CPE_Document::SaveScope {
+ public:
+  explicit SaveScope(CPE_Document* pDoc) : m_pDoc(pDoc) { pDoc->EnterSave(); }
+  ~SaveScope() {
+    if (m_pDoc->LeaveSave() == 0)
+      m_pDoc->SendWaitingMail();
+  }
+  SaveScope(const SaveScope&) = delete;
+  SaveScope& operator=(const SaveScope&) = delete;
+
+ private:
+  CPE_Document* m_pDoc;
+};
+
+void CPE_Document::SendWaitingMail() {
+  CPE_AppImpl* pApp = GetHostApp();
+  if (pApp && m_pDocument && m_pDocument->IsMailPending())
+    pApp->SendPendingMail(m_pDocument.get());
+}
+
 int CPE_Document::CheckSourceReadable() {
   CPE_FileStream* pFile = GetFileStream();
   if (!pFile)
@@ -217,6 +239,7 @@ void CPE_Document::FinishSuccessfulSave(int bSavedOwnFile) {
 }
 
 int CPE_Document::SaveWithCallback(PDE_SaveCallback callback, PDE_Value a, void* pObject, PDE_Value b) {
+  const SaveScope scope(this);
   (void)a;
   (void)pObject;
   (void)b;
@@ -274,6 +297,7 @@ void CPE_Document::RequestReload(const CFX_WideString& path) {
 
 int CPE_Document::DoSave(const CFX_WideString& path, int bSwitch, PDE_Value callback, PDE_Value value,
                          PDE_Value keepName, PDE_Value showProgress, PDE_Value preSave) {
+  const SaveScope scope(this);
   (void)preSave;
   if (!CheckSourceReadable() || path.IsEmpty())
     return 0;
@@ -309,6 +333,7 @@ int CPE_Document::DoSave(const CFX_WideString& path, int bSwitch, PDE_Value call
 }
 
 int CPE_Document::SaveCopyAs(const CFX_WideString& path, PDE_Value showProgress, PDE_Value preSave) {
+  const SaveScope scope(this);
   (void)preSave;
   if (path.IsEmpty())
     return 0;
@@ -331,6 +356,7 @@ int CPE_Document::SaveCopyAs(const CFX_WideString& path, PDE_Value showProgress,
 }
 
 void CPE_Document::WriteCopyTo(const CFX_WideString& path, int bKeepName, int bPreSave) {
+  const SaveScope scope(this);
   (void)bKeepName;
   CPE_AppImpl* pApp = GetHostApp();
   const int own = IsOwnPath(path);
@@ -441,20 +467,23 @@ int CPE_Document::PromptSaveOnClose(int bAllowCancel) {
   return answer;
 }
 
-namespace {
-int g_bSaveBeforeMail = 0;
-}  // namespace
-
-void CPE_Document::SetSaveBeforeMail(int bValue) { g_bSaveBeforeMail = bValue; }
-
-bool CPE_Document::SaveCopyToTempFile(CFX_WideString& path, CFX_WideString& name, int* pMadeCopy, int* pSaved) {
+bool CPE_Document::SaveCopyToTempFile(CFX_WideString& path, CFX_WideString& name, int* pMadeCopy, int* pSaved,
+                                      int* pPending) {
   if (!m_pDocument)
     return false;
   m_pDocument->KillFocusAnnot();
   const bool needed = m_pDocument->IsModified() || (path.IsEmpty() && m_pDocument->IsUpdateMode());
   if (!needed)
     return false;  // the file is sent as it is
-  if (g_bSaveBeforeMail) {
+  // A second write while the document's save runs would share its creator:
+  // the mail waits until that save has ended.
+  if (IsSaving()) {
+    if (!pPending)
+      return false;
+    *pPending = 1;
+    return true;
+  }
+  if (IsSaveBeforeMail()) {
     // A private copy (a new 0600 file with an unpredictable name).
     const std::string temp = platform::CreateTempFile(std::string(), "fvt", ".pdf");
     if (temp.empty())

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -23,6 +24,8 @@
 #include "api/IPDE_PDViewer.h"
 #include "api/IReader_CommandLineMgr.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/url_services.h"
+#include "api/IReader_DocEventHandler.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -428,6 +431,97 @@ TEST_F(Saving, TheSavedXmpPacketCarriesTheSaveMomentAndStillParses) {
 }  // namespace
 
 namespace {
+
+// Asks the host to mail the document while a save of it runs (as a
+// script of its will-save action or a timer during the save would).
+class MailDuringSave : public IReader_DocEventHandler {
+ public:
+  MailDuringSave(CPE_AppImpl* pHost, CFX_WideString path) : m_pHost(pHost), m_Path(std::move(path)) {}
+  int OnDocWillSaveEx(IPDE_PEDocument* pDoc, DWORD) override {
+    m_nResult = m_pHost->SendDocumentByMail(&m_Path, u"a@example.org", u"", u"", u"Report", u"", m_bSent, 0, 0, 0,
+                                            0, pDoc, nullptr);
+    return 0;
+  }
+  CPE_AppImpl* m_pHost;
+  CFX_WideString m_Path;
+  int m_nResult = -1;
+  int m_bSent = 0;
+};
+
+// The programs the host starts (the mail composer), recorded instead.
+class LaunchRecorder {
+ public:
+  LaunchRecorder() : m_Saved(GetProgramLauncher()) {
+    GetProgramLauncher() = [this](const std::vector<std::string>& argv) {
+      m_Started.push_back(argv);
+      return TRUE;
+    };
+  }
+  ~LaunchRecorder() { GetProgramLauncher() = m_Saved; }
+  // The value after `option` in the last command, "" without one.
+  std::string Option(const std::string& option) const {
+    if (m_Started.empty())
+      return "";
+    const std::vector<std::string>& argv = m_Started.back();
+    auto it = std::find(argv.begin(), argv.end(), option);
+    return it != argv.end() && it + 1 != argv.end() ? *(it + 1) : "";
+  }
+  ProgramLauncher m_Saved;
+  std::vector<std::vector<std::string>> m_Started;
+};
+
+TEST_F(Saving, AMailAskedForDuringASaveWaitsForItAndCarriesTheSavedFile) {
+  Start();
+  const std::string path = CopySample("pending.pdf");
+  CPE_Document* pDoc = app_->OpenDocumentFile(W(path));
+  ASSERT_NE(pDoc, nullptr);
+  CPE_AppImpl* pHost = app_->GetHost();
+  LaunchRecorder launched;
+  MailDuringSave handler(pHost, W(path));
+  pHost->RegisterDocEventHandler(&handler);
+  pDoc->GetEngineDocument()->GetInfo()->SetAtString("Subject", CFX_ByteString("saved first"));
+  pDoc->GetDocumentImpl()->SetModified();
+  pDoc->OnFileSave();
+  pHost->UnregisterDocEventHandler(&handler);
+  // During the save the request was only kept: handed over, says the host.
+  EXPECT_EQ(handler.m_nResult, 1);
+  EXPECT_EQ(handler.m_bSent, 1);
+  // After it the mail went once, with the file as the save left it.
+  ASSERT_EQ(launched.m_Started.size(), 1u);
+  EXPECT_EQ(launched.Option("--to"), "a@example.org");
+  EXPECT_EQ(launched.Option("--subject"), "Report");
+  EXPECT_EQ(launched.Option("--attach"), path);
+  EXPECT_EQ(InfoEntry(path, "Subject"), "saved first");
+  EXPECT_TRUE(QpdfClean(path));
+  EXPECT_FALSE(pDoc->GetDocumentImpl()->IsMailPending());
+  EXPECT_FALSE(pDoc->GetDocumentImpl()->IsModified());
+}
+
+TEST_F(Saving, MailingTheDocumentItselfCarriesItsUnsavedChangesAndLeavesTheFile) {
+  Start();
+  const std::string path = CopySample("form.pdf");
+  CPE_Document* pDoc = app_->OpenDocumentFile(W(path));
+  ASSERT_NE(pDoc, nullptr);
+  CPE_AppImpl* pHost = app_->GetHost();
+  LaunchRecorder launched;
+  pDoc->GetEngineDocument()->GetInfo()->SetAtString("Subject", CFX_ByteString("filled in"));
+  pDoc->GetDocumentImpl()->SetModified();
+  int bShow = 1;
+  modal_.QueueMessageBoxAnswer(IDYES);  // the mail's question
+  EXPECT_EQ(pHost->EmailDocument(W(path), u"mailto:a@example.org?subject=Form", u"", u"", u"", u"", bShow, 0,
+                                 pDoc->GetDocumentImpl(), 1, 0),
+            1);
+  ASSERT_EQ(launched.m_Started.size(), 1u);
+  EXPECT_EQ(launched.Option("--subject"), "Form");
+  const std::string copy = launched.Option("--attach");
+  EXPECT_NE(copy, path);
+  EXPECT_EQ(copy.substr(copy.rfind('/') + 1), "form.pdf");
+  EXPECT_EQ(InfoEntry(copy, "Subject"), "filled in");
+  EXPECT_TRUE(QpdfClean(copy));
+  EXPECT_NE(InfoEntry(path, "Subject"), "filled in");
+  EXPECT_TRUE(pDoc->GetDocumentImpl()->IsModified());
+  EXPECT_EQ(CPE_DocSource::IsSaveBeforeMail(), 0) << "the switch is back as it was";
+}
 
 TEST_F(Saving, BeforeMailingAChangedDocumentIsSavedOrCopiedAndAnUnchangedOneIsSentAsItIs) {
   Start();

@@ -92,12 +92,10 @@ TEST_F(DocumentMail, MailDocOfAChangedDocumentCarriesWhatItShows) {
   pDoc->GetFilePath(own, 1, 1);
   const std::string file = own.UTF8Encode().c_str();
   pDoc->SetModified();
-  // With save-before-mail on, a private copy under the document's name goes;
-  // the file itself stays as it was.
-  CPE_Document::SetSaveBeforeMail(1);
+  // A private copy under the document's name goes, without a question to
+  // save; the file itself stays as it was.
   modal_.QueueMessageBoxAnswer(IDYES);  // the script's mail
   EXPECT_EQ(Eval(pDoc, "mailDoc(false, 'a@example.org')"), "undefined");
-  CPE_Document::SetSaveBeforeMail(0);
   ASSERT_EQ(launched_.size(), 1u);
   const std::string copy = Option("--attach");
   EXPECT_NE(copy, file);
@@ -109,13 +107,12 @@ TEST_F(DocumentMail, MailDocOfAChangedDocumentCarriesWhatItShows) {
     EXPECT_EQ(fvtest::QpdfCheck(copy).status, 0);
   }
   EXPECT_TRUE(pDoc->IsModified());
-  // Without it the user is asked to save the document, which then goes.
+  // Without unsaved changes the file itself goes.
+  pDoc->ClearModified();
   modal_.QueueMessageBoxAnswer(IDYES);  // the script's mail
-  modal_.QueueMessageBoxAnswer(IDYES);  // save first
   EXPECT_EQ(Eval(pDoc, "mailDoc(false, 'a@example.org')"), "undefined");
   ASSERT_EQ(launched_.size(), 2u);
   EXPECT_EQ(Option("--attach"), file);
-  EXPECT_FALSE(pDoc->IsModified());
 }
 
 TEST_F(DocumentMail, MailFormHandsOverAPrivateDataFileAndSaysWhatHappened) {
