@@ -57,6 +57,21 @@ void CommonOptions(CURL* curl, const SubmitOptions& options) {
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
 }
 
+// Whether the ftp URL (ending in "/") names a folder the server lets us
+// change into.
+bool IsRemoteFolder(const std::string& folderUrl, const SubmitOptions& options) {
+  CURL* curl = curl_easy_init();
+  if (!curl)
+    return false;
+  CommonOptions(curl, options);
+  curl_easy_setopt(curl, CURLOPT_URL, folderUrl.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
+  curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  const CURLcode code = curl_easy_perform(curl);
+  curl_easy_cleanup(curl);
+  return code == CURLE_OK;
+}
+
 }  // namespace
 
 SubmitResult PostFile(const std::string& url, const std::string& filePath,
@@ -158,6 +173,12 @@ SubmitResult UploadFile(const std::string& url, const std::string& filePath,
   const long length = std::ftell(file);
   std::fseek(file, 0, SEEK_SET);
   std::string target = url;
+  // A path that names a folder on the server, with or without its "/",
+  // takes the file under its own name.
+  const size_t pathStart = target.find('/', target.find("://") == std::string::npos ? 0 : target.find("://") + 3);
+  if (!target.empty() && target.back() != '/' && pathStart != std::string::npos &&
+      pathStart + 1 < target.size() && IsRemoteFolder(target + "/", options))
+    target += '/';
   if (!target.empty() && target.back() == '/') {
     char* escaped = curl_easy_escape(nullptr, remoteName.c_str(), static_cast<int>(remoteName.size()));
     target += escaped ? escaped : "";

@@ -40,8 +40,9 @@ struct SubmitResult {
 SubmitResult PostFile(const std::string& url, const std::string& filePath,
                       const SubmitOptions& options = SubmitOptions());
 
-// Uploads the file to an ftp URL (binary). A URL ending in "/" names a
-// folder: the file goes there under remoteName.
+// Uploads the file to an ftp URL (binary). A URL ending in "/", or one whose
+// path the server knows as a folder, names a folder: the file goes there
+// under remoteName; any other path is the file's remote name.
 SubmitResult UploadFile(const std::string& url, const std::string& filePath,
                         const std::string& remoteName,
                         const SubmitOptions& options = SubmitOptions());

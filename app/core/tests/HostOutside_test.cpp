@@ -14,6 +14,9 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -156,6 +159,139 @@ class ScriptedHttpServer {
 
   std::vector<std::string> m_Answers;
   std::vector<std::string> m_Requests;
+  std::mutex m_Mutex;
+  int m_fd = -1;
+  int m_nPort = 0;
+  std::thread m_Thread;
+};
+
+int ListenLoopback(int* pPort) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+  ::listen(fd, 4);
+  socklen_t len = sizeof(addr);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  *pPort = ntohs(addr.sin_port);
+  return fd;
+}
+
+// An anonymous ftp server that knows some folders, answers the commands an
+// upload needs and keeps every stored file by its full path.
+class TinyFtpServer {
+ public:
+  explicit TinyFtpServer(std::set<std::string> folders) : m_Folders(std::move(folders)) {
+    m_fd = ListenLoopback(&m_nPort);
+    m_Thread = std::thread([this] { Serve(); });
+  }
+  ~TinyFtpServer() {
+    ::shutdown(m_fd, SHUT_RDWR);
+    ::close(m_fd);
+    m_Thread.join();
+  }
+  std::string Url(const std::string& path) const { return "ftp://127.0.0.1:" + std::to_string(m_nPort) + path; }
+  std::map<std::string, std::string> Stored() {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Stored;
+  }
+
+ private:
+  static void Send(int fd, const std::string& line) {
+    const std::string text = line + "\r\n";
+    ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+  }
+  static bool ReadLine(int fd, std::string* pLine) {
+    pLine->clear();
+    char c = 0;
+    while (::recv(fd, &c, 1, 0) == 1) {
+      if (c == '\n')
+        return true;
+      if (c != '\r')
+        *pLine += c;
+    }
+    return false;
+  }
+  std::string Resolve(const std::string& cwd, const std::string& name) const {
+    if (!name.empty() && name[0] == '/')
+      return name;
+    return (cwd == "/" ? "" : cwd) + "/" + name;
+  }
+
+  void Serve() {
+    for (;;) {
+      const int client = ::accept(m_fd, nullptr, nullptr);
+      if (client < 0)
+        return;
+      Session(client);
+      ::close(client);
+    }
+  }
+
+  void Session(int client) {
+    Send(client, "220 ready");
+    std::string cwd = "/";
+    int data = -1;
+    std::string line;
+    while (ReadLine(client, &line)) {
+      const std::string verb = line.substr(0, line.find(' '));
+      const std::string arg = line.find(' ') == std::string::npos ? "" : line.substr(line.find(' ') + 1);
+      if (verb == "USER") {
+        Send(client, "331 password");
+      } else if (verb == "PASS") {
+        Send(client, "230 in");
+      } else if (verb == "PWD") {
+        Send(client, "257 \"/\"");
+      } else if (verb == "CWD") {
+        const std::string target = Resolve(cwd, arg);
+        if (target == "/" || m_Folders.count(target)) {
+          cwd = target;
+          Send(client, "250 ok");
+        } else {
+          Send(client, "550 no such folder");
+        }
+      } else if (verb == "TYPE") {
+        Send(client, "200 ok");
+      } else if (verb == "EPSV") {
+        int port = 0;
+        data = ListenLoopback(&port);
+        Send(client, "229 Entering Extended Passive Mode (|||" + std::to_string(port) + "|)");
+      } else if (verb == "STOR" && data >= 0) {
+        Send(client, "150 go");
+        const int conn = ::accept(data, nullptr, nullptr);
+        std::string bytes;
+        char buffer[4096];
+        ssize_t n;
+        while (conn >= 0 && (n = ::recv(conn, buffer, sizeof(buffer), 0)) > 0)
+          bytes.append(buffer, static_cast<size_t>(n));
+        if (conn >= 0)
+          ::close(conn);
+        ::close(data);
+        data = -1;
+        const std::string path = Resolve(cwd, arg);
+        if (m_Folders.count(path)) {
+          Send(client, "553 is a folder");
+        } else {
+          {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Stored[path] = bytes;
+          }
+          Send(client, "226 stored");
+        }
+      } else if (verb == "QUIT") {
+        Send(client, "221 bye");
+        break;
+      } else {
+        Send(client, "502 not here");
+      }
+    }
+    if (data >= 0)
+      ::close(data);
+  }
+
+  std::set<std::string> m_Folders;
+  std::map<std::string, std::string> m_Stored;
   std::mutex m_Mutex;
   int m_fd = -1;
   int m_nPort = 0;
@@ -646,6 +782,37 @@ TEST_F(HostOutsideTest, SubmitData_AskedCredentialsResendTheWholeFile) {
   EXPECT_EQ(requests[0].find("Authorization:"), std::string::npos);
   EXPECT_NE(requests[1].find("Authorization: Basic YWRhOnB3\r\n"), std::string::npos);
   EXPECT_EQ(requests[1].substr(requests[1].size() - 9), "secret=no");
+}
+
+TEST_F(HostOutsideTest, SubmitData_FtpTargetsLandAsFilesOrInFoldersWithOrWithoutTheirSlash) {
+  fvtest::ScopedTempDir dir;
+  const std::string file = dir.Child("data.fdf");
+  WriteAll(file, "%FDF-1.2 data");
+  TinyFtpServer server({"/upload", "/upload/forms"});
+  struct Case {
+    const char* path;
+    const char* stored;
+  } cases[] = {
+      {"/upload/", "/upload/data.fdf"},
+      {"/upload/forms", "/upload/forms/data.fdf"},
+      {"/upload/answer.fdf", "/upload/answer.fdf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    CFX_ByteString scheme;
+    EXPECT_EQ(app_.SubmitData(CFX_WideString::FromUTF8(file), CFX_WideString::FromUTF8(server.Url(c.path)), nullptr,
+                              &scheme),
+              1);
+    EXPECT_EQ(scheme, "FTP");
+    const std::map<std::string, std::string> stored = server.Stored();
+    ASSERT_EQ(stored.count(c.stored), 1u);
+    EXPECT_EQ(stored.at(c.stored), "%FDF-1.2 data");
+  }
+  // A folder that is not there: nothing is stored.
+  EXPECT_EQ(app_.SubmitData(CFX_WideString::FromUTF8(file), CFX_WideString::FromUTF8(server.Url("/missing/x.fdf")),
+                            nullptr, nullptr),
+            0);
+  EXPECT_EQ(server.Stored().size(), 3u);
 }
 
 TEST_F(HostOutsideTest, SubmitData_FileTargetsGoWhereTheUserPicks) {
