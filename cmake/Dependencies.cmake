@@ -15,6 +15,10 @@ find_library(MUJS_LIB NAMES mujs REQUIRED)
 add_library(fv_mupdf INTERFACE)
 target_link_libraries(fv_mupdf INTERFACE
   ${MUPDF_LIB} ${MUPDF_THIRD_LIB} PkgConfig::MUPDF_DEPS ${MUJS_LIB} m Threads::Threads)
+# The backend's calls to its object parsers reach the engine's hooks
+# instead (engine/pdf/pdf_lenient_read.cpp), which read past the damage
+# they refuse: every link of the engine's objects with the archive names them.
+set(FV_MUPDF_PARSE_HOOKS "LINKER:--wrap=pdf_parse_ind_obj,--wrap=pdf_parse_stm_obj")
 
 pkg_check_modules(FV_ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 # The engine links only ICU's common library; its regular expressions come

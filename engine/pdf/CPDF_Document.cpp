@@ -43,7 +43,7 @@ namespace {
 // and reading it repairs nothing, so such a file is not read whole before
 // its first change.
 bool ReadsMayRepair(CPDF_Parser* pParser) {
-  return pParser && pParser->IsRepaired();
+  return pParser && pParser->IsRebuilt();
 }
 
 // Page trees deeper than this are treated as damaged.

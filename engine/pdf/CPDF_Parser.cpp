@@ -20,6 +20,7 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/fx_mupdf_checkpoint.h"
 #include "engine/pdf/fx_mupdf_document.h"
+#include "engine/pdf/pdf_lenient_read.h"
 #include "engine/pdf/pdf_object_numbers.h"
 #include "engine/pdf/pdf_page_recovery.h"
 #include "engine/pdf/pdf_wide_numbers.h"
@@ -444,6 +445,8 @@ DWORD OpenInBackend(fz_context* ctx, std::span<const BYTE> source, CPDF_Document
   fz_buffer* buf = nullptr;
   fz_stream* stm = nullptr;
   DWORD code = PDFPARSE_ERROR_SUCCESS;
+  // What the open reads past damage is noted for the document it makes.
+  engine::detail::BackendOpenScope opening;
   fz_var(buf);
   fz_var(stm);
   fz_var(code);
@@ -453,6 +456,7 @@ DWORD OpenInBackend(fz_context* ctx, std::span<const BYTE> source, CPDF_Document
     // others at the document between them.
     stm = engine::detail::OpenCheckedBuffer(ctx, buf);
     pBackend->doc = pdf_open_document_with_stream(ctx, stm);
+    opening.Opened(pBackend->doc);
   }
   fz_always(ctx) {
     fz_drop_stream(ctx, stm);
@@ -771,6 +775,7 @@ DWORD CPDF_Parser::ParseDataImpl() {
     if (static_cast<size_t>(std::max(length, 0)) <= bound) break;
     std::vector<BYTE> copy;
     if (!engine::detail::RenumberFarObjects(m_FileData, &copy, true)) break;
+    engine::detail::ForgetReadPastDamage(backend->doc);
     pdf_drop_document(ctx, backend->doc);
     backend->doc = nullptr;
     m_StandInData.swap(copy);
@@ -788,6 +793,7 @@ DWORD CPDF_Parser::ParseDataImpl() {
   // The backend opened again, as the first attempt opened it (a check made
   // while the file was scanned came before another that must come first).
   auto reopen = [&] {
+    engine::detail::ForgetReadPastDamage(backend->doc);
     pdf_drop_document(ctx, backend->doc);
     backend->doc = nullptr;
     if (OpenInBackend(ctx, GetBackendFileData(), backend.get()) != PDFPARSE_ERROR_SUCCESS) return false;
@@ -1143,6 +1149,12 @@ void CPDF_Parser::ReadEveryObject() {
 }
 
 BOOL CPDF_Parser::IsRepaired() const {
+  if (IsRebuilt()) return TRUE;
+  // (Also an object read past damage the backend refused, at any time.)
+  return engine::detail::WasReadPastDamage(engine::detail::BackendOf(m_pDocument.get()));
+}
+
+BOOL CPDF_Parser::IsRebuilt() const {
   pdf_document* doc = engine::detail::BackendOf(m_pDocument.get());
   if (!doc) return m_bRepaired;
   return m_bRepaired || pdf_was_repaired(GetMuPDFContext(), doc) != 0;

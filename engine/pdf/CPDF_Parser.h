@@ -101,8 +101,12 @@ class CPDF_Parser {
   // File facts.
   int GetFileVersion() const { return m_FileVersion; }  // 17 for 1.7
   BOOL IsXRefStream() const { return m_bXRefStream; }
-  // Whether the file needed repair (also when damage showed up after opening).
+  // Whether the file needed repair (also when damage showed up after
+  // opening): its table rebuilt, or an object read past damage.
   BOOL IsRepaired() const;
+  // Whether the backend rebuilt its table from the file's body (which drops
+  // the objects it held, and their changes).
+  BOOL IsRebuilt() const;
   // Revisions, newest first, following the startxref / Prev chain.
   const std::vector<CPDF_Revision>& GetRevisions() const { return m_Revisions; }
   // The file's bytes; valid until the parser closes or opens

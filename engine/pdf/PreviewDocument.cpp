@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/pdf/fx_mupdf_context.h"
+#include "engine/pdf/pdf_lenient_read.h"
 
 namespace engine {
 
@@ -28,7 +29,10 @@ struct PreviewDocument::Impl {
   int page_count = 0;
 
   ~Impl() {
-    if (doc) fz_drop_document(detail::GetMuPDFContext(), doc);
+    if (!doc) return;
+    fz_context* ctx = detail::GetMuPDFContext();
+    detail::ForgetReadPastDamage(pdf_document_from_fz_document(ctx, doc));
+    fz_drop_document(ctx, doc);
   }
 };
 

@@ -17,6 +17,8 @@
 namespace engine::detail {
 // Forgets what pdf_wide_numbers noted about the document.
 void ForgetWideIntegers(pdf_document* doc);
+// Forgets what pdf_lenient_read noted about the document.
+void ForgetReadPastDamage(pdf_document* doc);
 }  // namespace engine::detail
 
 struct CPDF_DocumentBackend {
@@ -39,6 +41,7 @@ struct CPDF_DocumentBackend {
   ~CPDF_DocumentBackend() {
     if (!doc) return;
     engine::detail::ForgetWideIntegers(doc);
+    engine::detail::ForgetReadPastDamage(doc);
     engine::detail::ForgetFontWeights(engine::detail::GetMuPDFContext(), doc);
     // Frees every object the document read, each with its own frees and
     // reference counts: the allocation lock is taken once for them.

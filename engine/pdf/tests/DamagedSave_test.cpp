@@ -23,6 +23,7 @@
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 #include "testing/pdf_bytes.h"
+#include "testing/test_paths.h"
 
 namespace {
 
@@ -186,6 +187,8 @@ std::vector<DamagedFile> DamagedFiles(size_t padding) {
   }
   const std::string plain = fvtest::MakePdfBytes(Bodies(node, "/Page", padding));
   const std::string tree = fvtest::MakeTreeLastPdfBytes(5, padding ? padding / 2 : 400);
+  std::vector<std::string> stray = Bodies(node, "/Page", padding);
+  stray[4] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica Bold >>";
   return {
       {"font left out of a short table", WithShortTable(Bodies(node, "/Page", padding), 4)},
       {"font in no section of the table", holed},
@@ -200,6 +203,7 @@ std::vector<DamagedFile> DamagedFiles(size_t padding) {
             "null", Content(padding), "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"})},
       {"cut short, its page tree lost", tree.substr(0, tree.size() * 45 / 100)},
       {"a table with more objects than its /Size", UndersizedTablePdf(padding)},
+      {"a word where a key of the font should be", fvtest::MakePdfBytes(stray)},
   };
 }
 
@@ -262,4 +266,29 @@ TEST(DamagedSave, ALargeFileOpensAsASmallOneDamagedAlike) {
     ASSERT_GE(large[k].pdf.size(), size_t(8) << 20);
     EXPECT_EQ(opened(large[k].pdf), opened(small[k].pdf));
   }
+}
+
+// A real file whose Type0 font and its descendant hold "/BaseFont
+// /AASGAA+Arial,Unicode MS" (a name, then a bare word): the fonts are read
+// past the word, so the save has the page's text as pdftotext reads it in
+// the source (14 characters; none before), and the document says it was
+// repaired.
+TEST(DamagedSave, AFontWithAWordWhereAKeyShouldBeKeepsItsTextThroughASave) {
+  const std::string source = fvtest::CaseFile("issue11549_reduced.pdf");
+  if (source.empty()) GTEST_SKIP() << "no ../shared/cases/issue11549_reduced.pdf";
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  fvtest::ScopedTempDir dir;
+  const std::string saved = dir.Child("saved.pdf");
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(source.c_str()), 0u);
+  CPDF_Creator creator(parser.GetDocument());
+  ASSERT_TRUE(creator.Create(saved.c_str())) << creator.GetLastError().c_str();
+  EXPECT_TRUE(parser.IsRepaired());
+  EXPECT_FALSE(parser.IsRebuilt());
+
+  EXPECT_EQ(fvtest::QpdfCheck(saved).status, 0) << fvtest::QpdfCheck(saved).output;
+  const std::string text = fvtest::RunTool({"pdftotext", "-q", source, "-"}).output;
+  ASSERT_NE(text.find("Flags and paving"), std::string::npos) << text;
+  EXPECT_EQ(fvtest::RunTool({"pdftotext", "-q", saved, "-"}).output, text);
 }

@@ -731,7 +731,8 @@ TEST(PdfDocument, TablesThatFindEveryObjectAreReadAsNeededOthersAreRepairedAtOpe
 
 // A file whose table finds every object is not read whole before its
 // first change: reading its objects afterwards, damaged bodies among them,
-// makes no repair, so the changes stay and are saved.
+// rebuilds nothing (an object may be read past its damage), so the changes
+// stay and are saved.
 TEST(PdfDocument, ChangesToAFileReadAsNeededSurviveReadingItsDamagedObjects) {
   const char* const damaged[] = {
       "<< /A 1 /B [1 2 >>",                         // an array left open
@@ -760,7 +761,7 @@ TEST(PdfDocument, ChangesToAFileReadAsNeededSurviveReadingItsDamagedObjects) {
     ASSERT_TRUE(doc->SyncToBackendForDrawing());
     doc->GetIndirectObject(4);
     doc->GetRoot()->GetElementValue("X");
-    EXPECT_FALSE(parser.IsRepaired());
+    EXPECT_FALSE(parser.IsRebuilt());
     const std::string out = dir.Child("out.pdf");
     CPDF_Creator creator(doc);
     ASSERT_TRUE(creator.Create(out.c_str())) << creator.GetLastError().c_str();
