@@ -1166,9 +1166,9 @@ void CPE_Preview::OnRenderFinished() {
   m_bRendering = 0;
   if (IPDE_PEDocument* pDoc = GetDocument())
     pDoc->SetPageFlag(0, pDoc->AnyViewInState1());
-  // A page just drawn with part of its content left out: the titles say the
-  // document is damaged.
-  if (m_pDocument && !m_bDamageShown && m_pDocument->HasDamagedPages()) {
+  // A page just drawn with part of its content left out, or with an object
+  // read past damage: the titles say the document is damaged.
+  if (m_pDocument && !m_bDamageShown && (m_pDocument->HasDamagedPages() || m_pDocument->IsRepaired())) {
     m_bDamageShown = true;
     m_pDocument->RefreshTitles(TRUE);
   }

@@ -457,7 +457,7 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   int m_bViewStateDirty = 0;
   int m_bFirstLayoutDone = 0;
   int m_bRendering = 0;
-  bool m_bDamageShown = false;  // the titles tell of a damaged page
+  bool m_bDamageShown = false;  // the titles tell of a damaged page or repaired file
   int m_bShowLineWeights = 1;
   int m_nLineStepX = 1;
   int m_nLineStepY = 1;

@@ -279,6 +279,44 @@ TEST_F(Documents, TruncatedFileOpensWithItsPagesAndItsTitleSaysItWasRepaired) {
   EXPECT_EQ(TabTitles(), std::vector<std::string>({"cut.pdf (DAMAGED, REPAIRED)", "a.pdf"}));
 }
 
+// A file whose last page's font holds a word where a key should be opens
+// without a word of damage (the font is read when that page is); once the
+// page is drawn, with the font read past the word, the titles say the file
+// was repaired.
+TEST_F(Documents, AFontReadPastAWordWhereAKeyShouldBeHasTheTitlesSayRepaired) {
+  Start();
+  const int pages = 6;
+  std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+  std::string kids;
+  for (int i = 0; i < pages; ++i) {
+    const int page = 3 + 2 * i;
+    kids += std::to_string(page) + " 0 R ";
+    const std::string content = "BT /F1 24 Tf 72 700 Td (Page " + std::to_string(i + 1) + ") Tj ET";
+    bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(page + 1) +
+                     " 0 R /Resources << /Font << /F1 " + std::to_string(3 + 2 * pages + i) + " 0 R >> >> >>");
+    bodies.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+  }
+  // Each page's font: the last one's with a word after its base font.
+  for (int i = 0; i < pages; ++i)
+    bodies.push_back(i == pages - 1 ? "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica Bold >>"
+                                    : "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  bodies[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>";
+  const std::string path = WriteFile("stray.pdf", fvtest::MakePdfBytes(bodies));
+  Frame()->show();
+  CPE_Document* pDoc = app_->OpenDocumentFile(W(path));
+  ASSERT_NE(pDoc, nullptr);
+  EXPECT_EQ(Frame()->windowTitle().toStdString(), "stray.pdf - Folivane");
+  CPE_View* pView = Frame()->GetActiveView();
+  ASSERT_NE(pView, nullptr);
+  pView->GotoPage(pages - 1);
+  pView->GetPreview()->FinishRendering();
+  const std::string repaired = "stray.pdf (DAMAGED, REPAIRED) - Folivane";
+  EXPECT_TRUE(fvtest::WaitFor([&] { return Frame()->windowTitle().toStdString() == repaired; }, 10000))
+      << Frame()->windowTitle().toStdString();
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"stray.pdf (DAMAGED, REPAIRED)"}));
+  EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(Documents, ContentSourceOfAModuleSuppliesTheBytes) {
   Start();
   auto* pSource = new MemorySource(ReadAll(fvtest::SourceDir() + "/samples/welcome.pdf"));
