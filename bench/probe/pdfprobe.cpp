@@ -175,6 +175,9 @@ int Info(const Options& o) {
   std::printf("version: %d.%d\n", parser.GetFileVersion() / 10, parser.GetFileVersion() % 10);
   std::printf("xref stream: %s\n", parser.IsXRefStream() ? "yes" : "no");
   std::printf("revisions: %zu\n", parser.GetRevisions().size());
+  // Every object read first: an object read past its damage says so only
+  // once it is read.
+  parser.ReadEveryObject();
   std::printf("repaired: %s\n", parser.IsRepaired() ? "yes" : "no");
   if (parser.IsEncrypted()) {
     std::printf("encryption: %s V=%d R=%d cipher=%s key=%d P=%d\n", parser.GetSecurityFilter().c_str(),
