@@ -500,9 +500,21 @@ pdf_obj* ParseIndirectObjectPastDamage(fz_context* ctx, pdf_document* doc, fz_st
     return obj;
   }
   if (LostValueSince(ctx, watch)) {
-    pdf_drop_obj(ctx, obj);
-    obj = ReadIndirectPastDamage(ctx, doc, f, start, onum, ogen, ostmofs);
-    NoteReadPastDamage(doc);
+    // Read again; the backend's object stands if that fails.
+    pdf_obj* reread = nullptr;
+    fz_var(reread);
+    fz_try(ctx) { reread = ReadIndirectPastDamage(ctx, doc, f, start, onum, ogen, ostmofs); }
+    fz_catch(ctx) {
+      if (!ReadAgainAfter(ctx)) {
+        pdf_drop_obj(ctx, obj);
+        fz_rethrow(ctx);
+      }
+    }
+    if (reread) {
+      pdf_drop_obj(ctx, obj);
+      obj = reread;
+      NoteReadPastDamage(doc);
+    }
   }
   return obj;
 }
@@ -514,8 +526,10 @@ pdf_obj* ParseStreamObjectPastDamage(fz_context* ctx, pdf_document* doc, fz_stre
   StartRecord(f, &rec, &recorded);
   const WarningWatch watch = WatchLostValues(ctx);
   pdf_obj* obj = nullptr;
+  bool failed = false;
   bool again = false;
   fz_var(obj);
+  fz_var(failed);
   fz_var(again);
   fz_try(ctx) {
     obj = BackendParseStreamObject(ctx, doc, &recorded, buf);
@@ -526,22 +540,30 @@ pdf_obj* ParseStreamObjectPastDamage(fz_context* ctx, pdf_document* doc, fz_stre
       EndRecord(ctx, &rec, &recorded);
       fz_rethrow(ctx);
     }
-    again = true;
+    failed = again = true;
   }
   if (again) {
-    pdf_drop_obj(ctx, obj);
-    obj = nullptr;
+    // Read again from the start, to where the data ends; an object the
+    // backend made stands if that fails.
+    pdf_obj* reread = nullptr;
+    fz_var(reread);
     fz_try(ctx) {
-      // Read again from the start; it ends where the data does.
       fz_seek(ctx, &recorded, 0, SEEK_SET);
       Reader r = MakeReader(ctx, doc, &recorded, buf);
-      obj = ParseValue(&r);
+      reread = ParseValue(&r);
     }
     fz_catch(ctx) {
-      EndRecord(ctx, &rec, &recorded);
-      fz_rethrow(ctx);
+      if (failed || !ReadAgainAfter(ctx)) {
+        pdf_drop_obj(ctx, obj);
+        EndRecord(ctx, &rec, &recorded);
+        fz_rethrow(ctx);
+      }
     }
-    NoteReadPastDamage(doc);
+    if (reread) {
+      pdf_drop_obj(ctx, obj);
+      obj = reread;
+      NoteReadPastDamage(doc);
+    }
   }
   EndRecord(ctx, &rec, &recorded);
   return obj;
