@@ -1,7 +1,5 @@
 #include "js/app/CJS_App.h"
 
-#include <QApplication>
-
 #include "api/CReader_InterForm.h"
 #include "api/IBaseForm.h"
 #include "api/IPDE_App.h"
@@ -14,10 +12,12 @@
 #include "js/app/app_values.h"
 #include "js/document/CJS_Document.h"
 #include "js/form/CJS_Color.h"
+#include "js/media/CJS_Media.h"
 #include "js/runtime/CJS_Context.h"
 #include "js/runtime/CJS_SecurityGate.h"
 #include "js/runtime/js_define.h"
 #include "platform/ui/IModalService.h"
+#include "platform/ui/message_beep.h"
 #include "platform/ui/window_handles.h"
 #include "text/appearance/PWL_Color.h"
 
@@ -82,7 +82,9 @@ CFX_WideString ResolveRelativePath(const CFX_WideString& path, const CFX_WideStr
     if (base[i] == u'/' || base[i] == u'\\')
       cut = i;
   }
-  // A base without a folder adds nothing: the path stays as it is.
+  // A base without a folder adds nothing: the path stays as it is. (Putting
+  // the base's first character before it, as was once done, made "b.pdf"
+  // against "a.pdf" into "ab.pdf", a file nobody named.)
   if (cut < 0)
     return path;
   return base.Left(cut + 1) + path;
@@ -212,15 +214,17 @@ bool app::language(CJS_Value& vp, CFX_WideString&, bool bPut) {
   return true;
 }
 
-bool app::media(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (bPut)
+bool app::media(CJS_Value& vp, CFX_WideString&, bool) {
+  // A read, and an assignment alike, give a new app_media object bound to
+  // the active document; without one there is none.
+  IPDE_App* pApp = GetApp();
+  IPDE_PEDocument* pActive = pApp ? pApp->GetActiveDocument() : nullptr;
+  if (!pActive)
     return false;
-  // The runtime's one app_media object.
-  CJS_Runtime* pRuntime = GetRuntime();
-  CJS_ValueHolder holder(pRuntime->GetIsolate());
-  if (!pRuntime->HasOwnNamedObject("app_media") || !pRuntime->GetNamedObject("app_media", holder))
+  app_media* pMedia = JSNewOwnedObject<CJS_app_media, app_media>(GetRuntime(), this, "app_media", vp);
+  if (!pMedia)
     return false;
-  vp.Set(holder.Get());
+  pMedia->SetDocument(pActive);
   return true;
 }
 
@@ -340,10 +344,11 @@ bool app::beep(JSCallArguments& args, CFX_WideString& error) {
     error = u"Error";
     return false;
   }
-  // The desktop has one sound for every kind of beep (none without a
-  // screen).
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-    QApplication::beep();
+  // The kind of sound: 0 exclamation, 1 hand, 2 question, 3 asterisk, 4 the
+  // default sound; anything else the simple beep.
+  static const UINT kSounds[] = {MB_ICONEXCLAMATION, MB_ICONHAND, MB_ICONQUESTION, MB_ICONASTERISK, MB_OK};
+  const int nType = args.Get(0).ToInt();
+  platform::MessageBeep(nType >= 0 && nType <= 4 ? kSounds[nType] : 0xFFFFFFFFu);
   return true;
 }
 

@@ -316,11 +316,13 @@ bool ADBC_ReadTimeText(const CFX_WideString& text, ODBC_Timestamp& value) {
 bool ADBC_ReadTimestampText(const CFX_WideString& textIn, ODBC_Timestamp& value) {
   CFX_WideString text = textIn;
   text.TrimLeft(u"\t\n\v\f\r ");
+  // An empty text is no timestamp and writes nothing, and a date alone
+  // stands for its midnight: storing all-zero fields for either, as was
+  // once done, put the invalid 0000-00-00 00:00:00 in place of the value.
   if (text.IsEmpty())
     return false;
   value = ODBC_Timestamp();
   const FX_STRSIZE space = text.Find(u' ');
-  // A date alone stands for its midnight.
   if (space < 0)
     return ADBC_ReadDateText(text, value);
   if (!ADBC_ReadDateText(text.Left(space + 1), value))
@@ -372,6 +374,8 @@ bool ADBC_MakeWriteValue(int sqlType, const CJS_Value& value, ODBC_WriteValue& o
     case ODBC_SQL_FLOAT:
     case ODBC_SQL_REAL:
     case ODBC_SQL_DOUBLE:
+      // The number as the script has it: taking it through single
+      // precision first stored 16777217 as 16777216.
       out.kind = ODBC_WriteValue::kDouble;
       out.number = value.ToDouble();
       return true;

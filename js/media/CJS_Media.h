@@ -38,6 +38,7 @@ class app_media : public CJS_EmbedObj {
  public:
   explicit app_media(CJS_Object* pWrapper) : CJS_EmbedObj(pWrapper) {}
   void SetDocument(IPDE_PEDocument* pDoc) { m_pDocument = pDoc; }
+  IPDE_PEDocument* GetDocument() const { return m_pDocument; }
 
   bool closeReason(CJS_Value& vp, CFX_WideString& error, bool bPut);
   bool windowType(CJS_Value& vp, CFX_WideString& error, bool bPut);

@@ -37,7 +37,9 @@ const JSMethodEntry kMethods[] = {
     {nullptr, nullptr},
 };
 
-// The kinds the globals file holds; false for the others.
+// The kinds the globals file holds; false for the others. Numbers keep
+// their double: taking them through single precision, as the file's first
+// readers did, brought 16777217 back as 16777216.
 bool ToStoreValue(v8::Isolate* isolate, v8::Local<v8::Value> value, CJS_GlobalValue& out) {
   if (value->IsNumber()) {
     out.type = CJS_GlobalValue::kNumber;

@@ -233,6 +233,8 @@ void CJS_GlobalData::EncodeElement(const CFX_ByteString& name, const CJS_GlobalV
   PutLE<uint16_t>(buffer, static_cast<uint16_t>(value.type));
   switch (value.type) {
     case CJS_GlobalValue::kNumber:
+      // The double itself, never rounded to single precision first: a
+      // number must come back as it was set.
       PutLE<double>(buffer, value.number);
       break;
     case CJS_GlobalValue::kBoolean:

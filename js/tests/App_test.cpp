@@ -11,9 +11,13 @@
 #include "app/core/CPE_ConsentService.h"
 #include "app/core/url_services.h"
 #include "js/app/CJS_App.h"
+#include "js/binding/CJS_EngineContext.h"
+#include "js/media/CJS_Media.h"
 #include "js/runtime/CJS_Module.h"
 #include "js/runtime/CJS_Runtime.h"
 #include "js/tests/app_test_support.h"
+#include "platform/ui/message_beep.h"
+#include "platform/win_window_types.h"
 
 using jstest::AppTest;
 
@@ -56,12 +60,12 @@ TEST_F(AppTest, IdentityPropertiesAndReadOnlyWrites) {
        "[null,null,null,null,null]"},
       {"app.viewerType = 'x'", "error app.viewerType: "},
       {"app.platform = 'x'", "error app.platform: "},
-      {"typeof app.media.getPlayers", Quoted("function")},
+      // No document is active.
+      {"app.media", "error app.media: "},
       {"app.media = 1", "error app.media: "},
       {"app.printerNames", "error app.printerNames: "},
       {"app.beep()", "error app.beep: Error"},
       {"app.beep(1, 2)", "error app.beep: Error"},
-      {"app.beep(5)", "undefined"},
   };
   for (const auto& row : rows)
     EXPECT_EQ(Eval(pRuntime, row.expr), row.expected) << row.expr;
@@ -74,6 +78,47 @@ TEST_F(AppTest, IdentityPropertiesAndReadOnlyWrites) {
     Host()->m_nLanguage = row.nId;
     EXPECT_EQ(Eval(pRuntime, "app.language"), Quoted(row.code)) << row.nId;
   }
+}
+
+TEST_F(AppTest, BeepPlaysTheSoundOfItsKind) {
+  fvtest::CTestJSDocument doc(host_.get(), u"/docs/a.pdf");
+  IJS_Runtime* pRuntime = doc.GetJSContext();
+  std::vector<UINT> sounds;
+  platform::SetMessageBeepHandler([&sounds](UINT type) { sounds.push_back(type); });
+  for (const char* kind : {"0", "1", "2", "3", "4", "5", "-1", "'2'"})
+    EXPECT_EQ(Eval(pRuntime, std::string("app.beep(") + kind + ")"), "undefined") << kind;
+  platform::SetMessageBeepHandler(nullptr);
+  EXPECT_EQ(sounds, (std::vector<UINT>{MB_ICONEXCLAMATION, MB_ICONHAND, MB_ICONQUESTION, MB_ICONASTERISK, MB_OK,
+                                       0xFFFFFFFFu, 0xFFFFFFFFu, MB_ICONQUESTION}));
+  EXPECT_STREQ(platform::MessageBeepSoundName(MB_ICONHAND), "dialog-error");
+  EXPECT_EQ(platform::MessageBeepSoundName(0xFFFFFFFFu), nullptr);
+}
+
+TEST_F(AppTest, MediaIsANewObjectForTheActiveDocument) {
+  fvtest::CTestJSDocument doc(host_.get(), u"/docs/a.pdf");
+  fvtest::CTestJSDocument active(host_.get(), u"/docs/b.pdf");
+  Host()->m_pActive = &active;
+  IJS_Runtime* pRuntime = doc.GetJSContext();
+  EXPECT_EQ(Eval(pRuntime, "app.media === app.media"), "false");
+  EXPECT_EQ(Eval(pRuntime, "app.media.windowType.fullScreen"), "4");
+  // An assignment gives a new object as a read does; the value is dropped.
+  EXPECT_EQ(Eval(pRuntime, "typeof (app.media = 1)"), Quoted("number"));
+  ASSERT_EQ(Run(pRuntime, "var kept = app.media;"), 1);
+  CJS_Runtime* pJS = pRuntime->GetCJSRuntime();
+  v8::Isolate* isolate = pJS->GetIsolate();
+  v8::HandleScope scope(isolate);
+  CJS_EngineContext* pEngine = pJS->GetEngine();
+  v8::Local<v8::Context> context = pEngine->Get();
+  v8::Context::Scope contextScope(context);
+  v8::Local<v8::Value> kept =
+      pEngine->GetGlobalObject()->Get(context, jsbinding::NewString(isolate, "kept")).ToLocalChecked();
+  auto* pWrapper = static_cast<CJS_Object*>(jsbinding::GetWrapper(isolate, kept, &CJS_app_media::GetClass()));
+  ASSERT_NE(pWrapper, nullptr);
+  EXPECT_EQ(static_cast<app_media*>(pWrapper->GetEmbedObject())->GetDocument(), &active);
+  // The runtime's own app_media instance is another object, without one.
+  CJS_ValueHolder own(isolate);
+  ASSERT_TRUE(pJS->GetNamedObject("app_media", own));
+  EXPECT_NE(jsbinding::GetWrapper(isolate, own.Get(), &CJS_app_media::GetClass()), pWrapper);
 }
 
 TEST_F(AppTest, ActiveDocsAndCalculateReachEveryOpenDocument) {
