@@ -83,13 +83,22 @@ void CJS_EventHandler::GetTargetFieldObject(CJS_Value& value) {
   IPDE_PEDocument* pDoc = TargetDocument();
   const bool bDynamicXFA = pDoc && pDoc->GetDocumentKind() == 1;
   const bool bFieldTarget = bDynamicXFA ? (m_nKind >= 12 && m_nKind <= 14) : (m_nKind >= 12 && m_nKind <= 21);
-  // The handler's own Document object, bound to the event's document.
-  if (!m_pOwnDocument) {
-    m_pOwnDocument = std::make_unique<CJS_Document>(pRuntime);
-    m_pOwnDocument->SetEmbedObject(new ::Document(m_pOwnDocument.get()));
+  // The runtime's own Document object, so that the target shares its state
+  // (delay mode, queued changes) with the document's scripts. An event of
+  // another document gets the handler's own Document object instead:
+  // binding the runtime's one to that document would turn every script of
+  // this runtime to it.
+  CJS_Object* pDocWrapper = pRuntime->GetDocumentObject();
+  auto* pDocument = pDocWrapper ? static_cast<::Document*>(pDocWrapper->GetEmbedObject()) : nullptr;
+  if (!pDocument || pDocument->GetBoundDocument() != pDoc) {
+    if (!m_pOwnDocument) {
+      m_pOwnDocument = std::make_unique<CJS_Document>(pRuntime);
+      m_pOwnDocument->SetEmbedObject(new ::Document(m_pOwnDocument.get()));
+    }
+    pDocWrapper = m_pOwnDocument.get();
+    pDocument = static_cast<::Document*>(pDocWrapper->GetEmbedObject());
+    pDocument->BindDocument(pDoc);
   }
-  auto* pDocument = static_cast<::Document*>(m_pOwnDocument->GetEmbedObject());
-  pDocument->BindDocument(pDoc);
   if (bFieldTarget) {
     std::unique_ptr<CJS_Object> pWrapper;
     const char* className = bDynamicXFA ? "XFAField" : "Field";
@@ -109,7 +118,7 @@ void CJS_EventHandler::GetTargetFieldObject(CJS_Value& value) {
     value.Set(object);
     return;
   }
-  v8::Local<v8::Object> object = pRuntime->GetEngine()->NewObject("Document", m_pOwnDocument.get());
+  v8::Local<v8::Object> object = pRuntime->GetEngine()->NewObject("Document", pDocWrapper);
   if (!object.IsEmpty())
     value.Set(object);
 }

@@ -83,6 +83,9 @@ class CJS_Runtime : public IJS_Runtime {
   // Whether this runtime's own map keeps a value under the name.
   bool HasOwnNamedObject(const CFX_ByteString& name) const;
   void AddOwnedObject(CJS_Object* pObject) { m_OwnedObjects.push_back(pObject); }
+  // The runtime's own Document object (the global object of its document
+  // context), or null for a runtime without a document.
+  CJS_Object* GetDocumentObject() const { return m_pDocumentObject.get(); }
 
   // The runtime whose context the running script entered, or null.
   static CJS_Runtime* FromEnteredContext(v8::Isolate* pIsolate);

@@ -146,16 +146,26 @@ TEST_F(JSTest, EventWrites_ReachTheCallersVariables) {
   pRuntime->ReleaseContext(pContext);
 }
 
-TEST_F(JSTest, EventTarget_IsTheEventsOwnDocumentObject) {
+TEST_F(JSTest, EventTarget_IsTheDocumentsObjectOrAFieldObject) {
   fvtest::CTestJSDocument doc(host_.get(), u"/docs/form.pdf");
+  fvtest::CTestJSDocument other(host_.get(), u"/docs/other.pdf");
   IJS_Runtime* pRuntime = doc.GetJSContext();
   IJS_Context* pContext = pRuntime->NewContext();
   CFX_WideString info, value;
   pContext->OnDocWillSave(&doc);
-  // A Document object, but not the document's global one.
+  // A new script object over the document's own Document object: it shares
+  // the document's state (here its delay mode).
   EXPECT_EQ(pContext->RunScript(u"var t = event.target;"
                                 u"if (typeof t != 'object' || t === this) throw 1;"
-                                u"if (Object.getPrototypeOf(t).constructor.name != 'Document') throw 2;",
+                                u"if (Object.getPrototypeOf(t).constructor.name != 'Document') throw 2;"
+                                u"this.delay = true; if (t.delay !== true) throw 3; this.delay = false;",
+                                info),
+            1)
+      << info;
+  // An event of another document never turns this runtime's Document to it.
+  pContext->OnDocWillSave(&other);
+  EXPECT_EQ(pContext->RunScript(u"var t = event.target; if (t.path != '/docs/other.pdf') throw 1;"
+                                u"if (this.path != '/docs/form.pdf') throw 2;",
                                 info),
             1)
       << info;
