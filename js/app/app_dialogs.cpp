@@ -56,19 +56,12 @@ IPDE_PageView* JS_GetCurrentPageView(CJS_Context* pContext) {
 }
 
 CFX_WideString JS_MsgBoxText(const CFX_WideString& message) {
-  CFX_WideString text;
-  const FX_STRSIZE length = message.GetLength();
-  for (FX_STRSIZE i = 0; i < length; ++i) {
-    const FX_WCHAR c = message[i];
-    if (c == u'\r' || c == u'\n') {
-      // A pair of different breaks is one break.
-      if (i + 1 < length && (message[i + 1] == u'\r' || message[i + 1] == u'\n') && message[i + 1] != c)
-        ++i;
-      text += u"\r\n";
-    } else {
-      text += c;
-    }
-  }
+  // CR-LF, then LF-CR, then lone LF become CR; every CR then CR-LF.
+  CFX_WideString text = message;
+  text.Replace(u"\r\n", u"\r");
+  text.Replace(u"\n\r", u"\r");
+  text.Replace(u"\n", u"\r");
+  text.Replace(u"\r", u"\r\n");
   return text;
 }
 

@@ -5,7 +5,9 @@
 // through the host and free everything before they return. Menus nest at
 // most kMaxPopupMenuDepth levels; deeper entries are left out.
 
+#include <QAction>
 #include <QCursor>
+#include <QMenu>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -148,6 +150,16 @@ void BuildMenuEx(HMENU hMenu, const PopupMenuListEx& list, CommandIds<PopupMenuI
       HMENU hSub = platform::CreatePopupMenuHandle();
       platform::AppendMenuHandlePopup(hMenu, hSub, item.cName);
       BuildMenuEx(hSub, *item.submenu, ids);
+      // A submenu's entry shows the item's check mark and grayed state too.
+      if (QMenu* pSub = platform::QMenuFromHMenu(hSub)) {
+        QAction* pEntry = pSub->menuAction();
+        if (item.bMarked == 1) {
+          pEntry->setCheckable(true);
+          pEntry->setChecked(true);
+        }
+        if (item.bEnabled == 0)
+          pEntry->setEnabled(false);
+      }
     } else if (item.cName == u"-") {
       platform::AppendMenuHandleItem(hMenu, 0, CFX_WideString());
     } else {

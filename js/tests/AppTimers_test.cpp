@@ -220,6 +220,7 @@ TEST_F(AppTest, PopUpMenuEx_BuiltMenusAndChosenItems) {
       {"{cName: 'm', bMarked: true}, {cName: 'off', bEnabled: false}", "m*,off~", 1, R"("m")"},
       {"{cName: 'S', oSubMenu: {cName: 'only', cReturn: 'O'}}", "S[only]", 1, R"("O")"},
       {"{cName: 'S', oSubMenu: [{cName: 'x'}, {cName: 'y'}]}, {cName: 'z'}", "S[x,y],z", 2, R"("y")"},
+      {"{cName: 'S', bMarked: true, bEnabled: false, oSubMenu: {cName: 'x'}}", "S*~[x]", 0, R"("Undefined")"},
       {"", "", 0, R"("Undefined")"},
       {"{cName: 'a'}", "a", 0, R"("Undefined")"},
   };

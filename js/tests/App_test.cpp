@@ -333,6 +333,8 @@ TEST_F(AppTest, Alert_ArgumentFormsButtonsAndResults) {
       {"app.alert(false, 2, 2, 'Cap', 'ignored')", u"false", u"Cap", MB_YESNO | MB_ICONQUESTION, "3"},
       {"app.alert('a\\nb')", u"a\r\nb", u"", MB_OK | MB_ICONHAND},
       {"app.alert('a\\rb\\r\\nc\\n\\rd\\n\\ne')", u"a\r\nb\r\nc\r\nd\r\n\r\ne", u"", MB_OK | MB_ICONHAND},
+      // LF CR-LF: the CR-LF goes first and leaves an LF-CR pair, one break.
+      {"app.alert('a\\n\\r\\nb')", u"a\r\nb", u"", MB_OK | MB_ICONHAND},
   };
   for (const auto& form : forms) {
     const size_t before = modal_.MessageBoxCalls().size();
