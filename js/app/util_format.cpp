@@ -108,6 +108,8 @@ CFX_WideString FormatPiece(const CFX_WideString& piece, const Directive& d, cons
     case 'f':
     case 'g':
     case 'G':
+      // The number as the script has it: rounding it to single precision
+      // first printed 16777217 as 16777216.
       out = FormatOne(DirectiveText(d), arg.number);
       break;
     case 'c':
