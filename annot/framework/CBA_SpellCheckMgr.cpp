@@ -4,6 +4,7 @@
 
 namespace {
 constexpr char16_t kLanguageKey[] = u"Marlowen Spell Check Language";
+constexpr char kLanguageKeyName[] = "Marlowen Spell Check Language";
 }
 
 IPDE_SpellEngine* CBA_SpellCheckMgr::GetEngine() {
@@ -23,10 +24,13 @@ IPDE_SpellEngine* CBA_SpellCheckMgr::GetEngine() {
 }
 
 void CBA_SpellCheckMgr::OnLoadFailed() {
-  // The host offers no file-arrival notice here; the language key reaches
-  // OnLanguageAvailable from whoever installs the dictionaries.
   m_bFailed = true;
+  // The host calls back once the dictionaries of the language arrived.
+  if (m_pApp)
+    m_pApp->RequestAddon(kLanguageKeyName, &CBA_SpellCheckMgr::OnLanguageArrived, this);
 }
+
+void CBA_SpellCheckMgr::OnLanguageArrived(void* pMgr) { OnLanguageAvailable(pMgr, kLanguageKey); }
 
 void CBA_SpellCheckMgr::OnLanguageAvailable(void* pMgr, const CFX_WideString& key) {
   if (pMgr && key == kLanguageKey)

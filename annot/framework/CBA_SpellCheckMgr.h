@@ -26,10 +26,14 @@ class CBA_SpellCheckMgr {
   // Null while failed or without engine; the first request loads the
   // dictionaries and answers null.
   IPDE_SpellEngine* GetEngine();
+  // Marks the load failed and asks the host for the language
+  // ("Marlowen Spell Check Language", IPDE_App::RequestAddon).
   void OnLoadFailed();
   // The host's callback: the language key makes the next GetEngine try
   // again.
   static void OnLanguageAvailable(void* pMgr, const CFX_WideString& key);
+  // The host's call for the requested key.
+  static void OnLanguageArrived(void* pMgr);
   void SetEngine(IPDE_SpellEngine* pEngine) { m_pEngine = pEngine; }
   bool IsLoaded() const { return m_bLoaded; }
   bool IsFailed() const { return m_bFailed; }

@@ -316,6 +316,8 @@ int CPDE_AnnotModule::AddSelectionNotify(IPDE_AnnotSelectionNotify* pNotify) {
   return m_pMgr ? m_pMgr->AddSelectionNotify(pNotify) : 0;
 }
 
+void* CPDE_AnnotModule::GetSpellCheckMgr() { return m_pSpellCheck ? m_pSpellCheck->GetEngine() : nullptr; }
+
 CFX_WideString CPDE_AnnotModule::LoadPopupMenuString(UINT nId) {
   (void)nId;
   return CFX_WideString(u"BasicAnnotModule::LoadPopupMenuString");

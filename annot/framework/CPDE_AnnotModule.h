@@ -78,8 +78,10 @@ class CPDE_AnnotModule : public IPDE_Module, public IPDE_Annot, public IBaseAnno
   void AddDragMarkPoint(IPDE_PageView* pPageView, const PDE_Point& point, int nPointKind, int nTarget) override;
   void ClearDragMark() override;
   int AddSelectionNotify(IPDE_AnnotSelectionNotify* pNotify) override;
-  // The spell-check manager (CBA_SpellCheckMgr).
-  void* GetSpellCheckMgr() override { return m_pSpellCheck.get(); }
+  // The spell-check engine (IPDE_SpellEngine) once its dictionaries are
+  // loaded; null before, after a failed load and without an engine.
+  void* GetSpellCheckMgr() override;
+  CBA_SpellCheckMgr* GetSpellChecker() const { return m_pSpellCheck.get(); }
   CFX_WideString LoadPopupMenuString(UINT nId) override;
   int IsSnapToGrid() override;
   int GetGridLines(IPDE_PageView* pPageView, CFX_ArrayTemplate<int>& xs, CFX_ArrayTemplate<int>& ys) override;

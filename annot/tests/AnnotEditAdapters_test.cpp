@@ -1,7 +1,8 @@
 // The adapters annotation editors share: the input method typing committed
 // text into an edit and describing its composition font, the box search
 // on colour edges, and the spell checker that lets every word pass
-// without an engine or when switched off.
+// without an engine or when switched off and asks the host for the
+// language when the dictionaries do not load.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "annot/framework/CBA_SpellCheckMgr.h"
 #include "annot/framework/CPDE_AnnotEditInputMethod.h"
 #include "annot/framework/CPDE_AnnotFigureRecognition.h"
+#include "annot/framework/CPDE_AnnotModule.h"
 #include "annot/framework/CPDE_AnnotSpellCheck.h"
 #include "api/IPDE_App.h"
 #include "api/IReader_RegistryManager.h"
@@ -115,6 +117,15 @@ class SettingsApp : public IPDE_App {
     int enabled = 1;
   } registry;
   IReader_RegistryManager* GetRegistryManager() override { return &registry; }
+  // The host's add-on requests: the key, and the callback run for it.
+  void RequestAddon(const CFX_ByteString& name, PDE_AddonCallback callback, void* pData) override {
+    requested = std::string(name.AsStringView());
+    this->callback = callback;
+    this->pData = pData;
+  }
+  std::string requested;
+  PDE_AddonCallback callback = nullptr;
+  void* pData = nullptr;
 };
 
 class RejectingEngine : public IPDE_SpellEngine {
@@ -159,10 +170,36 @@ TEST(AnnotSpellCheck, EveryWordPassesWithoutEngineOrWhenSwitchedOff) {
   failing.SetEngine(&broken);
   EXPECT_EQ(failing.GetEngine(), nullptr);
   EXPECT_TRUE(failing.IsFailed());
-  CBA_SpellCheckMgr::OnLanguageAvailable(&failing, u"Other");
-  EXPECT_TRUE(failing.IsFailed());
-  CBA_SpellCheckMgr::OnLanguageAvailable(&failing, u"Marlowen Spell Check Language");
+  // The host is asked for the language; its arrival makes the next request
+  // load again.
+  EXPECT_EQ(app.requested, "Marlowen Spell Check Language");
+  ASSERT_NE(app.callback, nullptr);
+  EXPECT_EQ(app.pData, &failing);
+  app.callback(app.pData);
   EXPECT_FALSE(failing.IsFailed());
+  broken.loadResult = 1;
+  EXPECT_EQ(failing.GetEngine(), nullptr);
+  EXPECT_EQ(failing.GetEngine(), &broken);
+
+  broken.loadResult = 0;
+  CBA_SpellCheckMgr again(&app);
+  again.SetEngine(&broken);
+  EXPECT_EQ(again.GetEngine(), nullptr);
+  CBA_SpellCheckMgr::OnLanguageAvailable(&again, u"Other");
+  EXPECT_TRUE(again.IsFailed());
+  CBA_SpellCheckMgr::OnLanguageAvailable(&again, u"Marlowen Spell Check Language");
+  EXPECT_FALSE(again.IsFailed());
+}
+
+TEST(AnnotSpellCheck, TheBaseModuleOffersTheLoadedEngine) {
+  SettingsApp app;
+  CPDE_AnnotModule module(nullptr, &app);
+  module.Initialize(nullptr, &app);
+  EXPECT_EQ(module.GetSpellCheckMgr(), nullptr);  // no engine
+  RejectingEngine engine;
+  module.GetSpellChecker()->SetEngine(&engine);
+  EXPECT_EQ(module.GetSpellCheckMgr(), nullptr);  // the first request loads
+  EXPECT_EQ(module.GetSpellCheckMgr(), static_cast<void*>(static_cast<IPDE_SpellEngine*>(&engine)));
 }
 
 }  // namespace
