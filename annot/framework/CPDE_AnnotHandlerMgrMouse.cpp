@@ -111,15 +111,10 @@ bool CPDE_AnnotHandlerMgr::FindDragTarget(IPDE_PEDocument* pDoc, PDE_Point& poin
   const int height = target.moving.bottom - target.moving.top;
   FX_RECT page;
   if (pTarget != m_pPressView) {
-    // Another page too small for the selection takes nothing (the drag shows
-    // "not allowed", the drop changes nothing); a drop on a page only as wide
-    // or as high as the selection lands on the press page instead.
+    // Another page too small for the selection leaves it on the press page;
+    // a drop needs a page strictly wider and higher than the selection.
     pTarget->GetPageRect(page);
-    if (!RoomFor(page, width, height)) {
-      target.bFits = false;
-      return false;
-    }
-    if (bDrop && !RoomFor(page, width + 1, height + 1))
+    if (bDrop ? !RoomFor(page, width + 1, height + 1) : !RoomFor(page, width, height))
       pTarget = m_pPressView;
   }
   target.pView = pTarget;

@@ -927,8 +927,8 @@ TEST_F(AnnotMgrTest, DropsOnAnotherPageNeedRoomForTheSelection) {
     std::vector<std::string> log;  // what the handler hears at the drop
     int movedBy;             // on the press page; -1: no move there
   } cases[] = {
-      {660, 11, {}, -1},                    // narrower than the square: nothing happens
-      {670, 10, {"cancel"}, 450},           // exactly as wide: lands on the press page, kept inside it
+      {660, 10, {"cancel"}, 450},           // narrower than the square: lands on the press page, kept inside it
+      {670, 10, {"cancel"}, 450},           // exactly as wide: the same at the drop
       {720, 10, {"to-page 620,100", "cancel"}, -1},
   };
   for (const Case& c : cases) {
