@@ -455,17 +455,21 @@ int CPDE_AnnotHandlerMgr::OnChar(IPDE_PEDocument* pDoc, void* pSelection, UINT n
 
 CReader_Annot* CPDE_AnnotHandlerMgr::FindNextOnPage(IPDE_PEPage* pPage, CReader_Annot* pCurrent, int bForward,
                                                     int bGroup, CReader_Annot* pReference) {
-  (void)bGroup;
-  (void)pReference;
-  if (!pPage)
+  IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
+  if (!pDoc)
+    return nullptr;
+  // Dynamic XFA forms walk their fields through their own form engine,
+  // which this program does not have: nothing to go to.
+  if (pDoc->GetDocumentKind() == 1)
     return nullptr;
   CPDE_AnnotIterator iterator(pPage, CFX_ByteString(), CFX_ByteString());
   CReader_Annot* pAnnot = pCurrent ? (bForward ? iterator.GetNext(pCurrent, 0) : iterator.GetPrev(pCurrent, 0))
                                    : (bForward ? iterator.GetFirst() : iterator.GetLast());
   // Bounded by the page's annotations: each step visits a new entry.
   for (size_t guard = 0; pAnnot && guard <= iterator.GetList().size(); ++guard) {
-    IPDE_AnnotHandler* pHandler = GetInputHandler(pAnnot);
-    if (pHandler && !(pAnnot->GetFlags() & (kAnnotFlagHidden | kAnnotFlagNoView)))
+    // Tab leaves the reference's comment group; the arrows stay inside it.
+    const bool bGroupFits = !pReference || (pReference->IsSameGroup(pAnnot) != 0) == (bGroup != 0);
+    if (GetInputHandler(pAnnot) && bGroupFits)
       return pAnnot;
     pAnnot = bForward ? iterator.GetNext(pAnnot, 0) : iterator.GetPrev(pAnnot, 0);
   }
@@ -494,7 +498,10 @@ int CPDE_AnnotHandlerMgr::NavigateFrom(IPDE_DocView* pDocView, IPDE_PEDocument* 
   CReader_Annot* pNext = FindNextAnnot(pPage, pFocus, bForward, bGroup, pFocus);
   if (!pNext || pNext == pFocus)
     return 0;
-  pDoc->SetFocusAnnot(pNext, 0);
+  FocusAnnot(pDoc, pNext);
+  pDoc->ClearSelectedAnnots();
+  SelectAnnot(pDoc, pNext);
+  // The annotation the keys went to is shown, also on another page.
   if (IPDE_PageView* pPageView = pNext->GetPage() ? pNext->GetPage()->GetPageView(pDocView) : nullptr)
     pNext->ScrollIntoView(pPageView);
   return 1;
@@ -502,15 +509,52 @@ int CPDE_AnnotHandlerMgr::NavigateFrom(IPDE_DocView* pDocView, IPDE_PEDocument* 
 
 int CPDE_AnnotHandlerMgr::OnChar(IPDE_DocView* pDocView, UINT nKey, UINT nFlags) {
   (void)nFlags;
+  if ((m_bLButtonDown && nKey != VK_CONTROL) || m_bRButtonDown)
+    return 1;
   IPDE_PEDocument* pDoc = pDocView ? pDocView->GetDocument() : nullptr;
-  if (!pDoc || nKey != VK_TAB)
+  if (!pDoc)
     return 0;
-  const bool bForward = GetKeyState(VK_SHIFT) >= 0;
+  const bool bCtrl = GetKeyState(VK_CONTROL) < 0;
+  const bool bAlt = GetKeyState(VK_MENU) < 0;
   CReader_Annot* pFocus = pDoc->GetFocusAnnot();
+  if (bCtrl && !bAlt && !pFocus) {
+    // Ctrl+End shows the last page and leaves the key to others; Ctrl+Home
+    // goes to the first annotation from the first page on.
+    if (nKey == VK_END) {
+      pDocView->GotoPage(pDoc->GetPageCount() - 1);
+      return 0;
+    }
+    if (nKey != VK_HOME)
+      return 0;
+    IPDE_PEPage* pFirst = pDoc->GetPage(0);
+    if (!pFirst || !pFirst->GetPDFPage())
+      return 0;
+    return NavigateFrom(pDocView, pDoc, pFirst, nullptr, 1, 0);
+  }
+  if (bCtrl || bAlt)
+    return 0;
+  const bool bArrow = IsArrow(nKey);
+  if (nKey != VK_TAB && !bArrow)
+    return 0;
+  if (IPDE_AnnotHandler* pHandler = pFocus ? GetHandler(pFocus) : nullptr) {
+    // In design mode the arrows move the selection (the selection keys).
+    if (bArrow && pHandler->IsDesignMode(pFocus->GetKindName()))
+      return 0;
+    if (!pHandler->CanAnswer(pFocus))
+      return 0;
+  }
   IPDE_PEPage* pPage = pFocus ? pFocus->GetPage() : nullptr;
   if (!pPage) {
     IPDE_PageView* pPageView = pDocView->GetCurrentPageView();
     pPage = pPageView ? pPageView->GetPage() : nullptr;
   }
-  return pPage ? NavigateFrom(pDocView, pDoc, pPage, pFocus, bForward ? 1 : 0, 0) : 0;
+  if (!pPage)
+    return 0;
+  if (nKey == VK_TAB)
+    return NavigateFrom(pDocView, pDoc, pPage, pFocus, GetKeyState(VK_SHIFT) >= 0 ? 1 : 0, 0);
+  // The arrows walk the focus annotation's comment group.
+  if (!pFocus)
+    return 0;
+  const int bForward = nKey == VK_RIGHT || nKey == VK_DOWN;
+  return NavigateFrom(pDocView, pDoc, pPage, pFocus, bForward, 1);
 }

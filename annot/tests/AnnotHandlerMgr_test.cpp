@@ -134,11 +134,16 @@ class FakeDocView : public IPDE_DocView {
   }
   IPDE_PageView* GetCurrentPageView() override { return m_pView; }
   int GetRotation() override { return m_nTurns; }
+  int GotoPage(int nPage) override {
+    m_nGoto = nPage;
+    return 1;
+  }
 
   FakeDoc* m_pDoc;
   IPDE_PageView* m_pView = nullptr;
   int m_nTurns = 0;
   IPDE_PageView* m_pSecond = nullptr;  // another page, shown beside the first
+  int m_nGoto = -1;                    // the page last gone to
 };
 
 class FakeDoc : public IPDE_PEDocument {
@@ -584,23 +589,91 @@ TEST(AnnotModule, RelativePaths) {
 }
 
 
-TEST_F(AnnotMgrTest, TabWalksTheVisibleAnnotationsInThePagesOrder) {
+TEST_F(AnnotMgrTest, TabWalksTheAnnotationsInThePagesOrder) {
   CPDF_Dictionary* pPageDict = m_Doc.m_Pages[0]->m_Page.GetFormDict();
+  // In design mode the hidden square (3, at the page's bottom left) is
+  // drawn and takes part.
   struct Case {
     const char* tabs;
     int from;  // -1: no focus
     int expected;
   } cases[] = {
-      {"R", 0, 1}, {"R", 2, 0},  // rows: left to right; the hidden one is skipped, the walk wraps
-      {"C", -1, 0},              // columns: the leftmost first
-      {"", -1, 2},               // structure order: the list from its end, the hidden one skipped
+      {"R", 0, 1}, {"R", 2, 3}, {"R", 3, 0},  // rows: top to bottom, left to right; the walk wraps
+      {"C", -1, 3},                           // columns: the leftmost first
+      {"", -1, 3},                            // structure order: the list from its end
   };
   for (const Case& c : cases) {
     pPageDict->SetAtName("Tabs", c.tabs);
     m_Doc.m_pFocus = c.from >= 0 ? Annot(c.from) : nullptr;
     EXPECT_EQ(m_Mgr.OnChar(&m_View, platform::VK_TAB, 0), 1) << c.tabs << c.from;
     EXPECT_EQ(m_Doc.GetFocusAnnot(), Annot(c.expected)) << c.tabs << c.from;
+    // The annotation gone to is the selection.
+    EXPECT_EQ(Selected(), (std::vector<CReader_Annot*>{Annot(c.expected)})) << c.tabs << c.from;
   }
+  // In design mode the arrows are the selection's (they move it).
+  m_Doc.m_pFocus = Annot(0);
+  EXPECT_EQ(m_Mgr.OnChar(&m_View, platform::VK_RIGHT, 0), 0);
+  m_Doc.ClearSelectedAnnots();
+}
+
+// A square in a comment group of its own number.
+class GroupedAnnot : public CPDE_Annot {
+ public:
+  GroupedAnnot(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage, int group) : CPDE_Annot(pPDFAnnot, pPage), m_nGroup(group) {}
+  int IsSameGroup(CReader_Annot* pOther) override {
+    auto* pGrouped = dynamic_cast<GroupedAnnot*>(pOther);
+    return pGrouped && pGrouped->m_nGroup == m_nGroup;
+  }
+  int m_nGroup;
+};
+
+TEST_F(AnnotMgrTest, ArrowsWalkTheFocusGroupAndCtrlHomeAndEndGoToTheEnds) {
+  // Use mode: the squares 0 and 2 and the hidden one are group 1, square 1
+  // group 2; in rows they come 0, 1, 2, hidden.
+  RecordingHandler user("Square", 0);
+  CPDE_AnnotHandlerMgr mgr(&m_App, &m_Cursor);
+  mgr.RegisterHandler(&user);
+  FakePage* pPage = m_Doc.m_Pages[0].get();
+  pPage->m_Page.GetFormDict()->SetAtName("Tabs", "R");
+  const std::vector<CReader_Annot*> original = pPage->m_Annots;
+  GroupedAnnot g0(m_PDFAnnots[0].get(), pPage, 1), g1(m_PDFAnnots[1].get(), pPage, 2),
+      g2(m_PDFAnnots[2].get(), pPage, 1), hidden(m_PDFAnnots[3].get(), pPage, 1);
+  pPage->m_Annots = {&g0, &g1, &g2, &hidden};
+  struct Case {
+    CReader_Annot* from;
+    UINT key;
+    int modifiers;  // Qt modifiers
+    int result;
+    CReader_Annot* to;  // the focus afterwards
+  } cases[] = {
+      {&g0, platform::VK_RIGHT, 0, 1, &g2},         // inside the group, past square 1
+      {&g2, platform::VK_DOWN, 0, 1, &g0},          // past the hidden one, round the pages to the start
+      {&g0, platform::VK_LEFT, 0, 1, &g2},          // backwards round
+      {&g0, platform::VK_TAB, 0, 1, &g1},           // Tab leaves the group
+      {&g1, platform::VK_TAB, 0x02000000, 1, &g0},  // Shift+Tab backwards
+      {nullptr, platform::VK_RIGHT, 0, 0, nullptr},  // the arrows need a focus annotation
+      {&g0, platform::VK_TAB, 0x08000000, 0, &g0},  // Alt
+      {&g0, platform::VK_HOME, 0x04000000, 0, &g0},  // Ctrl with a focus annotation
+      {nullptr, platform::VK_HOME, 0x04000000, 1, &g0},  // Ctrl+Home: the first on the first page
+      {nullptr, platform::VK_END, 0x04000000, 0, nullptr},  // Ctrl+End: the last page, key not taken
+  };
+  for (const Case& c : cases) {
+    m_Doc.m_pFocus = c.from;
+    m_View.m_nGoto = -1;
+    platform::SetModifierSource([&] { return c.modifiers; });
+    EXPECT_EQ(mgr.OnChar(&m_View, c.key, 0), c.result) << c.key << " " << c.modifiers;
+    platform::SetModifierSource({});
+    EXPECT_EQ(m_Doc.GetFocusAnnot(), c.to) << c.key << " " << c.modifiers;
+    EXPECT_EQ(m_View.m_nGoto, c.key == platform::VK_END ? 0 : -1) << c.key;
+  }
+  // While a button is held on an annotation the keys go no further.
+  m_Doc.m_pFocus = nullptr;
+  ASSERT_EQ(mgr.OnLButtonDown(&m_PageView, &g1, 0, Pt(320, 150)), 1);
+  EXPECT_EQ(mgr.OnChar(&m_View, platform::VK_TAB, 0), 1);
+  EXPECT_EQ(m_Doc.GetFocusAnnot(), nullptr);
+  mgr.OnLButtonUp(&m_PageView, &g1, 0, Pt(320, 150));
+  m_Doc.ClearSelectedAnnots();
+  pPage->m_Annots = original;
 }
 
 TEST_F(AnnotMgrTest, AStructureTreeWithAKidsLoopEnds) {

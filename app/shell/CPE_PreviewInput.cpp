@@ -692,6 +692,15 @@ void CPE_Preview::keyReleaseEvent(QKeyEvent* event) {
   QWidget::keyReleaseEvent(event);
 }
 
+namespace {
+
+bool IsAnnotationWalkKey(UINT nKey) {
+  return nKey == platform::VK_LEFT || nKey == platform::VK_UP || nKey == platform::VK_RIGHT ||
+         nKey == platform::VK_DOWN || nKey == platform::VK_HOME || nKey == platform::VK_END;
+}
+
+}  // namespace
+
 int CPE_Preview::OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags) {
   (void)nRepeat;
   CPE_AppImpl* pApp = GetHostApp();
@@ -713,6 +722,13 @@ int CPE_Preview::OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags) {
   }
   if (handled)
     return 1;
+  // The arrows walk the focus annotation's comment group in tab order,
+  // Ctrl+Home goes to the first annotation of the first page.
+  if (!(pTool && pTool->IsCapturing()) && IsAnnotationWalkKey(nKey)) {
+    CReader_AnnotHandlerMgr* pMgr = pApp ? pApp->GetAnnotHandlerMgr() : nullptr;
+    if (pMgr && pMgr->OnChar(m_pView ? m_pView->GetDocViewImpl() : nullptr, nKey, nFlags))
+      return 1;
+  }
   if (m_pAutoScroll && m_pAutoScroll->IsRunning()) {
     if (m_pAutoScroll->OnKey(nKey))
       return 1;
