@@ -281,8 +281,11 @@ void CPDE_AnnotHandlerMgr::PreviewOutline(IPDE_PageView* pPageView, CReader_Anno
   const FX_RECT oldRect = bResize ? DeviceOf(pPageView, previous) : KeyOutline(pPageView, pAnnot, previous);
   const int bDrawn = bResize ? pHandler->DrawDragFrame(pPageView, pAnnot, oldRect, newRect, bFirst)
                              : pHandler->OnMoving(pPageView, pAnnot, oldRect, newRect, bFirst);
-  if (!bDrawn)
-    MarkOutline(pPageView, oldRect, newRect);
+  if (bDrawn)
+    return;
+  MarkOutline(pPageView, oldRect, newRect);
+  if (bResize)
+    MarkCommentReported(pAnnot);
 }
 
 FX_RECT CPDE_AnnotHandlerMgr::KeyOutline(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const CFX_FloatRect& rect) {
@@ -375,6 +378,8 @@ int CPDE_AnnotHandlerMgr::OnKeyDown(IPDE_PEDocument* pDoc, void* pSelection, UIN
   if (bFirst) {
     m_nHeldKey = nKey;
     BeginCapture(pDoc, pDoc->GetFocusAnnot());
+    if (HWND hWnd = geometry.pView->GetWindowHandle())
+      SetCapture(hWnd);
   }
   // Widgets under a snapping grid step from grid line to grid line (a move
   // with Shift along the major lines only); everything else by 1 or 10.
@@ -412,6 +417,7 @@ int CPDE_AnnotHandlerMgr::OnKeyUp(IPDE_PEDocument* pDoc, void* pSelection, UINT 
     if (nKey != m_nHeldKey)
       return 1;
     EndCapture(pDoc);
+    ReleaseCapture();
     m_bKeyStep = 0;
     KeyGeometry geometry;
     if (pDoc && KeyConditions(pDoc) && pDoc->GetFocusAnnot() && KeyGeometryOf(pDoc, geometry) && m_KeyStep > 0) {

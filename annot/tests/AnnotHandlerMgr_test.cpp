@@ -21,6 +21,7 @@
 #include "api/IPDE_AnnotHandler.h"
 #include "api/IPDE_AnnotMarkupHandler.h"
 #include "api/IPDE_App.h"
+#include "api/IPDE_CommentsAnnot.h"
 #include "api/IPDE_DocView.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
@@ -149,6 +150,7 @@ class FakeDocView : public IPDE_DocView {
 class FakeDoc : public IPDE_PEDocument {
  public:
   CPDF_Document* GetPDFDocument() override { return m_pPDFDoc; }
+  IPDE_App* GetApp() override { return m_pApp; }
   int GetPageCount() override { return static_cast<int>(m_Pages.size()); }
   IPDE_PEPage* GetPage(int n) override { return n >= 0 && n < GetPageCount() ? m_Pages[n].get() : nullptr; }
   int HasAnnot(CReader_Annot* p) override {
@@ -194,6 +196,7 @@ class FakeDoc : public IPDE_PEDocument {
   void EndEditing() override { m_pEditing = nullptr; }
 
   CPDF_Document* m_pPDFDoc = nullptr;
+  IPDE_App* m_pApp = nullptr;
   std::vector<std::unique_ptr<FakePage>> m_Pages;
   std::vector<CReader_Annot*> m_Selected;
   CReader_Annot* m_pFocus = nullptr;
@@ -201,10 +204,22 @@ class FakeDoc : public IPDE_PEDocument {
   IPDE_DocView* m_pView = nullptr;
 };
 
+// The comments service: the annotations it was told are changing.
+class FakeComments : public IPDE_CommentsAnnot {
+ public:
+  int NotifyCommentChanging(CReader_Annot* p) override {
+    m_Changing.push_back(p);
+    return 1;
+  }
+  std::vector<CReader_Annot*> m_Changing;
+};
+
 // The host: its active document is the fixture's.
 class FakeApp : public IPDE_App {
  public:
   IPDE_PEDocument* GetActiveDocument() override { return m_pDoc; }
+  IPDE_CommentsAnnot* GetCommentsAnnot() override { return &m_Comments; }
+  FakeComments m_Comments;
   IPDE_Module* GetModuleByName(CFX_ByteString name) override {
     return name == "Clipboard" ? m_pClipboard : nullptr;
   }
@@ -289,6 +304,7 @@ class AnnotMgrTest : public ::testing::Test {
               PDFPARSE_ERROR_SUCCESS);
     CPDF_Document* pPDFDoc = m_Parser.GetDocument();
     m_Doc.m_pPDFDoc = pPDFDoc;
+    m_Doc.m_pApp = &m_App;
     m_App.m_pDoc = &m_Doc;
     m_Doc.m_Pages.push_back(std::make_unique<FakePage>(&m_Doc, 0));
     FakePage* pPage = m_Doc.m_Pages[0].get();
@@ -884,6 +900,27 @@ TEST_F(AnnotMgrTest, CommentGroupsAreSelectedAndDeletedAsOneUnit) {
   m_Mgr.SetMarkupHandler(nullptr);
 }
 
+
+TEST_F(AnnotMgrTest, AKeyboardResizeReportsTheCommentsItShowsOnce) {
+  FakeMarkup markup({Annot(0), Annot(1), Annot(2)});
+  m_Mgr.SetMarkupHandler(&markup);
+  Click(Annot(0), Pt(120, 150), Pt(120, 150));
+  m_App.m_Comments.m_Changing.clear();
+  platform::SetModifierSource([] { return 0x04000000; });  // Ctrl
+  // The first preview reports the comment and its group member; the next
+  // ones have nothing new to tell.
+  EXPECT_EQ(m_Mgr.OnKeyDown(&m_Doc, nullptr, platform::VK_RIGHT, 0), 1);
+  EXPECT_EQ(m_App.m_Comments.m_Changing, (std::vector<CReader_Annot*>{Annot(0), Annot(1)}));
+  EXPECT_EQ(m_Mgr.OnKeyDown(&m_Doc, nullptr, platform::VK_RIGHT, 0), 1);
+  EXPECT_EQ(m_App.m_Comments.m_Changing.size(), 2u);
+  EXPECT_EQ(m_Mgr.OnKeyUp(&m_Doc, nullptr, platform::VK_RIGHT, 0), 1);
+  platform::SetModifierSource({});
+  ASSERT_EQ(m_Handler.m_Placed.size(), 2u);
+  EXPECT_EQ(m_Handler.m_Placed[0].nCode, 13);
+  EXPECT_FLOAT_EQ(m_Handler.m_Placed[0].rect.right, 152);
+  m_Doc.ClearSelectedAnnots();
+  m_Mgr.SetMarkupHandler(nullptr);
+}
 
 TEST_F(AnnotMgrTest, TheGridGivesLinesAndWidgetDragsSnapToThem) {
   // One-inch cells in three parts: lines every 24 units, majors every 72.
