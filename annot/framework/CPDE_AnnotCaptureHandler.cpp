@@ -87,6 +87,7 @@ void CPDE_AnnotCaptureHandler::EndCapturedDrag() {
     return;
   IPDE_DocView* pDocView = pDoc->GetActiveDocView();
   IPDE_PageView* pPageView = pDocView ? pDocView->GetCurrentPageView() : nullptr;
+  // The pointer's position now stands for that of the last message.
   POINT cursor;
   platform::GetCursorPos(&cursor);
   if (pPageView)

@@ -179,6 +179,7 @@ void CPDE_AnnotHandlerMgr::DeleteSelection(IPDE_PEDocument* pDoc, int bCut) {
   }
   {
     UndoGroup group(this, pDoc, bCut || count >= 2, bCut ? annot::kTextCut : annot::kTextDelete);
+    // The selection lets go of the annotations before their objects go.
     pDoc->ClearSelectedAnnots();
     for (CReader_Annot* pUnit : units) {
       if (!pDoc->HasAnnot(pUnit))

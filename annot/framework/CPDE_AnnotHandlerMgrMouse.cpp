@@ -232,6 +232,8 @@ int CPDE_AnnotHandlerMgr::OnMouseMove(IPDE_PageView* pPageView, CReader_Annot* p
       return 1;
     }
   }
+  // (The page view's widget paints over its children itself: there is no
+  // clip-children style to switch for the drag.)
   if (m_nGrip == 1) {
     MoveStep(pDoc, pPageView, point, nFlags, bFirst);
   } else {
@@ -307,6 +309,8 @@ int CPDE_AnnotHandlerMgr::OnLButtonUp(IPDE_PageView* pPageView, CReader_Annot* p
     return 1;
   IPDE_AnnotHandler* pHandler = GetInputHandler(pAnnot);
   if (!pHandler) {
+    // The annotation stopped answering during the press: the press ends
+    // here, so that no later move takes up a drag of it.
     m_bLButtonDown = 0;
     m_bDragging = 0;
     return 0;

@@ -11,6 +11,8 @@ bool GetDestPageIndex(IPDE_PEDocument* pDoc, CPDF_Array* pDest, int& nPage) {
   if (!pFirst || !pPDFDoc)
     return false;
   if (pFirst->IsNumber()) {
+    // A page number from the file that names no page of the document gives
+    // no page (-1) rather than an index callers would go to unchecked.
     const int index = pFirst->GetInteger();
     nPage = index >= 0 && index < pPDFDoc->GetPageCount() ? index : -1;
     return true;
