@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -110,21 +111,41 @@ bool FileExists(const CFX_WideString& path) {
   return !path.IsEmpty() && ::stat(Utf8(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-CFX_WideString DocumentFolder(IPDE_PEDocument* pDoc) {
+// Where the document came from: its own title when a container gave it
+// one (a web address, say), else the user's file. Never the private copy a
+// document may be read from: the files a document names lie beside the
+// user's file.
+CFX_WideString DocumentBase(IPDE_PEDocument* pDoc) {
   CFX_WideString path;
   if (pDoc)
-    pDoc->GetFilePath(path, 1, 1);
+    pDoc->GetFilePath(path, 0, 0);
+  return path;
+}
+
+CFX_WideString DocumentFolder(IPDE_PEDocument* pDoc) {
+  const CFX_WideString path = DocumentBase(pDoc);
   const FX_STRSIZE slash = path.ReverseFind(u'/');
   return slash >= 0 ? path.Left(slash + 1) : CFX_WideString();
 }
 
-// A relative path is taken against the document's folder; "\" separators
-// of paths written elsewhere become "/".
+// A relative path is taken against the document's folder (a web address
+// when the document came from one); "\" separators of paths written
+// elsewhere become "/".
 CFX_WideString ResolvePath(IPDE_PEDocument* pDoc, CFX_WideString path) {
   path.Replace(u"\\", u"/");
   if (!path.IsEmpty() && path[0] != u'/')
     path = DocumentFolder(pDoc) + path;
   return path;
+}
+
+// The full path the file system gives for an existing file; else the path.
+CFX_WideString CanonicalPath(const CFX_WideString& path) {
+  char* pReal = path.IsEmpty() ? nullptr : ::realpath(Utf8(path).c_str(), nullptr);
+  if (!pReal)
+    return path;
+  const CFX_WideString real = CFX_WideString::FromUTF8(pReal);
+  std::free(pReal);
+  return real;
 }
 
 int ActiveViewGoto(IPDE_PEDocument* pTarget, int nPage, int nFit, const CFX_ArrayTemplate<float>& params) {
@@ -503,10 +524,12 @@ int CPDE_ActionHandler::DoGoTo(const CPDF_Action& action, IPDE_PEDocument* pDoc,
 }
 
 IPDE_PEDocument* CPDE_ActionHandler::FindOpenDocument(const CFX_WideString& path) {
+  const CFX_WideString wanted = CanonicalPath(path);
   for (int i = 0; i < m_pApp->CountDocuments(); ++i) {
     IPDE_PEDocument* pOpen = m_pApp->GetDocument(i);
+    // The user's file, not the private copy it may be read from.
     CFX_WideString openPath;
-    if (pOpen && pOpen->GetFilePath(openPath, 0, 1).EqualNoCase(path.c_str()))
+    if (pOpen && CanonicalPath(pOpen->GetFilePath(openPath, 1, 0)).EqualNoCase(wanted.c_str()))
       return pOpen;
   }
   return nullptr;
@@ -517,6 +540,10 @@ int CPDE_ActionHandler::DoGoToRAction(IPDE_PEDocument* pDoc, const CPDF_Action& 
   if (IsUrlText(path))
     return OpenAddress(pDoc, path);
   path = ResolvePath(pDoc, path);
+  // Beside a document that came from the web the target is a web address.
+  if (IsUrlText(path))
+    return OpenAddress(pDoc, path);
+  path = CanonicalPath(path);
   IPDE_PEDocument* pTarget = FindOpenDocument(path);
   if (pTarget) {
     m_pApp->ActivateDocument(pTarget);
@@ -563,7 +590,10 @@ int CPDE_ActionHandler::DoLaunchAction(IPDE_PEDocument* pDoc, const CPDF_Action&
     path.Replace(u"\\", u"/");
     return OpenAddress(pDoc, path);
   }
-  return OpenLocalFile(pDoc, ResolvePath(pDoc, path), params, folder, bOpen);
+  const CFX_WideString resolved = ResolvePath(pDoc, path);
+  if (IsUrlText(resolved))
+    return OpenAddress(pDoc, resolved);
+  return OpenLocalFile(pDoc, resolved, params, folder, bOpen);
 }
 
 int CPDE_ActionHandler::OpenLocalFile(IPDE_PEDocument* pDoc, const CFX_WideString& path,
@@ -597,14 +627,14 @@ int CPDE_ActionHandler::OpenLocalFile(IPDE_PEDocument* pDoc, const CFX_WideStrin
 }
 
 int CPDE_ActionHandler::OpenAddress(IPDE_PEDocument* pDoc, const CFX_WideString& uri) {
-  CFX_WideString docPath;
-  if (pDoc)
-    pDoc->GetFilePath(docPath, 1, 1);
-  const CFX_WideString address = MakeOpenAddress(uri, docPath);
-  if (StartsWithNoCase(address, u"file:")) {
-    const CFX_WideString path = PathFromFileUrl(address);
-    return path.IsEmpty() ? 0 : OpenLocalFile(pDoc, path, CFX_WideString(), CFX_WideString(), 1);
-  }
+  // A relative link lies beside the user's file.
+  const CFX_WideString address = MakeOpenAddress(uri, DocumentBase(pDoc));
+  // A file goes to the host as its own links do: a PDF opens in the editor,
+  // another file on the desktop, once the user saw its path; programs are
+  // refused and a missing file is named. The host asks itself, after it
+  // has looked at the file.
+  if (StartsWithNoCase(address, u"file:"))
+    return m_pApp->OpenURL(address, CFX_WideString()) ? 1 : 0;
   // Web and mail addresses only; scripts, data and other schemes never open.
   if (!IsURLPermitted(address))
     return 0;

@@ -6,8 +6,10 @@
 // Extension handlers are asked first; scripts run only when the document
 // has a script runtime, form actions only once the forms module installed
 // its handler. Whatever leaves the document asks the user first
-// (CPDE_ActionConsent). Created by the base annotation module and handed to
-// the host with IPDE_App::SetActionHandler.
+// (CPDE_ActionConsent); a file a link names goes to the host's OpenURL,
+// which asks itself once it has looked at the file. Relative names are
+// taken beside the user's file. Created by the base annotation module and
+// handed to the host with IPDE_App::SetActionHandler.
 
 #include <functional>
 #include <memory>

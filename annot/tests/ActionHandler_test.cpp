@@ -87,8 +87,10 @@ class FakeDoc : public IPDE_PEDocument {
   }
   CPDF_Document* GetPDFDocument() override { return m_Parser.GetDocument(); }
   int GetPageCount() override { return GetPDFDocument()->GetPageCount(); }
-  CFX_WideString& GetFilePath(CFX_WideString& path, int, int) override {
-    path = CFX_WideString::FromUTF8(m_Path);
+  // The loaded file may be a private copy elsewhere; every other answer is
+  // the user's file.
+  CFX_WideString& GetFilePath(CFX_WideString& path, int, int bLoadedFile) override {
+    path = CFX_WideString::FromUTF8(bLoadedFile && !m_CopyPath.empty() ? m_CopyPath : m_Path);
     return path;
   }
   IPDE_DocView* GetActiveDocView() override { return &m_View; }
@@ -97,13 +99,16 @@ class FakeDoc : public IPDE_PEDocument {
 
   std::string m_Bytes;
   std::string m_Path;
+  std::string m_CopyPath;
   CPDF_Parser m_Parser;
   FakeDocView m_View;
   IJS_Runtime* m_pRuntime = nullptr;
 };
 
-// Records what the host is asked to do; URL and mail requests must carry
-// the consent service's token, so that nothing is asked twice.
+// Records what the host is asked to do. Mail requests must carry the
+// consent service's token, so that nothing is asked twice; an address that
+// comes without a valid token is asked for by the host itself, as its
+// OpenURL does.
 class RecordingApp : public IPDE_App {
  public:
   RecordingApp() : m_Consent(this) {}
@@ -111,8 +116,11 @@ class RecordingApp : public IPDE_App {
   IReader_UIMgr* GetUIMgr() override { return &m_UIMgr; }
   int GetCurrentPrintScale() override { return 0; }
   int OpenURL(const CFX_WideString& url, const CFX_WideString& extra) override {
+    const int bToken = m_Consent.Redeem(IPDE_ConsentService::kOpenURL, url, extra.UTF8Encode());
+    if (!bToken && !m_Consent.Ask(nullptr, IPDE_ConsentService::kOpenURL, url, nullptr))
+      return 0;
     opened.push_back(url.UTF8Encode().c_str());
-    tokenValid.push_back(m_Consent.Redeem(IPDE_ConsentService::kOpenURL, url, extra.UTF8Encode()));
+    tokenValid.push_back(bToken);
     return 1;
   }
   int EmailDocument(IPDE_PEDocument*, const CFX_WideString& to, const CFX_WideString&, const CFX_WideString&,
@@ -156,6 +164,9 @@ class ActionRun : public ::testing::Test {
     m_pHandler = new CPDE_ActionHandler(&m_App);
     m_pHandler->SetTempBase(m_Temp.path() + "/$frd_");
     m_pDoc = std::make_unique<FakeDoc>(PagesPdf(6), m_Temp.path() + "/doc.pdf");
+    // Read from a private copy elsewhere, as a document opened without a
+    // lock is: the files it names lie beside the user's file all the same.
+    m_pDoc->m_CopyPath = m_Temp.path() + "/copies/fvt0001.tmp";
     m_App.docs.push_back(m_pDoc.get());
   }
   void TearDown() override { m_pHandler->Release(); }
@@ -335,11 +346,63 @@ TEST_F(ActionRun, LaunchStartsNothingAndOpensPdfsOnlyAfterAsking) {
   EXPECT_EQ(Run(launch("next.pdf")), 1);
   EXPECT_EQ(m_App.files, std::vector<std::string>{m_Temp.path() + "/next.pdf"});
 
-  // A file: address follows the same rules: a text file starts nothing.
+  // A Launch of an address goes to the host like a link.
   m_App.launched.clear();
-  EXPECT_EQ(Run(Uri(("file://" + m_Temp.path() + "/notes.txt").c_str())), 1);
-  EXPECT_EQ(m_App.launched.size(), 1u);
-  EXPECT_TRUE(m_App.opened.empty());
+  const std::string notes = "file://" + m_Temp.path() + "/notes.txt";
+  EXPECT_EQ(Run(launch(notes)), 1);
+  EXPECT_EQ(m_App.opened, std::vector<std::string>{notes});
+  EXPECT_TRUE(m_App.launched.empty());
+}
+
+// A link naming a file, by address or relative to the document, reaches the
+// host's link rule (a PDF in the editor, another file on the desktop, once
+// the user saw its path) with the file beside the user's file, never beside
+// the private copy the document is read from.
+TEST_F(ActionRun, FileLinksGoToTheHostBesideTheUsersFile) {
+  const std::string folder = "file://" + m_Temp.path();
+  struct Case {
+    const char* uri;
+    int answer;
+    int result;
+    std::string opened;  // "" nothing
+  };
+  const Case cases[] = {
+      {"notes.txt", IDYES, 1, folder + "/notes.txt"},
+      {"sub/other.pdf", IDYES, 1, folder + "/sub/other.pdf"},
+      {"notes.txt", IDNO, 0, ""},
+  };
+  for (const Case& c : cases) {
+    m_App.opened.clear();
+    m_App.m_UIMgr.answer = c.answer;
+    const size_t asked = m_App.m_UIMgr.messages.size();
+    EXPECT_EQ(Run(Uri(c.uri)), c.result) << c.uri;
+    EXPECT_EQ(m_App.opened.empty() ? "" : m_App.opened[0], c.opened) << c.uri;
+    // Asked once, by the host (no token went with the file).
+    EXPECT_EQ(m_App.m_UIMgr.messages.size(), asked + 1) << c.uri;
+    EXPECT_TRUE(m_App.launched.empty() && m_App.files.empty()) << c.uri;
+  }
+  EXPECT_EQ(m_App.tokenValid, (std::vector<int>{0, 0}));
+}
+
+// A go-to into another file finds it open under the user's path, although
+// that document too is read from a private copy.
+TEST_F(ActionRun, RemoteGoToFindsTheOpenDocumentByTheUsersPath) {
+  ::mkdir((m_Temp.path() + "/sub").c_str(), 0700);
+  std::ofstream(m_Temp.path() + "/sub/next.pdf") << PagesPdf(3);
+  FakeDoc next(PagesPdf(3), m_Temp.path() + "/sub/next.pdf");
+  next.m_CopyPath = m_Temp.path() + "/copies/fvt0002.tmp";
+  m_App.docs.push_back(&next);
+  CPDF_Dictionary* pGoToR = NewAction("GoToR");
+  pGoToR->SetAtString("F", CFX_ByteString("sub/../sub/next.pdf"));
+  auto* pDest = new CPDF_Array;
+  pDest->AddInteger(2);
+  pDest->AddName("Fit");
+  pGoToR->SetAt("D", pDest);
+  EXPECT_EQ(Run(pGoToR), 1);
+  EXPECT_EQ(m_App.activated, std::vector<IPDE_PEDocument*>{&next});
+  EXPECT_TRUE(m_App.files.empty());
+  EXPECT_TRUE(m_App.m_UIMgr.messages.empty());
+  EXPECT_EQ(next.m_View.jumps, (std::vector<std::pair<int, int>>{{2, 2}}));
 }
 
 TEST_F(ActionRun, MenuCommandsThatLeaveTheDocumentAskFirst) {

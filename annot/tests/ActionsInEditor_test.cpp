@@ -111,6 +111,51 @@ TEST_F(ActionsInEditor, BookmarksAndLinksRunThroughTheHandlerAndAskFirst) {
   GetProgramLauncher() = saved;
 }
 
+// A link naming a file, in a document read from a private copy: the file
+// beside the user's file is asked for with its path, then a text file goes
+// to the desktop and a PDF opens in the editor.
+TEST_F(ActionsInEditor, FileLinksOpenBesideTheUsersFileAfterAsking) {
+  SetModuleFactory("BaseAnnot", &CPDE_AnnotModule::Create);
+  Start();
+  const std::string user = WriteFile("linked.pdf", ActionsPdf());
+  const std::string folder = user.substr(0, user.rfind('/'));
+  WriteFile("notes.txt", "notes");
+  WriteFile("other.pdf", fvtest::MakeBlankPagesPdfBytes(1, "[0 0 200 200]"));
+  CPE_AppImpl* pHost = app_->GetHost();
+  pHost->SetOpenThroughCopyPath(W(user));
+  ASSERT_TRUE(app_->OpenDocumentFile(W(user)));
+  IPDE_PEDocument* pDoc = pHost->GetActiveDocument();
+  CFX_WideString loaded;
+  pDoc->GetFilePath(loaded, 1, 1);
+  ASSERT_NE(fvtest::U8(loaded), user);  // read from a private copy
+
+  std::vector<std::vector<std::string>> started;
+  ProgramLauncher saved = GetProgramLauncher();
+  GetProgramLauncher() = [&](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+    return TRUE;
+  };
+  CPDF_Dictionary uri;
+  uri.SetAtName("S", "URI");
+  uri.SetAtString("URI", CFX_ByteString("notes.txt"));
+  const size_t asked = modal_.MessageBoxCalls().size();
+  modal_.QueueMessageBoxAnswer(IDYES);
+  EXPECT_EQ(DocView()->ExecuteAction(CPDF_Action(&uri)), 1);
+  ASSERT_EQ(modal_.MessageBoxCalls().size(), asked + 1);  // one question, naming the path
+  EXPECT_NE(fvtest::U8(modal_.MessageBoxCalls().back().text).find(folder + "/notes.txt"), std::string::npos);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", fvtest::U8(FileUrlFromPath(W(folder + "/notes.txt")))}));
+
+  uri.SetAtString("URI", CFX_ByteString("other.pdf"));
+  modal_.QueueMessageBoxAnswer(IDYES);
+  EXPECT_EQ(DocView()->ExecuteAction(CPDF_Action(&uri)), 1);
+  EXPECT_EQ(started.size(), 1u);  // nothing more started: the PDF is open here
+  CFX_WideString opened;
+  pHost->GetActiveDocument()->GetFilePath(opened, 1, 0);
+  EXPECT_EQ(fvtest::U8(opened), folder + "/other.pdf");
+  GetProgramLauncher() = saved;
+}
+
 TEST_F(ActionsInEditor, PagePropertiesShowsThePagesActions) {
   ASSERT_NE(Open(), nullptr);
   IReader_UIMgr* pUIMgr = app_->GetHost()->GetUIMgr();
