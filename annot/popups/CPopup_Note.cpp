@@ -31,15 +31,17 @@ void CPopup_Note::DestroyWindow() {
 }
 
 void CPopup_Note::EndDrag() {
-  if (m_pFrame && m_pFrame->GetDragMode() != kDragNone)
-    m_pFrame->FinishDrag(QCursor::pos());
+  if (!m_pFrame || !m_pFrame->IsButtonHeld())
+    return;
+  const QPoint global = QCursor::pos();
+  m_pFrame->FinishDrag(global, m_pFrame->mapFromGlobal(QPointF(global)));
 }
 
 int CPopup_Note::ShowAt(const FX_RECT& rect) {
   CPopup_Note_Frame* pFrame = GetFrame();
   if (!pFrame)
     return 0;
-  pFrame->PlaceWindow(rect, true, true, false, true, true);
+  pFrame->PlaceWindow(rect, true, true, false, true, true, true);
   return 1;
 }
 
@@ -94,7 +96,7 @@ int CPopup_Note::MoveTo(const FX_RECT& rect, int bClamp) {
   CPopup_Note_Frame* pFrame = GetFrame();
   if (!pFrame)
     return 0;
-  pFrame->PlaceWindow(rect, true, true, false, true, bClamp != 0);
+  pFrame->PlaceWindow(rect, true, true, false, true, bClamp != 0, true);
   return 1;
 }
 

@@ -211,13 +211,15 @@ FX_RECT CPopup_Note_Frame::ClampToPage(FX_RECT rect) const {
 }
 
 void CPopup_Note_Frame::PlaceWindow(FX_RECT rect, bool bUpdatePagePos, bool bRepaintParent, bool bSkipUnchanged,
-                                    bool bReport, bool bClamp) {
+                                    bool bReport, bool bClamp, bool bToTop) {
   if (bClamp)
     rect = ClampToPage(rect);
   const FX_RECT old = GetClientWindowRect();
   if (bSkipUnchanged && old == rect)
     return;
   setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  if (bToTop)
+    raise();
   if (bRepaintParent)
     InvalidateInParent();
   if (bUpdatePagePos && m_pPageView)
@@ -651,16 +653,25 @@ void CPopup_Note_Frame::mousePressEvent(QMouseEvent* event) {
   m_bFirstMoveDone = false;
 }
 
-void CPopup_Note_Frame::FinishDrag(const QPoint& globalPos) {
+bool CPopup_Note_Frame::IsButtonHeld() const {
+  return m_nDragMode != kDragNone || QWidget::mouseGrabber() == this;
+}
+
+void CPopup_Note_Frame::FinishDrag(const QPoint& globalPos, const QPointF& localPos) {
   const int mode = m_nDragMode;
+  const CFX_PointF point = ToControl(localPos);
   if (QWidget::mouseGrabber() == this)
     releaseMouse();
   if (mode >= kDragMove && mode <= kDragRightBottom && globalPos != m_PressGlobal) {
-    PlaceWindow(DragRect(globalPos), true, false, false, true, true);
+    PlaceWindow(DragRect(globalPos), true, false, false, true, true, true);
     ShowRope(true);
   }
   m_nDragMode = kDragNone;
   update();
+  // Pressed on the close box and released on it again: the note closes.
+  if (mode == kDragClose && m_pNote->NoteHitTest(point) == kDragClose)
+    ShowNote(false);
+  m_pNote->OnLButtonUp(point);
 }
 
 void CPopup_Note_Frame::mouseReleaseEvent(QMouseEvent* event) {
@@ -674,11 +685,7 @@ void CPopup_Note_Frame::mouseReleaseEvent(QMouseEvent* event) {
   }
   if (event->button() != Qt::LeftButton)
     return;
-  const int mode = m_nDragMode;
-  FinishDrag(event->globalPosition().toPoint());
-  if (mode == kDragClose && m_pNote->NoteHitTest(point) == kDragClose)
-    ShowNote(false);
-  m_pNote->OnLButtonUp(point);
+  FinishDrag(event->globalPosition().toPoint(), event->position());
 }
 
 void CPopup_Note_Frame::mouseDoubleClickEvent(QMouseEvent* event) {

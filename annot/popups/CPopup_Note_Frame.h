@@ -67,8 +67,9 @@ class CPopup_Note_Frame : public QWidget,
 
   void LoadUIStrings();
   // Placement in the page view's client pixels.
+  // `bToTop`: the window also comes to the top of its siblings.
   void PlaceWindow(FX_RECT rect, bool bUpdatePagePos, bool bRepaintParent, bool bSkipUnchanged, bool bReport,
-                   bool bClamp);
+                   bool bClamp, bool bToTop = false);
   FX_RECT ClampToPage(FX_RECT rect) const;
   FX_RECT GetClientWindowRect() const;
   void ShowNote(bool bShow);
@@ -87,8 +88,13 @@ class CPopup_Note_Frame : public QWidget,
   void InvalidateInParent();
   bool IsActive() const { return m_bActive; }
   int GetDragMode() const { return m_nDragMode; }
-  // The end of a drag at a screen point.
-  void FinishDrag(const QPoint& globalPos);
+  // Whether a left-button press on the note has not been released yet.
+  bool IsButtonHeld() const;
+  // The left button's release at a screen point (and the same point in
+  // this window): a move or resize places the note, a press on the close
+  // box released over it again hides the note, and the note control gets
+  // the release.
+  void FinishDrag(const QPoint& globalPos, const QPointF& localPos);
   // The client area drawn into a white bitmap (the caller owns it).
   CFX_DIBitmap* RenderToBitmap();
   // Control-space rectangle to client pixels of this window.

@@ -315,11 +315,32 @@ TEST_F(PopupNotesTest, CloseBoxPressAndReleaseAndDragging) {
   EXPECT_FALSE(pFrame->GetRope()->isVisible());
   EXPECT_FALSE(wheel.isAccepted());
 
-  // Switching to another application in the middle of a drag ends it.
+  // Switching to another application in the middle of a drag ends it as a
+  // release at the cursor would: a move places the note where the cursor
+  // is, a press on the close box closes the note only while the cursor is
+  // still over the box.
   QTest::mousePress(pFrame, Qt::LeftButton, {}, caption);
   ASSERT_EQ(pFrame->GetDragMode(), kDragMove);
+  const FX_RECT placed = pFrame->GetClientWindowRect();
+  QCursor::setPos(pFrame->mapToGlobal(caption + QPoint(10, 15)));
   app_->GetHost()->RaiseActivateApp(0);
   EXPECT_EQ(pFrame->GetDragMode(), kDragNone);
+  EXPECT_EQ(pFrame->GetClientWindowRect().left, placed.left + 10);
+  EXPECT_EQ(pFrame->GetClientWindowRect().top, placed.top + 15);
+  EXPECT_NE(QWidget::mouseGrabber(), pFrame);
+
+  const QPoint box = Center(pFrame->ControlToWindow(pFrame->GetNote()->GetCloseBox()->GetWindowRect()));
+  QTest::mousePress(pFrame, Qt::LeftButton, {}, box);
+  ASSERT_EQ(pFrame->GetDragMode(), kDragClose);
+  QCursor::setPos(pFrame->mapToGlobal(QPoint(20, pFrame->height() / 2)));
+  app_->GetHost()->RaiseActivateApp(0);
+  EXPECT_EQ(pFrame->GetDragMode(), kDragNone);
+  EXPECT_TRUE(pFrame->isVisible());
+  QTest::mousePress(pFrame, Qt::LeftButton, {}, box);
+  QCursor::setPos(pFrame->mapToGlobal(box));
+  app_->GetHost()->RaiseActivateApp(0);
+  EXPECT_FALSE(pFrame->isVisible());
+  EXPECT_EQ(Square()->GetPopup(false)->GetOpen(), 0);
 }
 
 TEST_F(PopupNotesTest, DeletingAReplyItemDeletesItsThread) {
