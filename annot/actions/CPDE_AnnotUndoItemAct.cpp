@@ -4,6 +4,7 @@
 
 #include "annot/actions/action_chain.h"
 #include "annot/actions/action_writers.h"
+#include "annot/framework/annot_utilities.h"
 #include "api/CReader_InterForm.h"
 #include "api/IPDE_PEDocument.h"
 #include "engine/doc/CPDF_FormField.h"
@@ -17,6 +18,8 @@
 
 namespace {
 
+CFX_WideString Text(IPDE_PEDocument* pDoc, UINT nId) { return annot::LoadText(pDoc ? pDoc->GetApp() : nullptr, nId); }
+
 void FinishEdit(IPDE_PEDocument* pDoc, IPropertyBox* pBox) {
   pDoc->SetModified();
   // A shown box reloads its pages; a hidden one stays hidden.
@@ -27,6 +30,14 @@ void FinishEdit(IPDE_PEDocument* pDoc, IPropertyBox* pBox) {
 }  // namespace
 
 void CPDE_AnnotUndoItemAct::Finish() { FinishEdit(m_pDoc, m_pBox); }
+
+CFX_WideString CPDE_AnnotUndoItemAct::GetDescription() { return Text(m_pDoc, 6359); }
+
+CFX_WideString CPDE_AnnotUndoItemAct_Add::GetDescription() { return Text(m_pDoc, 6354); }
+
+CFX_WideString CPDE_AnnotUndoItemAct_Delete::GetDescription() { return Text(m_pDoc, 6367); }
+
+CFX_WideString CPDE_AnnotUndoItemAct_UpDown::GetDescription() { return Text(m_pDoc, m_bUp ? 6355 : 6356); }
 
 void CPDE_AnnotUndoItemAct_Add::Undo() {
   actions::UnlinkAction(m_pDoc->GetPDFDocument(), m_pOwner, m_pAfter, m_pAction, true);
@@ -211,7 +222,7 @@ void FillDestSnapshot(IPDE_PEDocument* pDoc, CPDF_Dictionary* pAction, GoToDestS
     snapshot.filePath = CPDF_Action(pAction).GetFilePath();
     if (!snapshot.filePath.IsEmpty() && snapshot.filePath[0] != u'/') {
       CFX_WideString own;
-      pDoc->GetFilePath(own, 1, 1);
+      pDoc->GetFilePath(own, 1, 0);
       snapshot.filePath = own.Left(own.ReverseFind(u'/') + 1) + snapshot.filePath;
     }
   }

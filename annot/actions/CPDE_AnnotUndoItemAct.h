@@ -21,7 +21,8 @@ class CPDE_AnnotUndoItemAct : public IPDE_UndoItem {
   CPDE_AnnotUndoItemAct(IPDE_PEDocument* pDoc, IPropertyBox* pBox, CPDF_Dictionary* pOwner,
                         const CFX_ByteString& key, CPDF_Dictionary* pAction)
       : m_pDoc(pDoc), m_pBox(pBox), m_pOwner(pOwner), m_Key(key), m_pAction(pAction) {}
-  CFX_WideString GetDescription() override { return u"Edit Action"; }
+  // String 6359 "Edit Action".
+  CFX_WideString GetDescription() override;
 
  protected:
   void Finish();
@@ -40,7 +41,8 @@ class CPDE_AnnotUndoItemAct_Add : public CPDE_AnnotUndoItemAct {
       : CPDE_AnnotUndoItemAct(pDoc, pBox, pOwner, key, pAction), m_pAfter(pAfter) {}
   void Undo() override;
   void Redo() override;
-  CFX_WideString GetDescription() override { return u"Add Action"; }
+  // String 6354 "Add Action".
+  CFX_WideString GetDescription() override;
 
  private:
   CPDF_Dictionary* m_pAfter;
@@ -55,7 +57,8 @@ class CPDE_AnnotUndoItemAct_Delete : public CPDE_AnnotUndoItemAct {
         m_bUnderA(IsUnderA(pOwner, pAction)) {}
   void Undo() override;
   void Redo() override;
-  CFX_WideString GetDescription() override { return u"Delete Action"; }
+  // String 6367 "Delete Action".
+  CFX_WideString GetDescription() override;
 
  private:
   static bool IsUnderA(CPDF_Dictionary* pOwner, CPDF_Dictionary* pAction);
@@ -74,7 +77,8 @@ class CPDE_AnnotUndoItemAct_UpDown : public IPDE_UndoItem {
       : m_pDoc(pDoc), m_pBox(pBox), m_pOwner(pOwner), m_pParent(pParent), m_pA(pA), m_pB(pB), m_bUp(bUp) {}
   void Undo() override;
   void Redo() override;
-  CFX_WideString GetDescription() override { return m_bUp ? u"Move Up Action" : u"Move Down Action"; }
+  // String 6355 "Move Up Action" or 6356 "Move Down Action".
+  CFX_WideString GetDescription() override;
 
  private:
   IPDE_PEDocument* m_pDoc;

@@ -8,6 +8,7 @@
 #include "annot/actions/action_chain.h"
 #include "annot/actions/action_writers.h"
 #include "annot/actions/form_action_values.h"
+#include "annot/framework/annot_utilities.h"
 #include "engine/doc/CPDF_FormField.h"
 #include "api/CReader_Annot.h"
 #include "api/IPDE_App.h"
@@ -41,22 +42,31 @@ std::vector<CFX_WideString> SplitLines(const CFX_WideString& text) {
   return lines;
 }
 
-CFX_WideString ZoomText(int nZoom) {
+// A text of the program's string table.
+CFX_WideString Text(IPDE_PEDocument* pDoc, UINT nId) { return annot::LoadText(pDoc ? pDoc->GetApp() : nullptr, nId); }
+
+CFX_WideString ZoomText(IPDE_PEDocument* pDoc, int nZoom) {
   switch (nZoom) {
-    case PDFZOOM_FITPAGE: return u"Fit Page";
-    case PDFZOOM_FITHORZ: return u"Fit Page Width";
-    case PDFZOOM_FITVERT: return u"Fit Page Height";
-    case PDFZOOM_FITBHORZ: return u"Fit Visible";
-    default: return u"Custom";
+    case PDFZOOM_FITPAGE: return Text(pDoc, 6360);      // "Fit Page"
+    case PDFZOOM_FITHORZ: return Text(pDoc, 6361);      // "Fit Page Width"
+    case PDFZOOM_FITVERT: return Text(pDoc, 6362);      // "Fit Page Height"
+    case PDFZOOM_FITBHORZ: return Text(pDoc, 6363);     // "Fit Visible"
+    default: return Text(pDoc, 6369);                   // "Custom"
   }
 }
 
-CFX_WideString PageLines(const CFX_WideString& document, CPDF_Object* pDest, CPDF_Document* pPDFDoc) {
+// The page lines of a destination: string 6368 for this document, 6365
+// with the document's name for another.
+CFX_WideString PageLines(IPDE_PEDocument* pDoc, const CFX_WideString* pDocument, CPDF_Object* pDest,
+                         CPDF_Document* pPDFDoc) {
   const CPDF_Dest dest(pDest);
   const int nPage = pDest ? dest.GetPageIndex(pPDFDoc) : 0;
+  const CFX_WideString zoom = ZoomText(pDoc, pDest ? dest.GetZoomMode() : 0);
   CFX_WideString text;
-  text.Format(u"Document: %s\nPage No: %d\nZoom level: %s", document.c_str(), nPage + 1,
-              ZoomText(pDest ? dest.GetZoomMode() : 0).c_str());
+  if (pDocument)
+    text.Format(Text(pDoc, 6365).c_str(), pDocument->c_str(), nPage + 1, zoom.c_str());
+  else
+    text.Format(Text(pDoc, 6368).c_str(), nPage + 1, zoom.c_str());
   return text;
 }
 
@@ -80,7 +90,7 @@ CFX_WideString TextValue(int nKind, CPDF_Dictionary* pAction, CPDF_Document* pPD
 }  // namespace
 
 std::vector<CFX_WideString> CPDE_PageActHandler::DestinationLines(IPDE_PEDocument* pDoc, CPDF_Object* pDest) {
-  return SplitLines(PageLines(u"this document", pDest, pDoc ? pDoc->GetPDFDocument() : nullptr));
+  return SplitLines(PageLines(pDoc, nullptr, pDest, pDoc ? pDoc->GetPDFDocument() : nullptr));
 }
 
 CPDE_PageActHandler::~CPDE_PageActHandler() {
@@ -106,35 +116,48 @@ std::vector<CFX_WideString> CPDE_PageActHandler::BuildActionDescription(IPDE_PED
   CFX_WideString text;
   switch (action.GetType()) {
     case CPDF_Action::GoTo:
-      text = PageLines(u"this document", pAction->GetElementValue("D"), pPDFDoc);
+      text = PageLines(pDoc, nullptr, pAction->GetElementValue("D"), pPDFDoc);
       break;
     case CPDF_Action::GoToR: {
       CPDF_Object* pD = pAction->GetElementValue("D");
+      const CFX_WideString file = action.GetFilePath();
       if (pD && !pD->AsArray() && !pD->GetString().IsEmpty())
-        text.Format(u"Document: %s\nDestination name: %s ", action.GetFilePath().c_str(),
-                    pD->GetUnicodeText().c_str());
+        text.Format(Text(pDoc, 6364).c_str(), file.c_str(), pD->GetUnicodeText().c_str());
       else
-        text = PageLines(action.GetFilePath(), pD, pPDFDoc);
+        text = PageLines(pDoc, &file, pD, pPDFDoc);
       break;
     }
-    case CPDF_Action::GoToE:
-      text = PageLines(u"PDF Attachment", pAction->GetElementValue("D"), pPDFDoc);
+    case CPDF_Action::GoToE: {
+      const CFX_WideString attachment = Text(pDoc, 6366);  // "PDF Attachment"
+      text = PageLines(pDoc, &attachment, pAction->GetElementValue("D"), pPDFDoc);
       break;
+    }
     case CPDF_Action::Launch:
     case CPDF_Action::ImportData:
-      text.Format(u"Files:%s", action.GetFilePath().c_str());
+      text.Format(Text(pDoc, 5500).c_str(), action.GetFilePath().c_str());
       break;
     case CPDF_Action::URI:
-      text.Format(u"URL:%s", TextValue(3, pAction, pPDFDoc).c_str());
+      text.Format(Text(pDoc, 5502).c_str(), TextValue(3, pAction, pPDFDoc).c_str());
       break;
     case CPDF_Action::Named:
-      text.Format(u"Menu:%s", CFX_WideString::FromUTF8(action.GetNamedAction().AsStringView()).c_str());
+      text.Format(Text(pDoc, 6374).c_str(),
+                  CFX_WideString::FromUTF8(action.GetNamedAction().AsStringView()).c_str());
       break;
     case CPDF_Action::Hide: {
+      // Only an action naming exactly one field: a name stands for itself, a
+      // field dictionary for the full name of the form's field.
       CPDF_Object* pT = pAction->GetElementValue("T");
-      const CFX_WideString name = pT && !pT->AsArray() && !pT->AsDictionary() ? pT->GetUnicodeText() : CFX_WideString();
+      if (CPDF_Array* pArray = pT ? pT->AsArray() : nullptr)
+        pT = pArray->GetCount() == 1 ? pArray->GetElementValue(0) : nullptr;
+      CFX_WideString name;
+      if (pT && pT->AsDictionary()) {
+        if (CPDF_FormField* pField = actions::HideTarget(pDoc, pAction))
+          name = pField->GetFullName();
+      } else if (pT && !pT->AsArray()) {
+        name = pT->GetUnicodeText();
+      }
       if (!name.IsEmpty())
-        text.Format(pAction->GetInteger("H", 1) ? u"Hide Field:%s" : u"Show Field:%s", name.c_str());
+        text.Format(Text(pDoc, pAction->GetBoolean("H", TRUE) ? 6372 : 6373).c_str(), name.c_str());
       break;
     }
     default:
@@ -200,7 +223,7 @@ void CPDE_PageActHandler::Move(ActionListEntry* pA, ActionListEntry* pB, int bUp
   CPDF_Document* pPDFDoc = pDoc->GetPDFDocument();
   const bool bGroup = m_nOwnerKind == 0;
   if (bGroup)
-    BeginGroup(pDoc, bUp ? u"Move Up Action" : u"Move Down Action");
+    BeginGroup(pDoc, Text(pDoc, bUp ? 6355 : 6356));  // "Move Up Action", "Move Down Action"
   // Owners sharing the same actions swap them once.
   std::set<std::pair<CPDF_Dictionary*, CPDF_Dictionary*>> swapped;
   for (CPDF_Dictionary* pOwner : Owners()) {
@@ -222,7 +245,7 @@ void CPDE_PageActHandler::DeleteAction(ActionListEntry* pEntry) {
   const CFX_ByteString key = KeyOf(pEntry->trigger);
   const bool bGroup = m_nOwnerKind == 0;
   if (bGroup)
-    BeginGroup(pDoc, u"Delete Action");
+    BeginGroup(pDoc, Text(pDoc, 6367));  // "Delete Action"
   for (CPDF_Dictionary* pOwner : Owners()) {
     CPDF_Dictionary* pAction = pEntry->pAction;
     // A bookmark's direct destination becomes an action, which goes.
@@ -316,8 +339,12 @@ int CPDE_PageActHandler::RunActionDialog(ActionListEntry* pEntry) {
   if (pEntry->pAction && (nKind == 5 ? newName == oldName : newText == oldText))
     return 0;
   const bool bGroup = m_nOwnerKind == 0;
-  if (bGroup)
+  // The menu-item kind names its group with fixed texts, the others with
+  // strings 6359 "Edit Action" and 6354 "Add Action".
+  if (bGroup && nKind == 5)
     BeginGroup(pDoc, pEntry->pAction ? u"Edit Action" : u"Add Action");
+  else if (bGroup)
+    BeginGroup(pDoc, Text(pDoc, pEntry->pAction ? 6359 : 6354));
   for (CPDF_Dictionary* pOwner : owners) {
     if (!pEntry->pAction && m_nOwnerKind == 1)
       actions::ConvertBookmarkDest(pPDFDoc, pOwner);
@@ -398,7 +425,7 @@ int CPDE_PageActHandler::RunFormActionDialog(ActionListEntry* pEntry, const std:
   const HWND hParent = DialogParent();
   const int nKind = pEntry->kind;
   // Hide.
-  int bOldShow = pAction ? (pAction->GetInteger("H", 1) ? 0 : 1) : 0;
+  int bOldShow = pAction ? (pAction->GetBoolean("H", TRUE) ? 0 : 1) : 0;
   CPDF_FormField* pOldField = pAction ? actions::HideTarget(pDoc, pAction) : nullptr;
   int bNewShow = bOldShow;
   CPDF_FormField* pNewField = pOldField;
@@ -452,7 +479,7 @@ int CPDE_PageActHandler::RunFormActionDialog(ActionListEntry* pEntry, const std:
     return 0;
   const bool bGroup = m_nOwnerKind == 0;
   if (bGroup)
-    BeginGroup(pDoc, pAction ? u"Edit Action" : u"Add Action");
+    BeginGroup(pDoc, Text(pDoc, pAction ? 6359 : 6354));
   CPDF_Document* pPDFDoc = pDoc->GetPDFDocument();
   for (CPDF_Dictionary* pOwner : owners) {
     if (!pAction && m_nOwnerKind == 1)
@@ -537,12 +564,12 @@ int CPDE_PageActHandler::ApplyActions(int bOK, void* pRequestData, IPDE_PEDocume
     const bool bEmbedded = m_nOwnerKind == 0 && (pChosen->GetDocumentObject() || pDoc->GetDocumentObject());
     const bool bSame = pChosen == pDoc && !bEmbedded;
     CFX_WideString chosenPath;
-    pChosen->GetFilePath(chosenPath, 1, 1);
+    pChosen->GetFilePath(chosenPath, 1, 0);  // the user's file
     CPDF_Array* pDest = actions::BuildPageDest(pChosen, nPage, fit, numbers, 4, !bSame);
     if (pDest) {
       const bool bGroup = m_nOwnerKind == 0;
       if (bGroup)
-        BeginGroup(pDoc, pRequest->pAction ? u"Edit Action" : u"Add Action");
+        BeginGroup(pDoc, Text(pDoc, pRequest->pAction ? 6359 : 6354));
       for (CPDF_Dictionary* pOwner : pRequest->owners) {
         if (!OwnerInDocument(pDoc, pOwner))
           continue;

@@ -162,8 +162,9 @@ CPDF_Dictionary* WriteGoToRAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner
                                   CPDF_Array* pDest, const CFX_ByteString& key, CPDF_Dictionary* pAction,
                                   CPDF_Dictionary** ppAfter) {
   CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::GoToR, key, pAction, ppAfter);
+  // From the user's file, not the private copy it may be read from.
   CFX_WideString ownPath;
-  pDoc->GetFilePath(ownPath, 1, 1);
+  pDoc->GetFilePath(ownPath, 1, 0);
   const CFX_WideString relative = RelativeDocumentPath(pDoc, ownPath, targetPath);
   auto* pSpec = new CPDF_Dictionary;
   pSpec->SetAtName("Type", "Filespec");

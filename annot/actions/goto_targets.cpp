@@ -24,10 +24,12 @@ CFX_WideString BaseName(const CFX_WideString& path) {
   return path.Mid(cut + 1);
 }
 
+// The user's file (not a private copy it may be read from); the extracted
+// file of a document opened from an attachment.
 CFX_WideString FullPath(IPDE_PEDocument* pDoc) {
   CFX_WideString path;
   if (pDoc)
-    pDoc->GetFilePath(path, 1, 1);
+    pDoc->GetFilePath(path, 1, 0);
   return path;
 }
 

@@ -24,6 +24,8 @@
 #include "annot/actions/CPDE_PropertyActs.h"
 #include "annot/actions/CPDE_PropertyActsWnd.h"
 #include "api/CReader_Annot.h"
+#include "api/CReader_InterForm.h"
+#include "engine/doc/CPDF_InterForm.h"
 #include "api/IGlobalWnd.h"
 #include "engine/pdf/CPDF_Annot.h"
 #include "api/IPDE_App.h"
@@ -61,7 +63,10 @@ class ScriptedDialogs : public IPDE_Module, public IGlobalWnd {
     shown.push_back(url);
     return Answer(url);
   }
-  int SelectShowHideField(HWND, IPDE_PEDocument*, int&, CPDF_FormField*&) override { return 0; }
+  int SelectShowHideField(HWND, IPDE_PEDocument*, int& bShow, CPDF_FormField*&) override {
+    shownShowFlag = bShow;
+    return 0;
+  }
   int SelectMenuItem(HWND, CFX_ByteString& name) override {
     CFX_WideString text;
     const int ok = Answer(text);
@@ -100,6 +105,7 @@ class ScriptedDialogs : public IPDE_Module, public IGlobalWnd {
   std::vector<CFX_WideString> shown;
   uint32_t gotoValue = 0;
   IGW_GotoPageView_Notify* pGotoNotify = nullptr;
+  int shownShowFlag = -1;
 };
 
 class PageDoc : public IPDE_PEDocument {
@@ -114,11 +120,14 @@ class PageDoc : public IPDE_PEDocument {
     m_Private.SetPrivateData(pKey, pData, callback);
   }
   void* GetPrivateData(void* pKey) override { return m_Private.GetPrivateData(pKey); }
-  CFX_WideString& GetFilePath(CFX_WideString& path, int, int) override {
-    path = m_Path;
+  // The loaded file may be a private copy elsewhere; every other answer is
+  // the user's file.
+  CFX_WideString& GetFilePath(CFX_WideString& path, int, int bLoadedFile) override {
+    path = bLoadedFile && !m_CopyPath.IsEmpty() ? m_CopyPath : m_Path;
     return path;
   }
   CFX_WideString m_Path = u"/docs/doc.pdf";
+  CFX_WideString m_CopyPath;
   IPDE_App* pApp = nullptr;
   CFX_PrivateData m_Private;
   std::string m_Bytes;
@@ -340,6 +349,17 @@ TEST_F(ActionsPage, ListsPageActionsAndEditsThemWithUndo) {
   Undo()->Redo(doc.get());
   EXPECT_EQ(Dump(Page0()), added);
   EXPECT_EQ(box.reloads, 0);  // a hidden box stays hidden and is not reloaded
+
+  // A show action ("H" false) opens its dialog as showing.
+  auto* pShow = new CPDF_Dictionary;
+  pShow->SetAtName("S", "Hide");
+  pShow->SetAtString("T", CFX_ByteString("f"));
+  pShow->SetAtBoolean("H", FALSE);
+  Page0()->GetDict("AA")->SetAt("C", pShow);
+  page->UpdatePage();
+  Select("Show/hide a field");
+  page->OnEdit();
+  EXPECT_EQ(app.dialogs.shownShowFlag, 1);
 }
 
 TEST_F(ActionsPage, BookmarkDestinationsAndAGoToPickedInTheView) {
@@ -392,6 +412,9 @@ TEST_F(ActionsPage, AViewInAnotherFileIsARemoteGoToWithARelativePathAndPageNumbe
                                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
                                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"}));
   other.m_Path = u"/docs/other.pdf";
+  // Both read from private copies: the path is between the users' files.
+  doc->m_CopyPath = u"/tmp/copies/fvt0001.tmp";
+  other.m_CopyPath = u"/tmp/copies/fvt0002.tmp";
   struct SecondPage : IPDE_PageView {
     IPDE_PEPage* GetPage() override { return &page; }
     struct : IPDE_PEPage {
@@ -732,6 +755,70 @@ TEST(SubmitTargets, ComposedWithoutPasswordsSplitAndDecoded) {
   EXPECT_EQ(AddFtpPassword("ftp://anonymous@h.example/p", "guest pwd"), "ftp://anonymous:guest%20pwd@h.example/p");
   EXPECT_EQ(AddFtpPassword("ftp://u:kept@h/p", "x"), "ftp://u:kept@h/p");
   EXPECT_EQ(AddFtpPassword("https://u@h/p", "x"), "https://u@h/p");
+}
+
+// The form of a document, as the forms module installs it.
+class FormOfDoc : public CReader_InterForm {
+ public:
+  explicit FormOfDoc(CPDF_Document* pDoc) : m_Form(pDoc) {}
+  CPDF_InterForm* GetInterForm() override { return &m_Form; }
+  CPDF_InterForm m_Form;
+};
+
+class FormDoc : public PageDoc {
+ public:
+  using PageDoc::PageDoc;
+  CReader_InterForm* GetFormHandler() override {
+    if (!m_pForm)
+      m_pForm = std::make_unique<FormOfDoc>(GetPDFDocument());
+    return m_pForm.get();
+  }
+  std::unique_ptr<FormOfDoc> m_pForm;
+};
+
+// The lines under an action: a Hide action is described only when it names
+// one field (by name, or by a field dictionary the form holds); remote and
+// embedded go-tos name their document; the texts are the string table's.
+TEST(ActionLines, DescribeTheTargetOfEachKind) {
+  struct Case {
+    const char* action;  // the action dictionary's entries
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"/S /Hide /T (price)", {"Hide Field:price"}},
+      {"/S /Hide /T (price) /H false", {"Show Field:price"}},
+      {"/S /Hide /T 4 0 R", {"Hide Field:total"}},
+      {"/S /Hide /T [4 0 R]", {"Hide Field:total"}},
+      {"/S /Hide /T [(a)]", {"Hide Field:a"}},
+      {"/S /Hide /T [(a) (b)]", {}},
+      {"/S /Hide /T 5 0 R", {}},  // not a field of the form
+      {"/S /GoToR /F (other.pdf) /D [2 /FitH 300]",
+       {"Document: other.pdf", "Page No: 3", "Zoom level: Fit Page Width "}},
+      {"/S /GoToR /F (other.pdf) /D (chapter)", {"Document: other.pdf", "Destination name: chapter "}},
+      {"/S /GoToE /T << /R /C /N (a.pdf) >> /D [0 /FitBH 0]",
+       {"Document: PDF Attachment", "Page No: 1", "Zoom level: Fit Visible "}},
+      {"/S /Launch /F (run.txt)", {"Files:run.txt"}},
+      {"/S /Named /N /NextPage", {"Menu:NextPage"}},
+  };
+  // Fields 4 (in the form) and 5 (not), then one object per action.
+  std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] >> >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 0 R] >>",
+      "<< /Type /Annot /Subtype /Widget /FT /Tx /T (total) /Rect [0 0 50 20] /P 3 0 R >>",
+      "<< /Type /Annot /Subtype /Widget /FT /Tx /T (stray) /Rect [0 0 50 20] >>",
+  };
+  for (const Case& c : cases)
+    objects.push_back(std::string("<< ") + c.action + " >>");
+  FormDoc doc(fvtest::MakePdfBytes(objects));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    CPDF_Object* pObject = doc.GetPDFDocument()->GetIndirectObject(static_cast<DWORD>(6 + i));
+    ASSERT_NE(pObject, nullptr);
+    std::vector<std::string> lines;
+    for (const CFX_WideString& line : CPDE_PageActHandler::BuildActionDescription(&doc, pObject->GetDict()))
+      lines.push_back(line.UTF8Encode().c_str());
+    EXPECT_EQ(lines, cases[i].lines) << cases[i].action;
+  }
 }
 
 TEST_F(ActionsPage, SubmitAndResetWritersKeepNoPassword) {
