@@ -12,6 +12,9 @@ int CPDE_Clipboard::Open(int bWrite) {
   m_bWrite = bWrite;
   m_pRoot.reset();
   if (bWrite) {
+    // Writing starts from an empty clipboard: a copy of nothing leaves
+    // nothing behind to be pasted.
+    platform::EmptyClipboard();
     m_bOpen = true;
     return 1;
   }

@@ -249,6 +249,11 @@ TEST(AnnotClipboardFormat, RecordsTravelUnderThePrivateFormat) {
   EXPECT_EQ(clipboard.GetItemCount(), 1);
   clipboard.Close();
 
+  // A copy of nothing leaves nothing to paste.
+  ASSERT_EQ(clipboard.Open(1), 1);
+  clipboard.Close();
+  EXPECT_EQ(clipboard.Open(0), 0);
+
   // A block that is not XML gives no records.
   platform::SetClipboardItems({{CPDE_Clipboard::kFormatName, CFX_ByteString("<Quillon><Annot")}});
   ASSERT_EQ(clipboard.Open(0), 1);
