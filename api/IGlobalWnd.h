@@ -82,6 +82,8 @@ class IGlobalWnd {
   virtual int SelectFileFormat(HWND hParent, const CFX_Int32Array& formats, int& nFormat) = 0;
   virtual void ShowGotoPageDialog(IPDE_PageView* pPageView, uint32_t callerValue,
                                   PDE_GotoPageEndProc endProc, IGW_GotoPageView_Notify* pNotify) = 0;
+  // An existing file of any kind; `path` is shown at first (empty: none)
+  // and receives the chosen file.
   virtual int BrowseAnyFile(HWND hParent, CFX_WideString& path) = 0;
   virtual int EditURL(HWND hParent, CFX_WideString& url) = 0;
   virtual int SelectShowHideField(HWND hParent, IPDE_PEDocument* pDoc, int& bShow, CPDF_FormField*& pField) = 0;

@@ -326,7 +326,14 @@ int CPDE_PageActHandler::RunActionDialog(ActionListEntry* pEntry) {
   CFX_ByteString newName = oldName;
   int bOK = 0;
   switch (nKind) {
-    case 2: bOK = pDialogs->BrowseAnyFile(hParent, newText); break;
+    case 2: {
+      // The file of the action is shown at first, except for a page's.
+      CFX_WideString chosen = m_nOwnerKind == 2 ? CFX_WideString() : newText;
+      bOK = pDialogs->BrowseAnyFile(hParent, chosen);
+      if (bOK)
+        newText = chosen;
+      break;
+    }
     case 3: bOK = pDialogs->EditURL(hParent, newText); break;
     case 5: bOK = pDialogs->SelectMenuItem(hParent, newName); break;
     case 8: bOK = pDialogs->BrowseFormDataFile(hParent, 1, newText, 0); break;

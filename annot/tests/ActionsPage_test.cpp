@@ -58,7 +58,10 @@ class ScriptedDialogs : public IPDE_Module, public IGlobalWnd {
     gotoValue = value;
     pGotoNotify = p;
   }
-  int BrowseAnyFile(HWND, CFX_WideString& path) override { return Answer(path); }
+  int BrowseAnyFile(HWND, CFX_WideString& path) override {
+    shown.push_back(path);
+    return Answer(path);
+  }
   int EditURL(HWND, CFX_WideString& url) override {
     shown.push_back(url);
     return Answer(url);
@@ -537,6 +540,23 @@ TEST_F(ActionsPage, SelectedLinksMergeWhereTheirActionsDiffer) {
   EXPECT_FALSE(pBoth->KeyExist("AA"));
   Undo()->Undo(doc.get());
   EXPECT_EQ(Dump(pBoth), before);
+
+  // Editing a link's launched file shows that file at first; a page's
+  // file dialog starts without one.
+  box.annots.objects = {&launch};
+  page->UpdatePage();
+  Select("Open a file");
+  page->OnEdit();
+  ASSERT_FALSE(app.dialogs.shown.empty());
+  EXPECT_EQ(app.dialogs.shown.back(), CFX_WideString(u"notes.txt"));
+  box.kind = 2;
+  auto* pPageAA = new CPDF_Dictionary;
+  pPageAA->SetAtReference("C", pPDF, action("Launch", "F", "notes.txt")->GetObjNum());
+  Page0()->SetAt("AA", pPageAA);
+  page->UpdatePage();
+  Select("Open a file");
+  page->OnEdit();
+  EXPECT_EQ(app.dialogs.shown.back(), CFX_WideString());
 }
 
 namespace {

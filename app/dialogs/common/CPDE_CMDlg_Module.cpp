@@ -143,7 +143,8 @@ void CPDE_CMDlg_Module::CloseGotoPageDialogs(IPDE_DocView* pDocView) {
 }
 
 int CPDE_CMDlg_Module::BrowseAnyFile(HWND hParent, CFX_WideString& path) {
-  CPDE_CMDlg_FileDlg dialog(TRUE, CFX_WideString(), CFX_WideString(),
+  // The file given is the one shown at first.
+  CPDE_CMDlg_FileDlg dialog(TRUE, CFX_WideString(), path,
                             OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                             cmdlg::LoadText(m_pApp, 4473), cmdlg::WidgetOf(hParent));
   dialog.m_ofn.typeChanged = nullptr;
