@@ -233,7 +233,8 @@ void FillDestSnapshot(IPDE_PEDocument* pDoc, CPDF_Dictionary* pAction, GoToDestS
 }
 
 void CPDE_AnnotUndoItemAct_Goto::Write(const GoToDestSnapshot& snapshot) {
-  // Another file's pages are numbers; this document's are page objects.
+  // Another file's pages are numbers; this document's are page objects, as
+  // the edit wrote them (a page number there is not followed everywhere).
   const bool bRemote = !snapshot.filePath.IsEmpty() || snapshot.pEmbeddedTarget;
   CPDF_Array* pDest = actions::BuildPageDest(m_pDoc, snapshot.nPage, snapshot.fit, snapshot.numbers, 4, bRemote);
   if (!pDest)

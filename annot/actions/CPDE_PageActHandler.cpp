@@ -567,7 +567,9 @@ int CPDE_PageActHandler::ApplyActions(int bOK, void* pRequestData, IPDE_PEDocume
       numbers[i] = dest.params[i];
     // This document: a GoTo naming the page object. An embedded document on
     // either side (annotations only): a GoToE. Any other file: a GoToR.
-    // Pages of other files are numbers.
+    // Pages of other files are numbers; a destination in this document
+    // names its page object, as PDF asks: other readers need not follow a
+    // page number there.
     const bool bEmbedded = m_nOwnerKind == 0 && (pChosen->GetDocumentObject() || pDoc->GetDocumentObject());
     const bool bSame = pChosen == pDoc && !bEmbedded;
     CFX_WideString chosenPath;
