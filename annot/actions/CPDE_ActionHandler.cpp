@@ -648,6 +648,8 @@ int CPDE_ActionHandler::OpenAddress(IPDE_PEDocument* pDoc, const CFX_WideString&
 int CPDE_ActionHandler::DoURIAction(IPDE_PEDocument* pDoc, const CPDF_Action& action) {
   const CFX_ByteString raw = action.GetURI(pDoc->GetPDFDocument());
   const CFX_WideString uri = CFX_WideString::FromUTF8(raw.AsStringView());
+  // A URI that is part of the document's own path is no request to start a
+  // particular browser with the document: it is handled as any other.
   if (StartsWithNoCase(uri, u"mailto:")) {
     const CFX_WideString recipients = uri.GetLength() > 7 ? uri : CFX_WideString();
     CFX_ByteString token;

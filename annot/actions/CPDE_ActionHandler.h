@@ -108,7 +108,8 @@ class CPDE_ActionHandler : public CReader_ActionHandler {
   std::vector<std::unique_ptr<CPDF_Parser>> m_Parsers;
   CPDE_ActionConsent m_Consent;
   std::string m_TempBase;
-  // Files and folders written for embedded targets, removed with the handler.
+  // Files and folders written for embedded targets, removed with the handler
+  // so that no copy of an attachment stays behind in the temporary folder.
   std::vector<std::string> m_TempFiles;
   std::vector<std::string> m_TempFolders;
 };
