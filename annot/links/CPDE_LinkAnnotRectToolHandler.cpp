@@ -330,7 +330,7 @@ void CPDE_LinkAnnotRectToolHandler::OnSetDestination(int bSet, uint32_t callerVa
       pDest->Release();
   } else {
     CFX_WideString targetPath;
-    pTargetDoc->GetFilePath(targetPath, 1, 1);
+    pTargetDoc->GetFilePath(targetPath, 1, 0);  // the user's file, not a private copy
     CPDF_Array* pDest = actions::BuildPageDest(record.pDoc, nPage, fit, numbers.data(),
                                                static_cast<int>(numbers.size()), true);
     pAction = CPDF_Action::CreateAction(pPDFDoc, CPDF_Action::GoToR).GetDict();
