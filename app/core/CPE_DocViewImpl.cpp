@@ -93,9 +93,17 @@ IPDE_PageView* CPE_DocViewImpl::GetPageViewIfShown(int nPage) {
   return nullptr;
 }
 
+int CPE_DocViewImpl::CountPageViews() {
+  if (!m_pDocument || m_pDocument->GetDocumentKind() == 1)
+    return static_cast<int>(m_PageViews.size());
+  return m_pDocument->GetPageCount();
+}
+
 IPDE_PageView* CPE_DocViewImpl::GetPageView(int nPage) {
   IPE_ViewWindow* pWindow = Window();
-  return pWindow ? pWindow->GetPageViewOf(nPage) : nullptr;
+  if (!pWindow || nPage < 0 || nPage >= CountPageViews())
+    return nullptr;
+  return pWindow->GetPageViewOf(nPage);
 }
 
 IPDE_PageView* CPE_DocViewImpl::GetPageViewAtPoint(int x, int y) {
@@ -125,8 +133,13 @@ IPDE_PageView* CPE_DocViewImpl::GetVisiblePageView(int n) {
     if (pPageView->IsVisible())
       visible.push_back(pPageView);
   }
-  std::sort(visible.begin(), visible.end(), [](IPDE_PageView* a, IPDE_PageView* b) {
-    return a->GetPage()->GetPageIndex() < b->GetPage()->GetPageIndex();
+  // From the last page when the viewer shows the pages in reverse order.
+  IPE_ViewWindow* pWindow = Window();
+  const bool bReverse = pWindow && pWindow->GetViewReverseView();
+  std::sort(visible.begin(), visible.end(), [bReverse](IPDE_PageView* a, IPDE_PageView* b) {
+    const int ia = a->GetPage()->GetPageIndex();
+    const int ib = b->GetPage()->GetPageIndex();
+    return bReverse ? ia > ib : ia < ib;
   });
   if (n < 0 || n >= static_cast<int>(visible.size()))
     return nullptr;
@@ -135,9 +148,12 @@ IPDE_PageView* CPE_DocViewImpl::GetVisiblePageView(int n) {
 
 int CPE_DocViewImpl::GotoPagePoint(int nPage, float x, float y) {
   IPE_ViewWindow* pWindow = Window();
-  if (!pWindow || nPage < 0 || nPage >= pWindow->GetViewPageCount())
+  if (!pWindow)
     return 0;
-  pWindow->ScrollToPagePoint(nPage, x, y);
+  // An index outside the document shows the first page.
+  if (nPage < 0 || nPage >= pWindow->GetViewPageCount())
+    nPage = 0;
+  pWindow->GoToPagePoint(nPage, x, y);
   return 1;
 }
 
@@ -308,10 +324,8 @@ int CPE_DocViewImpl::GetDisplayMode() {
 }
 
 void CPE_DocViewImpl::SetZoom(int nZoomMode, float zoom, int x, int y) {
-  (void)x;
-  (void)y;
   if (IPE_ViewWindow* pWindow = Window())
-    pWindow->SetViewZoom(nZoomMode, zoom);
+    pWindow->SetViewZoomAt(nZoomMode, zoom, x, y);
 }
 
 int CPE_DocViewImpl::GetZoomMode() {

@@ -48,7 +48,10 @@ class CPE_DocViewImpl : public IPDE_DocView {
   IPDE_PageView* GetPageViewIfShown(int nPage) override;
   IPDE_PageView* GetPageView(int nPage) override;
   IPDE_PageView* GetPageViewAtPoint(int x, int y) override;
-  int CountPageViews() override { return static_cast<int>(m_PageViews.size()); }
+  // Documents of kind 1 (pages made by the form as they come): the page
+  // views made so far; other documents: every page of the document, so that
+  // GetPageView of any page index below the count answers.
+  int CountPageViews() override;
   int GetRotation() override;
   IPDE_PageView* GetCurrentPageView() override;
   int CountVisiblePageViews() override;

@@ -108,6 +108,8 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   int DuplicatePages(int nPos, const CFX_ArrayTemplate<int>& pageList,
                      const CFX_ArrayTemplate<int>& indexes) override;
   void PreparePageChange();
+  // Every view's caret record goes back to nothing shown.
+  void ResetViewCarets();
   void DiscardPageObjects(int nFirst, int nCount);
   int ModifyPage(int nPage, const CFX_FloatRect* pMediaBox, const CFX_FloatRect* pCropBox, int nRotation);
   int ReloadChangedPage(int nPage);

@@ -11,6 +11,7 @@
 #include "api/IPDE_SignatureService.h"
 #include "api/IReader_TextSelectTool.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocViewImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_PageImpl.h"
 #include "app/core/CPE_PageLabel.h"
@@ -71,8 +72,15 @@ void CPE_DocumentImpl::PreparePageChange() {
   m_pHoverPageView = nullptr;
   if (m_pTextSelectTool)
     m_pTextSelectTool->ClearSelection();
-  // The views' caret records follow the page views they name; the document
-  // views keep no caret of their own yet.
+  ResetViewCarets();
+}
+
+void CPE_DocumentImpl::ResetViewCarets() {
+  // A caret names a page index and a place on it, which the change moves.
+  for (IPDE_DocView* pDocView : m_DocViews) {
+    if (auto* pImpl = dynamic_cast<CPE_DocViewImpl*>(pDocView))
+      pImpl->ResetCaret();
+  }
 }
 
 void CPE_DocumentImpl::DiscardPageObjects(int nFirst, int nCount) {
@@ -464,6 +472,7 @@ int CPE_DocumentImpl::MovePages(int nInsertBefore, const PDE_PageIndexList& page
   ClearSelectedAnnots();
   if (m_pTextSelectTool)
     m_pTextSelectTool->ClearSelection();
+  ResetViewCarets();
   IPE_ViewWindow* pActive = ActiveViewWindow();
   int savedPage = 0;
   float x = 0, y = 0;

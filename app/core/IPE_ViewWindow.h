@@ -77,10 +77,19 @@ class IPE_ViewWindow {
   virtual IPDE_PageView* GetPageViewAtPoint(int x, int y) { (void)x; (void)y; return nullptr; }
   virtual int GetViewPageCount() { return 0; }
   virtual void SetViewZoom(int nZoomMode, double zoom) { (void)nZoomMode; (void)zoom; }
+  // The zoom with an anchor point of the viewer window that stays in place
+  // (-1, -1: the window's centre); split panes follow.
+  virtual void SetViewZoomAt(int nZoomMode, double zoom, int x, int y) {
+    (void)x;
+    (void)y;
+    SetViewZoom(nZoomMode, zoom);
+  }
   virtual int GetViewZoomMode() { return 0; }
   virtual double GetViewZoom() { return 0.0; }
   virtual int GetViewRotation() { return 0; }
   virtual int GetViewLayoutMode() { return 0; }
+  // 1 while the viewer shows the pages from the last to the first.
+  virtual int GetViewReverseView() { return 0; }
   virtual void GoPreviousView() {}
   virtual void GoNextView() {}
   // Scrolls the viewer; the offsets actually scrolled come back.

@@ -1409,6 +1409,17 @@ IPDE_PageView* CPE_View::GetPageViewAtPoint(int x, int y) {
   return pPage ? pPage->GetPageView() : nullptr;
 }
 
+void CPE_View::SetViewZoomAt(int nZoomMode, double zoom, int x, int y) {
+  if (CPE_Preview* pPreview = GetPreview())
+    pPreview->ApplyZoom(nZoomMode, zoom, x, y);
+}
+
+int CPE_View::GetViewReverseView() {
+  CPE_Preview* pPreview = GetPreview();
+  IPDE_PDViewer* pViewer = pPreview ? pPreview->GetViewer() : nullptr;
+  return pViewer ? pViewer->GetReverseView() : 0;
+}
+
 int CPE_View::GetViewRotation() {
   CPE_Preview* pPreview = GetPreview();
   IPDE_PDViewer* pViewer = pPreview ? pPreview->GetViewer() : nullptr;

@@ -249,10 +249,12 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   IPDE_PageView* GetPageViewAtPoint(int x, int y) override;
   int GetViewPageCount() override { return GetPageCount(); }
   void SetViewZoom(int nZoomMode, double zoom) override { SetZoom(nZoomMode, zoom); }
+  void SetViewZoomAt(int nZoomMode, double zoom, int x, int y) override;
   int GetViewZoomMode() override { return GetZoomMode(); }
   double GetViewZoom() override { return GetZoom(); }
   int GetViewRotation() override;
   int GetViewLayoutMode() override { return GetPageLayoutMode(); }
+  int GetViewReverseView() override;
   void GoPreviousView() override;
   void GoNextView() override;
   void ScrollViewBy(int dx, int dy, int& scrolledX, int& scrolledY) override;

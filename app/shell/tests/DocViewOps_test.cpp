@@ -8,12 +8,15 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
 #include "api/CReader_ActionHandler.h"
 #include "api/IPDE_PDViewer.h"
+#include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
 #include "api/IReader_DispViewer.h"
 #include "api/IReader_RegistryManager.h"
@@ -133,6 +136,85 @@ TEST_F(DocViewOps, PageViewAtRectPrefersTheHitThenTheNearestCentreAndTheLaterOnA
   }
   // A reversed rectangle over page 0 is normalised and found by intersection.
   EXPECT_EQ(pDocView->GetPageViewAtRect(FX_RECT(x + 5, r0.top + 20, x - 5, r0.top + 10), p1), p0);
+}
+
+TEST_F(DocViewOps, PageViewsCoverEveryPageAndReverseViewCountsVisiblePagesFromTheLast) {
+  CPE_Preview* p = Open(700, 900);
+  ASSERT_NE(p, nullptr);
+  p->ApplyZoom(1, 0.3);
+  p->FinishRendering();
+  CPE_DocViewImpl* pDocView = DocView();
+  const int count = pDocView->GetDocument()->GetPageCount();
+  ASSERT_GE(count, 3);
+  // Every page index below the count has its page view, shown or not.
+  EXPECT_EQ(pDocView->CountPageViews(), count);
+  EXPECT_NE(pDocView->GetPageView(count - 1), nullptr);
+  EXPECT_EQ(pDocView->GetPageView(count), nullptr);
+  EXPECT_EQ(pDocView->GetPageView(-1), nullptr);
+
+  auto visibleIndexes = [&] {
+    std::vector<int> pages;
+    for (int n = 0; n < pDocView->CountVisiblePageViews(); ++n)
+      pages.push_back(pDocView->GetVisiblePageView(n)->GetPage()->GetPageIndex());
+    return pages;
+  };
+  const std::vector<int> forward = visibleIndexes();
+  ASSERT_GE(forward.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(forward.begin(), forward.end()));
+  p->ToggleReverseView();
+  p->FinishRendering();
+  const std::vector<int> reversed = visibleIndexes();
+  ASSERT_GE(reversed.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(reversed.rbegin(), reversed.rend()));
+  p->ToggleReverseView();
+}
+
+TEST_F(DocViewOps, GotoPagePointPutsThePointAtTheTopLeftAndAnUnknownPageShowsTheFirst) {
+  CPE_Preview* p = Open(700, 700);
+  ASSERT_NE(p, nullptr);
+  // Pages wider than the window, so that any point can reach its corner.
+  p->ApplyZoom(1, 3.0);
+  p->FinishRendering();
+  CPE_DocViewImpl* pDocView = DocView();
+  struct Case {
+    int page;
+    int shown;
+  } const cases[] = {{1, 1}, {99, 0}, {-1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    EXPECT_EQ(pDocView->GotoPagePoint(c.page, 100, 500), 1);
+    p->FinishRendering();
+    EXPECT_EQ(p->GetCurrentPage(), c.shown);
+    int x = -1;
+    int y = -1;
+    pDocView->GetPageView(c.shown)->PagePointToDevice(100, 500, x, y);
+    EXPECT_NEAR(x, 0, 2);
+    EXPECT_NEAR(y, 0, 2);
+  }
+}
+
+TEST_F(DocViewOps, PageOperationsResetTheCaretOfEveryView) {
+  ASSERT_NE(Open(700, 700), nullptr);
+  CPE_DocViewImpl* pDocView = DocView();
+  IPDE_PEDocument* pDoc = pDocView->GetDocument();
+  auto* pCaret = static_cast<CPE_DocViewImpl::CaretRecord*>(pDocView->GetCaret());
+  const std::vector<std::pair<const char*, std::function<void()>>> operations = {
+      {"rotate", [&] { pDoc->RotatePage(1, 1); }},
+      {"move", [&] {
+         PDE_PageIndexList pages;
+         pages.Add(0);
+         pDoc->MovePages(2, pages);
+       }},
+  };
+  for (const auto& [name, operation] : operations) {
+    SCOPED_TRACE(name);
+    pDocView->ShowCaret(1, 10, 50, 100, 120);
+    ASSERT_EQ(pCaret->bShown, 1);
+    operation();
+    EXPECT_EQ(pCaret->bShown, 0);
+    EXPECT_EQ(pCaret->nPage, 0);
+    EXPECT_EQ(pCaret->right, 0);
+  }
 }
 
 TEST_F(DocViewOps, SnapshotAtAFixedResolutionMatchesAnotherRenderer) {
