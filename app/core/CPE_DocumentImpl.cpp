@@ -1005,6 +1005,18 @@ void CPE_DocumentImpl::ClearHoverObject() {
 
 void* CPE_DocumentImpl::GetHoverObject() { return m_pHover ? m_pHover->pObject : nullptr; }
 
+void CPE_DocumentImpl::ForgetPageView(IPDE_PageView* pPageView) {
+  if (!pPageView)
+    return;
+  if (m_pHoverPageView == pPageView)
+    ReleaseHoverPageView();
+  if (m_pHoverRecordPageView == pPageView) {
+    ClearHoverObject();
+    // Inside the exit notice of that record: it must not keep naming the view.
+    m_pHoverRecordPageView = nullptr;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // File, scripts and saving
 

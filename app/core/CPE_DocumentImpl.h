@@ -191,6 +191,9 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   void SetHoverObject(IPDE_PageView* pPageView, void* pObject);
   void ClearHoverObject();
   void* GetHoverObject();
+  // A page view goes: when it is the one under the mouse the tool is told
+  // the mouse left it, and an object met in it is left (exit notice).
+  void ForgetPageView(IPDE_PageView* pPageView);
 
   // Values the framework document sets.
   void SetClosing(int bClosing) { m_bClosing = bClosing; }

@@ -8,6 +8,8 @@
 #include "api/CReader_AnnotHandlerMgr.h"
 #include "api/IPDE_DocView.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "api/IReader_MousePtHandler.h"
 #include "app/core/CReader_AnnotIteratorEx.h"
 #include "app/core/IPE_ViewPageSite.h"
 #include "app/core/app_host.h"
@@ -20,9 +22,22 @@
 CPE_PageViewImpl::CPE_PageViewImpl(IPDE_PEPage* pPage, IPE_ViewPageSite* pSite) : m_pPage(pPage), m_pSite(pSite) {}
 
 CPE_PageViewImpl::~CPE_PageViewImpl() {
+  // The document lets go of this view as the one under the mouse (the tool
+  // hears that the mouse left it) and of the object met in it.
+  if (auto* pDoc = m_pPage ? dynamic_cast<CPE_DocumentImpl*>(m_pPage->GetDocument()) : nullptr)
+    pDoc->ForgetPageView(this);
   // Clients still holding the proxy are answered "not connected".
   if (m_pAccProxy)
     m_pAccProxy->Disconnect();
+}
+
+CDataType* CPE_PageViewImpl::HitTestMousePoint(int x, int y) {
+  IPDE_DocView* pDocView = GetDocView();
+  if (pDocView && pDocView->IsReadMode())
+    return nullptr;
+  CPE_AppImpl* pApp = GetHostApp();
+  IReader_MousePtHandler* pHandler = pApp ? pApp->GetToolMousePtHandler() : nullptr;
+  return pHandler ? pHandler->HitTest(this, x, y) : nullptr;
 }
 
 void* CPE_PageViewImpl::GetAccessibleProxy() {
@@ -97,15 +112,17 @@ FX_RECT& CPE_PageViewImpl::GetPageRect(FX_RECT& rect) {
   return rect;
 }
 
-int CPE_PageViewImpl::GetPageHeight() {
+// The page's rectangle at the present layout (not the last frame's).
+static FX_RECT LaidOutPageRect(IPE_ViewPageSite* pSite) {
   FX_RECT rect;
-  return GetPageRect(rect).Height();
+  if (pSite)
+    pSite->GetPageRect(rect, 1);
+  return rect;
 }
 
-int CPE_PageViewImpl::GetPageWidth() {
-  FX_RECT rect;
-  return GetPageRect(rect).Width();
-}
+int CPE_PageViewImpl::GetPageHeight() { return LaidOutPageRect(m_pSite).Height(); }
+
+int CPE_PageViewImpl::GetPageWidth() { return LaidOutPageRect(m_pSite).Width(); }
 
 CFX_FloatRect& CPE_PageViewImpl::GetVisiblePageRect(CFX_FloatRect& rect) {
   rect = CFX_FloatRect();
@@ -219,9 +236,10 @@ void CPE_PageViewImpl::AddRectsToRegion(const PDE_FloatRectArray& rects, void* p
 }
 
 FX_RECT& CPE_PageViewImpl::GetPageDeviceRect(FX_RECT& rect) {
-  rect = FX_RECT();
-  if (m_pSite)
-    m_pSite->GetPageRect(rect, 0);
+  // The page's own rectangle (not the cell with its share of the gaps: note
+  // popups keep to it and page lookups by rectangle need the gaps), taken
+  // from the layout, so a page scrolled out of view has its place too.
+  rect = LaidOutPageRect(m_pSite);
   return rect;
 }
 

@@ -42,6 +42,10 @@ class CPE_PageViewImpl : public IPDE_PageView {
   void GetCurrentDest(PDE_DestInfo& dest) override;
   // Kept on the page viewer for its own drawing.
   void SetRenderContext(void* pOptions, float scale, void* pRecord, CPDF_OCContext* pOCContext) override;
+  // The object of the current tool's mouse-point handlers under a client
+  // point (a link, an annotation, a guide); null while the viewer scrolls by
+  // itself or when the tool has no such handlers.
+  CDataType* HitTestMousePoint(int x, int y);
   // Repaints the boxes of the page's annotations of the subtype (all for
   // null) in the viewer window, in the annotation order with the current
   // one first.

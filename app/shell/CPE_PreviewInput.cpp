@@ -31,6 +31,7 @@
 #include "api/IPDE_ToRenderPage.h"
 #include "api/IPDE_Tool.h"
 #include "api/IReader_MousePtHandler.h"
+#include "app/core/CPE_PageViewImpl.h"
 #include "api/IReader_TablateMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_AppState.h"
@@ -167,16 +168,6 @@ bool ToolNamed(IPDE_Tool* pTool, const char* name) {
 }
 
 // The current selection's handler, found by the selection's type name.
-IPDE_SelectionHandler* SelectionHandlerOf(CPE_DocumentImpl* pDoc, void** ppSelection) {
-  CPE_AppImpl* pApp = GetHostApp();
-  *ppSelection = pDoc ? pDoc->GetSelection() : nullptr;
-  if (!pApp || !*ppSelection)
-    return nullptr;
-  CFX_ByteString type;
-  pDoc->GetSelectionType(type);
-  return pApp->GetSelectionHandler(type);
-}
-
 PDE_Point Point(int x, int y) {
   PDE_Point point;
   point.x = x;
@@ -206,9 +197,8 @@ CDataType* CPE_Preview::ObjectAt(IPDE_PageView* pView, int x, int y) {
     return nullptr;
   if (CDataType* pObject = pView->GetAnnotAtPoint(x, y, nullptr))
     return pObject;
-  CPE_AppImpl* pApp = GetHostApp();
-  IReader_MousePtHandler* pHandler = pApp ? pApp->GetToolMousePtHandler() : nullptr;
-  CDataType* pHit = pHandler ? pHandler->HitTest(pView, x, y) : nullptr;
+  auto* pImpl = dynamic_cast<CPE_PageViewImpl*>(pView);
+  CDataType* pHit = pImpl ? pImpl->HitTestMousePoint(x, y) : nullptr;
   if (pHit && pHit->GetDataType() == "GuidesLine" && (m_bGuideDrag || m_nGuideKind || GuideHitTest(x, y)))
     return pHit;
   return pHit && pHit->GetDataType() == "TextLink" ? pHit : nullptr;
@@ -553,6 +543,10 @@ int CPE_Preview::OnMouseWheel(UINT nFlags, short zDelta, int x, int y) {
   if (pApp && !(pTool && pTool->IsCapturing())) {
     if (pView && pApp->RaiseDocViewMouseWheel(pView, nFlags, zDelta, point))
       return 1;
+    // The current selection may hold the wheel (an object being dragged or
+    // resized does not scroll away).
+    if (CPE_DocumentImpl* pDoc = DocumentOf(this); pDoc && pDoc->SelectionMouseWheel(pView, nFlags, point))
+      return 1;
     if (!pView) {
       HandleWheelScrollZoom(nFlags, zDelta, x, y);
       return 1;
@@ -712,12 +706,9 @@ int CPE_Preview::OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags) {
     IPDE_DocView* pDocView = m_pView ? m_pView->GetDocViewImpl() : nullptr;
     if (pApp && pApp->RaiseDocViewKeyDown(pDocView, nKey, nFlags))
       return 1;
-    void* pSelection = nullptr;
     CPE_DocumentImpl* pDoc = DocumentOf(this);
-    if (IPDE_SelectionHandler* pHandler = SelectionHandlerOf(pDoc, &pSelection)) {
-      if (pHandler->OnKeyDown(pDoc, pSelection, nKey, nFlags))
-        return 1;
-    }
+    if (pDoc && pDoc->SelectionKeyDown(nKey, nFlags))
+      return 1;
     handled = pTool ? pTool->OnKeyDown(nKey, nFlags) : 0;
   }
   if (handled)
@@ -759,11 +750,9 @@ int CPE_Preview::OnKeyUp(UINT nKey, UINT nFlags) {
     handled = pTool->OnKeyUp(nKey, nFlags);
   } else {
     IPDE_DocView* pDocView = m_pView ? m_pView->GetDocViewImpl() : nullptr;
-    void* pSelection = nullptr;
     CPE_DocumentImpl* pDoc = DocumentOf(this);
-    IPDE_SelectionHandler* pHandler = SelectionHandlerOf(pDoc, &pSelection);
     if ((pApp && pApp->RaiseDocViewKeyUp(pDocView, nKey, nFlags)) ||
-        (pHandler && pHandler->OnKeyUp(pDoc, pSelection, nKey, nFlags)))
+        (pDoc && pDoc->SelectionKeyUp(nKey, nFlags)))
       handled = 1;
     else
       handled = pTool ? pTool->OnKeyUp(nKey, nFlags) : 0;
@@ -791,12 +780,9 @@ int CPE_Preview::OnChar(UINT nChar, UINT nRepeat, UINT nFlags) {
     IPDE_DocView* pDocView = m_pView ? m_pView->GetDocViewImpl() : nullptr;
     if (pApp && pApp->RaiseDocViewChar(pDocView, nChar, nFlags))
       return 1;
-    void* pSelection = nullptr;
     CPE_DocumentImpl* pDoc = DocumentOf(this);
-    if (IPDE_SelectionHandler* pHandler = SelectionHandlerOf(pDoc, &pSelection)) {
-      if (pHandler->OnChar(pDoc, pSelection, nChar, nFlags))
-        return 1;
-    }
+    if (pDoc && pDoc->SelectionChar(nChar, nFlags))
+      return 1;
   }
   if (!pTool)
     return 0;

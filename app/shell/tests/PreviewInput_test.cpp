@@ -23,7 +23,9 @@
 #include "api/IPDE_PanelWnd.h"
 #include "api/IReader_TablateMgr.h"
 #include "api/IPDE_PageView.h"
+#include "api/IPDE_SelectionHandler.h"
 #include "api/IPDE_Tool.h"
+#include "api/IReader_MousePtHandler.h"
 #include "api/IReader_DocViewEventHandler.h"
 #include "api/IReader_DocEventHandler.h"
 #include "api/IReader_UIMgr.h"
@@ -32,7 +34,9 @@
 #include "app/core/url_services.h"
 #include "app/ui/uimgr/CPE_MenuItemImpl.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocViewImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
+#include "app/core/CPE_PageViewImpl.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
@@ -679,6 +683,148 @@ class FakeScrollView : public IPE_AutoScrollView {
 };
 
 }  // namespace
+
+namespace {
+
+// A selection kind that may hold the wheel and the keys.
+class WheelSelection : public IPDE_SelectionHandler {
+ public:
+  CFX_ByteString& GetType(CFX_ByteString& type) override {
+    type = "WheelProbe";
+    return type;
+  }
+  int OnMouseWheel(IPDE_PageView* pPageView, void* pSelection, UINT, const PDE_Point&) override {
+    ++wheels;
+    lastView = pPageView;
+    lastSelection = pSelection;
+    return takes;
+  }
+  int OnKeyDown(IPDE_PEDocument*, void*, UINT nKey, UINT) override {
+    keys.push_back(nKey);
+    return takes;
+  }
+  int takes = 0;
+  int wheels = 0;
+  IPDE_PageView* lastView = nullptr;
+  void* lastSelection = nullptr;
+  std::vector<UINT> keys;
+};
+
+// A tool whose mouse-point handlers say what they are told.
+class HoverHandlers : public IReader_MousePtHandler {
+ public:
+  CDataType* HitTest(IPDE_PageView*, int, int) override {
+    ++hitTests;
+    return nullptr;
+  }
+  void OnMouseEnter(IPDE_PageView*, void*) override { seen.push_back("enter"); }
+  void OnMouseExit(IPDE_PageView* pPageView, void*) override {
+    seen.push_back("exit");
+    exitView = pPageView;
+  }
+  int hitTests = 0;
+  std::vector<std::string> seen;
+  IPDE_PageView* exitView = nullptr;
+};
+
+class HoverTool : public RecordingTool {
+ public:
+  HoverTool() : RecordingTool("HoverProbe") {}
+  void OnMouseLeave(IPDE_PageView* pPageView) override { left.push_back(pPageView); }
+  IReader_MousePtHandler* GetMousePtHandlerMgr() override { return &handlers; }
+  HoverHandlers handlers;
+  std::vector<IPDE_PageView*> left;
+};
+
+}  // namespace
+
+TEST_F(PreviewInput, TheWheelAndKeysReachTheCurrentSelectionFirstWhichMayHoldThem) {
+  CPE_Preview* p = Open(3);
+  ASSERT_NE(p, nullptr);
+  p->ChangeLayoutMode(1);
+  p->ApplyZoom(1, 1.0);
+  p->FinishRendering();
+  UseTool(&tool_);
+  WheelSelection selection;
+  CPE_AppImpl* pHost = app_->GetHost();
+  pHost->RegisterSelectionHandler(&selection);
+  auto* pDoc = dynamic_cast<CPE_DocumentImpl*>(Frame()->GetActiveView()->GetDocViewImpl()->GetDocument());
+  ASSERT_NE(pDoc, nullptr);
+  int object = 0;
+  ASSERT_EQ(pDoc->SetSelection("WheelProbe", &object), 1);
+  IPDE_PDViewer* pViewer = p->GetViewer();
+  const QPoint at(400, 300);
+  auto wheel = [&] {
+    QWheelEvent event(at, p->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(p, &event);
+    p->FinishRendering();
+  };
+  // Held (an object being dragged): the page does not scroll away, nor does
+  // the tool hear the key.
+  selection.takes = 1;
+  const int y = pViewer->GetScrollY();
+  wheel();
+  EXPECT_EQ(selection.wheels, 1);
+  EXPECT_EQ(selection.lastSelection, &object);
+  EXPECT_EQ(selection.lastView, p->GetPageView(p->PageIndexAtPoint(at.x(), at.y())));
+  EXPECT_EQ(pViewer->GetScrollY(), y);
+  tool_.seen.clear();
+  QTest::keyClick(p, Qt::Key_Right);
+  EXPECT_EQ(selection.keys, std::vector<UINT>{platform::VK_RIGHT});
+  EXPECT_TRUE(tool_.seen.empty());
+  // Not held: the wheel scrolls the page as ever.
+  selection.takes = 0;
+  wheel();
+  EXPECT_EQ(selection.wheels, 2);
+  EXPECT_GT(pViewer->GetScrollY(), y);
+  pDoc->ClearSelection(1);
+  pHost->UnregisterSelectionHandler(&selection);
+}
+
+TEST_F(PreviewInput, HitTestsWaitWhileTheViewScrollsItselfAndAPageViewThatGoesTakesItsHoverAlong) {
+  CPE_Preview* p = Open(3);
+  ASSERT_NE(p, nullptr);
+  // The host keeps its tools to its end.
+  static HoverTool tool;
+  tool.handlers = HoverHandlers();
+  tool.left.clear();
+  CPE_AppImpl* pHost = app_->GetHost();
+  pHost->RegisterTool(&tool);
+  UseTool(&tool);
+  auto* pDoc = dynamic_cast<CPE_DocumentImpl*>(Frame()->GetActiveView()->GetDocViewImpl()->GetDocument());
+  ASSERT_NE(pDoc, nullptr);
+  auto* pPageView = dynamic_cast<CPE_PageViewImpl*>(p->GetPageView(1));
+  ASSERT_NE(pPageView, nullptr);
+
+  pPageView->HitTestMousePoint(10, 10);
+  EXPECT_EQ(tool.handlers.hitTests, 1);
+  ASSERT_EQ(p->StartAutoScroll(), 1);
+  UseTool(&tool);
+  ASSERT_EQ(p->IsAutoScrolling(), 1);
+  EXPECT_EQ(pPageView->HitTestMousePoint(10, 10), nullptr);
+  EXPECT_EQ(tool.handlers.hitTests, 1);
+  p->StopAutoScroll();
+  UseTool(&tool);
+  ASSERT_EQ(CurrentToolName(), "HoverProbe");
+
+  // The mouse is over an object of page 1 when that page's display object
+  // goes (as after an in-place change of the page): the tool hears that the
+  // mouse left the view, the handlers that it left the object, and nothing
+  // keeps naming the view.
+  CDataType object;
+  pDoc->SetHoverPageView(pPageView);
+  pDoc->SetHoverObject(pPageView, &object);
+  ASSERT_EQ(pDoc->GetHoverObject(), &object);
+  Frame()->GetActiveView()->UpdateViewPages(1);
+  EXPECT_EQ(tool.left, std::vector<IPDE_PageView*>{pPageView});
+  EXPECT_EQ(tool.handlers.seen, (std::vector<std::string>{"enter", "exit"}));
+  EXPECT_EQ(tool.handlers.exitView, pPageView);
+  EXPECT_EQ(pDoc->GetHoverObject(), nullptr);
+  EXPECT_EQ(pDoc->ReleaseHoverPageView(), nullptr);
+  EXPECT_EQ(tool.left.size(), 1u);
+
+}
 
 TEST(AutoScroll, DirectionsSpeedsAndTheEnd) {
   FakeScrollView view;
