@@ -112,17 +112,15 @@ FX_RECT& CPE_PageViewImpl::GetPageRect(FX_RECT& rect) {
   return rect;
 }
 
-// The page's rectangle at the present layout (not the last frame's).
-static FX_RECT LaidOutPageRect(IPE_ViewPageSite* pSite) {
+int CPE_PageViewImpl::GetPageHeight() {
   FX_RECT rect;
-  if (pSite)
-    pSite->GetPageRect(rect, 1);
-  return rect;
+  return GetPageRect(rect).Height();
 }
 
-int CPE_PageViewImpl::GetPageHeight() { return LaidOutPageRect(m_pSite).Height(); }
-
-int CPE_PageViewImpl::GetPageWidth() { return LaidOutPageRect(m_pSite).Width(); }
+int CPE_PageViewImpl::GetPageWidth() {
+  FX_RECT rect;
+  return GetPageRect(rect).Width();
+}
 
 CFX_FloatRect& CPE_PageViewImpl::GetVisiblePageRect(CFX_FloatRect& rect) {
   rect = CFX_FloatRect();
@@ -236,10 +234,11 @@ void CPE_PageViewImpl::AddRectsToRegion(const PDE_FloatRectArray& rects, void* p
 }
 
 FX_RECT& CPE_PageViewImpl::GetPageDeviceRect(FX_RECT& rect) {
-  // The page's own rectangle (not the cell with its share of the gaps: note
-  // popups keep to it and page lookups by rectangle need the gaps), taken
-  // from the layout, so a page scrolled out of view has its place too.
-  rect = LaidOutPageRect(m_pSite);
+  // The page's own rectangle, not its cell with its share of the gaps: note
+  // popups keep to it and page lookups by rectangle need the gaps.
+  rect = FX_RECT();
+  if (m_pSite)
+    m_pSite->GetPageRect(rect, 0);
   return rect;
 }
 
