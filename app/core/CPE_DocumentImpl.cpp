@@ -75,7 +75,11 @@ void InvalidateViewer(IPDE_DocView* pDocView) {
 
 void CPE_DocumentImpl::SetRightsManagementEnabled(int bEnabled) { g_bRightsManagement = bEnabled; }
 
-CPE_DocumentImpl::CPE_DocumentImpl(CPE_DocSource* pSource) : m_pSource(pSource) {}
+CPE_DocumentImpl::CPE_DocumentImpl(CPE_DocSource* pSource)
+    : m_pSource(pSource),
+      // The "CheckLogicalPage" preference of the moment the document is made
+      // holds for its life.
+      m_pPageLabel(std::make_unique<CPE_PageLabel>(this, CPE_Preferences::Get().m_bCheckLogicalPage)) {}
 
 CPE_DocumentImpl::~CPE_DocumentImpl() {
   m_DocViews.clear();

@@ -209,11 +209,7 @@ void CPE_PageLabel::Refresh() {
 // ---------------------------------------------------------------------------
 // The document's entry points
 
-CPE_PageLabel* CPE_DocumentImpl::GetPageLabelService() {
-  if (!m_pPageLabel)
-    m_pPageLabel = std::make_unique<CPE_PageLabel>(this, CPE_Preferences::Get().m_bCheckLogicalPage);
-  return m_pPageLabel.get();
-}
+CPE_PageLabel* CPE_DocumentImpl::GetPageLabelService() { return m_pPageLabel.get(); }
 
 int CPE_DocumentImpl::CheckPageLabels() {
   CPDF_Dictionary* pRoot = m_pPDFDoc ? m_pPDFDoc->GetRoot() : nullptr;

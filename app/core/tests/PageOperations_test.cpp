@@ -19,6 +19,7 @@
 #include "api/IPDE_SignatureService.h"
 #include "api/IReader_POEventHandler.h"
 #include "app/core/CPE_DocumentImpl.h"
+#include "app/core/CPE_Preferences.h"
 #include "app/core/CPE_PageLabel.h"
 #include "app/core/CPE_PageOrganizerMgr.h"
 #include "app/core/tests/document_test_env.h"
@@ -362,17 +363,18 @@ TEST_F(PageOperationsTest, PageLabels) {
       {"prefixed", "<< /Nums [0 << /S /D /P (A-) >>] >>", 1, 0, 1, "A-5", "A-2", 1},
       {"kids", "<< /Kids [] >>", 1, 0, 1, "5", "x", -1},
   };
+  auto setLabels = [this](const char* labels) {
+    CPDF_Parser parser;
+    const std::string text = std::string("%PDF-1.7\n1 0 obj\n") + labels + "\nendobj\ntrailer\n<< /Root 1 0 R >>\n";
+    ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(text.data()), text.size()), 0u);
+    CPDF_Object* pLabels = parser.GetDocument()->GetIndirectObject(1)->Clone(TRUE);
+    doc_->GetPDFDocument()->GetRoot()->SetAt("PageLabels", pLabels);
+  };
   for (const LabelCase& row : rows) {
     SCOPED_TRACE(row.name);
     Open();
-    CPDF_Document* pDoc = doc_->GetPDFDocument();
-    if (*row.labels) {
-      CPDF_Parser parser;
-      const std::string text = std::string("%PDF-1.7\n1 0 obj\n") + row.labels + "\nendobj\ntrailer\n<< /Root 1 0 R >>\n";
-      ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(text.data()), text.size()), 0u);
-      CPDF_Object* pLabels = parser.GetDocument()->GetIndirectObject(1)->Clone(TRUE);
-      pDoc->GetRoot()->SetAt("PageLabels", pLabels);
-    }
+    if (*row.labels)
+      setLabels(row.labels);
     EXPECT_EQ(doc_->CheckPageLabels(), row.trivial);
     doc_->SetPageLabelsValid(row.trivial);
     CPE_PageLabel labels(doc_, row.useLogical);
@@ -390,6 +392,21 @@ TEST_F(PageOperationsTest, PageLabels) {
   ASSERT_EQ(doc_->DeletePageRange(0, 2), 1);
   EXPECT_EQ(doc_->GetPageIndexFromLabel(CFX_WideString(u"10")), -1);
   EXPECT_EQ(doc_->GetPageIndexFromLabel(CFX_WideString(u"8")), 7);
+
+  // "CheckLogicalPage" counts as it stood when the document was made: turned
+  // on later, it does not bring the labels to a document made without it.
+  int& useLogical = CPE_Preferences::Get().m_bCheckLogicalPage;
+  const int saved = useLogical;
+  useLogical = 0;
+  Open();
+  useLogical = 1;
+  setLabels("<< /Nums [0 << /S /r >>] >>");
+  doc_->RefreshPageLabels();
+  doc_->GetPageLabelService()->BuildCaches();
+  EXPECT_EQ(doc_->HasPageLabels(), 0);
+  CFX_WideString label;
+  EXPECT_EQ(doc_->GetPageLabel(label, 4).UTF8Encode(), "5");
+  useLogical = saved;
 }
 
 class FakeSignatures : public IPDE_SignatureService {
