@@ -107,10 +107,12 @@ int CReader_PrintProviderEx::CollectPopupRects(int nPage) {
   FreePopupRects();
   CPE_AppImpl* pHost = GetHostApp();
   IPDE_CommentsAnnot* pComments = pHost ? pHost->GetCommentsAnnot() : nullptr;
-  // Without a comments service there is nobody to draw the notes.
-  if (!pComments)
+  // Without a comments service there is nobody to draw the notes; a page it
+  // cannot take (another kind of document, an index outside it) is refused.
+  if (!pComments || !pComments->GetPopupRectsByIndex(nPage, m_PopupRects)) {
+    m_PopupRects.RemoveAll();
     return -1;
-  pComments->GetPopupRectsByIndex(nPage, m_PopupRects);
+  }
   return m_PopupRects.GetSize();
 }
 
@@ -130,10 +132,9 @@ void CReader_PrintProviderEx::FreePopupRects() {
 }
 
 CPDF_OCContext* CReader_PrintProviderEx::GetViewData() {
-  // The viewer draws with the document's layer context.
-  CPE_Preview* pPreview = m_pView ? m_pView->GetPreview() : nullptr;
-  IPDE_PEDocument* pDoc = Document();
-  return pPreview && pPreview->GetViewer() && pDoc ? pDoc->GetOCProperties() : nullptr;
+  // The layer context the viewer draws with: the one a page view set for it,
+  // else the document's.
+  return m_pView ? m_pView->GetViewerOCContext() : nullptr;
 }
 
 int CReader_PrintProviderEx::IsDocumentKind2() {

@@ -19,6 +19,9 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "api/IPDE_CommentsAnnot.h"
+#include "api/IPDE_DocView.h"
+#include "api/IPDE_PageView.h"
 #include "api/IPDE_PDViewer.h"
 #include "api/IPDE_SelectionHandler.h"
 #include "api/IPDE_ToRenderPage.h"
@@ -39,6 +42,7 @@
 #include "api/IPDE_SelectionHandler.h"
 #include "api/IReader_TextSelectTool.h"
 #include "app/core/text_services_host.h"
+#include "engine/doc/CPDF_OCContext.h"
 #include "engine/pdf/CPDF_Annot.h"
 #include <QPaintEvent>
 #include "api/CReader_ActionHandler.h"
@@ -1618,6 +1622,41 @@ TEST_F(PageViewFiles, ThePrintProviderAnswersFromTheViewAtTheTimeOfTheCall) {
   EXPECT_EQ(pProvider->PreparePage(3), 0);
   EXPECT_EQ(pProvider->IsDocumentKind1() + pProvider->IsDocumentKind2(), 0);
   EXPECT_EQ(pProvider->Reserved33(1, 2, 3), -1);
+
+  // Layers print as the view draws them: the context a page view set for the
+  // viewer, else the document's.
+  EXPECT_EQ(pProvider->GetViewData(), pDoc->GetOCProperties());
+  CPDF_OCContext own(pDoc->GetPDFDocument(), CPDF_OCContext::View);
+  IPDE_PageView* pPageView = pDoc->GetActiveDocView()->GetPageView(2);
+  ASSERT_NE(pPageView, nullptr);
+  pPageView->SetRenderContext(nullptr, 1.0f, nullptr, &own);
+  EXPECT_EQ(pProvider->GetViewData(), &own);
+  pPageView->SetRenderContext(nullptr, 1.0f, nullptr, nullptr);
+
+  // Popup notes: the records of one page at a time; a page the comments
+  // service cannot take answers -1 and leaves the list empty.
+  struct Notes : IPDE_CommentsAnnot {
+    int GetPopupRectsByIndex(int nPage, PDE_PopupRectArray& records) override {
+      if (nPage != 1)
+        return 0;
+      records.Add(&record);
+      return 1;
+    }
+    int FreePopupRects(PDE_PopupRectArray& records) override {
+      freed += records.GetSize();
+      records.RemoveAll();
+      return 0;
+    }
+    PDE_PopupRectRecord record;
+    int freed = 0;
+  } notes;
+  app_->GetHost()->SetCommentsAnnot(&notes);
+  EXPECT_EQ(pProvider->CollectPopupRects(1), 1);
+  EXPECT_EQ(pProvider->GetPopupRect(0), &notes.record);
+  EXPECT_EQ(pProvider->CollectPopupRects(3), -1);
+  EXPECT_EQ(notes.freed, 1);
+  EXPECT_EQ(pProvider->GetPopupRect(0), nullptr);
+  app_->GetHost()->SetCommentsAnnot(nullptr);
 }
 
 // The page view's floating pane: made once on the first paint, centred 50
