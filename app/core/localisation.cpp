@@ -11,6 +11,7 @@
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CReader_RegistryManager.h"
 #include "app/core/app_host.h"
+#include "app/core/registry_routines.h"
 #include "engine/core/CXML_Element.h"
 #include "engine/core/fx_crypt.h"
 #include "platform/paths/special_folders.h"
@@ -190,22 +191,8 @@ void SetLanguageId(WORD id) {
 WORD GetCurrentLanguageId() { return State().currentId; }
 
 WORD ReadInstallLanguageId() {
-  platform::HKEY hKey = nullptr;
-  if (platform::RegOpenKeyEx(platform::HKEY_LOCAL_MACHINE, u"Software\\Corvalis\\Folivane", 0,
-                             platform::KEY_READ, &hKey) != ERROR_SUCCESS)
-    return 0;
-  BYTE buffer[260] = {};
-  DWORD size = sizeof(buffer) - 2;
-  LSTATUS status =
-      platform::RegQueryValueEx(hKey, u"installLangid", nullptr, nullptr, buffer, &size);
-  platform::RegCloseKey(hKey);
-  if (status != ERROR_SUCCESS)
-    return 0;
-  CFX_WideString text = CFX_WideString::FromUTF16LE(buffer, static_cast<FX_STRSIZE>(size & ~1u));
-  FX_STRSIZE zero = text.Find(u'\0');
-  if (zero >= 0)
-    text = text.Left(zero);
-  return static_cast<WORD>(LeadingNumber(text));
+  return static_cast<WORD>(LeadingNumber(
+      ReadRegistryString(platform::HKEY_LOCAL_MACHINE, u"Software\\Corvalis\\Folivane", u"installLangid")));
 }
 
 void GetConfiguredLanguage(WORD* pId, CFX_WideString* pCode) {

@@ -6,6 +6,7 @@
 
 #include "app/core/app_routines.h"
 #include "app/core/image_resources.h"
+#include "app/core/localisation.h"
 #include "app/core/registry_routines.h"
 #include "app/core/tests/core_test_env.h"
 #include "engine/graphics/CFX_DIBitmap.h"
@@ -59,6 +60,11 @@ TEST_F(AppRoutinesTest, RegistryRoutines_ReadWriteAndTreeDelete) {
   EXPECT_TRUE(ReadRegistryString(HKEY_CURRENT_USER, u"Software\\T\\A\\B\\C", u"v").IsEmpty());
   EXPECT_EQ(DeleteRegistryTree(HKEY_CURRENT_USER, u"Software\\T"), 0);
   EXPECT_EQ(DeleteRegistryValue(HKEY_CURRENT_USER, u"Software\\T", u"name"), 0);
+
+  // The installer's language goes through the string routine.
+  EXPECT_EQ(ReadInstallLanguageId(), 0);
+  WriteRegistryString(platform::HKEY_LOCAL_MACHINE, u"Software\\Corvalis\\Folivane", u"installLangid", u"1031");
+  EXPECT_EQ(ReadInstallLanguageId(), 1031);
 }
 
 TEST_F(AppRoutinesTest, ImageResource_TransparencyIsPremultiplied) {
