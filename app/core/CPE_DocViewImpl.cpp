@@ -84,6 +84,8 @@ int CPE_DocViewImpl::IsPageViewOf(IPDE_PageView* pPageView) {
   return pPageView && std::find(m_PageViews.begin(), m_PageViews.end(), pPageView) != m_PageViews.end() ? 1 : 0;
 }
 
+// The page's view while it is in sight (null otherwise), not always null:
+// the text selection repaints its highlight through it.
 IPDE_PageView* CPE_DocViewImpl::GetPageViewIfShown(int nPage) {
   for (IPDE_PageView* pPageView : m_PageViews) {
     IPDE_PEPage* pPage = pPageView->GetPage();
@@ -290,6 +292,8 @@ int CPE_DocViewImpl::OnPagesChanged(void* pObject, int nChangeType) {
 
 int CPE_DocViewImpl::GotoPage(int nPage) {
   IPE_ViewWindow* pWindow = Window();
+  // A page outside the document is not shown, and the answer says so (the
+  // navigation actions tell a move from none by it).
   if (!pWindow || nPage < 0 || nPage >= pWindow->GetViewPageCount())
     return 0;
   pWindow->GotoPage(nPage);

@@ -484,6 +484,8 @@ int CPE_DocumentImpl::IsModified() {
 }
 
 void CPE_DocumentImpl::ClearModified() {
+  // The engine document's own edit marks stay: they say which objects must
+  // not be dropped and read back from the opened file (WasObjectEdited).
   m_nChangeCount = 0;
   if (!m_pSource)
     return;

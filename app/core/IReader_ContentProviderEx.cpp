@@ -102,6 +102,8 @@ int IReader_ContentProviderEx::HandleOpenError(const CFX_WideString& password, D
   CPE_AppImpl* pApp = GetHostApp();
   if (pApp)
     pApp->SetOpenNotCancelled(1);
+  // The windows behind a message paint themselves while it is up; nothing is
+  // redrawn here first.
   switch (nError) {
     case PDFPARSE_ERROR_FILE:
       ShowOpenMessage(5405, MB_ICONERROR);

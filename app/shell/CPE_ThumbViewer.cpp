@@ -199,6 +199,8 @@ void CPE_ThumbViewerHolder::DestroyThumbViewer() {
     m_pViewer->Release();
     m_pViewer = nullptr;
   }
+  // A rendering cut short would leave the popup's key busy and hold back
+  // the renderers with keys above it.
   if (m_pDocument && m_pHandler)
     m_pDocument->SetPageFlag(CPE_ThumbViewer::kRendererKey, 0);
   m_pHandler.reset();
