@@ -107,11 +107,18 @@ int CReader_PrintProviderEx::CollectPopupRects(int nPage) {
   FreePopupRects();
   CPE_AppImpl* pHost = GetHostApp();
   IPDE_CommentsAnnot* pComments = pHost ? pHost->GetCommentsAnnot() : nullptr;
-  // Without a comments service there is nobody to draw the notes; a page it
-  // cannot take (another kind of document, an index outside it) is refused.
-  if (!pComments || !pComments->GetPopupRectsByIndex(nPage, m_PopupRects)) {
-    m_PopupRects.RemoveAll();
+  // Without a comments service there is nobody to draw the notes.
+  if (!pComments)
     return -1;
+  // The service answers 0 both for a page without open notes and for one it
+  // cannot take (no active document of kind 0 or 2, an index outside it);
+  // only the second is refused.
+  if (!pComments->GetPopupRectsByIndex(nPage, m_PopupRects)) {
+    m_PopupRects.RemoveAll();
+    IPDE_PEDocument* pDoc = ActiveWindowDocument();
+    const int kind = pDoc ? pDoc->GetDocumentKind() : -1;
+    if (!pDoc || (kind != 0 && kind != 2) || nPage < 0 || nPage >= pDoc->GetPageCount())
+      return -1;
   }
   return m_PopupRects.GetSize();
 }

@@ -1633,8 +1633,8 @@ TEST_F(PageViewFiles, ThePrintProviderAnswersFromTheViewAtTheTimeOfTheCall) {
   EXPECT_EQ(pProvider->GetViewData(), &own);
   pPageView->SetRenderContext(nullptr, 1.0f, nullptr, nullptr);
 
-  // Popup notes: the records of one page at a time; a page the comments
-  // service cannot take answers -1 and leaves the list empty.
+  // Popup notes: the records of one page at a time; a page without notes
+  // has none, a page the comments service cannot take answers -1.
   struct Notes : IPDE_CommentsAnnot {
     int GetPopupRectsByIndex(int nPage, PDE_PopupRectArray& records) override {
       if (nPage != 1)
@@ -1653,9 +1653,10 @@ TEST_F(PageViewFiles, ThePrintProviderAnswersFromTheViewAtTheTimeOfTheCall) {
   app_->GetHost()->SetCommentsAnnot(&notes);
   EXPECT_EQ(pProvider->CollectPopupRects(1), 1);
   EXPECT_EQ(pProvider->GetPopupRect(0), &notes.record);
-  EXPECT_EQ(pProvider->CollectPopupRects(3), -1);
+  EXPECT_EQ(pProvider->CollectPopupRects(3), 0);
   EXPECT_EQ(notes.freed, 1);
   EXPECT_EQ(pProvider->GetPopupRect(0), nullptr);
+  EXPECT_EQ(pProvider->CollectPopupRects(9), -1);
   app_->GetHost()->SetCommentsAnnot(nullptr);
 }
 
