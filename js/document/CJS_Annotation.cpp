@@ -138,9 +138,6 @@ int ToByte(double component, bool bTruncate = false) {
   return static_cast<int>(component * 255.0 + (bTruncate ? 0.0 : 0.5)) & 0xFF;
 }
 
-// A written colour as 0x00BBGGRR, -1 for transparent. A colour array that
-// names its space is converted to RGB; a plain list gives red, green and
-// blue, other elements counting 0.
 }  // namespace
 
 int AnnotColorOfValue(const CJS_Value& value, bool bTruncate) {
@@ -584,7 +581,9 @@ bool Annotation::gestures(CJS_Value& vp, CFX_WideString&, bool bPut) {
   CJS_AnnotDelayData data;
   data.nProperty = ANNOTP_GESTURES;
   std::vector<std::vector<float>> strokes;
-  if (!jsarrays::ReadStrokes(vp, strokes)) return false;
+  if (!jsarrays::ReadGestures(vp, strokes)) return false;
+  // The strokes written replace the ink's strokes: added to them, the
+  // strokes the script meant to replace would stay drawn.
   data.gestures = std::move(strokes);
   return Write(data, true);
 }
@@ -738,8 +737,8 @@ bool Annotation::points(CJS_Value& vp, CFX_WideString&, bool bPut) {
 bool Annotation::popupOpen(CJS_Value& vp, CFX_WideString&, bool bPut) {
   if (!Usable(kPopups)) return false;
   CPDF_Object* pPopup = m_pAnnotDict->GetElementValue("Popup");
-  if (pPopup && pPopup->GetType() != PDFOBJ_DICTIONARY) return false;
   if (!bPut) {
+    if (pPopup && pPopup->GetType() != PDFOBJ_DICTIONARY) return false;
     vp.SetBool(pPopup && pPopup->GetDict()->GetBoolean("Open") != FALSE);
     return true;
   }
@@ -750,8 +749,8 @@ bool Annotation::popupOpen(CJS_Value& vp, CFX_WideString&, bool bPut) {
 bool Annotation::popupRect(CJS_Value& vp, CFX_WideString&, bool bPut) {
   if (!Usable(kPopups)) return false;
   CPDF_Object* pPopup = m_pAnnotDict->GetElementValue("Popup");
-  if (pPopup && pPopup->GetType() != PDFOBJ_DICTIONARY) return false;
   if (!bPut) {
+    if (pPopup && pPopup->GetType() != PDFOBJ_DICTIONARY) return false;
     if (!pPopup) {
       vp.SetWideString(CFX_WideString());
       return true;
@@ -774,7 +773,7 @@ bool Annotation::quads(CJS_Value& vp, CFX_WideString&, bool bPut) {
     return true;
   }
   std::vector<float> numbers;
-  if (vp.IsArray() && !jsarrays::ReadPointList(vp, numbers)) return false;
+  if (!jsarrays::ReadPointEntries(vp, numbers)) return false;
   return WriteOne(ANNOTP_QUADS, true, [&](CJS_AnnotDelayData& d) { d.quads = std::move(numbers); });
 }
 
@@ -782,7 +781,7 @@ bool Annotation::vertices(CJS_Value& vp, CFX_WideString&, bool bPut) {
   if (!Usable(Bit(JSANNOT_POLYGON) | Bit(JSANNOT_POLYLINE))) return false;
   if (!bPut) return true;
   std::vector<float> numbers;
-  if (!vp.IsArray() || !jsarrays::ReadPointList(vp, numbers)) return false;
+  if (!vp.IsArray() || !jsarrays::ReadPointEntries(vp, numbers)) return false;
   return WriteOne(ANNOTP_VERTICES, true,
                   [&](CJS_AnnotDelayData& d) { d.vertices = std::move(numbers); });
 }

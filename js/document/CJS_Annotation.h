@@ -139,5 +139,7 @@ constexpr unsigned kAnyType = 0xFFFFFFFFu;
 // space (["RGB", 1, 0, 0], what the color object gives) converted to RGB,
 // -1 for a transparent one; a plain list gives red, green and blue from 0
 // to 1, other elements counting 0. Components are rounded to bytes, or
-// truncated (addAnnot's reading).
+// truncated (addAnnot's reading). Read as a plain list, the color object's
+// arrays would shift by one place (color.red would be written green, and
+// color.transparent black).
 int AnnotColorOfValue(const CJS_Value& value, bool bTruncate = false);

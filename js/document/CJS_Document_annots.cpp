@@ -194,7 +194,8 @@ bool Document::getAnnot(JSCallArguments& args, CFX_WideString&) {
   for (int i = 0; i < pPage->CountAnnots() && !pFound; ++i) {
     CReader_Annot* pAnnot = pPage->GetAnnot(i);
     CPDF_Dictionary* pDict = AnnotDictOf(pAnnot);
-    if (pDict && pDict->KeyExist("NM") && pDict->GetUnicodeText("NM") == name) pFound = pAnnot;
+    // An annotation without "NM" has the empty name.
+    if (pDict && pDict->GetUnicodeText("NM") == name) pFound = pAnnot;
   }
   if (!pFound) {
     args.Return().SetNull();

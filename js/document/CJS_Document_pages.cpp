@@ -561,7 +561,10 @@ bool Document::createDataObject(JSCallArguments& args, CFX_WideString&) {
 
 bool Document::getDataObject(JSCallArguments&, CFX_WideString&) { return true; }
 
-bool Document::removeDataObject(JSCallArguments&, CFX_WideString&) { return true; }
+bool Document::removeDataObject(JSCallArguments&, CFX_WideString&) {
+  CheckJSEnabled();
+  return true;
+}
 
 bool Document::importDataObject(JSCallArguments&, CFX_WideString&) {
   return m_pDocument && (m_pDocument->IsAllowed(8) || m_pDocument->IsAllowed(32) || m_pDocument->IsAllowed(256));

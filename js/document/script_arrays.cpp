@@ -46,6 +46,56 @@ bool ReadPointList(const CJS_Value& value, std::vector<float>& numbers) {
   return true;
 }
 
+bool ReadPointEntries(const CJS_Value& value, std::vector<float>& numbers) {
+  std::vector<float> out;
+  const int count = value.IsArray() ? LengthOf(value) : 0;
+  for (int i = 0; i < count; ++i) {
+    const CJS_Value entry = ElementOf(value, i);
+    if (!entry.IsObject()) return false;
+    if (entry.IsArray()) {
+      out.push_back(static_cast<float>(ElementOf(entry, 0).ToDouble()));
+      out.push_back(static_cast<float>(ElementOf(entry, 1).ToDouble()));
+    }
+  }
+  numbers = std::move(out);
+  return true;
+}
+
+bool ReadGestures(const CJS_Value& value, std::vector<std::vector<float>>& strokes) {
+  const int count = value.IsArray() ? LengthOf(value) : 0;
+  // Strokes given one per entry (the common form of scripts): read as
+  // points, every stroke would collapse into one point that is no number.
+  bool bNested = false;
+  for (int i = 0; i < count; ++i) {
+    const CJS_Value entry = ElementOf(value, i);
+    if (!entry.IsObject()) return false;
+    if (entry.IsArray() && ElementOf(entry, 0).IsObject()) bNested = true;
+  }
+  std::vector<std::vector<float>> out;
+  if (bNested) {
+    for (int i = 0; i < count; ++i) {
+      std::vector<float> stroke;
+      if (!ReadPointList(ElementOf(value, i), stroke)) return false;
+      if (!stroke.empty()) out.push_back(std::move(stroke));
+    }
+  } else {
+    std::vector<float> stroke;
+    float x = 0, y = 0;
+    for (int i = 0; i < count; ++i) {
+      const CJS_Value entry = ElementOf(value, i);
+      if (entry.IsArray()) {
+        x = static_cast<float>(ElementOf(entry, 0).ToDouble());
+        y = static_cast<float>(ElementOf(entry, 1).ToDouble());
+      }
+      stroke.push_back(x);
+      stroke.push_back(y);
+    }
+    out.push_back(std::move(stroke));
+  }
+  strokes = std::move(out);
+  return true;
+}
+
 namespace {
 
 bool IsPointOrNumber(const CJS_Value& entry) {

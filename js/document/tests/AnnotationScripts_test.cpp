@@ -242,7 +242,7 @@ TEST_F(AnnotationScripts, PropertyWritesReachTheDictionaryAndQpdfReadsThem) {
           {"(a=getAnnot(0,'ft'), a.callout=[5,6,7,8,9,10], a.callout)", "5,6,7,8,9,10"},
           {"(a=getAnnot(0,'sq'), a.rect=[10.7,200,110,100], a.rect)", "10,200,110,100"},
           {"(a=getAnnot(0,'tx'), a.point=[30,40], a.point)", "30,40"},
-          {"(a=getAnnot(0,'hl'), a.quads=[[1,2],[3,4],5,6], a.quads)", "1,2,3,4,5,6"},
+          {"(a=getAnnot(0,'hl'), a.quads=[[1,2],[3,4],{},[5,6]], a.quads)", "1,2,3,4,5,6"},
           {"getAnnot(0,'hl').quads=[[1,2],'x']", "ERR Annotation.quads"},
           {"getAnnot(0,'hl').quads", "1,2,3,4,5,6"},
           {"(a=getAnnot(0,'ln'), a.leaderLength=0, a.leaderLength=-5, a.leaderExtend=12, "
@@ -309,6 +309,42 @@ TEST_F(AnnotationScripts, PropertyWritesReachTheDictionaryAndQpdfReadsThem) {
   EXPECT_EQ(QpdfAnnot(path, "pg")["/IC"].toArray(), QJsonArray());
   EXPECT_EQ(QpdfAnnot(path, "hl")["/QuadPoints"].toArray(), QJsonArray({1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(QpdfAnnot(path, "ci")["/BE"].toObject()["/S"].toString(), "/C");
+}
+
+// Point lists take objects only, [x, y] arrays giving the points; ink
+// strokes replace the ink's own; a broken popup refuses reads only; an
+// annotation without "NM" answers the empty name.
+TEST_F(AnnotationScripts, PointListsStrokesPopupsAndUnnamedAnnotations) {
+  IPDE_PEDocument* pDoc = Open(jsdoctest::AnnotPdf({{
+      "<< /Subtype /Highlight /Rect [0 0 10 10] /QuadPoints [1 2 3 4] /NM (hl) >>",
+      "<< /Subtype /Polygon /Rect [0 0 60 60] /Vertices [10 10 50 10] /NM (pg) >>",
+      "<< /Subtype /Ink /Rect [0 0 100 100] /InkList [[10 10 20 20]] /NM (ink) >>",
+      "<< /Subtype /Text /Rect [10 10 30 30] /NM (tx) /Popup 5 >>",
+      "<< /Subtype /Square /Rect [100 100 200 200] >>",
+  }}));
+  ASSERT_NE(pDoc, nullptr);
+  RunCases(pDoc, {
+                     {"getAnnot(0,'hl').quads=[[5,6],7]", "ERR Annotation.quads"},
+                     {"getAnnot(0,'hl').quads", "1,2,3,4"},
+                     {"(a=getAnnot(0,'hl'), a.quads=[], '[' + a.quads + ']')", "[]"},
+                     {"(a=getAnnot(0,'hl'), a.quads=5, '[' + a.quads + ']')", "[]"},
+                     {"getAnnot(0,'pg').vertices=[[1,2],3]", "ERR Annotation.vertices"},
+                     {"getAnnot(0,'ink').gestures=[[1,2],5]", "ERR Annotation.gestures"},
+                     {"getAnnot(0,'ink').gestures", "10,10,20,20"},
+                     // An object that is no point repeats the point before.
+                     {"(a=getAnnot(0,'ink'), a.gestures=[{},[1,2],{},[3,4]], a.gestures)",
+                      "0,0,1,2,1,2,3,4"},
+                     {"getAnnot(0,'tx').popupOpen", "ERR Annotation.popupOpen"},
+                     {"getAnnot(0,'tx').popupRect", "ERR Annotation.popupRect"},
+                     {"getAnnot(0,'tx').popupRect=[1,2,3,4]", "1,2,3,4"},
+                     {"getAnnot(0,'nope')", "null"},
+                     {"getAnnot(0,'').type", "Square"},
+                 });
+  CPDF_Array* pInk = Dict(pDoc, 0, "ink")->GetArray("InkList");
+  ASSERT_NE(pInk, nullptr);
+  EXPECT_EQ(pInk->GetCount(), 1u);
+  EXPECT_EQ(Dict(pDoc, 0, "pg")->GetArray("Vertices")->GetCount(), 4u);
+  EXPECT_EQ(Dict(pDoc, 0, "tx")->GetInteger("Popup"), 5);
 }
 
 TEST_F(AnnotationScripts, OnlyDrawingWritesRegenerateAndMarkModified) {
