@@ -62,6 +62,9 @@ class CReader_InterForm {
   virtual int ExportFieldsToFDF(const CFX_WideString& path, const std::vector<CPDF_FormField*>& fields, int bInclude) {
     (void)path; (void)fields; (void)bInclude; return 0;
   }
+  // Every field value written as FDF, the file naming the document by its
+  // own path (bAbsolute) or relative to the FDF file; 1 when written.
+  virtual int ExportToFDFFile(const CFX_WideString& path, int bAbsolute) { (void)path; (void)bAbsolute; return 0; }
   // An FDF file's values into the form (a path not found as given is
   // looked for beside the document).
   virtual int ImportFDF(const CFX_WideString& path, int bNotify) { (void)path; (void)bNotify; return 0; }

@@ -145,7 +145,7 @@ class CBF_InterForm : public CPDF_FormNotify, public CReader_InterForm {
   int ExportFieldsToHTMLFile(const CFX_WideString& path, const std::vector<CPDF_FormField*>& fields, int bInclude);
   int ExportToHTMLFile(const CFX_WideString& path);
   int ExportFieldsToFDFFile(const CFX_WideString& path, const std::vector<CPDF_FormField*>& fields, int bInclude);
-  int ExportToFDFFile(const CFX_WideString& path, int bAbsolute);
+  int ExportToFDFFile(const CFX_WideString& path, int bAbsolute) override;
   // XFA data: nothing to write here (the document answers).
   int ExportToXDPFile(const CFX_WideString& path);
   int ImportFromXMLFile(const CFX_WideString& path);

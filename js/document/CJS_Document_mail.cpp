@@ -154,7 +154,9 @@ bool Document::mailForm(JSCallArguments& args, CFX_WideString&) {
   const std::string path = PrivateFdfPath(m_pDocument);
   if (path.empty()) return false;
   const CFX_WideString widePath = CFX_WideString::FromUTF8(path);
-  const bool bWritten = pForm->ExportFieldsToFDF(widePath, {}, 0) != 0;
+  // The data names the document by its own path: relative to the private
+  // folder it would lead nowhere.
+  const bool bWritten = pForm->ExportToFDFFile(widePath, 1) != 0;
   ::chmod(path.c_str(), 0600);
   {
     std::lock_guard<std::mutex> lock(g_TempMutex);

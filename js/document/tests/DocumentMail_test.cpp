@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -128,9 +129,12 @@ TEST_F(DocumentMail, MailFormHandsOverAPrivateDataFileAndSaysWhatHappened) {
   ASSERT_EQ(::stat(attachment.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   std::ifstream in(attachment);
-  std::string head(5, '\0');
-  in.read(head.data(), 5);
-  EXPECT_EQ(head, "%FDF-");
+  const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(data.rfind("%FDF-", 0), 0u);
+  // The data names the document by its own path.
+  CFX_WideString own;
+  pDoc->GetFilePath(own, 1, 1);
+  EXPECT_NE(data.find("/F (" + std::string(own.UTF8Encode().c_str()) + ")"), std::string::npos) << data;
 
   modal_.QueueMessageBoxAnswer(IDNO);
   EXPECT_EQ(Eval(pDoc, "mailForm(true, 'f@example.org')"), "ERR Document.mailForm");
