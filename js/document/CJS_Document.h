@@ -89,7 +89,11 @@ class Document : public CJS_EmbedObj {
   // Methods.
   bool addField(JSCallArguments& args, CFX_WideString& error);
   bool exportAsFDF(JSCallArguments& args, CFX_WideString& error);
-  bool exportDataObject(JSCallArguments& args, CFX_WideString& error) { return true; }
+  // Reads its arguments only: the data-object table is never filled.
+  bool exportDataObject(JSCallArguments& args, CFX_WideString& error) {
+    CheckJSEnabled();
+    return true;
+  }
   bool getField(JSCallArguments& args, CFX_WideString& error);
   bool getNthFieldName(JSCallArguments& args, CFX_WideString& error);
   bool getURL(JSCallArguments& args, CFX_WideString& error);
