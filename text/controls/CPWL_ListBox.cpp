@@ -139,7 +139,9 @@ void CPWL_ListBox::NotifySelectionChanged(bool bKeyDown, int32_t& bExit) {
   // With exit set the control may be gone.
   if (bExit) return;
   if (!bRC) {
-    // A keystroke script refused the choice.
+    // A keystroke script refused the choice: the list goes back to the
+    // choice last accepted, so that it never shows an item the field did
+    // not take (it would be saved or read as the field's value later).
     OnSelectionVerdict(false);
     return;
   }

@@ -115,10 +115,11 @@ class AppearanceWriter {
     m_Pending.Empty();
     if (bytes.IsEmpty())
       return;
-    // Embedded and composite fonts get hexadecimal strings (their codes are
-    // glyph numbers, often two bytes), simple unembedded fonts literal ones.
-    const bool bHex = m_pFontMap->IsEmbeddedFont(nFontIndex) ||
-                      (pFont && (pFont->IsEmbedded() || pFont->IsCIDFont()));
+    // An embedded font gets a hexadecimal string, any other a literal one.
+    // The document font may carry its program although the font map's entry
+    // does not (a face written in its glyph-index form): it counts as
+    // embedded too.
+    const bool bHex = m_pFontMap->IsEmbeddedFont(nFontIndex) || (pFont && pFont->IsEmbedded());
     m_Buf << (bHex ? HexString(bytes) : LiteralString(bytes)) << " Tj\n";
   }
 

@@ -215,6 +215,9 @@ void IFX_Edit::DrawEdit(CFX_RenderDevice* pDevice, const CFX_Matrix* pUser2Devic
   const bool bRunMode = pEdit->GetCharArray() == 0 && pEdit->GetCharSpace() <= 0;
   const uint16_t wSubWord = pEdit->GetPasswordChar();
   const CFVT_WordRange wrSel = pEdit->GetSelectWordRange();
+  // The text is drawn at its place plus the offset; selection backgrounds
+  // and break marks move with it, or they would sit beside the text they
+  // mark whenever the offset is not zero.
   auto offsetRect = [&](float l, float b, float r, float t) {
     return CFX_FloatRect(l + ptOffset.x, b + ptOffset.y, r + ptOffset.x, t + ptOffset.y);
   };
@@ -304,6 +307,8 @@ void IFX_Edit::DrawRichEdit(CFX_RenderDevice* pDevice, const CFX_Matrix* pUser2D
   auto fill = [&](const CFX_FloatRect& rc, FX_ARGB color) {
     FillRect(pDevice, &combined, rc, color);
   };
+  // Break marks and decoration strips move with the text like the
+  // selection backgrounds, so that they stay under the text they belong to.
   auto shifted = [&](CFX_FloatRect rc) {
     rc.Translate(ptOffset.x, ptOffset.y);
     return rc;

@@ -14,6 +14,7 @@
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_PathObject.h"
 #include "engine/pdf/CPDF_TextObject.h"
+#include "testing/needs.h"
 #include "text/engine/CFX_Edit.h"
 #include "text/engine/tests/text_test_support.h"
 
@@ -49,16 +50,16 @@ class EditOutputTest : public ::testing::Test {
     (*e)->SetFontMap(e->map.get(), helvetica_);
     return e;
   }
-  std::unique_ptr<CFX_DIBitmap> Draw(IFX_Edit* edit, bool rich, int w = 300, int h = 100) {
+  std::unique_ptr<CFX_DIBitmap> Draw(IFX_Edit* edit, bool rich, int w = 300, int h = 100,
+                                     CFX_PointF offset = CFX_PointF()) {
     CFX_FxgeDevice device;
     EXPECT_TRUE(device.Create(w, h, FXDIB_Rgb32));
     device.GetBitmap()->Clear(0xFFFFFFFF);
     const CFX_Matrix matrix(1, 0, 0, -1, 0, static_cast<float>(h));
     if (rich)
-      IFX_Edit::DrawRichEdit(&device, &matrix, edit, CFX_FloatRect(), CFX_PointF(), nullptr);
+      IFX_Edit::DrawRichEdit(&device, &matrix, edit, CFX_FloatRect(), offset, nullptr);
     else
-      IFX_Edit::DrawEdit(&device, &matrix, edit, 0xFF000000, CFX_FloatRect(), CFX_PointF(),
-                         nullptr);
+      IFX_Edit::DrawEdit(&device, &matrix, edit, 0xFF000000, CFX_FloatRect(), offset, nullptr);
     return device.TakeBitmap();
   }
   static long Ink(const CFX_DIBitmap& bitmap) {
@@ -131,8 +132,10 @@ TEST_F(EditOutputTest, Password_EverySubstituteInPlainAndRichWriters) {
 }
 
 // A font without its program is written in a form other readers find by
-// name (WinAnsi for ANSI); the glyph-index form of any other charset takes
-// the program along. Characters the font has no code for are dropped.
+// name (WinAnsi for ANSI, a CJK collection); the glyph-index form of any
+// other charset takes the program along. Embedded fonts get hexadecimal
+// strings, the others literal ones. Characters the font has no code for are
+// dropped.
 TEST_F(EditOutputTest, Strings_FormOfTheDocumentFontAndDroppedWithoutACode) {
   struct Case {
     const char* name;
@@ -141,11 +144,14 @@ TEST_F(EditOutputTest, Strings_FormOfTheDocumentFontAndDroppedWithoutACode) {
     const char16_t* text;
     const char* written;
     bool cid;
+    bool embedded;
   };
   const Case cases[] = {
-      {"ansi without program", 0, 0, u"a\u4E2Db", "\\(ab\\) Tj\n", false},
-      {"ansi embedded", 1, 0, u"a\u4E2Db", "<[0-9A-F]{8}> Tj\n", true},
-      {"cyrillic needs its program", 0, 204, u"a\u0416b", "<[0-9A-F]{12}> Tj\n", true},
+      {"ansi without program", 0, 0, u"a\u4E2Db", "\\(ab\\) Tj\n", false, false},
+      {"ansi embedded", 1, 0, u"a\u4E2Db", "<[0-9A-F]{8}> Tj\n", true, true},
+      {"cyrillic needs its program", 0, 204, u"a\u0416b", "<[0-9A-F]{12}> Tj\n", true, true},
+      {"cjk collection without program", 0, 134, u"\u4E2D\u6587", "\\([^)]{4}\\) Tj\n", true,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,7 +160,13 @@ TEST_F(EditOutputTest, Strings_FormOfTheDocumentFontAndDroppedWithoutACode) {
     options.embed = c.embed;
     TestEdit e(host_, options);
     e->DisableFontFallback();
-    const int32_t font = c.charset == 0 ? 0 : e.map->AddFontByFXFont(fvtest::LiberationSans(), "Liberation Sans", c.charset, 0);
+    int32_t font = 0;
+    if (c.charset == 134) {
+      ASSERT_TRUE(fvtest::NeedPackage("fonts-wqy-microhei"));
+      font = e.map->FindOrAddFont("WenQuanYi Micro Hei", c.charset, 0, 1, 0, 0);
+    } else if (c.charset != 0) {
+      font = e.map->AddFontByFXFont(fvtest::LiberationSans(), "Liberation Sans", c.charset, 0);
+    }
     const CFVT_WordProps props(font, 10);
     e->SetText(c.text, 1, nullptr, &props);
     CFX_Edit_FontArray fonts;
@@ -163,7 +175,7 @@ TEST_F(EditOutputTest, Strings_FormOfTheDocumentFontAndDroppedWithoutACode) {
     EXPECT_TRUE(std::regex_search(text, std::regex(c.written))) << text;
     ASSERT_EQ(fonts.GetSize(), 1);
     EXPECT_EQ(fonts.GetAt(0).pFont->IsCIDFont(), c.cid);
-    EXPECT_EQ(fonts.GetAt(0).pFont->IsEmbedded(), c.cid);
+    EXPECT_EQ(fonts.GetAt(0).pFont->IsEmbedded(), c.embedded);
   }
 }
 
@@ -335,6 +347,36 @@ TEST_F(EditOutputTest, Drawing_SelectionBackgroundOnlyForARealSelection) {
   EXPECT_EQ(blueish(*Draw(e->edit, false)), 0);
   (*e)->SetSelByIndex(0, 3);
   EXPECT_GT(blueish(*Draw(e->edit, false)), 50);
+}
+
+// Drawn at an offset, the selection background moves with the text it
+// marks, in plain and rich drawing alike.
+TEST_F(EditOutputTest, Drawing_SelectionMovesWithTheOffset) {
+  auto firstColumn = [](const CFX_DIBitmap& bitmap, bool selection) {
+    for (int x = 0; x < bitmap.GetWidth(); ++x) {
+      for (int y = 0; y < bitmap.GetHeight(); ++y) {
+        const uint32_t rgb = bitmap.GetPixel(x, y) & 0xFFFFFF;
+        if (selection ? rgb == (kFXEditSelectionColor & 0xFFFFFF) : rgb != 0xFFFFFF)
+          return x;
+      }
+    }
+    return -1;
+  };
+  for (bool rich : {false, true}) {
+    SCOPED_TRACE(rich);
+    auto e = Make(rich);
+    CFVT_WordProps props(0, 20);
+    (*e)->SetText(u"abc", 1, nullptr, rich ? &props : nullptr);
+    const int text = firstColumn(*Draw(e->edit, rich), false);
+    const int textMoved = firstColumn(*Draw(e->edit, rich, 300, 100, CFX_PointF(40, 0)), false);
+    ASSERT_GE(text, 0);
+    EXPECT_EQ(textMoved - text, 40);
+    (*e)->SetSelByIndex(0, 3);
+    const int sel = firstColumn(*Draw(e->edit, rich), true);
+    const int selMoved = firstColumn(*Draw(e->edit, rich, 300, 100, CFX_PointF(40, 0)), true);
+    ASSERT_GE(sel, 0);
+    EXPECT_EQ(selMoved - sel, 40);
+  }
 }
 
 }  // namespace
