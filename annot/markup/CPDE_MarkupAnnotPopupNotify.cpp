@@ -15,7 +15,9 @@
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
+#include "api/IPopup_Note.h"
 #include "api/PDE_LocalDateTime.h"
+#include "engine/doc/CPDF_AnnotList.h"
 #include "engine/pdf/CPDF_Annot.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "text/appearance/PWL_Color.h"
@@ -238,4 +240,21 @@ bool CPDE_MarkupAnnotPopupNotify::CanModify(IPWL_NoteItem* pItem) {
     return false;
   CPDE_MarkupAnnot* p = ItemComment(pItem);
   return p && p->IsModifiable();
+}
+
+void CPDE_MarkupAnnotPopupNotify::OnDrawNoteIcon(IPDE_PageView* pPageView, IPopup_Note* pTarget) {
+  CPDF_Dictionary* pDict = m_pComment ? m_pComment->GetAnnotDict() : nullptr;
+  if (!pPageView || !pTarget || !pDict || !(pDict->GetInteger("F") & PDFANNOT_FLAG_NOZOOM))
+    return;
+  CFX_Matrix matrix;
+  if (!pPageView->GetDisplayMatrix(matrix))
+    return;
+  // The matrix the page view draws the annotation with: its size and
+  // orientation kept about the top-left corner of "Rect".
+  const CFX_Matrix display = CPDF_AnnotList::GetDisplayMatrix(pDict, matrix);
+  float x = 0;
+  float y = 0;
+  m_pComment->GetCenter(x, y);
+  display.TransformPoint(x, y);
+  pTarget->SetScrollPos(POINT{static_cast<int>(x + 0.5f), static_cast<int>(y + 0.5f)});
 }

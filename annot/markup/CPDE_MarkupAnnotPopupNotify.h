@@ -24,6 +24,10 @@ class CPDE_MarkupAnnotPopupNotify : public IPWL_NoteNotify {
   void OnSetSubjectName(IPWL_NoteItem* pItem) override;
   void OnContextMenu(int32_t x, int32_t y) override;
   bool CanModify(IPWL_NoteItem* pItem) override;
+  // A comment drawn at a fixed size (NoZoom) shows its icon at the top-left
+  // corner of "Rect" whatever the zoom: the note's anchor moves to the
+  // centre of the icon as the view draws it.
+  void OnDrawNoteIcon(IPDE_PageView* pPageView, IPopup_Note* pTarget) override;
 
   CPDE_MarkupAnnot* GetComment() const { return m_pComment; }
   IPDE_PageView* GetPageView() const { return m_pPageView; }

@@ -352,7 +352,7 @@ void CPopup_Note_Frame::ShowRope(bool bShow) {
   if (!m_pRope)
     m_pRope = new CPopup_Note_Rope(pParent);
   if (m_pNotify)
-    m_pNotify->OnDrawNoteIcon(nullptr, nullptr);
+    m_pNotify->OnDrawNoteIcon(m_pPageView, m_pOwner);
   if (bShow) {
     int32_t alpha = 0;
     float r = 0, g = 0, b = 0;

@@ -50,6 +50,7 @@
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "engine/doc/CPDF_AnnotList.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/pdf/CPDF_Annot.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -210,6 +211,42 @@ TEST_F(PopupNotesTest, AnOpenNoteShowsTheCommentAndItsReplies) {
   EXPECT_EQ(bitmap->GetWidth(), 266);
   if (const char* shot = std::getenv("FOLIVANE_NOTE_SHOT"))
     p->grab().save(QString::fromUtf8(shot));
+}
+
+// A comment drawn at a fixed size keeps its icon at the top-left corner of
+// its rectangle whatever the zoom: the rope points at the icon's centre as
+// drawn, not at the zoomed centre of the rectangle.
+TEST_F(PopupNotesTest, TheRopeOfAFixedSizeCommentPointsAtItsIcon) {
+  CPE_Preview* p = Open();
+  ASSERT_NE(p, nullptr);
+  p->ApplyZoom(1, 2.0);
+  p->FinishRendering();
+  CPDE_MarkupAnnot* sq = Square();
+  ASSERT_NE(sq, nullptr);
+  CPopup_Note_Frame* pFrame = OpenNote();
+  ASSERT_NE(pFrame, nullptr);
+  pFrame->ShowRope(true);
+  int zx = 0, zy = 0;
+  View()->PagePointToDevice(120, 660, zx, zy);
+  const POINT zoomed = pFrame->GetAnchorDevice();
+  EXPECT_NEAR(zoomed.x, zx, 1);
+  EXPECT_NEAR(zoomed.y, zy, 1);
+
+  sq->GetAnnotDict()->SetAtInteger("F", 4 | 8);  // print, no zoom
+  pFrame->ShowRope(true);
+  CFX_Matrix device;
+  ASSERT_TRUE(View()->GetDisplayMatrix(device));
+  float ix = 120, iy = 660;
+  CPDF_AnnotList::GetDisplayMatrix(sq->GetAnnotDict(), device).TransformPoint(ix, iy);
+  const POINT icon = pFrame->GetAnchorDevice();
+  EXPECT_NEAR(icon.x, ix, 1);
+  EXPECT_NEAR(icon.y, iy, 1);
+  // 40 points from the corner, one pixel each, instead of 40 zoomed points.
+  int cx = 0, cy = 0;
+  View()->PagePointToDevice(80, 700, cx, cy);
+  EXPECT_NEAR(icon.x - cx, 40, 1);
+  EXPECT_NEAR(icon.y - cy, 40, 1);
+  EXPECT_GT(zoomed.x - icon.x, 50);
 }
 
 TEST_F(PopupNotesTest, FullScreenShowsNoNoteButHidesOne) {

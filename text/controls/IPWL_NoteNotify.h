@@ -8,8 +8,8 @@
 
 #include "text/appearance/PWL_Color.h"
 
-class CFX_Matrix;
-class CFX_RenderDevice;
+class IPDE_PageView;
+class IPopup_Note;
 class IPWL_NoteItem;
 
 class IPWL_NoteNotify {
@@ -39,7 +39,10 @@ class IPWL_NoteNotify {
   // Asked whenever the modify state is refreshed, even while notification
   // is off.
   virtual bool CanModify(IPWL_NoteItem* pItem) { return true; }
-  virtual void OnDrawNoteIcon(CFX_RenderDevice* pDevice, const CFX_Matrix* pUser2Device) {}
+  // Before the note's connecting line is laid out: the host may move the
+  // note's anchor (pTarget->SetScrollPos) to where the page view shows the
+  // annotation's icon.
+  virtual void OnDrawNoteIcon(IPDE_PageView* pPageView, IPopup_Note* pTarget) {}
 };
 
 class IPWL_NoteHandler {
