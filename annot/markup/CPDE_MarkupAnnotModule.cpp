@@ -703,8 +703,7 @@ int CPDE_MarkupAnnotModule::GetPopupRects(IPDE_PEPage* pPage, PDE_PopupRectArray
   for (int i = 0; i < pPage->CountAnnots(); ++i) {
     CPDE_MarkupAnnot* pComment = AsComment(pPage->GetAnnot(i));
     CPDE_MarkupAnnotPopup* pPopup = pComment && IsComment(pComment) ? pComment->GetPopup(false) : nullptr;
-    // Only notes that show are printed.
-    if (!pPopup || !pPopup->GetOpen())
+    if (!pPopup)
       continue;
     CFX_FloatRect rect = pPopup->GetRect();
     rect.Normalize();
@@ -716,7 +715,11 @@ int CPDE_MarkupAnnotModule::GetPopupRects(IPDE_PEPage* pPage, PDE_PopupRectArray
       continue;
     FX_RECT device;
     PageRectToDevice(pView, rect.left, rect.right, rect.bottom, rect.top, device, kMKA_PointScale);
+    // Placed for the picture only: the note does not report the move, so
+    // printing leaves the popup's rectangle and the document as they are.
+    pNote->SetOwnerValue(0);
     pNote->MoveTo(device, 0);
+    pNote->SetOwnerValue(1);
     CFX_DIBitmap* pBitmap = pNote->RenderToBitmap();
     if (pBitmap) {
       const float w = rect.Width();

@@ -20,6 +20,7 @@
 
 #include "annot/markup/CPDE_MarkupAnnotComboBox.h"
 #include "annot/markup/CPDE_MarkupAnnotDataControl.h"
+#include "annot/markup/CPDE_MarkupAnnotPopup.h"
 #include "annot/markup/CPDE_MarkupAnnotPreferComment.h"
 #include "annot/markup/CPDE_MarkupAnnotPreferHandler.h"
 #include "annot/markup/CPDE_MarkupAnnotPropertyAppearance.h"
@@ -319,7 +320,7 @@ TEST_F(CommentPagesTest, PreferencesDialogShowsTheCommentsPageFirst) {
   EXPECT_EQ(Registry()->GetInt(u"Annotation", u"PopupOpacity", 0), 25);
 }
 
-TEST_F(CommentPagesTest, PrintingCollectsTheOpenNotesOfAPage) {
+TEST_F(CommentPagesTest, PrintingCollectsTheNotesOfAPage) {
   ASSERT_NE(OpenDocument(), nullptr);
   IReader_PrintProvider* pProvider = Frame()->GetActiveView()->GetPrintProvider();
   ASSERT_NE(pProvider, nullptr);
@@ -336,6 +337,31 @@ TEST_F(CommentPagesTest, PrintingCollectsTheOpenNotesOfAPage) {
   std::sort(rects.begin(), rects.end());
   EXPECT_EQ(rects, (std::vector<std::vector<float>>{{300, 100, 500, 250}, {400, 560, 600, 700}}));
   EXPECT_EQ(pProvider->GetPopupRect(2), nullptr);
+  // A closed note is printed too; one that sticks out past the right and
+  // the top edge of the page is moved inside it, its size kept.
+  CPDE_MarkupAnnot* sq = ByName(Page(), "sq1");
+  CPDE_MarkupAnnot* circle = ByName(Page(), "c2");
+  ASSERT_NE(sq, nullptr);
+  ASSERT_NE(circle, nullptr);
+  circle->GetPopup(false)->SetOpen(0);
+  sq->GetPopup(false)->SetRect(CFX_FloatRect(450, 690, 650, 840));
+  ASSERT_EQ(pProvider->CollectPopupRects(0), 2);
+  rects.clear();
+  for (int i = 0; i < 2; ++i) {
+    auto* pRecord = static_cast<PDE_PopupRectRecord*>(pProvider->GetPopupRect(i));
+    ASSERT_NE(pRecord, nullptr);
+    rects.push_back({pRecord->left, pRecord->bottom, pRecord->right, pRecord->top});
+  }
+  std::sort(rects.begin(), rects.end());
+  // The page box comes back from device pixels: a few millionths off.
+  const std::vector<std::vector<float>> expected{{300, 100, 500, 250}, {400, 650, 600, 800}};
+  for (size_t i = 0; i < expected.size(); ++i)
+    for (size_t k = 0; k < 4; ++k)
+      EXPECT_NEAR(rects[i][k], expected[i][k], 0.01) << i << " " << k;
+  // Printing changes nothing in the file.
+  auto edges = [](const CFX_FloatRect& r) { return std::vector<float>{r.left, r.bottom, r.right, r.top}; };
+  EXPECT_EQ(edges(circle->GetPopup(false)->GetRect()), (std::vector<float>{300, 100, 500, 250}));
+  EXPECT_EQ(edges(sq->GetPopup(false)->GetRect()), (std::vector<float>{450, 690, 650, 840}));
   // The next page frees them; it has none.
   EXPECT_EQ(pProvider->CollectPopupRects(1), 0);
   EXPECT_EQ(pProvider->GetPopupRect(0), nullptr);
