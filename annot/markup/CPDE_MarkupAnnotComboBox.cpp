@@ -1,6 +1,8 @@
 #include "annot/markup/CPDE_MarkupAnnotComboBox.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QPalette>
 #include <QPainterPath>
 #include <QPaintEvent>
 #include <QStyleOptionComboBox>
@@ -49,7 +51,8 @@ CPDE_MarkupAnnotComboBox::CPDE_MarkupAnnotComboBox(QWidget* pParent) : QComboBox
 void CPDE_MarkupAnnotComboBox::DrawItem(QPainter* pPainter, const QRect& rect, int nItem, bool bSelected,
                                         bool bEnabled) {
   pPainter->save();
-  const QColor background = bSelected ? QColor(0x00, 0x78, 0xD7) : bEnabled ? QColor(0xFFFFFF) : QColor(0xF0F0F0);
+  const QColor background = bSelected ? QApplication::palette().color(QPalette::Active, QPalette::Highlight)
+                                     : bEnabled ? QColor(0xFFFFFF) : QColor(0xF0F0F0);
   pPainter->fillRect(rect, background);
   const bool bCloud = nItem == 7 || nItem == 8;
   const QColor grey(0xC0, 0xC0, 0xC0);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QPalette>
 #include <QPainter>
 #include <QStandardItemModel>
 
@@ -12,11 +14,11 @@
 
 namespace {
 
-QImage Draw(int item, bool enabled) {
+QImage Draw(int item, bool enabled, bool selected = false) {
   QImage image(100, 30, QImage::Format_RGB32);
   image.fill(Qt::magenta);
   QPainter painter(&image);
-  CPDE_MarkupAnnotComboBox::DrawItem(&painter, QRect(0, 0, 100, 30), item, false, enabled);
+  CPDE_MarkupAnnotComboBox::DrawItem(&painter, QRect(0, 0, 100, 30), item, selected, enabled);
   return image;
 }
 
@@ -60,6 +62,11 @@ TEST(MarkupStyleList, NineSamplesAndTheirColours) {
   const QImage disabled = Draw(0, false);
   EXPECT_EQ(disabled.pixel(2, 2), qRgb(0xF0, 0xF0, 0xF0));
   EXPECT_EQ(disabled.pixel(50, 10), qRgb(0xC0, 0xC0, 0xC0));
+  // The selected item lies on the system's highlight colour.
+  QPalette palette = QApplication::palette();
+  palette.setColor(QPalette::Active, QPalette::Highlight, QColor(0x12, 0x34, 0x56));
+  QApplication::setPalette(palette);
+  EXPECT_EQ(Draw(0, true, true).pixel(2, 2), qRgb(0x12, 0x34, 0x56));
 }
 
 }  // namespace
