@@ -31,6 +31,7 @@
 #include "testing/outside_tools.h"
 #include "print/text/CPDE_TextPageImpl.h"
 #include "print/text/CPDE_TextSelectTool.h"
+#include "platform/ui/tool_feedback.h"
 
 namespace {
 
@@ -252,6 +253,22 @@ class UsageSink : public IReader_DataCollectorSink {
  private:
   std::vector<std::string>* m_pLog;
 };
+
+// A tool made current shows its cursor over the page at once, before the
+// mouse moves: the text tools their own, the area tool the annotation
+// service's area cursor.
+TEST_F(TextMarkupTools, AToolMadeCurrentShowsItsCursor) {
+  ASSERT_NE(OpenTools(annottest::TextPage()), nullptr);
+  HWND hWnd = View()->GetWindowHandle();
+  Use("Underline");
+  EXPECT_EQ(platform::GetWindowResourceCursor(hWnd), 6657u);
+  Use("Highlight");
+  EXPECT_EQ(platform::GetWindowResourceCursor(hWnd), 6641u);
+  Use("AreaHighlight");
+  IPDE_Annot* pBase = GetBaseAnnot(Host());
+  ASSERT_NE(pBase, nullptr);
+  EXPECT_EQ(platform::GetWindowResourceCursor(hWnd), pBase->GetCursor(2));
+}
 
 TEST_F(TextMarkupTools, EveryKindIsMadeWithItsToolAndSavedForOtherReaders) {
   for (const char* tool : {"qpdf", "pdftoppm"})

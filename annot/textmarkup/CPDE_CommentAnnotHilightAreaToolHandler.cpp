@@ -60,9 +60,13 @@ int CPDE_CommentAnnotHilightAreaToolHandler::OnLButtonDown(IPDE_PageView* pPageV
   return 1;
 }
 
+void CPDE_CommentAnnotHilightAreaToolHandler::SetToolCursor(IPDE_PageView* pPageView) {
+  MKA_SetAnnotCursor(m_pApp, pPageView, 2);
+}
+
 int CPDE_CommentAnnotHilightAreaToolHandler::OnMouseMove(IPDE_PageView* pPageView, UINT nFlags,
                                                          const PDE_Point& point) {
-  MKA_SetAnnotCursor(m_pApp, pPageView, 2);
+  SetToolCursor(pPageView);
   if (!m_bDragging || !pPageView)
     return 1;
   // Past the window's edge the view scrolls 20 pixels per move.

@@ -24,6 +24,10 @@ class CPDE_CommentAnnotHilightAreaToolHandler : public CPDE_CommentAnnotToolHand
 
   const FX_RECT& GetDragRect() const { return m_DragRect; }
 
+ protected:
+  // Cursor 2 of the annotation service.
+  void SetToolCursor(IPDE_PageView* pPageView) override;
+
  private:
   void Reset();
 

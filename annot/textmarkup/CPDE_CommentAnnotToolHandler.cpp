@@ -12,6 +12,7 @@
 #include "annot/textmarkup/CPDE_CommentUndoItemGroup.h"
 #include "api/IPDE_App.h"
 #include "api/IPDE_DocView.h"
+#include "api/IPDE_MarkupFormatPanel.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
@@ -108,8 +109,11 @@ void CPDE_CommentAnnotToolHandler::SetToolCursor(IPDE_PageView* pPageView) {
 
 void CPDE_CommentAnnotToolHandler::OnActivate(int nActivation) {
   (void)nActivation;
-  if (IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr)
+  if (IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr) {
     pDoc->ClearSelectedAnnots();
+    IPDE_DocView* pDocView = pDoc->GetActiveDocView();
+    SetToolCursor(pDocView ? pDocView->GetCurrentPageView() : nullptr);
+  }
   if (CPDE_CommentAnnotModule* pModule = GetCommentAnnotModule(m_pApp, nullptr)) {
     pModule->UpdatePropertyTools();
     pModule->AttachPropertyTools(0);
@@ -125,6 +129,8 @@ void CPDE_CommentAnnotToolHandler::OnDeactivate() {
   }
   if (CPDE_CommentAnnotModule* pModule = GetCommentAnnotModule(m_pApp, nullptr))
     pModule->AttachPropertyTools(1);
+  if (IPDE_MarkupFormatPanel* pPanel = GetMarkupFormatPanel(m_pApp))
+    pPanel->ResetShapeControls();
   m_bDragging = 0;
 }
 

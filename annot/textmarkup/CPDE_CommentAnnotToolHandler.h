@@ -78,7 +78,7 @@ class CPDE_CommentAnnotToolHandler : public IPDE_Tool {
   int MakeFromSelection(IPDE_PageView* pPageView);
   void FixSelectionType();
   void ApplyKeepTool();
-  void SetToolCursor(IPDE_PageView* pPageView);
+  virtual void SetToolCursor(IPDE_PageView* pPageView);
   void FinishComment(IPDE_PEPage* pPage, CPDE_CommentAnnot* pComment);
   // The direction of the caret's character (its text matrix), or of the
   // first run when bFromRun and the caret has no character.
