@@ -128,6 +128,10 @@ int CPDE_CommentAnnotModule::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
   m_pDocEventHandler = std::make_unique<CPDE_CommentAnnotDocEventHandler>(this);
   pApp->RegisterDocEventHandler(m_pDocEventHandler.get());
   IPDE_Annot* pBase = GetBaseAnnot(pApp);
+  // "Squiggly" gets a handler too: without one the handler manager makes
+  // plain annotation objects of squiggly comments, so the squiggly tool
+  // could make none and loaded ones would neither draw nor select on
+  // their text.
   const std::pair<const char*, const char*> handlers[] = {
       {"Underline", "Underline tool"}, {"Highlight", "Highlight tool"}, {"StrikeOut", "Strikeout tool"},
       {"Caret", "Insert tool"},        {"Replace", "Replace tool"},     {"Squiggly", "Squiggly tool"},
@@ -318,6 +322,13 @@ void CPDE_CommentAnnotModule::UpdatePropertyTools() {
     m_nOpacity = GetDefaultOpacity(tool);
   }
   if (m_pApp->IsRibbonMode()) {
+    // The gallery item of the kind: its word in capitals, then "Tool".
+    CFX_ByteString label(kKindInfo[GetTypeIndex(tool) - 1].label);
+    label.MakeUpper();
+    label += "Tool";
+    if (IPDE_Markup* pMarkup = GetMarkupAnnot(m_pApp))
+      if (auto* pPanel = dynamic_cast<IPDE_MarkupFormatPanel*>(pMarkup))
+        pPanel->SelectGalleryItem(label);
     SetCurrentColor(m_nColor);
     SetCurrentOpacity(m_nOpacity);
     return;
