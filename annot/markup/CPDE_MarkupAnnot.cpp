@@ -658,6 +658,8 @@ void CPDE_MarkupAnnot::CollectLinked(CPDF_Dictionary* pDict, std::vector<CPDE_Ma
 }
 
 bool CPDE_MarkupAnnot::IsInGroup() {
+  // A "Group" reply type without "IRT" names no head: such a comment is in
+  // no group (the group code would find no head to lead it).
   CPDF_Dictionary* pDict = GetAnnotDict();
   return (pDict && pDict->KeyExist("IRT") && pDict->GetString("RT") == "Group") || HasGroupMembers();
 }
@@ -1132,6 +1134,9 @@ CFX_WideString CPDE_MarkupAnnot::MakeRichContents() {
   font = PDF_NameDecode(font.AsStringView());
   GetAPFontInfo(font, bBold, bItalic);
   const COLORREF color = GetTextColor();
+  // Every declaration ends in a semicolon, the one after the line height
+  // too: with a comma there a style reader takes "font-size" as part of the
+  // line height and loses the size.
   const std::string style = FX_FormatCLocale(
       "line-height:%gpt;font-size:%gpt;font-style:%s;font-weight:%s;color:#%02X%02X%02X;font-family:",
       static_cast<double>(GetLineLeading()), static_cast<double>(GetFontSize()), bItalic ? "italic" : "normal",

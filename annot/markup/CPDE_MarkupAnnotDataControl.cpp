@@ -26,7 +26,9 @@ const char* const kMarkupSubtypes[] = {"Text",      "FreeText",  "Line",     "Sq
                                        "StrikeOut", "Caret",     "Ink"};
 
 // A common value over the list: the first comment's is the reference;
-// the first one that differs makes the result mixed.
+// the first one that differs makes the result mixed. Comments that all
+// lack the entry agree on its default (two comments without a colour are
+// not "mixed"), so a value read as absent is compared like any other.
 template <typename T, typename Read>
 int Common(const std::vector<CPDE_MarkupAnnot*>& list, T& out, const T& start, const T& mixed, Read read) {
   out = start;
@@ -490,7 +492,7 @@ int CPDE_MarkupAnnotDataControl::SetDashPattern(const CPDE_MarkupAnnotDashPatter
     const CPDE_DateTime oldDate = ModDateOf(p);
     p->SetDashPattern(CPDE_MarkupAnnotDashPattern(pattern));
     Finish(p, i, n, oldDate, [&](CPDE_MarkupAnnotProPageUndoItem* pItem) {
-      pItem->RecordDashIndex(MKA_DashPatternToIndex(old), MKA_DashPatternToIndex(pattern));
+      pItem->RecordDashIndex(MKA_GetStandardDashStyle(old), MKA_GetStandardDashStyle(pattern));
     });
   }
   return 1;
