@@ -222,8 +222,10 @@ bool CPDE_MarkupAnnot::GetBorderWidth(int& nWidth) {
 }
 
 void CPDE_MarkupAnnot::SetBorderStyle(int nStyle) {
+  // An unreadable width counts as 1.
   int width = 1;
-  if (GetSubtype() == "FreeText" && nStyle != 0 && (!GetBorderWidth(width) || width < 1))
+  GetBorderWidth(width);
+  if (GetSubtype() == "FreeText" && nStyle != 0 && width < 1)
     SetBorderWidth(1);
   static constexpr const char* kStyles[6] = {nullptr, "S", "D", "B", "I", "U"};
   if (nStyle < 1 || nStyle > 5) {
@@ -264,7 +266,8 @@ void CPDE_MarkupAnnot::SetBorderEffect(int nEffect) {
   if (!pDict)
     return;
   int width = 1;
-  if (GetSubtype() == "FreeText" && nEffect != 1 && (!GetBorderWidth(width) || width < 1))
+  GetBorderWidth(width);
+  if (GetSubtype() == "FreeText" && nEffect != 1 && width < 1)
     SetBorderWidth(1);
   CPDF_Dictionary* pBE = pDict->GetDict("BE");
   if (!pBE) {

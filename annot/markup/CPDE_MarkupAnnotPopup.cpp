@@ -436,16 +436,16 @@ int CPDE_MarkupAnnotPopup::IsOpen(IPDE_PageView* pView) {
     IPopup_Note* pNote = FindNote(pView);
     return pNote && pNote->IsVisible() ? 1 : 0;
   }
-  if (m_Notes.empty())
-    return 0;
+  // Every view of the page counts; one without a note shows none.
   int common = -1;
-  for (auto& entry : m_Notes) {
-    const int open = entry.second.pNote->IsVisible() ? 1 : 0;
+  for (int i = 0; m_pPage && i < m_pPage->CountPageViews(); ++i) {
+    IPopup_Note* pNote = FindNote(m_pPage->GetPageViewAt(i));
+    const int open = pNote && pNote->IsVisible() ? 1 : 0;
     if (common >= 0 && open != common)
       return 0;
     common = open;
   }
-  return common;
+  return common > 0 ? 1 : 0;
 }
 
 void CPDE_MarkupAnnotPopup::MoveNote(const CFX_FloatRect& pageRect, IPDE_PageView* pView) {
@@ -519,8 +519,8 @@ void CPDE_MarkupAnnotPopup::FillNoteItem(IPopup_Note* pNote, IPWL_NoteItem* pIte
     w.pComment->GetColor(color);
     w.pItem->SetBkColor(ToNoteColor(color));
     CFX_WideString text;
-    if (w.pComment->GetSubject(text))
-      w.pItem->SetSubjectName(text);
+    w.pComment->GetSubject(text);
+    w.pItem->SetSubjectName(text);
     text.Empty();
     w.pComment->GetTitle(text);
     w.pItem->SetAuthorName(text);

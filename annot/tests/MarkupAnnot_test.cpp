@@ -245,6 +245,13 @@ TEST_F(MarkupAnnotTest, PropertiesReadAndWrittenAsTables) {
   ft->SetBorderStyle(2);
   ft->GetBorderWidth(width);
   EXPECT_EQ(width, 1);
+  // A free text without any width counts as width 1: a style adds none.
+  CPDE_MarkupAnnot* bare = NewComment(pPage, "Square");
+  bare->GetAnnotDict()->SetAtName("Subtype", "FreeText");
+  bare->SetBorderStyle(2);
+  bare->SetBorderEffect(0);
+  ASSERT_NE(bare->GetAnnotDict()->GetDict("BS"), nullptr);
+  EXPECT_FALSE(bare->GetAnnotDict()->GetDict("BS")->KeyExist("W"));
 }
 
 TEST_F(MarkupAnnotTest, RepliesGroupsAndStatesOfALoadedFile) {
