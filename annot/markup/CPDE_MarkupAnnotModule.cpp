@@ -648,6 +648,8 @@ int CPDE_MarkupAnnotModule::SetCommentAuthor(CReader_Annot* pAnnot, const CFX_Wi
       IPWL_NoteItem* p = stack.back();
       stack.pop_back();
       p->SetAuthorName(name);
+      // The top comment keeps its subject in the file (only replies take
+      // the author as subject), so its own item keeps it too.
       if (p != pItem || pComment != pTop)
         p->SetSubjectName(name);
       for (int32_t i = 0; i < p->CountSubItems(); ++i)
