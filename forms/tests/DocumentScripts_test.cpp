@@ -841,6 +841,56 @@ TEST_F(DocumentScripts, AppearanceMembersWriteTheWidgetsAndTheFields) {
   EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", saved}).status, 0);
 }
 
+// The annotation flags that display and hidden write from the flags a
+// widget has; hiding a whole field takes the keyboard focus away, hiding
+// one of its widgets does not.
+TEST_F(DocumentScripts, DisplayWritesTheFlagsAndHidingTheFieldTakesTheFocus) {
+  IPDE_PEDocument* pDoc = Open("flags.pdf", fvtest::FormPdf({
+      Box("/FT /Tx /T (t) /V (x) /F 4", 700),
+  }));
+  ASSERT_NE(pDoc, nullptr);
+  CPDF_Dictionary* pWidget = Widget(pDoc, "t")->GetAnnotDict();
+  // Invisible 1, Hidden 2, Print 4, NoView 32.
+  const struct {
+    int before;
+    const char* script;
+    int after;
+  } rows[] = {
+      {0, "getField('t').display = display.hidden", 2 | 4},
+      {1 | 32, "getField('t').display = display.hidden", 2 | 4},
+      {1 | 4, "getField('t').display = display.noView", 1 | 4 | 32},
+      {1 | 2 | 32, "getField('t').display = display.visible", 4},
+      {1 | 2 | 4 | 32, "getField('t').display = display.noPrint", 0},
+      {0, "getField('t').hidden = true", 2 | 4},
+      {2 | 32, "getField('t').hidden = false", 4},
+      {1 | 4, "getField('t').display = 7", 1 | 4},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.script);
+    pWidget->SetAtInteger("F", row.before);
+    EXPECT_EQ(Run(pDoc, std::string(row.script) + ";"), "");
+    EXPECT_EQ(pWidget->GetInteger("F"), row.after);
+  }
+
+  pWidget->SetAtInteger("F", 4);
+  ASSERT_NE(pDoc->SetFocusAnnot(Widget(pDoc, "t"), 0), 0);
+  ASSERT_EQ(pDoc->GetFocusAnnot(), Widget(pDoc, "t"));
+  EXPECT_EQ(Run(pDoc, "getField('t.0').display = display.hidden;"), "");
+  EXPECT_EQ(pWidget->GetInteger("F"), 2 | 4);
+  EXPECT_EQ(pDoc->GetFocusAnnot(), Widget(pDoc, "t"));
+  pWidget->SetAtInteger("F", 4);
+  EXPECT_EQ(Run(pDoc, "getField('t').display = display.hidden;"), "");
+  EXPECT_EQ(pWidget->GetInteger("F"), 2 | 4);
+  EXPECT_EQ(pDoc->GetFocusAnnot(), nullptr);
+
+  // Once its field is gone, a Field object's fillColor fails; strokeColor
+  // and textColor change nothing and raise nothing.
+  EXPECT_EQ(Run(pDoc, "var f = getField('t'); removeField('t'); f.strokeColor = color.red; "
+                      "f.textColor = color.red;"),
+            "");
+  EXPECT_NE(Run(pDoc, "f.fillColor = color.red;").find("Field.fillColor"), std::string::npos);
+}
+
 TEST_F(DocumentScripts, LayoutFontOrderButtonAndActionMembers) {
   IPDE_PEDocument* pDoc = Open("members.pdf", fvtest::FormPdf({
       Box("/FT /Tx /T (t) /V (x)", 700),

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "api/CReader_Annot.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "engine/doc/CPDF_DefaultAppearance.h"
 #include "engine/doc/CPDF_FormControl.h"
 #include "engine/doc/CPDF_FormField.h"
 #include "engine/doc/CPDF_InterForm.h"
+#include "engine/pdf/CPDF_Annot.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Number.h"
@@ -176,10 +178,32 @@ int DisplayOf(int flags) {
 int FlagsForDisplay(int flags, int display) {
   switch (display) {
     case 0: return (flags & ~(kInvisible | kHidden | kNoView)) | kPrint;
-    case 1: return (flags & ~(kInvisible | kNoView)) | kHidden;
+    case 1: return (flags & ~(kInvisible | kNoView)) | kHidden | kPrint;
     case 2: return flags & ~(kInvisible | kHidden | kNoView | kPrint);
-    case 3: return (flags & ~(kInvisible | kHidden)) | kNoView | kPrint;
+    // Invisible stays as it was.
+    case 3: return (flags & ~kHidden) | kNoView | kPrint;
     default: return flags;
+  }
+}
+
+// Kinds whose value the field holds (flags, maximum length, calculation
+// order, alternate name), and the border width, written to every widget.
+bool IsFieldLevelKind(FieldPropertyKind kind) {
+  switch (kind) {
+    case FP_CALCORDERINDEX:
+    case FP_CHARLIMIT:
+    case FP_COMB:
+    case FP_COMMITONSELCHANGE:
+    case FP_DONOTSCROLL:
+    case FP_MULTILINE:
+    case FP_MULTIPLESELECTION:
+    case FP_PASSWORD:
+    case FP_RICHTEXT:
+    case FP_USERNAME:
+    case FP_LINEWIDTH:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -219,15 +243,22 @@ void Field::ApplyAppearanceChange(IPDE_PEDocument* pDoc, const DelayedFieldChang
       case FP_HIDDEN:
       case FP_DISPLAY: {
         bRegenerate = false;
+        const int display = change.eProp == FP_HIDDEN ? (change.b ? 1 : 0) : change.num;
         for (CPDF_FormControl* pControl : TargetControls(pField, change.nControlIndex)) {
           CPDF_Dictionary* pWidget = pControl->GetWidget();
           const int old = pWidget->GetInteger("F");
-          const int display = change.eProp == FP_HIDDEN ? (change.b ? 1 : 0) : change.num;
           const int now = FlagsForDisplay(old, display);
-          if (now != old) {
-            pWidget->SetAtInteger("F", now);
-            bChanged = true;
+          if (now == old)
+            continue;
+          // A field hidden as a whole gives up the keyboard focus first.
+          if (change.eProp == FP_DISPLAY && display == 1 && change.nControlIndex < 0 && pDoc) {
+            CReader_Annot* pFocus = pDoc->GetFocusAnnot();
+            CPDF_Annot* pFocusPDF = pFocus ? pFocus->GetPDFAnnot() : nullptr;
+            if (pFocusPDF && pFocusPDF->GetAnnotDict() == pWidget)
+              pDoc->SetFocusAnnot(nullptr, 0);
           }
+          pWidget->SetAtInteger("F", now);
+          bChanged = true;
         }
         break;
       }
@@ -374,7 +405,13 @@ void Field::ApplyAppearanceChange(IPDE_PEDocument* pDoc, const DelayedFieldChang
       continue;
     if (CPDF_InterForm* pForm = pField->GetInterForm())
       pForm->SetModified(TRUE);
-    UpdateFieldAppearance(pDoc, pField, true, bRegenerate, true, false);
+    // A change of one selected widget refreshes that widget; changes of the
+    // whole field, and of what the field itself holds, refresh the field.
+    const std::vector<CPDF_FormControl*> targets = TargetControls(pField, change.nControlIndex);
+    if (change.nControlIndex >= 0 && !IsFieldLevelKind(change.eProp) && !targets.empty())
+      UpdateWidgetAppearance(pDoc, targets[0], true, bRegenerate, true);
+    else
+      UpdateFieldAppearance(pDoc, pField, true, bRegenerate, true, false);
   }
 }
 
@@ -452,6 +489,13 @@ bool Field::ColorProperty(CJS_Value& vp, bool bPut, int which, FieldPropertyKind
     return ReadColor(this, IsXFA(), vp, which);
   if (!vp.IsArray())
     return false;
+  // fillColor looks its fields up first: a name that matches none fails.
+  if (kind == FP_FILLCOLOR) {
+    std::vector<CPDF_FormField*> fields;
+    MatchingFields(fields);
+    if (fields.empty())
+      return false;
+  }
   PWL_Color color;
   ConvertArrayToColor(vp, color);
   return SetChange(kind, &DelayedFieldChange::color, color);
