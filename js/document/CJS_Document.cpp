@@ -22,6 +22,7 @@
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "js/form/CJS_XFAField.h"
 #include "js/media/CJS_Media.h"
@@ -736,20 +737,15 @@ bool Document::addField(JSCallArguments& args, CFX_WideString&) {
     // The page's and the view's rotation turn the rectangle into page space.
     CPDF_Dictionary* pPageDict = m_pDocument->GetPDFDocument() ? m_pDocument->GetPDFDocument()->GetPage(page) : nullptr;
     int pageRotate = 0;
-    CFX_FloatRect box(0, 0, 612, 792);
     for (CPDF_Dictionary* pNode = pPageDict; pNode; pNode = pNode->GetDict("Parent")) {
       if (pNode->KeyExist("Rotate")) {
         pageRotate = pNode->GetInteger("Rotate");
         break;
       }
     }
-    for (CPDF_Dictionary* pNode = pPageDict; pNode; pNode = pNode->GetDict("Parent")) {
-      if (CPDF_Array* pBox = pNode->GetArray("MediaBox")) {
-        box = pBox->GetRect();
-        box.Normalize();
-        break;
-      }
-    }
+    CPDF_Page* pPDFPage = pPage->GetPDFPage();
+    CFX_FloatRect box = pPDFPage ? pPDFPage->GetPageBBox() : CFX_FloatRect(0, 0, 612, 792);
+    box.Normalize();
     IPDE_DocView* pView = m_pDocument->GetActiveDocView();
     const int rotation = 90 * (pView ? pView->GetRotation() : 0) + pageRotate;
     const float W = box.right - box.left, H = box.top - box.bottom;
@@ -949,6 +945,9 @@ bool Document::submitForm(JSCallArguments& args, CFX_WideString&) {
   int bSent = 0;
   pRuntime->SetBusy(1);
   if (names.empty() && bEmpty) {
+    // The whole form goes in the format asked for (FDF, URL-encoded when
+    // bFDF is false), as the field-list road sends it: sending FDF for
+    // every other format would hand the target data it did not ask for.
     if (!pInterForm->CheckRequiredFields())
       bSent = pForm->SubmitFormDataEx(format, url, (format == 0 && !bFDF) ? 1 : 0, reply, token);
   } else {
@@ -968,7 +967,8 @@ bool Document::submitForm(JSCallArguments& args, CFX_WideString&) {
   }
   pRuntime->SetBusy(0);
   m_pDocument->RemoveXFA();
-  // A sending that failed is the script's error.
+  // A sending that failed is the script's error: the sending itself tells
+  // nobody, and answering true would report a lost submission as done.
   return bSent != 0;
 }
 
@@ -1021,10 +1021,29 @@ bool Document::gotoNamedDest(JSCallArguments& args, CFX_WideString&) {
       }
     }
   }
+  // The view shows the destination as it is written (its fit and place);
+  // a destination that leaves a coordinate to the view, or none, shows the
+  // page.
+  int fitType = 0;
+  CFX_ArrayTemplate<float> params;
+  if (dest.GetArray()) {
+    fitType = dest.GetZoomMode();
+    for (int i = 0; i < dest.GetParamCount() && fitType; ++i) {
+      if (dest.IsParamNull(i))
+        fitType = 0;
+      else
+        params.Add(dest.GetParam(i));
+    }
+  }
   pActionDict->Release();
   IPDE_DocView* pView = m_pDocument->GetActiveDocView();
-  if (pView && pageIndex >= 0 && pageIndex < m_pDocument->GetPageCount())
-    pView->GotoPage(pageIndex);
+  if (pView && pageIndex >= 0 && pageIndex < m_pDocument->GetPageCount()) {
+    // The fits a view is handed by number (FitB and FitBV show the page).
+    if (fitType >= PDFZOOM_XYZ && fitType <= PDFZOOM_FITBHORZ && fitType != PDFZOOM_FITBBOX)
+      pView->GotoDest(pageIndex, fitType, &params);
+    else
+      pView->GotoPage(pageIndex);
+  }
   return true;
 }
 
