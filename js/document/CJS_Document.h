@@ -163,7 +163,8 @@ class Document : public CJS_EmbedObj {
   // without a list).
   void CollectListedFields(const CJS_Value& list, bool bAll, std::vector<CPDF_FormField*>& fields);
 
-  // The words of a page, read again when its content or resources change.
+  // The words of a page's text objects, read from its content on every
+  // call (null for a page outside the document).
   const std::vector<TextObjectWords>* PageWords(int nPage);
   // Reads the page numbers of the page-changing methods.
   bool PageOperationAllowed(bool bExtract) const;
@@ -171,9 +172,9 @@ class Document : public CJS_EmbedObj {
   IPDE_PEDocument* m_pDocument = nullptr;
   bool m_bHasIconList = false;
   std::vector<IconElement> m_Icons;
+  // The words of the page last read (kept so that a call can hand them
+  // out by pointer).
   struct WordCache {
-    std::vector<const void*> key;
-    std::vector<unsigned long> versions;
     std::vector<TextObjectWords> objects;
   };
   std::unique_ptr<WordCache> m_pWords;

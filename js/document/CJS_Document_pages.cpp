@@ -173,7 +173,8 @@ bool Document::extractPages(JSCallArguments& args, CFX_WideString&) {
   PDE_PageIndexList list;
   if (!BuildPageList(start, end, list))
     return false;
-  CFX_WideString path = a.bHasPath ? PdfPathToFilePath(a.path) : CFX_WideString();
+  // A script's path is a POSIX path here: only white space is trimmed.
+  CFX_WideString path = a.bHasPath ? PDFPathToSysPath(a.path) : CFX_WideString();
   if (!path.IsEmpty() && !CJS_SecurityGate::Allow(GetRuntime(), IPDE_ConsentService::kWriteFile, path)) {
     args.Return().SetNull();
     return true;
@@ -194,7 +195,8 @@ bool Document::extractPages(JSCallArguments& args, CFX_WideString&) {
     return true;
   }
   // Written through a temporary file beside the target: a failed write
-  // leaves no half file and is the script's error.
+  // leaves no half file and is the script's error (reporting it as done
+  // would lose the extracted pages without a word), and nothing is opened.
   CPDF_Creator creator(pNew.get());
   if (!creator.Create(path.UTF8Encode().c_str()))
     return false;
@@ -215,7 +217,7 @@ bool Document::insertPages(JSCallArguments& args, CFX_WideString&) {
   const int position = a.values[0] == INT_MIN ? 0 : Clamp(a.values[0] + 1, 0, count);
   if (a.path.IsEmpty())
     return false;
-  const CFX_WideString path = PdfPathToFilePath(a.path);
+  const CFX_WideString path = PDFPathToSysPath(a.path);
   if (!CJS_SecurityGate::Allow(GetRuntime(), IPDE_ConsentService::kImportFile, path))
     return true;
   CPDF_Parser parser;
@@ -230,7 +232,10 @@ bool Document::insertPages(JSCallArguments& args, CFX_WideString&) {
   request.bAsk = 1;
   if (!BuildPageList(start, end, request.pages))
     return false;
-  return m_pDocument->InsertPagesFromFile(request) != 0;
+  // The host's answer is not the script's: a merge the user cancels is no
+  // error.
+  m_pDocument->InsertPagesFromFile(request);
+  return true;
 }
 
 bool Document::replacePages(JSCallArguments& args, CFX_WideString&) {
@@ -243,7 +248,7 @@ bool Document::replacePages(JSCallArguments& args, CFX_WideString&) {
   const int page = Clamp(a.values[0], 0, count - 1);
   if (a.path.IsEmpty())
     return false;
-  const CFX_WideString path = PdfPathToFilePath(a.path);
+  const CFX_WideString path = PDFPathToSysPath(a.path);
   if (!CJS_SecurityGate::Allow(GetRuntime(), IPDE_ConsentService::kImportFile, path))
     return true;
   CPDF_Parser parser;
@@ -266,7 +271,8 @@ bool Document::replacePages(JSCallArguments& args, CFX_WideString&) {
   request.pSource = parser.GetDocument();
   if (!BuildPageList(start, end, request.pages))
     return false;
-  return m_pDocument->ReplacePages(request) != 0;
+  m_pDocument->ReplacePages(request);
+  return true;
 }
 
 bool Document::getPageRotation(JSCallArguments& args, CFX_WideString&) {
@@ -291,27 +297,9 @@ const std::vector<Document::TextObjectWords>* Document::PageWords(int nPage) {
   CPDF_Dictionary* pPageDict = pPDFDoc->GetPage(nPage);
   if (!pPageDict)
     return nullptr;
-  // The page's content and resources as they stand: a change of either
-  // (another stream, new data) reads the page again.
-  std::vector<const void*> key = {pPageDict, pPageDict->GetElementValue("Contents"),
-                                  pPageDict->GetElementValue("Resources")};
-  std::vector<unsigned long> versions;
-  CPDF_Object* pContents = pPageDict->GetElementValue("Contents");
-  if (pContents && pContents->IsArray()) {
-    CPDF_Array* pArray = pContents->AsArray();
-    for (DWORD i = 0; i < pArray->GetCount(); ++i) {
-      CPDF_Stream* pStream = pArray->GetStream(i);
-      key.push_back(pStream);
-      versions.push_back(pStream ? pStream->GetDataVersion() : 0);
-    }
-  } else if (pContents && pContents->IsStream()) {
-    versions.push_back(pContents->AsStream()->GetDataVersion());
-  }
-  if (m_pWords && m_pWords->key == key && m_pWords->versions == versions)
-    return &m_pWords->objects;
+  // Read anew on every call: what a page shows can change in ways no
+  // version number tells (a font or an XObject of its resources).
   auto pCache = std::make_unique<WordCache>();
-  pCache->key = std::move(key);
-  pCache->versions = std::move(versions);
   CPDF_Page page;
   page.Load(pPDFDoc, pPageDict, FALSE);
   page.ParseContent();
@@ -513,6 +501,7 @@ bool Document::addLink(JSCallArguments& args, CFX_WideString&) {
   for (int i = 0; i < 3; ++i)
     pC->AddInteger(0);
   pDict->SetAt("C", pC);
+  pAnnot->ResetAppearance();
   pPage->UpdateAnnotInOtherViews(nullptr, pAnnot);
   Link* pLink = JSNewOwnedObject<CJS_Link, Link>(GetRuntime(), this, "Link", args.Return());
   if (!pLink)
