@@ -42,6 +42,10 @@ class AnnotPropsReader {
     const CJS_Value value = Get(key);
     if (!value.IsUndefined()) out = value.ToWideString();
   }
+  // A colour array with a space name is converted to RGB (components
+  // truncated to bytes); a transparent one means no colour (-1) rather than
+  // the black its zero components would paint, and a plain list of numbers
+  // reads as the Annotation's own colour properties read it.
   void Color(const char* key, int& out) const {
     const CJS_Value value = Get(key);
     if (value.IsArray()) out = AnnotColorOfValue(value, true);
