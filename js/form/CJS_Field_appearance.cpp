@@ -221,7 +221,8 @@ std::vector<CPDF_FormControl*> TargetControls(CPDF_FormField* pField, int nContr
 }
 
 bool Field::SetOrPostpone(DelayedFieldChange change) {
-  if (IsXFA() || !m_bCanSet)
+  // rect alone works whatever the document kind.
+  if ((IsXFA() && change.eProp != FP_RECT) || !m_bCanSet)
     return false;
   change.sFieldName = m_FieldName;
   change.nControlIndex = m_nFormControlIndex;
