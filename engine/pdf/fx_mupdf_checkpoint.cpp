@@ -3,6 +3,7 @@
 #include <mupdf/pdf.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -26,6 +27,13 @@ struct CheckedBuffer {
   fz_buffer* buf;
   size_t pos;
 };
+
+// Where this thread last sought a checked stream to: the backend seeks the
+// file to an object's offset before it parses the object there, so a
+// checkpoint reached in the middle of an object's read finds that object
+// from here, without looking at the rest of the document.
+thread_local const fz_stream* t_soughtStream = nullptr;
+thread_local int64_t t_soughtOffset = -1;
 
 int NextPiece(fz_context* ctx, fz_stream* stm, size_t) {
   auto* state = static_cast<CheckedBuffer*>(stm->state);
@@ -60,6 +68,8 @@ void SeekChecked(fz_context* ctx, fz_stream* stm, int64_t offset, int whence) {
   offset = std::clamp<int64_t>(offset, 0, len);
   state->pos = static_cast<size_t>(offset);
   stm->pos = offset;
+  t_soughtStream = stm;
+  t_soughtOffset = offset;
   unsigned char* data = nullptr;
   fz_buffer_storage(ctx, state->buf, &data);
   stm->rp = stm->wp = data + offset;
@@ -71,59 +81,52 @@ void DropChecked(fz_context* ctx, void* opaque) {
   fz_free(ctx, state);
 }
 
-// The entries of the objects below `count` as the backend finds them (in
-// the first section that gives the number a type), read from the table's
-// sections directly into `out` (null where no section does): looking each
-// number up on its own (pdf_get_xref_entry) made the walks over every
-// object at each yield most of the time a page's recording took in a
-// document of many objects. False for a table whose lookups take another
-// way (an earlier revision shown, a local table in use): its entries are
-// looked up one by one.
-bool ResolveTable(pdf_document* doc, int count, std::vector<pdf_xref_entry*>* out) {
-  if (!doc || doc->xref_base != 0 || !doc->xref_sections || (doc->local_xref && doc->local_xref_nesting >= 0))
-    return false;
-  out->assign(static_cast<size_t>(std::max(count, 0)), nullptr);
-  for (int j = 0; j < doc->num_xref_sections; ++j) {
-    const pdf_xref& xref = doc->xref_sections[j];
-    const int limit = std::min(count, xref.num_objects);
-    for (const pdf_xref_subsec* sub = xref.subsec; sub; sub = sub->next) {
-      const int first = std::max(sub->start, 0);
-      const int end = std::min(limit, sub->start + sub->len);
-      for (int num = first; num < end; ++num) {
-        pdf_xref_entry* entry = &sub->table[num - sub->start];
-        pdf_xref_entry*& slot = (*out)[static_cast<size_t>(num)];
-        if (entry->type && !slot) slot = entry;
-      }
+bool IsPdfWhite(unsigned char c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
+
+// The number of the object this thread is reading from doc's file, if it
+// is in the middle of one (0 otherwise): the object whose parse starts where
+// the thread last sought the file, as its header there says, and which the
+// backend's cache does not hold yet. A read of stream data sought elsewhere
+// finds none.
+int ObjectBeingRead(fz_context* ctx, pdf_document* doc) {
+  if (!doc || !doc->file || t_soughtStream != doc->file || t_soughtOffset < 0) return 0;
+  const auto* state = static_cast<const CheckedBuffer*>(doc->file->state);
+  unsigned char* data = nullptr;
+  const size_t len = fz_buffer_storage(ctx, state->buf, &data);
+  size_t at = static_cast<size_t>(t_soughtOffset);
+  while (at < len && IsPdfWhite(data[at])) ++at;
+  int64_t num = 0;
+  const size_t digits = at;
+  while (at < len && data[at] >= '0' && data[at] <= '9' && num <= INT32_MAX) num = num * 10 + (data[at++] - '0');
+  if (at == digits || num <= 0 || num > INT32_MAX) return 0;
+  int found = 0;
+  fz_try(ctx) {
+    if (num < pdf_xref_len(ctx, doc)) {
+      const pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, static_cast<int>(num));
+      if (entry && entry->type == 'n' && entry->ofs == t_soughtOffset && !entry->obj) found = static_cast<int>(num);
     }
   }
-  return true;
+  fz_catch(ctx) { found = 0; }
+  return found;
 }
-
-// Room for ResolveTable, kept by each recording thread.
-thread_local std::vector<pdf_xref_entry*> t_resolved;
 
 }  // namespace
 
-void RecordingCheckpoint::NoteObjectsCachedMeanwhile(fz_context* ctx, pdf_document* doc,
-                                                     const std::vector<int>& unread) {
+void RecordingCheckpoint::NoteObjectCachedMeanwhile(fz_context* ctx, pdf_document* doc, int num) {
   CPDF_DocumentBackend* backend = m_pDoc->GetBackend();
   if (!backend || backend->doc != doc) return;
   auto& cached = backend->cachedWhileParked;
   fz_try(ctx) {
-    const int count = pdf_xref_len(ctx, doc);
-    std::vector<pdf_xref_entry*>& entries = t_resolved;
-    const bool resolved = ResolveTable(doc, count, &entries);
-    for (const int num : unread) {
-      if (num >= count) break;
-      pdf_xref_entry* entry = resolved ? entries[static_cast<size_t>(num)] : pdf_get_xref_entry(ctx, doc, num);
-      if (!entry || !entry->obj || entry->obj == PDF_NULL) continue;
+    pdf_xref_entry* entry = num < pdf_xref_len(ctx, doc) ? pdf_get_xref_entry(ctx, doc, num) : nullptr;
+    if (entry && entry->obj && entry->obj != PDF_NULL) {
       const std::pair<int, pdf_obj*> noted(num, entry->obj);
-      if (std::find(cached.begin(), cached.end(), noted) != cached.end()) continue;
-      if (cached.empty()) {
-        backend->cachedWhileParkedRevision = m_pDoc->GetBackendRevision();
-        backend->cachedWhileParkedRepaired = pdf_was_repaired(ctx, doc);
+      if (std::find(cached.begin(), cached.end(), noted) == cached.end()) {
+        if (cached.empty()) {
+          backend->cachedWhileParkedRevision = m_pDoc->GetBackendRevision();
+          backend->cachedWhileParkedRepaired = pdf_was_repaired(ctx, doc);
+        }
+        cached.push_back(noted);
       }
-      cached.push_back(noted);
     }
   }
   fz_catch(ctx) {}
@@ -231,30 +234,15 @@ void RecordingCheckpoint::CheckHere(fz_context* ctx) {
       fileError = file->error;
     }
   }
-  // The objects not read yet: one of them may be the object this thread is
-  // reading. If a thread let in reads it too, MuPDF here stores its own
-  // over that one once done (it checks the cache before it reads, not
-  // after), which loses the other (DropObjectsStoredOver).
-  // (In a scope of its own: the stops below unwind past destructors.)
-  bool resumed = false;
-  {
-    std::vector<int> unread;
-    if (doc) {
-      fz_try(ctx) {
-        const int count = pdf_xref_len(ctx, doc);
-        std::vector<pdf_xref_entry*>& entries = t_resolved;
-        const bool resolved = ResolveTable(doc, count, &entries);
-        for (int num = 1; num < count; ++num) {
-          pdf_xref_entry* entry = resolved ? entries[static_cast<size_t>(num)] : pdf_get_xref_entry(ctx, doc, num);
-          if (entry && entry->type == 'n' && !entry->obj) unread.push_back(num);
-        }
-      }
-      fz_catch(ctx) {}
-    }
-    resumed = m_pDoc->GetMutex().YieldToWaiters([this] { return AbortRequested(); }, resume);
-    // The lock is held again either way.
-    if (doc && !unread.empty()) NoteObjectsCachedMeanwhile(ctx, doc, unread);
-  }
+  // The object this thread is in the middle of reading, if any. If a thread
+  // let in reads it too, MuPDF here stores its own over that one once done
+  // (it checks the cache before it reads, not after), which loses the
+  // other (DropObjectsStoredOver). Found from where the read started, not
+  // by a look at every object: the checkpoint comes by every few kilobytes.
+  const int reading = doc ? ObjectBeingRead(ctx, doc) : 0;
+  const bool resumed = m_pDoc->GetMutex().YieldToWaiters([this] { return AbortRequested(); }, resume);
+  // The lock is held again either way.
+  if (reading) NoteObjectCachedMeanwhile(ctx, doc, reading);
   if (doc) {
     pdf_lexbuf_fin(ctx, &doc->lexbuf.base);
     std::memcpy(&doc->lexbuf, parsing, sizeof(pdf_lexbuf_large));

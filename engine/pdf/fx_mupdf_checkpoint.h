@@ -68,8 +68,9 @@ class RecordingCheckpoint {
   // into the cache and a parked reader stored its own over since; once no
   // reader is parked (none can store over one any more).
   void DropObjectsStoredOver(fz_context* ctx);
-  // After a yield: notes the objects of `unread` that others read meanwhile.
-  void NoteObjectsCachedMeanwhile(fz_context* ctx, pdf_document* doc, const std::vector<int>& unread);
+  // After a yield: notes object `num` (which this thread was reading) if
+  // others read it meanwhile.
+  void NoteObjectCachedMeanwhile(fz_context* ctx, pdf_document* doc, int num);
 
   CPDF_Document* m_pDoc;
   const std::atomic<bool>* m_pAbort;
