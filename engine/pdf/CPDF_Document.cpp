@@ -24,7 +24,9 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -983,6 +985,7 @@ void CPDF_Document::ResetPageList() {
   std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   m_bPageListValid = false;
   m_PageList.clear();
+  m_PageIndexByNum.clear();
 }
 
 // A page tree node, or a page: a node has kids; a dictionary typed as a
@@ -1097,6 +1100,7 @@ bool CPDF_Document::WalkUnreadNode(DWORD num, int depth, std::set<DWORD>* visite
 void CPDF_Document::BuildPageList() {
   if (m_bPageListValid) return;
   m_PageList.clear();
+  m_PageIndexByNum.clear();
   m_bPageListValid = true;
   CPDF_Dictionary* root = GetRoot();
   CPDF_Dictionary* pages = root ? root->GetDict("Pages") : nullptr;
@@ -1131,12 +1135,24 @@ DWORD CPDF_Document::GetPageObjNum(int index) {
   return m_PageList[index];
 }
 
+std::vector<DWORD> CPDF_Document::GetPageObjNums() {
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
+  BuildPageList();
+  return m_PageList;
+}
+
 int CPDF_Document::GetPageIndex(DWORD objnum) {
   std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   BuildPageList();
-  for (size_t i = 0; i < m_PageList.size(); ++i)
-    if (m_PageList[i] == objnum) return static_cast<int>(i);
-  return -1;
+  if (m_PageIndexByNum.size() != m_PageList.size()) {
+    m_PageIndexByNum.clear();
+    m_PageIndexByNum.reserve(m_PageList.size());
+    for (size_t i = 0; i < m_PageList.size(); ++i) m_PageIndexByNum.emplace_back(m_PageList[i], static_cast<int>(i));
+    std::sort(m_PageIndexByNum.begin(), m_PageIndexByNum.end());
+  }
+  // The first page with that number, should the list hold it twice.
+  const auto it = std::lower_bound(m_PageIndexByNum.begin(), m_PageIndexByNum.end(), std::make_pair(objnum, INT_MIN));
+  return it != m_PageIndexByNum.end() && it->first == objnum ? it->second : -1;
 }
 
 int CPDF_Document::GetPageIndex(const CPDF_Dictionary* pPage) {

@@ -160,6 +160,8 @@ class CPDF_Document {
   // The object number of the page's dictionary, without loading it; 0 when
   // there is no such page.
   DWORD GetPageObjNum(int index);
+  // The object numbers of the pages' dictionaries, in page order.
+  std::vector<DWORD> GetPageObjNums();
   // Index of the page with that dictionary or object number; -1 when none.
   int GetPageIndex(DWORD objnum);
   int GetPageIndex(const CPDF_Dictionary* pPage);
@@ -357,6 +359,10 @@ class CPDF_Document {
   std::set<DWORD> m_Deleted;
   std::vector<DWORD> m_PageList;
   bool m_bPageListValid = false;
+  // The page list by object number (number, index), made when a page's
+  // index is first asked for: a look along the list for every page drawn
+  // or shown took longer the longer the document.
+  std::vector<std::pair<DWORD, int>> m_PageIndexByNum;
   bool m_bIncrementalBlocked = false;
   std::atomic<bool> m_bDamagedPages{false};
 };

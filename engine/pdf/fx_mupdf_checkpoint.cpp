@@ -132,6 +132,96 @@ void RecordingCheckpoint::NoteObjectCachedMeanwhile(fz_context* ctx, pdf_documen
   fz_catch(ctx) {}
 }
 
+namespace {
+thread_local ScopedBackendPageList* t_pageList = nullptr;
+}  // namespace
+
+ScopedBackendPageList::ScopedBackendPageList(CPDF_Document* pDoc, int index, uint32_t pageObjNum)
+    : m_pOuter(t_pageList) {
+  t_pageList = this;
+  pdf_document* doc = BackendOf(pDoc);
+  // A list of the backend's own (made for a walk of its own), or one lent
+  // already: left as it is.
+  if (!doc || doc->fwd_page_map || doc->rev_page_map || doc->page_map_nesting) return;
+  const std::vector<DWORD> pages = pDoc->GetPageObjNums();
+  if (index < 0 || static_cast<size_t>(index) >= pages.size() || pages.size() > static_cast<size_t>(INT32_MAX)) return;
+  m_Pages.reserve(pages.size());
+  for (const DWORD num : pages) {
+    if (num > static_cast<DWORD>(INT32_MAX)) return;
+    m_Pages.push_back(static_cast<int>(num));
+  }
+  if (pageObjNum > 0 && pageObjNum <= static_cast<uint32_t>(INT32_MAX)) m_Pages[static_cast<size_t>(index)] = static_cast<int>(pageObjNum);
+  m_pBackend = doc;
+  Attach();
+}
+
+ScopedBackendPageList::~ScopedBackendPageList() {
+  Detach();
+  t_pageList = m_pOuter;
+}
+
+void ScopedBackendPageList::Attach() {
+  if (!m_pBackend || m_bAttached || m_pBackend->fwd_page_map || m_pBackend->rev_page_map ||
+      m_pBackend->page_map_nesting)
+    return;
+  m_pBackend->fwd_page_map = m_Pages.data();
+  m_pBackend->map_page_count = static_cast<int>(m_Pages.size());
+  m_bAttached = true;
+}
+
+void ScopedBackendPageList::Detach() {
+  if (!m_bAttached) return;
+  m_bAttached = false;
+  if (m_pBackend->fwd_page_map != m_Pages.data()) return;
+  m_pBackend->fwd_page_map = nullptr;
+  m_pBackend->map_page_count = 0;
+}
+
+pdf_page* ScopedBackendPageList::LoadPage(fz_context* ctx, pdf_document* doc, int index) {
+  const ScopedBackendPageList* list = t_pageList;
+  while (list && list->m_pBackend != doc) list = list->m_pOuter;
+  if (!list || !list->m_bAttached || index < 0 || static_cast<size_t>(index) >= list->m_Pages.size())
+    return pdf_load_page(ctx, doc, index);
+  // Read first, so that nothing is read between the look at the list below
+  // and the backend's lookup (a read may let others in).
+  pdf_obj* held = pdf_load_object(ctx, doc, list->m_Pages[static_cast<size_t>(index)]);
+  // The backend looks the page up only when nobody has it open yet (an open
+  // page is handed out again as it is) and it is not reading the file as it
+  // comes.
+  bool open = false;
+  fz_lock(ctx, FZ_LOCK_ALLOC);
+  for (const fz_page* page = doc->super.open; page; page = page->next)
+    if (page->chapter == 0 && page->number == index) open = true;
+  fz_unlock(ctx, FZ_LOCK_ALLOC);
+  const bool lookedUp = !open && !doc->file_reading_linearly && doc->fwd_page_map == list->m_Pages.data();
+  pdf_page* page = nullptr;
+  fz_var(page);
+  // The page the list gives, also past the count the page tree's root
+  // claims (which pdf_load_page would refuse): the document lists it.
+  fz_try(ctx) { page = reinterpret_cast<pdf_page*>(fz_load_chapter_page(ctx, &doc->super, 0, index)); }
+  fz_always(ctx) {
+    if (lookedUp) pdf_drop_obj(ctx, held);
+    pdf_drop_obj(ctx, held);
+  }
+  fz_catch(ctx) { fz_rethrow(ctx); }
+  return page;
+}
+
+void ScopedBackendPageList::DetachFromThisThread(pdf_document* doc) {
+  for (ScopedBackendPageList* list = t_pageList; list; list = list->m_pOuter)
+    if (list->m_pBackend == doc) list->Detach();
+}
+
+void ScopedBackendPageList::AttachToThisThread(pdf_document* doc) {
+  // The list that was lent (one made while another was lent lends none).
+  for (ScopedBackendPageList* list = t_pageList; list; list = list->m_pOuter) {
+    if (list->m_pBackend == doc) {
+      list->Attach();
+      return;
+    }
+  }
+}
+
 fz_stream* OpenCheckedBuffer(fz_context* ctx, fz_buffer* buf) {
   auto* state = fz_malloc_struct(ctx, CheckedBuffer);
   state->buf = fz_keep_buffer(ctx, buf);
@@ -240,8 +330,10 @@ void RecordingCheckpoint::CheckHere(fz_context* ctx) {
   // other (DropObjectsStoredOver). Found from where the read started, not
   // by a look at every object: the checkpoint comes by every few kilobytes.
   const int reading = doc ? ObjectBeingRead(ctx, doc) : 0;
+  if (doc) ScopedBackendPageList::DetachFromThisThread(doc);
   const bool resumed = m_pDoc->GetMutex().YieldToWaiters([this] { return AbortRequested(); }, resume);
   // The lock is held again either way.
+  if (doc) ScopedBackendPageList::AttachToThisThread(doc);
   if (reading) NoteObjectCachedMeanwhile(ctx, doc, reading);
   if (doc) {
     pdf_lexbuf_fin(ctx, &doc->lexbuf.base);

@@ -26,6 +26,42 @@ namespace engine::detail {
 // each piece first passing the reading thread's checkpoint.
 fz_stream* OpenCheckedBuffer(fz_context* ctx, fz_buffer* buf);
 
+// The document's own list of its pages lent to the backend while this
+// thread loads pages of pDoc from it (under the document's lock): the
+// backend finds page n by walking its page tree, reading the dictionary of
+// every page before it, which on a long flat tree (a merged document) took
+// longer the further down the page; with the list it takes the page's
+// object at once, the very page the document lists at that index. Nobody
+// else sees the list: a checkpoint that lets others at the document takes
+// it back meanwhile. pageObjNum, when not 0, is the page's own object
+// number for `index`.
+class ScopedBackendPageList {
+ public:
+  ScopedBackendPageList(CPDF_Document* pDoc, int index, uint32_t pageObjNum);
+  ~ScopedBackendPageList();
+  ScopedBackendPageList(const ScopedBackendPageList&) = delete;
+  ScopedBackendPageList& operator=(const ScopedBackendPageList&) = delete;
+
+  // pdf_load_page through the list lent by this thread, if any. (The
+  // backend's lookup of a listed page holds the page's dictionary once
+  // more, and never lets go of it: that hold is let go of here.) Throws as
+  // pdf_load_page does.
+  static pdf_page* LoadPage(fz_context* ctx, pdf_document* doc, int index);
+
+  // Takes the list away from the backend, and gives it again (a yield).
+  static void DetachFromThisThread(pdf_document* doc);
+  static void AttachToThisThread(pdf_document* doc);
+
+ private:
+  void Attach();
+  void Detach();
+
+  pdf_document* m_pBackend = nullptr;
+  std::vector<int> m_Pages;
+  bool m_bAttached = false;
+  ScopedBackendPageList* m_pOuter;
+};
+
 class RecordingCheckpoint {
  public:
   static constexpr size_t kPiece = 4096;

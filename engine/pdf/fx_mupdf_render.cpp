@@ -30,13 +30,27 @@ void NoteContentFonts(CPDF_Document* pDoc, fz_context* ctx, pdf_document* doc, p
   if (pDoc->GetMutex().IsHeldByThisThread()) NoteFontsUsed(ctx, doc, res);
 }
 
-// The same for a page's content.
-void NotePageFontsUsed(CPDF_Document* pDoc, fz_context* ctx, pdf_document* doc, int index) {
+// The same for a page's content (the page's dictionary is object pageNum).
+void NotePageFontsUsed(CPDF_Document* pDoc, fz_context* ctx, pdf_document* doc, uint32_t pageNum) {
+  if (!pageNum || pageNum > static_cast<uint32_t>(INT32_MAX)) return;
+  pdf_obj* page = nullptr;
   pdf_obj* res = nullptr;
+  fz_var(page);
   fz_var(res);
-  fz_try(ctx) { res = pdf_dict_get_inheritable(ctx, pdf_lookup_page_obj(ctx, doc, index), PDF_NAME(Resources)); }
+  fz_try(ctx) {
+    page = pdf_load_object(ctx, doc, static_cast<int>(pageNum));
+    res = pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources));
+  }
   fz_catch(ctx) { res = nullptr; }
   if (res) NoteContentFonts(pDoc, ctx, doc, res);
+  pdf_drop_obj(ctx, page);
+}
+
+// The object number of the page drawn: its dictionary's, or the one the
+// document lists at its index.
+uint32_t PageObjNum(CPDF_Document* pDoc, const CPDF_Dictionary* pPageDict, int index) {
+  if (pPageDict && pPageDict->GetObjNum()) return pPageDict->GetObjNum();
+  return pDoc->GetPageObjNum(index);
 }
 
 // Largest band drawn at once, in pixels, so hostile sizes cannot exhaust memory.
@@ -82,6 +96,9 @@ std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, 
   if (!doc || !ctx) return nullptr;
   std::unique_ptr<RecordedContent> result(new RecordedContent);
   result->m_pImpl = std::make_unique<Impl>();
+  const uint32_t pageNum = PageObjNum(pDoc, pPageDict, index);
+  std::optional<ScopedBackendPageList> pageList;
+  pageList.emplace(pDoc, index, pageNum);
   std::optional<RecordingCheckpoint> checkpoint;
   checkpoint.emplace(pDoc, pAbort, pAbort2, pResume);
   const long blendsBefore = NonSeparableBlendsRecorded();
@@ -93,7 +110,7 @@ std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, 
   fz_var(ok);
   fz_var(pageIndex);
   fz_try(ctx) {
-    page = pdf_load_page(ctx, doc, index);
+    page = ScopedBackendPageList::LoadPage(ctx, doc, index);
     fz_rect mediabox;
     fz_matrix pageCtm;
     pdf_page_transform(ctx, page, &mediabox, &pageCtm);
@@ -123,13 +140,14 @@ std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, 
   result->m_pImpl->nonSeparable = NonSeparableBlendsRecorded() != blendsBefore;
   const bool stopped = checkpoint->Stopped();
   checkpoint.reset();
+  pageList.reset();
   if (stopped) {
     // Stopped on request or because the document changed meanwhile: no
     // result, and no failure either.
     if (pStopped) *pStopped = true;
     return nullptr;
   }
-  if (ok) NotePageFontsUsed(pDoc, ctx, doc, index);
+  if (ok) NotePageFontsUsed(pDoc, ctx, doc, pageNum);
   return ok ? std::move(result) : nullptr;
 }
 
@@ -468,7 +486,7 @@ DirectDraw RunPlainPage(fz_context* ctx, pdf_document* doc, int index, CFX_DIBit
   fz_var(list);
   fz_var(result);
   fz_try(ctx) {
-    page = pdf_load_page(ctx, doc, index);
+    page = ScopedBackendPageList::LoadPage(ctx, doc, index);
     pdf_obj* res = pdf_page_resources(ctx, page);
     bool plain = !page->transparency;
     for (pdf_obj* name : {PDF_NAME(XObject), PDF_NAME(Shading), PDF_NAME(Pattern)})
@@ -539,7 +557,9 @@ DirectDraw RunPlainPageLocked(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, i
   fz_context* ctx = GetMuPDFContext();
   if (!doc || !ctx) return DirectDraw::kFailed;
   DirectDraw result;
+  const uint32_t pageNum = PageObjNum(pDoc, pPageDict, index);
   {
+    ScopedBackendPageList pageList(pDoc, index, pageNum);
     RecordingCheckpoint checkpoint(pDoc, nullptr);
     std::optional<ScopedPageDecoding> decoding;
     if (pTarget) decoding.emplace(static_cast<int64_t>(pTarget->GetWidth()) * pTarget->GetHeight());
@@ -555,7 +575,7 @@ DirectDraw RunPlainPageLocked(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, i
     fz_drop_display_list(ctx, *pList);
     *pList = nullptr;
   }
-  if (result == DirectDraw::kDrawn) NotePageFontsUsed(pDoc, ctx, doc, index);
+  if (result == DirectDraw::kDrawn) NotePageFontsUsed(pDoc, ctx, doc, pageNum);
   return result;
 }
 

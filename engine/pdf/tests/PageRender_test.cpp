@@ -16,6 +16,7 @@
 #include "engine/pdf/CPDF_ProgressiveRenderer.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/fx_decode_limits.h"
+#include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/fx_mupdf_render.h"
 #include "engine/pdf/pdf_filters.h"
 #include "engine/pdf/tests/PageTestSupport.h"
@@ -758,3 +759,57 @@ TEST(PageRender, APlainPageDrawnAtOnceStopsAtTheRecordingsCapOfOperations) {
 }
 
 }  // namespace plainpage
+
+// Every page of a flat page tree is drawn from its own dictionary, the way
+// it is drawn (recorded or at once) and whatever count the tree's root
+// claims; once drawn, the backend holds the page's dictionary no more than
+// before (its cache's hold alone).
+TEST(PageRender, EachPageOfAFlatTreeDrawsItselfAndTheBackendKeepsNoExtraHoldOnIt) {
+  constexpr int kPages = 5;
+  for (const int count : {kPages, 1}) {
+    SCOPED_TRACE(count);
+    std::string kids;
+    std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+    for (int i = 0; i < kPages; ++i) {
+      kids += std::to_string(3 + 2 * i) + " 0 R ";
+      bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 20 20] /Contents " + std::to_string(4 + 2 * i) +
+                       " 0 R >>");
+      // Page i is filled with red at a fifth of i.
+      bodies.push_back(pagetest::StreamObject("", std::to_string(0.2 * i) + " 0 0 rg 0 0 20 20 re f"));
+    }
+    bodies[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>";
+    auto parser = Open(pdftest::BuildPdf(bodies));
+    ASSERT_TRUE(parser);
+    CPDF_Document* doc = parser->GetDocument();
+    ASSERT_EQ(doc->GetPageCount(), kPages);
+    fz_context* ctx = engine::detail::GetMuPDFContext();
+    pdf_document* backend = engine::detail::BackendOf(doc);
+    for (int i = kPages - 1; i >= 0; --i) {
+      SCOPED_TRACE(i);
+      const int expectedRed = 51 * i;
+      for (const bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce ? "at once" : "recorded");
+        {
+          CPDF_Page page;
+          ASSERT_TRUE(page.Load(doc, doc->GetPage(i)));
+          CFX_Matrix matrix;
+          page.GetDisplayMatrix(matrix, 0, 0, 20, 20, 0);
+          CPDF_RenderOptions options;
+          std::unique_ptr<CFX_DIBitmap> drawn;
+          if (atOnce) {
+            drawn = std::make_unique<CFX_DIBitmap>();
+            ASSERT_TRUE(plainpage::DrawnAtOnce(&page, matrix, 20, 20, options, drawn.get()));
+          } else {
+            drawn = plainpage::Recorded(&page, matrix, 20, 20, &options);
+          }
+          ASSERT_TRUE(drawn);
+          EXPECT_NEAR(static_cast<int>((Rgb(*drawn, 10, 10) >> 16) & 0xFF), expectedRed, 2);
+        }
+        std::lock_guard<CPDF_DocumentMutex> lock(doc->GetMutex());
+        pdf_xref_entry* entry = pdf_get_xref_entry(ctx, backend, 3 + 2 * i);
+        ASSERT_TRUE(entry && entry->obj);
+        EXPECT_EQ(pdf_obj_refs(ctx, entry->obj), 1);
+      }
+    }
+  }
+}
