@@ -45,6 +45,37 @@ inline std::string MakeBlankPagesPdfBytes(int count, const std::string& mediaBox
   return MakePdfBytes(bodies);
 }
 
+// A file of `count` pages put together from as many small files, as a
+// merged report is: each page has objects of its own only (content, font,
+// a text field's widget in the form and a square comment).
+inline std::string MakeManyFilesPdfBytes(int count) {
+  // Object numbers: catalog 1, pages 2, form 3, then five per page.
+  auto num = [](int page, int k) { return std::to_string(4 + 5 * page + k); };
+  std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R /AcroForm 3 0 R >>"};
+  std::string kids;
+  std::string fields;
+  for (int i = 0; i < count; ++i) {
+    kids += num(i, 0) + " 0 R ";
+    fields += num(i, 3) + " 0 R ";
+  }
+  bodies.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>");
+  bodies.push_back("<< /Fields [" + fields + "] /DA (/Helv 10 Tf 0 g) >>");
+  for (int i = 0; i < count; ++i) {
+    bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + num(i, 1) +
+                     " 0 R /Resources << /Font << /F" + std::to_string(i) + " " + num(i, 2) + " 0 R >> >> /Annots [" +
+                     num(i, 3) + " 0 R " + num(i, 4) + " 0 R] >>");
+    const std::string content = "BT /F" + std::to_string(i) + " 18 Tf 72 700 Td (File " + std::to_string(i + 1) +
+                                ") Tj ET 0 0 1 rg 72 72 200 100 re f";
+    bodies.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    bodies.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    bodies.push_back("<< /Type /Annot /Subtype /Widget /FT /Tx /T (field" + std::to_string(i) + ") /V (value " +
+                     std::to_string(i) + ") /Rect [72 600 272 630] /P " + num(i, 0) + " 0 R /F 4 >>");
+    bodies.push_back("<< /Type /Annot /Subtype /Square /Rect [300 300 400 400] /C [1 0 0] /P " + num(i, 0) +
+                     " 0 R /NM (square" + std::to_string(i) + ") /F 4 >>");
+  }
+  return MakePdfBytes(bodies);
+}
+
 // A `count`-page file laid out as some writers do: the page objects first
 // (objects 1 to count), then their content streams ("Page N" and `padding`
 // bytes of comment), a font, the page tree (one node per ten pages under a

@@ -40,9 +40,12 @@ CPDE_ToRenderPageImpl::~CPDE_ToRenderPageImpl() {
 }
 
 void CPDE_ToRenderPageImpl::GetPageRect(FX_RECT& rect, int bUpdate) {
-  if (bUpdate && m_pViewer->GetLayout())
+  if (bUpdate && m_pViewer->GetLayout()) {
     m_Rect = m_pViewer->GetLayout()->GetVisiblePageRect(m_nIndex);
-  rect = m_Rect;
+    rect = m_Rect;
+    return;
+  }
+  rect = m_pViewer->FramePageRect(this);
 }
 
 void CPDE_ToRenderPageImpl::GetPageBox(FX_RECT& rect) {

@@ -90,8 +90,10 @@ class CPDE_ToRenderPageImpl : public IPDE_ToRenderPage {
   int m_bInView = 0;
   // Listed among the viewer's active pages (CPDE_ViewerImpl::MarkActive).
   bool m_bActive = false;
-  // Viewport pixels, as of the last frame.
+  // Viewport pixels, as of the last frame that looked at the page
+  // (m_nRectFrame; see CPDE_ViewerImpl::FramePageRect).
   FX_RECT m_Rect;
+  uint64_t m_nRectFrame = 0;
 
   int m_nStatus = kNotFinished;
   std::vector<std::unique_ptr<Tile>> m_Tiles;

@@ -531,21 +531,20 @@ CFX_DIBitmap* CPDE_ViewerImpl::Render(int bProgressive) {
 }
 
 void CPDE_ViewerImpl::RefreshPageStates() {
+  const std::vector<int> wasInView = std::move(m_PagesInView);
+  const std::vector<int> wasNear = std::move(m_PagesNearView);
   m_PagesInView.clear();
   m_PagesNearView.clear();
-  // Every page's place, each frame: the document layout gives them all in
-  // one pass (page by page, each place would work out again what all pages
-  // share, which made long documents slow to scroll).
+  ++m_nRectFrame;
   auto* pDocLayout = dynamic_cast<CPDE_ViewerPageLayout*>(m_pLayout.get());
-  if (pDocLayout)
-    pDocLayout->GetVisiblePageRects(&m_VisibleRects);
-  for (int i = 0; i < m_nPageCount; ++i) {
+  auto refresh = [&](int i, const FX_RECT& rect) {
     CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i);
-    if (pDocLayout)
-      pSlot->m_Rect = i < static_cast<int>(m_VisibleRects.size()) ? m_VisibleRects[static_cast<size_t>(i)] : FX_RECT();
-    else
-      pSlot->m_Rect = m_pLayout ? m_pLayout->GetVisiblePageRect(i) : FX_RECT();
-    const int wasInView = pSlot->m_bInView;
+    if (!pSlot)
+      return;
+    ++m_nPagesVisited;
+    pSlot->m_Rect = rect;
+    pSlot->m_nRectFrame = m_nRectFrame;
+    const int wasShown = pSlot->m_bInView;
     pSlot->m_bInView = Meets(pSlot->m_Rect, m_Viewport) ? 1 : 0;
     if (pSlot->m_bInView)
       m_PagesInView.push_back(i);
@@ -555,10 +554,62 @@ void CPDE_ViewerImpl::RefreshPageStates() {
       m_PagesNearView.push_back(i);
     // Pages that stay out of view have nothing to tell, unless the slots
     // were made anew.
-    if (m_pHandler && (pSlot->m_bInView || wasInView || m_bTellAllPageStates))
+    if (m_pHandler && (pSlot->m_bInView || wasShown || m_bTellAllPageStates))
       m_pHandler->OnPageStateChanged(pSlot, pSlot->m_bInView);
+  };
+  if (pDocLayout && !m_bTellAllPageStates) {
+    // The pages of the rows the view reaches, those it showed last time
+    // (to tell them they left) and the pages drawn ahead around them: the
+    // places of the others are worked out when asked for (FramePageRect),
+    // so a frame's work does not grow with the document.
+    pDocLayout->MakeRectBasis(&m_FrameBasis);
+    m_bFrameBasisValid = true;
+    std::vector<int> pages;
+    pDocLayout->GetPagesInBand(m_FrameBasis, m_Viewport.top, m_Viewport.bottom, &pages);
+    std::vector<int> around;
+    auto addAround = [&](int first, int last) {
+      for (int i = std::max(0, first - kPagesAhead - 1); i <= std::min(m_nPageCount - 1, last + kPagesAhead + 1); ++i)
+        around.push_back(i);
+    };
+    if (!pages.empty())
+      addAround(pages.front(), pages.back());
+    if (!wasInView.empty())
+      addAround(wasInView.front(), wasInView.back());
+    pages.insert(pages.end(), around.begin(), around.end());
+    pages.insert(pages.end(), wasNear.begin(), wasNear.end());
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    for (int i : pages) {
+      if (i >= 0 && i < m_nPageCount)
+        refresh(i, pDocLayout->VisibleRectOf(i, m_FrameBasis));
+    }
+    return;
+  }
+  // Every page's place: the document layout gives them all in one pass
+  // (page by page, each place would work out again what all pages share).
+  m_bFrameBasisValid = false;
+  if (pDocLayout) {
+    pDocLayout->MakeRectBasis(&m_FrameBasis);
+    m_bFrameBasisValid = true;
+    pDocLayout->GetVisiblePageRects(&m_VisibleRects);
+  }
+  for (int i = 0; i < m_nPageCount; ++i) {
+    if (pDocLayout)
+      refresh(i, i < static_cast<int>(m_VisibleRects.size()) ? m_VisibleRects[static_cast<size_t>(i)] : FX_RECT());
+    else
+      refresh(i, m_pLayout ? m_pLayout->GetVisiblePageRect(i) : FX_RECT());
   }
   m_bTellAllPageStates = false;
+}
+
+FX_RECT CPDE_ViewerImpl::FramePageRect(CPDE_ToRenderPageImpl* pSlot) {
+  if (pSlot->m_nRectFrame != m_nRectFrame && m_bFrameBasisValid) {
+    if (auto* pDocLayout = dynamic_cast<CPDE_ViewerPageLayout*>(m_pLayout.get())) {
+      pSlot->m_Rect = pDocLayout->VisibleRectOf(pSlot->m_nIndex, m_FrameBasis);
+      pSlot->m_nRectFrame = m_nRectFrame;
+    }
+  }
+  return pSlot->m_Rect;
 }
 
 void CPDE_ViewerImpl::BeginFrame() {

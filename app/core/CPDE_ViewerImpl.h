@@ -14,6 +14,7 @@
 #include "api/IPDE_PDViewer.h"
 #include "app/core/CPDE_PageBitmapCache.h"
 #include "app/core/CPDE_ToRenderPageImpl.h"
+#include "app/core/CPDE_ViewerPageLayout.h"
 #include "app/core/CPDE_ViewerPause.h"
 #include "engine/graphics/CFX_FloatRect.h"
 
@@ -141,6 +142,12 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   // Page rectangles and in-view flags from the layout (the planning's first
   // step), with the page-state notices.
   void RefreshPageStates();
+  // The page's place in the view as of the last frame (worked out now for a
+  // page that frame did not look at).
+  FX_RECT FramePageRect(CPDE_ToRenderPageImpl* pSlot);
+  // How many pages the frames looked at so far (their places and states):
+  // a frame looks at the pages it can show and those around them only.
+  uint64_t GetPagesVisited() const { return m_nPagesVisited; }
   // The page's content box (page pixels at zoom 1), measured once until
   // InvalidatePage; false when the page has none.
   bool GetContentBox(int nPage, FX_RECT* pBox, float* pLeft = nullptr, float* pTop = nullptr);
@@ -275,6 +282,12 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   std::vector<int> m_PendingDrops;
   // The next refresh tells the state of every page (the slots changed).
   bool m_bTellAllPageStates = true;
+  // The frames' count (each slot notes the frame its place is of) and the
+  // basis of the last one's places.
+  uint64_t m_nRectFrame = 0;
+  CPDE_ViewerPageLayout::RectBasis m_FrameBasis;
+  bool m_bFrameBasisValid = false;
+  uint64_t m_nPagesVisited = 0;
   std::vector<FX_RECT> m_DrawnPageAreas;
   // The first page in view of the frame before, and which way the view
   // went since (1 on, -1 back).

@@ -96,6 +96,7 @@ void CPDE_ViewerPageLayout::EnsureGrid() {
   for (int r = 0; r < rows; ++r)
     m_RowTop[static_cast<size_t>(r) + 1] = m_RowTop[static_cast<size_t>(r)] + m_RowHeight[static_cast<size_t>(r)];
   m_bDirty = false;
+  ++m_nGrid;
   m_FitVisibleRect = FX_RECT();
 }
 
@@ -252,9 +253,13 @@ FX_RECT CPDE_ViewerPageLayout::GetVisiblePageRect(int nPage) {
 }
 
 FX_RECT CPDE_ViewerPageLayout::PlaceRect(int x, int y, int pageWidth, int pageHeight) {
+  return PlaceRect(x, y, pageWidth, pageHeight, m_nOriginX, m_nOriginY);
+}
+
+FX_RECT CPDE_ViewerPageLayout::PlaceRect(int x, int y, int pageWidth, int pageHeight, int originX, int originY) {
   const float z = static_cast<float>(m_pSettings->zoom);
-  const float left = static_cast<float>(x) - std::abs(m_nOriginX);
-  const float top = static_cast<float>(y) - std::abs(m_nOriginY);
+  const float left = static_cast<float>(x) - std::abs(originX);
+  const float top = static_cast<float>(y) - std::abs(originY);
   const float width = pageWidth * z;
   const float height = pageHeight * z;
   const float limit = static_cast<float>(kTwoPow31);
@@ -285,6 +290,60 @@ void CPDE_ViewerPageLayout::MakeRectBasis(RectBasis* pBasis) {
   pBasis->colSums.resize(static_cast<size_t>(m_nCols) + 1);
   for (int c = 0; c <= m_nCols; ++c)
     pBasis->colSums[static_cast<size_t>(c)] = ColSum(c);
+  pBasis->originX = m_nOriginX;
+  pBasis->originY = m_nOriginY;
+  pBasis->grid = m_nGrid;
+}
+
+FX_RECT CPDE_ViewerPageLayout::VisibleRectOf(int nPage, const RectBasis& basis) {
+  EnsureGrid();
+  if (nPage < 0 || nPage >= m_nPageCount)
+    return FX_RECT();
+  if (basis.grid == m_nGrid)
+    return VisibleRect(nPage, basis);
+  RectBasis now;
+  MakeRectBasis(&now);
+  return VisibleRect(nPage, now);
+}
+
+double CPDE_ViewerPageLayout::RowTopUnder(int row, const RectBasis& basis) const {
+  const double top = m_RowTop[static_cast<size_t>(row)] * basis.zoom;
+  if (basis.continuous)
+    return static_cast<double>(row) * m_pSettings->vGap + top + basis.top;
+  return static_cast<double>(row) * basis.border + top + basis.top;
+}
+
+void CPDE_ViewerPageLayout::GetPagesInBand(const RectBasis& basis, int top, int bottom, std::vector<int>* pPages) {
+  pPages->clear();
+  EnsureGrid();
+  if (basis.grid != m_nGrid || m_nRows <= 0)
+    return;
+  // Rows follow one another down the content (each starts below the one
+  // before ends): the first that ends below the band's top is looked for,
+  // then rows are taken until one starts below its bottom. The gaps
+  // between rows, the rounding of places and the decorations around pages
+  // keep a few pixels of margin.
+  const double margin = 8 + std::max(m_pSettings->vGap, 0);
+  const double from = top - margin + std::abs(basis.originY);
+  const double to = bottom + margin + std::abs(basis.originY);
+  auto rowEnd = [&](int row) { return RowTopUnder(row, basis) + m_RowHeight[static_cast<size_t>(row)] * basis.zoom; };
+  int lo = 0;
+  int hi = m_nRows;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (rowEnd(mid) < from)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  for (int row = lo; row < m_nRows && RowTopUnder(row, basis) <= to; ++row) {
+    for (int col = 0; col < m_nCols; ++col) {
+      const int page = PageAt(row, col);
+      if (page >= 0)
+        pPages->push_back(page);
+    }
+  }
+  std::sort(pPages->begin(), pPages->end());
 }
 
 // The same sums as PageX, PageY, RowY and the in-column and in-row offsets,
@@ -321,7 +380,7 @@ FX_RECT CPDE_ViewerPageLayout::VisibleRect(int nPage, const RectBasis& basis) {
     const int rowY = static_cast<int>(static_cast<double>(r) * basis.border + m_RowTop[static_cast<size_t>(r)] * zd);
     y = inRow + rowY + basis.top;
   }
-  return PlaceRect(x, y, pageWidth, pageHeight);
+  return PlaceRect(x, y, pageWidth, pageHeight, basis.originX, basis.originY);
 }
 
 FX_RECT CPDE_ViewerPageLayout::GetPageRect(int nPage) {

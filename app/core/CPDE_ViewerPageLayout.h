@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The document page layout of a page viewer: single page, continuous, facing
 // and continuous facing, with cover page and reverse order; the zoom modes,
 // the current page, destinations and page points, and the back/forward view
@@ -28,6 +30,30 @@ class CPDE_ViewerPageLayout : public IPDE_ViewerPageLayout {
   // page's place each: what is the same for all pages (offsets, column
   // sums, the border) is worked out once.
   void GetVisiblePageRects(std::vector<FX_RECT>* pRects);
+
+  // What the places of all pages share (offsets, column sums, the border,
+  // the scroll), taken for the layout as it is: with it a page's place is
+  // worked out alike later, for one page or a few.
+  struct RectBasis {
+    double zoom = 1;
+    int left = 0;
+    int top = 0;
+    int border = 0;
+    int originX = 0;
+    int originY = 0;
+    bool continuous = false;
+    std::vector<double> colSums;  // ColSum(col) for col 0 .. columns
+    // The grid the basis was taken for (a later one places pages anew).
+    uint64_t grid = 0;
+  };
+  void MakeRectBasis(RectBasis* pBasis);
+  // GetVisiblePageRect as it was when the basis was taken (as it is now when
+  // the grid changed since).
+  FX_RECT VisibleRectOf(int nPage, const RectBasis& basis);
+  // The pages of the rows that reach into the view's pixel rows top to
+  // bottom (with the gaps around them), in page order, under the basis:
+  // the pages a frame can show, found without a look at every page.
+  void GetPagesInBand(const RectBasis& basis, int top, int bottom, std::vector<int>* pPages);
   FX_RECT GetPageRect(int nPage) override;
   int GetContentWidth() override;
   int GetContentHeight() override;
@@ -94,21 +120,15 @@ class CPDE_ViewerPageLayout : public IPDE_ViewerPageLayout {
   int RowY(int row);
   int InRowOffset(int nPage);
   int PageY(int nPage);
-  // What the places of all pages share, for VisibleRect.
-  struct RectBasis {
-    double zoom = 1;
-    int left = 0;
-    int top = 0;
-    int border = 0;
-    bool continuous = false;
-    std::vector<double> colSums;  // ColSum(col) for col 0 .. columns
-  };
-  void MakeRectBasis(RectBasis* pBasis);
-  // GetVisiblePageRect with the basis made for the layout as it is now.
+  // GetVisiblePageRect with a basis of the grid as it is now.
   FX_RECT VisibleRect(int nPage, const RectBasis& basis);
+  // Where row `row` starts in the content under the basis (its pages lie
+  // within its height below), before the scroll.
+  double RowTopUnder(int row, const RectBasis& basis) const;
   // The rectangle in the view of a page of that size (pixels at zoom 1)
-  // placed at (x, y) in the content.
+  // placed at (x, y) in the content, at the scroll of now or the given one.
   FX_RECT PlaceRect(int x, int y, int pageWidth, int pageHeight);
+  FX_RECT PlaceRect(int x, int y, int pageWidth, int pageHeight, int originX, int originY);
   double MaxRowHeight();
   double ZoomForMode(int nMode, double zoom, int nFitHeight, int nFitWidth, bool bComputeVisible, bool bFallback);
   double FitVisibleZoom(bool bFallback, double zoom);
@@ -140,6 +160,8 @@ class CPDE_ViewerPageLayout : public IPDE_ViewerPageLayout {
   int m_nCols = 0;
   int m_nRows = 0;
   bool m_bDirty = true;
+  // Counts the grids made (RectBasis::grid).
+  uint64_t m_nGrid = 0;
   bool m_bLaidOut = false;
   int m_nFirstVisible = 0;
   int m_nCurPage = 0;

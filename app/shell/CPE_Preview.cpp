@@ -181,6 +181,7 @@ bool CPE_Preview::CreateViewer(IPDE_ViewerContentProvider* pProvider) {
   m_pViewer->SetEventHandler(m_pHandler.get());
   m_pViewer->SetViewportSize(width(), height());
   m_ViewPages.resize(static_cast<size_t>(std::max(0, m_pViewer->GetPageCount())));
+  RebuildShownViewPages();
   return true;
 }
 
@@ -229,6 +230,16 @@ void CPE_Preview::ReleaseViewPages() {
       pPage->Release();
   }
   m_ViewPages.clear();
+  m_ShownViewPages.clear();
+}
+
+void CPE_Preview::RebuildShownViewPages() {
+  m_ShownViewPages.clear();
+  for (size_t i = 0; i < m_ViewPages.size(); ++i) {
+    const CPE_ViewPage* pPage = m_ViewPages[i].get();
+    if (pPage && (pPage->IsVisible() || !pPage->IsVisibilityApplied()))
+      m_ShownViewPages.insert(static_cast<int>(i));
+  }
 }
 
 void CPE_Preview::ConfigureViewer() {
@@ -344,6 +355,7 @@ void CPE_Preview::ReloadPages() {
     return;
   m_pViewer->Reload(1);
   m_ViewPages.resize(static_cast<size_t>(std::max(0, m_pViewer->GetPageCount())));
+  RebuildShownViewPages();
 }
 
 void CPE_Preview::InvalidateViewer() {
@@ -869,9 +881,11 @@ void CPE_Preview::FinishRendering() {
 }
 
 void CPE_Preview::DrawOverlays(HDC hDC) {
-  const int count = static_cast<int>(m_ViewPages.size());
-  for (int i = 0; i < count; ++i) {
-    CPE_ViewPage* pPage = m_ViewPages[static_cast<size_t>(i)].get();
+  // Drawing may show or hide pages: the shown ones as of now.
+  const std::vector<int> shown(m_ShownViewPages.begin(), m_ShownViewPages.end());
+  for (const int i : shown) {
+    CPE_ViewPage* pPage = FindViewPage(i);
+    ++m_nViewPagesVisited;
     if (!pPage || !pPage->IsVisible())
       continue;
     if (IPDE_PEPage* pPEPage = pPage->GetPage())
@@ -1142,8 +1156,11 @@ void CPE_Preview::OnDrawPageDecoration(CFX_DIBitmap* pBitmap, int nPage) {
 void CPE_Preview::OnPageStateChanged(int nPage, int bInView) {
   // Pages out of view get no page object just for being laid out.
   CPE_ViewPage* pPage = bInView ? GetViewPage(nPage) : FindViewPage(nPage);
-  if (pPage)
+  if (pPage) {
     pPage->SetVisible(bInView);
+    if (pPage->IsVisible() || !pPage->IsVisibilityApplied())
+      m_ShownViewPages.insert(nPage);
+  }
 }
 
 void CPE_Preview::OnRenderStart() {
@@ -1338,13 +1355,25 @@ void CPE_Preview::OnTimer(UINT_PTR id) {
 void CPE_Preview::PageVisibilityPass() {
   const int count = std::min(GetPageCount(), static_cast<int>(m_ViewPages.size()));
   const int current = m_pViewer ? m_pViewer->GetCurrentPage() : 0;
-  for (int i = 0; i < count; ++i) {
+  // In page order, as they were listed when the pass began (the notices it
+  // sends may show or hide pages, which the next pass applies).
+  const std::vector<int> listed(m_ShownViewPages.begin(), m_ShownViewPages.end());
+  for (const int i : listed) {
+    if (i >= count)
+      break;
     CPE_ViewPage* pPage = m_ViewPages[static_cast<size_t>(i)].get();
+    ++m_nViewPagesVisited;
     if (!pPage)
       continue;
     pPage->ApplyVisibility();
     if (pPage->IsVisible() && i == current)
       SetCurrentPage(i);
+  }
+  // Hidden and told so: out of the list until shown again.
+  for (const int i : listed) {
+    const CPE_ViewPage* pPage = FindViewPage(i);
+    if (!pPage || (!pPage->IsVisible() && pPage->IsVisibilityApplied()))
+      m_ShownViewPages.erase(i);
   }
 }
 
@@ -1373,10 +1402,16 @@ LRESULT CPE_Preview::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case kPageParsedMessage: {
       auto* pPage = reinterpret_cast<IPDE_PEPage*>(wParam);
+      // The page object at the page's index; a look along all of them only
+      // when it is not there (the pages changed places since).
       CPE_ViewPage* pViewPage = nullptr;
-      for (auto& p : m_ViewPages) {
-        if (p && p->GetPage() == pPage)
-          pViewPage = p.get();
+      if (CPE_ViewPage* pAt = pPage ? FindViewPage(pPage->GetPageIndex()) : nullptr; pAt && pAt->GetPage() == pPage) {
+        pViewPage = pAt;
+      } else {
+        for (auto& p : m_ViewPages) {
+          if (p && p->GetPage() == pPage)
+            pViewPage = p.get();
+        }
       }
       if (CPE_AppImpl* pApp = GetHostApp())
         pApp->RaisePageParsed(pPage, pViewPage ? pViewPage->IsVisible() : 0);
@@ -1475,7 +1510,12 @@ IPDE_PageView* CPE_Preview::GetPageView(int nPage) {
 
 int CPE_Preview::PageIndexAtPoint(int x, int y) {
   const int count = GetPageCount();
-  for (int i = 0; i < count; ++i) {
+  // Only shown pages take a hit (CPE_ViewPage::HitTest).
+  const std::vector<int> shown(m_ShownViewPages.begin(), m_ShownViewPages.end());
+  for (const int i : shown) {
+    if (i >= count)
+      break;
+    ++m_nViewPagesVisited;
     // Only pages in view can hold the point.
     IPDE_ToRenderPage* pItem = m_pViewer ? m_pViewer->GetPage(i) : nullptr;
     if (!pItem)
@@ -1514,6 +1554,7 @@ void CPE_Preview::OnViewPagesDeleted(int nFirst, int nCount, int bReload) {
       m_ViewPages[static_cast<size_t>(i)]->Release();
     m_ViewPages.erase(m_ViewPages.begin() + i);
   }
+  RebuildShownViewPages();
   if (bReload)
     ReloadPages();
 }

@@ -17,8 +17,10 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -210,6 +212,10 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   CPE_ViewPage* GetViewPage(int nPage);
   CPE_ViewPage* FindViewPage(int nPage) const;
   IPDE_PageView* GetPageView(int nPage);
+  // How many page objects the window's passes (visibility, overlays, hit
+  // tests) looked at so far: they look at the pages shown and those just
+  // hidden, not at every page of the document.
+  uint64_t GetViewPagesVisited() const { return m_nViewPagesVisited; }
   int PageIndexAtPoint(int x, int y);
   CPE_ViewPage* ViewPageAtPoint(int x, int y);
   FX_RECT GetPageDeviceRect(int nPage);
@@ -441,12 +447,18 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   void StopPageSizeJob();
   void OnPageSizesReady();
   void ReleaseViewPages();
+  void RebuildShownViewPages();
 
   CPE_View* m_pView = nullptr;
   CPE_Document* m_pDocument = nullptr;
   IPDE_PDViewer* m_pViewer = nullptr;
   std::unique_ptr<CPE_RenderEventHandler> m_pHandler;
   std::vector<std::unique_ptr<CPE_ViewPage>> m_ViewPages;
+  // The indices of the page objects shown, or whose showing or hiding the
+  // next visibility pass applies; made again from m_ViewPages whenever
+  // that changes shape (RebuildShownViewPages).
+  std::set<int> m_ShownViewPages;
+  uint64_t m_nViewPagesVisited = 0;
   std::function<void(QPainter&)> m_OverlayPainter;
   QTimer m_RenderTimer;
   int m_nCurrentPage = 0;

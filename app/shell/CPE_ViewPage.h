@@ -59,6 +59,8 @@ class CPE_ViewPage : public IPE_ViewPageSite {
   void GetPageRect(FX_RECT& rect, int bUpdate) override;
   int GetDisplayMatrix(CFX_Matrix& matrix) override;
   int IsVisible() const override { return m_bVisible; }
+  // Whether the last showing or hiding was applied (ApplyVisibility).
+  bool IsVisibilityApplied() const { return m_bVisible == m_bApplied; }
   HWND GetViewerWindow() override;
   void* GetInputMethod() override;
   IPDE_DocView* GetDocView() override;

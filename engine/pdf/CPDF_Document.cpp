@@ -554,6 +554,7 @@ void CPDF_Document::AdoptObject(DWORD objnum, CPDF_Object* pObj) {
 
 CPDF_Object* CPDF_Document::LoadObject(DWORD objnum) {
   if (!m_pBackend || !m_pBackend->doc) return nullptr;
+  m_ObjectsRead.fetch_add(1, std::memory_order_relaxed);
   fz_context* ctx = GetMuPDFContext();
   pdf_document* doc = m_pBackend->doc;
   pdf_obj* obj = nullptr;

@@ -153,6 +153,10 @@ class CPDF_Document {
   BOOL WasObjectEdited(DWORD objnum);
   // One past the highest object number in use.
   DWORD GetLastObjNum();
+  // How many objects the document read from its backend so far (each read
+  // of an object it did not hold counts): walks over the whole document
+  // show in it.
+  uint64_t GetObjectsRead() const { return m_ObjectsRead.load(std::memory_order_relaxed); }
 
   // Pages, in page-tree order.
   int GetPageCount();
@@ -312,6 +316,7 @@ class CPDF_Document {
   CPDF_Parser* m_pParser = nullptr;
   // Objects read since the file's pages read for them were last let go.
   std::atomic<unsigned> m_LoadsSinceForget{0};
+  std::atomic<uint64_t> m_ObjectsRead{0};
   std::unique_ptr<CPDF_Dictionary> m_pTrailer;
   DWORD m_RootObjNum = 0;
   DWORD m_InfoObjNum = 0;

@@ -3,6 +3,8 @@
 #include "engine/pdf/pdf_wide_numbers.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 namespace engine::detail {
 namespace {
@@ -66,33 +68,38 @@ bool ForEachKeptValue(fz_context* ctx, pdf_document* doc, int length, Visit visi
   return ocgs && !pdf_is_indirect(ctx, ocgs) && pdf_is_array(ctx, ocgs) && values(ocgs);
 }
 
+// The kept values by number: a few dozen in most documents, so a sorted
+// list rather than a mark for every object of the document (which made each
+// page's release take longer the longer the document).
 class KeptObjects {
  public:
-  KeptObjects(fz_context* ctx, pdf_document* doc, int length) : m_length(length), m_Kept(length, 0) {
+  KeptObjects(fz_context* ctx, pdf_document* doc, int length) : m_length(length) {
     ForEachKeptValue(ctx, doc, length, [this](int num) {
-      if (num > 0 && num < m_length) m_Kept[static_cast<size_t>(num)] = 1;
+      if (num > 0 && num < m_length) m_Kept.push_back(num);
       return false;
     });
+    std::sort(m_Kept.begin(), m_Kept.end());
   }
 
-  bool IsKept(int num) const { return num <= 0 || num >= m_length || m_Kept[static_cast<size_t>(num)]; }
+  bool IsKept(int num) const {
+    return num <= 0 || num >= m_length || std::binary_search(m_Kept.begin(), m_Kept.end(), num);
+  }
 
  private:
   int m_length;
-  std::vector<char> m_Kept;
+  std::vector<int> m_Kept;
 };
 
 // The parsed objects reachable from the given pages, pages included.
 class PageObjectWalk {
  public:
   PageObjectWalk(fz_context* ctx, pdf_document* doc, int length, const KeptObjects& kept)
-      : m_ctx(ctx), m_doc(doc), m_length(length), m_Kept(kept), m_Seen(length, 0) {}
+      : m_ctx(ctx), m_doc(doc), m_length(length), m_Kept(kept) {}
 
   // The page itself stays (see IsStructural).
   void FromPage(int num) {
     pdf_obj* page = ParsedObject(m_ctx, m_doc, num, m_length);
-    if (!page || m_Kept.IsKept(num) || m_Seen[static_cast<size_t>(num)]) return;
-    m_Seen[static_cast<size_t>(num)] = 1;
+    if (!page || m_Kept.IsKept(num) || !m_Seen.insert(num).second) return;
     Walk(page, 0);
   }
 
@@ -100,8 +107,7 @@ class PageObjectWalk {
 
  private:
   void Visit(int num) {
-    if (num <= 0 || num >= m_length || m_Seen[static_cast<size_t>(num)] || found.size() >= kMaxObjects) return;
-    m_Seen[static_cast<size_t>(num)] = 1;
+    if (num <= 0 || num >= m_length || found.size() >= kMaxObjects || !m_Seen.insert(num).second) return;
     if (m_Kept.IsKept(num)) return;
     pdf_obj* obj = ParsedObject(m_ctx, m_doc, num, m_length);
     // Not parsed: what it refers to was reached otherwise or stays. Another
@@ -136,7 +142,9 @@ class PageObjectWalk {
   pdf_document* m_doc;
   int m_length;
   const KeptObjects& m_Kept;
-  std::vector<char> m_Seen;
+  // What the walk met: the objects of a few pages, not a mark for every
+  // object of the document.
+  std::unordered_set<int> m_Seen;
 };
 
 // Drops object num (not one of the kept values) when the file gives it
