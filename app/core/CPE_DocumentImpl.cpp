@@ -283,6 +283,8 @@ void CPE_DocumentImpl::TrimPageStates() {
   for (size_t k = 0; k < released.size(); ++k)
     kept *= 0.9;
   FX_ShrinkBackendStore(static_cast<unsigned>(std::max(1.0, kept)));
+  // What the pages held goes back to the system, not only into the heap.
+  FX_GiveBackFreedMemory();
 }
 
 CPE_DocumentImpl::BackendDrop CPE_DocumentImpl::GetBackendDropMode() {

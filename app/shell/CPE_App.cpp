@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -109,6 +110,11 @@ CPE_App::~CPE_App() {
 // Start-up
 
 int CPE_App::InitInstance(const std::vector<CFX_WideString>& args) {
+  // Four heaps at most for all threads (unless the environment says
+  // otherwise): each thread that draws pages got one of its own, and every
+  // heap keeps free space of its own between the objects that stay in it.
+  if (!std::getenv("MALLOC_ARENA_MAX"))
+    mallopt(M_ARENA_MAX, 4);
   // The settings root HKEY_CURRENT_USER\Software\Corvalis\Folivane.
   SetAppRegistryNames(u"Corvalis", u"Folivane");
   InitLanguage();

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -34,6 +35,35 @@ size_t PageRounded(size_t bytes) {
   return (bytes + page - 1) / page * page;
 }
 
+// The system's large pages (where it has them for a mapping that asks).
+constexpr size_t kHugePageBytes = size_t{2} << 20;
+
+// A fresh mapping of `size` bytes (page-rounded). One of two large pages or
+// more starts on a large page's boundary and asks for large pages: a page
+// bitmap, or a transparency group's pixels, is otherwise a thousand faults
+// of small zeroed pages each time it comes fresh, most of the time the
+// system spends for the drawing threads.
+void* MapFresh(size_t size) {
+  if (size < kHugePageBytes) {
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+  }
+  const size_t span = size + kHugePageBytes;
+  void* region = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (region == MAP_FAILED) return nullptr;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(region);
+  const uintptr_t aligned = (start + kHugePageBytes - 1) & ~(uintptr_t{kHugePageBytes} - 1);
+  // The parts before the boundary and after the block go back.
+  if (aligned > start) munmap(region, aligned - start);
+  const uintptr_t end = aligned + size;
+  if (start + span > end) munmap(reinterpret_cast<void*>(end), start + span - end);
+  void* p = reinterpret_cast<void*>(aligned);
+#ifdef MADV_HUGEPAGE
+  madvise(p, size, MADV_HUGEPAGE);
+#endif
+  return p;
+}
+
 }  // namespace
 
 void* AllocateLargeBuffer(size_t bytes, bool zero, size_t* pMapped) {
@@ -63,10 +93,13 @@ void* AllocateLargeBuffer(size_t bytes, bool zero, size_t* pMapped) {
     *pMapped = found.size;
     return found.p;
   }
-  // Fresh mappings arrive as zero pages.
-  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) return nullptr;
-  *pMapped = size;
+  // Fresh mappings arrive as zero pages. A block a little short of whole
+  // large pages takes them whole (its last part would be small pages).
+  const size_t whole = (size + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+  const size_t mapped = size >= kHugePageBytes && whole - size <= size / 8 ? whole : size;
+  void* p = MapFresh(mapped);
+  if (!p) return nullptr;
+  *pMapped = mapped;
   return p;
 }
 

@@ -21,3 +21,9 @@ FX_EngineMemory FX_GetEngineMemory();
 // of many files the store's oldest items are the fonts and pictures of
 // files paged past, which it would otherwise let go only once full.
 void FX_ShrinkBackendStore(unsigned percent);
+
+// Has the heap's free pages given back to the system soon, on a thread of
+// the engine's own (at most a few times a second; the caller does not wait).
+// A viewer that let pages go calls it: what they held was freed into holes
+// of the heap that the process would otherwise keep.
+void FX_GiveBackFreedMemory();

@@ -327,6 +327,17 @@ class HeapGiver {
     m_Wake.notify_one();
   }
 
+  // Gives back what was freed soon, however little the backend itself
+  // freed (a viewer let go of pages: the document's objects of them, its
+  // own, are freed besides the backend's).
+  void Ask() {
+    if (m_Asked.exchange(true, std::memory_order_acq_rel)) return;
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_bStopping) return;
+    if (!m_Thread.joinable()) m_Thread = std::thread([this] { Run(); });
+    m_Wake.notify_one();
+  }
+
   // Ends the thread (a later NoteFreed starts it again).
   void Stop() {
     std::thread thread;
@@ -514,6 +525,8 @@ void TrimImageCache(size_t limit) {
 void FX_ShrinkBackendStore(unsigned percent) {
   if (fz_context* ctx = engine::detail::GetMuPDFContext()) fz_shrink_store(ctx, percent);
 }
+
+void FX_GiveBackFreedMemory() { engine::detail::TheHeapGiver().Ask(); }
 
 FX_EngineMemory FX_GetEngineMemory() {
   FX_EngineMemory memory;
