@@ -1,7 +1,8 @@
 #include "engine/pdf/pdf_shared_names.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <array>
+#include <atomic>
 
 namespace {
 
@@ -11,31 +12,53 @@ constexpr const char* kNames[] = {
 #undef PDF_MAKE_NAME
 };
 
-struct SharedNames {
-  SharedNames() {
-    names.reserve(std::size(kNames));
-    for (const char* name : kNames) {
-      const std::string_view view(name);
-      longest = std::max(longest, view.size());
-      names.emplace(view, CFX_ByteString(view));
-    }
-  }
-  // Read only once made.
-  std::unordered_map<std::string_view, CFX_ByteString> names;
+// The table's names in order, put in order when the program is built.
+constexpr auto kOrder = [] {
+  std::array<std::string_view, std::size(kNames)> order{};
+  for (size_t i = 0; i < order.size(); ++i) order[i] = kNames[i];
+  std::sort(order.begin(), order.end());
+  return order;
+}();
+
+constexpr size_t kLongest = [] {
   size_t longest = 0;
+  for (const std::string_view name : kOrder) longest = std::max(longest, name.size());
+  return longest;
+}();
+
+// Each name's shared string, made when the name is first met: most
+// processes meet a few dozen of them, and making all five hundred strings
+// at the first name was a good part of the start of a short one (a page
+// drawn or a file saved by a command).
+struct SharedNames {
+  std::array<std::atomic<const CFX_ByteString*>, kOrder.size()> strings{};
 };
 
 // Never destroyed: objects freed while the process ends still copy keys.
-const SharedNames& TheNames() {
-  static const SharedNames* names = new SharedNames;
+SharedNames& TheNames() {
+  static SharedNames* names = new SharedNames;
   return *names;
 }
 
 }  // namespace
 
 CFX_ByteString PDF_SharedName(std::string_view name) {
-  const SharedNames& shared = TheNames();
-  if (name.empty() || name.size() > shared.longest) return CFX_ByteString(name);
-  const auto it = shared.names.find(name);
-  return it != shared.names.end() ? it->second : CFX_ByteString(name);
+  if (name.empty() || name.size() > kLongest) return CFX_ByteString(name);
+  const auto it = std::lower_bound(kOrder.begin(), kOrder.end(), name);
+  if (it == kOrder.end() || *it != name) return CFX_ByteString(name);
+  std::atomic<const CFX_ByteString*>& slot = TheNames().strings[static_cast<size_t>(it - kOrder.begin())];
+  const CFX_ByteString* string = slot.load(std::memory_order_acquire);
+  if (!string) {
+    // Two threads may make it at once: the first to store it wins, and
+    // the other's goes.
+    auto* made = new CFX_ByteString(*it);
+    const CFX_ByteString* expected = nullptr;
+    if (slot.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) {
+      string = made;
+    } else {
+      delete made;
+      string = expected;
+    }
+  }
+  return *string;
 }
