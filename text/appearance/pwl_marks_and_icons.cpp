@@ -639,6 +639,9 @@ CFX_ByteString PWL_GetIconAppStream(int32_t nType, const CFX_FloatRect& rect,
                                     const PWL_Color& crFill, const PWL_Color& crStroke) {
   if (!HasArea(rect)) return CFX_ByteString();
   if (nType == PWL_ICONTYPE_EMBLEM) return "Q\nq\n";
+  // A painting operator needs a path: the crossed circle writes the path it
+  // paints on a device, and an unknown type writes nothing rather than
+  // colours and an operator without a path.
   if (!PaintsPath(nType)) return CFX_ByteString();
   CFX_ByteTextBuf buf;
   buf << PWL_GetColorAppStream(crStroke, 0) << PWL_GetColorAppStream(crFill, 1);

@@ -163,6 +163,8 @@ CFX_WideString CPWL_Edit::GetDefaultRichStyle() const {
 void CPWL_Edit::SetText(const CFX_WideString& sText) {
   if (!m_pEdit) return;
   // Rich text keeps every run and its formatting; anything else is plain.
+  // Reducing the rich text to the first text piece of each paragraph would
+  // drop the formatting and every span after the first of a paragraph.
   if (HasFlag(PWL_EDIT_RICH) && IsRichTextXML(sText)) {
     const CFX_WideString sStyle = GetDefaultRichStyle();
     m_pEdit->SetRichTextXML(sText, &sStyle, 1, 0);
@@ -625,7 +627,8 @@ int32_t CPWL_Edit::OnRButtonUp(const CFX_PointF& point) {
   if (!IsReadOnly() && HasFlag(PWL_EDIT_SPELLCHECK) && !sLatinWord.IsEmpty() && m_pSpellCheck &&
       !m_pSpellCheck->CheckWord(sLatinWord.UTF8Encode())) {
     m_pSpellCheck->SuggestWords(sLatinWord.UTF8Encode(), sSuggestWords);
-    // Only the commands 32760 to 32764 replace the word.
+    // Only the commands 32760 to 32764 replace the word: later suggestions
+    // would be entries that do nothing when chosen, so they are not listed.
     if (sSuggestWords.size() > static_cast<size_t>(kPWLEditMaxSuggestions))
       sSuggestWords.resize(kPWLEditMaxSuggestions);
     for (size_t i = 0; i < sSuggestWords.size(); ++i) {

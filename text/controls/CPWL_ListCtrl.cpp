@@ -51,8 +51,10 @@ void CPWL_ListCtrl::ResetAll(bool bMove, int32_t nStart) {
     const float fLeft = pChild->GetItemLeftMargin();
     const float fRight = pChild->GetItemRightMargin();
     const float fHeight = pChild->GetItemHeight(fWidth - fLeft - fRight);
-    // The child lays its own children out again at its new size.
-    pChild->Move(CFX_FloatRect(fLeft, fy - fHeight, fWidth - fRight, fy), true, false);
+    // The child lays its own children out again at its new size (a row's
+    // label, an item's header and contents would otherwise stay behind),
+    // and its old and new areas are repainted.
+    pChild->Move(CFX_FloatRect(fLeft, fy - fHeight, fWidth - fRight, fy), true, true);
     fy -= fHeight + m_fItemSpace;
   }
   if (bMove) m_rcContent = CFX_FloatRect(0, fy + m_fItemSpace - m_fBottomSpace, fWidth, 0);

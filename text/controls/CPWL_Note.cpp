@@ -245,7 +245,8 @@ void CPWL_Note::RePosNoteChildren() {
     const bool bBar = m_pContentsBar && m_pContentsBar->IsVisible();
     CFX_FloatRect rcContents(L + 3, B + 14, R - 3 - (bBar ? PWL_SCROLLBAR_WIDTH : 0),
                              rcAuthor.bottom - 3);
-    PlaceInside(m_pContents, rcContents, rcClient);
+    // The contents repaint themselves once the layout protocol is done.
+    PlaceInside(m_pContents, rcContents, rcClient, false);
     rcContents.Normalize();
 
     if (m_pContentsBar) {

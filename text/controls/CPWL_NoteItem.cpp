@@ -435,10 +435,14 @@ PWL_Color CPWL_NoteItem::ContentsBackground() {
   return PWL_Color(COLORTYPE_RGB, 240 / 255.0f, 240 / 255.0f, 240 / 255.0f);
 }
 
-void CPWL_NoteItem::PlaceInside(CPWL_Wnd* pWnd, CFX_FloatRect rc, const CFX_FloatRect& rcClient) {
+void CPWL_NoteItem::PlaceInside(CPWL_Wnd* pWnd, CFX_FloatRect rc, const CFX_FloatRect& rcClient,
+                                bool bRepaint) {
   if (!pWnd) return;
   rc.Normalize();
-  pWnd->Move(rc, true, false);
+  // The child lays its own children out at its new place as well: the
+  // options label, the contents' stacked edit and replies and a label's
+  // text would otherwise stay where they were.
+  pWnd->Move(rc, true, bRepaint);
   const bool bInside = PWL_ContainsRect(rcClient, rc) != 0;
   if (pWnd->IsVisible() != bInside) pWnd->SetVisible(bInside);
 }

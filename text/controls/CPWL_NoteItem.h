@@ -182,10 +182,12 @@ class CPWL_NoteItem : public CPWL_Wnd, public IPWL_NoteItem {
   PWL_Color GetContrastColor() const;
   // The light gray behind the contents of a note and of its replies.
   static PWL_Color ContentsBackground();
-  // Moves a child and shows it exactly when it lies wholly inside the client
-  // rectangle. Showing a control shows all its descendants, so only a change
-  // is applied.
-  static void PlaceInside(CPWL_Wnd* pWnd, CFX_FloatRect rc, const CFX_FloatRect& rcClient);
+  // Moves a child (repainting its old and new area unless bRepaint is off)
+  // and shows it exactly when it lies wholly inside the client rectangle.
+  // Showing a control shows all its descendants, so only a change is
+  // applied.
+  static void PlaceInside(CPWL_Wnd* pWnd, CFX_FloatRect rc, const CFX_FloatRect& rcClient,
+                          bool bRepaint = true);
   // Makes a caption label child (subject, date, author) in the text colour,
   // placed by the item's matrix and aligned by `nAlign` (PWL_EDIT_* flags).
   // `pLabel` holds it already while it is created.

@@ -578,7 +578,10 @@ int32_t CPWL_FontMap::GetWordFontIndex(uint16_t word, const CFX_ByteString& font
   if (!pFont)
     return -1;
   if ((bEmbed || pFont->IsEmbedded()) && (pFont->GetEmbeddingPermission() & kRestrictedLicence)) {
-    // A face whose licence forbids embedding: one other face is tried.
+    // A face whose licence forbids embedding: one other face is tried. The
+    // face found is the one excluded; excluding the family asked for would
+    // find the same restricted face again whenever that family is not
+    // installed.
     shared.excludedFaces.push_back(DeviceFamily(pFont->GetDeviceFont()));
     pFont->Release();
     pFont = shared.pMatcher->MatchFontByChar(m_hContext, word, MatcherFamily(name),

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "text/appearance/pwl_marks_and_icons.h"
@@ -89,6 +90,38 @@ TEST(NotePopup, CaptionLayoutAtANormalAndANarrowSize) {
     EXPECT_FALSE(note.GetOptions()->IsVisible());
     EXPECT_TRUE(note.GetLBBox()->IsVisible());
     EXPECT_TRUE(note.GetRBBox()->IsVisible());
+  }
+}
+
+// The caption parts repaint where a new text moves them: the labels do not
+// repaint themselves when their text changes.
+TEST(NotePopup, ANewSubjectOrAuthorRepaintsTheMovedCaptionParts) {
+  FieldHost host;
+  NoteUnderTest t(host);
+  CPWL_Note& note = t.note;
+  auto repainted = [&](const CFX_FloatRect& rc) {
+    for (const fvtest::DeviceRect& r : host.handler->invalidated) {
+      if (r.left <= rc.left && r.right >= rc.right && r.top <= rc.bottom && r.bottom >= rc.top)
+        return true;
+    }
+    return false;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    CPWL_Wnd* part;
+  } cases[] = {
+      {"subject", [&] { note.SetSubjectName(u"A much longer subject"); }, note.GetSubjectLabel()},
+      {"author", [&] { note.SetAuthorName(u"Annabel Lee"); }, note.GetAuthorLabel()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CFX_FloatRect rcOld = c.part->GetWindowRect();
+    host.handler->invalidated.clear();
+    c.change();
+    const CFX_FloatRect rcNew = c.part->GetWindowRect();
+    ASSERT_GT(rcNew.right, rcOld.right);
+    EXPECT_TRUE(repainted(rcNew));
   }
 }
 
