@@ -84,7 +84,10 @@ void CPWL_Label::SetFontSize(float fFontSize) {
 }
 
 void CPWL_Label::SetText(const CFX_WideString& sText) {
-  if (m_pEdit) m_pEdit->SetText(sText, 1, nullptr, nullptr, 0);
+  if (!m_pEdit) return;
+  m_pEdit->SetText(sText, 1, nullptr, nullptr, 0);
+  // The label's edit has no display sink of its own: the label repaints.
+  InvalidateRect(nullptr);
 }
 
 CFX_WideString CPWL_Label::GetText() const {

@@ -145,7 +145,13 @@ TEST(Label, TextOverflowCentredRightToLeftAndAppearance) {
   label.Create(host.Param(CFX_FloatRect(0, 0, 40, 20),
                           PWL_STYLE_VISIBLE | PWL_EDIT_CENTER | PWL_STYLE_RTL));
   EXPECT_EQ(label.GetClassName(), "CPWL_Label");
+  // A new text repaints the label.
+  host.handler->invalidated.clear();
   label.SetText(u"centred");
+  ASSERT_EQ(host.handler->invalidated.size(), 1u);
+  const fvtest::DeviceRect repainted = host.handler->invalidated.front();
+  EXPECT_TRUE(repainted.left <= 0 && repainted.right >= 40 && repainted.top <= 0 &&
+              repainted.bottom >= 20);
   const CFX_FloatRect content = label.GetContentRect();
   EXPECT_NEAR((content.left + content.right) / 2, 20, 0.01);
   EXPECT_EQ(label.GetTotalWords(), 7);
