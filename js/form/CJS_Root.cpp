@@ -462,10 +462,9 @@ bool Root::AFSimple(JSCallArguments& args, CFX_WideString& error) {
   const int places = std::min(std::max(places1, places2), 6);
   const double scale = std::pow(10.0, places);
   const CFX_WideString function = args.Get(0).ToWideString();
+  // One step of the accumulation: AVG adds, as in AFSimple_Calculate, which
+  // divides by the count itself.
   double result = ApplySimpleFunction(function, args.Get(1).ToDouble(), args.Get(2).ToDouble());
-  // The average of the two values (ApplySimpleFunction adds for AVG).
-  if (function.EqualNoCase(u"AVG"))
-    result /= 2;
   result = result >= 0 ? std::trunc(result * scale + 0.5) / scale : std::trunc(result * scale - 0.5) / scale;
   args.Return().SetDouble(result);
   return true;
@@ -476,6 +475,8 @@ bool Root::AFMakeNumber(JSCallArguments& args, CFX_WideString& error) {
     error = JSGetStringFromID();
     return false;
   }
+  // Kept in double precision, not narrowed to a float: 16777217 and the
+  // cents of 1234567.89 come back as written.
   args.Return().SetDouble(ParseNumberValue(args.Get(0).ToWideString()));
   return true;
 }
@@ -674,6 +675,9 @@ bool Root::AFParseDateEx(JSCallArguments& args, CFX_WideString& error) {
   bool bWrongFormat = false;
   const double date = ParseDateText(args.Get(0).ToWideString(), args.Get(1).ToWideString(), bWrongFormat,
                                     JS_EngineDateParser(pIsolate));
+  // The Date's time value is the moment of the clock time read in the local
+  // zone, so its getHours() and the like give what the text said; the
+  // local milliseconds since 1970 taken as UTC would be off by the zone.
   v8::Local<v8::Value> result;
   if (bWrongFormat || std::isnan(date) ||
       !v8::Date::New(pIsolate->GetCurrentContext(), JS_LocalDateValueToTime(pIsolate, date)).ToLocal(&result)) {
@@ -839,6 +843,8 @@ bool Root::AFRange_Validate(JSCallArguments& args, CFX_WideString& error) {
     const double number = ReadLeadingNumber(value.UTF8Encode());
     const bool bLower = args.Get(0).ToBool();
     const bool bUpper = args.Get(2).ToBool();
+    // The bounds in double precision, not rounded to a float: a value equal
+    // to a bound such as 0.1 passes instead of being refused as below it.
     const double lower = args.Get(1).ToDouble();
     const double upper = args.Get(3).ToDouble();
     const bool bOutside = (bLower && number < lower) || (bUpper && number > upper);

@@ -311,6 +311,9 @@ double ParseDateByFormat(const CFX_WideString& value, const CFX_WideString& form
       bStop = true;
     }
   }
+  // Typed "PM" counts as "pm", and 12 pm stays noon (12 am is midnight):
+  // adding 12 to every afternoon hour would move 12:30 pm to half past
+  // midnight of the next day, and an upper-case PM would read as morning.
   if (bPM && hour < 12)
     hour += 12;
   else if (bAM && hour == 12)

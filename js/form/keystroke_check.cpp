@@ -77,10 +77,11 @@ KeystrokeOutcome CheckNumberKeystroke(const CFX_WideString& value, const CFX_Wid
       return KeystrokeOutcome::kRefuse;
     }
   }
-  // An end before the start selects to the value's end, as above: the
-  // text after the start is replaced, never written twice.
+  // The text from the selection end follows the change, as AFMergeChange
+  // joins it: nothing for an end below 0 or at the value's end, and an end
+  // before the start keeps the text from the end on.
   CFX_WideString suffix;
-  if (selEnd >= selStart && selEnd < value.GetLength())
+  if (selEnd >= 0 && selEnd < value.GetLength())
     suffix = value.Mid(selEnd);
   merged = value.Left(selStart) + change + suffix;
   return KeystrokeOutcome::kAccept;

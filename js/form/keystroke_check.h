@@ -26,7 +26,8 @@ enum class KeystrokeOutcome {
 
 // AFNumber_Keystroke while typing: whether `change` may replace the
 // selection of `value` with the decimal separator of `sepStyle`. Accepted:
-// `merged` is the would-be text.
+// `merged` is the would-be text: the value's first selStart characters,
+// `change`, and the value from selEnd on (none for selEnd below 0).
 KeystrokeOutcome CheckNumberKeystroke(const CFX_WideString& value, const CFX_WideString& change, int selStart,
                                       int selEnd, int sepStyle, CFX_WideString& merged);
 // AFNumber_Keystroke at commit: a value that cannot be a number is refused

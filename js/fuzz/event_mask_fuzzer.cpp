@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   CFX_WideString merged;
   if (CheckNumberKeystroke(value, change, selStart, selEnd, sepStyle, merged) == KeystrokeOutcome::kAccept &&
-      merged.GetLength() > value.GetLength() + change.GetLength())
+      merged.GetLength() > value.GetLength() + change.GetLength() +
+                               (selEnd >= 0 && selEnd < selStart ? selStart - selEnd : 0))
     std::abort();
   CheckNumberCommit(value);
   CheckTelephoneKeystroke(value, change, selStart, selEnd, bWillCommit);

@@ -140,8 +140,8 @@ TEST_F(AFTest, AFNumber_KeystrokeWhileTyping) {
       {"12", ".", 2, 2, 2, 0, "12"},
       {"12", "a", 2, 2, 0, 0, "12"},
       {"12", "3-", 2, 2, 0, 0, "12"},
-      {"1234", "9", 1, -1, 0, 1, "19"},    // an end before the start: to the end
-      {"1234", "9", 3, 1, 0, 1, "1239"},   // never writes the text after the end twice
+      {"1234", "9", 1, -1, 0, 1, "19"},    // an end below 0: no text after the change
+      {"1234", "9", 3, 1, 0, 1, "1239234"},  // an end before the start: the text from the end
   };
   for (const Case& c : cases) {
     const jstest::EventOutcome out = Keystroke("AFNumber_Keystroke(2, " + std::to_string(c.sepStyle) + ")", c.value,
@@ -181,8 +181,9 @@ TEST_F(AFTest, SimpleMakeNumberExtractNumsAndMergeChange) {
   } cases[] = {
       {"AFSimple('SUM', 1.25, 2)", "3.25"},
       {"AFSimple('PRD', 1.5, 1.5)", "2.3"},
-      {"AFSimple('AVG', 1, 3)", "2"},
-      {"AFSimple('avg', 1.25, 2)", "1.63"},
+      // One accumulation step: AVG adds (AFSimple_Calculate divides).
+      {"AFSimple('AVG', 1, 3)", "4"},
+      {"AFSimple('avg', 1.25, 2)", "3.25"},
       {"AFSimple('SUM', '.5', 1)", "2"},
       {"AFSimple('MIN', 5, 3)", "3"},
       {"AFSimple('MAX', -5, -3)", "-3"},
