@@ -730,6 +730,62 @@ TEST_F(DocumentScripts, RadiosInUnisonNamesOnStatesByExportValue) {
   EXPECT_EQ(pField->GetFieldFlags() & 0x2000000u, 0u);
 }
 
+TEST_F(DocumentScripts, ItemAndExportValueChangesTellTheForm) {
+  const std::string kIcon = "<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] /Length 0 >>stream\n\nendstream";
+  IPDE_PEDocument* pDoc = Open("items.pdf", fvtest::FormPdf({
+      Box("/FT /Ch /Ff 131072 /T (c) /Opt [(a)] /V (a)", 740),
+      Box("/FT /Tx /T (n) /AA << /C << /S /JavaScript "
+          "/JS (event.value = getField\\('c'\\).numItems + '/' + getField\\('l'\\).numItems;) >> >>", 715),
+      Box("/FT /Ch /Ff 2097152 /T (l) /Opt [(1) (2) (3)] /V [(2) (3)] /I [1 2]", 690),
+      Box("/FT /Btn /T (cb) /V /Yes /AS /Yes /AP << /N << /Yes 15 0 R /Off 15 0 R >> >>", 665),
+      Box("/FT /Tx /T (sum) /AA << /C << /S /JavaScript /JS (AFSimple_Calculate\\('SUM', ['cb']\\);) >> >>", 640),
+      Box("/FT /Ch /Ff 131072 /T (v) /AA << /V << /S /JavaScript /JS (event.rc = false;) >> >>", 615),
+      Box("/FT /Btn /Ff 32768 /T (r) /Opt [(x)] /V /0 /AS /0 /AP << /N << /0 15 0 R /Off 15 0 R >> >>", 590),
+      Box("/FT /Tx /Ff 33554432 /T (rt)", 565),
+      Box("/FT /Btn /Ff 65536 /T (b) /MK << /I 15 0 R >>", 540),
+  }, "/CO [7 0 R 10 0 R]", {kIcon}));
+  ASSERT_NE(pDoc, nullptr);
+  // Option changes go through the form: its calculation follows each, the
+  // other selected options of a list keep their selection, and a Validate
+  // action that refuses leaves the options alone.
+  struct Case {
+    const char* script;
+    const char* expr;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"getField('c').insertItemAt('b')", "getField('n').value", "2/3"},
+      {"getField('c').setItems(['d'])", "getField('n').value", "3/3"},
+      {"getField('l').deleteItemAt(0)",
+       "getField('n').value + ' ' + getField('l').currentValueIndices + ' ' + getField('l').value", "3/2 0,1 2,3"},
+      {"getField('c').clearItems()", "getField('n').value", "0/2"},
+      {"getField('v').insertItemAt('x')", "getField('v').numItems", "0"},
+      // Export values: a checked box stays checked under its new value, and
+      // the calculation that reads it runs again; a field with options
+      // keeps them there.
+      {"getField('cb').exportValues = ['5']",
+       "getField('cb').isBoxChecked(0) + ' ' + getField('cb').value + ' ' + getField('sum').value", "true 5 5"},
+      {"getField('r').exportValues = ['p']", "getField('r').exportValues + ' ' + getField('r').value", "p p"},
+      {"getField('r').checkThisBox(0, false)", "getField('r').value", "Off"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(Run(pDoc, std::string(c.script) + ";"), "");
+    EXPECT_EQ(Eval(pDoc, c.expr), c.result);
+  }
+  // A long rich value is written as a stream.
+  const std::string rich = "Rich text long enough to need a stream of its own, over sixty-four bytes.";
+  EXPECT_EQ(Run(pDoc, "getField('rt').value = '" + rich + "';"), "");
+  CPDF_FormField* pRich = Form(pDoc)->GetInterForm()->GetFieldByFullName(u"rt");
+  ASSERT_NE(pRich->GetFieldDict()->GetStream("RV"), nullptr);
+  EXPECT_EQ(U8(pRich->GetRichTextString()), rich);
+  // The icon of a face that has none takes the icon away.
+  EXPECT_EQ(Run(pDoc, "getField('b').buttonSetIcon(getField('b').buttonGetIcon(1));"), "");
+  EXPECT_FALSE(Widget(pDoc, "b")->GetAnnotDict()->GetDict("MK")->KeyExist("I"));
+  const std::string saved = Save(pDoc, "items-saved.pdf");
+  EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", saved}).status, 0);
+}
+
 TEST_F(DocumentScripts, AppearanceMembersWriteTheWidgetsAndTheFields) {
   IPDE_PEDocument* pDoc = Open("looks.pdf", fvtest::FormPdf({
       Box("/FT /Tx /T (t) /V (-5) /F 4 /AA << /F << /S /JavaScript /JS (AFNumber_Format\\(2, 0, 1, 0, \"\", true\\);) >> >>", 700),

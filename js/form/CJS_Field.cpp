@@ -1,14 +1,18 @@
 #include "js/form/CJS_Field.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "api/CReader_InterForm.h"
 #include "api/IPDE_PEDocument.h"
 #include "engine/doc/CPDF_FormControl.h"
 #include "engine/doc/CPDF_FormField.h"
+#include "engine/doc/CPDF_FormNotify.h"
 #include "engine/doc/CPDF_InterForm.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_String.h"
 #include "js/document/CJS_Document.h"
 #include "js/form/number_text.h"
@@ -120,8 +124,54 @@ CPDF_FormField* FirstChoiceField(const Field* pObject) {
   return pObject->FirstField({FIELDTYPE_COMBOBOX, FIELDTYPE_LISTBOX});
 }
 
+// The rich value "RV" of a rich-text field; one over 64 bytes goes into a
+// stream.
+void WriteRichValue(CPDF_FormField* pField, const CFX_WideString& text) {
+  CPDF_Dictionary* pDict = pField->GetFieldDict();
+  CPDF_InterForm* pForm = pField->GetInterForm();
+  CPDF_Document* pPDFDoc = pForm ? pForm->GetDocument() : nullptr;
+  if (!pDict)
+    return;
+  const CFX_ByteString bytes = CPDF_String(text).GetString();
+  if (bytes.GetLength() > 64 && pPDFDoc) {
+    auto* pStream = new CPDF_Stream(new CPDF_Dictionary);
+    pStream->SetData(reinterpret_cast<const BYTE*>(bytes.c_str()), bytes.GetLength(), FALSE, FALSE);
+    pDict->SetAtReference("RV", pPDFDoc, pPDFDoc->AddIndirectObject(pStream));
+  } else {
+    pDict->SetAtString("RV", text);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Options ("Opt"): a text, or a pair of export value and display text.
+//
+// A change with notification asks the form first with the value the field
+// will hold (its Keystroke and Validate actions may refuse it; the field
+// then stays as it was) and tells it afterwards (the form's calculation and
+// the field's redraw follow).
+
+CPDF_FormNotify* NotifyOf(CPDF_FormField* pField, bool bNotify) {
+  CPDF_InterForm* pForm = bNotify ? pField->GetInterForm() : nullptr;
+  return pForm ? pForm->GetFormNotify() : nullptr;
+}
+
+bool AskOptionChange(CPDF_FormField* pField, bool bNotify, CFX_WideString value) {
+  CPDF_FormNotify* pNotify = NotifyOf(pField, bNotify);
+  if (!pNotify)
+    return true;
+  const int result = pField->GetFieldType() == FIELDTYPE_LISTBOX ? pNotify->BeforeSelectionChange(pField, value)
+                                                                  : pNotify->BeforeValueChange(pField, value);
+  return result >= 0;
+}
+
+void TellOptionChange(CPDF_FormField* pField, bool bNotify) {
+  if (CPDF_FormNotify* pNotify = NotifyOf(pField, bNotify)) {
+    if (pField->GetFieldType() == FIELDTYPE_LISTBOX)
+      pNotify->AfterSelectionChange(pField);
+    else
+      pNotify->AfterValueChange(pField);
+  }
+}
 
 CPDF_Array* OptionArray(CPDF_FormField* pField, bool bCreate) {
   CPDF_Dictionary* pDict = pField->GetFieldDict();
@@ -135,11 +185,14 @@ CPDF_Array* OptionArray(CPDF_FormField* pField, bool bCreate) {
 
 CPDF_String* NewText(const CFX_WideString& text) { return new CPDF_String(text); }
 
-// Inserts a text option; an index outside the list appends.
-int InsertOption(CPDF_FormField* pField, const CFX_WideString& label, int index) {
-  CPDF_Array* pOpt = OptionArray(pField, true);
-  if (!pOpt)
+// Inserts a text option; an index outside the list appends. The index it
+// took, -1 when refused.
+int InsertOption(CPDF_FormField* pField, const CFX_WideString& label, int index, bool bNotify) {
+  if (!OptionArray(pField, false) && !pField->GetFieldDict())
     return -1;
+  if (!AskOptionChange(pField, bNotify, pField->GetValue()))
+    return -1;
+  CPDF_Array* pOpt = OptionArray(pField, true);
   if (index < 0 || index >= static_cast<int>(pOpt->GetCount())) {
     pOpt->Add(NewText(label));
     index = static_cast<int>(pOpt->GetCount()) - 1;
@@ -147,14 +200,18 @@ int InsertOption(CPDF_FormField* pField, const CFX_WideString& label, int index)
     pOpt->InsertAt(index, NewText(label));
   }
   Touch(pField);
+  TellOptionChange(pField, bNotify);
   return index;
 }
 
 // Writes the option as [export label], or as the label alone when they are
 // the same.
-void SetOption(CPDF_FormField* pField, int index, const CFX_WideString& exportValue, const CFX_WideString& label) {
+void SetOption(CPDF_FormField* pField, int index, const CFX_WideString& exportValue, const CFX_WideString& label,
+               bool bNotify) {
   CPDF_Array* pOpt = OptionArray(pField, false);
   if (!pOpt || index < 0 || index >= static_cast<int>(pOpt->GetCount()))
+    return;
+  if (!AskOptionChange(pField, bNotify, pField->GetValue()))
     return;
   CPDF_Object* pItem = nullptr;
   if (exportValue == label) {
@@ -168,6 +225,7 @@ void SetOption(CPDF_FormField* pField, int index, const CFX_WideString& exportVa
   pOpt->RemoveAt(index);
   pOpt->InsertAt(index, pItem);
   Touch(pField);
+  TellOptionChange(pField, bNotify);
 }
 
 bool HasOptionLabel(CPDF_FormField* pField, const CFX_WideString& label) {
@@ -178,25 +236,47 @@ bool HasOptionLabel(CPDF_FormField* pField, const CFX_WideString& label) {
   return false;
 }
 
+// Removes one option with notification. The other selected options stay
+// selected under their new indexes; the deleted one leaves the selection.
 void DeleteOption(CPDF_FormField* pField, int index) {
   CPDF_Array* pOpt = OptionArray(pField, false);
   if (!pOpt || index < 0 || index >= static_cast<int>(pOpt->GetCount()))
     return;
-  const bool bWasSelected = pField->IsItemSelected(index);
-  if (bWasSelected)
-    pField->ClearSelection(TRUE);
+  std::vector<int> selected;
+  for (int n = 0; n < pField->CountSelectedItems(); ++n)
+    selected.push_back(pField->GetSelectedIndex(n));
+  std::vector<int> kept;
+  for (int i : selected) {
+    if (i != index)
+      kept.push_back(i);
+  }
+  const bool bMoved = kept.size() != selected.size() ||
+                      std::any_of(kept.begin(), kept.end(), [index](int i) { return i > index; });
+  const CFX_WideString after = !bMoved ? pField->GetValue()
+                               : kept.empty() ? CFX_WideString()
+                                              : pField->GetOptionValue(kept.front());
+  if (!AskOptionChange(pField, true, after))
+    return;
   pOpt->RemoveAt(index);
+  if (bMoved) {
+    pField->ClearSelection(FALSE);
+    for (int i : kept)
+      pField->SetItemSelection(i > index ? i - 1 : i, TRUE, FALSE);
+  }
   Touch(pField);
+  TellOptionChange(pField, true);
 }
 
+// Removes every option with the value, default value, selection and top
+// index, with notification.
 void ClearOptions(CPDF_FormField* pField) {
   CPDF_Dictionary* pDict = pField->GetFieldDict();
-  if (!pDict)
+  if (!pDict || !AskOptionChange(pField, true, CFX_WideString()))
     return;
-  pField->ClearSelection(TRUE);
   for (const char* key : {"Opt", "V", "DV", "I", "TI"})
     pDict->RemoveAt(key);
   Touch(pField);
+  TellOptionChange(pField, true);
 }
 
 }  // namespace
@@ -469,10 +549,8 @@ void Field::ApplyValue(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nC
       case FIELDTYPE_COMBOBOX:
         if (values[0] != pField->GetValue()) {
           pField->SetValue(values[0], FALSE);
-          if (pField->GetFieldType() == FIELDTYPE_TEXTFIELD && (pField->GetFieldFlags() & FORMTEXT_RICHTEXT)) {
-            if (CPDF_Dictionary* pDict = pField->GetFieldDict())
-              pDict->SetAtString("RV", values[0]);
-          }
+          if (pField->GetFieldType() == FIELDTYPE_TEXTFIELD && (pField->GetFieldFlags() & FORMTEXT_RICHTEXT))
+            WriteRichValue(pField, values[0]);
           UpdateFieldAppearance(pDoc, pField, true, true, true, true);
         }
         break;
@@ -590,8 +668,13 @@ bool Field::currentValueIndices(CJS_Value& vp, CFX_WideString& error, bool bPut)
       const int count = LengthOf(vp);
       for (int i = 0; i < count; ++i) {
         const CJS_Value element = ElementOf(vp, i);
+        // Truncated toward zero, the low 32 bits kept; no number is 0.
+        const double raw = element.ToDouble();
+        double number = std::isfinite(raw) ? std::fmod(std::trunc(raw), 4294967296.0) : 0;
+        if (number < 0)
+          number += 4294967296.0;
         indices.push_back(element.IsInteger() ? element.ToInt()
-                                              : static_cast<int32_t>(static_cast<long long>(element.ToDouble())));
+                                              : static_cast<int32_t>(static_cast<uint32_t>(number)));
       }
     }
     return SetChange(FP_CURRENTVALUEINDICES, &DelayedFieldChange::wordarray, std::move(indices));
@@ -644,28 +727,46 @@ bool Field::exportValues(CJS_Value& vp, CFX_WideString& error, bool bPut) {
       return false;
     auto setExport = [pField](CPDF_FormControl* pControl, const CFX_WideString& text) {
       CPDF_Dictionary* pWidget = pControl ? pControl->GetWidget() : nullptr;
-      if (!pWidget)
+      if (!pWidget || pControl->GetExportValue() == text)
         return;
-      // The export value is the on state's name of the widget's appearances.
-      const CFX_ByteString oldState = pControl->GetOnStateName();
-      const CFX_ByteString newState = text.UTF8Encode();
-      if (oldState == newState)
-        return;
-      if (CPDF_Dictionary* pAP = pWidget->GetDict("AP")) {
-        for (const char* key : {"N", "D"}) {
-          CPDF_Dictionary* pStates = pAP->GetDict(key);
-          CPDF_Object* pOn = pStates && !oldState.IsEmpty() ? pStates->GetElement(oldState) : nullptr;
-          if (pOn) {
-            pStates->SetAt(newState, pOn->Clone());
-            pStates->RemoveAt(oldState);
+      std::vector<BYTE> states;
+      for (int i = 0; i < pField->CountControls(); ++i)
+        states.push_back(pField->GetControl(i)->IsChecked() ? 1 : 0);
+      // A field with options keeps its export values there, one per
+      // control; otherwise the export value is the name of the widget's on
+      // state, which is renamed with the field's value when it is checked.
+      CPDF_Object* pOptAttr = pField->GetFieldAttr("Opt");
+      CPDF_Array* pOpt = pOptAttr ? pOptAttr->AsArray() : nullptr;
+      const int index = pField->GetControlIndex(pControl);
+      if (pOpt && index >= 0 && static_cast<DWORD>(index) < pOpt->GetCount()) {
+        pOpt->SetAt(static_cast<DWORD>(index), NewText(text));
+      } else {
+        const CFX_ByteString oldState = pControl->GetOnStateName();
+        const CFX_ByteString newState = text.UTF8Encode();
+        const bool bChecked = pControl->IsChecked();
+        if (CPDF_Dictionary* pAP = pWidget->GetDict("AP")) {
+          for (const char* key : {"N", "D"}) {
+            CPDF_Dictionary* pStates = pAP->GetDict(key);
+            CPDF_Object* pOn = pStates && !oldState.IsEmpty() ? pStates->GetElement(oldState) : nullptr;
+            if (pOn) {
+              pStates->SetAt(newState, pOn->Clone());
+              pStates->RemoveAt(oldState);
+            }
+          }
+        }
+        if (bChecked && !oldState.IsEmpty()) {
+          if (pWidget->KeyExist("AS"))
+            pWidget->SetAtName("AS", newState);
+          if (CPDF_Dictionary* pFieldDict = pField->GetFieldDict()) {
+            if (pFieldDict->GetString("V") == oldState)
+              pFieldDict->SetAtName("V", newState);
           }
         }
       }
-      if (pWidget->GetString("AS") == oldState && pControl->IsChecked())
-        pWidget->SetAtName("AS", newState);
-      // Radio groups and check boxes with options keep their export values
-      // in "Opt" too.
       Touch(pField);
+      // Calculations that read the export value of a checked box run again.
+      if (CPDF_FormNotify* pNotify = NotifyOf(pField, true))
+        pNotify->AfterCheckedStatusChange(pField, states);
     };
     if (m_nFormControlIndex < 0) {
       for (int i = 0; i < pField->CountControls(); ++i)
@@ -799,8 +900,10 @@ bool Field::insertItemAt(JSCallArguments& args, CFX_WideString& error) {
     return false;
   if (HasOptionLabel(pField, label))
     return true;
-  const int at = InsertOption(pField, label, index);
-  SetOption(pField, at, exportValue, label);
+  // The export value goes to the option where it was put: an index outside
+  // the list appends the option, which then still gets its export value.
+  const int at = InsertOption(pField, label, index, true);
+  SetOption(pField, at, exportValue, label, true);
   pField->SetValue(label, FALSE);
   UpdateFieldAppearance(m_pDocument, pField, true, true, true, false);
   return true;
@@ -825,8 +928,8 @@ bool Field::setItems(JSCallArguments& args, CFX_WideString& error) {
     }
     if (HasOptionLabel(pField, label))
       continue;
-    const int at = InsertOption(pField, label, i);
-    SetOption(pField, at, exportValue, label);
+    const int at = InsertOption(pField, label, i, false);
+    SetOption(pField, at, exportValue, label, pField->GetFieldType() == FIELDTYPE_COMBOBOX);
   }
   pField->SetItemSelection(0, TRUE, TRUE);
   UpdateFieldAppearance(m_pDocument, pField, true, true, true, false);

@@ -457,7 +457,8 @@ bool Field::print(CJS_Value& vp, CFX_WideString& error, bool bPut) {
   const bool bPrint = vp.ToBool();
   for (CPDF_FormField* pField : fields) {
     bool bChanged = false;
-    for (CPDF_FormControl* pControl : TargetControls(pField, m_nFormControlIndex)) {
+    const std::vector<CPDF_FormControl*> controls = TargetControls(pField, m_nFormControlIndex);
+    for (CPDF_FormControl* pControl : controls) {
       CPDF_Dictionary* pWidget = pControl->GetWidget();
       const int old = pWidget->GetInteger("F");
       const int now = bPrint ? (old | kPrint) : (old & ~kPrint);
@@ -466,8 +467,12 @@ bool Field::print(CJS_Value& vp, CFX_WideString& error, bool bPut) {
         bChanged = true;
       }
     }
-    if (bChanged)
+    if (!bChanged)
+      continue;
+    if (m_nFormControlIndex < 0)
       UpdateFieldAppearance(m_pDocument, pField, true, false, true, false);
+    else
+      UpdateWidgetAppearance(m_pDocument, controls[0], true, false, true);
   }
   return true;
 }
@@ -644,15 +649,14 @@ bool Field::checkThisBox(JSCallArguments& args, CFX_WideString& error) {
   const int type = pField->GetFieldType();
   if ((type != FIELDTYPE_CHECKBOX && type != FIELDTYPE_RADIOBUTTON) || index < 0 || index >= pField->CountControls())
     return false;
-  // A radio button is not turned off by unchecking it.
-  if (type == FIELDTYPE_RADIOBUTTON && !bCheck)
-    return true;
   pField->CheckControl(index, bCheck ? TRUE : FALSE, TRUE);
   UpdateFieldAppearance(m_pDocument, pField, true, true, true, false);
   return true;
 }
 
 bool Field::getArray(JSCallArguments& args, CFX_WideString& error) {
+  if (IsXFA())
+    return false;
   std::vector<CPDF_FormField*> fields;
   MatchingFields(fields);
   if (fields.empty() || !m_pJSDoc)

@@ -30,6 +30,7 @@
 #include "js/form/CJS_Field.h"
 #include "js/runtime/js_define.h"
 #include "platform/ui/IModalService.h"
+#include "platform/ui/window_handles.h"
 
 namespace {
 
@@ -688,13 +689,19 @@ bool Field::SetButtonIcon(CPDF_FormField* pField, CPDF_Stream* pStream, int face
   if (controls.empty() && m_nFormControlIndex >= 0)
     return false;
   CPDF_Document* pPDFDoc = m_pDocument ? m_pDocument->GetPDFDocument() : nullptr;
-  if (!pPDFDoc || !pStream)
+  if (!pPDFDoc)
     return false;
-  if (!pStream->GetObjNum())
+  if (pStream && !pStream->GetObjNum())
     pPDFDoc->AddIndirectObject(pStream);
+  // An Icon without a stream (the face of a button that had none) takes
+  // the face's icon away.
   for (CPDF_FormControl* pControl : controls) {
-    if (face >= 0 && face <= 2)
+    if (face < 0 || face > 2)
+      continue;
+    if (pStream)
       MKOf(pControl)->SetAtReference(kIconKeys[face], pPDFDoc, pStream->GetObjNum());
+    else if (CPDF_Dictionary* pMK = pControl->GetWidget()->GetDict("MK"))
+      pMK->RemoveAt(kIconKeys[face]);
   }
   if (m_nFormControlIndex < 0)
     UpdateFieldAppearance(m_pDocument, pField, true, true, true, false);
@@ -715,8 +722,6 @@ bool Field::buttonSetIcon(JSCallArguments& args, CFX_WideString&) {
   CPDF_FormField* pField = FirstField({FIELDTYPE_PUSHBUTTON});
   if (!pField)
     return false;
-  if (!pIcon->GetIconStream())
-    return true;
   return SetButtonIcon(pField, pIcon->GetIconStream(), face);
 }
 
@@ -726,10 +731,13 @@ bool Field::buttonImportIcon(JSCallArguments& args, CFX_WideString&) {
     return false;
   // The shared image chooser when the common dialogs are there, else a
   // file dialog for images.
+  // Owned by the viewer window of the document's active view.
   CFX_WideString path;
   IPDE_App* pApp = m_pDocument ? m_pDocument->GetApp() : nullptr;
+  IPDE_DocView* pView = m_pDocument ? m_pDocument->GetActiveDocView() : nullptr;
+  HWND hOwner = pView ? pView->GetViewerWindow() : nullptr;
   if (IGlobalWnd* pGlobal = pApp ? GetGlobalWnd(pApp) : nullptr) {
-    path = pGlobal->BrowseIconImage(nullptr);
+    path = pGlobal->BrowseIconImage(hOwner);
   } else if (platform::IModalService* pModal = platform::GetModalService()) {
     platform::FileDialogOptions options;
     options.filter =
@@ -737,7 +745,7 @@ bool Field::buttonImportIcon(JSCallArguments& args, CFX_WideString&) {
         u"All Files (*.*)|*.*||";
     std::vector<CFX_WideString> files;
     int index = 1;
-    if (pModal->GetOpenFileName(nullptr, options, &files, &index) && !files.empty())
+    if (pModal->GetOpenFileName(platform::GetHandleWidget(hOwner), options, &files, &index) && !files.empty())
       path = files[0];
   }
   if (path.IsEmpty()) {
@@ -869,9 +877,12 @@ bool Field::browseForFileToSubmit(JSCallArguments& args, CFX_WideString&) {
   options.defaultExt = u"pdf";
   options.initialName = u"*.pdf";
   options.filter = u"PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*||";
+  // Owned by the main window; the open dialog takes only existing files.
+  IPDE_App* pApp = m_pDocument ? m_pDocument->GetApp() : nullptr;
+  QWidget* pOwner = pApp ? platform::GetHandleWidget(pApp->GetMainHWnd()) : nullptr;
   std::vector<CFX_WideString> files;
   int index = 1;
-  if (pModal->GetOpenFileName(nullptr, options, &files, &index) && !files.empty()) {
+  if (pModal->GetOpenFileName(pOwner, options, &files, &index) && !files.empty()) {
     pField->SetValue(files[0], FALSE);
     UpdateFieldAppearance(m_pDocument, pField, true, true, true, true);
   }
