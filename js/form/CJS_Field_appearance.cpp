@@ -670,6 +670,9 @@ bool Field::getArray(JSCallArguments& args, CFX_WideString& error) {
   v8::Local<v8::Array> array = v8::Array::New(isolate);
   int n = 0;
   for (const CFX_WideString& name : names) {
+    // Kept by the Document object rather than by this Field object: an
+    // event's target goes with its event, and the Field objects a script
+    // keeps from it would stop working.
     CJS_Value object(isolate);
     Field* pField = JSNewOwnedObject<CJS_Field, Field>(GetRuntime(), m_pJSDoc, "Field", object);
     if (!pField)
