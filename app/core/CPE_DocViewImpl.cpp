@@ -208,59 +208,6 @@ void CPE_DocViewImpl::GotoPageDict(CPDF_Dictionary* pPageDict) {
     GotoPage(nPage);
 }
 
-int CPE_DocViewImpl::RunNavigationAction(const CPDF_Action& action) {
-  IPE_ViewWindow* pWindow = Window();
-  CPDF_Document* pDoc = m_pDocument ? m_pDocument->GetPDFDocument() : nullptr;
-  if (!action || !pWindow || !pDoc)
-    return 0;
-  const int count = pWindow->GetViewPageCount();
-  switch (action.GetType()) {
-    case CPDF_Action::GoTo: {
-      CPDF_Dest dest = action.GetDest(pDoc);
-      const int nPage = dest.GetObject() ? dest.GetPageIndex(pDoc) : -1;
-      if (nPage < 0 || nPage >= count)
-        return 0;
-      if (CPDF_Array* pArray = dest.GetArray())
-        pWindow->GotoDestination(pArray);
-      else
-        pWindow->GotoPage(nPage);
-      return 1;
-    }
-    case CPDF_Action::Named: {
-      const CFX_ByteString name = action.GetNamedAction();
-      const int current = pWindow->GetCurrentPageIndex();
-      if (name == "GoBack" || name == "GoForward") {
-        if (name == "GoBack")
-          pWindow->GoPreviousView();
-        else
-          pWindow->GoNextView();
-        return 1;
-      }
-      int target = -1;
-      if (name == "NextPage")
-        target = current + 1;
-      else if (name == "PrevPage")
-        target = current - 1;
-      else if (name == "FirstPage")
-        target = 0;
-      else if (name == "LastPage")
-        target = count - 1;
-      return target >= 0 && target < count ? GotoPage(target) : 0;
-    }
-    case CPDF_Action::URI: {
-      // A web link goes to the host, which shows the address and opens it
-      // only when the user agrees.
-      CPE_AppImpl* pApp = GetHostApp();
-      const CFX_ByteString uri = action.GetURI(pDoc);
-      if (!pApp || uri.IsEmpty())
-        return 0;
-      return pApp->OpenURL(CFX_WideString::FromUTF8(uri.AsStringView()), CFX_WideString());
-    }
-    default:
-      return 0;
-  }
-}
-
 IReader_DispViewer* CPE_DocViewImpl::CreateDispViewer(IReader_DispViewerHandler* pHandler) {
   return NewRenderViewer(this, pHandler);
 }
@@ -268,7 +215,7 @@ IReader_DispViewer* CPE_DocViewImpl::CreateDispViewer(IReader_DispViewerHandler*
 int CPE_DocViewImpl::ExecuteAction(const CPDF_Action& action) {
   CPE_AppImpl* pApp = GetHostApp();
   CReader_ActionHandler* pHandler = pApp ? pApp->GetActionHandler() : nullptr;
-  return pHandler ? pHandler->DoActionWithTrigger(0, action, 3, m_pDocument) : RunNavigationAction(action);
+  return pHandler ? pHandler->DoActionWithTrigger(0, action, 3, m_pDocument) : 0;
 }
 
 int CPE_DocViewImpl::OnPagesChanged(void* pObject, int nChangeType) {

@@ -67,17 +67,9 @@ class CPE_DocViewImpl : public IPDE_DocView {
   // Centres the window on the annotation's top-left corner; 0 without page.
   int ScrollToAnnot(CReader_Annot* pAnnot) override;
   void GotoPageDict(CPDF_Dictionary* pPageDict) override;
-  // Without a host action handler, runs the navigation actions in the view:
-  // GoTo (its destination, named destinations resolved) and the named
-  // actions NextPage, PrevPage, FirstPage, LastPage, GoBack and GoForward.
-  // The view records the move in its history. 1 when the view moved. A URI
-  // action goes to the host's OpenURL, which asks the user first (1 when
-  // the address was opened).
-  int RunNavigationAction(const CPDF_Action& action);
   IReader_DispViewer* CreateDispViewer(IReader_DispViewerHandler* pHandler) override;
   // Runs the action through the host's action handler (no trigger, kind 3,
-  // this view's document); without a handler the navigation and URI
-  // actions run (RunNavigationAction).
+  // this view's document); 0 without a handler.
   int ExecuteAction(const CPDF_Action& action) override;
   // Documents of kind 1 with a page viewer: the document's page-operation
   // path follows the change (type 1 inserted, 3 deleted) and its result is

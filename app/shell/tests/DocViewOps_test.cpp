@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "annot/actions/CPDE_ActionHandler.h"
 #include "api/CReader_ActionHandler.h"
 #include "api/IPDE_PDViewer.h"
 #include "api/IPDE_PEPage.h"
@@ -370,6 +371,24 @@ struct TriggerRecorder : CReader_ActionHandler {
   CPDF_Dictionary* lastDict = nullptr;
 };
 
+// The program's action handler, installed in the host for one test.
+class ProgramActions {
+ public:
+  explicit ProgramActions(CPE_AppImpl* pHost) : m_pHost(pHost), m_pHandler(new CPDE_ActionHandler(pHost)) {
+    m_pHost->SetActionHandler(m_pHandler);
+  }
+  ~ProgramActions() {
+    m_pHost->SetActionHandler(nullptr);
+    m_pHandler->Release();
+  }
+  ProgramActions(const ProgramActions&) = delete;
+  ProgramActions& operator=(const ProgramActions&) = delete;
+
+ private:
+  CPE_AppImpl* m_pHost;
+  CPDE_ActionHandler* m_pHandler;
+};
+
 }  // namespace
 
 TEST_F(DocViewOps, ActionsRunThroughTheHostsHandlerOnlyWhenOneIsInstalled) {
@@ -427,6 +446,8 @@ TEST_F(DocViewOps, PagesChangedInTheEngineDocumentReachThePageViewerOfRenderedFo
 TEST_F(DocViewOps, NavigationActionsMoveTheViewAndLandInItsHistory) {
   CPE_Preview* p = Open(800, 600);
   ASSERT_NE(p, nullptr);
+  // The program's action handler runs them (the view runs none itself).
+  const ProgramActions actions(app_->GetHost());
   CPDF_Document* pDoc = DocView()->GetDocument()->GetPDFDocument();
   ASSERT_NE(pDoc, nullptr);
   const int last = pDoc->GetPageCount() - 1;
@@ -458,11 +479,9 @@ TEST_F(DocViewOps, NavigationActionsMoveTheViewAndLandInItsHistory) {
     EXPECT_EQ(p->GetCurrentPage(), c.page);
   }
 
-  // Each move was recorded: GoBack walks the history back to page 0.
-  CPDF_Dictionary back;
-  back.SetAtName("S", "Named");
-  back.SetAtName("N", "GoBack");
-  EXPECT_EQ(run(back), 1);
+  // Each move was recorded: one step back in the history is page 0 again.
+  DocView()->GoPreviousView();
+  p->FinishRendering();
   EXPECT_EQ(p->GetCurrentPage(), 0);
 
   // A destination outside the document does nothing.
@@ -490,9 +509,9 @@ TEST_F(DocViewOps, NavigationActionsMoveTheViewAndLandInItsHistory) {
   EXPECT_EQ(run(uri), 1);
   ASSERT_EQ(modal_.MessageBoxCalls().size(), asked + 2);
   EXPECT_NE(fvtest::U8(modal_.MessageBoxCalls().back().text).find("https://example.org/a?b=1"), std::string::npos);
-  // Another scheme, or a program beside this local file, is refused with a
-  // message naming it, whatever the user would answer; a missing file is
-  // named as not found.
+  // Another scheme is refused before anything is asked; a program beside
+  // this local file is refused with a message naming it, whatever the user
+  // would answer; a missing file is named as not found.
   CFX_WideString own;
   DocView()->GetDocument()->GetFilePath(own, 0, 0);
   const std::string folder = fvtest::U8(own.Left(own.ReverseFind(u'/')));
@@ -503,10 +522,13 @@ TEST_F(DocViewOps, NavigationActionsMoveTheViewAndLandInItsHistory) {
     const char* target;
     std::string named;
     const char* why;
-  } refusals[] = {{"smb://server/share/setup.exe", "smb://server/share/setup.exe", "Only web"},
-                  {"run.desktop", folder + "/run.desktop", "Only web"},
+  } refusals[] = {{"run.desktop", folder + "/run.desktop", "Only web"},
                   {"tool.sh", folder + "/tool.sh", "Only web"},
                   {"missing.txt", folder + "/missing.txt", "not found"}};
+  uri.SetAtString("URI", CFX_ByteString("smb://server/share/setup.exe"));
+  const size_t before = modal_.MessageBoxCalls().size();
+  EXPECT_EQ(run(uri), 0);
+  EXPECT_EQ(modal_.MessageBoxCalls().size(), before);
   for (const Refusal& r : refusals) {
     uri.SetAtString("URI", CFX_ByteString(r.target));
     modal_.QueueMessageBoxAnswer(IDYES);
@@ -542,6 +564,8 @@ TEST_F(DocViewOps, ActivatingABookmarkMovesTheViewThroughItsHistory) {
   pOutlines->SetAt("First", pSecond);
   pDoc->GetRoot()->SetAt("Outlines", pOutlines);
 
+  // Bookmarks run their actions through the program's action handler.
+  const ProgramActions actions(app_->GetHost());
   CPE_ChildFrame* pFrame = Frame()->GetActiveChildFrame();
   ASSERT_NE(pFrame, nullptr);
   // The tree is made when the panel opens.
