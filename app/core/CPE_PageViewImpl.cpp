@@ -40,6 +40,10 @@ CDataType* CPE_PageViewImpl::HitTestMousePoint(int x, int y) {
   return pHandler ? pHandler->HitTest(this, x, y) : nullptr;
 }
 
+int CPE_PageViewImpl::IsOverlayShown() { return m_pSite ? m_pSite->IsOverlayShown() : 0; }
+
+int CPE_PageViewImpl::IsViewerBusy() { return m_pSite ? m_pSite->IsViewerBusy() : 0; }
+
 void* CPE_PageViewImpl::GetAccessibleProxy() {
   if (!m_pAccProxy)
     m_pAccProxy = CAccPageProxyObject::Create(this);

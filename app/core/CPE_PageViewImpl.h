@@ -46,6 +46,9 @@ class CPE_PageViewImpl : public IPDE_PageView {
   // point (a link, an annotation, a guide); null while the viewer scrolls by
   // itself or when the tool has no such handlers.
   CDataType* HitTestMousePoint(int x, int y);
+  // The viewer window's overlay shows a rectangle; the viewer is busy.
+  int IsOverlayShown();
+  int IsViewerBusy();
   // Repaints the boxes of the page's annotations of the subtype (all for
   // null) in the viewer window, in the annotation order with the current
   // one first.

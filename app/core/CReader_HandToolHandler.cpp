@@ -8,6 +8,7 @@
 #include "api/IPDE_PEPage.h"
 #include "api/IReader_MousePtHandler.h"
 #include "app/core/CPE_AppState.h"
+#include "app/core/CPE_PageViewImpl.h"
 #include "app/core/CPE_Preferences.h"
 #include "platform/ui/MessageWindow.h"
 #include "platform/ui/tool_feedback.h"
@@ -203,14 +204,24 @@ int CReader_HandToolHandler::OnMouseWheel(IPDE_PageView* pPageView, UINT, short,
 void CReader_HandToolHandler::OnMouseHover(IPDE_PageView* pPageView, const PDE_Point& point) {
   if (!pPageView)
     return;
+  // What lies under the pointer, as the page view answers it (nothing while
+  // the view scrolls by itself).
+  auto* pImpl = dynamic_cast<CPE_PageViewImpl*>(pPageView);
+  CDataType* pHit = nullptr;
+  if (pImpl) {
+    pHit = pImpl->HitTestMousePoint(point.x, point.y);
+  } else if (IReader_MousePtHandler* pHandlers = GetMousePtHandlerMgr()) {
+    pHit = pHandlers->HitTest(pPageView, point.x, point.y);
+  }
   // Links and annotations under the pointer keep the hand.
-  IReader_MousePtHandler* pHandlers = GetMousePtHandlerMgr();
-  CDataType* pHit = pHandlers ? pHandlers->HitTest(pPageView, point.x, point.y) : nullptr;
   if (pHit && pHit->GetDataType() != "GuidesLine")
+    return;
+  // Nor does the text take over while the scroll-origin marker is shown.
+  if (pImpl && pImpl->IsOverlayShown())
     return;
   IReader_TextSelectTool* pSelect = SelectToolOf(pPageView);
   if (!pSelect || !pSelect->IsPointOnText(pPageView, point.x, point.y) || !pPageView->GetWindowHandle() ||
-      m_bPanning || m_bSelecting)
+      (pImpl && pImpl->IsViewerBusy()) || m_bPanning || m_bSelecting)
     return;
   m_bTextMode = 1;
   pSelect->OnMouseMove(pPageView, point.x, point.y);

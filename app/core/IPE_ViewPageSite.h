@@ -54,4 +54,9 @@ class IPE_ViewPageSite {
   virtual void MoveGuideDrag(int x, int y) { (void)x; (void)y; }
   virtual void FinishGuideDrag(int x, int y) { (void)x; (void)y; }
   virtual int IsGuideDragFlagSet() { return 0; }
+  // Whether the window's overlay (the scroll-origin marker of automatic
+  // scrolling) shows a non-empty rectangle, and whether the window runs an
+  // operation during which resting the pointer does nothing.
+  virtual int IsOverlayShown() { return 0; }
+  virtual int IsViewerBusy() { return 0; }
 };

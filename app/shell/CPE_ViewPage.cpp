@@ -15,6 +15,7 @@
 #include "app/core/CPE_PageViewImpl.h"
 #include "app/core/app_host.h"
 #include "app/core/app_routines.h"
+#include "app/shell/CPE_AutoScroll.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_View.h"
@@ -213,6 +214,18 @@ void CPE_ViewPage::PagePointToDevice(float x, float y, int* pX, int* pY) {
 }
 
 HWND CPE_ViewPage::GetViewerWindow() { return m_pPreview ? m_pPreview->GetSafeHwnd() : nullptr; }
+
+int CPE_ViewPage::IsOverlayShown() {
+  CPE_TransparentWnd* pMarker = m_pPreview ? m_pPreview->GetScrollMarker() : nullptr;
+  return pMarker && pMarker->IsShown() ? 1 : 0;
+}
+
+// The viewer is busy while the host is (IPDE_App::BeginBusy), as its other
+// hover actions hold it.
+int CPE_ViewPage::IsViewerBusy() {
+  CPE_AppImpl* pApp = GetHostApp();
+  return pApp && pApp->IsBusy() ? 1 : 0;
+}
 
 void* CPE_ViewPage::GetInputMethod() { return m_pPreview ? m_pPreview->GetInputMethod() : nullptr; }
 

@@ -82,6 +82,8 @@ class CPE_ViewPage : public IPE_ViewPageSite {
   void MoveGuideDrag(int x, int y) override;
   void FinishGuideDrag(int x, int y) override;
   int IsGuideDragFlagSet() override;
+  int IsOverlayShown() override;
+  int IsViewerBusy() override;
 
  private:
   void RunPageAction(int nTrigger);

@@ -26,6 +26,7 @@
 #include "app/dialogs/format/CPDE_TextSelModule.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
+#include "app/shell/CPE_AutoScroll.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
@@ -243,6 +244,19 @@ TEST_F(FormatAndTextTools, ToolsSelectTextSelectsAcrossPagesAndTheHandSelectsOve
   pHand->OnLButtonDown(pSecond, 0, blank);
   EXPECT_EQ(pHand->IsPanning(), 1);
   pHand->OnLButtonUp(pSecond, 0, blank);
+  // Resting over text changes nothing while the scroll-origin marker is
+  // shown or while the host is busy; afterwards it does again.
+  pPreview->OnMiddleButtonDown(5, 5);
+  ASSERT_TRUE(pPreview->GetScrollMarker() && pPreview->GetScrollMarker()->IsShown());
+  pHand->OnMouseHover(pSecond, word);
+  EXPECT_EQ(pHand->IsTextMode(), 0);
+  pPreview->HideScrollMarker();
+  app_->GetHost()->BeginBusy();
+  pHand->OnMouseHover(pSecond, word);
+  EXPECT_EQ(pHand->IsTextMode(), 0);
+  app_->GetHost()->EndBusy();
+  pHand->OnMouseHover(pSecond, word);
+  EXPECT_EQ(pHand->IsTextMode(), 1);
 }
 
 }  // namespace
