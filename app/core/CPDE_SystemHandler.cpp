@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <set>
 
+#include "api/IPDE_Annot.h"
 #include "api/PDE_LocalDateTime.h"
 #include "engine/graphics/CFX_FontMapper.h"
 #include "engine/graphics/fx_font_tables.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/key_codes.h"
 #include "platform/ui/menu_handles.h"
+#include "platform/ui/tool_feedback.h"
+#include "platform/ui/window_functions.h"
 #include "platform/ui/window_handles.h"
 
 namespace {
@@ -24,24 +27,22 @@ constexpr const char* kStandardFonts[] = {
     "Times-BoldItalic", "Symbol",    "ZapfDingbats",
 };
 
-// Qt cursor shape of a cursor kind; -1 for kinds that change nothing. The
-// annotation module's resize, rotated-text and hand cursors are the Qt
-// shapes of the same meaning until that module brings its own.
-int CursorShape(int32_t nKind) {
+// A cursor kind: the annotation module's cursor (by its index, -1 for
+// none) and the standard shape shown when that module has none.
+struct CursorOfKind {
+  int nAnnotCursor;
+  Qt::CursorShape shape;
+};
+
+bool CursorForKind(int32_t nKind, CursorOfKind* pCursor) {
   switch (nKind) {
-    case 0:
-      return Qt::ArrowCursor;
-    case 1:
-      return Qt::SizeBDiagCursor;
-    case 2:
-      return Qt::SizeFDiagCursor;
-    case 3:
-    case 4:
-      return Qt::IBeamCursor;
-    case 5:
-      return Qt::PointingHandCursor;
-    default:
-      return -1;
+    case 0: *pCursor = {-1, Qt::ArrowCursor}; return true;
+    case 1: *pCursor = {5, Qt::SizeBDiagCursor}; return true;
+    case 2: *pCursor = {7, Qt::SizeFDiagCursor}; return true;
+    case 3: *pCursor = {-1, Qt::IBeamCursor}; return true;
+    case 4: *pCursor = {3, Qt::IBeamCursor}; return true;
+    case 5: *pCursor = {0, Qt::PointingHandCursor}; return true;
+    default: return false;
   }
 }
 
@@ -52,16 +53,24 @@ CPDE_SystemHandler::CPDE_SystemHandler(IPDE_App* pApp) : m_pApp(pApp) {}
 CPDE_SystemHandler::~CPDE_SystemHandler() = default;
 
 void CPDE_SystemHandler::SetCursor(int32_t nCursorType) {
-  const int shape = CursorShape(nCursorType);
-  if (shape < 0 || nCursorType == m_nCursorKind)
+  CursorOfKind cursor;
+  if (!CursorForKind(nCursorType, &cursor))
     return;
   m_nCursorKind = nCursorType;
   if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
     return;
   // The cursor belongs to the window under the mouse, as a cursor set while
-  // handling its mouse messages does.
-  if (QWidget* widget = QApplication::widgetAt(QCursor::pos()))
-    widget->setCursor(QCursor(static_cast<Qt::CursorShape>(shape)));
+  // handling its mouse messages does; nothing is set again when that window
+  // shows it already.
+  QWidget* widget = QApplication::widgetAt(QCursor::pos());
+  if (!widget)
+    return;
+  const HWND hWnd = platform::WindowFromWidget(widget);
+  IPDE_Annot* pAnnot = cursor.nAnnotCursor >= 0 ? GetBaseAnnot(m_pApp) : nullptr;
+  if (const UINT nId = pAnnot ? pAnnot->GetCursor(cursor.nAnnotCursor) : 0)
+    platform::SetWindowResourceCursor(hWnd, nId);
+  else
+    platform::SetWindowShapeCursor(hWnd, cursor.shape);
 }
 
 HMENU CPDE_SystemHandler::CreatePopupMenu() { return platform::CreatePopupMenuHandle(); }

@@ -83,6 +83,19 @@ BOOL SetWindowResourceCursor(HWND hwnd, UINT id) {
   return TRUE;
 }
 
+BOOL SetWindowShapeCursor(HWND hwnd, int shape) {
+  QWidget* widget = WidgetFromWindow(hwnd);
+  if (!widget)
+    return FALSE;
+  if (widget->property(kCursorProperty).toUInt() == 0 && widget->testAttribute(Qt::WA_SetCursor) &&
+      widget->cursor().shape() == static_cast<Qt::CursorShape>(shape))
+    return TRUE;
+  // No resource cursor is shown any more.
+  widget->setProperty(kCursorProperty, 0u);
+  widget->setCursor(QCursor(static_cast<Qt::CursorShape>(shape)));
+  return TRUE;
+}
+
 UINT GetWindowResourceCursor(HWND hwnd) {
   QWidget* widget = WidgetFromWindow(hwnd);
   return widget ? widget->property(kCursorProperty).toUInt() : 0;

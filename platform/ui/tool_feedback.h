@@ -17,6 +17,9 @@ namespace platform {
 BOOL SetWindowResourceCursor(HWND hwnd, UINT id);
 // The id last set on the window, 0 for none.
 UINT GetWindowResourceCursor(HWND hwnd);
+// Shows a standard cursor shape (a Qt::CursorShape) over the window unless
+// it shows it already; FALSE when the window does not exist.
+BOOL SetWindowShapeCursor(HWND hwnd, int shape);
 
 // The window that receives the pointer's input until released; the previous
 // one is returned.

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QTest>
 #include <QWidget>
 
+#include "api/IPDE_Annot.h"
+#include "api/IPDE_Module.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PlatformHandler.h"
 #include "app/core/CPDE_SysHandleModule.h"
@@ -16,6 +20,8 @@
 #include "platform/sysinfo/local_time.h"
 #include "platform/ui/ScriptedModalService.h"
 #include "platform/ui/key_codes.h"
+#include "platform/ui/tool_feedback.h"
+#include "platform/ui/window_functions.h"
 #include "platform/ui/window_handles.h"
 
 namespace {
@@ -120,6 +126,58 @@ TEST_F(SystemHandlerTest, InvalidationReachesTheWidget) {
   EXPECT_NE(handler_->ClientPointToScreen(hwnd, x, y), 0);
   EXPECT_EQ(QPoint(x, y), widget.mapToGlobal(QPoint(5, 6)));
   EXPECT_EQ(handler_->InvalidateRect(nullptr, 0, 0, 1, 1), 0);
+}
+
+// The base annotation module's cursors: 6640 + the cursor's index.
+class CursorAnnotModule : public IPDE_Module, public IPDE_Annot {
+ public:
+  static IPDE_Module* Create(HINSTANCE, IPDE_App*) { return new CursorAnnotModule; }
+  CFX_ByteString GetName() override { return "BaseAnnot"; }
+  void Release() override { delete this; }
+  UINT GetCursor(int nKind) override { return 6640 + static_cast<UINT>(nKind); }
+};
+
+TEST_F(SystemHandlerTest, CursorsAreTheAnnotationModulesAndAreSetOnTheWindowUnderTheMouse) {
+  QWidget widget;
+  widget.setGeometry(100, 100, 120, 80);
+  widget.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  QCursor::setPos(widget.mapToGlobal(QPoint(60, 40)));
+  if (QApplication::widgetAt(QCursor::pos()) != &widget)
+    GTEST_SKIP() << "this display cannot place the mouse";
+  const HWND hwnd = platform::WindowFromWidget(&widget);
+  // Without the annotation module the standard shapes stand in.
+  handler_->SetCursor(5);
+  EXPECT_EQ(widget.cursor().shape(), Qt::PointingHandCursor);
+  // Another part of the program changed the cursor: the same kind is set again.
+  widget.setCursor(Qt::CrossCursor);
+  handler_->SetCursor(5);
+  EXPECT_EQ(widget.cursor().shape(), Qt::PointingHandCursor);
+  handler_->SetCursor(3);
+  EXPECT_EQ(widget.cursor().shape(), Qt::IBeamCursor);
+  handler_->SetCursor(6);
+  EXPECT_EQ(widget.cursor().shape(), Qt::IBeamCursor);
+
+  app_->ReleaseAll();
+  SetModuleFactory("BaseAnnot", &CursorAnnotModule::Create);
+  app_ = std::make_unique<CPE_AppImpl>();
+  app_->LoadModules();
+  handler_ = static_cast<CPDE_SystemHandler*>(GetPlatformHandler(app_.get()));
+  ASSERT_NE(handler_, nullptr);
+  SetModuleFactory("BaseAnnot", nullptr);
+  ASSERT_NE(GetBaseAnnot(app_.get()), nullptr);
+  struct Case {
+    int32_t kind;
+    UINT resource;  // 0: a standard shape
+    Qt::CursorShape shape;
+  } cases[] = {{1, 6645, Qt::ArrowCursor}, {2, 6647, Qt::ArrowCursor}, {4, 6643, Qt::ArrowCursor},
+               {5, 6640, Qt::ArrowCursor}, {0, 0, Qt::ArrowCursor},     {3, 0, Qt::IBeamCursor}};
+  for (const Case& c : cases) {
+    handler_->SetCursor(c.kind);
+    EXPECT_EQ(platform::GetWindowResourceCursor(hwnd), c.resource) << c.kind;
+    if (!c.resource)
+      EXPECT_EQ(widget.cursor().shape(), c.shape) << c.kind;
+  }
 }
 
 TEST_F(SystemHandlerTest, CursorKeysAndTime) {
