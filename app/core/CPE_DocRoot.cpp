@@ -13,6 +13,7 @@
 #include "api/IReader_CommandLineMgr.h"
 #include "api/IPDE_DocView.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_Preferences.h"
 #include "app/core/CPE_DocSource.h"
 #include "app/core/document_paths.h"
 #include "app/core/document_writer.h"
@@ -287,7 +288,8 @@ int CPE_DocRoot::ApplyViewerPreferences(IPE_ViewWindow* pView, int bRestored) {
   CPDF_Dictionary* pPrefs = pRoot->GetDict("ViewerPreferences");
   if (pPrefs) {
     result = 1;
-    if (!IsRunEmbedded() && pFrame) {
+    // The "AllowHideBars" preference lets a document hide the bars.
+    if (!IsRunEmbedded() && pFrame && CPE_Preferences::Get().m_bAllowHideBars) {
       if (pPrefs->GetBoolean("HideToolbar"))
         pFrame->HideToolbarsForViewer();
       if (pPrefs->GetBoolean("HideMenubar"))

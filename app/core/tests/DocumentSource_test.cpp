@@ -20,6 +20,7 @@
 #include "api/IReader_CommandLineMgr.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_FileStream.h"
+#include "app/core/CPE_Preferences.h"
 #include "app/core/IPE_MainFrameWindow.h"
 #include "app/core/IPE_ViewWindow.h"
 #include "app/core/tests/document_test_env.h"
@@ -271,6 +272,7 @@ TEST_F(DocumentSourceTest, ViewerPreferencesPageModeAndLayoutReachFrameAndView) 
     int restored;
     int embedded;
     std::vector<std::string> expected;
+    int allowHideBars = 1;
   };
   const Case cases[] = {
       {"no preferences", {}, nullptr, nullptr, false, 0, 0, {}},
@@ -281,6 +283,8 @@ TEST_F(DocumentSourceTest, ViewerPreferencesPageModeAndLayoutReachFrameAndView) 
        {"hide toolbars", "hide menu 1", "center"}},
       {"embedded: bars stay", {{"HideToolbar", nullptr}, {"HideMenubar", nullptr}}, nullptr,
        nullptr, false, 0, 1, {}},
+      {"bars may not be hidden: they stay", {{"HideToolbar", nullptr}, {"HideMenubar", nullptr},
+       {"CenterWindow", nullptr}}, nullptr, nullptr, false, 0, 0, {"center"}, 0},
       {"thumbnails, fresh", {}, "UseThumbs", nullptr, false, 0, 0, {"panel ShowHideThumbnails"}},
       {"thumbnails, restored", {}, "UseThumbs", nullptr, false, 1, 0, {}},
       {"outlines", {}, "UseOutlines", nullptr, false, 0, 0, {"panel ShowHideBookmarks"}},
@@ -314,6 +318,7 @@ TEST_F(DocumentSourceTest, ViewerPreferencesPageModeAndLayoutReachFrameAndView) 
     RecordingView view(calls);
     CommandLine cmdLine;
     cmdLine.embedded = c.embedded;
+    CPE_Preferences::Get().m_bAllowHideBars = c.allowHideBars;
     app_->SetMainHWnd(frame.GetSafeHwnd());
     app_->SetCommandLineMgr(&cmdLine);
     TestDocSource source;
@@ -345,6 +350,7 @@ TEST_F(DocumentSourceTest, ViewerPreferencesPageModeAndLayoutReachFrameAndView) 
     source.GetDocumentImpl()->RemoveDocView(&docView);
     app_->SetCommandLineMgr(nullptr);
     app_->SetMainHWnd(nullptr);
+    CPE_Preferences::Get().m_bAllowHideBars = 1;
   }
   // Without a view nothing is applied.
   TestDocSource source;
