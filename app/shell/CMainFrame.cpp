@@ -125,6 +125,9 @@ CMainFrame::~CMainFrame() {
     m_pTabArea->disconnect(this);
   m_pActiveChild = nullptr;
   m_pMenuBarModel.reset();
+  // The language file and the custom profile go with the frame.
+  ReleaseLanguageDocument();
+  ReleaseCustomProfile();
 }
 
 BOOL CMainFrame::LoadFrame(UINT nIDResource) {
