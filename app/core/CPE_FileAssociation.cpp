@@ -12,6 +12,7 @@
 
 #include "platform/paths/special_folders.h"
 #include "platform/paths/temp_files.h"
+#include "app/core/registry_routines.h"
 #include "app/core/url_services.h"
 
 namespace {
@@ -339,9 +340,18 @@ std::string XmlEscaped(const std::string& text) {
 int CPE_FileAssociation::RegisterProgId() {
   if (!MakeDefaultFor(MimeTypeOf(CFX_WideString::FromUTF8(m_Extension)), m_ProgramPath))
     return 0;
-  m_FoundId = kDesktopId;
+  // The found id stays the one the check found: it is what the type had
+  // before (SavePreviousProgId).
+  m_RegisteredId = kDesktopId;
   m_nResult = 1;
   return 1;
+}
+
+int CPE_FileAssociation::SavePreviousProgId(const CFX_WideString& keyPath) {
+  if (m_RegisteredId.empty() || m_FoundId.empty() || m_RegisteredId == m_FoundId || m_Extension.empty())
+    return 0;
+  const CFX_WideString name = u"Prev_" + CFX_WideString::FromUTF8(m_Extension);
+  return WriteRegistryString(platform::HKEY_LOCAL_MACHINE, keyPath, name, CFX_WideString::FromUTF8(m_FoundId));
 }
 
 std::string CPE_FileAssociation::PluginMimeType(const CFX_WideString& dotted) {
@@ -400,6 +410,16 @@ int IsDefaultPdfViewer(int* pNotDefault, int* pOwn) {
 int RegisterFileTypes() {
   CPE_FileAssociation pdf(u".pdf", CFX_WideString(), nullptr);
   CPE_FileAssociation fdf(u".fdf", CFX_WideString(), nullptr);
+  CPE_FileAssociation xfdf(u".xfdf", CFX_WideString(), nullptr);
+  CPE_FileAssociation xdp(u".xdp", CFX_WideString(), nullptr);
   const int ok = pdf.RegisterProgId() & fdf.RegisterProgId();
+  // Only the types just registered can have a previous default to record.
+  for (CPE_FileAssociation* pType : {&pdf, &fdf, &xfdf, &xdp})
+    pType->SavePreviousProgId(kPreviousAssociationsKey);
+  NotifyAssociationsChanged();
   return ok;
+}
+
+void NotifyAssociationsChanged() {
+  GetProgramLauncher()({"update-desktop-database", CPE_FileAssociation::DataHome() + "/applications"});
 }

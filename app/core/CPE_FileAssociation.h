@@ -5,7 +5,9 @@
 // ("folivane.desktop" in the user's XDG applications folder, with open and
 // print actions) named as the default application of the type's MIME type
 // in the user's mimeapps.list. Everything is per user: nothing needs rights
-// the user does not have.
+// the user does not have, so no elevated second instance is started. No
+// shell preview or thumbnail handler ships beside this program, so the
+// "UsingPreView" and "ThumbAssoc" preferences have nothing to register.
 
 #include <string>
 #include <vector>
@@ -38,6 +40,13 @@ class CPE_FileAssociation {
   // desktop entry (when missing or different) and the mimeapps.list line.
   // 1 on success.
   int RegisterProgId();
+  // The entry id RegisterProgId made default ("" before it succeeded).
+  const std::string& GetRegisteredProgId() const { return m_RegisteredId; }
+  // Records the entry that was the type's default before the program made
+  // itself the default: "Prev_" + extension under the key path below
+  // HKEY_LOCAL_MACHINE. 1 when a value was written (only when both ids are
+  // known and differ).
+  int SavePreviousProgId(const CFX_WideString& keyPath);
 
   // A file type a module brings ("-" for an extension that cannot name
   // one): "application/vnd" followed by the dotted extension in lower case,
@@ -80,11 +89,19 @@ class CPE_FileAssociation {
   std::string m_Extension;
   std::string m_ProgramPath;
   std::string m_FoundId;
+  std::string m_RegisteredId;
 };
 
 // 1 when the program is the default for PDF documents; *pNotDefault (may be
 // null) is set to 1 when it is not.
 int IsDefaultPdfViewer(int* pNotDefault, int* pOwn);
 // Makes the program the user's PDF and FDF handler ("-register", "Set to
-// Default PDF Reader"). 1 when both types were registered.
+// Default PDF Reader"), records the entries the four document types (PDF,
+// FDF, XFDF, XDP) had before under kPreviousAssociationsKey and tells the
+// desktop that associations changed. 1 when both types were registered.
 int RegisterFileTypes();
+// Where RegisterFileTypes records the previous defaults (HKEY_LOCAL_MACHINE).
+inline constexpr const FX_WCHAR kPreviousAssociationsKey[] = u"Software\\Corvalis\\Folivane\\FileAssociation";
+// Has the desktop rebuild its cache of which entries open which types
+// (update-desktop-database on the user's applications folder).
+void NotifyAssociationsChanged();

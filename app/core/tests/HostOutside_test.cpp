@@ -32,6 +32,7 @@
 #include "app/core/CPE_FileAssociation.h"
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
+#include "app/core/registry_routines.h"
 #include "app/core/tests/core_test_env.h"
 #include "app/core/url_services.h"
 #include "platform/filemap/user_lock.h"
@@ -1031,9 +1032,23 @@ TEST_F(HostOutsideTest, FileAssociation_RegisteringMakesTheProgramTheDefault) {
   int notDefault = 0;
   EXPECT_EQ(IsDefaultPdfViewer(&notDefault, nullptr), 0);
   EXPECT_EQ(notDefault, 1);
+  // PDF and XFDF documents belonged to other programs before.
+  fs::create_directories(xdg.Child("config"));
+  WriteAll(xdg.Child("config/mimeapps.list"),
+           "[Default Applications]\napplication/pdf=viewer.desktop;\napplication/vnd.adobe.xfdf=forms.desktop;\n");
   EXPECT_EQ(RegisterFileTypes(), 1);
   EXPECT_EQ(IsDefaultPdfViewer(nullptr, &own), 1);
   EXPECT_EQ(own, 1);
+  // What PDF had is recorded; FDF had nothing, and XFDF was not taken over.
+  const CFX_WideString key = kPreviousAssociationsKey;
+  EXPECT_EQ(ReadRegistryString(platform::HKEY_LOCAL_MACHINE, key, u"Prev_.pdf"), u"viewer.desktop");
+  EXPECT_EQ(ReadRegistryString(platform::HKEY_LOCAL_MACHINE, key, u"Prev_.fdf"), u"");
+  EXPECT_EQ(ReadRegistryString(platform::HKEY_LOCAL_MACHINE, key, u"Prev_.xfdf"), u"");
+  // The desktop is told to read its entries again.
+  ASSERT_FALSE(started_.empty());
+  EXPECT_EQ(started_.back(),
+            (std::vector<std::string>{"update-desktop-database", xdg.Child("data") + "/applications"}));
+  DeleteRegistryTree(platform::HKEY_LOCAL_MACHINE, key);
   // Another program's entry of the same name does not count as ours.
   WriteAll(xdg.Child("data/applications/folivane.desktop"), "[Desktop Entry]\nExec=/other/prog %F\n");
   EXPECT_EQ(IsDefaultPdfViewer(nullptr, nullptr), 0);
