@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 
+#include "app/core/CPE_Preferences.h"
 #include "app/core/file_kind_probes.h"
 #include "engine/core/CXML_Element.h"
 #include "platform/paths/special_folders.h"
@@ -150,14 +151,29 @@ BOOL RunOpenFileDialog(QWidget* pParent, const CFX_WideString& initialName, BOOL
   options.initialName = initialName;
   options.multiSelect = bMultiSelect != FALSE;
   options.overwritePrompt = false;
+  // A proposed name without a folder opens in the folder used last.
+  CPE_Preferences& prefs = CPE_Preferences::Get();
+  struct stat info {};
+  if (initialName.Find(u'/') < 0 && !prefs.m_wsOpenFolder.IsEmpty() &&
+      ::stat(prefs.m_wsOpenFolder.UTF8Encode().c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    options.initialDir = prefs.m_wsOpenFolder;
   int filterIndex = 1;
   std::vector<CFX_WideString> files;
   if (!platform::GetModalService()->GetOpenFileName(pParent, options, &files, &filterIndex) ||
       files.empty())
     return FALSE;
+  RememberDialogFolder(files.front());
   if (pFiles)
     *pFiles = std::move(files);
   return TRUE;
+}
+
+void RememberDialogFolder(const CFX_WideString& chosenPath) {
+  CFX_WideString folder = GetPathFolder(chosenPath);
+  if (folder.GetLength() > 1 && folder.Right(1) == u"/")
+    folder = folder.Left(folder.GetLength() - 1);
+  if (!folder.IsEmpty())
+    CPE_Preferences::Get().m_wsOpenFolder = folder;
 }
 
 ProgramStarter& GetProgramStarter() {

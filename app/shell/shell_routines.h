@@ -46,9 +46,13 @@ CFX_WideString PdfPathToWindowsPath(const CFX_WideString& path);
 CFX_WideString ResolveShortcut(const CFX_WideString& path);
 
 // The open-file dialog with the program's filter for PDF, FDF, XFDF and XDP
-// files. TRUE with the chosen files.
+// files, in the folder used last ("OpenFolder") unless the proposed name
+// has a folder of its own. TRUE with the chosen files.
 BOOL RunOpenFileDialog(QWidget* pParent, const CFX_WideString& initialName, BOOL bMultiSelect,
                        std::vector<CFX_WideString>* pFiles);
+// Keeps the folder of a path chosen in an open or save-as dialog as the
+// "OpenFolder" preference.
+void RememberDialogFolder(const CFX_WideString& chosenPath);
 
 // Starts a program from an argument vector, never through a shell. Tests
 // replace it to see what would be started.

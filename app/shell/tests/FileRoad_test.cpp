@@ -135,6 +135,12 @@ TEST_F(FileRoad, OpenCommandOpensEveryChosenFile) {
   ASSERT_EQ(modal_.FileDialogCalls().size(), 1u);
   EXPECT_TRUE(modal_.FileDialogCalls().front().multiSelect);
   EXPECT_NE(U8(modal_.FileDialogCalls().front().filter).find("*.xfdf"), std::string::npos);
+  // The next open dialog starts in the folder the files came from.
+  modal_.QueueOpenFiles({});
+  Frame()->OnCommand(CMainFrame::ID_FILE_OPEN);
+  ASSERT_EQ(modal_.FileDialogCalls().size(), 2u);
+  EXPECT_EQ(U8(modal_.FileDialogCalls().back().initialDir), a.substr(0, a.rfind('/')));
+  EXPECT_EQ(TabTitles().size(), 2u);
   // Each opened file is announced as a change of the recent files, with
   // the host's whole list (most recent first).
   EXPECT_EQ(notices.lists, std::vector<std::vector<std::string>>({{a}, {b, a}}));
