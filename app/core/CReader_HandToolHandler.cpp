@@ -196,8 +196,9 @@ int CReader_HandToolHandler::OnRButtonUp(IPDE_PageView* pPageView, UINT, const P
 }
 
 int CReader_HandToolHandler::OnMouseWheel(IPDE_PageView* pPageView, UINT, short, const PDE_Point&) {
-  if (pPageView && !m_bTextMode && !m_bSelecting)
-    ShowHandCursor(pPageView->GetWindowHandle(), 0);
+  HWND hWnd = pPageView ? pPageView->GetWindowHandle() : nullptr;
+  if (hWnd && !m_bTextMode && !m_bSelecting)
+    platform::SetWindowResourceCursor(hWnd, kOpenHandCursor);
   return 0;
 }
 
