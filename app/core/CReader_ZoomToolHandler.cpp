@@ -9,6 +9,7 @@
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
 #include "app/core/CPE_DocViewImpl.h"
+#include "app/core/IPE_MainFrameWindow.h"
 #include "platform/ui/key_codes.h"
 #include "platform/ui/tool_feedback.h"
 #include "platform/ui/window_functions.h"
@@ -49,10 +50,9 @@ void CReader_ZoomToolHandler::UpdateCursor(HWND hWnd, double zoom) {
 }
 
 int CReader_ZoomToolHandler::OnKeyDown(UINT nKey, UINT) {
-  // Keys count only while the pointer is over the active document frame.
-  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
-  IPDE_DocView* pView = pDoc ? pDoc->GetActiveDocView() : nullptr;
-  HWND hFrame = pView ? pView->GetViewHWnd() : nullptr;
+  // Keys count only while the pointer is over the active document window.
+  IPE_MainFrameWindow* pMain = m_pApp ? FindMainFrameWindow(m_pApp->GetMainHWnd()) : nullptr;
+  HWND hFrame = pMain ? pMain->GetActiveChildFrameWindow() : nullptr;
   if (hFrame) {
     RECT rect;
     POINT cursor;
@@ -138,7 +138,6 @@ void CReader_ZoomToolHandler::Zoom(IPDE_PageView* pPageView, const PDE_Point& po
   // Brings a page point back to the window's centre after the zoom changed.
   auto centre = [&](float px, float py) {
     PDE_Point device;
-    if (pDocView->PageToDevicePoint(nPage, px, py, device))
     if (pDocView->PageToDevicePoint(nPage, px, py, device))
       pDocView->ScrollByDrag(cx, cy, device.x, device.y);
   };

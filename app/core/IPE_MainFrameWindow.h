@@ -27,6 +27,8 @@ class IPE_MainFrameWindow {
   virtual void SetRestoreTaskPane(PDE_Value value) { (void)value; }
   // The view window of the active document window; null without one.
   virtual HWND GetActiveViewWindow() { return nullptr; }
+  // The active document window (the child frame); null without one.
+  virtual HWND GetActiveChildFrameWindow() { return nullptr; }
   // 1 once the frame has begun to close.
   virtual int IsFrameClosing() { return 0; }
 };

@@ -432,6 +432,8 @@ void CMainFrame::ActivatePendingChild() {
 
 CPE_ChildFrame* CMainFrame::GetActiveChildFrame() const { return m_pActiveChild; }
 
+HWND CMainFrame::GetActiveChildFrameWindow() { return m_pActiveChild ? m_pActiveChild->GetSafeHwnd() : nullptr; }
+
 CPE_View* CMainFrame::GetActiveView() const {
   return m_pActiveChild ? m_pActiveChild->GetActivePane() : nullptr;
 }

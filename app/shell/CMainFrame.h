@@ -227,6 +227,7 @@ class CMainFrame : public QMainWindow,
   PDE_Value GetRestoreTaskPane() override { return m_bRestoreTaskPane; }
   void SetRestoreTaskPane(PDE_Value value) override { m_bRestoreTaskPane = value ? 1 : 0; }
   HWND GetActiveViewWindow() override { return GetActiveViewHWnd(); }
+  HWND GetActiveChildFrameWindow() override;
   int IsFrameClosing() override { return m_bClosing; }
   // The "OpenMode" preference, run after a document window opened.
   void ApplyOpenMode();

@@ -155,9 +155,13 @@ TEST_F(ViewTools, TheZoomToolStepsOnAClickAndFillsTheWindowWithAMarquee) {
   RECT marquee;
   EXPECT_FALSE(platform::GetWindowMarquee(p->GetSafeHwnd(), &marquee));
 
-  // Ctrl turns the direction and the cursor; a click steps out.
+  // Ctrl turns the direction and the cursor; a click steps out. Keys count
+  // only while the pointer is over the document window.
+  QCursor::setPos(Frame()->mapToGlobal(QPoint(-50, -50)));
+  QTest::keyPress(p, Qt::Key_Control, Qt::ControlModifier);
+  EXPECT_EQ(Cursor(p), CReader_ZoomToolHandler::kZoomInCursor);
+  QTest::keyRelease(p, Qt::Key_Control, Qt::NoModifier);
   const double before = pViewer->GetZoom();
-  // Keys count while the pointer is over the document.
   QCursor::setPos(p->mapToGlobal(QPoint(300, 300)));
   QTest::keyPress(p, Qt::Key_Control, Qt::ControlModifier);
   EXPECT_EQ(Cursor(p), CReader_ZoomToolHandler::kZoomOutCursor);
