@@ -4,8 +4,10 @@
 // record stored as the document's private data under the service: a main
 // stack, an edit-undo stack used while a text editor has an edit undo open,
 // and its own open group. A group belongs to the document it was opened for:
-// items recorded meanwhile for other documents go to their own histories,
-// and closing a group that is not open changes nothing.
+// items recorded meanwhile for other documents go to their own histories
+// (one group for the whole service would put another document's change
+// into this history, and undoing it here would change a document that may
+// be closed by then), and closing a group that is not open changes nothing.
 
 #include <vector>
 
