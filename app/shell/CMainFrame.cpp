@@ -32,6 +32,7 @@
 #include "app/core/app_routines.h"
 #include "app/core/file_kind_probes.h"
 #include "app/core/localisation.h"
+#include "app/ui/skin/CPDE_SkinStyel.h"
 #include "app/dialogs/shell/CPE_PreferencesDlg.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_ChildFrame.h"
@@ -148,6 +149,12 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource) {
   m_pTabArea->setTabsClosable(true);
   m_pTabArea->setTabsMovable(true);
   m_pTabArea->setDocumentMode(true);
+  // Every tab as wide as the "TabWidth" preference; titles are elided.
+  if (QTabBar* pTabs = m_pTabArea->findChild<QTabBar*>()) {
+    pTabs->setProperty(CPDE_SkinStyel::kTabWidthProperty, CPE_Preferences::Get().m_nTabWidth);
+    pTabs->setElideMode(Qt::ElideRight);
+    pTabs->setExpanding(false);
+  }
   setCentralWidget(m_pTabArea);
   connect(m_pTabArea, &QMdiArea::subWindowActivated, this,
           [this](QMdiSubWindow* pWindow) { OnSubWindowActivated(pWindow); });

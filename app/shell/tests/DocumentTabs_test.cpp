@@ -10,6 +10,7 @@
 
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
+#include "app/core/CPE_Preferences.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_ChildFrame.h"
@@ -17,6 +18,7 @@
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "app/ui/skin/CPDE_SkinStyel.h"
 
 using fvtest::RunEvents;
 using fvtest::W;
@@ -68,6 +70,10 @@ class DocumentTabs : public fvtest::ShellTest {
 
 TEST_F(DocumentTabs, CtrlWAndFileCloseLeaveTheOtherTabsFillingTheArea) {
   OpenThree();
+  // The tabs are as wide as the "TabWidth" preference says.
+  QTabBar* pBar = Frame()->GetTabArea()->findChild<QTabBar*>();
+  ASSERT_NE(pBar, nullptr);
+  EXPECT_EQ(pBar->property(CPDE_SkinStyel::kTabWidthProperty).toInt(), CPE_Preferences::Get().m_nTabWidth);
   // Ctrl+W typed on the page.
   QTest::keyClick(Frame()->GetActiveView()->GetPreview(), Qt::Key_W, Qt::ControlModifier);
   ASSERT_TRUE(fvtest::WaitFor([this] { return TabTitles().size() == 2u; }));

@@ -23,6 +23,7 @@
 
 const char CPDE_SkinStyel::kSkinnedTabsProperty[] = "fvSkinnedTabs";
 const char CPDE_SkinStyel::kPropertySheetProperty[] = "fvPropertySheet";
+const char CPDE_SkinStyel::kTabWidthProperty[] = "fvTabWidth";
 
 namespace {
 
@@ -245,6 +246,25 @@ int CPDE_SkinStyel::pixelMetric(PixelMetric metric, const QStyleOption* pOption,
     default:
       return QProxyStyle::pixelMetric(metric, pOption, pWidget);
   }
+}
+
+QSize CPDE_SkinStyel::sizeFromContents(ContentsType type, const QStyleOption* pOption, const QSize& size,
+                                       const QWidget* pWidget) const {
+  QSize result = QProxyStyle::sizeFromContents(type, pOption, size, pWidget);
+  if (type != CT_TabBarTab || !pWidget)
+    return result;
+  const int width = pWidget->property(kTabWidthProperty).toInt();
+  const auto* pTab = qstyleoption_cast<const QStyleOptionTab*>(pOption);
+  if (width <= 0 || !pTab)
+    return result;
+  // Side tabs are as tall as the others are wide.
+  const bool bVertical = pTab->shape == QTabBar::RoundedWest || pTab->shape == QTabBar::RoundedEast ||
+                         pTab->shape == QTabBar::TriangularWest || pTab->shape == QTabBar::TriangularEast;
+  if (bVertical)
+    result.setHeight(width);
+  else
+    result.setWidth(width);
+  return result;
 }
 
 void CPDE_SkinStyel::DrawDocMessage(QPainter* pPainter, const QRect& rect, const QString& text) {

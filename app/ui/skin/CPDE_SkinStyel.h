@@ -38,6 +38,9 @@ class CPDE_SkinStyel : public QProxyStyle {
   static const char kSkinnedTabsProperty[];
   // Property of a tab widget inside a property sheet (black tab labels).
   static const char kPropertySheetProperty[];
+  // Property of a tab bar whose tabs all have one width (pixels, an int
+  // above 0): the main frame's document tabs ("TabWidth").
+  static const char kTabWidthProperty[];
 
   CPDE_SkinStyel();
   ~CPDE_SkinStyel() override;
@@ -81,6 +84,8 @@ class CPDE_SkinStyel : public QProxyStyle {
                    const QWidget* pWidget = nullptr) const override;
   int pixelMetric(PixelMetric metric, const QStyleOption* pOption = nullptr,
                   const QWidget* pWidget = nullptr) const override;
+  QSize sizeFromContents(ContentsType type, const QStyleOption* pOption, const QSize& size,
+                         const QWidget* pWidget = nullptr) const override;
   // Combo box lists drop below their box, framed, as the dialogs were laid
   // out for; a list centred on its current item covered the controls above.
   int styleHint(StyleHint hint, const QStyleOption* pOption = nullptr, const QWidget* pWidget = nullptr,

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOption>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -141,6 +142,20 @@ TEST_F(StyleTest, ComboListsDropBelowTheirBox) {
   ASSERT_TRUE(pList->isVisible());
   EXPECT_GE(pList->geometry().top(), pCombo->mapToGlobal(QPoint(0, pCombo->height())).y() - 1);
   pCombo->hidePopup();
+}
+
+TEST_F(StyleTest, ATabBarWithATabWidthGivesEveryTabThatWidth) {
+  QTabBar bar;
+  bar.setExpanding(false);
+  bar.addTab(QStringLiteral("a.pdf"));
+  bar.addTab(QStringLiteral("a document with a long title.pdf"));
+  EXPECT_NE(bar.tabRect(0).width(), bar.tabRect(1).width());
+  bar.setProperty(CPDE_SkinStyel::kTabWidthProperty, 150);
+  bar.addTab(QStringLiteral("b.pdf"));  // the sizes are laid out afresh
+  for (int i = 0; i < bar.count(); ++i)
+    EXPECT_EQ(bar.tabRect(i).width(), 150) << i;
+  bar.setShape(QTabBar::RoundedWest);
+  EXPECT_EQ(bar.tabRect(0).height(), 150);
 }
 
 TEST_F(StyleTest, TheProgramSetsTheStyleAndItsStylesheet) {
