@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+#include "api/IPDE_SysFont.h"
+#include "api/IPDE_Toolbar.h"
 #include "app/core/CPDE_SystemHandler.h"
 #include "engine/graphics/CFX_Font.h"
 #include "engine/graphics/CFX_FontMapper.h"
@@ -259,8 +261,12 @@ CPDF_Font* CPDE_SystemHandler::GetDefaultAppearanceFont(CPDF_Document* pDoc, CPD
       return pFont;
     }
   }
-  if (fontName.IsEmpty() || !pFontDict)
-    fontName = "Helvetica";
+  // No font of the document: the installed face the name stands for (such
+  // as the short name "Helv"), else Helvetica.
+  IPDE_Toolbar* pToolbar = GetToolbarService(m_pApp);
+  IPDE_SysFont* pSysFont = pToolbar ? pToolbar->GetSysFont() : nullptr;
+  const CFX_WideString face = pSysFont ? pSysFont->FindByAltName(fontName.UTF8Decode()) : CFX_WideString();
+  fontName = face.IsEmpty() ? CFX_ByteString("Helvetica") : face.UTF8Encode();
   return nullptr;
 }
 

@@ -6,7 +6,10 @@
 
 #include <filesystem>
 
+#include "api/IPDE_Module.h"
 #include "api/IPDE_PlatformHandler.h"
+#include "api/IPDE_SysFont.h"
+#include "api/IPDE_Toolbar.h"
 #include "app/core/CPDE_SysHandleModule.h"
 #include "app/core/CPDE_SystemHandler.h"
 #include "app/core/CPE_AppImpl.h"
@@ -145,6 +148,60 @@ TEST_F(SystemHandlerFonts, DefaultAppearanceFontOfARealForm) {
   CFX_ByteString name;
   EXPECT_EQ(handler_->GetDefaultAppearanceFont(&empty, &bare, name), nullptr);
   EXPECT_EQ(name, "Helvetica");
+}
+
+namespace {
+
+// The format-tools module's installed-font list: "Helv" stands for Arial.
+class SysFonts : public IPDE_SysFont {
+ public:
+  CFX_WideString FindByAltName(const CFX_WideString& name) override {
+    return name == u"Helv" ? CFX_WideString(u"Arial") : CFX_WideString();
+  }
+};
+
+class FontListModule : public IPDE_Module, public IPDE_ToolbarAccess, public IPDE_Toolbar {
+ public:
+  static IPDE_Module* Create(HINSTANCE, IPDE_App*) { return new FontListModule; }
+  CFX_ByteString GetName() override { return "Toolbar"; }
+  void Release() override { delete this; }
+  IPDE_Toolbar* GetToolbar() override { return this; }
+  IPDE_SysFont* GetSysFont() override { return &m_Fonts; }
+
+ private:
+  SysFonts m_Fonts;
+};
+
+}  // namespace
+
+TEST_F(SystemHandlerFonts, WithoutADocumentFontTheInstalledFaceOfTheNameIsNamed) {
+  CPDF_Document doc;
+  ASSERT_TRUE(doc.CreateNewDoc());
+  CPDF_Dictionary field;
+  field.SetAtString("DA", CFX_ByteString("/Helv 0 Tf 0 g"));
+  CFX_ByteString name;
+  // Without the font list: Helvetica.
+  EXPECT_EQ(handler_->GetDefaultAppearanceFont(&doc, &field, name), nullptr);
+  EXPECT_EQ(name, "Helvetica");
+
+  app_->ReleaseAll();
+  SetModuleFactory("Toolbar", &FontListModule::Create);
+  app_ = std::make_unique<CPE_AppImpl>();
+  app_->LoadModules();
+  SetModuleFactory("Toolbar", nullptr);
+  handler_ = GetPlatformHandler(app_.get());
+  ASSERT_NE(handler_, nullptr);
+  struct Case {
+    const char* da;  // null: none
+    const char* named;
+  } cases[] = {{"/Helv 0 Tf 0 g", "Arial"}, {"/Cour 9 Tf", "Helvetica"}, {nullptr, "Helvetica"}};
+  for (const Case& c : cases) {
+    CPDF_Dictionary widget;
+    if (c.da)
+      widget.SetAtString("DA", CFX_ByteString(c.da));
+    EXPECT_EQ(handler_->GetDefaultAppearanceFont(&doc, &widget, name), nullptr) << c.named;
+    EXPECT_EQ(name, c.named) << (c.da ? c.da : "no DA");
+  }
 }
 
 TEST_F(SystemHandlerFonts, FontResourcesGoIntoTheStateStreamOnly) {
