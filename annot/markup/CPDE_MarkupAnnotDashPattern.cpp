@@ -113,5 +113,14 @@ int MKA_GetStandardDashStyle(const CPDE_MarkupAnnotDashPattern& pattern) {
 }
 
 int MKA_DashPatternToIndex(const CPDE_MarkupAnnotDashPattern& pattern) {
-  return MKA_GetStandardDashStyle(pattern);
+  // Index 5 answers only the pattern 3 3 16 3; the style-5 pattern that
+  // MKA_DashPatternFromIndex builds (4 3 16 3) gives 0.
+  static constexpr StandardDash kIndexes[6] = {
+      {2, {2, 2}}, {2, {3, 3}}, {2, {4, 4}}, {4, {4, 3, 2, 3}}, {4, {3, 3, 16, 3}}, {4, {8, 4, 4, 4}},
+  };
+  for (int i = 0; i < 6; ++i) {
+    if (PairsEqual(pattern, kIndexes[i].n, kIndexes[i].values))
+      return i + 1;
+  }
+  return 0;
 }

@@ -51,4 +51,5 @@ CPDE_MarkupAnnotDashPattern MKA_DashPatternFromIndex(int nIndex);
 // 1-6 for a pattern equal to a standard one (phase ignored), else 0; the
 // older form 3 3 16 3 still counts as style 5.
 int MKA_GetStandardDashStyle(const CPDE_MarkupAnnotDashPattern& pattern);
+// The same lookup with style 5 as 3 3 16 3 only: 4 3 16 3 gives 0.
 int MKA_DashPatternToIndex(const CPDE_MarkupAnnotDashPattern& pattern);

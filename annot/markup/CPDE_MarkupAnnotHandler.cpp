@@ -75,6 +75,8 @@ bool SizeChanged(const CFX_FloatRect& a, const CFX_FloatRect& b) {
 // ---------------------------------------------------------------------------
 // Clipboard serializer and geometry
 
+// "IRT" is left out too: a copy would otherwise carry a reference to the
+// original's parent (or group head) and join a thread it does not belong to.
 int CMA_CB_Annotation::IsCopiedKey(const CFX_ByteString& key) {
   if (key == "P" || key == "M" || key == "CreationDate" || key == "NM" || key == "Popup" || key == "Reply" ||
       key == "IRT")
@@ -402,7 +404,9 @@ void CPDE_MarkupAnnotHandler::ShowPopup(IPDE_PageView* pPageView, CReader_Annot*
     bShow = 0;
   } else {
     bShow = pMarkup->IsPopupOpen(pComment) ? 1 : 0;
-    // Only a note that is open shows; it is made anew for this view.
+    // A note marked open ("Open") shows; it is made anew for this view. The
+    // test is the mark, not a note window already shown: when a page first
+    // shows, no window is, and open notes would never appear.
     if (bShow) {
       if (!pPopup->GetOpen())
         return;
@@ -501,7 +505,8 @@ void CPDE_MarkupAnnotHandler::OnEndMove(IPDE_PageView* pPageView, CReader_Annot*
     pComment->ResetAppearance();
   pComment->ClearCachedAppearance();
   pDoc->SetModified();
-  // The mouse move is one undo step, as every other move.
+  // The mouse move is one undo step, as every other move: the selection
+  // drag only groups the steps its handlers record.
   if (IPDE_Undo* pUndo = RecordingUndo(pDoc)) {
     auto* pItem = new CPDE_MarkupAnnotPositionUndoItem(pComment);
     pItem->SetRects(R, N);
@@ -558,7 +563,8 @@ void CPDE_MarkupAnnotHandler::MoveToPage(IPDE_PageView* pSource, IPDE_PageView* 
   annot::InvalidateDeviceRect(pSource, annot::Inflated(oldRect, 5));
   MKA_RefreshPropertyBox(m_pApp);
   pDoc->SetModified();
-  // The cross-page move is one undo step too.
+  // The cross-page move is one undo step too (the selection drag records
+  // none of its own).
   if (IPDE_Undo* pUndo = RecordingUndo(pDoc))
     pUndo->AddItem(pDoc,
                    new CPDE_MarkupAnnotPageMoveUndoItem(pComment->GetAnnotDict(), pSourcePage, R, oldDate, pTargetPage,
@@ -700,6 +706,8 @@ CXML_Element* CPDE_MarkupAnnotHandler::CopyAnnot(CReader_Annot* pAnnot) {
     delete pRecord;
     return nullptr;
   }
+  // Only a popup the comment has is copied: copying makes none, so that a
+  // copy leaves the source document unchanged.
   if (pComment->GetPopup(false) || pComment->GetAnnotDict()->KeyExist("Popup")) {
     if (CPDF_Dictionary* pPopupDict = pComment->GetPopup(true) ? pComment->GetPopupAnnotDict() : nullptr) {
       auto* pPopupRecord = new CXML_Element;
@@ -789,6 +797,8 @@ CReader_Annot* CPDE_MarkupAnnotHandler::PasteAnnot(CXML_Element* pRecord, IPDE_P
   pComment->SetRect(rect);
   CPDF_Dictionary* pPageDict = PageDictOf(pPage);
   pComment->TransformExtra(MKA_GetPageToPageMatrix(pPageDict, pPageDict, R, rect), 0, 0);
+  // A copied popup is made on the paste when the comment has none yet, so
+  // that its note (place, open state) is not lost.
   CXML_Element* pPopupRecord = pRecord->GetElement("", "Popup");
   if (pPopupRecord) {
     if (CPDE_MarkupAnnotPopup* pPopup = pComment->GetPopup(true)) {

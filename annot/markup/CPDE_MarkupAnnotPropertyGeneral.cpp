@@ -67,9 +67,9 @@ void CPDE_MarkupAnnotPropertyGeneral::UpdatePage() {
   m_Author.Empty();
   control.GetCommonAuthor(m_Author);
   SetDlgItemText(kAuthorEdit, m_Author);
-  // Authorship is enforced: nobody changes the author here.
-  if (auto* pEdit = qobject_cast<QLineEdit*>(GetDlgItem(kAuthorEdit)))
-    pEdit->setReadOnly(pDoc->GetStateValue() != 0);
+  // In a shared review nobody changes the author here.
+  if (QWidget* pEdit = GetDlgItem(kAuthorEdit))
+    pEdit->setEnabled(pDoc->GetStateValue() == 0);
   m_Subject.Empty();
   control.GetCommonSubject(m_Subject);
   SetDlgItemText(kSubjectEdit, m_Subject);
@@ -101,6 +101,9 @@ void CPDE_MarkupAnnotPropertyGeneral::Apply(IPDE_PEDocument* pDoc, Fn fn) {
   UpdatePage();
 }
 
+// What the user types into the author and subject rows is written to the
+// selected comments as one undo step: an edit box that took the text and
+// dropped it would lose the user's input.
 void CPDE_MarkupAnnotPropertyGeneral::ApplyAuthor(const CFX_WideString& author) {
   IPDE_PEDocument* pDoc = Document();
   if (!pDoc || m_bRefreshing || author == m_Author || pDoc->GetStateValue() != 0)

@@ -35,6 +35,9 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_EmbeddedFont.h"
 #include "engine/pdf/CPDF_Font.h"
+#include "engine/graphics/CFX_FontMapper.h"
+#include "engine/graphics/fx_font_tables.h"
+#include "platform/sysinfo/code_page.h"
 #include "platform/sysinfo/locale_info.h"
 #include "platform/ui/DpiProvider.h"
 #include "platform/ui/window_handles.h"
@@ -318,6 +321,24 @@ CPDF_Font* MKA_CreateStandardFont(CPDF_Document* pDoc, const CFX_ByteString& nam
   return pFont;
 }
 
+bool MKA_FamilyHasCharset(MKA_FaceCharsets& holder, int charset) {
+  // The installed faces of the family stand for the font enumeration: every
+  // character set one of them serves is listed once.
+  holder.charsets.clear();
+  CFX_FontMapper* pMapper = CFX_FontMapper::Get();
+  if (!pMapper || holder.face.IsEmpty())
+    return false;
+  for (int index : pMapper->EnumFaces(std::string(holder.face.AsStringView()), FXFONT_DEFAULT_CHARSET)) {
+    const FX_SystemFontFace* pFace = pMapper->GetFace(index);
+    if (!pFace)
+      continue;
+    for (int served : pFace->charsets)
+      if (std::find(holder.charsets.begin(), holder.charsets.end(), served) == holder.charsets.end())
+        holder.charsets.push_back(served);
+  }
+  return std::find(holder.charsets.begin(), holder.charsets.end(), charset) != holder.charsets.end();
+}
+
 CPDF_Font* MKA_AddSystemFont(CPDF_Document* pDoc, const CFX_ByteString& face, int charset) {
   if (!pDoc || face.IsEmpty())
     return nullptr;
@@ -325,10 +346,21 @@ CPDF_Font* MKA_AddSystemFont(CPDF_Document* pDoc, const CFX_ByteString& face, in
   bool bBold = false;
   bool bItalic = false;
   MKA_ParseFontStyle(face, family, bBold, bItalic);
-  // The font mapper finds a face for every character set; the default set
-  // stands for "unknown".
-  if (charset == 255)
-    charset = 1;
+  // An unknown set: the system's own when the family offers it, else ANSI,
+  // else SYMBOL, else the default set (any face).
+  if (charset == 255) {
+    MKA_FaceCharsets holder;
+    holder.face = family;
+    charset = FX_GetCharsetFromCodePage(static_cast<int>(platform::GetSystemCodePage()));
+    if (!MKA_FamilyHasCharset(holder, charset)) {
+      if (MKA_FamilyHasCharset(holder, FXFONT_ANSI_CHARSET))
+        charset = FXFONT_ANSI_CHARSET;
+      else if (MKA_FamilyHasCharset(holder, FXFONT_SYMBOL_CHARSET))
+        charset = FXFONT_SYMBOL_CHARSET;
+      else
+        charset = FXFONT_DEFAULT_CHARSET;
+    }
+  }
   CPDF_EmbeddedFont* pEmbedded =
       CPDF_EmbeddedFont::AddSystemFont(pDoc, family, bBold ? 700 : 400, bItalic, charset, FALSE, TRUE);
   CPDF_Font* pFont = pEmbedded ? pEmbedded->GetPDFFont() : nullptr;
@@ -435,14 +467,10 @@ void MKA_ShowHoverHint(IPDE_App* pApp) {
   if (!pTarget || !pMarkup->IsHintEnabled())
     return;
   IPDE_PEPage* pPage = pTarget->GetPage();
-  // No hint over a note that is in use.
-  if (CPDE_MarkupAnnotPopup* pPopup = pTarget->GetPopup(false)) {
-    for (int i = 0; pPage && i < pPage->CountPageViews(); ++i) {
-      IPopup_Note* pNote = pPopup->FindNote(pPage->GetPageViewAt(i));
-      if (pNote && pNote->GetFocusedItem())
-        return;
-    }
-  }
+  // No hint while the comment's note shows: it says the same.
+  if (CPDE_MarkupAnnotPopup* pPopup = pTarget->GetPopup(false))
+    if (pPopup->GetActiveNote())
+      return;
   // The cursor in the client pixels of the page view it is over.
   const QPoint global = QCursor::pos();
   for (int i = 0; pPage && i < pPage->CountPageViews(); ++i) {

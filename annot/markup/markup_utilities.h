@@ -5,6 +5,8 @@
 // helpers that give a comment's appearance the fonts it names, note dates,
 // zoom-independent page/device conversions for popup notes.
 
+#include <vector>
+
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
 #include "engine/graphics/CFX_FloatRect.h"
@@ -59,8 +61,16 @@ bool MKA_FindTaggedFont(CPDF_Document* pDoc, CPDF_Dictionary* pForm, const CFX_B
 // back in name); nothing when it is listed already.
 void MKA_AddFontResource(CPDF_Dictionary* pForm, CPDF_Font* pFont, CFX_ByteString& name);
 CPDF_Font* MKA_CreateStandardFont(CPDF_Document* pDoc, const CFX_ByteString& name);
+// A family name and the Windows character sets its installed faces serve.
+struct MKA_FaceCharsets {
+  CFX_ByteString face;
+  std::vector<int> charsets;
+};
+// Fills holder.charsets for holder.face; true when `charset` is among them.
+bool MKA_FamilyHasCharset(MKA_FaceCharsets& holder, int charset);
 // A system font by face name with style suffix and Windows character set
-// (255: the system's default); null for fixed-pitch faces or none found.
+// (255: unknown, then the system's set, ANSI or SYMBOL as the family offers
+// them, else the default set); null for fixed-pitch faces or none found.
 CPDF_Font* MKA_AddSystemFont(CPDF_Document* pDoc, const CFX_ByteString& face, int charset);
 
 // Note dates: the user's short date and time patterns, one blank between.

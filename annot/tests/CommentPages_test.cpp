@@ -222,7 +222,7 @@ TEST_F(CommentPagesTest, GeneralPageWritesAuthorAndSubjectAsOneStep) {
   // In a shared review nobody changes the author.
   Doc()->SetStateValue(1);
   pPage->UpdatePage();
-  EXPECT_TRUE(qobject_cast<QLineEdit*>(pPage->GetDlgItem(2492))->isReadOnly());
+  EXPECT_FALSE(pPage->GetDlgItem(2492)->isEnabled());
   pPage->ApplyAuthor(u"Zed");
   sq->GetTitle(text);
   EXPECT_EQ(S(text), "Ann");

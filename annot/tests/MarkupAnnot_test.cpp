@@ -188,7 +188,7 @@ TEST_F(MarkupAnnotTest, PropertiesReadAndWrittenAsTables) {
   c->SetDashPattern(MKA_DashPatternFromIndex(5));
   CPDE_MarkupAnnotDashPattern back;
   c->GetDashPattern(back);
-  EXPECT_EQ(MKA_DashPatternToIndex(back), 5);
+  EXPECT_EQ(MKA_GetStandardDashStyle(back), 5);
 
   // Colours: gray, RGB, CMYK (the under-colour case included), none.
   struct ColorCase {

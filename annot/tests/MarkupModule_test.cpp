@@ -94,8 +94,6 @@ TEST_F(MarkupModuleTest, HoverHintWaitsForTheMouseToRest) {
   ASSERT_NE(OpenDocument(), nullptr);
   CPDE_MarkupAnnot* c2 = ByName(Page(), "c2");
   ASSERT_NE(c2, nullptr);
-  // Its note shows: the hint waits until it is closed.
-  c2->GetPopup(false)->ShowNote(0, nullptr);
   annottest::TestCommentHandler* pHandler = Handler("Circle");
   const FX_RECT box = Box(c2);
   pHandler->OnMouseEnter(View(), c2);
@@ -103,7 +101,13 @@ TEST_F(MarkupModuleTest, HoverHintWaitsForTheMouseToRest) {
   pHandler->OnMouseMove(View(), c2, 0, Pt(box.left + 5, box.top + 5));
   EXPECT_NE(pHandler->GetTimerID(), 0u);
   // The timer's procedure, as at 800 ms; the cursor rests on the circle.
+  // Its note shows: no hint until the note is closed.
   QCursor::setPos(platform::GetHandleWidget(View()->GetWindowHandle())->mapToGlobal(QPoint(box.left + 5, box.top + 5)));
+  c2->GetPopup(false)->ShowNote(1, nullptr);
+  ASSERT_NE(c2->GetPopup(false)->GetActiveNote(), nullptr);
+  pHandler->TimerProc();
+  EXPECT_EQ(c2->GetHint(), nullptr);
+  c2->GetPopup(false)->ShowNote(0, nullptr);
   pHandler->TimerProc();
   ASSERT_NE(c2->GetHint(), nullptr);
   // A move by one pixel closes it and starts the wait again.

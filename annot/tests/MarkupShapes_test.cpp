@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -42,17 +43,18 @@ TEST(MarkupDash, StandardStylesRoundTripAndClamp) {
     SCOPED_TRACE(style);
     const CPDE_MarkupAnnotDashPattern p = MKA_DashPatternFromIndex(style);
     EXPECT_EQ(Pairs(p), table[style - 1]);
-    EXPECT_EQ(MKA_DashPatternToIndex(p), style);
+    EXPECT_EQ(MKA_DashPatternToIndex(p), style == 5 ? 0 : style);
     EXPECT_EQ(MKA_GetStandardDashStyle(p), style);
   }
   EXPECT_EQ(Pairs(MKA_DashPatternFromIndex(0)), table[0]);
   EXPECT_EQ(Pairs(MKA_DashPatternFromIndex(9)), table[5]);
 
-  // The older style-5 form still reads as 5; other patterns are no style.
+  // The older style-5 form reads as 5 both ways; other patterns are no style.
   CPDE_MarkupAnnotDashPattern old;
   old.AddPair(3, 3);
   old.AddPair(16, 3);
   EXPECT_EQ(MKA_DashPatternToIndex(old), 5);
+  EXPECT_EQ(MKA_GetStandardDashStyle(old), 5);
   CPDE_MarkupAnnotDashPattern odd;
   odd.AddPair(5, 1);
   EXPECT_EQ(MKA_DashPatternToIndex(odd), 0);
@@ -398,6 +400,33 @@ TEST(MarkupUtilities, FontsTheProgramAddsAreTagged) {
   ASSERT_TRUE(MKA_FindTaggedFont(&doc, pForm, "Hel-vetica", pFound, key));
   EXPECT_EQ(S(key), "ZiTi");
   EXPECT_EQ(MKA_FindResources(pForm), pForm->GetDict("Resources"));
+}
+
+// A face named without its character set takes the system's set only when
+// the family offers it, else ANSI, else SYMBOL: a Latin family on a Japanese
+// system stays itself instead of turning into a Japanese face.
+TEST(MarkupUtilities, AnUnknownCharsetFallsBackToWhatTheFamilyOffers) {
+  MKA_FaceCharsets latin{"DejaVu Sans", {}};
+  if (!MKA_FamilyHasCharset(latin, 0))
+    GTEST_SKIP() << "DejaVu Sans is not installed";
+  EXPECT_EQ(std::count(latin.charsets.begin(), latin.charsets.end(), 204), 1);  // Cyrillic
+  EXPECT_FALSE(MKA_FamilyHasCharset(latin, 128));
+  MKA_FaceCharsets none{"No Such Family Anywhere", {}};
+  EXPECT_FALSE(MKA_FamilyHasCharset(none, 0));
+  EXPECT_TRUE(none.charsets.empty());
+
+  fvtest::ScopedEnv japanese("FOLIVANE_CODEPAGE", "932");
+  CPDF_Document doc;
+  ASSERT_TRUE(doc.CreateNewDoc());
+  CPDF_Font* pLatin = MKA_AddSystemFont(&doc, "DejaVu Sans,Bold", 255);
+  ASSERT_NE(pLatin, nullptr);
+  EXPECT_NE(S(pLatin->GetBaseFont()).find("DejaVu"), std::string::npos) << S(pLatin->GetBaseFont());
+  MKA_FaceCharsets cjk{"WenQuanYi Micro Hei", {}};
+  if (MKA_FamilyHasCharset(cjk, 128)) {
+    CPDF_Font* pCjk = MKA_AddSystemFont(&doc, "WenQuanYi Micro Hei", 255);
+    ASSERT_NE(pCjk, nullptr);
+    EXPECT_NE(S(pCjk->GetBaseFont()).find("WenQuanYi"), std::string::npos) << S(pCjk->GetBaseFont());
+  }
 }
 
 }  // namespace
