@@ -3,8 +3,9 @@
 // The 15 icons of sticky notes: their names in "Name" and their index
 // numbers (what the settings, the Note Type page, the undo item and the
 // note window know), and the content text that draws an icon into a box.
-// The shapes are the windowless controls' icon builders; a name that is
-// none of the 15 (nor "Checkmark") draws the Note icon.
+// The shapes are the windowless controls' icon builders (the cross made
+// symmetric for boxes that are not square); a name that is none of the 15
+// (nor "Checkmark") draws the Note icon.
 
 #include <cstdint>
 
@@ -16,6 +17,8 @@ class IReader_RegistryManager;
 class CFX_WideString;
 
 constexpr int kNoteIconCount = 15;
+// Index of "Cross".
+constexpr int kNoteIconCross = 3;
 // Index of "Note", drawn for unknown names.
 constexpr int kNoteIconNote = 8;
 // Index of "Comment", the icon of new notes without a setting.

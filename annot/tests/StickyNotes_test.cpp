@@ -60,12 +60,17 @@ TEST(NoteIcons, NamesNumbersAndPathsInABox) {
             head +
                 "10 12 m\n16 18 l\n18 16 l\n12 10 l\n18 4 l\n16 2 l\n10 8 l\n4 2 l\n2 4 l\n8 10 l\n2 16 l\n4 18 l\n"
                 "10 12 l\nB*\n");
+  // In a box that is not square the cross stays symmetric: its second point
+  // mirrors the twelfth.
+  EXPECT_EQ(S(NoteIcon_BuildStream("Cross", CFX_FloatRect(0, 0, 20, 10), kYellow, kStroke)),
+            head + "10 6 m\n16 9 l\n18 8 l\n12 5 l\n18 2 l\n16 1 l\n10 4 l\n4 1 l\n2 2 l\n8 5 l\n2 8 l\n4 9 l\n"
+                   "10 6 l\nB*\n");
   // Unknown names draw the Note; a transparent stroke only fills.
   EXPECT_EQ(NoteIcon_BuildStream("check", box, kYellow, kStroke), NoteIcon_BuildStream("Note", box, kYellow, kStroke));
   EXPECT_EQ(S(NoteIcon_BuildStream("Insert", box, kYellow, PWL_Color())), "1 1 0 rg\n2 2 m\n10 17.3333 l\n18 2 l\n2 2 l\nf*\n");
   // The key and the up-left arrow divide by the height: a box without
   // height or width gets no text at all.
-  for (const char* name : {"Key", "UpLeftArrow", "Note"}) {
+  for (const char* name : {"Key", "UpLeftArrow", "Note", "Cross"}) {
     EXPECT_EQ(S(NoteIcon_BuildStream(name, CFX_FloatRect(0, 5, 20, 5), kYellow, kStroke)), "") << name;
     EXPECT_EQ(S(NoteIcon_BuildStream(name, CFX_FloatRect(3, 0, 3, 20), kYellow, kStroke)), "") << name;
   }
