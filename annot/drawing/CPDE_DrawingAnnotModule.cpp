@@ -213,6 +213,8 @@ CPDE_DrawingAnnotModule::CPDE_DrawingAnnotModule(HINSTANCE hInstance, IPDE_App* 
 
 CPDE_DrawingAnnotModule::~CPDE_DrawingAnnotModule() {
   for (auto& pTool : m_Tools) pTool.reset();
+  // The caption editor and the tablet manager leave the host before they
+  // go, so that the host keeps no pointer to them.
   if (m_pApp && m_pLineHandler) {
     m_pApp->UnregisterSelectionHandler(m_pLineHandler->GetCaptionEdit());
     m_pApp->UnregisterCaptureHandler(m_pLineHandler->GetCaptionEdit());

@@ -193,6 +193,47 @@ TEST_F(DrawingTools, PolygonsAndPolylinesComeFromClicksAndADoubleClick) {
   EXPECT_EQ(check.status, 0) << check.output;
 }
 
+// A document that stops allowing comments ends a drawing tool (the select
+// tool takes over) but leaves other tools alone; leaving the document or the
+// application drops a polygon half drawn.
+TEST_F(DrawingTools, LostPermissionsAndLeavingTheWindowEndWhatTheToolsWereDoing) {
+  ASSERT_NE(OpenDrawing(AnnotPage({})), nullptr);
+  const DWORD extra = Doc()->GetExtraPermissions();
+  auto current = [this] {
+    CFX_ByteString name;
+    if (IPDE_Tool* pTool = Host()->GetCurrentTool())
+      pTool->GetName(name);
+    return std::string(name.AsStringView());
+  };
+  struct Case {
+    const char* tool;
+    const char* after;
+  };
+  for (const Case& c : {Case{"Rectangle", "Annot"}, Case{"Pencil", "Annot"}, Case{"Hand", "Hand"}}) {
+    Host()->SetCurrentToolByName(c.tool, 0);
+    ASSERT_EQ(current(), c.tool);
+    Doc()->SetExtraPermissions(extra & ~0x20u);
+    EXPECT_EQ(current(), c.after) << c.tool;
+    Doc()->SetExtraPermissions(extra);
+  }
+
+  auto* pPolygon =
+      dynamic_cast<CPDE_DrawingVertexTool*>(Drawing()->GetTool(CPDE_DrawingAnnotModule::kPolygon));
+  ASSERT_NE(pPolygon, nullptr);
+  Use(CPDE_DrawingAnnotModule::kPolygon);
+  Click(100, 100);
+  Click(200, 100);
+  ASSERT_TRUE(pPolygon->IsDrawing());
+  Host()->RaiseDocDeactivate(Doc());
+  EXPECT_FALSE(pPolygon->IsDrawing());
+  Click(100, 100);
+  Click(200, 100);
+  ASSERT_TRUE(pPolygon->IsDrawing());
+  Host()->RaiseActivateApp(0);
+  EXPECT_FALSE(pPolygon->IsDrawing());
+  EXPECT_TRUE(All<CPDE_DrawingAnnotPolygon>().empty());
+}
+
 TEST_F(DrawingTools, TheTaskPaneButtonsFollowTheCurrentTool) {
   ASSERT_NE(OpenDrawing(AnnotPage({})), nullptr);
   for (int i = CPDE_DrawingAnnotModule::kLine; i <= CPDE_DrawingAnnotModule::kPolyLine; ++i) {
