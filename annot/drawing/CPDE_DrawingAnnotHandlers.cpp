@@ -231,6 +231,8 @@ void CPDE_DrawingAnnotHandlerBase::RefreshPopup(IPDE_PageView* pPageView,
                                                 CPDE_MarkupAnnot* pComment, PopupStep step) {
   CPDE_MarkupAnnotPopup* pPopup = pComment ? pComment->GetPopup(true) : nullptr;
   if (!pPopup) return;
+  // Every change sets "M": the note shows the new date after a move or a
+  // placement too (their colour stays what it was).
   pPopup->UpdateNoteDate(pPageView);
   if (step == kPlace) {
     if (pPopup->IsOpen(nullptr)) pPopup->SetNoteHover(1, nullptr);
