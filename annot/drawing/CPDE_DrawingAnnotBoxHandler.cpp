@@ -322,6 +322,8 @@ void CPDE_DrawingAnnotBoxHandler::OnEndMove(IPDE_PageView* pPageView, CReader_An
   if (!pComment || !pPageView || !pComment->GetPage()) return;
   const Change change = BeginChange(pPageView, pComment);
   const CFX_FloatRect N = PageRect(pPageView, newRect);
+  // The undo step keeps the exact "Rect", not the start rectangle read back
+  // from whole pixels, so that undo puts the shape back where it was.
   const CFX_FloatRect O = pComment->GetAnnotRect();
   if (N.left < N.right && N.bottom < N.top) pComment->SetRect(N);
   CFX_WideString subject;
