@@ -165,6 +165,9 @@ class IPDE_PEDocument {
   virtual CReader_InterForm* GetFormHandler() { return nullptr; }
   virtual void SetFormHandler(CReader_InterForm* pHandler) { (void)pHandler; }
   virtual void InvalidateOtherViews(IPDE_DocView* pExcept) { (void)pExcept; }
+  // Every view repaints the annotations whose "Subtype" is the name (all
+  // annotations for null) on the pages it shows.
+  virtual void InvalidateAnnotsOfType(const char* subtype) { (void)subtype; }
   virtual void SetViewsStatusText(const CFX_ByteString& text) { (void)text; }
   // The free callback frees the data when it is replaced and when the
   // document goes.

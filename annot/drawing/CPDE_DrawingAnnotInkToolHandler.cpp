@@ -25,6 +25,7 @@
 #include "api/IPDE_PageView.h"
 #include "api/IPDE_PlatformHandler.h"
 #include "api/IPDE_Undo.h"
+#include "api/IReader_TablateMgr.h"
 #include "api/IReader_RegistryManager.h"
 #include "app/dialogs/controls/CPDE_DateTime.h"
 #include "engine/graphics/CFX_GraphStateData.h"
@@ -32,6 +33,7 @@
 #include "engine/graphics/CFX_RenderDevice.h"
 #include "engine/pdf/CPDF_Annot.h"
 #include "engine/pdf/CPDF_Array.h"
+#include "platform/ui/key_codes.h"
 
 namespace {
 
@@ -110,11 +112,11 @@ void CPDE_DrawingAnnotInkToolHandler::EmptyLists() {
 
 void CPDE_DrawingAnnotInkToolHandler::OnActivate(int nActivation) {
   (void)nActivation;
-  ResetDocuments();
+  ResetDocuments("Ink");
 }
 
 void CPDE_DrawingAnnotInkToolHandler::OnDeactivate() {
-  ResetDocuments();
+  ResetDocuments("Ink");
   EndTimer();
   m_bNoTimeOut = 0;
   m_bSinglePoint = 0;
@@ -122,6 +124,11 @@ void CPDE_DrawingAnnotInkToolHandler::OnDeactivate() {
   m_bPenDrawing = 0;
   m_pPageView = nullptr;
   EmptyLists();
+  // The context the page view handed over is closed here.
+  if (m_pTabletContext) {
+    IReader_TablateMgr* pMgr = m_pApp ? m_pApp->GetTabletMgr() : nullptr;
+    if (pMgr && pMgr->Initialize()) pMgr->CloseContext(m_pTabletContext);
+  }
   m_pTabletContext = nullptr;
 }
 
@@ -156,6 +163,7 @@ int CPDE_DrawingAnnotInkToolHandler::OnChar(UINT nChar, UINT nFlags) {
 int CPDE_DrawingAnnotInkToolHandler::IsEnabled() { return CanDrawOnActiveDocument(); }
 
 int CPDE_DrawingAnnotInkToolHandler::IsCapturing() {
+  if (platform::GetKeyState(platform::VK_CONTROL) < 0) return 0;
   return m_bPenDrawing || m_bMouseDrawing || m_bPenActive;
 }
 
@@ -406,6 +414,7 @@ void CPDE_DrawingAnnotInkToolHandler::CommitStroke(IPDE_PageView* pPageView,
     float x = 0, y = 0;
     pTarget->GetCenter(x, y);
     pPopup->SetNotePosition(x, y, nullptr);
+    pPopup->RefreshNoteFromAnnot(nullptr);
     if (CReader_Annot* pPopupAnnot = pPopup->GetPopupAnnot())
       if (CPDF_Annot* pPDF = pPopupAnnot->GetPDFAnnot())
         if (!pPage->GetAnnotByDict(pPDF->GetAnnotDict()))
@@ -545,8 +554,10 @@ int CPDE_DrawingAnnotInkToolHandler::PenEnd(const PDE_Point& point, float pressu
       if (m_Points.GetAt(i).x != m_Points.GetAt(0).x || m_Points.GetAt(i).y != m_Points.GetAt(0).y)
         bAllEqual = false;
     if (!m_bSinglePoint && bAllEqual) {
+      // Nothing is made; the keep-tool setting still applies.
       m_Points.RemoveAll();
       m_Pressures.RemoveAll();
+      FinishGesture();
     } else {
       DrawingTool_PointArray pagePoints;
       DrawingTool_DevicePointsToPage(pPageView, m_Points, pagePoints);

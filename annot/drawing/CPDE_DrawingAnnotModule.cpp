@@ -403,12 +403,13 @@ void CPDE_DrawingAnnotModule::FreeButtonData(PDE_Value userData) {
   delete DataOf(userData);
 }
 
-void CPDE_DrawingToolBase::ResetDocuments() {
+void CPDE_DrawingToolBase::ResetDocuments(const char* subtype) {
   for (int i = 0; m_pApp && i < m_pApp->CountDocuments(); ++i) {
     IPDE_PEDocument* pDoc = m_pApp->GetDocument(i);
     if (!pDoc) continue;
     pDoc->ClearSelectedAnnots();
     pDoc->SetFocusAnnot(nullptr, 0);
+    pDoc->InvalidateAnnotsOfType(subtype);
     pDoc->InvalidateOtherViews(nullptr);
   }
 }

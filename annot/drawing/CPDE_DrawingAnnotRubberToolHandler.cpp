@@ -112,11 +112,11 @@ void CPDE_DrawingAnnotRubberToolHandler::Forget() {
 
 void CPDE_DrawingAnnotRubberToolHandler::OnActivate(int nActivation) {
   (void)nActivation;
-  ResetDocuments();
+  ResetDocuments("Ink");
 }
 
 void CPDE_DrawingAnnotRubberToolHandler::OnDeactivate() {
-  ResetDocuments();
+  ResetDocuments("Ink");
   Forget();
 }
 

@@ -119,11 +119,11 @@ CPDE_DrawingShapeToolBase::CPDE_DrawingShapeToolBase(IPDE_App* pApp,
 
 void CPDE_DrawingShapeToolBase::OnActivate(int nActivation) {
   (void)nActivation;
-  ResetDocuments();
+  ResetDocuments(m_Kind.subtype);
 }
 
 void CPDE_DrawingShapeToolBase::OnDeactivate() {
-  ResetDocuments();
+  ResetDocuments(m_Kind.subtype);
 }
 
 int CPDE_DrawingShapeToolBase::OnChar(UINT nChar, UINT nFlags) {
@@ -228,6 +228,7 @@ void CPDE_DrawingShapeToolBase::FinishAnnot(IPDE_PageView* pPageView, CPDE_Marku
     float x = 0, y = 0;
     pAnnot->GetCenter(x, y);
     pPopup->SetNotePosition(x, y, nullptr);
+    pPopup->RefreshNoteFromAnnot(nullptr);
     if (CReader_Annot* pPopupAnnot = pPopup->GetPopupAnnot())
       if (CPDF_Annot* pPDF = pPopupAnnot->GetPDFAnnot())
         if (!pPage->GetAnnotByDict(pPDF->GetAnnotDict()))
@@ -397,6 +398,10 @@ void CPDE_DrawingDragTool::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pD
   if (!m_bDrawing || m_bMarquee || !pDevice || !m_pPageView ||
       (pPageView && pPageView != m_pPageView))
     return;
+  if (IsLine()) {
+    DrawLinePreview(pDevice);
+    return;
+  }
   FX_ARGB color = 0;
   float width = 1;
   std::vector<float> dashes;
@@ -405,55 +410,55 @@ void CPDE_DrawingDragTool::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pD
   CFX_PathData path;
   const float l = static_cast<float>(m_ShapeRect.left), r = static_cast<float>(m_ShapeRect.right);
   const float t = static_cast<float>(m_ShapeRect.top), b = static_cast<float>(m_ShapeRect.bottom);
-  if (IsLine()) {
-    path.MoveTo(static_cast<float>(m_Start.x), static_cast<float>(m_Start.y));
-    path.LineTo(static_cast<float>(m_Current.x), static_cast<float>(m_Current.y));
+  if (r - l < 2 || b - t < 2) return;
+  if (borderType != 1 && borderType != 2 && borderType != 6) return;
+  if (borderType == 6) {
+    // A cloudy rectangle or ellipse previews its bumps (large ones unless
+    // the section asks for another intensity).
+    CFX_FloatRect rect;
+    m_pPageView->DeviceRectToPage(m_ShapeRect.left, m_ShapeRect.top, m_ShapeRect.right,
+                                  m_ShapeRect.bottom, rect);
+    rect.Normalize();
+    const COLORREF c = ((color >> 16) & 0xFF) | (color & 0xFF00) | ((color & 0xFF) << 16);
+    DrawingTool_DrawCloudPreview(
+        pDevice, rect, m_Shape == kEllipse, m_pPageView, c, width,
+        std::clamp(MKA_ReadCloudyPattern(Registry(m_pApp), CFX_WideString(m_Kind.section), 2), 0,
+                   2));
+    return;
+  }
+  if (m_Shape == kRectangle) {
+    path.AppendRect(l, b, r, t);
   } else {
-    if (r - l < 2 || b - t < 2) return;
-    if (borderType != 1 && borderType != 2 && borderType != 6) return;
-    if (borderType == 6) {
-      // A cloudy rectangle or ellipse previews its bumps (large ones
-      // unless the section asks for another intensity).
-      CFX_FloatRect rect;
-      m_pPageView->DeviceRectToPage(m_ShapeRect.left, m_ShapeRect.top, m_ShapeRect.right,
-                                    m_ShapeRect.bottom, rect);
-      rect.Normalize();
-      const COLORREF c = ((color >> 16) & 0xFF) | (color & 0xFF00) | ((color & 0xFF) << 16);
-      DrawingTool_DrawCloudPreview(
-          pDevice, rect, m_Shape == kEllipse, m_pPageView, c, std::max(1, static_cast<int>(width)),
-          std::clamp(MKA_ReadCloudyPattern(Registry(m_pApp), CFX_WideString(m_Kind.section), 2),
-                     0, 2));
-      return;
-    }
-    if (m_Shape == kRectangle) {
-      path.AppendRect(l, b, r, t);
-    } else {
-      CFX_ByteString unused;
-      const float cx = std::trunc(l + (r - l) / 2), cy = std::trunc(b - (b - t) / 2);
-      const float rx = (r - l) / 2, ry = (b - t) / 2, k = 0.5522848f;
-      path.MoveTo(l, cy);
-      path.BezierTo(l, cy - ry * k, cx - rx * k, t, cx, t);
-      path.BezierTo(cx + rx * k, t, r, cy - ry * k, r, cy);
-      path.BezierTo(r, cy + ry * k, cx + rx * k, b, cx, b);
-      path.BezierTo(cx - rx * k, b, l, cy + ry * k, l, cy);
-    }
+    const float cx = std::trunc(l + (r - l) / 2), cy = std::trunc(b - (b - t) / 2);
+    const float rx = (r - l) / 2, ry = (b - t) / 2, k = 0.5522848f;
+    path.MoveTo(l, cy);
+    path.BezierTo(l, cy - ry * k, cx - rx * k, t, cx, t);
+    path.BezierTo(cx + rx * k, t, r, cy - ry * k, r, cy);
+    path.BezierTo(r, cy + ry * k, cx + rx * k, b, cx, b);
+    path.BezierTo(cx - rx * k, b, l, cy + ry * k, l, cy);
   }
   StrokePath(pDevice, path, color, width, dashes);
-  if (IsLine()) {
-    // The endings of the section (the arrow's open arrow by default).
-    IReader_RegistryManager* pRegistry = Registry(m_pApp);
-    const CFX_WideString section(m_Kind.section);
-    const int nStart = MKA_ReadLineStart(pRegistry, section, 0);
-    const int nEnd = MKA_ReadLineEnd(pRegistry, section, m_Shape == kArrow ? 4 : 0);
-    if (nStart || nEnd) {
-      CFX_GraphStateData state;
-      state.m_LineWidth = width;
-      const COLORREF c = ((color >> 16) & 0xFF) | (color & 0xFF00) | ((color & 0xFF) << 16);
-      DrawingTool_DrawLineEndings(pDevice, state, borderType == 2 ? 2 : 1, nStart, nEnd,
-                                  MKA_ReadThickness(pRegistry, section, 1), c, m_Start.x,
-                                  m_Start.y, m_Current.x, m_Current.y, m_pPageView);
-    }
-  }
+}
+
+void CPDE_DrawingDragTool::DrawLinePreview(CFX_RenderDevice* pDevice) {
+  // Read on every paint; the arrow's preview shows its end only once
+  // "LineEnding" is stored, although the arrow it makes ends in an open
+  // arrow.
+  IReader_RegistryManager* pRegistry = Registry(m_pApp);
+  const CFX_WideString section(m_Kind.section);
+  const int thickness = MKA_ReadThickness(pRegistry, section, 1);
+  const int borderType = MKA_ReadBorderType(pRegistry, section, 1);
+  const int nStart = MKA_ReadLineStart(pRegistry, section, 0);
+  const int nEnd = MKA_ReadLineEnd(pRegistry, section, 0);
+  const COLORREF color = static_cast<COLORREF>(MKA_ReadColor(pRegistry, section, 255));
+  // Nothing for a line shorter than 2 page units.
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  m_pPageView->DevicePointToPage(m_Start.x, m_Start.y, x1, y1);
+  m_pPageView->DevicePointToPage(m_Current.x, m_Current.y, x2, y2);
+  if (!(std::hypot(x2 - x1, y2 - y1) >= 2)) return;
+  DrawingTool_DrawLinePreview(pRegistry, m_pApp, pDevice, borderType, nStart, nEnd, thickness,
+                              color, m_Start.x, m_Start.y, m_Current.x, m_Current.y, m_pPageView,
+                              section);
 }
 
 // ---------------------------------------------------------------------------
@@ -576,10 +581,21 @@ int CPDE_DrawingVertexTool::OnLButtonDown(IPDE_PageView* pPageView, UINT nFlags,
   return 1;
 }
 
+bool CPDE_DrawingVertexTool::StoredViewGone(IPDE_PageView* pPageView) const {
+  IPDE_DocView* pDocView = pPageView ? pPageView->GetDocView() : nullptr;
+  return pDocView && !pDocView->IsPageViewOf(m_pPageView);
+}
+
 int CPDE_DrawingVertexTool::OnMouseMove(IPDE_PageView* pPageView, UINT nFlags,
                                         const PDE_Point& point) {
   SetCursor(pPageView);
   if (!m_bDrawing || !m_pPageView) return 1;
+  // The shape's page view left this document view (another document view,
+  // or its page went): the shape is dropped without touching that view.
+  if (StoredViewGone(pPageView)) {
+    Drop();
+    return 0;
+  }
   if (pPageView && pPageView->GetDocView() != m_pPageView->GetDocView()) return 0;
   const FX_RECT before = m_ShapeRect;
   m_Current = point;
@@ -684,32 +700,61 @@ void CPDE_DrawingVertexTool::EndDrawing() {
 void CPDE_DrawingVertexTool::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice,
                                     const CFX_Matrix* pMatrix) {
   (void)pMatrix;
-  if (!m_bDrawing || !m_pPageView || !pDevice || m_Vertices.GetSize() < 2 || m_bMarquee ||
-      (pPageView && pPageView != m_pPageView))
+  if (!m_bDrawing || !m_pPageView || m_Vertices.GetSize() < 2 || m_bMarquee) return;
+  if (StoredViewGone(pPageView)) {
+    Drop();
     return;
+  }
+  // Drawn in the window of the document view that holds the shape.
+  if (!pDevice || (pPageView && !pPageView->GetDocView() && pPageView != m_pPageView)) return;
+  IReader_RegistryManager* pRegistry = Registry(m_pApp);
+  const CFX_WideString section(m_Kind.section);
   FX_ARGB color = 0;
   float width = 1;
   std::vector<float> dashes;
   int borderType = 1;
   StrokeStyle(m_pPageView, color, width, dashes, borderType);
+  const int thickness = MKA_ReadThickness(pRegistry, section, 1);
+  const COLORREF c = ((color >> 16) & 0xFF) | (color & 0xFF00) | ((color & 0xFF) << 16);
   if (m_bPolygon && borderType == 6) {
-    // A cloudy polygon previews its bumps.
-    IReader_RegistryManager* pRegistry = Registry(m_pApp);
-    const CFX_WideString section(m_Kind.section);
-    const COLORREF c = ((color >> 16) & 0xFF) | (color & 0xFF00) | ((color & 0xFF) << 16);
+    // A cloudy polygon previews its bumps, as thick as the section says.
     DrawingTool_DrawCloudyPolygonPreview(
-        pDevice, m_Vertices, m_pPageView, c, std::max(1, static_cast<int>(width)),
+        pDevice, m_Vertices, m_pPageView, c, thickness,
         std::clamp(MKA_ReadCloudyPattern(pRegistry, section, 2), 0, 2));
     return;
   }
-  CFX_PathData path;
-  for (int i = 0; i < m_Vertices.GetSize(); ++i) {
-    int x = 0, y = 0;
-    m_pPageView->PagePointToDevice(m_Vertices.GetAt(i).x, m_Vertices.GetAt(i).y, x, y);
-    if (i == 0)
-      path.MoveTo(static_cast<float>(x), static_cast<float>(y));
-    else
-      path.LineTo(static_cast<float>(x), static_cast<float>(y));
+  std::vector<PDE_Point> device(static_cast<size_t>(m_Vertices.GetSize()));
+  for (int i = 0; i < m_Vertices.GetSize(); ++i)
+    m_pPageView->PagePointToDevice(m_Vertices.GetAt(i).x, m_Vertices.GetAt(i).y,
+                                   device[static_cast<size_t>(i)].x,
+                                   device[static_cast<size_t>(i)].y);
+  if (!m_bPolygon) {
+    // Nothing while the first two entries lie 2 page units apart or less.
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    m_pPageView->DevicePointToPage(device[0].x, device[0].y, x0, y0);
+    m_pPageView->DevicePointToPage(device[1].x, device[1].y, x1, y1);
+    if (!(std::hypot(x1 - x0, y1 - y0) > 2)) return;
   }
-  StrokePath(pDevice, path, color, width, dashes);
+  // Solid and dashed borders only (a polyline is never cloudy).
+  if (borderType != 1 && borderType != 2) return;
+  // Each entry's segment is a path of its own, the last one of zero
+  // length: the open chain, without the polygon's closing edge.
+  CFX_GraphStateData state;
+  state.m_LineWidth = width;
+  if (!dashes.empty()) state.SetDashCount(static_cast<int>(dashes.size()));
+  for (size_t i = 0; i < dashes.size(); ++i) state.m_DashArray[i] = dashes[i];
+  for (size_t i = 0; i < device.size(); ++i) {
+    const PDE_Point& a = device[i];
+    const PDE_Point& b = i + 1 < device.size() ? device[i + 1] : device[i];
+    CFX_PathData path;
+    path.MoveTo(static_cast<float>(a.x), static_cast<float>(a.y));
+    path.LineTo(static_cast<float>(b.x), static_cast<float>(b.y));
+    pDevice->DrawPath(&path, nullptr, &state, 0, color, 0);
+  }
+  // The polyline's start ending at the first vertex; its end is not
+  // previewed.
+  const int nStart = m_bPolygon ? 0 : MKA_ReadLineStart(pRegistry, section, 0);
+  if (nStart >= 1 && nStart <= 9)
+    DrawingTool_DrawStartEnding(pDevice, state, borderType, nStart, thickness, c, device[0].x,
+                                device[0].y, device[1].x, device[1].y, m_pPageView);
 }

@@ -96,6 +96,7 @@ class CPDE_DrawingDragTool : public CPDE_DrawingShapeToolBase {
 
  private:
   bool IsLine() const { return m_Shape == kLine || m_Shape == kArrow || m_Shape == kDistance; }
+  void DrawLinePreview(CFX_RenderDevice* pDevice);
 
   Shape m_Shape;
   PDE_Point m_Start{0, 0};
@@ -151,6 +152,9 @@ class CPDE_DrawingVertexTool : public CPDE_DrawingShapeToolBase {
 
  private:
   void Drop();
+  // The painted or moved-over page view's document view no longer holds
+  // the shape's page view.
+  bool StoredViewGone(IPDE_PageView* pPageView) const;
   void Snap(PDE_Point& p);
   void InsertBeforeFloating(const CFX_PointF& q);
 

@@ -37,9 +37,9 @@ class CPDE_DrawingToolBase : public IPDE_Tool {
   // After a finished gesture: the "Annot" select tool becomes current
   // unless the keep-tool setting is 1.
   void FinishGesture();
-  // Every open document loses its selected and focus comments and its
-  // other views repaint.
-  void ResetDocuments();
+  // Every open document loses its selected and focus comments, its views
+  // repaint the annotations of the subtype, then the views repaint.
+  void ResetDocuments(const char* subtype);
   // 1 without an active document; else whether it may get comments (not a
   // document of kind 1, comments allowed).
   int CanDrawOnActiveDocument();

@@ -221,32 +221,57 @@ void DrawingTool_CloudyEllipseCentres(const CFX_FloatRect& rect, int nBumps, flo
 }
 
 void DrawingTool_CloudyPolygonCentres(const DrawingTool_PointArray& vertices, int nBumps,
-                                      DrawingTool_PointArray& out) {
+                                      DrawingTool_PointArray& out, bool bPreview) {
   out.RemoveAll();
   const int m = vertices.GetSize();
   if (m <= 1 || nBumps <= 1) return;
-  auto edgeLength = [&](int e) {
-    const CFX_PointF& a = vertices.GetAt(e % m);
-    const CFX_PointF& b = vertices.GetAt((e + 1) % m);
-    return std::hypot(b.x - a.x, b.y - a.y);
+  // The preview raises by 0.01 each coordinate of an edge's end that
+  // equals its start's before the difference is taken (for the perimeter,
+  // the raised point starts the next edge; for the walk, from its second
+  // edge on).
+  auto raised = [bPreview](const CFX_PointF& from, CFX_PointF to) {
+    if (bPreview) {
+      if (to.x == from.x) to.x += 0.01f;
+      if (to.y == from.y) to.y += 0.01f;
+    }
+    return to;
   };
   float perimeter = 0;
-  for (int e = 0; e < m; ++e) perimeter += edgeLength(e);
+  CFX_PointF previous = vertices.GetAt(0);
+  for (int e = 1; e <= m; ++e) {
+    const CFX_PointF next = raised(previous, vertices.GetAt(e % m));
+    perimeter += std::hypot(next.x - previous.x, next.y - previous.y);
+    previous = bPreview ? next : vertices.GetAt(e % m);
+  }
   if (!std::isfinite(perimeter)) return;
+  auto edgeEnd = [&](int e) {
+    const CFX_PointF& to = vertices.GetAt((e + 1) % m);
+    return e == 0 ? to : raised(vertices.GetAt(e), to);
+  };
+  auto edgeLength = [&](int e) {
+    const CFX_PointF& a = vertices.GetAt(e);
+    const CFX_PointF b = edgeEnd(e);
+    return std::hypot(b.x - a.x, b.y - a.y);
+  };
   const float g = perimeter / static_cast<float>(nBumps);
   int e = 0;
   float a = 0;
   float z = edgeLength(0);
   for (int j = 0; j < nBumps; ++j) {
     const float dist = static_cast<float>(j) * g;
-    // At most one edge is passed per point.
-    if (dist > z && e < m - 1) {
-      a = z;
-      ++e;
-      z = a + edgeLength(e);
+    // At most one edge is passed per point; the preview places no point
+    // past the closing edge.
+    if (dist > z) {
+      if (e < m - 1) {
+        a = z;
+        ++e;
+        z = a + edgeLength(e);
+      } else if (bPreview) {
+        break;
+      }
     }
     const CFX_PointF& from = vertices.GetAt(e);
-    const CFX_PointF& to = vertices.GetAt((e + 1) % m);
+    const CFX_PointF to = edgeEnd(e);
     CFX_PointF u(to.x - from.x, to.y - from.y);
     const float len = std::hypot(u.x, u.y);
     if (len > 0) u = CFX_PointF(u.x / len, u.y / len);

@@ -69,6 +69,6 @@ CFX_FloatRect& DrawingTool_BuildCloudyPolygon(CFX_FloatRect& box, CFX_ByteString
 void DrawingTool_CloudyEllipseCentres(const CFX_FloatRect& rect, int nBumps, float angle,
                                       DrawingTool_PointArray& out);
 void DrawingTool_CloudyPolygonCentres(const DrawingTool_PointArray& vertices, int nBumps,
-                                      DrawingTool_PointArray& out);
+                                      DrawingTool_PointArray& out, bool bPreview = false);
 void DrawingTool_CloudyRectCentres(const CFX_FloatRect& rect, int nBumps, float angle,
                                    DrawingTool_PointArray& out);

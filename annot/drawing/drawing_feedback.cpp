@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "annot/drawing/CPDE_DrawingAnnotPolyLine.h"
 #include "annot/drawing/CPDE_DrawingAnnotPolygon.h"
 #include "annot/drawing/drawing_endings.h"
 #include "annot/framework/annot_utilities.h"
+#include "annot/markup/CPDE_MarkupAnnot.h"
+#include "annot/markup/CPDE_MarkupAnnotDashPattern.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
@@ -311,18 +314,67 @@ void DrawingTool_DrawLineEndings(CFX_RenderDevice* pDevice, const CFX_GraphState
   }
 }
 
+void DrawingTool_DrawStartEnding(CFX_RenderDevice* pDevice, const CFX_GraphStateData& state,
+                                 int nLineStyle, int nStyle, int nWidth, COLORREF color, int x1,
+                                 int y1, int x2, int y2, IPDE_PageView* pPageView) {
+  if (!pDevice || !pPageView || nStyle == kEndingNone || (x1 == x2 && y1 == y2)) return;
+  const float zoom = pPageView->GetZoomScale() > 0 ? pPageView->GetZoomScale() : 1;
+  const float dx = static_cast<float>(x1 - x2), dy = static_cast<float>(y1 - y2);
+  const float theta = dx == 0 ? (dy > 0 ? kPi / 2 : -kPi / 2) : std::atan(dy / dx);
+  const float beta = dy == 0 ? (-dx > 0 ? kPi / 2 : -kPi / 2) : std::atan(-dx / dy);
+  const float size = (2.0f * nWidth + 10) * zoom;
+  const float r = size * std::sqrt(2.0f) - 2 * zoom;
+  CFX_PathData path;
+  BuildEnding(path, nStyle, nLineStyle, CFX_PointF(static_cast<float>(x1), static_cast<float>(y1)),
+              theta, beta, size, r, true, x1 > x2, zoom, y1, y2);
+  if (path.GetPointCount() > 0) Stroke(pDevice, path, color, state);
+}
+
+void DrawingTool_DrawLinePreview(IReader_RegistryManager* pRegistry, IPDE_App* pApp,
+                                 CFX_RenderDevice* pDevice, int nLineStyle, int nStartStyle,
+                                 int nEndStyle, int nWidth, COLORREF color, int x1, int y1, int x2,
+                                 int y2, IPDE_PageView* pPageView, const CFX_WideString& section) {
+  (void)pApp;
+  if (!pDevice || !pPageView) return;
+  const float zoom = pPageView->GetZoomScale() > 0 ? pPageView->GetZoomScale() : 1;
+  CFX_PathData path;
+  path.MoveTo(static_cast<float>(x1), static_cast<float>(y1));
+  path.LineTo(static_cast<float>(x2), static_cast<float>(y2));
+  CFX_GraphStateData state;
+  state.m_DashPhase = 0;
+  state.m_LineWidth = zoom * 1.1111f * static_cast<float>(nWidth);
+  if (nLineStyle == 2) {
+    // Two dash/gap pairs at most; a pattern without one strokes solid.
+    CPDE_MarkupAnnotDashPattern pattern;
+    MKA_ReadDashPattern(pRegistry, section, CPDE_MarkupAnnotDashPattern(), pattern);
+    std::vector<float> dashes;
+    for (uint32_t i = 0; i < pattern.GetCount() && i < 2; ++i) {
+      dashes.push_back(pattern.At(i).dash * zoom + 2);
+      dashes.push_back(pattern.At(i).gap * zoom + 1);
+    }
+    if (!dashes.empty()) {
+      state.SetDashCount(static_cast<int>(dashes.size()));
+      for (size_t i = 0; i < dashes.size(); ++i) state.m_DashArray[i] = dashes[i];
+    }
+  }
+  if (nLineStyle == 1 || nLineStyle == 2) Stroke(pDevice, path, color, state);
+  if (nStartStyle != kEndingNone || nEndStyle != kEndingNone)
+    DrawingTool_DrawLineEndings(pDevice, state, nLineStyle, nStartStyle, nEndStyle, nWidth, color,
+                                x1, y1, x2, y2, pPageView);
+}
+
 namespace {
 
 // The big arc of every bump around the centres (page points), each
 // stroked as a path of its own.
 void DrawCloudArcs(CFX_RenderDevice* pDevice, const DrawingTool_PointArray& centres,
-                   IPDE_PageView* pPageView, COLORREF color, int nWidth);
+                   IPDE_PageView* pPageView, COLORREF color, float width);
 
 }  // namespace
 
 void DrawingTool_DrawCloudPreview(CFX_RenderDevice* pDevice, const CFX_FloatRect& rect,
                                   bool bEllipse, IPDE_PageView* pPageView, COLORREF color,
-                                  int nWidth, int nIntensity) {
+                                  float width, int nIntensity) {
   if (!pDevice || !pPageView || rect.Width() == 0 || rect.Height() == 0) return;
   const int nBumps = nIntensity >= 2 ? 8 : 16;
   DrawingTool_PointArray centres;
@@ -330,7 +382,7 @@ void DrawingTool_DrawCloudPreview(CFX_RenderDevice* pDevice, const CFX_FloatRect
     DrawingTool_CloudyEllipseCentres(rect, nBumps, 0, centres);
   else
     DrawingTool_CloudyRectCentres(rect, nBumps, 0, centres);
-  DrawCloudArcs(pDevice, centres, pPageView, color, nWidth);
+  DrawCloudArcs(pDevice, centres, pPageView, color, width);
 }
 
 void DrawingTool_DrawCloudyPolygonPreview(CFX_RenderDevice* pDevice,
@@ -340,25 +392,30 @@ void DrawingTool_DrawCloudyPolygonPreview(CFX_RenderDevice* pDevice,
   if (!pDevice || !pPageView || points.GetSize() < 2) return;
   const int nBumps = points.GetSize() * (nIntensity == 2 ? 8 : 16);
   DrawingTool_PointArray centres;
-  DrawingTool_CloudyPolygonCentres(points, nBumps, centres);
-  DrawCloudArcs(pDevice, centres, pPageView, color, nWidth);
+  DrawingTool_CloudyPolygonCentres(points, nBumps, centres, true);
+  DrawCloudArcs(pDevice, centres, pPageView, color, static_cast<float>(nWidth));
 }
 
 namespace {
 
 void DrawCloudArcs(CFX_RenderDevice* pDevice, const DrawingTool_PointArray& centres,
-                   IPDE_PageView* pPageView, COLORREF color, int nWidth) {
+                   IPDE_PageView* pPageView, COLORREF color, float width) {
   const int n = centres.GetSize();
   if (n < 2) return;
+  // A coordinate of the second point equal to the first's is raised by
+  // 0.01 before the difference is taken; the raised centre starts the next
+  // chord.
   auto Raised = [](const CFX_PointF& from, CFX_PointF to) {
     if (to.x == from.x) to.x += 0.01f;
     if (to.y == from.y) to.y += 0.01f;
     return to;
   };
   float chord = 0;
-  for (int i = 0; i < n; ++i) {
-    const CFX_PointF a = centres.GetAt(i), b = Raised(a, centres.GetAt((i + 1) % n));
+  CFX_PointF a = centres.GetAt(0);
+  for (int i = 1; i <= n; ++i) {
+    const CFX_PointF b = Raised(a, centres.GetAt(i % n));
     chord = std::max(chord, std::hypot(b.x - a.x, b.y - a.y));
+    a = b;
   }
   const float rho = 0.625f * chord;
   if (!(rho > 0) || !std::isfinite(rho)) return;
@@ -373,29 +430,32 @@ void DrawCloudArcs(CFX_RenderDevice* pDevice, const DrawingTool_PointArray& cent
     if (s > e) e += 6.2831855f;
     if (!std::isfinite(s) || !std::isfinite(e)) continue;
     CFX_PathData path;
-    auto At = [&](float angle) {
-      const CFX_PointF q(p.x + rho * std::cos(angle), p.y + rho * std::sin(angle));
-      return ToDevice(pPageView, q);
+    auto Dev = [&](float x, float y) {
+      const PDE_Point d = ToDevice(pPageView, CFX_PointF(x, y));
+      return CFX_PointF(static_cast<float>(d.x), static_cast<float>(d.y));
     };
-    PDE_Point first = At(s);
-    path.MoveTo(static_cast<float>(first.x), static_cast<float>(first.y));
+    const CFX_PointF first = Dev(p.x + rho * std::cos(s), p.y + rho * std::sin(s));
+    path.MoveTo(first.x, first.y);
+    // Cut at every multiple of a quarter turn; each piece's control points
+    // lie at 0.5522848 of the way from its ends to where their tangents
+    // meet.
     float from = s;
     while (from < e) {
       float to = std::min(e, (std::floor(from / (kPi / 2)) + 1) * (kPi / 2));
       if (to <= from) to = e;
-      const float half = (to - from) / 2;
-      const float k = 4.0f / 3.0f * std::tan(half / 2);
-      const CFX_PointF p0(p.x + rho * std::cos(from), p.y + rho * std::sin(from));
-      const CFX_PointF p3(p.x + rho * std::cos(to), p.y + rho * std::sin(to));
-      const CFX_PointF p1(p0.x - k * rho * std::sin(from), p0.y + k * rho * std::cos(from));
-      const CFX_PointF p2(p3.x + k * rho * std::sin(to), p3.y - k * rho * std::cos(to));
-      const PDE_Point d1 = ToDevice(pPageView, p1), d2 = ToDevice(pPageView, p2),
-                      d3 = ToDevice(pPageView, p3);
-      path.BezierTo(static_cast<float>(d1.x), static_cast<float>(d1.y), static_cast<float>(d2.x),
-                    static_cast<float>(d2.y), static_cast<float>(d3.x), static_cast<float>(d3.y));
+      const CFX_PointF p1(rho * std::cos(from), rho * std::sin(from));
+      const CFX_PointF p2(rho * std::cos(to), rho * std::sin(to));
+      const float det = p1.x * p2.y - p2.x * p1.y;
+      if (det != 0) {
+        const float qx = rho * rho * (p2.y - p1.y) / det, qy = rho * rho * (p1.x - p2.x) / det;
+        const CFX_PointF c1 = Dev(p.x + p1.x + (qx - p1.x) * kBezier, p.y + p1.y + (qy - p1.y) * kBezier);
+        const CFX_PointF c2 = Dev(p.x + p2.x + (qx - p2.x) * kBezier, p.y + p2.y + (qy - p2.y) * kBezier);
+        const CFX_PointF end = Dev(p.x + p2.x, p.y + p2.y);
+        path.BezierTo(c1.x, c1.y, c2.x, c2.y, end.x, end.y);
+      }
       from = to;
     }
-    Stroke(pDevice, path, color, static_cast<float>(std::max(1, nWidth)));
+    Stroke(pDevice, path, color, std::max(1.0f, width));
   }
 }
 

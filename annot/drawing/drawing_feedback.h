@@ -9,13 +9,16 @@
 
 #include "annot/drawing/drawing_geometry.h"
 #include "engine/core/CFX_ByteString.h"
+#include "engine/core/CFX_WideString.h"
 #include "engine/graphics/CFX_FloatRect.h"
 #include "platform/win_window_types.h"
 
 class CFX_RenderDevice;
 class CFX_GraphStateData;
 class CPDE_MarkupAnnot;
+class IPDE_App;
 class IPDE_PageView;
+class IReader_RegistryManager;
 
 // colour ^= 0xAAAAAA; also returned.
 COLORREF DrawingTool_XorColor(COLORREF& color);
@@ -55,13 +58,26 @@ void DrawingTool_DrawLineEndings(CFX_RenderDevice* pDevice, const CFX_GraphState
                                  int nLineStyle, int nStartStyle, int nEndStyle, int nWidth,
                                  COLORREF color, int x1, int y1, int x2, int y2,
                                  IPDE_PageView* pPageView);
+// The line tools' preview between device points: the line (line style 1
+// solid, 2 dashed with the section's "DashPattern"; other styles draw no
+// line) zoom x 1.1111 x width wide, and its endings.
+void DrawingTool_DrawLinePreview(IReader_RegistryManager* pRegistry, IPDE_App* pApp,
+                                 CFX_RenderDevice* pDevice, int nLineStyle, int nStartStyle,
+                                 int nEndStyle, int nWidth, COLORREF color, int x1, int y1, int x2,
+                                 int y2, IPDE_PageView* pPageView, const CFX_WideString& section);
+// The start ending alone, as DrawingTool_DrawLineEndings builds it at
+// (x1, y1) for the line to (x2, y2), stroked once.
+void DrawingTool_DrawStartEnding(CFX_RenderDevice* pDevice, const CFX_GraphStateData& state,
+                                 int nLineStyle, int nStyle, int nWidth, COLORREF color, int x1,
+                                 int y1, int x2, int y2, IPDE_PageView* pPageView);
 // The cloud of a rectangle or ellipse being drawn (page rectangle) as
 // separate bump arcs: 8 bumps at intensity 2 or more, else 16, placed as
 // the cloud builders place theirs.
 void DrawingTool_DrawCloudPreview(CFX_RenderDevice* pDevice, const CFX_FloatRect& rect,
                                   bool bEllipse, IPDE_PageView* pPageView, COLORREF color,
-                                  int nWidth, int nIntensity);
-// The cloud of the polygon so far (page points) as separate bump arcs.
+                                  float width, int nIntensity);
+// The cloud of the polygon so far (page points) as separate bump arcs,
+// stroked nWidth pixels wide whatever the zoom.
 void DrawingTool_DrawCloudyPolygonPreview(CFX_RenderDevice* pDevice,
                                           const DrawingTool_PointArray& points,
                                           IPDE_PageView* pPageView, COLORREF color, int nWidth,

@@ -18,6 +18,7 @@
 #include "annot/drawing/CPDE_DrawingAnnotSquare.h"
 #include "annot/drawing/drawing_measure.h"
 #include "annot/tests/DrawingFixture.h"
+#include "api/CReader_AnnotHandlerMgr.h"
 #include "api/CReader_Menu.h"
 #include "api/CReader_MenuBar.h"
 #include "api/CReader_MenuItem.h"
@@ -27,6 +28,9 @@
 #include "app/shell/CPE_EditModes.h"
 #include "app/ui/panes/CTaskPane.h"
 #include "engine/core/fx_number_text.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/CFX_RenderDevice.h"
+#include "platform/win_window_types.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 
@@ -36,7 +40,37 @@ using annottest::AnnotPage;
 using annottest::DrawingFixture;
 using annottest::S;
 
-class DrawingTools : public DrawingFixture {};
+class DrawingTools : public DrawingFixture {
+ protected:
+  // The tool's preview painted over a white bitmap of the view's size.
+  void Paint(IPDE_Tool* pTool, IPDE_PageView* pView) {
+    ASSERT_TRUE(bitmap_.Create(Preview()->width(), Preview()->height(), FXDIB_Rgb32));
+    bitmap_.Clear(0xFFFFFFFF);
+    CFX_RenderDevice device;
+    device.Attach(&bitmap_);
+    pTool->OnDraw(pView, &device, nullptr);
+    device.Detach();
+  }
+  // Whether anything was painted within r pixels of the point.
+  bool InkNear(const PDE_Point& p, int r = 1) {
+    for (int y = p.y - r; y <= p.y + r; ++y)
+      for (int x = p.x - r; x <= p.x + r; ++x)
+        if (x >= 0 && y >= 0 && x < bitmap_.GetWidth() && y < bitmap_.GetHeight() &&
+            (bitmap_.GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+          return true;
+    return false;
+  }
+  PDE_Point Off(const PDE_Point& p, float dx, float dy) {
+    return PDE_Point{p.x + static_cast<int>(dx), p.y + static_cast<int>(dy)};
+  }
+  void Settings(const char16_t* section,
+                std::initializer_list<std::pair<const char16_t*, const char16_t*>> values) {
+    IReader_RegistryManager* pRegistry = Host()->GetRegistryManager();
+    pRegistry->DeleteSection(section);
+    for (const auto& v : values) pRegistry->WriteString(section, v.first, v.second);
+  }
+  CFX_DIBitmap bitmap_;
+};
 
 TEST_F(DrawingTools, TheRectangleToolMakesASquareWithTheDefaultsAndOneUndoStep) {
   ASSERT_NE(OpenDrawing(AnnotPage({})), nullptr);
@@ -530,6 +564,172 @@ TEST_F(DrawingTools, MeasuringAndCloudConfigurationsWriteIntentScaleAndBorder) {
         "\"/R\": \"u:1 in = 1 in\"", "\"/U\": \"u:in\"", "\"/S\": \"/C\"",
         "\"/Subj\": \"u:Cloud\"", "\"/Subj\": \"u:Distance\"", "\"/Type\": \"/Measure\""})
     EXPECT_NE(json.find(key), std::string::npos) << key;
+}
+
+TEST_F(DrawingTools, TheLinePreviewReadsItsSectionAndSkipsShortLines) {
+  ASSERT_NE(OpenDrawing(AnnotPage({})), nullptr);
+  const float z = View()->GetZoomScale();
+  const PDE_Point a = At(100, 400);
+  struct Case {
+    const char* name;
+    int tool;
+    const char16_t* section;
+    std::initializer_list<std::pair<const char16_t*, const char16_t*>> values;
+    int length;  // pixels to the right
+    bool line, wing;
+  };
+  const Case cases[] = {
+      // The arrow's preview shows no arrowhead until "LineEnding" is stored.
+      {"arrow, nothing stored", CPDE_DrawingAnnotModule::kArrow, u"Annot\\Arrow", {}, 200, true,
+       false},
+      {"arrow, open arrow stored", CPDE_DrawingAnnotModule::kArrow, u"Annot\\Arrow",
+       {{u"LineEnding", u"OpenArrow"}}, 200, true, true},
+      {"beveled: no line", CPDE_DrawingAnnotModule::kLine, u"Annot\\Line",
+       {{u"BorderType", u"Beveled"}}, 200, false, false},
+      {"dashed without a pattern: solid", CPDE_DrawingAnnotModule::kLine, u"Annot\\Line",
+       {{u"BorderType", u"Dashed"}}, 200, true, false},
+      {"shorter than 2 page units", CPDE_DrawingAnnotModule::kLine, u"Annot\\Line",
+       {{u"LineEnding", u"OpenArrow"}}, 1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings(c.section, c.values);
+    IPDE_Tool* pTool = Drawing()->GetTool(c.tool);
+    Host()->SetCurrentTool(pTool, 1, 0);
+    ASSERT_EQ(pTool->OnLButtonDown(View(), 0, a), 1);
+    pTool->OnMouseMove(View(), MK_LBUTTON, Off(a, static_cast<float>(c.length), 0));
+    Paint(pTool, View());
+    EXPECT_EQ(InkNear(Off(a, c.length / 2.0f, 0)) || InkNear(a), c.line);
+    // The open arrow's wings lie back along the line, above and below it.
+    const PDE_Point wing = Off(a, c.length - 15 * z, -7 * z);
+    EXPECT_EQ(InkNear(wing, 3), c.wing);
+    pTool->OnLButtonUp(View(), 0, Off(a, static_cast<float>(c.length), 0));
+    Undo()->Undo(Doc());
+  }
+}
+
+TEST_F(DrawingTools, PolygonAndPolylinePreviewsDrawTheOpenChainAndTheStartEnding) {
+  ASSERT_NE(OpenDrawing(AnnotPage({})), nullptr);
+  const float z = View()->GetZoomScale();
+  const PDE_Point v0 = At(100, 400), v1 = At(200, 400), v2 = At(200, 300);
+  struct Case {
+    const char* name;
+    int tool;
+    const char16_t* section;
+    std::initializer_list<std::pair<const char16_t*, const char16_t*>> values;
+    bool segment, closing, startWing, endWing;
+  };
+  const Case cases[] = {
+      // A closed arrow points away from the second vertex; the end ending
+      // is never previewed.
+      {"polyline with closed arrows", CPDE_DrawingAnnotModule::kPolyLine, u"Annotation\\Polyline",
+       {{u"LineStarting", u"ClosedArrow"}, {u"LineEnding", u"ClosedArrow"}}, true, false, true,
+       false},
+      {"cloudy polyline: nothing", CPDE_DrawingAnnotModule::kPolyLine, u"Annotation\\Polyline",
+       {{u"BorderType", u"Cloudy"}, {u"LineStarting", u"ClosedArrow"}}, false, false, false, false},
+      {"polygon: no closing edge", CPDE_DrawingAnnotModule::kPolygon, u"Annotation\\Polygon", {},
+       true, false, false, false},
+      {"inset polygon: nothing", CPDE_DrawingAnnotModule::kPolygon, u"Annotation\\Polygon",
+       {{u"BorderType", u"Inset"}}, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings(c.section, c.values);
+    IPDE_Tool* pTool = Drawing()->GetTool(c.tool);
+    Host()->SetCurrentTool(pTool, 1, 0);
+    pTool->OnLButtonDown(View(), 0, v0);
+    pTool->OnLButtonDown(View(), 0, v1);
+    pTool->OnMouseMove(View(), 0, v2);
+    Paint(pTool, View());
+    EXPECT_EQ(InkNear(At(150, 400)), c.segment);
+    EXPECT_EQ(InkNear(At(250, 350)) || InkNear(At(150, 350)), c.closing);
+    EXPECT_EQ(InkNear(Off(v0, 10 * z, -6 * z), 2), c.startWing);
+    EXPECT_FALSE(InkNear(Off(v0, -10 * z, -6 * z), 2));
+    EXPECT_EQ(InkNear(Off(v2, 6 * z, 10 * z), 2), c.endWing);
+    pTool->OnKeyDown(27, 0);
+  }
+  // A polyline whose first two entries lie 2 page units apart or less
+  // shows nothing.
+  Settings(u"Annotation\\Polyline", {});
+  IPDE_Tool* pPolyLine = Drawing()->GetTool(CPDE_DrawingAnnotModule::kPolyLine);
+  Host()->SetCurrentTool(pPolyLine, 1, 0);
+  pPolyLine->OnLButtonDown(View(), 0, v0);
+  pPolyLine->OnMouseMove(View(), 0, Off(v0, 1, 0));
+  Paint(pPolyLine, View());
+  EXPECT_FALSE(InkNear(v0, 3));
+  pPolyLine->OnKeyDown(27, 0);
+}
+
+// A page view of a document view that holds no page view of the shape.
+class StrangerDocView : public IPDE_DocView {};
+class StrangerPageView : public IPDE_PageView {
+ public:
+  IPDE_DocView* GetDocView() override { return &docView; }
+  StrangerDocView docView;
+};
+
+TEST_F(DrawingTools, AVertexShapeIsDroppedOnceItsPageViewLeftTheDocumentView) {
+  ASSERT_NE(OpenDrawing(AnnotPage({})), nullptr);
+  StrangerPageView stranger;
+  for (int tool : {CPDE_DrawingAnnotModule::kPolygon, CPDE_DrawingAnnotModule::kPolyLine}) {
+    auto* pTool = dynamic_cast<CPDE_DrawingVertexTool*>(Drawing()->GetTool(tool));
+    ASSERT_NE(pTool, nullptr);
+    Host()->SetCurrentTool(pTool, 1, 0);
+    // At a mouse move and at a paint.
+    for (int atPaint = 0; atPaint < 2; ++atPaint) {
+      SCOPED_TRACE(atPaint ? "paint" : "mouse move");
+      pTool->OnLButtonDown(View(), 0, At(100, 400));
+      pTool->OnLButtonDown(View(), 0, At(200, 400));
+      ASSERT_TRUE(pTool->IsDrawing());
+      // Its own document view keeps it.
+      EXPECT_EQ(pTool->OnMouseMove(View(), 0, At(200, 300)), 1);
+      ASSERT_TRUE(pTool->IsDrawing());
+      if (atPaint)
+        Paint(pTool, &stranger);
+      else
+        EXPECT_EQ(pTool->OnMouseMove(&stranger, 0, At(200, 300)), 0);
+      EXPECT_FALSE(pTool->IsDrawing());
+      EXPECT_EQ(pTool->GetVertexList().GetSize(), 0);
+      // Nothing is made of it afterwards.
+      EXPECT_EQ(pTool->OnLButtonDblClk(View(), 0, At(200, 300)), 0);
+    }
+  }
+  EXPECT_EQ(CountSubtype(Page(), "Polygon") + CountSubtype(Page(), "PolyLine"), 0);
+}
+
+// Paint regions the view receives.
+class PaintRecorder : public QObject {
+ public:
+  bool eventFilter(QObject* pObject, QEvent* pEvent) override {
+    if (pEvent->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(pEvent)->region();
+    return QObject::eventFilter(pObject, pEvent);
+  }
+  QRegion region;
+};
+
+TEST_F(DrawingTools, TheDocumentRepaintsTheAnnotationsOfOneSubtype) {
+  ASSERT_NE(OpenDrawing(AnnotPage({
+                "<< /Type /Annot /Subtype /Square /Rect [100 650 150 700] /NM (a) >>",
+                "<< /Type /Annot /Subtype /Circle /Rect [300 650 350 700] /NM (c) >>",
+            })),
+            nullptr);
+  PaintRecorder recorder;
+  Preview()->installEventFilter(&recorder);
+  auto repainted = [&](const char* subtype) {
+    QApplication::processEvents();
+    recorder.region = QRegion();
+    Doc()->InvalidateAnnotsOfType(subtype);
+    QApplication::processEvents();
+    return recorder.region;
+  };
+  const PDE_Point square = At(125, 675), circle = At(325, 675);
+  const QRegion squares = repainted("Square");
+  EXPECT_TRUE(squares.contains(QPoint(square.x, square.y)));
+  EXPECT_FALSE(squares.contains(QPoint(circle.x, circle.y)));
+  const QRegion all = repainted(nullptr);
+  EXPECT_TRUE(all.contains(QPoint(square.x, square.y)) && all.contains(QPoint(circle.x, circle.y)));
+  EXPECT_TRUE(repainted("Ink").isEmpty());
+  Preview()->removeEventFilter(&recorder);
 }
 
 }  // namespace

@@ -123,6 +123,15 @@ IPDE_PageView* CPE_DocViewImpl::GetCurrentPageView() {
   return pWindow ? pWindow->GetPageViewOf(pWindow->GetCurrentPageIndex()) : nullptr;
 }
 
+void CPE_DocViewImpl::InvalidateAnnotsOfType(const char* subtype) {
+  for (IPDE_PageView* pPageView : m_PageViews) {
+    if (!pPageView->IsVisible())
+      continue;
+    if (auto* pImpl = dynamic_cast<CPE_PageViewImpl*>(pPageView))
+      pImpl->InvalidateAnnotsOfType(subtype);
+  }
+}
+
 int CPE_DocViewImpl::CountVisiblePageViews() {
   return static_cast<int>(std::count_if(m_PageViews.begin(), m_PageViews.end(),
                                         [](IPDE_PageView* p) { return p->IsVisible() != 0; }));

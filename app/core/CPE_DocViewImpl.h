@@ -21,6 +21,9 @@ class CPE_DocViewImpl : public IPDE_DocView {
   // The page views register themselves while they live.
   void AddPageView(IPDE_PageView* pPageView);
   void RemovePageView(IPDE_PageView* pPageView);
+  // The page views in sight repaint the annotations of the subtype (all
+  // for null); a page out of sight has nothing on screen to repaint.
+  void InvalidateAnnotsOfType(const char* subtype);
 
   IPDE_PEDocument* GetDocument() override { return m_pDocument; }
   void SetDocument(IPDE_PEDocument* pDoc) override { m_pDocument = pDoc; }

@@ -36,6 +36,7 @@
 #include "app/core/CPE_OwnerRender.h"
 #include "app/core/CPE_RenderContentProvider.h"
 #include "app/core/CPE_RenderPageAttrProvider.h"
+#include "app/core/CPE_DocViewImpl.h"
 #include "app/core/IPE_ViewWindow.h"
 #include "app/core/IReader_ContentProviderEx.h"
 #include "app/core/app_host.h"
@@ -1147,6 +1148,13 @@ void CPE_DocumentImpl::InvalidateOtherViews(IPDE_DocView* pExcept) {
   for (IPDE_DocView* pDocView : m_DocViews) {
     if (pDocView != pExcept)
       InvalidateViewer(pDocView);
+  }
+}
+
+void CPE_DocumentImpl::InvalidateAnnotsOfType(const char* subtype) {
+  for (IPDE_DocView* pDocView : m_DocViews) {
+    if (auto* pImpl = dynamic_cast<CPE_DocViewImpl*>(pDocView))
+      pImpl->InvalidateAnnotsOfType(subtype);
   }
 }
 

@@ -303,6 +303,7 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   CReader_InterForm* GetFormHandler() override { return m_pFormHandler; }
   void SetFormHandler(CReader_InterForm* pHandler) override { m_pFormHandler = pHandler; }
   void InvalidateOtherViews(IPDE_DocView* pExcept) override;
+  void InvalidateAnnotsOfType(const char* subtype) override;
   void SetViewsStatusText(const CFX_ByteString& text) override;
   void SetPrivateData(void* pKey, void* pData, PD_CALLBACK_FREEDATA callback) override;
   void* GetPrivateData(void* pKey) override;
