@@ -318,7 +318,7 @@ CReader_Annot* CPDE_DrawingAnnotPolyLineAnnotHandler::NewAnnot(CPDF_Annot* pPDFA
 
 CPDE_DrawingAnnotInkAnnotHandler::CPDE_DrawingAnnotInkAnnotHandler(IPDE_App* pApp,
                                                                    CPDE_DrawingAnnotModule* pModule)
-    : CPDE_DrawingAnnotHandlerBase(pApp, "Ink", "InkAnnotHandler", u"Pencil Properties",
+    : CPDE_DrawingAnnotHandlerBase(pApp, "Ink", "InkAnnotHandler", u"Ink Properties",
                                    {"Rubber"}),
       m_pModule(pModule) {}
 

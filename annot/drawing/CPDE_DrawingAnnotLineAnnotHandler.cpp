@@ -489,11 +489,14 @@ int CPDE_DrawingAnnotLineAnnotHandler::HasSelectedLine(IPDE_PEDocument* pDoc) {
 
 int CPDE_DrawingAnnotLineAnnotHandler::Flip(IPDE_PEDocument* pDoc) {
   if (!HasSelectedLine(pDoc)) return 0;
+  // Only lines have end points to swap: other selected comments (a
+  // polygon, a note) are left as they are rather than written an "L".
   std::vector<CPDE_DrawingAnnotLine*> lines;
   for (int i = 0; i < pDoc->CountSelectedAnnots(); ++i)
     if (CPDE_DrawingAnnotLine* pLine = AsLine(pDoc->GetSelectedAnnot(i))) lines.push_back(pLine);
   IPDE_Undo* pUndo = GetUndo(GetApp());
-  if (pUndo) pUndo->BeginGroup(pDoc, u"Flip", 1);
+  CFX_WideString group;
+  if (pUndo) pUndo->BeginGroup(pDoc, DrawingTool_GetSubjectString(group), 1);
   for (CPDE_DrawingAnnotLine* pLine : lines) {
     if (!pLine->GetPage()) continue;
     const CFX_FloatRect before = pLine->GetAnnotRect();

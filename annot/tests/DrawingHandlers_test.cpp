@@ -297,7 +297,7 @@ TEST_F(DrawingHandlers, LineEndsAreDraggedWithinTheLengthLimitAndFlipTouchesOnly
   pLine->GetStartPoint(s);
   EXPECT_FLOAT_EQ(s.x, 400);
   EXPECT_FLOAT_EQ(pPolygon->GetVertices().GetAt(0).x, 10);
-  EXPECT_EQ(UndoText(), "Flip");
+  EXPECT_EQ(UndoText(), "DrawingTool_GetSubjectString");
   Undo()->Undo(Doc());
   pLine->GetStartPoint(s);
   EXPECT_FLOAT_EQ(s.x, 100);
