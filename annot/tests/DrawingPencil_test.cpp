@@ -15,6 +15,8 @@
 #include "annot/drawing/drawing_ink_list.h"
 #include "annot/tests/DrawingFixture.h"
 #include "api/IPDE_CommentsAnnot.h"
+#include "api/IReader_TablateMgr.h"
+#include "platform/ui/key_codes.h"
 #include "platform/ui/ResourceModule.h"
 #include "platform/ui/tool_feedback.h"
 #include "testing/needs.h"
@@ -151,6 +153,51 @@ TEST_F(DrawingPencil, KeepToolZeroReturnsToTheSelectTool) {
   UsePencil();
   Stroke({{100, 100}, {200, 200}, {200, 210}});
   EXPECT_NE(Host()->GetCurrentTool(), static_cast<IPDE_Tool*>(Pencil()));
+  // Also after a pen tap that makes nothing (its points all coincide).
+  UsePencil();
+  Drawing()->GetTabletMgr()->NoteTabletEvent();
+  Pen({{300, 300}, {300, 300}}, {0.5, 0.5});
+  EXPECT_EQ(Inks().size(), 1u);
+  EXPECT_NE(Host()->GetCurrentTool(), static_cast<IPDE_Tool*>(Pencil()));
+}
+
+// A tablet manager that records the contexts it closes.
+class ClosingTablet : public IReader_TablateMgr {
+ public:
+  int Initialize() override { return 1; }
+  void* OpenContext(HWND, void*, int) override { return nullptr; }
+  int CloseContext(void* pContext) override {
+    closed.push_back(pContext);
+    return 1;
+  }
+  UINT GetInfo(UINT, UINT, void*) override { return 0; }
+  int GetPacket(void*, UINT, void*) override { return 0; }
+  std::vector<void*> closed;
+};
+
+TEST_F(DrawingPencil, LeavingThePencilClosesItsTabletContextAndCtrlLetsTheMouseGo) {
+  ASSERT_NE(OpenDrawing(AnnotPage({})), nullptr);
+  UsePencil();
+  const PDE_Point a = At(100, 100);
+  QTest::mousePress(Preview(), Qt::LeftButton, Qt::NoModifier, QPoint(a.x, a.y));
+  EXPECT_EQ(Pencil()->IsCapturing(), 1);
+  platform::SetModifierSource([] { return static_cast<int>(Qt::ControlModifier); });
+  EXPECT_EQ(Pencil()->IsCapturing(), 0);
+  platform::SetModifierSource(nullptr);
+  QTest::mouseRelease(Preview(), Qt::LeftButton, Qt::NoModifier, QPoint(a.x, a.y), 20);
+
+  ClosingTablet tablet;
+  IReader_TablateMgr* pOld = Host()->GetTabletMgr();
+  Host()->SetTabletMgr(&tablet);
+  int context = 0;
+  ASSERT_EQ(Pencil()->SetTabletContext(&context), 1);
+  Use(CPDE_DrawingAnnotModule::kRectangle);
+  Host()->SetTabletMgr(pOld);
+  EXPECT_EQ(tablet.closed, std::vector<void*>{&context});
+  // A second leave has nothing to close.
+  UsePencil();
+  Use(CPDE_DrawingAnnotModule::kRectangle);
+  EXPECT_EQ(tablet.closed.size(), 1u);
 }
 
 TEST_F(DrawingPencil, PenStrokesCarryOnePressurePerPointAndSaveCleanly) {
