@@ -110,16 +110,18 @@ int CPDE_DrawingAnnotLineAnnotHandler::OnLButtonUp(IPDE_PageView* pPageView, CRe
 int CPDE_DrawingAnnotLineAnnotHandler::OnRButtonDown(IPDE_PageView* pPageView,
                                                      CReader_Annot* pAnnot, UINT nFlags,
                                                      const PDE_Point& point) {
-  if (!m_pCaption->IsEditing(pAnnot))
-    return CPDE_DrawingAnnotHandlerBase::OnRButtonDown(pPageView, pAnnot, nFlags, point);
+  (void)nFlags;
+  // Only the caption edit takes right presses; a line does nothing else
+  // with them.
+  if (!m_pCaption->IsEditing(pAnnot)) return 1;
   m_pCaption->GetEdit()->OnRButtonDown(m_pCaption->ToPage(pPageView, point));
   return 1;
 }
 
 int CPDE_DrawingAnnotLineAnnotHandler::OnRButtonUp(IPDE_PageView* pPageView, CReader_Annot* pAnnot,
                                                    UINT nFlags, const PDE_Point& point) {
-  if (!m_pCaption->IsEditing(pAnnot))
-    return CPDE_DrawingAnnotHandlerBase::OnRButtonUp(pPageView, pAnnot, nFlags, point);
+  (void)nFlags;
+  if (!m_pCaption->IsEditing(pAnnot)) return 1;
   if (InRect(m_pCaption->EditArea(pPageView), point))
     m_pCaption->GetEdit()->OnRButtonUp(m_pCaption->ToPage(pPageView, point));
   else
@@ -168,14 +170,11 @@ void CPDE_DrawingAnnotLineAnnotHandler::ReleaseAnnot(CReader_Annot* pAnnot) {
 
 CReader_Annot* CPDE_DrawingAnnotLineAnnotHandler::NewAnnot(CPDF_Annot* pPDFAnnot,
                                                            IPDE_PEPage* pPage) {
-  // The current tool decides while it makes the line; a line read from a
-  // file follows its intent.
+  // The current tool decides the class; a line's intent still chooses the
+  // section its defaults are saved in.
   const CFX_ByteString tool = CurrentToolName();
-  CPDF_Dictionary* pDict = pPDFAnnot ? pPDFAnnot->GetAnnotDict() : nullptr;
-  const CFX_ByteString intent = pDict ? pDict->GetString("IT") : CFX_ByteString();
-  if (tool == "Arrow" || intent == "LineArrow") return new CPDE_DrawingAnnotArrow(pPDFAnnot, pPage);
-  if (tool == "Distance" || intent == "LineDimension")
-    return new CPDE_DrawingAnnotDistance(pPDFAnnot, pPage);
+  if (tool == "Arrow") return new CPDE_DrawingAnnotArrow(pPDFAnnot, pPage);
+  if (tool == "Distance") return new CPDE_DrawingAnnotDistance(pPDFAnnot, pPage);
   return new CPDE_DrawingAnnotLine(pPDFAnnot, pPage);
 }
 

@@ -91,7 +91,15 @@ TEST_F(DrawingAnnots, TheModuleMakesTheObjectsOfEverySubtypeAndHandsOverTheTable
   EXPECT_NE(Annot<CPDE_DrawingAnnotSquare>("sq"), nullptr);
   EXPECT_NE(Annot<CPDE_DrawingAnnotCircle>("ci"), nullptr);
   EXPECT_NE(Annot<CPDE_DrawingAnnotLine>("li"), nullptr);
-  EXPECT_NE(dynamic_cast<CPDE_DrawingAnnotArrow*>(ByName(Page(), "ar")), nullptr);
+  // A loaded arrow is a line object (the tool, not the intent, picks the
+  // class) whose intent still saves its defaults as an arrow's.
+  CPDE_DrawingAnnotLine* pArrow = Annot<CPDE_DrawingAnnotLine>("ar");
+  ASSERT_NE(pArrow, nullptr);
+  EXPECT_EQ(dynamic_cast<CPDE_DrawingAnnotArrow*>(pArrow), nullptr);
+  IReader_RegistryManager* pRegistry = Host()->GetRegistryManager();
+  pArrow->SaveTypeDefaults(pRegistry, CFX_WideString());
+  EXPECT_EQ(pRegistry->GetInt(u"Annot\\Arrow", u"Thickness", -7), 1);
+  EXPECT_EQ(pRegistry->GetInt(u"Annot\\Line", u"Thickness", -7), -7);
   EXPECT_NE(Annot<CPDE_DrawingAnnotPolygon>("pg"), nullptr);
   EXPECT_NE(Annot<CPDE_DrawingAnnotPolyLine>("pl"), nullptr);
   EXPECT_NE(Annot<CPDE_DrawingAnnotInk>("in"), nullptr);
