@@ -482,10 +482,13 @@ void CPDE_DrawingVertexTool::OnDeactivate() {
 
 int CPDE_DrawingVertexTool::OnKeyDown(UINT nKey, UINT nFlags) {
   (void)nFlags;
+  // Esc drops the shape; the key is then not swallowed.
   if (m_bDrawing && nKey == platform::VK_ESCAPE) {
-    InvalidateFeedback();
+    if (m_bPolygon)
+      InvalidateFeedback();
+    else
+      DrawingTool_InvalidatePoints(m_pPageView, m_Vertices);
     Drop();
-    return 1;
   }
   return m_bDrawing;
 }
@@ -572,6 +575,9 @@ int CPDE_DrawingVertexTool::OnLButtonDown(IPDE_PageView* pPageView, UINT nFlags,
     }
     if (p.x == m_LastClick.x && p.y == m_LastClick.y) return 1;
     m_Current = p;
+    float fx = 0, fy = 0;
+    m_pPageView->DevicePointToPage(p.x, p.y, fx, fy);
+    if (m_Vertices.GetSize()) m_Vertices.SetAt(m_Vertices.GetSize() - 1, CFX_PointF(fx, fy));
     InvalidateFeedback();
   }
   m_LastClick = p;

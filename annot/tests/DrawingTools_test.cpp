@@ -657,7 +657,10 @@ TEST_F(DrawingTools, PolygonAndPolylinePreviewsDrawTheOpenChainAndTheStartEnding
   pPolyLine->OnMouseMove(View(), 0, Off(v0, 1, 0));
   Paint(pPolyLine, View());
   EXPECT_FALSE(InkNear(v0, 3));
-  pPolyLine->OnKeyDown(27, 0);
+  // Keys are swallowed while a shape is drawn; Esc drops it and is not.
+  EXPECT_EQ(pPolyLine->OnKeyDown(65, 0), 1);
+  EXPECT_EQ(pPolyLine->OnKeyDown(27, 0), 0);
+  EXPECT_EQ(dynamic_cast<CPDE_DrawingVertexTool*>(pPolyLine)->GetVertexList().GetSize(), 0);
 }
 
 // A page view of a document view that holds no page view of the shape.
