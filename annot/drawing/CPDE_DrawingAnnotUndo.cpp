@@ -76,7 +76,9 @@ CFX_FloatRect EngineRect(CPDE_MarkupAnnot* pComment) {
   return pComment && pComment->GetPDFAnnot() ? pComment->GetPDFAnnot()->GetRect() : CFX_FloatRect();
 }
 
-// The popup's notes placed at the comment's anchor in every view.
+// The popup's notes placed at the comment's anchor in every view. Undo and
+// redo refresh a popup the comment has and make none: a popup made here
+// would stay in the file with no step to take it away.
 void PlaceNotes(CPDE_MarkupAnnot* pComment) {
   CPDE_MarkupAnnotPopup* pPopup = pComment->GetPopup(false) ? pComment->GetPopup(true) : nullptr;
   if (!pPopup) return;
