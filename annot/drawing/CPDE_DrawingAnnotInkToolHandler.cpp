@@ -367,6 +367,8 @@ void CPDE_DrawingAnnotInkToolHandler::CommitStroke(IPDE_PageView* pPageView,
   const int opacity = MKA_ReadOpacity(pRegistry, kSection, bPen ? 100 : 96);
   const int color = MKA_ReadColor(pRegistry, kSection, 255);
   const int thickness = MKA_ReadThickness(pRegistry, kSection, bPen ? 2 : 1);
+  // The head is extended only on its own page: a stroke's points are in
+  // the space of the page it was drawn on.
   CPDE_DrawingAnnotInk* pTarget = HeadIn(pPageView);
   if (pTarget && pTarget->GetPage() != pPage) pTarget = nullptr;
   const bool bCreated = pTarget == nullptr;
