@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <climits>
+#include <cstdlib>
+#include <string>
 
 #include "annot/drawing/CPDE_DrawingAnnotInk.h"
 #include "annot/drawing/CPDE_DrawingAnnotModule.h"
@@ -183,9 +186,10 @@ void CPDE_DrawingAnnotInkToolHandler::LoadSettings() {
     m_bNoTimeOut = 1;
   } else {
     m_bNoTimeOut = 0;
-    bool ok = false;
-    const int value = QString::fromStdU16String(timeOut.c_str()).trimmed().toInt(&ok);
-    m_nTimeOut = ok ? value : 0;
+    // Its leading decimal number, as atoi reads it (0 for none).
+    const std::string text = QString::fromStdU16String(timeOut.c_str()).trimmed().toStdString();
+    m_nTimeOut = static_cast<int>(
+        std::clamp<long long>(std::strtoll(text.c_str(), nullptr, 10), INT_MIN, INT_MAX));
   }
   CFX_WideString allow(u"No");
   if (pRegistry) pRegistry->GetString(allow, kSection, u"AllowCreate", u"No");

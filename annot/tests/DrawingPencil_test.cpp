@@ -114,6 +114,10 @@ TEST_F(DrawingPencil, MouseStrokesJoinWithinTheTimeOut) {
   Stroke({{300, 450}, {350, 470}, {350, 480}});
   ASSERT_EQ(Inks().size(), 2u);
   EXPECT_EQ(Strokes(Inks()[1]), 3);
+  // A time-out is read as its leading number.
+  Setting(u"TimeOut", u"5 s");
+  Pencil()->LoadSettings();
+  EXPECT_EQ(Pencil()->GetTimeOut(), 5);
   Setting(u"TimeOut", u"0");
   Stroke({{300, 500}, {350, 520}, {350, 530}});
   EXPECT_EQ(Strokes(Inks()[1]), 3);
