@@ -589,7 +589,7 @@ int CPDE_DrawingAnnotInkToolHandler::PenEnd(const PDE_Point& point, float pressu
   return 1;
 }
 
-void CPDE_DrawingAnnotInkToolHandler::TimerProc() {
+void CPDE_DrawingAnnotInkToolHandler::OnPaintTimer() {
   if (!m_bPenDrawing || !m_bTabletInput || !m_pPageView) return;
   const FX_RECT area = m_Canvas.GetPaintedArea();
   if (area.IsEmpty()) return;

@@ -60,7 +60,8 @@ class CPDE_DrawingAnnotInkToolHandler : public CPDE_DrawingToolBase, public CPWL
   void OnPreferencesConfirmed() override { m_bTabletInput = 1; }
 
   // CPWL_TimerHandler: the live pen stroke repainted every 27 ms.
-  void TimerProc() override;
+  void TimerProc() override { OnPaintTimer(); }
+  void OnPaintTimer();
   IPDE_PlatformHandler* GetSystemHandler() const override;
 
   void LoadSettings();

@@ -29,7 +29,7 @@ constexpr int kLockedFlag = 0x80;
 // Three pixels in four of the disc turn white.
 constexpr FX_ARGB kTrailColor = 0xBFFFFFFF;
 
-bool NearSample(const DrawingTool_PointArray& samples, const CFX_PointF& p) {
+bool IsNearSample(const DrawingTool_PointArray& samples, const CFX_PointF& p) {
   for (int i = 0; i < samples.GetSize(); ++i)
     if (std::fabs(samples.GetAt(i).x - p.x) < 10 && std::fabs(samples.GetAt(i).y - p.y) < 10)
       return true;
@@ -344,7 +344,7 @@ void CPDE_DrawingAnnotRubberToolHandler::RemoveTouchedPoints(
     const DrawingTool_FloatArray* pPres = pIn && s < pIn->size() ? &(*pIn)[s] : nullptr;
     for (int i = 0; i < in[s].GetSize(); ++i) {
       const CFX_PointF& p = in[s].GetAt(i);
-      if (!NearSample(samples, p))
+      if (!IsNearSample(samples, p))
         pieces.Add(p, pPres, i);
       else
         pieces.End();

@@ -30,6 +30,7 @@
 #include "engine/graphics/CFX_RenderDevice.h"
 #include "engine/pdf/CPDF_Annot.h"
 #include "platform/ui/key_codes.h"
+#include "platform/ui/tool_feedback.h"
 #include "platform/win_window_types.h"
 
 namespace {
@@ -153,7 +154,8 @@ void CPDE_DrawingShapeToolBase::SetCursor(IPDE_PageView* pPageView) {
 
 CPDE_MarkupAnnot* CPDE_DrawingShapeToolBase::CreateAnnot(IPDE_PageView* pPageView,
                                                          const CFX_FloatRect& rect,
-                                                         bool bLineEndings, bool bCloudy) {
+                                                         bool bLineEndings, bool bCloudy,
+                                                         int nCaption) {
   IPDE_PEPage* pPage = pPageView ? pPageView->GetPage() : nullptr;
   if (!pPage) return nullptr;
   auto* pAnnot = dynamic_cast<CPDE_MarkupAnnot*>(pPage->CreateAnnot(m_Kind.subtype, rect));
@@ -164,43 +166,66 @@ CPDE_MarkupAnnot* CPDE_DrawingShapeToolBase::CreateAnnot(IPDE_PageView* pPageVie
   pAnnot->SetFlags(4);
   if (bArrow) pAnnot->SetIntent("LineArrow");
   const int color = MKA_ReadColor(pRegistry, section, 255);
-  pAnnot->SetColor(static_cast<COLORREF>(color), 0);
-  if (MKA_ReadHasSetting(pRegistry, section, false))
-    pAnnot->SetInteriorColor(
-        static_cast<COLORREF>(MKA_ReadFillColor(pRegistry, section, bArrow ? -1 : color)), 0);
-  else
-    pAnnot->SetInteriorColor(static_cast<COLORREF>(color), 1);
+  const bool bFill = MKA_ReadHasSetting(pRegistry, section, false);
+  const int fill = bFill ? MKA_ReadFillColor(pRegistry, section, bArrow ? -1 : color) : color;
   const int thickness = MKA_ReadThickness(pRegistry, section, 1);
   const int opacity = MKA_ReadOpacity(pRegistry, section, 96);
-  if (m_Kind.intent) pAnnot->SetIntent(m_Kind.intent);
-  if (m_Kind.measure != DrawingToolKind::kNoMeasure) DrawingTool_SetInchMeasure(pAnnot->GetAnnotDict());
-  // The cloud's border is always cloudy.
+  // The cloud's border is always cloudy; lines and polylines have none.
   int borderType = m_Kind.cloudy ? 6 : MKA_ReadBorderType(pRegistry, section, 1);
   if (borderType == 6 && !bCloudy) borderType = 1;
-  if (borderType == 2) {
-    CPDE_MarkupAnnotDashPattern pattern;
-    MKA_ReadDashPattern(pRegistry, section, CPDE_MarkupAnnotDashPattern(), pattern);
-    pAnnot->SetDashPattern(pattern);
-  } else if (borderType == 6) {
-    const int defaultIntensity =
-        m_Kind.tool == CFX_ByteString("Polygon") || m_Kind.cloudy ? 2 : 0;
-    const int intensity =
-        std::clamp(MKA_ReadCloudyPattern(pRegistry, section, defaultIntensity), 0, 2);
-    pAnnot->SetBorderIntensity(intensity);
-    pAnnot->SetBorderEffect(1);
-  }
-  if (bLineEndings) {
+  auto writeInterior = [&] {
+    pAnnot->SetInteriorColor(static_cast<COLORREF>(fill), bFill ? 0 : 1);
+  };
+  auto writeBorderEffect = [&] {
+    if (borderType == 2) {
+      CPDE_MarkupAnnotDashPattern pattern;
+      MKA_ReadDashPattern(pRegistry, section, CPDE_MarkupAnnotDashPattern(), pattern);
+      pAnnot->SetDashPattern(pattern);
+    } else if (borderType == 6) {
+      const int defaultIntensity =
+          m_Kind.tool == CFX_ByteString("Polygon") || m_Kind.cloudy ? 2 : 0;
+      pAnnot->SetBorderIntensity(
+          std::clamp(MKA_ReadCloudyPattern(pRegistry, section, defaultIntensity), 0, 2));
+      pAnnot->SetBorderEffect(1);
+    }
+  };
+  auto writeEndings = [&] {
     pAnnot->SetLineStartStyle(MKA_ReadLineStart(pRegistry, section, 0));
     pAnnot->SetLineEndStyle(MKA_ReadLineEnd(pRegistry, section, bArrow ? 4 : 0));
+  };
+  if (bArrow) {
+    // The arrow writes its properties in an order of its own, which its
+    // dictionary keeps.
+    writeInterior();
+    writeBorderEffect();
+    pAnnot->SetColor(static_cast<COLORREF>(color), 0);
+    pAnnot->SetBorderStyle(borderType);
+    if (nCaption >= 0) pAnnot->SetCaption(nCaption);
+    pAnnot->SetBorderWidth(thickness);
+    pAnnot->SetOpacity(opacity);
+    writeEndings();
+    return pAnnot;
   }
+  pAnnot->SetColor(static_cast<COLORREF>(color), 0);
+  writeInterior();
+  if (m_Kind.intent) pAnnot->SetIntent(m_Kind.intent);
+  if (m_Kind.measure != DrawingToolKind::kNoMeasure) DrawingTool_SetInchMeasure(pAnnot->GetAnnotDict());
+  writeBorderEffect();
+  if (bLineEndings) writeEndings();
   pAnnot->SetBorderWidth(thickness);
   pAnnot->SetOpacity(opacity);
-  pAnnot->SetBorderStyle(borderType == 6 ? 1 : borderType);
-  IPDE_PEDocument* pDoc = pPage->GetDocument();
-  pAnnot->SetTitle(MKA_ReadAuthor(pDoc, pRegistry, section, MKA_GetDefaultAuthor(m_pApp)));
+  pAnnot->SetBorderStyle(borderType);
+  if (nCaption >= 0) pAnnot->SetCaption(nCaption);
+  return pAnnot;
+}
+
+void CPDE_DrawingShapeToolBase::WriteIdentity(CPDE_MarkupAnnot* pAnnot) {
+  IPDE_PEPage* pPage = pAnnot->GetPage();
+  IReader_RegistryManager* pRegistry = Registry(m_pApp);
+  pAnnot->SetTitle(MKA_ReadAuthor(pPage ? pPage->GetDocument() : nullptr, pRegistry,
+                                  CFX_WideString(m_Kind.section), MKA_GetDefaultAuthor(m_pApp)));
   pAnnot->SetSubject(CFX_WideString(m_Kind.subject));
   pAnnot->SetCreationDate(CPDE_DateTime());
-  return pAnnot;
 }
 
 void CPDE_DrawingShapeToolBase::FinishAnnot(IPDE_PageView* pPageView, CPDE_MarkupAnnot* pAnnot,
@@ -213,15 +238,30 @@ void CPDE_DrawingShapeToolBase::FinishAnnot(IPDE_PageView* pPageView, CPDE_Marku
   else if (m_Kind.measure == DrawingToolKind::kArea)
     DrawingTool_UpdateAreaMeasure(m_pApp, pAnnot);
   pAnnot->ResetAppearance();
-  const CFX_FloatRect r = pAnnot->GetAnnotRect();
-  FX_RECT device;
-  pPageView->PageRectToDevice(r.left, r.right, r.bottom, r.top, device);
-  Invalidate(pPageView, device, 24);
-  pPage->UpdateAnnotInOtherViews(nullptr, pAnnot);
+  // A drag tool repaints, then selects the new comment before its popup
+  // opens; a vertex tool marks the document first and selects the comment
+  // only after its popup and the keep-tool switch.
+  auto repaint = [&] {
+    const CFX_FloatRect r = pAnnot->GetAnnotRect();
+    FX_RECT device;
+    pPageView->PageRectToDevice(r.left, r.right, r.bottom, r.top, device);
+    Invalidate(pPageView, device, 24);
+    pPage->UpdateAnnotInOtherViews(nullptr, pAnnot);
+  };
+  auto select = [&] {
+    if (!pDoc) return;
+    pDoc->AddSelectedAnnot(pAnnot);
+    pDoc->SetFocusAnnot(pAnnot, 0);
+  };
+  if (!bSwitchTool) repaint();
   if (pDoc) {
     pDoc->SetModified();
     pDoc->ClearSelectedAnnots();
   }
+  if (bSwitchTool)
+    repaint();
+  else
+    select();
   CPDE_MarkupAnnotPopup* pPopup = pAnnot->GetPopup(true);
   if (pPopup) {
     pPopup->CreateNote(nullptr, 0);
@@ -234,10 +274,9 @@ void CPDE_DrawingShapeToolBase::FinishAnnot(IPDE_PageView* pPageView, CPDE_Marku
         if (!pPage->GetAnnotByDict(pPDF->GetAnnotDict()))
           pPage->AddAnnotFromDict(pPDF->GetAnnotDict(), -1);
   }
-  if (bSwitchTool) FinishGesture();
-  if (pDoc) {
-    pDoc->AddSelectedAnnot(pAnnot);
-    pDoc->SetFocusAnnot(pAnnot, 0);
+  if (bSwitchTool) {
+    FinishGesture();
+    select();
   }
   auto* pItem = new CPDE_DrawingAnnotUndoCreate(pPage, pAnnot->GetAnnotDict());
   pItem->m_Description = m_Kind.undo;
@@ -306,7 +345,13 @@ int CPDE_DrawingDragTool::OnMouseMove(IPDE_PageView* pPageView, UINT nFlags,
   PDE_Point current = point;
   FX_RECT page;
   m_pPageView->GetPageRect(page);
-  if (!m_bMarquee) InvalidatePage(m_pPageView);
+  // Lines repaint the page's area as it is, boxes that area grown by 5.
+  if (!m_bMarquee) {
+    if (IsLine())
+      annot::InvalidateDeviceRect(m_pPageView, page);
+    else
+      InvalidatePage(m_pPageView);
+  }
   if (nFlags & MK_SHIFT) {
     if (IsLine()) {
       DrawingTool_SnapTo45(m_Start, current);
@@ -363,23 +408,28 @@ void CPDE_DrawingDragTool::EndDrawing() {
     const bool bBigEnough = IsLine() ? std::hypot(x2 - x1, y2 - y1) >= 2
                                      : std::fabs(x2 - x1) >= 2 && std::fabs(y2 - y1) >= 2;
     if (bBigEnough && m_bMarquee) {
+      // The arrow selects before it clears the drag mark.
+      if (m_Shape == kArrow) SelectInRect(pPageView, m_ShapeRect);
       if (IPDE_Annot* pBase = Base(m_pApp)) pBase->ClearDragMark();
       Invalidate(pPageView, m_ShapeRect, 5);
-      SelectInRect(pPageView, m_ShapeRect);
+      if (m_Shape != kArrow) SelectInRect(pPageView, m_ShapeRect);
     } else if (bBigEnough) {
       if (IsLine()) {
-        if (auto* pLine = dynamic_cast<CPDE_DrawingAnnotLine*>(
-                CreateAnnot(pPageView, CFX_FloatRect(x1, y1, x2, y2), true, false))) {
-          pLine->SetCaption(
-              CPDE_DrawingAnnotLine::LoadInLineTextDefault(Registry(m_pApp), m_Kind.section));
+        // The rectangle as the points give it, not normalised.
+        if (auto* pLine = dynamic_cast<CPDE_DrawingAnnotLine*>(CreateAnnot(
+                pPageView, CFX_FloatRect(x1, y1, x2, y2), true, false,
+                CPDE_DrawingAnnotLine::LoadInLineTextDefault(Registry(m_pApp), m_Kind.section)))) {
           pLine->SetStartPoint(x1, y1);
           pLine->SetEndPoint(x2, y2);
+          WriteIdentity(pLine);
           FinishAnnot(pPageView, pLine, false);
         }
       } else {
         CFX_FloatRect rect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
-        if (CPDE_MarkupAnnot* pAnnot = CreateAnnot(pPageView, rect, false, true))
+        if (CPDE_MarkupAnnot* pAnnot = CreateAnnot(pPageView, rect, false, true)) {
+          WriteIdentity(pAnnot);
           FinishAnnot(pPageView, pAnnot, false);
+        }
       }
     } else if (m_bMarquee) {
       if (IPDE_Annot* pBase = Base(m_pApp)) pBase->ClearDragMark();
@@ -475,15 +525,15 @@ void CPDE_DrawingVertexTool::Drop() {
 }
 
 void CPDE_DrawingVertexTool::OnDeactivate() {
-  InvalidateFeedback();
-  Drop();
   CPDE_DrawingShapeToolBase::OnDeactivate();
+  Drop();
 }
 
 int CPDE_DrawingVertexTool::OnKeyDown(UINT nKey, UINT nFlags) {
   (void)nFlags;
   // Esc drops the shape; the key is then not swallowed.
   if (m_bDrawing && nKey == platform::VK_ESCAPE) {
+    platform::ReleaseCapture();
     if (m_bPolygon)
       InvalidateFeedback();
     else
@@ -516,10 +566,9 @@ void CPDE_DrawingVertexTool::InvalidateFeedback() {
 }
 
 void CPDE_DrawingVertexTool::Snap(PDE_Point& p) {
-  if (!m_pPageView || m_Vertices.GetSize() < 2) return;
+  if (!m_pPageView) return;
   PDE_Point last;
-  const CFX_PointF& v = m_Vertices.GetAt(m_Vertices.GetSize() - 2);
-  m_pPageView->PagePointToDevice(v.x, v.y, last.x, last.y);
+  m_pPageView->PagePointToDevice(m_LastVertex.x, m_LastVertex.y, last.x, last.y);
   PDE_Point snapped = p;
   DrawingTool_SnapTo45(m_LastClick, snapped);
   p = PDE_Point{last.x + (snapped.x - m_LastClick.x), last.y + (snapped.y - m_LastClick.y)};
@@ -552,6 +601,7 @@ int CPDE_DrawingVertexTool::OnLButtonDown(IPDE_PageView* pPageView, UINT nFlags,
       pDoc->ClearSelectedAnnots();
     }
     m_LastClick = m_Current = p;
+    pPageView->DevicePointToPage(p.x, p.y, m_LastVertex.x, m_LastVertex.y);
     m_bDrawing = 1;
     m_pPageView = pPageView;
     m_Vertices.RemoveAll();
@@ -569,11 +619,10 @@ int CPDE_DrawingVertexTool::OnLButtonDown(IPDE_PageView* pPageView, UINT nFlags,
     if (p.x == m_LastClick.x && p.y == m_LastClick.y) return 1;
     FX_RECT stored;
     m_pPageView->GetPageRect(stored);
-    if (!Inside(stored, p)) {
-      DrawingTool_ClipPointToRect(m_LastClick, p, stored, p, 1.0f);
-      if (p.x == 0 || p.y == 0) p = point;
-    }
+    if (!Inside(stored, p)) DrawingTool_ClipPointToRect(m_LastClick, p, stored, p, 1.0f);
+    if (p.x == 0 || p.y == 0) p = point;
     if (p.x == m_LastClick.x && p.y == m_LastClick.y) return 1;
+    pPageView->DevicePointToPage(p.x, p.y, m_LastVertex.x, m_LastVertex.y);
     m_Current = p;
     float fx = 0, fy = 0;
     m_pPageView->DevicePointToPage(p.x, p.y, fx, fy);
@@ -613,8 +662,8 @@ int CPDE_DrawingVertexTool::OnMouseMove(IPDE_PageView* pPageView, UINT nFlags,
     const float zoom =
         pPageView && pPageView->GetZoomScale() > 0 ? pPageView->GetZoomScale() : 1.0f;
     DrawingTool_ClipPointToRect(m_LastClick, m_Current, page, m_Current, zoom);
-    if (m_Current.x == 0 || m_Current.y == 0) m_Current = point;
   }
+  if (m_Current.x == 0 || m_Current.y == 0) m_Current = point;
   float x = 0, y = 0;
   m_pPageView->DevicePointToPage(m_Current.x, m_Current.y, x, y);
   if (m_Vertices.GetSize()) m_Vertices.SetAt(m_Vertices.GetSize() - 1, CFX_PointF(x, y));
@@ -697,6 +746,7 @@ void CPDE_DrawingVertexTool::EndDrawing() {
     rect.Normalize();
     if (CPDE_MarkupAnnot* pAnnot = CreateAnnot(pPageView, rect, !m_bPolygon, m_bPolygon)) {
       if (auto* pChain = dynamic_cast<CPDE_DrawingAnnotVertexChain*>(pAnnot)) pChain->SetVertices(m_Vertices);
+      WriteIdentity(pAnnot);
       FinishAnnot(pPageView, pAnnot, true);
     }
   }

@@ -55,13 +55,15 @@ class CPDE_DrawingShapeToolBase : public CPDE_DrawingToolBase {
   const DrawingToolKind& Kind() const { return m_Kind; }
 
  protected:
-  // Every open document: nothing selected or focused, every view repainted.
   // The new annotation of the tool's subtype on the view's page with the
-  // section's border, colours, opacity, author, subject and date; its
-  // geometry is the caller's (bFinish then writes the appearance, selects
-  // it, opens its popup and records the undo item).
+  // section's border, colours, opacity and (lines, polylines) endings, and
+  // the caption flag when nCaption is 0 or 1. The caller writes its
+  // geometry, then WriteIdentity the author, subject and date, then
+  // FinishAnnot writes the appearance, selects it, opens its popup and
+  // records the undo item.
   CPDE_MarkupAnnot* CreateAnnot(IPDE_PageView* pPageView, const CFX_FloatRect& rect,
-                                bool bLineEndings, bool bCloudy);
+                                bool bLineEndings, bool bCloudy, int nCaption = -1);
+  void WriteIdentity(CPDE_MarkupAnnot* pAnnot);
   void FinishAnnot(IPDE_PageView* pPageView, CPDE_MarkupAnnot* pAnnot, bool bSwitchTool);
   // Ctrl gestures: the annotations of the subtype meeting the device
   // rectangle are selected, the first focused.
@@ -162,6 +164,9 @@ class CPDE_DrawingVertexTool : public CPDE_DrawingShapeToolBase {
   DrawingTool_PointArray m_Vertices;
   PDE_Point m_LastClick{0, 0};
   PDE_Point m_Current{0, 0};
+  // The page position of the last left click: Shift snaps from it, also
+  // after right clicks added vertices.
+  CFX_PointF m_LastVertex;
 };
 
 class CPDE_DrawingAnnotPolygonToolHandler : public CPDE_DrawingVertexTool {

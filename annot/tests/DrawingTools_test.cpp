@@ -227,6 +227,32 @@ TEST_F(DrawingTools, PolygonsAndPolylinesComeFromClicksAndADoubleClick) {
   EXPECT_EQ(check.status, 0) << check.output;
 }
 
+// Shift turns a vertex to 45 degrees from the last left click, also after
+// a right click added a vertex of its own; a right click outside the page
+// adds the current point.
+TEST_F(DrawingTools, ShiftSnapsVerticesFromTheLastLeftClick) {
+  ASSERT_NE(OpenDrawing(AnnotPage({})), nullptr);
+  Use(CPDE_DrawingAnnotModule::kPolygon);
+  auto* pTool =
+      dynamic_cast<CPDE_DrawingVertexTool*>(Drawing()->GetTool(CPDE_DrawingAnnotModule::kPolygon));
+  ASSERT_NE(pTool, nullptr);
+  const PDE_Point a = At(100, 500);
+  ASSERT_EQ(pTool->OnLButtonDown(View(), 0, a), 1);
+  ASSERT_EQ(pTool->OnRButtonUp(View(), 0, Off(a, 60, 20)), 1);
+  ASSERT_EQ(pTool->OnLButtonDown(View(), MK_SHIFT, Off(a, 40, 38)), 1);
+  const DrawingTool_PointArray& list = pTool->GetVertexList();
+  ASSERT_EQ(list.GetSize(), 4);
+  PDE_Point placed;
+  View()->PagePointToDevice(list.GetAt(2).x, list.GetAt(2).y, placed.x, placed.y);
+  EXPECT_NEAR(placed.x, a.x + 39, 1);
+  EXPECT_NEAR(placed.y, a.y + 39, 1);
+  View()->PagePointToDevice(list.GetAt(1).x, list.GetAt(1).y, placed.x, placed.y);
+  EXPECT_NEAR(placed.x, a.x + 60, 1);
+  EXPECT_NEAR(placed.y, a.y + 20, 1);
+  QTest::keyClick(Preview(), Qt::Key_Escape);
+  EXPECT_FALSE(pTool->IsDrawing());
+}
+
 // A document that stops allowing comments ends a drawing tool (the select
 // tool takes over) but leaves other tools alone; leaving the document or the
 // application drops a polygon half drawn.
