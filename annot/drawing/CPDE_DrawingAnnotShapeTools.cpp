@@ -470,8 +470,8 @@ void CPDE_DrawingDragTool::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pD
                                   m_ShapeRect.bottom, rect);
     rect.Normalize();
     const COLORREF c = ((color >> 16) & 0xFF) | (color & 0xFF00) | ((color & 0xFF) << 16);
-    DrawingTool_DrawCloudPreview(
-        pDevice, rect, m_Shape == kEllipse, m_pPageView, c, width,
+    DrawCloudPreview(
+        pDevice, m_pPageView, rect, c, width,
         std::clamp(MKA_ReadCloudyPattern(Registry(m_pApp), CFX_WideString(m_Kind.section), 2), 0,
                    2));
     return;
@@ -488,6 +488,13 @@ void CPDE_DrawingDragTool::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pD
     path.BezierTo(cx - rx * k, b, l, cy + ry * k, l, cy);
   }
   StrokePath(pDevice, path, color, width, dashes);
+}
+
+void CPDE_DrawingDragTool::DrawCloudPreview(CFX_RenderDevice* pDevice, IPDE_PageView* pPageView,
+                                            const CFX_FloatRect& rect, COLORREF color,
+                                            float width, int nIntensity) {
+  DrawingTool_DrawCloudPreview(pDevice, rect, m_Shape == kEllipse, pPageView, color, width,
+                               nIntensity);
 }
 
 void CPDE_DrawingDragTool::DrawLinePreview(CFX_RenderDevice* pDevice) {

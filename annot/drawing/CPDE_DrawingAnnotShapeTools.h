@@ -14,6 +14,7 @@
 #include "api/pde_types.h"
 #include "engine/core/CFX_WideString.h"
 #include "engine/graphics/CFX_FloatRect.h"
+#include "platform/win_window_types.h"
 
 #include <vector>
 
@@ -94,6 +95,10 @@ class CPDE_DrawingDragTool : public CPDE_DrawingShapeToolBase {
               const CFX_Matrix* pMatrix) override;
 
   void EndDrawing();
+  // Rectangle and ellipse: the cloudy outline of the page rectangle being
+  // drawn, as separate bump arcs.
+  void DrawCloudPreview(CFX_RenderDevice* pDevice, IPDE_PageView* pPageView,
+                        const CFX_FloatRect& rect, COLORREF color, float width, int nIntensity);
   const PDE_Point& GetCurrentPoint() const { return m_Current; }
 
  private:
