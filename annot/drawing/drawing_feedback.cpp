@@ -279,6 +279,24 @@ void BuildEnding(CFX_PathData& path, int nStyle, int nLineStyle, const CFX_Point
   }
 }
 
+// The preview endings' zoom, the line's angle and its normal's, the
+// ending size and the square and diamond half-diagonal.
+struct EndingGeometry {
+  float zoom, theta, beta, size, r;
+};
+
+EndingGeometry EndingGeometryOf(IPDE_PageView* pPageView, int nWidth, int x1, int y1, int x2,
+                                int y2) {
+  EndingGeometry g;
+  g.zoom = pPageView->GetZoomScale() > 0 ? pPageView->GetZoomScale() : 1;
+  const float dx = static_cast<float>(x1 - x2), dy = static_cast<float>(y1 - y2);
+  g.theta = dx == 0 ? (dy > 0 ? kPi / 2 : -kPi / 2) : std::atan(dy / dx);
+  g.beta = dy == 0 ? (-dx > 0 ? kPi / 2 : -kPi / 2) : std::atan(-dx / dy);
+  g.size = (2.0f * nWidth + 10) * g.zoom;
+  g.r = g.size * std::sqrt(2.0f) - 2 * g.zoom;
+  return g;
+}
+
 }  // namespace
 
 void DrawingTool_DrawLineEndings(CFX_RenderDevice* pDevice, const CFX_GraphStateData& state,
@@ -286,18 +304,13 @@ void DrawingTool_DrawLineEndings(CFX_RenderDevice* pDevice, const CFX_GraphState
                                  COLORREF color, int x1, int y1, int x2, int y2,
                                  IPDE_PageView* pPageView) {
   if (!pDevice || !pPageView || (x1 == x2 && y1 == y2)) return;
-  const float zoom = pPageView->GetZoomScale() > 0 ? pPageView->GetZoomScale() : 1;
-  const float dx = static_cast<float>(x1 - x2), dy = static_cast<float>(y1 - y2);
-  const float theta = dx == 0 ? (dy > 0 ? kPi / 2 : -kPi / 2) : std::atan(dy / dx);
-  const float beta = dy == 0 ? (-dx > 0 ? kPi / 2 : -kPi / 2) : std::atan(-dx / dy);
-  const float size = (2.0f * nWidth + 10) * zoom;
-  const float r = size * std::sqrt(2.0f) - 2 * zoom;
+  const EndingGeometry g = EndingGeometryOf(pPageView, nWidth, x1, y1, x2, y2);
   const CFX_PointF start(static_cast<float>(x1), static_cast<float>(y1));
   const CFX_PointF end(static_cast<float>(x2), static_cast<float>(y2));
   if (nStartStyle != kEndingNone) {
     CFX_PathData path;
-    BuildEnding(path, nStartStyle, nLineStyle, start, theta, beta, size, r, true, x1 > x2, zoom,
-                y1, y2);
+    BuildEnding(path, nStartStyle, nLineStyle, start, g.theta, g.beta, g.size, g.r, true, x1 > x2,
+                g.zoom, y1, y2);
     if (path.GetPointCount() > 0) {
       Stroke(pDevice, path, color, state);
       if (nEndStyle == kEndingNone) Stroke(pDevice, path, color, state);
@@ -305,8 +318,8 @@ void DrawingTool_DrawLineEndings(CFX_RenderDevice* pDevice, const CFX_GraphState
   }
   if (nEndStyle != kEndingNone) {
     CFX_PathData path;
-    BuildEnding(path, nEndStyle, nLineStyle, end, theta, beta, size, r, false, x1 <= x2, zoom, y1,
-                y2);
+    BuildEnding(path, nEndStyle, nLineStyle, end, g.theta, g.beta, g.size, g.r, false, x1 <= x2,
+                g.zoom, y1, y2);
     if (path.GetPointCount() > 0) {
       Stroke(pDevice, path, color, state);
       Stroke(pDevice, path, color, state);
@@ -318,15 +331,10 @@ void DrawingTool_DrawStartEnding(CFX_RenderDevice* pDevice, const CFX_GraphState
                                  int nLineStyle, int nStyle, int nWidth, COLORREF color, int x1,
                                  int y1, int x2, int y2, IPDE_PageView* pPageView) {
   if (!pDevice || !pPageView || nStyle == kEndingNone || (x1 == x2 && y1 == y2)) return;
-  const float zoom = pPageView->GetZoomScale() > 0 ? pPageView->GetZoomScale() : 1;
-  const float dx = static_cast<float>(x1 - x2), dy = static_cast<float>(y1 - y2);
-  const float theta = dx == 0 ? (dy > 0 ? kPi / 2 : -kPi / 2) : std::atan(dy / dx);
-  const float beta = dy == 0 ? (-dx > 0 ? kPi / 2 : -kPi / 2) : std::atan(-dx / dy);
-  const float size = (2.0f * nWidth + 10) * zoom;
-  const float r = size * std::sqrt(2.0f) - 2 * zoom;
+  const EndingGeometry g = EndingGeometryOf(pPageView, nWidth, x1, y1, x2, y2);
   CFX_PathData path;
   BuildEnding(path, nStyle, nLineStyle, CFX_PointF(static_cast<float>(x1), static_cast<float>(y1)),
-              theta, beta, size, r, true, x1 > x2, zoom, y1, y2);
+              g.theta, g.beta, g.size, g.r, true, x1 > x2, g.zoom, y1, y2);
   if (path.GetPointCount() > 0) Stroke(pDevice, path, color, state);
 }
 
