@@ -597,12 +597,14 @@ void CPDE_LinkAnnotDesigner::PlaceLink(IPDE_PageView* pPageView, CReader_Annot* 
   CFX_FloatRect n = rect;
   n.Normalize();
   IPDE_PEPage* pPage = pLink->GetPage();
+  const FX_RECT before = pPageView ? DeviceRectOf(pPageView, pLink) : FX_RECT();
   auto* pItem = new CPDE_LinkAnnotUndoResize(pPage, pLink);
   if (pLink->HasQuadPoints()) {
+    // The corners follow the rectangle's left and top edges.
     std::vector<CFX_PointF> points;
     pLink->GetQuadPoints(points);
     for (CFX_PointF& p : points)
-      p = CFX_PointF(p.x + n.left - old.left, p.y + n.bottom - old.bottom);
+      p = CFX_PointF(p.x + n.left - old.left, p.y + n.top - old.top);
     pLink->SetQuadPoints(points);
   } else {
     pLink->SetRect(n);
@@ -613,7 +615,11 @@ void CPDE_LinkAnnotDesigner::PlaceLink(IPDE_PageView* pPageView, CReader_Annot* 
   AddUndo(pPage, pItem);
   if (pPage)
     pPage->UpdateAnnotInOtherViews(nullptr, pLink);
-  old.Union(pLink->GetAnnotRect());
-  links::RepaintPageArea(pPage, old, 5);
+  if (pPageView) {
+    links::RepaintDeviceArea(pPageView, annot::UnionOf(before, DeviceRectOf(pPageView, pLink)), 5);
+  } else {
+    old.Union(pLink->GetAnnotRect());
+    links::RepaintPageArea(pPage, old, 5);
+  }
   links::MarkModified(pPage);
 }
