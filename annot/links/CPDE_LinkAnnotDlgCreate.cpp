@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QToolButton>
 
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include "engine/pdf/CPDF_String.h"
 #include "platform/ui/IModalService.h"
 #include "platform/ui/qt_string.h"
+#include "platform/ui/window_handles.h"
 
 namespace {
 
@@ -59,6 +61,12 @@ class ColorSwatch : public QPushButton {
     const int shift = isDown() ? 1 : 0;
     painter.fillRect(QRect(kEdge + shift, kEdge + shift, 20, 20),
                      QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    if (hasFocus()) {
+      QStyleOptionFocusRect focus;
+      focus.initFrom(this);
+      focus.rect = rect();
+      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
   }
 
  private:
@@ -106,6 +114,10 @@ CFX_WideString CPDE_LinkAnnotDlgCreate::Text(UINT nId, const char16_t* fallback)
 }
 
 int CPDE_LinkAnnotDlgCreate::Run() { return DoModal(); }
+
+QWidget* CPDE_LinkAnnotDlgCreate::MainWindowOf(IPDE_App* pApp) {
+  return pApp ? platform::GetHandleWidget(pApp->GetMainHWnd()) : nullptr;
+}
 
 BOOL CPDE_LinkAnnotDlgCreate::OnInitDialog() {
   platform::CDialogEx::OnInitDialog();
@@ -231,7 +243,7 @@ void CPDE_LinkAnnotDlgCreate::ApplyToLink() {
 void CPDE_LinkAnnotDlgCreate::SetThickness(int nValue) {
   m_nThickness = nValue;
   m_nLastThickness = nValue;
-  if (GetDlgItemInt(kEditThickness) != nValue || GetDlgItemText(kEditThickness).IsEmpty())
+  if (platform::ToQString(GetDlgItemText(kEditThickness)) != QString::number(nValue))
     SetDlgItemInt(kEditThickness, nValue);
   if (!m_pLink)
     return;
@@ -253,12 +265,11 @@ BOOL CPDE_LinkAnnotDlgCreate::OnCommand(UINT id, UINT code) {
   if (id == kEditThickness && code == platform::EN_CHANGE) {
     if (!m_bInitialised || !m_pLink)
       return TRUE;
+    // An empty edit reads 0, like any text that is not a number.
     const QString text = platform::ToQString(GetDlgItemText(kEditThickness)).left(9);
-    int nValue = text.toInt();
-    if (nValue != m_nLastThickness && !text.isEmpty()) {
-      nValue = std::max(0, std::min(12, nValue));
-      SetThickness(nValue);
-    }
+    const int nValue = text.toInt();
+    if (nValue != m_nLastThickness)
+      SetThickness(std::max(0, std::min(12, nValue)));
     return TRUE;
   }
   if ((id == kStyle || id == kHighlight) && code == platform::CBN_SELCHANGE) {
@@ -327,9 +338,9 @@ void CPDE_LinkAnnotDlgCreate::OnNext() {
       CPDE_LinkAnnotDlgNamedPosition named(m_pApp, this);
       FillNamedPositions(named.GetNames());
       if (named.GetNames().empty()) {
-        platform::ShowMessageBox(this,
-                                 Text(33415, u"No named position find!\r\nPlease select another option to continue."),
-                                 Text(33414, u"Error"), MB_ICONERROR);
+        const CFX_WideString message = Text(33415, u"No named position find!\r\nPlease select another option to continue.");
+        if (IReader_UIMgr* pUIMgr = m_pApp ? m_pApp->GetUIMgr() : nullptr)
+          pUIMgr->ShowMessageBox(message.c_str(), MB_ICONERROR, Text(33414, u"Error"), nullptr, 0, GetSafeHwnd());
         return;
       }
       if (named.DoModal() != 1 || named.GetChosenName().IsEmpty() || !bLink)

@@ -36,6 +36,8 @@ class CPDE_LinkAnnotDlgCreate : public platform::CDialogEx, public CPDE_LinkAnno
 
   // The modal run with the results above.
   int Run();
+  // The host's main window, the parent the link tools give the dialog.
+  static QWidget* MainWindowOf(IPDE_App* pApp);
 
   BOOL OnInitDialog() override;
   BOOL OnCommand(UINT id, UINT code) override;

@@ -81,10 +81,10 @@ void CPDE_LinkAnnotModule::LoadUI() {
     return;
   PDE_ToolPaneButtonInfo button;
   button.name = "RectLink";
-  m_pApp->LoadLangString(button.title, "Quillon", 19788);
-  if (button.title.IsEmpty())
-    button.title = u"Insert Rectangle Link";
-  button.tooltip = button.title;  // the text the task pane draws
+  // No title: the task pane shows the tooltip beside the image.
+  m_pApp->LoadLangString(button.tooltip, "Quillon", 19788);
+  if (button.tooltip.IsEmpty())
+    button.tooltip = u"Insert Rectangle Link";
   button.pBitmap = m_pApp->LoadCachedImage(nullptr, 244);
   button.nOption = 1;
   button.userData = reinterpret_cast<PDE_Value>(new ButtonData{m_pApp, m_pRectTool.get()});

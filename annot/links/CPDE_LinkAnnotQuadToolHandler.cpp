@@ -236,7 +236,7 @@ void CPDE_LinkAnnotQuadToolHandler::CreateQuadLink() {
   pDoc->ClearSelectedAnnots();
   pDoc->AddSelectedAnnot(pLink);
   pDoc->SetFocusAnnot(pLink, 0);
-  CPDE_LinkAnnotDlgCreate dialog(m_pApp, pLink, nullptr);
+  CPDE_LinkAnnotDlgCreate dialog(m_pApp, pLink, CPDE_LinkAnnotDlgCreate::MainWindowOf(m_pApp));
   const int nResult = dialog.Run();
   auto* pRectTool = dynamic_cast<CPDE_LinkAnnotRectToolHandler*>(
       m_pApp ? m_pApp->GetToolByName("Rectangle Link Tool") : nullptr);

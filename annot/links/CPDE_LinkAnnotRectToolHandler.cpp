@@ -269,7 +269,7 @@ void CPDE_LinkAnnotRectToolHandler::RecordCreation(IPDE_PEDocument* pDoc, CReade
 
 int CPDE_LinkAnnotRectToolHandler::RunCreateLinkDialog(IPDE_PEDocument* pDoc, IPDE_PageView* pPageView,
                                                       CReader_Annot* pLink) {
-  CPDE_LinkAnnotDlgCreate dialog(m_pApp, AsLinkAnnot(pLink), nullptr);
+  CPDE_LinkAnnotDlgCreate dialog(m_pApp, AsLinkAnnot(pLink), CPDE_LinkAnnotDlgCreate::MainWindowOf(m_pApp));
   const int nResult = dialog.Run();
   if (nResult == 0)
     links::StartLinkDestinationStep(m_pApp, pDoc, pPageView, pLink);
@@ -292,7 +292,7 @@ void CPDE_LinkAnnotRectToolHandler::OnSetDestination(int bSet, uint32_t callerVa
   if (!record.pDoc || !pLink || !record.pDoc->HasAnnot(record.pLink))
     return;
   if (!bSet) {
-    CPDE_LinkAnnotDlgCreate dialog(m_pApp, pLink, nullptr);
+    CPDE_LinkAnnotDlgCreate dialog(m_pApp, pLink, CPDE_LinkAnnotDlgCreate::MainWindowOf(m_pApp));
     const int nResult = dialog.Run();
     if (nResult == 0)
       links::StartLinkDestinationStep(m_pApp, record.pDoc, record.pPageView, record.pLink);

@@ -38,6 +38,7 @@
 #include "app/dialogs/common/CPDE_CMDlg_GotoPageDlg.h"
 #include "app/core/url_services.h"
 #include "app/dialogs/common/CPDE_CMDlg_Module.h"
+#include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "engine/core/CXML_Element.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/CFX_RenderDevice.h"
@@ -46,6 +47,7 @@
 #include "engine/pdf/CPDF_String.h"
 #include "platform/ui/key_codes.h"
 #include "platform/ui/tool_feedback.h"
+#include "platform/ui/window_handles.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
@@ -193,11 +195,26 @@ TEST_F(LinkToolsTest, TheRectLinkButtonAndADragOpenCreateLinkWhoseCancelTakesThe
   CPDE_LinkAnnotModule::OnButton(reinterpret_cast<PDE_Value>(&data));
   EXPECT_EQ(CPDE_LinkAnnotModule::IsButtonChecked(reinterpret_cast<PDE_Value>(&data)), 1);
   EXPECT_EQ(Links()->GetHandler()->IsDesignMode(""), 1);
+  // The button's text is its tooltip, which the task pane draws beside the
+  // image; it has no title of its own.
+  auto* pUIMgr = dynamic_cast<CPE_UIMgrImpl*>(Host()->GetUIMgr());
+  ASSERT_TRUE(pUIMgr);
+  const PDE_ToolPaneButtonInfo* pButton = nullptr;
+  for (const TaskPanelPageGroupButtonInfo* pRecord : pUIMgr->GetTaskPanelGroupButtons())
+    if (pRecord->pageName == "EditingTools" && pRecord->groupName == "Link" && pRecord->pButton->name == "RectLink")
+      pButton = pRecord->pButton;
+  ASSERT_TRUE(pButton);
+  EXPECT_EQ(fvtest::U8(pButton->tooltip), "Insert Rectangle Link");
+  EXPECT_TRUE(pButton->title.IsEmpty());
 
+  QWidget* pMain = platform::GetHandleWidget(Host()->GetMainHWnd());
+  ASSERT_TRUE(pMain);
+  QWidget* pParent = nullptr;
   std::string caption;
   int highlights = 0;
   EXPECT_TRUE(WithModal(
       [&](QWidget* pDialog) {
+        pParent = pDialog->parentWidget();
         caption = pDialog->windowTitle().toStdString();
         if (auto* pCombo = qobject_cast<QComboBox*>(dynamic_cast<platform::CDialog*>(pDialog)->GetDlgItem(6695)))
           highlights = pCombo->count();
@@ -205,6 +222,7 @@ TEST_F(LinkToolsTest, TheRectLinkButtonAndADragOpenCreateLinkWhoseCancelTakesThe
       },
       [&] { Drag(300, 400, 100, 500); }));
   EXPECT_EQ(caption, "Create Link");
+  EXPECT_EQ(pParent, pMain);  // over the main window, not a stray top-level window
   EXPECT_EQ(highlights, 4);  // None, Invert, Outline, Inset
   EXPECT_TRUE(PageLinks().empty());
   EXPECT_FALSE(Undo()->CanUndo(Doc()));
@@ -499,7 +517,8 @@ TEST_F(LinkToolsTest, CreateLinkKeepsItsSettingsAndKeepsTheThicknessInRange) {
   QPoint at;
   std::string shown, typed, wrapped, highlight;
   bool fileChecked = false, fileEnabled = true;
-  int width = -1, mode = -1;
+  std::string cleared;
+  int width = -1, mode = -1, clearedWidth = -1;
   EXPECT_TRUE(WithModal(
       [&](QWidget* pDialog) {
         auto* pDlg = dynamic_cast<CPDE_LinkAnnotDlgCreate*>(pDialog);
@@ -521,6 +540,12 @@ TEST_F(LinkToolsTest, CreateLinkKeepsItsSettingsAndKeepsTheThicknessInRange) {
         typed = pEdit->text().toStdString();
         pDlg->OnSpinDelta(1);
         wrapped = pEdit->text().toStdString();
+        // A cleared edit reads 0: it shows "0" and the border goes.
+        pDlg->OnSpinDelta(1);
+        pEdit->clear();
+        cleared = pEdit->text().toStdString();
+        if (links.size() == 1)
+          clearedWidth = links[0]->GetBorderWidth();
         Click(pDialog, 6707);
       },
       [&] { Drag(100, 500, 300, 540); }));
@@ -533,6 +558,8 @@ TEST_F(LinkToolsTest, CreateLinkKeepsItsSettingsAndKeepsTheThicknessInRange) {
   EXPECT_EQ(mode, CPDE_LinkAnnot::kHighlightOutline);
   EXPECT_EQ(typed, "12");
   EXPECT_EQ(wrapped, "0");  // 12 + 1 wraps to 0
+  EXPECT_EQ(cleared, "0");
+  EXPECT_EQ(clearedWidth, 0);
   EXPECT_EQ(pRegistry->GetInt(kSection, u"Thickness", -1), 0);
   EXPECT_EQ(pRegistry->GetInt(kSection, u"Action", -1), 2);
   CFX_WideString position;
@@ -1075,6 +1102,18 @@ TEST_F(LinkToolsTest, AQuadrilateralLinkDraggedShowsItsOwnOutlineAndMovesAllCorn
   after.clear();
   pLink->GetQuadPoints(after);
   EXPECT_EQ(after, before);
+
+  // Placed at a page rectangle by the manager, the corners follow the
+  // rectangle's left and top edges, whatever its height.
+  const CFX_FloatRect box = pLink->GetAnnotRect();
+  pHandler->OnEndMoveToPage(pView, pLink, CFX_FloatRect(box.left + 10, box.bottom - 30, box.right + 10, box.top), 14);
+  after.clear();
+  pLink->GetQuadPoints(after);
+  ASSERT_EQ(after.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(after[i].x - before[i].x, 10, 0.01) << i;
+    EXPECT_NEAR(after[i].y, before[i].y, 0.01) << i;
+  }
 }
 
 TEST_F(LinkToolsTest, TheQuadrilateralToolPaintsItsRubberBandOverThePage) {
