@@ -94,6 +94,8 @@ bool CollectNames(CPDF_Dictionary* pNode, Visit& visit, std::set<CPDF_Dictionary
     if (pKid && pKid->IsDictionary() && !CollectNames(pKid->AsDictionary(), visit, seen, depth + 1))
       return false;
   }
+  // The older form's names are listed too: the lookup resolves them, and
+  // without them such a document would offer no named position at all.
   if (!pNames && !pKids && depth == 0)
     for (const CFX_ByteString& key : pNode->GetKeys())
       if (DArrayOf(pNode->GetElement(key.AsStringView())) && !visit(key))
@@ -259,6 +261,8 @@ void CPDE_LinkAnnot::ResetAppearance() {
     return;
   const int style = GetDictBorderStyle(pDict);
   if (style == 1) {
+    // Only an existing "BS" takes the [3]: a "BS" made for a legacy dashed
+    // "Border" would lack "S" and turn the border solid at the next reset.
     if (CPDF_Dictionary* pBS = pDict->GetDict("BS")) {
       auto* pDash = new CPDF_Array;
       pDash->AddInteger(3);

@@ -23,7 +23,8 @@ int PointInFloatRect(float x, float y, float left, float right, float bottom, fl
 void PixelsToPoints(float px, float py, float& outX, float& outY, float scale);
 float PixelsToPointsMaxDpi(float pixels, float scale);
 double VectorCosine(const CFX_PointF& a, const CFX_PointF& b);
-// An upward ray test counting each crossing once; 0 below 3 points.
+// A ray towards growing x counting each crossing once (even-odd); 0 below
+// 3 points.
 int PointInPolygon(const std::vector<CFX_PointF>& points, float x, float y);
 // Each side moved inwards by dx, dy (negative amounts grow it), normalised.
 CFX_FloatRect DeflateFloatRect(float left, float right, float bottom, float top, float dx, float dy);
