@@ -39,7 +39,7 @@ CFX_ByteString KeyBytes(CPDF_Object* p) {
 
 // One node of a name tree, searched as the lookup says; seen and the depth
 // keep a tree whose kids loop from running away.
-CPDF_Object* SearchNode(CPDF_Dictionary* pNode, const CFX_ByteString& name, std::set<CPDF_Dictionary*>& seen,
+CPDF_Object* SearchNameTreeNode(CPDF_Dictionary* pNode, const CFX_ByteString& name, std::set<CPDF_Dictionary*>& seen,
                         int depth) {
   if (!pNode || depth > engine::detail::kMaxTreeDepth || !seen.insert(pNode).second)
     return nullptr;
@@ -58,7 +58,7 @@ CPDF_Object* SearchNode(CPDF_Dictionary* pNode, const CFX_ByteString& name, std:
     for (DWORD i = 0; i < pKids->GetCount(); ++i) {
       CPDF_Object* pKid = Direct(pKids->GetElement(i));
       if (pKid && pKid->IsDictionary())
-        if (CPDF_Object* pFound = SearchNode(pKid->AsDictionary(), name, seen, depth + 1))
+        if (CPDF_Object* pFound = SearchNameTreeNode(pKid->AsDictionary(), name, seen, depth + 1))
           return pFound;
     }
     return nullptr;
@@ -76,7 +76,7 @@ CPDF_Object* SearchNode(CPDF_Dictionary* pNode, const CFX_ByteString& name, std:
 // stop. A root without "Names" and "Kids" is the older plain dictionary of
 // names.
 template <typename Visit>
-bool CollectNames(CPDF_Dictionary* pNode, Visit& visit, std::set<CPDF_Dictionary*>& seen, int depth) {
+bool CollectNameTreeNames(CPDF_Dictionary* pNode, Visit& visit, std::set<CPDF_Dictionary*>& seen, int depth) {
   if (!pNode || depth > engine::detail::kMaxTreeDepth || !seen.insert(pNode).second)
     return true;
   CPDF_Array* pNames = pNode->GetArray("Names");
@@ -91,7 +91,7 @@ bool CollectNames(CPDF_Dictionary* pNode, Visit& visit, std::set<CPDF_Dictionary
   }
   for (DWORD i = 0; pKids && i < pKids->GetCount(); ++i) {
     CPDF_Object* pKid = Direct(pKids->GetElement(i));
-    if (pKid && pKid->IsDictionary() && !CollectNames(pKid->AsDictionary(), visit, seen, depth + 1))
+    if (pKid && pKid->IsDictionary() && !CollectNameTreeNames(pKid->AsDictionary(), visit, seen, depth + 1))
       return false;
   }
   // The older form's names are listed too: the lookup resolves them, and
@@ -219,7 +219,7 @@ CPDF_Object* CPDE_LinkAnnot::FindNamedDest(CPDF_Document* pDoc, const CFX_ByteSt
   if (!pTree)
     return nullptr;
   std::set<CPDF_Dictionary*> seen;
-  return SearchNode(pTree, name, seen, 0);
+  return SearchNameTreeNode(pTree, name, seen, 0);
 }
 
 bool CPDE_LinkAnnot::EnumNamedDests(CPDF_Document* pDoc, const CFX_ByteString& category,
@@ -234,7 +234,7 @@ bool CPDE_LinkAnnot::EnumNamedDests(CPDF_Document* pDoc, const CFX_ByteString& c
       out.push_back(text);
     return true;
   };
-  CollectNames(pTree, visit, seen, 0);
+  CollectNameTreeNames(pTree, visit, seen, 0);
   return true;
 }
 
@@ -251,7 +251,7 @@ CFX_ByteString CPDE_LinkAnnot::FindNamedDestKey(CPDF_Document* pDoc, const CFX_B
     found = key;
     return false;
   };
-  CollectNames(pTree, visit, seen, 0);
+  CollectNameTreeNames(pTree, visit, seen, 0);
   return found;
 }
 

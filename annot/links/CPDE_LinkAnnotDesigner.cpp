@@ -165,15 +165,11 @@ int CPDE_LinkAnnotDesigner::OnDraw(IPDE_PageView* pPageView, HDC hDC, CReader_An
   }
   if (pLink->IsSelected()) {
     for (const FX_RECT& grip : BuildGripRects(annot::Inflated(DeviceRectOf(pPageView, pLink), 1))) {
-      // GDI rectangles leave out their right and bottom edges.
       if (bFocus) {
-        pDevice->FillRect(grip, ToArgb(deco));
+        DrawGripRect(pDevice, grip, deco, 1, 1);
       } else {
-        pDevice->FillRect(grip, ToArgb(0xFFFFFF));
-        links::DrawGeometricLine(pDevice, grip.left, grip.top, grip.right - 1, grip.top, deco);
-        links::DrawGeometricLine(pDevice, grip.right - 1, grip.top, grip.right - 1, grip.bottom - 1, deco);
-        links::DrawGeometricLine(pDevice, grip.right - 1, grip.bottom - 1, grip.left, grip.bottom - 1, deco);
-        links::DrawGeometricLine(pDevice, grip.left, grip.bottom - 1, grip.left, grip.top, deco);
+        DrawGripRect(pDevice, grip, 0xFFFFFF, 1, 1);
+        DrawGripRect(pDevice, grip, deco, 0, 1);
       }
     }
     return 1;
@@ -191,28 +187,48 @@ int CPDE_LinkAnnotDesigner::OnDraw(IPDE_PageView* pPageView, HDC hDC, CReader_An
   return 1;
 }
 
+void CPDE_LinkAnnotDesigner::DrawGripRect(CFX_RenderDevice* pDevice, const FX_RECT& rect, COLORREF color,
+                                          int bFill, int nPenWidth) {
+  if (!pDevice)
+    return;
+  if (bFill) {
+    pDevice->FillRect(rect, ToArgb(color));
+    return;
+  }
+  // GDI rectangles leave out their right and bottom edges; a wider pen
+  // draws nested outlines inwards.
+  for (int i = 0; i < std::max(nPenWidth, 1); ++i) {
+    const int l = rect.left + i, t = rect.top + i, r = rect.right - 1 - i, b = rect.bottom - 1 - i;
+    if (l > r || t > b)
+      break;
+    links::DrawGeometricLine(pDevice, l, t, r, t, color);
+    links::DrawGeometricLine(pDevice, r, t, r, b, color);
+    links::DrawGeometricLine(pDevice, r, b, l, b, color);
+    links::DrawGeometricLine(pDevice, l, b, l, t, color);
+  }
+}
+
+void CPDE_LinkAnnotDesigner::DrawQuadEdge(CFX_RenderDevice* pDevice, CPDE_LinkAnnot* pLink, IPDE_PageView* pPageView,
+                                          COLORREF color, const CFX_PointF& a, const CFX_PointF& b, int bFocus) {
+  const COLORREF pen = (color ^ 0xAAAAAA) & 0xFFFFFF;
+  PDE_Point da, db;
+  pLink->PageToDevicePoint(pPageView, a.x, a.y, da.x, da.y);
+  pLink->PageToDevicePoint(pPageView, b.x, b.y, db.x, db.y);
+  links::DrawGeometricLine(pDevice, da.x, da.y, db.x, db.y, pen);
+  for (const PDE_Point& p : {da, db}) {
+    const FX_RECT square(p.x - 3, p.y - 3, p.x + 4, p.y + 4);
+    DrawGripRect(pDevice, square, bFocus ? pen : 0xFFFFFF, 1, 1);
+    DrawGripRect(pDevice, square, pen, 0, 1);
+  }
+}
+
 void CPDE_LinkAnnotDesigner::DrawQuadEdges(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice,
                                            CPDE_LinkAnnot* pLink, COLORREF color, int bFocus) {
-  const COLORREF pen = (color ^ 0xAAAAAA) & 0xFFFFFF;
   std::vector<CFX_PointF> points;
   pLink->GetQuadPoints(points);
   const size_t n = points.size();
-  for (size_t i = 0; i < n; ++i) {
-    const CFX_PointF& a = points[i];
-    const CFX_PointF& b = points[(i + 1) % n];
-    PDE_Point da, db;
-    pLink->PageToDevicePoint(pPageView, a.x, a.y, da.x, da.y);
-    pLink->PageToDevicePoint(pPageView, b.x, b.y, db.x, db.y);
-    links::DrawGeometricLine(pDevice, da.x, da.y, db.x, db.y, pen);
-    for (const PDE_Point& p : {da, db}) {
-      const FX_RECT square(p.x - 3, p.y - 3, p.x + 4, p.y + 4);
-      pDevice->FillRect(square, ToArgb(bFocus ? pen : 0xFFFFFF));
-      links::DrawGeometricLine(pDevice, square.left, square.top, square.right - 1, square.top, pen);
-      links::DrawGeometricLine(pDevice, square.right - 1, square.top, square.right - 1, square.bottom - 1, pen);
-      links::DrawGeometricLine(pDevice, square.right - 1, square.bottom - 1, square.left, square.bottom - 1, pen);
-      links::DrawGeometricLine(pDevice, square.left, square.bottom - 1, square.left, square.top, pen);
-    }
-  }
+  for (size_t i = 0; i < n; ++i)
+    DrawQuadEdge(pDevice, pLink, pPageView, color, points[i], points[(i + 1) % n], bFocus);
 }
 
 void CPDE_LinkAnnotDesigner::InvalidatePointsArea(IPDE_PageView* pPageView, CPDE_LinkAnnot* pLink,
@@ -556,14 +572,16 @@ void CPDE_LinkAnnotDesigner::MoveToPage(IPDE_PageView* pSource, IPDE_PageView* p
     return;
   }
   if (bQuad) {
-    // Each corner keeps its place under the pointer: source device space
-    // moved by the drag, then the target page's space.
+    // Each corner keeps its place under the pointer: moved by the drag in
+    // the source page's space, then through the window's pixels into the
+    // target page's space.
     int dx = 0, dy = 0;
     CentreOffset(startRect, endRect, dx, dy);
+    const CFX_PointF offset = PageOffset(pSource, dx, dy);
     for (CFX_PointF& p : points) {
       int x = 0, y = 0;
-      pSource->PagePointToDevice(p.x, p.y, x, y);
-      pTarget->DevicePointToPage(x + dx, y + dy, p.x, p.y);
+      pSource->PagePointToDevice(p.x + offset.x, p.y + offset.y, x, y);
+      pTarget->DevicePointToPage(x, y, p.x, p.y);
     }
     pLink->SetQuadPoints(points);
   } else {

@@ -99,6 +99,14 @@ class CPDE_LinkAnnotDesigner : public IPDE_AnnotDesigner {
   // description, repainted in every view.
   void CommitQuad(IPDE_PageView* pPageView, CPDE_LinkAnnot* pLink, const std::vector<CFX_PointF>& points,
                   const CFX_WideString& description);
+  // The rectangle filled with the colour (bFill), else outlined with a pen
+  // of the width, right and bottom edges left out.
+  static void DrawGripRect(CFX_RenderDevice* pDevice, const FX_RECT& rect, COLORREF color, int bFill,
+                           int nPenWidth);
+  // The edge a-b (page points) in colour ^ 0xAAAAAA with a 7-pixel square
+  // at each end, filled with that colour for the focus link, else white.
+  void DrawQuadEdge(CFX_RenderDevice* pDevice, CPDE_LinkAnnot* pLink, IPDE_PageView* pPageView, COLORREF color,
+                    const CFX_PointF& a, const CFX_PointF& b, int bFocus);
   void DrawQuadEdges(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, CPDE_LinkAnnot* pLink, COLORREF color,
                      int bFocus);
   void InvalidatePointsArea(IPDE_PageView* pPageView, CPDE_LinkAnnot* pLink, const std::vector<CFX_PointF>& points);

@@ -35,10 +35,14 @@ void CPDE_LinkAnnotAppEventHandler::OnCreateUI() {
     pModule->OnCreateUI();
 }
 
-IPDE_Module* CPDE_LinkAnnotModule::Create(HINSTANCE hInstance, IPDE_App* pApp) {
+IPDE_Module* CreateLinkAnnotModule(HINSTANCE hInstance, IPDE_App* pApp) {
   auto* pModule = new CPDE_LinkAnnotModule(hInstance, pApp);
   pModule->Initialize(hInstance, pApp);
   return pModule;
+}
+
+IPDE_Module* CPDE_LinkAnnotModule::Create(HINSTANCE hInstance, IPDE_App* pApp) {
+  return CreateLinkAnnotModule(hInstance, pApp);
 }
 
 CPDE_LinkAnnotModule::CPDE_LinkAnnotModule(HINSTANCE hInstance, IPDE_App* pApp)

@@ -82,3 +82,6 @@ class CPDE_LinkAnnotModule : public IPDE_Module {
 
 // The module, found by name; null without it.
 CPDE_LinkAnnotModule* GetLinkAnnotModule(IPDE_App* pApp);
+// The factory-table entry: the module constructed and initialised with the
+// instance handle and the host.
+IPDE_Module* CreateLinkAnnotModule(HINSTANCE hInstance, IPDE_App* pApp);

@@ -187,13 +187,14 @@ int CPDE_LinkAnnotRectToolHandler::OnLButtonUp(IPDE_PageView* pPageView, UINT nF
   m_bDragging = 0;
   m_pPageView = nullptr;
   m_Rect = FX_RECT();
+  // The outline stays while the create-link dialog runs.
+  if (bDragging)
+    CreateLinkFromRect(pView, rect);
   if (!rect.IsEmpty()) {
     if (IPDE_Annot* pBase = GetBaseAnnot(m_pApp))
       pBase->ClearDragMark();
     annot::InvalidateDeviceRect(pView, annot::Inflated(rect, 5));
   }
-  if (bDragging)
-    CreateLinkFromRect(pView, rect);
   return 1;
 }
 

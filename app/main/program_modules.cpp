@@ -69,7 +69,7 @@ void RegisterProgramModules() {
   // Free text: typewriters, text boxes and call-outs.
   SetModuleFactory("FreeText", &CPDE_FreeTextAnnotModule::Create);
   // Links: followed on a click.
-  SetModuleFactory("LinkAnnot", &CPDE_LinkAnnotModule::Create);
+  SetModuleFactory("LinkAnnot", &CreateLinkAnnotModule);
   // The navigation panels (the table puts Pages before the bookmarks).
   SetModuleFactory("Pages", &CPagesPanelController::Create);
   SetModuleFactory("NavPanel_Bookmark", &CBmkPanelController::Create);
