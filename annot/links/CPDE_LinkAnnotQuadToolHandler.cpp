@@ -14,6 +14,7 @@
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
+#include "platform/ui/tool_feedback.h"
 #include "platform/ui/window_handles.h"
 
 namespace {
@@ -70,8 +71,10 @@ void CPDE_LinkAnnotQuadToolHandler::Abandon(IPDE_PageView* pPageView) {
 int CPDE_LinkAnnotQuadToolHandler::OnKeyDown(UINT nKey, UINT nFlags) {
   (void)nFlags;
   const int bActive = m_bActive;
-  if (nKey == kEscape && m_bActive)
+  if (nKey == kEscape && m_bActive) {
+    platform::ReleaseCapture();
     Abandon(m_pPageView);
+  }
   return bActive;
 }
 

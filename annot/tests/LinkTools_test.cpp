@@ -481,8 +481,10 @@ TEST_F(LinkToolsTest, FourClicksMakeAQuadrilateralLinkAndSmallOrAbandonedOnesMak
   // Esc and the right button abandon a figure.
   click(100, 500);
   click(200, 500);
+  platform::SetCapture(pView->GetWindowHandle());
   EXPECT_EQ(pTool->OnKeyDown(0x1B, 0), 1);
   EXPECT_FALSE(pTool->IsActive());
+  EXPECT_EQ(platform::GetCapture(), nullptr);  // Esc lets the mouse go
   click(100, 500);
   EXPECT_EQ(pTool->OnRButtonUp(pView, 0, DeviceAt(pView, 100, 500)), 1);
   EXPECT_FALSE(pTool->IsActive());
