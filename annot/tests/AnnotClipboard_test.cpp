@@ -170,6 +170,7 @@ TEST_F(SerializerTest, AStreamFileNotWrittenHereGivesNoData) {
   CFX_ByteString ours;
   ASSERT_TRUE(annot::WriteStreamFile(mine, ours));
   const std::string link = platform::GetTempDir() + "/link.bin";
+  ::unlink(link.c_str());  // left by an earlier run
   ASSERT_EQ(::symlink(ours.c_str(), link.c_str()), 0);
   struct Case {
     std::string path;
