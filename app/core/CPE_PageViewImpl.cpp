@@ -9,6 +9,10 @@
 #include "api/IPDE_DocView.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
+#include "app/core/CPE_DocViewImpl.h"
+#include "api/IReader_TextPage.h"
+#include "api/PDE_TextCharInfo.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "api/IReader_MousePtHandler.h"
 #include "app/core/CReader_AnnotIteratorEx.h"
 #include "app/core/IPE_ViewPageSite.h"
@@ -136,7 +140,23 @@ CFX_FloatRect& CPE_PageViewImpl::GetVisiblePageRect(CFX_FloatRect& rect) {
 float CPE_PageViewImpl::GetZoomScale() { return m_pSite ? m_pSite->GetZoomScale() : 0.0f; }
 
 int CPE_PageViewImpl::GetCharRectAtPoint(int x, int y, CFX_FloatRect& rect) {
-  return m_pSite ? m_pSite->GetCharRectAtPoint(x, y, rect) : 0;
+  CFX_Matrix matrix;
+  if (!m_pPage || !GetDisplayMatrix(matrix) || !matrix.IsInvertible())
+    return 0;
+  float px = 0;
+  float py = 0;
+  DevicePointToPage(x, y, px, py);
+  IReader_TextPage* pTextPage = m_pPage->GetTextPage();
+  PDE_TextCharInfo info;
+  info.charIndex = -1;
+  info.isBefore = 1;
+  if (!pTextPage || !pTextPage->GetCharInfoAtPos(px, py, info))
+    return 0;
+  rect.left = info.left;
+  rect.right = info.right;
+  rect.bottom = info.bottom;
+  rect.top = info.top;
+  return 1;
 }
 
 namespace {
@@ -214,8 +234,31 @@ HWND CPE_PageViewImpl::GetWindowHandle() { return m_pSite ? m_pSite->GetViewerWi
 void* CPE_PageViewImpl::GetInputMethod() { return m_pSite ? m_pSite->GetInputMethod() : nullptr; }
 
 int CPE_PageViewImpl::GotoDest(int nFitType, const CFX_ArrayTemplate<float>* pParams) {
-  return m_pSite ? m_pSite->GotoDest(nFitType, pParams) : 0;
+  return GotoDestImpl(nFitType, pParams);
 }
+
+int CPE_PageViewImpl::GotoDestImpl(int nFitType, const CFX_ArrayTemplate<float>* pParams) {
+  IPDE_PEDocument* pDoc = m_pPage ? m_pPage->GetDocument() : nullptr;
+  CPDF_Document* pPDFDoc = pDoc ? pDoc->GetPDFDocument() : nullptr;
+  const int nPage = GetPageIndex();
+  if (!pPDFDoc || nPage < 0 || nPage >= pPDFDoc->GetPageCount() || !pPDFDoc->GetPage(nPage))
+    return 0;
+  // The document view builds the destination [page /Fit params...] and has
+  // its window go there.
+  if (auto* pDocView = dynamic_cast<CPE_DocViewImpl*>(GetDocView()))
+    pDocView->GotoDest(nPage, nFitType, pParams);
+  return 1;
+}
+
+int CPE_PageViewImpl::ShowPage() {
+  if (IPDE_DocView* pDocView = GetDocView())
+    pDocView->GotoPage(GetPageIndex());
+  return 1;
+}
+
+int CPE_PageViewImpl::GetPageIndex() { return m_pPage ? m_pPage->GetPageIndex() : -1; }
+
+CPDF_Page* CPE_PageViewImpl::GetPDFPage() { return m_pPage ? m_pPage->GetPDFPage() : nullptr; }
 
 void CPE_PageViewImpl::GetCurrentDest(PDE_DestInfo& dest) {
   if (m_pSite)

@@ -10,6 +10,7 @@
 #include "api/IPDE_PageView.h"
 
 class CAccPageProxyObject;
+class CPDF_Page;
 class IPE_ViewPageSite;
 
 class CPE_PageViewImpl : public IPDE_PageView {
@@ -39,6 +40,13 @@ class CPE_PageViewImpl : public IPDE_PageView {
   // The view window's input method, for editors inside the page.
   void* GetInputMethod() override;
   int GotoDest(int nFitType, const CFX_ArrayTemplate<float>* pParams) override;
+  // Goes to this page with the fit type and its parameters (a destination
+  // naming the page's dictionary); 0 when the page has none in the document.
+  virtual int GotoDestImpl(int nFitType, const CFX_ArrayTemplate<float>* pParams);
+  // Has the document view go to this page; 1.
+  virtual int ShowPage();
+  virtual int GetPageIndex();
+  virtual CPDF_Page* GetPDFPage();
   void GetCurrentDest(PDE_DestInfo& dest) override;
   // Kept on the page viewer for its own drawing.
   void SetRenderContext(void* pOptions, float scale, void* pRecord, CPDF_OCContext* pOCContext) override;

@@ -30,13 +30,11 @@ class IPE_ViewPageSite {
   virtual float GetZoomScale() = 0;
   virtual void GetVisiblePageRect(CFX_FloatRect& rect) = 0;
   virtual void GetCurrentDest(PDE_DestInfo& dest) = 0;
-  virtual int GetCharRectAtPoint(int x, int y, CFX_FloatRect& rect) = 0;
   virtual void ClientToScreen(int x, int y, int& outX, int& outY) = 0;
   virtual void ScreenToClient(int x, int y, int& outX, int& outY) = 0;
   virtual void DrawRegion(HDC hDC, void* pRegion, int bDraw, int bReplace) = 0;
   virtual void DrawHighlightRects(HDC hDC, const PDE_FloatRectArray& rects, int bDraw, int bReplace) = 0;
   virtual void AddRectsToRegion(const PDE_FloatRectArray& rects, void* pRegion) = 0;
-  virtual int GotoDest(int nFitType, const CFX_ArrayTemplate<float>* pParams) = 0;
   // Keeps the four values on the viewer for its own drawing.
   virtual void SetRenderContext(void* pOptions, float scale, void* pRecord, CPDF_OCContext* pOCContext) {
     (void)pOptions; (void)scale; (void)pRecord; (void)pOCContext;

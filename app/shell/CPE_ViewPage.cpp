@@ -303,14 +303,6 @@ void CPE_ViewPage::GetCurrentDest(PDE_DestInfo& dest) {
   }
 }
 
-int CPE_ViewPage::GetCharRectAtPoint(int x, int y, CFX_FloatRect& rect) {
-  (void)x;
-  (void)y;
-  (void)rect;
-  // The text page's character lookup comes with the text services.
-  return 0;
-}
-
 void CPE_ViewPage::ClientToScreen(int x, int y, int& outX, int& outY) {
   const QPoint global = m_pPreview ? m_pPreview->mapToGlobal(QPoint(x, y)) : QPoint(x, y);
   outX = global.x();
@@ -327,22 +319,6 @@ void CPE_ViewPage::SetRenderContext(void* pOptions, float scale, void* pRecord,
                                     CPDF_OCContext* pOCContext) {
   if (m_pPreview)
     m_pPreview->SetRenderContext({pOptions, scale, pRecord, pOCContext});
-}
-
-int CPE_ViewPage::GotoDest(int nFitType, const CFX_ArrayTemplate<float>* pParams) {
-  (void)nFitType;
-  if (!m_pPreview)
-    return 0;
-  float x = 0;
-  float y = 0;
-  if (pParams && pParams->GetSize() >= 2) {
-    x = pParams->GetAt(0);
-    y = pParams->GetAt(1);
-    m_pPreview->GoToPagePoint(m_nIndex, x, y);
-  } else {
-    m_pPreview->GoToPage(m_nIndex, 1);
-  }
-  return 1;
 }
 
 // ---------------------------------------------------------------------------

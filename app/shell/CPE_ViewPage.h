@@ -67,13 +67,11 @@ class CPE_ViewPage : public IPE_ViewPageSite {
   float GetZoomScale() override;
   void GetVisiblePageRect(CFX_FloatRect& rect) override;
   void GetCurrentDest(PDE_DestInfo& dest) override;
-  int GetCharRectAtPoint(int x, int y, CFX_FloatRect& rect) override;
   void ClientToScreen(int x, int y, int& outX, int& outY) override;
   void ScreenToClient(int x, int y, int& outX, int& outY) override;
   void DrawRegion(HDC hDC, void* pRegion, int bDraw, int bReplace) override;
   void DrawHighlightRects(HDC hDC, const PDE_FloatRectArray& rects, int bDraw, int bReplace) override;
   void AddRectsToRegion(const PDE_FloatRectArray& rects, void* pRegion) override;
-  int GotoDest(int nFitType, const CFX_ArrayTemplate<float>* pParams) override;
   void SetRenderContext(void* pOptions, float scale, void* pRecord, CPDF_OCContext* pOCContext) override;
   CDataType* FindTextLinkAt(int x, int y) override;
   int OpenTextLink(CDataType* pLink) override;

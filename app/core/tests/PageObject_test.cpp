@@ -914,13 +914,11 @@ class DocViewSite : public IPE_ViewPageSite {
   float GetZoomScale() override { return 1.0f; }
   void GetVisiblePageRect(CFX_FloatRect&) override {}
   void GetCurrentDest(PDE_DestInfo&) override {}
-  int GetCharRectAtPoint(int, int, CFX_FloatRect&) override { return 0; }
   void ClientToScreen(int, int, int&, int&) override {}
   void ScreenToClient(int, int, int&, int&) override {}
   void DrawRegion(HDC, void*, int, int) override {}
   void DrawHighlightRects(HDC, const PDE_FloatRectArray&, int, int) override {}
   void AddRectsToRegion(const PDE_FloatRectArray&, void*) override {}
-  int GotoDest(int, const CFX_ArrayTemplate<float>*) override { return 0; }
   OCDocView docView;
   HWND hViewer = nullptr;
 };

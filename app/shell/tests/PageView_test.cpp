@@ -41,6 +41,7 @@
 #include "api/CReader_AnnotHandlerMgr.h"
 #include "api/IPDE_SelectionHandler.h"
 #include "api/IReader_TextSelectTool.h"
+#include "api/IReader_TextPage.h"
 #include "app/core/text_services_host.h"
 #include "engine/doc/CPDF_OCContext.h"
 #include "engine/pdf/CPDF_Annot.h"
@@ -569,6 +570,84 @@ TEST_F(PageViewFiles, TheCurrentDestinationOfATurnedPageExchangesItsAxes) {
     // Upright: the top edge's y; turned a quarter: the page's x there.
     EXPECT_NEAR(dest.params.GetAt(0), page == 0 ? y : x, 0.5) << page;
   }
+}
+
+// A page view goes to its page through a destination with the fit asked
+// for, so the viewer takes that fit as its zoom mode.
+TEST_F(PageViewFiles, GoingToADestinationOfAPageViewTakesItsFit) {
+  CPE_Preview* pPreview = OpenPdf("dest.pdf", MakePdf(3));
+  ASSERT_NE(pPreview, nullptr);
+  pPreview->ChangeLayoutMode(1);
+  pPreview->ApplyZoom(1, 1.0);
+  IPDE_PDViewer* pViewer = pPreview->GetViewer();
+  struct Case {
+    int fit;
+    std::vector<float> params;
+    int zoomMode;
+  };
+  const Case cases[] = {{2, {}, 3}, {3, {792}, 4}, {4, {0}, 5}, {1, {0, 792, 2.0f}, 1}};
+  for (const Case& c : cases) {
+    CPE_ViewPage* pPage = pPreview->GetViewPage(2);
+    ASSERT_NE(pPage, nullptr);
+    CFX_ArrayTemplate<float> params;
+    for (float v : c.params)
+      params.Add(v);
+    EXPECT_EQ(pPage->GetPageView()->GotoDest(c.fit, c.params.empty() ? nullptr : &params), 1) << c.fit;
+    pPreview->FinishRendering();
+    EXPECT_EQ(pViewer->GetZoomMode(), c.zoomMode) << c.fit;
+    EXPECT_EQ(pPreview->GetCurrentPage(), 2) << c.fit;
+    pPreview->GoToPage(0, 1);
+    pPreview->FinishRendering();
+  }
+  EXPECT_NEAR(pViewer->GetZoom(), 2.0, 0.01);
+}
+
+// The character under a point comes from the page's text page, asked at the
+// page point with a fresh caret record.
+class CharAtPointTextPage : public IReader_TextPage {
+ public:
+  int GetCharInfoAtPos(float x, float y, PDE_TextCharInfo& info) override {
+    asked.emplace_back(x, y);
+    freshRecord = info.charIndex == -1 && info.isBefore == 1;
+    if (x < 72 || x > 120 || y < 590 || y > 640)
+      return 0;
+    info.left = 72;
+    info.right = 100;
+    info.bottom = 590;
+    info.top = 640;
+    return 1;
+  }
+  static inline std::vector<std::pair<float, float>> asked;
+  static inline bool freshRecord = false;
+};
+IReader_TextPage* MakeCharAtPointTextPage(CPDF_Page*, int) { return new CharAtPointTextPage; }
+
+TEST_F(PageViewFiles, TheCharacterRectangleAtAPointComesFromTheTextPage) {
+  SetTextServiceFactories(&MakeCharAtPointTextPage, nullptr, nullptr);
+  CPE_Preview* pPreview = OpenPdf("chars.pdf", MakePdf(1));
+  ASSERT_NE(pPreview, nullptr);
+  CPE_ViewPage* pPage = pPreview->GetViewPage(0);
+  ASSERT_NE(pPage, nullptr);
+  CPE_PageViewImpl* pView = pPage->GetPageView();
+  int dx = 0;
+  int dy = 0;
+  pView->PagePointToDevice(80, 600, dx, dy);
+  CharAtPointTextPage::asked.clear();
+  CFX_FloatRect rect;
+  EXPECT_EQ(pView->GetCharRectAtPoint(dx, dy, rect), 1);
+  EXPECT_TRUE(CharAtPointTextPage::freshRecord);
+  ASSERT_EQ(CharAtPointTextPage::asked.size(), 1u);
+  EXPECT_NEAR(CharAtPointTextPage::asked[0].first, 80, 2);
+  EXPECT_NEAR(CharAtPointTextPage::asked[0].second, 600, 2);
+  EXPECT_EQ(rect.left, 72);
+  EXPECT_EQ(rect.right, 100);
+  EXPECT_EQ(rect.bottom, 590);
+  EXPECT_EQ(rect.top, 640);
+  pView->PagePointToDevice(300, 300, dx, dy);
+  CFX_FloatRect untouched(1, 2, 3, 4);
+  EXPECT_EQ(pView->GetCharRectAtPoint(dx, dy, untouched), 0);
+  EXPECT_EQ(untouched.left, 1);
+  SetTextServiceFactories(nullptr, nullptr, nullptr);
 }
 
 TEST_F(PageViewFiles, LargeDocumentsMeasureTheirPagesOnAWorkerOnce) {
