@@ -365,6 +365,17 @@ void CPE_ViewPage::DrawHighlightRects(HDC hDC, const PDE_FloatRectArray& rects, 
     return;
   QRegion region;
   AddRectsToRegion(rects, &region);
+  if (!hDC) {
+    // Drawing on the window itself is its next paint: the area is repainted,
+    // with the page's highlights when they are still listed.
+    if (region.isEmpty())
+      return;
+    if (m_pPreview)
+      m_pPreview->update(region);
+    if (!bDraw)
+      m_Painted = m_Painted.subtracted(region);
+    return;
+  }
   DrawRegion(hDC, &region, bDraw, bReplace);
 }
 
@@ -372,7 +383,8 @@ void CPE_ViewPage::DrawPageHighlights(HDC hDC) {
   PDE_FloatRectArray rects;
   if (!m_pPage || !m_pPage->GetHighlightRects(rects) || rects.GetSize() == 0)
     return;
-  DrawHighlightRects(hDC, rects, 1, 0);
+  // Every frame draws the page afresh, so its highlights are blended whole.
+  DrawHighlightRects(hDC, rects, 1, 1);
 }
 
 void CPE_ViewPage::DrawAnnotLayer(HDC hDC) {

@@ -528,6 +528,47 @@ TEST_F(PageViewFiles, HighlightsPaintedTwiceDoNotDarkenAndEraseExactly) {
   EXPECT_TRUE(pPage->GetPaintedRegion().isEmpty());
 }
 
+// Highlights a module adds to a page show at once in the window and in
+// every later frame (a scroll repaints the page from scratch), and clearing
+// them takes them off the screen.
+TEST_F(PageViewFiles, PageHighlightsShowInEveryFrameUntilCleared) {
+  CPE_Preview* pPreview = OpenPdf("lit.pdf", MakePdf(1));
+  ASSERT_NE(pPreview, nullptr);
+  CPE_ViewPage* pPage = pPreview->GetViewPage(0);
+  ASSERT_NE(pPage, nullptr);
+  auto* pDoc = static_cast<CPE_DocumentImpl*>(Frame()->GetActiveView()->GetDocument()->GetDocumentImpl());
+  int x = 0;
+  int y = 0;
+  pPage->GetPageView()->PagePointToDevice(400, 660, x, y);
+  const auto pixel = [&] {
+    QApplication::processEvents();
+    return pPreview->grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(x, y) & 0xFFFFFF;
+  };
+  ASSERT_EQ(pixel(), 0xFFFFFFu);
+  PDE_FloatRectArray rects;
+  rects.Add(CFX_FloatRect(350, 620, 450, 700));
+  pDoc->AddPageHighlightRects(0, rects, 1);
+  const QRgb lit = pixel();
+  EXPECT_NE(lit, 0xFFFFFFu);
+  pPreview->repaint();
+  EXPECT_EQ(pixel(), lit);
+  // Clearing asks the window to repaint the area it took away.
+  struct Painted : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint)
+        region += static_cast<QPaintEvent*>(event)->region();
+      return false;
+    }
+    QRegion region;
+  } painted;
+  pPreview->installEventFilter(&painted);
+  pDoc->ClearAllHighlightRects();
+  QApplication::processEvents();
+  pPreview->removeEventFilter(&painted);
+  EXPECT_TRUE(painted.region.contains(QPoint(x, y)));
+  EXPECT_EQ(pixel(), 0xFFFFFFu);
+}
+
 // A page shown and hidden again before the visibility pass ran, or shown
 // twice, is let go once hidden: it does not stay held for good.
 TEST_F(PageViewFiles, APageShownAndHiddenBeforeTheVisibilityPassIsLetGo) {
