@@ -32,6 +32,7 @@
 #include "engine/pdf/pdf_object_text.h"
 #include "engine/pdf/pdf_file_rewriter.h"
 #include "engine/pdf/pdf_signature_dict.h"
+#include "engine/pdf/pdf_spilled_objects.h"
 #include "engine/pdf/pdf_object_numbers.h"
 #include "engine/pdf/pdf_wide_numbers.h"
 
@@ -291,40 +292,6 @@ class ScopedWellFormedId {
   pdf_obj* m_saved = nullptr;
 };
 
-bool IsEmptyName(fz_context* ctx, pdf_obj* obj) {
-  return obj && !pdf_is_indirect(ctx, obj) && pdf_is_name(ctx, obj) && pdf_to_name(ctx, obj)[0] == '\0';
-}
-
-// A value the compact form writes without a delimiter in front: a number, a
-// reference, true, false or null.
-bool StartsWithoutDelimiter(fz_context* ctx, pdf_obj* obj) {
-  if (!obj || pdf_is_indirect(ctx, obj)) return true;
-  return pdf_is_number(ctx, obj) || pdf_is_bool(ctx, obj) || pdf_is_null(ctx, obj);
-}
-
-// Whether a dictionary key or an array item inside obj is the empty name
-// followed by such a value. References are not followed.
-bool FindEmptyNameBeforeBareValue(fz_context* ctx, pdf_obj* obj, int depth = 0) {
-  if (!obj || depth > 256 || pdf_is_indirect(ctx, obj)) return false;
-  if (pdf_is_dict(ctx, obj)) {
-    const int n = pdf_dict_len(ctx, obj);
-    for (int i = 0; i < n; ++i) {
-      pdf_obj* value = pdf_dict_get_val(ctx, obj, i);
-      if (IsEmptyName(ctx, pdf_dict_get_key(ctx, obj, i)) && StartsWithoutDelimiter(ctx, value)) return true;
-      if (FindEmptyNameBeforeBareValue(ctx, value, depth + 1)) return true;
-    }
-  } else if (pdf_is_array(ctx, obj)) {
-    const int n = pdf_array_len(ctx, obj);
-    for (int i = 0; i < n; ++i) {
-      pdf_obj* item = pdf_array_get(ctx, obj, i);
-      if (i + 1 < n && IsEmptyName(ctx, item) && StartsWithoutDelimiter(ctx, pdf_array_get(ctx, obj, i + 1)))
-        return true;
-      if (FindEmptyNameBeforeBareValue(ctx, item, depth + 1)) return true;
-    }
-  }
-  return false;
-}
-
 // Whether the stream's filters include a crypt filter, which must stay first
 // and decides the stream's encryption itself.
 bool HasCryptFilter(fz_context* ctx, pdf_obj* dict) {
@@ -388,18 +355,24 @@ pdf_obj* WithFlateFirst(fz_context* ctx, pdf_obj* dict) {
 // backend's compact form writes without a delimiter ("/ 15 0 R" would come
 // out as "/15 0 R", another key and value).
 // A full write looks at every object, an update at the objects it writes.
+// The objects a document built in memory keeps in its temporary file, as
+// they were written there from objects read, are left unread (readable,
+// and looked at for the empty name then), unless the output is AES.
 class ScopedWritableObjects {
  public:
-  ScopedWritableObjects(fz_context* ctx, pdf_document* doc, bool incremental, bool aesOutput)
-      : m_ctx(ctx), m_doc(doc) {
+  ScopedWritableObjects(fz_context* ctx, CPDF_DocumentBackend* pBackend, bool incremental, bool aesOutput)
+      : m_ctx(ctx), m_doc(pBackend->doc) {
     pdf_obj* trailer = nullptr;
     fz_var(trailer);
-    fz_try(ctx) { trailer = pdf_trailer(ctx, doc); }
+    fz_try(ctx) { trailer = pdf_trailer(ctx, m_doc); }
     fz_catch(ctx) { trailer = nullptr; }
-    m_bEmptyNameBeforeBareValue = HoldsEmptyNameBeforeBareValue(trailer);
+    m_bEmptyNameBeforeBareValue = HoldsEmptyNameBeforeBareValue(trailer) || pBackend->spilledEmptyNameBeforeBareValue;
     // Nulling an object may grow the table, so its length is asked each time.
-    for (int num = 1; num < XRefLength(); ++num)
-      if (!incremental || IsInUpdate(num)) Prepare(num, incremental, aesOutput);
+    for (int num = 1; num < XRefLength(); ++num) {
+      if (incremental ? !IsInUpdate(num) : !aesOutput && engine::detail::IsUnreadSpilledObject(ctx, pBackend, num))
+        continue;
+      Prepare(num, incremental, aesOutput);
+    }
   }
   ~ScopedWritableObjects() { Restore(); }
   ScopedWritableObjects(const ScopedWritableObjects&) = delete;
@@ -493,7 +466,7 @@ class ScopedWritableObjects {
   bool HoldsEmptyNameBeforeBareValue(pdf_obj* obj) const {
     bool found = false;
     fz_var(found);
-    fz_try(m_ctx) { found = FindEmptyNameBeforeBareValue(m_ctx, obj); }
+    fz_try(m_ctx) { found = engine::detail::HoldsEmptyNameBeforeBareValue(m_ctx, obj); }
     fz_catch(m_ctx) { found = false; }
     return found;
   }
@@ -946,7 +919,7 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   }
   const bool repairedBefore = pdf_was_repaired(ctx, doc) != 0;
   // Stands until the write is over; the objects are put back right after it.
-  ScopedWritableObjects writable(ctx, doc, incremental, IsAesOutput(ctx, doc, opts));
+  ScopedWritableObjects writable(ctx, m_pDocument->GetBackend(), incremental, IsAesOutput(ctx, doc, opts));
   // The backend's readable form puts a space between every key and value.
   if (writable.HasEmptyNameBeforeBareValue()) opts.do_pretty = 1;
   if (incremental) {
@@ -967,6 +940,20 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   }
   const bool custom = m_SecurityMethod == kCustomSecurity || m_SecurityMethod == kBuiltStandardSecurity;
   const bool backendEncrypted = !custom && m_SecurityMethod < 0 && parser && parser->IsEncrypted();
+  // A document built in memory whose objects wait in its temporary file has
+  // them copied from there as they stand, when the backend would encrypt
+  // nothing: read and written again one by one, they would all come back
+  // into memory and take far longer.
+  CPDF_DocumentBackend* backend = m_pDocument->GetBackend();
+  const bool copySpilled = backend->spilledCount > 0 && !engine::detail::HasWideIntegers(doc) && !doc->crypt &&
+                           (opts.do_encrypt == PDF_ENCRYPT_NONE || opts.do_encrypt == PDF_ENCRYPT_KEEP);
+  std::string spillError;
+  auto writeDocument = [&](fz_output* out) {
+    if (!copySpilled)
+      pdf_write_document(ctx, doc, out, &opts);
+    else if (!engine::detail::WriteDocumentWithSpilledObjects(ctx, backend, out, opts.do_pretty != 0, &spillError))
+      fz_throw(ctx, FZ_ERROR_GENERIC, "%s", spillError.c_str());
+  };
   // A write that nothing rereads or mends in the middle goes straight into
   // the file being saved: a large document is never held once more whole.
   if (m_pDirectFile && !custom && !backendEncrypted && !(flags & FPDFCREATE_OBJECTSTREAM) &&
@@ -982,7 +969,7 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
     fz_try(ctx) {
       savedEncrypt = pdf_keep_obj(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Encrypt)));
       out = fileSink.NewOutput(ctx);
-      pdf_write_document(ctx, doc, out, &opts);
+      writeDocument(out);
       fz_close_output(ctx, out);
       ok = TRUE;
     }
@@ -1022,7 +1009,7 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   fz_try(ctx) {
     savedEncrypt = pdf_keep_obj(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Encrypt)));
     out = sink.NewOutput(ctx);
-    pdf_write_document(ctx, doc, out, &opts);
+    writeDocument(out);
     fz_close_output(ctx, out);
     MendFreeGenerations(&m_Bytes);
     // Integers beyond 32 bits as the objects hold them (the backend cuts them).

@@ -16,6 +16,7 @@
 #include "engine/pdf/fx_render_workers.h"
 #include "engine/pdf/pdf_cached_objects.h"
 #include "engine/pdf/pdf_object_text.h"
+#include "engine/pdf/pdf_spilled_objects.h"
 #include "engine/pdf/pdf_wide_numbers.h"
 
 #include <fcntl.h>
@@ -32,6 +33,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 using engine::detail::GetMuPDFContext;
 
@@ -119,7 +123,9 @@ class BackendCopier {
   BackendCopier(fz_context* ctx, pdf_document* src, CPDF_DocumentBackend* dst, std::map<DWORD, DWORD>* map,
                 const std::set<DWORD>& blocked, const CPDF_Document::CopyRules* pRules)
       : m_ctx(ctx), m_src(src), m_dst(dst), m_map(map), m_blocked(blocked), m_pRules(pRules),
-        m_srcLen(pdf_xref_len(ctx, src)) {}
+        m_srcLen(pdf_xref_len(ctx, src)), m_batch(ctx, dst) {}
+  BackendCopier(const BackendCopier&) = delete;
+  BackendCopier& operator=(const BackendCopier&) = delete;
 
   // The target's number for source object num, copied on the next Drain
   // when it is new there (with the rules or as stored); 0 for null. May throw.
@@ -130,6 +136,7 @@ class BackendCopier {
     const int copy = pdf_create_object(m_ctx, m_dst->doc);
     (*m_map)[static_cast<DWORD>(num)] = static_cast<DWORD>(copy);
     m_work.push_back({num, copy, bRules ? kRules : kAsStored});
+    m_pendingCopies.insert(copy);
     return copy;
   }
 
@@ -162,7 +169,6 @@ class BackendCopier {
     if (parent && m_work.size() > before) {
       m_work.back().mode = kPage;
       m_parents[m_work.back().copy] = static_cast<int>(parent);
-      m_pages.push_back(m_work.back().copy);
     }
     return copy;
   }
@@ -177,30 +183,32 @@ class BackendCopier {
       if (!Fill(item)) ok = false;
     }
     m_work.clear();
+    // Written before anyone reads them (copies that cannot be stay in
+    // memory: nothing is lost).
+    m_batch.Flush();
     return ok;
   }
 
   // Every annotation of a copied page that names a page names that one.
+  // Those copied in this call were named as they were copied (the pages
+  // come first, a page met later winning); the others, copied before, are
+  // named here.
   bool NameAnnotationPages() {
     fz_context* ctx = m_ctx;
     bool ok = true;
-    for (const int page : m_pages) {
+    fz_var(ok);
+    for (const auto& [annot, page] : m_copiedAnnotPages) {
+      pdf_obj* obj = nullptr;
+      fz_var(obj);
       fz_try(ctx) {
-        pdf_obj* pageObj = pdf_load_object(ctx, m_dst->doc, page);
-        fz_try(ctx) {
-          pdf_obj* annots = pdf_dict_get(ctx, pageObj, PDF_NAME(Annots));
-          const int n = pdf_array_len(ctx, annots);
-          for (int i = 0; i < n; ++i) {
-            pdf_obj* annot = pdf_array_get(ctx, annots, i);
-            if (pdf_is_dict(ctx, annot) && pdf_dict_get(ctx, annot, PDF_NAME(P)))
-              pdf_dict_put_drop(ctx, annot, PDF_NAME(P), pdf_new_indirect(ctx, m_dst->doc, page, 0));
-          }
-        }
-        fz_always(ctx) { pdf_drop_obj(ctx, pageObj); }
-        fz_catch(ctx) { fz_rethrow(ctx); }
+        obj = pdf_load_object(ctx, m_dst->doc, annot);
+        if (pdf_is_dict(ctx, obj) && pdf_dict_get(ctx, obj, PDF_NAME(P)))
+          pdf_dict_put_drop(ctx, obj, PDF_NAME(P), pdf_new_indirect(ctx, m_dst->doc, page, 0));
       }
+      fz_always(ctx) { pdf_drop_obj(ctx, obj); }
       fz_catch(ctx) { ok = false; }
     }
+    m_copiedAnnotPages.clear();
     return ok;
   }
 
@@ -337,6 +345,11 @@ class BackendCopier {
     fz_var(ref);
     fz_var(buf);
     fz_var(ok);
+    m_pendingCopies.erase(copyNum);
+    // Integers beyond 32 bits are met per object: such an object stays in
+    // memory, where they are kept whole.
+    const bool wideBefore = m_wide;
+    m_wide = false;
     fz_try(ctx) {
       obj = pdf_load_object(ctx, m_src, num);
       const bool bStream = pdf_is_dict(ctx, obj) && pdf_obj_num_is_stream(ctx, m_src, num);
@@ -348,31 +361,31 @@ class BackendCopier {
         } else {
           copy = Copy(obj, 0, item.mode != kAsStored);
         }
-        if (m_pRules && pdf_is_dict(ctx, copy)) {
-          const auto renamed = m_pRules->fieldNames.find(static_cast<DWORD>(num));
-          if (renamed != m_pRules->fieldNames.end())
-            pdf_dict_put_drop(ctx, copy, PDF_NAME(T),
-                              pdf_new_string(ctx, renamed->second.c_str(), renamed->second.GetLength()));
-        }
-        pdf_update_object(ctx, dst, copyNum, copy);
+        ApplyRules(item, copy);
+        // Written whole into the document's temporary file, the copy leaves
+        // memory at once; where that cannot be, it stays there.
+        if (m_wide || !m_batch.Add(copyNum, copy, nullptr)) pdf_update_object(ctx, dst, copyNum, copy);
       } else {
         buf = pdf_load_raw_stream_number(ctx, m_src, num);
         unsigned char* data = nullptr;
         const size_t len = fz_buffer_storage(ctx, buf, &data);
         copy = CopyDict(obj, 0, static_cast<int64_t>(len), item.mode == kAsStored ? kAsStored : kRules);
         pdf_dict_put_int(ctx, copy, PDF_NAME(Length), static_cast<int64_t>(len));
-        const int64_t spilled = engine::detail::SpillStreamData(ctx, m_dst, data, len);
-        pdf_update_object(ctx, dst, copyNum, copy);
-        if (spilled > 0) {
-          // Read from the temporary file when used, as a file's stream is.
-          pdf_xref_entry* x = pdf_get_xref_entry(ctx, dst, copyNum);
-          if (!x) fz_throw(ctx, FZ_ERROR_GENERIC, "no entry for the stream");
-          fz_drop_buffer(ctx, x->stm_buf);
-          x->stm_buf = nullptr;
-          x->stm_ofs = spilled;
-        } else {
-          ref = pdf_new_indirect(ctx, dst, copyNum, 0);
-          pdf_update_stream(ctx, dst, ref, buf, 1);
+        ApplyRules(item, copy);
+        if (m_wide || !m_batch.Add(copyNum, copy, buf)) {
+          const int64_t spilled = engine::detail::SpillStreamData(ctx, m_dst, data, len);
+          pdf_update_object(ctx, dst, copyNum, copy);
+          if (spilled > 0) {
+            // Read from the temporary file when used, as a file's stream is.
+            pdf_xref_entry* x = pdf_get_xref_entry(ctx, dst, copyNum);
+            if (!x) fz_throw(ctx, FZ_ERROR_GENERIC, "no entry for the stream");
+            fz_drop_buffer(ctx, x->stm_buf);
+            x->stm_buf = nullptr;
+            x->stm_ofs = spilled;
+          } else {
+            ref = pdf_new_indirect(ctx, dst, copyNum, 0);
+            pdf_update_stream(ctx, dst, ref, buf, 1);
+          }
         }
       }
     }
@@ -383,11 +396,72 @@ class BackendCopier {
       fz_drop_buffer(ctx, buf);
     }
     fz_catch(ctx) { ok = false; }
+    m_wide = m_wide || wideBefore;
     if (!ok) {
       fz_try(ctx) { pdf_update_object(ctx, dst, copyNum, PDF_NULL); }
       fz_catch(ctx) {}
     }
     return ok;
+  }
+
+  // The annotations of page `page` (its Annots, copied): each names the
+  // page once copied, or here when it was copied before.
+  void NoteAnnotations(pdf_obj* annots, int page) {
+    fz_context* ctx = m_ctx;
+    const int n = pdf_array_len(ctx, annots);
+    for (int i = 0; i < n; ++i) {
+      pdf_obj* annot = pdf_array_get(ctx, annots, i);
+      if (pdf_is_indirect(ctx, annot)) {
+        const int num = pdf_to_num(ctx, annot);
+        if (m_pendingCopies.count(num))
+          m_annotPages[num] = page;
+        else
+          m_copiedAnnotPages[num] = page;
+      } else if (pdf_is_dict(ctx, annot) && pdf_dict_get(ctx, annot, PDF_NAME(P))) {
+        pdf_dict_put_drop(ctx, annot, PDF_NAME(P), pdf_new_indirect(ctx, m_dst->doc, page, 0));
+      }
+    }
+  }
+
+  // A page's Annots given by reference: the array, once copied, names the
+  // page's annotations.
+  void NotePageAnnots(pdf_obj* pageCopy, int page) {
+    fz_context* ctx = m_ctx;
+    pdf_obj* annots = pdf_dict_get(ctx, pageCopy, PDF_NAME(Annots));
+    if (!pdf_is_indirect(ctx, annots)) {
+      NoteAnnotations(annots, page);
+      return;
+    }
+    const int num = pdf_to_num(ctx, annots);
+    if (m_pendingCopies.count(num)) {
+      m_annotsPages[num] = page;
+      return;
+    }
+    // Copied before: its annotations are named after the copy.
+    pdf_obj* resolved = pdf_resolve_indirect(ctx, annots);
+    const int n = pdf_array_len(ctx, resolved);
+    for (int i = 0; i < n; ++i) {
+      pdf_obj* annot = pdf_array_get(ctx, resolved, i);
+      if (pdf_is_indirect(ctx, annot) && !m_pendingCopies.count(pdf_to_num(ctx, annot)))
+        m_copiedAnnotPages[pdf_to_num(ctx, annot)] = page;
+      else if (pdf_is_indirect(ctx, annot))
+        m_annotPages[pdf_to_num(ctx, annot)] = page;
+    }
+  }
+
+  // What the rules change in a copy once made: a page's annotations, a
+  // renamed field's name, the page an annotation names.
+  void ApplyRules(const Work& item, pdf_obj* copy) {
+    fz_context* ctx = m_ctx;
+    if (item.mode == kPage) NotePageAnnots(copy, item.copy);
+    if (auto it = m_annotsPages.find(item.copy); it != m_annotsPages.end() && pdf_is_array(ctx, copy))
+      NoteAnnotations(copy, it->second);
+    if (!m_pRules || !pdf_is_dict(ctx, copy)) return;
+    const auto renamed = m_pRules->fieldNames.find(static_cast<DWORD>(item.num));
+    if (renamed != m_pRules->fieldNames.end())
+      pdf_dict_put_drop(ctx, copy, PDF_NAME(T), pdf_new_string(ctx, renamed->second.c_str(), renamed->second.GetLength()));
+    if (auto it = m_annotPages.find(item.copy); it != m_annotPages.end() && pdf_dict_get(ctx, copy, PDF_NAME(P)))
+      pdf_dict_put_drop(ctx, copy, PDF_NAME(P), pdf_new_indirect(ctx, m_dst->doc, it->second, 0));
   }
 
   fz_context* m_ctx;
@@ -398,10 +472,19 @@ class BackendCopier {
   const CPDF_Document::CopyRules* m_pRules;
   const int m_srcLen;
   std::vector<Work> m_work;
-  // Page roots: their copies' parents, and the copies in order.
+  // Page roots: their copies' parents.
   std::map<int, int> m_parents;
-  std::vector<int> m_pages;
   bool m_wide = false;
+  // Copies numbered and not yet filled.
+  std::unordered_set<int> m_pendingCopies;
+  // Annotations to be copied naming their page, annotation arrays to be
+  // copied naming theirs, and annotations copied before that are named
+  // after the copy: by the copy's number, the page's.
+  std::unordered_map<int, int> m_annotPages;
+  std::unordered_map<int, int> m_annotsPages;
+  std::map<int, int> m_copiedAnnotPages;
+  // The copies on their way into the temporary file.
+  engine::detail::SpillBatch m_batch;
 };
 }  // namespace
 
@@ -410,7 +493,7 @@ pdf_document* BackendOf(CPDF_Document* pDoc) {
   return pDoc && pDoc->GetBackend() ? pDoc->GetBackend()->doc : nullptr;
 }
 
-int64_t SpillStreamData(fz_context* ctx, CPDF_DocumentBackend* pBackend, const BYTE* data, size_t size) {
+int64_t SpillBytes(fz_context* ctx, CPDF_DocumentBackend* pBackend, const std::string_view* parts, size_t count) {
   if (!pBackend || !pBackend->doc) return 0;
   if (pBackend->spillFd < 0) {
     // A document read from a file keeps its streams' data there.
@@ -443,30 +526,43 @@ int64_t SpillStreamData(fz_context* ctx, CPDF_DocumentBackend* pBackend, const B
     pBackend->spillFd = fd;
     pBackend->spillEnd = static_cast<int64_t>(sizeof kHead - 1);
   }
-  // The data, then the keyword the backend's reader looks for after them.
-  static const char kEnd[] = "\nendstream\n";
   const int64_t at = pBackend->spillEnd;
-  // Both in one call where the system takes them whole (most streams are
-  // small: a call each would cost more than the writing).
-  iovec parts[2] = {{const_cast<BYTE*>(data), size}, {const_cast<char*>(kEnd), sizeof kEnd - 1}};
+  // All pieces in one call where the system takes them whole (most are
+  // small: a call each would cost more than the writing); what it left is
+  // written piece by piece.
+  constexpr size_t kMaxParts = 64;
+  size_t total = 0;
+  for (size_t i = 0; i < count; ++i) total += parts[i].size();
   ssize_t n = -1;
-  do {
-    n = ::pwritev(pBackend->spillFd, parts, 2, static_cast<off_t>(at));
-  } while (n < 0 && errno == EINTR);
-  const size_t done = n > 0 ? static_cast<size_t>(n) : 0;
-  if (done < size) {
-    if (!WriteAll(pBackend->spillFd, data + done, size - done, at + static_cast<int64_t>(done)) ||
-        !WriteAll(pBackend->spillFd, reinterpret_cast<const BYTE*>(kEnd), sizeof kEnd - 1,
-                  at + static_cast<int64_t>(size)))
-      return 0;
-  } else if (done < size + sizeof kEnd - 1) {
-    const size_t endDone = done - size;
-    if (!WriteAll(pBackend->spillFd, reinterpret_cast<const BYTE*>(kEnd) + endDone, sizeof kEnd - 1 - endDone,
-                  at + static_cast<int64_t>(done)))
-      return 0;
+  if (count <= kMaxParts) {
+    iovec vec[kMaxParts];
+    for (size_t i = 0; i < count; ++i) vec[i] = {const_cast<char*>(parts[i].data()), parts[i].size()};
+    do {
+      n = ::pwritev(pBackend->spillFd, vec, static_cast<int>(count), static_cast<off_t>(at));
+    } while (n < 0 && errno == EINTR);
   }
-  pBackend->spillEnd = at + static_cast<int64_t>(size) + static_cast<int64_t>(sizeof kEnd - 1);
+  const size_t done = n > 0 ? static_cast<size_t>(n) : 0;
+  if (done < total) {
+    size_t offset = 0;
+    for (size_t i = 0; i < count; ++i) {
+      const size_t end = offset + parts[i].size();
+      if (end > done) {
+        const size_t skip = done > offset ? done - offset : 0;
+        if (!WriteAll(pBackend->spillFd, reinterpret_cast<const BYTE*>(parts[i].data()) + skip,
+                      parts[i].size() - skip, at + static_cast<int64_t>(offset + skip)))
+          return 0;
+      }
+      offset = end;
+    }
+  }
+  pBackend->spillEnd = at + static_cast<int64_t>(total);
   return at;
+}
+
+int64_t SpillStreamData(fz_context* ctx, CPDF_DocumentBackend* pBackend, const BYTE* data, size_t size) {
+  // The data, then the keyword the backend's reader looks for after them.
+  const std::string_view parts[] = {std::string_view(reinterpret_cast<const char*>(data), size), "\nendstream\n"};
+  return SpillBytes(ctx, pBackend, parts, 2);
 }
 }  // namespace engine::detail
 
@@ -1462,7 +1558,7 @@ BOOL CPDF_Document::SyncToBackend() {
   return WriteChanges(changed, edits);
 }
 
-BOOL CPDF_Document::WriteChanges(ChangedObjects& changed, uint64_t edits, bool bSpillStreams) {
+BOOL CPDF_Document::WriteChanges(ChangedObjects& changed, uint64_t edits, bool bSpill) {
   const bool writes = !changed.empty() || !m_Deleted.empty() || m_RootObjNum != m_SyncedRootObjNum ||
                       m_InfoObjNum != m_SyncedInfoObjNum;
   // No other holder is left half-way through reading the backend it is
@@ -1479,6 +1575,9 @@ BOOL CPDF_Document::WriteChanges(ChangedObjects& changed, uint64_t edits, bool b
   pdf_document* doc = m_pBackend->doc;
   BOOL ok = TRUE;
   fz_var(ok);
+  // Objects on their way into the temporary file.
+  std::optional<engine::detail::SpillBatch> batch;
+  if (bSpill) batch.emplace(ctx, m_pBackend.get());
   for (auto& [item, hash] : changed) {
     const DWORD num = item->first;
     Entry& entry = item->second;
@@ -1496,19 +1595,26 @@ BOOL CPDF_Document::WriteChanges(ChangedObjects& changed, uint64_t edits, bool b
     // A document built from many files writes millions of small objects:
     // the lock is taken once for each rather than for each allocation.
     std::optional<engine::detail::ScopedAllocationLockHold> hold;
-    if (bSpillStreams) hold.emplace();
+    if (bSpill) hold.emplace();
+    // Written whole into the temporary file, an object leaves memory (but
+    // the catalog and the information dictionary, which stay at hand).
+    const bool spillWhole = batch && num != m_RootObjNum && num != m_InfoObjNum && obj->GetGenNum() == 0;
     fz_try(ctx) {
       if (obj->IsStream()) {
         CPDF_Stream* stream = obj->AsStream();
         if (!rawRead) fz_throw(ctx, FZ_ERROR_GENERIC, "stream data unreadable");
         const std::vector<BYTE>& data = stream->HasMemoryData() ? stream->GetMemoryData() : raw;
-        const int64_t spilled =
-            bSpillStreams ? engine::detail::SpillStreamData(ctx, m_pBackend.get(), data.data(), data.size()) : 0;
         converted = engine::detail::ObjectToMuPDF(ctx, doc, obj);
-        if (spilled > 0) {
+        pdf_dict_put_int(ctx, converted, PDF_NAME(Length), static_cast<int64_t>(data.size()));
+        if (spillWhole) buf = NewBuffer(ctx, data);
+        const bool whole = spillWhole && batch->Add(static_cast<int>(num), converted, buf);
+        const int64_t spilled =
+            bSpill && !whole ? engine::detail::SpillStreamData(ctx, m_pBackend.get(), data.data(), data.size()) : 0;
+        if (whole) {
+          // Read from the temporary file when next needed.
+        } else if (spilled > 0) {
           // The entry reads its data from the temporary file, as an object
           // of a file does from there.
-          pdf_dict_put_int(ctx, converted, PDF_NAME(Length), static_cast<int64_t>(data.size()));
           pdf_update_object(ctx, doc, static_cast<int>(num), converted);
           pdf_xref_entry* x = pdf_get_xref_entry(ctx, doc, static_cast<int>(num));
           if (!x) fz_throw(ctx, FZ_ERROR_GENERIC, "no entry for the stream");
@@ -1516,14 +1622,15 @@ BOOL CPDF_Document::WriteChanges(ChangedObjects& changed, uint64_t edits, bool b
           x->stm_buf = nullptr;
           x->stm_ofs = spilled;
         } else {
-          buf = NewBuffer(ctx, data);
+          if (!buf) buf = NewBuffer(ctx, data);
           pdf_update_object(ctx, doc, static_cast<int>(num), converted);
           ref = pdf_new_indirect(ctx, doc, static_cast<int>(num), static_cast<int>(obj->GetGenNum()));
           pdf_update_stream(ctx, doc, ref, buf, 1);
         }
       } else {
         converted = engine::detail::ObjectToMuPDF(ctx, doc, obj);
-        pdf_update_object(ctx, doc, static_cast<int>(num), converted);
+        if (!spillWhole || !batch->Add(static_cast<int>(num), converted, nullptr))
+          pdf_update_object(ctx, doc, static_cast<int>(num), converted);
       }
       // The backend files an updated object under generation 0; it keeps
       // its own, which every reference to it names.
@@ -1540,6 +1647,8 @@ BOOL CPDF_Document::WriteChanges(ChangedObjects& changed, uint64_t edits, bool b
     }
     fz_catch(ctx) { ok = FALSE; }
   }
+  // Written before anyone reads them.
+  if (batch) batch->Flush();
   for (DWORD num : m_Deleted) {
     fz_try(ctx) { pdf_delete_object(ctx, doc, static_cast<int>(num)); }
     fz_catch(ctx) { ok = FALSE; }

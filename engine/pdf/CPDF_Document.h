@@ -105,10 +105,11 @@ class CPDF_Document {
   // changed or deleted object into the backend document (as SyncToBackend)
   // and lets go of every loaded object but the catalog and the information
   // dictionary, made or edited here or not; the next GetIndirectObject
-  // reads it from the backend again. The data of the streams written go to
-  // a private temporary file that stands in as the file of a document that
-  // has none (it goes with the document), so that they are not held in
-  // memory; a document read from a file keeps them in memory. The
+  // reads it from the backend again. The objects written (but those two,
+  // whose stream data alone would go) go whole to a private temporary file
+  // that stands in as the file of a document that has none (it goes with
+  // the document), so that the backend does not hold them in memory
+  // either; a document read from a file keeps them in memory. The
   // caller makes sure nobody holds any of them: no undo step, page or
   // pointer. How many went; nothing goes when the write fails.
   size_t FlushToBackend();
@@ -307,9 +308,11 @@ class CPDF_Document {
   using ChangedObjects = std::vector<std::pair<std::pair<const DWORD, Entry>*, uint64_t>>;
   // Writes the changed objects (with their new hashes), the deletions and
   // the trailer's keys to the backend; edits is the edit count they make up.
-  // With bSpillStreams, stream data go to the backend's temporary file
-  // (SpillStreamData) where it can have one, rather than into memory.
-  BOOL WriteChanges(ChangedObjects& changed, uint64_t edits, bool bSpillStreams = false);
+  // With bSpill, objects go whole into the backend's temporary file where it
+  // can have one (SpillBatch; the catalog and the information dictionary
+  // stay in memory, and stream data go there alone), rather than into
+  // memory.
+  BOOL WriteChanges(ChangedObjects& changed, uint64_t edits, bool bSpill = false);
 
   CPDF_DocumentMutex m_Mutex;
   std::unique_ptr<CPDF_DocumentBackend> m_pBackend;

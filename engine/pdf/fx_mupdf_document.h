@@ -7,6 +7,7 @@
 #include <mupdf/pdf.h>
 
 #include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,18 @@ struct CPDF_DocumentBackend {
   // them. Its descriptor (owned by the stream that stands in) and its end.
   int spillFd = -1;
   int64_t spillEnd = 0;
+  // Objects written whole into that file (SpillBatch), by number: where
+  // each starts there and how many bytes it takes (0 for the others). Their
+  // entries read them from there, as a file's objects are read.
+  struct SpilledObject {
+    int64_t start = 0;
+    int64_t length = 0;
+  };
+  std::vector<SpilledObject> spilled;
+  size_t spilledCount = 0;
+  // Whether one of them holds the empty name before a value that the compact
+  // form writes without a delimiter (so it was written in the readable form).
+  bool spilledEmptyNameBeforeBareValue = false;
   ~CPDF_DocumentBackend() {
     if (!doc) return;
     engine::detail::ForgetWideIntegers(doc);
@@ -68,5 +81,8 @@ pdf_document* BackendOf(CPDF_Document* pDoc);
 // there, for the stream's entry (stm_ofs); 0 when it cannot (the caller
 // keeps the data in memory then).
 int64_t SpillStreamData(fz_context* ctx, CPDF_DocumentBackend* pBackend, const BYTE* data, size_t size);
+// The same for any bytes (pieces written one after the other): where the
+// first starts, 0 when they cannot be written.
+int64_t SpillBytes(fz_context* ctx, CPDF_DocumentBackend* pBackend, const std::string_view* parts, size_t count);
 
 }  // namespace engine::detail

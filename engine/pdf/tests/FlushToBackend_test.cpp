@@ -18,6 +18,7 @@
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/fx_mupdf_context.h"
+#include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/tests/PdfFixtures.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
@@ -119,6 +120,59 @@ TEST(FlushToBackend, ObjectsReadBackAlikeEditAgainAndSave) {
   EXPECT_EQ(saved->GetInteger("Rotate"), 90);
   EXPECT_EQ(RawOf(saved->GetElementValue("Contents")), replaced);
   EXPECT_EQ(RawOf(saved->GetDict("Resources")->GetDict("XObject")->GetElementValue("Im")), built.imageBytes);
+}
+
+// Flushed, the objects wait whole in the temporary file: the backend holds
+// none of them but the catalog and the information dictionary, and the
+// save copies them from there as they stand, but for what changed since:
+// an object read back and changed in the backend itself, one replaced, one
+// deleted. A name that is empty before a number keeps its space.
+TEST(FlushToBackend, TheSaveCopiesWhatWaitsInTheFileAndWritesWhatChanged) {
+  Built built(300);
+  CPDF_Document& doc = built.doc;
+  auto* odd = new CPDF_Dictionary;
+  odd->SetAtInteger("", 5);
+  odd->SetAtName("Kind", "Odd");
+  const DWORD oddNum = doc.AddIndirectObject(odd);
+  auto* gone = new CPDF_Array;
+  gone->AddInteger(1);
+  const DWORD goneNum = doc.AddIndirectObject(gone);
+  doc.FlushToBackend();
+  EXPECT_LE(doc.CountBackendObjects(), 2u);
+
+  // The page changed in the backend after it was read back from there, the
+  // content replaced through the document, the array deleted.
+  pdf_document* backend = engine::detail::BackendOf(&doc);
+  fz_context* ctx = engine::detail::GetMuPDFContext();
+  pdf_obj* page = pdf_load_object(ctx, backend, static_cast<int>(built.page));
+  pdf_dict_put_int(ctx, pdf_dict_get(ctx, page, PDF_NAME(Resources)), PDF_NAME(Count), 3);
+  pdf_drop_obj(ctx, page);
+  const std::string replaced = "71 20 51>";
+  doc.GetIndirectObject(built.content)
+      ->AsStream()
+      ->SetData(reinterpret_cast<const BYTE*>(replaced.data()), static_cast<DWORD>(replaced.size()), TRUE);
+  doc.DeleteIndirectObject(goneNum);
+
+  fvtest::ScopedTempDir dir;
+  const std::string path = dir.Child("built.pdf");
+  CPDF_Creator creator(&doc);
+  ASSERT_TRUE(creator.Create(path.c_str())) << creator.GetLastError().c_str();
+  ExpectQpdfClean(path);
+  // The save read none of the objects waiting there.
+  EXPECT_LE(doc.CountBackendObjects(), 4u);
+  CPDF_Parser reread;
+  ASSERT_EQ(reread.StartParse(path.c_str()), 0u);
+  CPDF_Document* saved = reread.GetDocument();
+  CPDF_Dictionary* savedPage = saved->GetPage(0);
+  ASSERT_NE(savedPage, nullptr);
+  EXPECT_EQ(savedPage->GetDict("Resources")->GetInteger("Count"), 3);
+  EXPECT_EQ(RawOf(savedPage->GetElementValue("Contents")), replaced);
+  EXPECT_EQ(RawOf(savedPage->GetDict("Resources")->GetDict("XObject")->GetElementValue("Im")), built.imageBytes);
+  CPDF_Object* savedOdd = saved->GetIndirectObject(oddNum);
+  ASSERT_TRUE(savedOdd && savedOdd->IsDictionary());
+  EXPECT_EQ(savedOdd->AsDictionary()->GetInteger(""), 5);
+  EXPECT_EQ(savedOdd->AsDictionary()->GetString("Kind"), "Odd");
+  EXPECT_EQ(saved->GetIndirectObject(goneNum), nullptr);
 }
 
 TEST(FlushToBackend, StreamDataLeaveMemory) {
