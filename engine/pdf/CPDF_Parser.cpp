@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -840,6 +841,12 @@ DWORD CPDF_Parser::ParseDataImpl() {
     m_bUser = m_bOwner = true;
   }
   m_FileVersion = doc->version;
+  // The reads below (the page tree, whole object streams, every object of
+  // some files) are the backend's alone and wait for no other thread: the
+  // allocation lock is taken once for them rather than at each of their
+  // millions of allocations.
+  std::optional<engine::detail::ScopedAllocationLockHold> hold;
+  hold.emplace();
   // (Counted already by the open made while the file was scanned.)
   if (!early.checked) {
     fz_try(ctx) { pdf_count_pages(ctx, doc); }
@@ -896,6 +903,7 @@ DWORD CPDF_Parser::ParseDataImpl() {
   if (!m_bProbeOnly)
     engine::detail::RestoreWideIntegers(ctx, doc, source, scannedFileData && !renumbered ? &scan->wideDigitRuns : nullptr,
                                         forgetting(source));
+  hold.reset();
   m_pDocument = std::make_unique<CPDF_Document>();
   m_pDocument->AttachBackend(std::move(backend), this);
   // An update would follow bytes that number objects otherwise.
