@@ -1,5 +1,7 @@
 #include "engine/pdf/CPDF_Document.h"
 
+#include "engine/core/fx_pdf_string.h"
+
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Font.h"
@@ -1053,6 +1055,71 @@ BOOL CPDF_Document::CopyObjectsFrom(CPDF_Document* pSource, const std::vector<DW
   if (copier->WideIntegers()) engine::detail::NoteWideIntegers(m_pBackend->doc);
   m_BackendRevision.fetch_add(1, std::memory_order_acq_rel);
   m_Edits.fetch_add(1, std::memory_order_release);
+  return ok;
+}
+
+BOOL CPDF_Document::ListFormFields(std::vector<std::vector<FormFieldStep>>* pFields, int maxDepth) {
+  if (!pFields) return FALSE;
+  pFields->clear();
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
+  if (!m_pBackend || !m_pBackend->doc) return FALSE;
+  m_Mutex.FinishParkedHolders();
+  if (ReadsMayRepair(m_pParser)) m_pParser->ReadEveryObject();
+  fz_context* ctx = GetMuPDFContext();
+  pdf_document* doc = m_pBackend->doc;
+  // The walk's lists are made before the backend may throw.
+  struct Level {
+    pdf_obj* kids;
+    int next;
+  };
+  std::vector<Level> stack;
+  std::vector<FormFieldStep> path;
+  FormFieldStep step;
+  std::set<pdf_obj*> seen;
+  auto text = [&](pdf_obj* value) {
+    if (pdf_is_string(ctx, value))
+      return PDF_DecodeText(std::string_view(pdf_to_str_buf(ctx, value), pdf_to_str_len(ctx, value)));
+    if (pdf_is_name(ctx, value)) return PDF_DecodeText(std::string_view(pdf_to_name(ctx, value)));
+    return CFX_WideString();
+  };
+  BOOL ok = TRUE;
+  fz_var(ok);
+  fz_try(ctx) {
+    pdf_obj* form = pdf_dict_get(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root)), PDF_NAME(AcroForm));
+    pdf_obj* top = pdf_dict_get(ctx, form, PDF_NAME(Fields));
+    if (pdf_is_array(ctx, top)) stack.push_back({top, 0});
+    while (!stack.empty()) {
+      Level& level = stack.back();
+      if (level.next >= pdf_array_len(ctx, level.kids)) {
+        stack.pop_back();
+        if (!path.empty()) path.pop_back();
+        continue;
+      }
+      pdf_obj* ref = pdf_array_get(ctx, level.kids, level.next++);
+      pdf_obj* field = pdf_resolve_indirect(ctx, ref);
+      if (!pdf_is_dict(ctx, field) || !seen.insert(field).second) continue;
+      step = FormFieldStep();
+      step.objnum = pdf_is_indirect(ctx, ref) ? static_cast<DWORD>(pdf_to_num(ctx, ref)) : 0;
+      if (pdf_obj* name = pdf_dict_get(ctx, field, PDF_NAME(T))) {
+        step.hasName = TRUE;
+        step.name = text(pdf_resolve_indirect(ctx, name));
+      }
+      pdf_obj* kids = pdf_dict_get(ctx, field, PDF_NAME(Kids));
+      bool parent = false;
+      for (int i = 0, n = pdf_array_len(ctx, kids); i < n && !parent; ++i) {
+        pdf_obj* kid = pdf_array_get(ctx, kids, i);
+        parent = pdf_is_dict(ctx, kid) && pdf_dict_get(ctx, kid, PDF_NAME(T)) != nullptr;
+      }
+      path.push_back(step);
+      if (parent && static_cast<int>(stack.size()) < maxDepth) {
+        stack.push_back({pdf_resolve_indirect(ctx, kids), 0});
+        continue;
+      }
+      if (!parent) pFields->push_back(path);
+      path.pop_back();
+    }
+  }
+  fz_catch(ctx) { ok = FALSE; }
   return ok;
 }
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/CFX_WideString.h"
 #include "engine/core/fx_system.h"
 #include "engine/pdf/CPDF_DocumentMutex.h"
 #include "engine/pdf/CPDF_Object.h"
@@ -146,6 +147,23 @@ class CPDF_Document {
   };
   BOOL CopyObjectsFrom(CPDF_Document* pSource, const std::vector<DWORD>& roots, std::map<DWORD, DWORD>* map,
                        const std::set<DWORD>& blocked, std::vector<DWORD>* out, const CopyRules* pRules = nullptr);
+  // A form field on the way down to a terminal field: its object number (0
+  // for a field that is not an object of its own) and its partial name (T,
+  // as text; hasName FALSE without one).
+  struct FormFieldStep {
+    DWORD objnum = 0;
+    BOOL hasName = FALSE;
+    CFX_WideString name;
+  };
+  // The terminal fields of the form as the interactive form finds them:
+  // the catalog's AcroForm Fields followed down the kids of a field while
+  // one of them has a partial name (a field whose kids have none is
+  // terminal: they are its widgets), each field once, no more than maxDepth
+  // levels down. Each as the fields from the top down to it (itself last),
+  // read in the backend as it holds them (edits not yet synced there are
+  // not seen) without making engine objects: a long form is listed without
+  // converting every field. FALSE when the backend failed.
+  BOOL ListFormFields(std::vector<std::vector<FormFieldStep>>* pFields, int maxDepth);
   // How many objects the backend holds parsed now.
   size_t CountBackendObjects();
   // Whether the object was made, replaced or edited here since loading,

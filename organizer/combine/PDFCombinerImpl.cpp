@@ -1,7 +1,10 @@
 #include "organizer/combine/PDFCombinerImpl.h"
 
+#include <cstdint>
+#include <functional>
 #include <utility>
 
+#include "engine/core/fx_pdf_string.h"
 #include "engine/doc/CPDF_NameTree.h"
 #include "engine/doc/doc_tree.h"
 #include "engine/pdf/CPDF_Array.h"
@@ -116,6 +119,9 @@ void PDFCombinerImpl::Reset() {
   m_FieldAll.clear();
   m_InputFieldNames.clear();
   m_bInputFieldNamesKnown = false;
+  m_InputFields.clear();
+  m_bInputFieldPaths = false;
+  m_FieldRenameParts.clear();
   m_FieldRenames.clear();
   m_LabelRanges.clear();
   m_FileBookmarks.clear();
@@ -141,7 +147,10 @@ int PDFCombinerImpl::AppendFile(const CFX_WideString& path, const CFX_ByteString
                                 const CFX_WideString& displayName) {
   m_FileTitle = FileTitleOf(displayName.IsEmpty() ? path : displayName);
   m_bInputFieldNamesKnown = false;
+  m_bInputFieldPaths = false;
+  m_InputFields.clear();
   m_FieldRenames.clear();
+  m_FieldRenameParts.clear();
   CPDF_Parser parser;
   if (!password.IsEmpty())
     parser.SetPassword(password.c_str());
@@ -150,6 +159,7 @@ int PDFCombinerImpl::AppendFile(const CFX_WideString& path, const CFX_ByteString
     pInput = parser.GetDocument();
   int result = 0;
   if (pInput && pInput->GetPageCount() > 0 && (m_pOutput || CreateOutput())) {
+    ListInputFields(pInput);
     // Renamed fields take their new names in their copies; a field that is
     // not an object of its own is renamed in the file's backend, from which
     // the copies are made.
@@ -615,7 +625,138 @@ void PDFCombinerImpl::ListFields(CPDF_Document* pInput, std::vector<FieldEntry>*
   }
 }
 
+void PDFCombinerImpl::ListInputFields(CPDF_Document* pInput) {
+  m_InputFields.clear();
+  m_FieldRenameParts.clear();
+  std::vector<std::vector<CPDF_Document::FormFieldStep>> paths;
+  m_bInputFieldPaths = pInput->ListFormFields(&paths, kMaxTreeDepth);
+  for (std::vector<CPDF_Document::FormFieldStep>& steps : paths) {
+    for (const CPDF_Document::FormFieldStep& step : steps)
+      m_bInputFieldPaths = m_bInputFieldPaths && step.objnum;
+    if (!m_bInputFieldPaths)
+      break;
+    FieldPath field;
+    field.fullName = PathName(steps, steps.size() - 1, nullptr);
+    field.steps = std::move(steps);
+    m_InputFields.push_back(std::move(field));
+  }
+  // A field that is not an object of its own: the file's fields are looked
+  // at in its objects, where a rename is made.
+  if (!m_bInputFieldPaths)
+    m_InputFields.clear();
+}
+
+CFX_WideString PDFCombinerImpl::PathName(const std::vector<CPDF_Document::FormFieldStep>& steps, size_t last,
+                                         const std::map<DWORD, CFX_WideString>* pRenamed) {
+  CFX_WideString full;
+  for (size_t i = 0; i <= last && i < steps.size(); ++i) {
+    const CPDF_Document::FormFieldStep& step = steps[i];
+    auto renamed = pRenamed ? pRenamed->find(step.objnum) : std::map<DWORD, CFX_WideString>::const_iterator();
+    const bool bRenamed = pRenamed && renamed != pRenamed->end();
+    if (!step.hasName && !bRenamed)
+      continue;
+    if (!full.IsEmpty())
+      full += u".";
+    full += bRenamed ? renamed->second : step.name;
+  }
+  return full;
+}
+
 BOOL PDFCombinerImpl::FieldNamesCollide(CPDF_Document* pInput) {
+  if (!m_bInputFieldPaths)
+    return FieldNamesCollideInObjects(pInput);
+  if (m_FieldTerminals.empty())
+    return FALSE;
+  for (const FieldPath& field : m_InputFields) {
+    if (NameClashes(field.fullName))
+      return TRUE;
+  }
+  return FALSE;
+}
+
+std::vector<std::pair<size_t, CFX_WideString>> PDFCombinerImpl::ChooseRenames(
+    const std::vector<CFX_WideString>& fullNames,
+    const std::function<std::vector<RenameCandidate>(size_t field)>& candidates) {
+  // The input's own names, so that a new name clashes with nothing there
+  // either.
+  std::set<CFX_WideString> inputNames;
+  for (const CFX_WideString& full : fullNames) {
+    for (const CFX_WideString& name : NameAndParents(full))
+      inputNames.insert(name);
+  }
+  std::vector<std::pair<size_t, CFX_WideString>> renames;
+  std::set<uintptr_t> renamed;
+  for (size_t i = 0; i < fullNames.size(); ++i) {
+    if (!NameClashes(fullNames[i]))
+      continue;
+    // The field itself takes the new name, or the parent that is a terminal
+    // field of the output.
+    const std::vector<RenameCandidate> up = candidates(i);
+    size_t target = 0;
+    if (!m_FieldAll.count(fullNames[i])) {
+      for (size_t k = 1; k < up.size(); ++k) {
+        if (m_FieldTerminals.count(up[k].fullName)) {
+          target = k;
+          break;
+        }
+      }
+    }
+    if (!renamed.insert(up[target].id).second)
+      continue;
+    const CFX_WideString& targetFull = up[target].fullName;
+    const FX_STRSIZE dot = targetFull.ReverseFind(u'.');
+    const CFX_WideString prefix = dot >= 0 ? targetFull.Left(dot + 1) : CFX_WideString();
+    CFX_WideString part;
+    for (int tries = 0; tries < 100000; ++tries) {
+      part.Format(u"Field%d", m_nFieldCounter++);
+      if (!NameClashes(prefix + part) && !inputNames.count(prefix + part))
+        break;
+    }
+    inputNames.insert(prefix + part);
+    renames.emplace_back(up[target].index, part);
+  }
+  return renames;
+}
+
+BOOL PDFCombinerImpl::RenameCollidingFields(CPDF_Document* pInput) {
+  if (!m_bInputFieldPaths)
+    return RenameCollidingFieldsInObjects(pInput);
+  std::vector<CFX_WideString> fullNames;
+  for (const FieldPath& field : m_InputFields)
+    fullNames.push_back(field.fullName);
+  // A field and the fields above it, nearest first, by object number.
+  auto candidates = [this](size_t i) {
+    const std::vector<CPDF_Document::FormFieldStep>& steps = m_InputFields[i].steps;
+    std::vector<RenameCandidate> up;
+    for (size_t k = steps.size(); k-- > 0 && up.size() <= static_cast<size_t>(kMaxTreeDepth);)
+      up.push_back({steps[k].objnum, steps[k].objnum, PathName(steps, k, nullptr)});
+    return up;
+  };
+  // The copies of the renamed fields take the new names; the file stays as
+  // it is.
+  for (const auto& [num, part] : ChooseRenames(fullNames, candidates)) {
+    m_FieldRenames[static_cast<DWORD>(num)] = PDF_EncodeText(part);
+    m_FieldRenameParts[static_cast<DWORD>(num)] = part;
+  }
+  return TRUE;
+}
+
+void PDFCombinerImpl::AddFieldNames(CPDF_Document* pInput) {
+  if (!m_bInputFieldPaths) {
+    AddFieldNamesInObjects(pInput);
+    return;
+  }
+  for (const FieldPath& field : m_InputFields) {
+    const CFX_WideString full = PathName(field.steps, field.steps.size() - 1, &m_FieldRenameParts);
+    m_FieldTerminals.insert(full);
+    for (const CFX_WideString& name : NameAndParents(full))
+      m_FieldAll.insert(name);
+  }
+  m_InputFields.clear();
+  m_FieldRenameParts.clear();
+}
+
+BOOL PDFCombinerImpl::FieldNamesCollideInObjects(CPDF_Document* pInput) {
   m_bInputFieldNamesKnown = false;
   if (m_FieldTerminals.empty())
     return FALSE;
@@ -633,52 +774,30 @@ BOOL PDFCombinerImpl::FieldNamesCollide(CPDF_Document* pInput) {
   return FALSE;
 }
 
-BOOL PDFCombinerImpl::RenameCollidingFields(CPDF_Document* pInput) {
+BOOL PDFCombinerImpl::RenameCollidingFieldsInObjects(CPDF_Document* pInput) {
   m_bInputFieldNamesKnown = false;
   std::vector<FieldEntry> fields;
   ListFields(pInput, &fields);
-  // The input's own names, so that a new name clashes with nothing there
-  // either.
-  std::set<CFX_WideString> inputNames;
-  for (const FieldEntry& field : fields) {
-    for (const CFX_WideString& name : NameAndParents(field.fullName))
-      inputNames.insert(name);
-  }
-  std::vector<std::pair<CPDF_Dictionary*, CFX_WideString>> renames;
-  std::set<CPDF_Dictionary*> renamed;
-  for (const FieldEntry& field : fields) {
-    if (!NameClashes(field.fullName))
-      continue;
-    // The field itself takes the new name, or the parent that is a terminal
-    // field of the output.
-    CPDF_Dictionary* pTarget = field.pDict;
-    if (!m_FieldAll.count(field.fullName)) {
-      CPDF_Dictionary* pUp = pTarget->GetDict("Parent");
-      for (int level = 0; pUp && level < kMaxTreeDepth; ++level, pUp = pUp->GetDict("Parent")) {
-        if (m_FieldTerminals.count(FieldFullName(pUp))) {
-          pTarget = pUp;
-          break;
-        }
-      }
+  std::vector<CFX_WideString> fullNames;
+  for (const FieldEntry& field : fields)
+    fullNames.push_back(field.fullName);
+  // A field and the fields above it, nearest first, up its parents; the
+  // candidates name their dictionaries by their place in `dicts`.
+  std::vector<CPDF_Dictionary*> dicts;
+  auto candidates = [&](size_t i) {
+    std::vector<RenameCandidate> up;
+    CPDF_Dictionary* pDict = fields[i].pDict;
+    for (int level = 0; pDict && level <= kMaxTreeDepth; ++level, pDict = pDict->GetDict("Parent")) {
+      up.push_back({reinterpret_cast<uintptr_t>(pDict), dicts.size(), FieldFullName(pDict)});
+      dicts.push_back(pDict);
     }
-    if (!renamed.insert(pTarget).second)
-      continue;
-    const CFX_WideString targetFull = FieldFullName(pTarget);
-    const FX_STRSIZE dot = targetFull.ReverseFind(u'.');
-    const CFX_WideString prefix = dot >= 0 ? targetFull.Left(dot + 1) : CFX_WideString();
-    CFX_WideString part;
-    for (int tries = 0; tries < 100000; ++tries) {
-      part.Format(u"Field%d", m_nFieldCounter++);
-      if (!NameClashes(prefix + part) && !inputNames.count(prefix + part))
-        break;
-    }
-    inputNames.insert(prefix + part);
-    renames.emplace_back(pTarget, part);
-  }
+    return up;
+  };
   // Renamed after the scan, before any page is copied: the widgets carry
   // the new names into the output.
   BOOL bAllIndirect = TRUE;
-  for (const auto& [pDict, part] : renames) {
+  for (const auto& [index, part] : ChooseRenames(fullNames, candidates)) {
+    CPDF_Dictionary* pDict = dicts[index];
     pDict->SetAtString("T", part);
     if (pDict->GetObjNum())
       m_FieldRenames[pDict->GetObjNum()] = pDict->GetString("T");
@@ -688,7 +807,7 @@ BOOL PDFCombinerImpl::RenameCollidingFields(CPDF_Document* pInput) {
   return bAllIndirect;
 }
 
-void PDFCombinerImpl::AddFieldNames(CPDF_Document* pInput) {
+void PDFCombinerImpl::AddFieldNamesInObjects(CPDF_Document* pInput) {
   if (!m_bInputFieldNamesKnown) {
     std::vector<FieldEntry> fields;
     ListFields(pInput, &fields);
@@ -921,10 +1040,10 @@ int PDFCombinerImpl::AddFileBookmark(CPDF_Dictionary* pInOutlines) {
   m_FileBookmarks.push_back(itemNum);
 
   // It shows the file's first page from the top of its media box (inherited
-  // or its own).
+  // or its own), as the file gives it: the copy, which has the same, is not
+  // read back.
   const DWORD firstPage = m_PageSlots.empty() ? 0 : m_PageSlots.front();
-  CPDF_Object* pPageObj = firstPage ? m_pOutput->GetIndirectObject(firstPage) : nullptr;
-  CPDF_Dictionary* pPage = pPageObj ? pPageObj->AsDictionary() : nullptr;
+  CPDF_Dictionary* pPage = firstPage && m_pInput ? m_pInput->GetPage(0) : nullptr;
   CPDF_Object* pBoxObj = pPage ? CPDF_Document::GetPageAttr(pPage, "MediaBox") : nullptr;
   CPDF_Array* pBox = pBoxObj ? pBoxObj->GetArray() : nullptr;
   auto* pDest = new CPDF_Array;

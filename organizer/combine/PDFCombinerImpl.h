@@ -9,7 +9,9 @@
 // bookmark per file, form fields (renamed "Field<n>" on a clash), form
 // resources and page labels.
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -40,6 +42,8 @@ class PDFCombinerImpl : public PDFCombiner {
 
   // "report.pdf" -> "report.F1.pdf", "readme" -> "readme.F1" (n = 1).
   static CFX_ByteString MarkEmbeddedFileName(const CFX_ByteString& name, int n);
+  // The document being built (owned here until taken), to see what it holds.
+  CPDF_Document* GetOutput() const { return m_pOutput.get(); }
 
  protected:
   // The steps of one file.
@@ -56,10 +60,14 @@ class PDFCombinerImpl : public PDFCombiner {
   // objects already imported from this file are reused.
   CPDF_Object* ImportObject(const CPDF_Object* pObj);
 
+  // Lists the file's fields (m_InputFields) in its backend, once for the
+  // clash check, the renames and the names it adds.
+  void ListInputFields(CPDF_Document* pInput);
   BOOL FieldNamesCollide(CPDF_Document* pInput);
-  // Renames the file's fields whose names are taken, in its objects and in
-  // m_FieldRenames for their copies; FALSE when a renamed field is not an
-  // object of its own (the copies cannot name it).
+  // Renames the file's fields whose names are taken, in m_FieldRenames for
+  // their copies (and, for a file whose fields were looked at in its
+  // objects, in those); FALSE when a renamed field is not an object of its
+  // own (the copies cannot name it).
   BOOL RenameCollidingFields(CPDF_Document* pInput);
   int MergeDocumentData(CPDF_Document* pInput);
   void CollectNames(CPDF_Dictionary* pNames);
@@ -83,6 +91,34 @@ class PDFCombinerImpl : public PDFCombiner {
     CFX_WideString fullName;
   };
   void ListFields(CPDF_Document* pInput, std::vector<FieldEntry>* pFields) const;
+  // A terminal field of the current file as the fields down to it.
+  struct FieldPath {
+    std::vector<CPDF_Document::FormFieldStep> steps;
+    CFX_WideString fullName;
+  };
+  // The full name of steps[0..last] (renamed fields named as renamed).
+  static CFX_WideString PathName(const std::vector<CPDF_Document::FormFieldStep>& steps, size_t last,
+                                 const std::map<DWORD, CFX_WideString>* pRenamed);
+  // A field that may take a new name in place of a terminal field: itself
+  // or one above it, told apart by `id`, named to the caller by `index`.
+  struct RenameCandidate {
+    uintptr_t id;
+    size_t index;
+    CFX_WideString fullName;
+  };
+  // The new partial names of the fields to rename, by the candidates'
+  // index: for each terminal field (by full name) whose name is taken, the
+  // field itself or the nearest one above it that is a terminal field of
+  // the output, named "Field<n>" so that it clashes with nothing in the
+  // output nor in the file.
+  std::vector<std::pair<size_t, CFX_WideString>> ChooseRenames(
+      const std::vector<CFX_WideString>& fullNames,
+      const std::function<std::vector<RenameCandidate>(size_t field)>& candidates);
+  // The same steps over the file's objects, for a file with a field that is
+  // not an object of its own.
+  BOOL FieldNamesCollideInObjects(CPDF_Document* pInput);
+  BOOL RenameCollidingFieldsInObjects(CPDF_Document* pInput);
+  void AddFieldNamesInObjects(CPDF_Document* pInput);
   struct Pending {
     const CPDF_Object* source;
     CPDF_Object* copy;
@@ -154,11 +190,18 @@ class PDFCombinerImpl : public PDFCombiner {
   // terminal field and a parent, the interactive form's rule.
   std::set<CFX_WideString> m_FieldTerminals;
   std::set<CFX_WideString> m_FieldAll;
-  // The full names of the current file's terminal fields, as last listed
-  // (while known: listed and not renamed since).
+  // The current file's terminal fields as listed in its backend
+  // (m_bInputFieldPaths: every one of them and those above them objects of
+  // their own), and the new partial names of those renamed, by object.
+  std::vector<FieldPath> m_InputFields;
+  bool m_bInputFieldPaths = false;
+  std::map<DWORD, CFX_WideString> m_FieldRenameParts;
+  // Otherwise the full names of the current file's terminal fields, as last
+  // listed in its objects (while known: listed and not renamed since).
   std::vector<CFX_WideString> m_InputFieldNames;
   bool m_bInputFieldNamesKnown = false;
-  // The current file's renamed fields: their partial names, by object.
+  // The current file's renamed fields: their partial names (as the copies
+  // write them), by object.
   std::map<DWORD, CFX_ByteString> m_FieldRenames;
   // Page labels: for each appended file its first and last page and the
   // label node made from its own labels (0 without).

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 #include "testing/pdf_bytes.h"
+#include "testing/test_paths.h"
 
 namespace {
 
@@ -363,6 +365,63 @@ TEST_F(Combine, CollidingFieldNamesAreRenamedAndFormResourcesMerge) {
   SaveChecked();
 }
 
+// Names of nested fields: a field under a parent that is already a field of
+// the output takes its new name at that parent; a field whose name is
+// already a parent there takes it itself; a field that is not an object of
+// its own is renamed too (in the file's objects).
+TEST_F(Combine, NestedFieldsAreRenamedWhereTheirNamesClash) {
+  // A terminal field `name` (a widget on the page).
+  auto terminal = [](const std::string& name) {
+    PdfSpec s;
+    s.page = [](int) { return "/Annots [4 0 R]"; };
+    s.catalog = "/AcroForm << /Fields [4 0 R] >>";
+    s.extra = {"<< /Type /Annot /Subtype /Widget /FT /Tx /T (" + name + ") /Rect [0 0 9 9] /P 3 0 R >>"};
+    return s;
+  };
+  // `parent` with the terminal field `kid`, a widget on the page or (when
+  // direct) a dictionary inside the parent's kids.
+  auto nested = [](const std::string& parent, const std::string& kid, bool direct) {
+    PdfSpec s;
+    s.catalog = "/AcroForm << /Fields [4 0 R] >>";
+    const std::string field = "/FT /Tx /T (" + kid + ") /Parent 4 0 R";
+    if (direct) {
+      s.extra = {"<< /T (" + parent + ") /Kids [<< " + field + " >>] >>"};
+    } else {
+      s.page = [](int) { return "/Annots [5 0 R]"; };
+      s.extra = {"<< /T (" + parent + ") /Kids [5 0 R] >>",
+                 "<< /Type /Annot /Subtype /Widget " + field + " /Rect [0 0 9 9] /P 3 0 R >>"};
+    }
+    return s;
+  };
+  const PdfSpec files[] = {terminal("a"), nested("a", "b", false), nested("x", "y", false), terminal("x"),
+                           nested("x", "y", true)};
+  for (size_t i = 0; i < std::size(files); ++i)
+    ASSERT_EQ(Append(Write("f" + std::to_string(i) + ".pdf", files[i])), 1) << i;
+  ASSERT_NE(Finish(), nullptr);
+  // The terminal fields' full names, down the form's fields.
+  std::vector<std::string> names;
+  std::function<void(CPDF_Dictionary*, const std::string&, int)> walk = [&](CPDF_Dictionary* field,
+                                                                           const std::string& prefix, int depth) {
+    const std::string full =
+        field->KeyExist("T") ? (prefix.empty() ? "" : prefix + ".") + field->GetString("T").ToStdString() : prefix;
+    CPDF_Array* kids = field->GetArray("Kids");
+    bool parent = false;
+    for (DWORD i = 0; kids && i < kids->GetCount(); ++i)
+      parent = parent || (kids->GetDict(i) && kids->GetDict(i)->KeyExist("T"));
+    if (!parent || depth > 8) {
+      names.push_back(full);
+      return;
+    }
+    for (DWORD i = 0; i < kids->GetCount(); ++i)
+      walk(kids->GetDict(i), full, depth + 1);
+  };
+  CPDF_Array* fields = Root()->GetDict("AcroForm")->GetArray("Fields");
+  for (DWORD i = 0; i < fields->GetCount(); ++i)
+    walk(fields->GetDict(i), "", 0);
+  EXPECT_EQ(names, std::vector<std::string>({"a", "Field0.b", "x.y", "Field1", "x.Field2"}));
+  SaveChecked();
+}
+
 TEST_F(Combine, NameTreesAreWrittenInLeavesOfFifty) {
   PdfSpec spec;
   std::string pairs;
@@ -594,6 +653,56 @@ TEST_F(Combine, EachCombineStartsAFreshDocument) {
   EXPECT_EQ(starts_, std::vector<int>({0}));
   EXPECT_EQ(out_->GetPageCount(), 2);
   EXPECT_EQ(Root()->GetDict("Outlines")->GetDict("First")->GetUnicodeText("Title"), u"a");
+}
+
+// A file of 65,563 objects (one page with some 32,000 links) appended four
+// times: once a file is in, the output holds none of its objects, neither
+// as engine objects nor parsed in its backend (they wait in its temporary
+// file), only its own catalog and information dictionary; the save copies
+// them from there without reading them back, and every link comes out.
+TEST_F(Combine, AFileOfManyObjectsLeavesNoneOfThemHeldOnceAppended) {
+  const std::string file = fvtest::CaseFile("bug1978317.pdf");
+  if (file.empty())
+    GTEST_SKIP() << "no cases";
+  CPDF_Parser input;
+  ASSERT_EQ(input.StartParse(file.c_str()), 0u);
+  ASSERT_EQ(input.GetDocument()->GetPageCount(), 1);
+  const DWORD links = input.GetDocument()->GetPage(0)->GetArray("Annots")->GetCount();
+  ASSERT_GT(links, 30000u);
+  // What the output may hold: its catalog and its information dictionary.
+  auto expectHoldsOnlyItsOwn = [](CPDF_Document* out, const char* when) {
+    std::vector<DWORD> loaded;
+    for (DWORD num = 1; num < out->GetLastObjNum(); ++num) {
+      if (out->IsObjectLoaded(num))
+        loaded.push_back(num);
+    }
+    std::vector<DWORD> own = {out->GetRootObjNum(), out->GetInfoObjNum()};
+    std::sort(own.begin(), own.end());
+    EXPECT_EQ(loaded, own) << when;
+    EXPECT_LE(out->CountBackendObjects(), 2u) << when;
+  };
+  for (int copy = 1; copy <= 4; ++copy) {
+    ASSERT_EQ(Append(file), 1);
+    EXPECT_GT(combiner_.GetOutput()->GetLastObjNum(), static_cast<DWORD>(copy) * links);
+    expectHoldsOnlyItsOwn(combiner_.GetOutput(), ("after copy " + std::to_string(copy)).c_str());
+  }
+  ASSERT_NE(Finish(), nullptr);
+  const std::string saved = dir_.Child("out.pdf");
+  ASSERT_TRUE(CPDF_Creator(out_.get()).Create(saved.c_str()));
+  expectHoldsOnlyItsOwn(out_.get(), "after the save");
+
+  CPDF_Parser reread;
+  ASSERT_EQ(reread.StartParse(saved.c_str()), 0u);
+  CPDF_Document* doc = reread.GetDocument();
+  ASSERT_EQ(doc->GetPageCount(), 4);
+  for (int index = 0; index < 4; ++index) {
+    CPDF_Array* annots = doc->GetPage(index)->GetArray("Annots");
+    ASSERT_NE(annots, nullptr) << index;
+    EXPECT_EQ(annots->GetCount(), links) << index;
+    CPDF_Dictionary* last = annots->GetDict(annots->GetCount() - 1);
+    ASSERT_NE(last, nullptr) << index;
+    EXPECT_EQ(last->GetDict("A")->GetString("URI"), "https://example.com/") << index;
+  }
 }
 
 }  // namespace
