@@ -29,15 +29,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 
 using engine::detail::GetMuPDFContext;
 
@@ -125,7 +125,7 @@ class BackendCopier {
   BackendCopier(fz_context* ctx, pdf_document* src, CPDF_DocumentBackend* dst, std::map<DWORD, DWORD>* map,
                 const std::set<DWORD>& blocked, const CPDF_Document::CopyRules* pRules)
       : m_ctx(ctx), m_src(src), m_dst(dst), m_map(map), m_blocked(blocked), m_pRules(pRules),
-        m_srcLen(pdf_xref_len(ctx, src)), m_batch(ctx, dst) {}
+        m_srcLen(pdf_xref_len(ctx, src)), m_firstCopy(pdf_xref_len(ctx, dst->doc)), m_batch(ctx, dst) {}
   BackendCopier(const BackendCopier&) = delete;
   BackendCopier& operator=(const BackendCopier&) = delete;
 
@@ -138,7 +138,7 @@ class BackendCopier {
     const int copy = pdf_create_object(m_ctx, m_dst->doc);
     (*m_map)[static_cast<DWORD>(num)] = static_cast<DWORD>(copy);
     m_work.push_back({num, copy, bRules ? kRules : kAsStored});
-    m_pendingCopies.insert(copy);
+    if (CopyNote* note = NoteOf(copy)) note->pending = true;
     return copy;
   }
 
@@ -347,7 +347,7 @@ class BackendCopier {
     fz_var(ref);
     fz_var(buf);
     fz_var(ok);
-    m_pendingCopies.erase(copyNum);
+    if (CopyNote* note = NoteOf(copyNum)) note->pending = false;
     // Integers beyond 32 bits are met per object: such an object stays in
     // memory, where they are kept whole.
     const bool wideBefore = m_wide;
@@ -355,7 +355,12 @@ class BackendCopier {
     fz_try(ctx) {
       obj = pdf_load_object(ctx, m_src, num);
       const bool bStream = pdf_is_dict(ctx, obj) && pdf_obj_num_is_stream(ctx, m_src, num);
-      if (!bStream) {
+      if (bStream) buf = pdf_load_raw_stream_number(ctx, m_src, num);
+      // Most copies go into the temporary file as text printed straight
+      // from the object read, without being made as objects first.
+      if (m_batch.CanTake() && Print(item, obj, buf) && m_batch.AddText(copyNum, m_text, buf)) {
+        // Nothing of it stays in memory.
+      } else if (!bStream) {
         if (item.mode == kPage && pdf_is_dict(ctx, obj)) {
           copy = CopyDict(obj, 0, -1, kPage);
           pdf_dict_put(ctx, copy, PDF_NAME(Type), PDF_NAME(Page));
@@ -368,7 +373,6 @@ class BackendCopier {
         // memory at once; where that cannot be, it stays there.
         if (m_wide || !m_batch.Add(copyNum, copy, nullptr)) pdf_update_object(ctx, dst, copyNum, copy);
       } else {
-        buf = pdf_load_raw_stream_number(ctx, m_src, num);
         unsigned char* data = nullptr;
         const size_t len = fz_buffer_storage(ctx, buf, &data);
         copy = CopyDict(obj, 0, static_cast<int64_t>(len), item.mode == kAsStored ? kAsStored : kRules);
@@ -406,6 +410,288 @@ class BackendCopier {
     return ok;
   }
 
+  // The copy's text (m_text): what Copy and CopyDict would make of obj,
+  // with the same references mapped and the rules applied, printed
+  // straight from it in the compact form (a space wherever two tokens
+  // would run together). FALSE for what only a copy made in memory keeps
+  // (an integer beyond 32 bits), for a cross-reference or object stream
+  // (the writer leaves them out) and for a page that is a stream.
+  bool Print(const Work& item, pdf_obj* obj, fz_buffer* data) {
+    fz_context* ctx = m_ctx;
+    m_text.clear();
+    m_bare = false;
+    m_unprintable = false;
+    const CopyNote* pNote = NoteOf(item.copy);
+    const CopyNote note = pNote ? *pNote : CopyNote();
+    if (pdf_is_dict(ctx, obj)) {
+      pdf_obj* type = pdf_dict_get(ctx, obj, PDF_NAME(Type));
+      if (pdf_name_eq(ctx, type, PDF_NAME(ObjStm)) || pdf_name_eq(ctx, type, PDF_NAME(XRef))) return false;
+      Top top;
+      top.page = item.mode == kPage ? item.copy : 0;
+      top.parent = item.mode == kPage ? m_parents[item.copy] : 0;
+      top.annotOf = note.annotOf;
+      if (m_pRules) {
+        const auto renamed = m_pRules->fieldNames.find(static_cast<DWORD>(item.num));
+        if (renamed != m_pRules->fieldNames.end()) top.rename = &renamed->second;
+      }
+      if (data) {
+        if (item.mode == kPage) return false;
+        PrintDict(obj, 0, static_cast<int64_t>(fz_buffer_storage(ctx, data, nullptr)),
+                  item.mode == kAsStored ? kAsStored : kRules, &top, 0);
+      } else {
+        PrintDict(obj, 0, -1, item.mode, &top, 0);
+      }
+    } else if (note.annotsOf && pdf_is_array(ctx, obj)) {
+      PrintAnnots(obj, 0, note.annotsOf);
+    } else {
+      PrintValue(obj, 0, item.mode != kAsStored);
+    }
+    return !m_unprintable;
+  }
+
+  // The rules for the object copied itself: a page (its number, its parent),
+  // a renamed field's name, the page an annotation names.
+  struct Top {
+    int page = 0;
+    int parent = 0;
+    const CFX_ByteString* rename = nullptr;
+    int annotOf = 0;
+  };
+
+  void Put(std::string_view token, bool startsBare, bool endsBare) {
+    if (m_bare && startsBare) m_text += ' ';
+    m_text.append(token);
+    m_bare = endsBare;
+  }
+  void PutInt(int64_t value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    Put(std::string_view(digits, static_cast<size_t>(end - digits)), true, true);
+  }
+  void PutRef(int num) {
+    if (!num) {
+      Put("null", true, true);
+      return;
+    }
+    PutInt(num);
+    m_text += " 0 R";
+  }
+  void PutName(const char* name) {
+    m_text += '/';
+    for (const char* p = name; *p; ++p) {
+      const auto c = static_cast<unsigned char>(*p);
+      if (c < 0x21 || c > 0x7E || std::strchr("#()<>[]{}/%", c)) {
+        static const char kHex[] = "0123456789ABCDEF";
+        m_text += '#';
+        m_text += kHex[c >> 4];
+        m_text += kHex[c & 15];
+      } else {
+        m_text += static_cast<char>(c);
+      }
+    }
+    // A name runs on into a number or keyword after it (the empty one too).
+    m_bare = true;
+  }
+  void PutString(const char* bytes, size_t size) {
+    size_t unprintable = 0;
+    for (size_t i = 0; i < size; ++i) {
+      const auto c = static_cast<unsigned char>(bytes[i]);
+      if (c < 0x20 || c > 0x7E) ++unprintable;
+    }
+    if (unprintable * 4 > size) {
+      static const char kHex[] = "0123456789abcdef";
+      m_text += '<';
+      for (size_t i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        m_text += kHex[c >> 4];
+        m_text += kHex[c & 15];
+      }
+      m_text += '>';
+    } else {
+      m_text += '(';
+      for (size_t i = 0; i < size; ++i) {
+        const char c = bytes[i];
+        if (c == '(' || c == ')' || c == '\\') {
+          m_text += '\\';
+          m_text += c;
+        } else if (c == '\r') {
+          m_text += "\\r";
+        } else if (c == '\n') {
+          m_text += "\\n";
+        } else {
+          m_text += c;
+        }
+      }
+      m_text += ')';
+    }
+    m_bare = false;
+  }
+
+  // As Copy.
+  void PrintValue(pdf_obj* obj, int depth, bool bRules) {
+    fz_context* ctx = m_ctx;
+    if (!obj || depth > kMaxDepth) {
+      Put("null", true, true);
+    } else if (pdf_is_indirect(ctx, obj)) {
+      PutRef(Map(pdf_to_num(ctx, obj), bRules));
+    } else if (pdf_is_bool(ctx, obj)) {
+      Put(pdf_to_bool(ctx, obj) ? "true" : "false", true, true);
+    } else if (pdf_is_int(ctx, obj)) {
+      const int64_t value = pdf_to_int64(ctx, obj);
+      if (value > INT32_MAX || value < INT32_MIN) m_unprintable = true;
+      PutInt(value);
+    } else if (pdf_is_real(ctx, obj)) {
+      // As the backend writes it: the shortest digits that read back alike.
+      char digits[64];
+      const size_t n = fz_snprintf(digits, sizeof digits, "%g", pdf_to_real(ctx, obj));
+      Put(std::string_view(digits, std::min(n, sizeof digits - 1)), true, true);
+    } else if (pdf_is_name(ctx, obj)) {
+      PutName(pdf_to_name(ctx, obj));
+    } else if (pdf_is_string(ctx, obj)) {
+      PutString(pdf_to_str_buf(ctx, obj), pdf_to_str_len(ctx, obj));
+    } else if (pdf_is_array(ctx, obj)) {
+      Put("[", false, false);
+      for (int i = 0, n = pdf_array_len(ctx, obj); i < n; ++i) PrintValue(pdf_array_get(ctx, obj, i), depth + 1, bRules);
+      Put("]", false, false);
+    } else if (pdf_is_dict(ctx, obj)) {
+      PrintDict(obj, depth, -1, bRules ? kRules : kAsStored, nullptr, 0);
+    } else {
+      Put("null", true, true);
+    }
+  }
+
+  // As CopyDict, with the rules of the object copied (top) or the page an
+  // annotation given in a page's Annots names (pageOfP).
+  void PrintDict(pdf_obj* obj, int depth, int64_t streamLength, Mode mode, const Top* top, int pageOfP) {
+    fz_context* ctx = m_ctx;
+    const bool bGoTo = mode == kRules && IsGoToWithoutFile(obj);
+    const int pPage = top && top->annotOf ? top->annotOf : pageOfP;
+    Put("<<", false, false);
+    if (mode == kPage && top) {
+      PutName("Type");
+      PutName("Page");
+      PutName("Parent");
+      PutRef(top->parent);
+    }
+    bool length = false;
+    bool named = false;
+    for (int i = 0, n = pdf_dict_len(ctx, obj); i < n; ++i) {
+      pdf_obj* key = pdf_dict_get_key(ctx, obj, i);
+      if (!pdf_is_name(ctx, key)) continue;
+      pdf_obj* value = pdf_dict_get_val(ctx, obj, i);
+      if (streamLength >= 0 && pdf_name_eq(ctx, key, PDF_NAME(Length))) {
+        PutName("Length");
+        PutInt(streamLength);
+        length = true;
+        continue;
+      }
+      if (mode == kPage && (pdf_name_eq(ctx, key, PDF_NAME(Parent)) || pdf_name_eq(ctx, key, PDF_NAME(Type)))) continue;
+      PutName(pdf_to_name(ctx, key));
+      if (top && top->rename && pdf_name_eq(ctx, key, PDF_NAME(T))) {
+        PutString(top->rename->c_str(), static_cast<size_t>(top->rename->GetLength()));
+        named = true;
+      } else if (pPage && pdf_name_eq(ctx, key, PDF_NAME(P))) {
+        PutRef(pPage);
+      } else if (mode == kPage) {
+        if (top && pdf_name_eq(ctx, key, PDF_NAME(Annots))) {
+          PrintPageAnnots(value, depth + 1, top->page);
+        } else {
+          const bool bDrawing = pdf_name_eq(ctx, key, PDF_NAME(Resources)) ||
+                                pdf_name_eq(ctx, key, PDF_NAME(Contents)) || !strcmp(pdf_to_name(ctx, key), "Thumb");
+          PrintValue(value, depth + 1, !bDrawing);
+        }
+      } else if (mode == kRules &&
+                 (pdf_name_eq(ctx, key, PDF_NAME(Dest)) || (bGoTo && pdf_name_eq(ctx, key, PDF_NAME(D))))) {
+        PrintDestination(value, depth + 1);
+      } else {
+        PrintValue(value, depth + 1, mode == kRules && !pdf_name_eq(ctx, key, PDF_NAME(AP)));
+      }
+    }
+    if (streamLength >= 0 && !length) {
+      PutName("Length");
+      PutInt(streamLength);
+    }
+    if (top && top->rename && !named) {
+      PutName("T");
+      PutString(top->rename->c_str(), static_cast<size_t>(top->rename->GetLength()));
+    }
+    Put(">>", false, false);
+  }
+
+  // As CopyDestination.
+  void PrintDestination(pdf_obj* dest, int depth) {
+    fz_context* ctx = m_ctx;
+    pdf_obj* direct = pdf_resolve_indirect(ctx, dest);
+    if (!direct || depth > kMaxDepth) {
+      Put("null", true, true);
+      return;
+    }
+    if (pdf_is_string(ctx, direct) || pdf_is_name(ctx, direct)) {
+      std::string name = pdf_is_name(ctx, direct)
+                             ? std::string(pdf_to_name(ctx, direct))
+                             : std::string(pdf_to_str_buf(ctx, direct), pdf_to_str_len(ctx, direct));
+      name.append(m_pRules->destSuffix.c_str(), static_cast<size_t>(m_pRules->destSuffix.GetLength()));
+      PutString(name.data(), name.size());
+      return;
+    }
+    pdf_obj* first = pdf_is_array(ctx, direct) ? pdf_resolve_indirect(ctx, pdf_array_get(ctx, direct, 0)) : nullptr;
+    if (first && pdf_is_number(ctx, first)) {
+      Put("[", false, false);
+      PutInt(static_cast<int64_t>(pdf_to_int(ctx, first)) + m_pRules->pageOffset);
+      for (int i = 1, n = pdf_array_len(ctx, direct); i < n; ++i) PrintValue(pdf_array_get(ctx, direct, i), depth + 1, true);
+      Put("]", false, false);
+      return;
+    }
+    PrintValue(dest, depth, true);
+  }
+
+  // A page's Annots: the annotations it lists name the page (see
+  // NoteAnnotations), those given in the array itself as they are printed.
+  void PrintPageAnnots(pdf_obj* annots, int depth, int page) {
+    fz_context* ctx = m_ctx;
+    if (pdf_is_indirect(ctx, annots)) {
+      const int num = Map(pdf_to_num(ctx, annots), true);
+      PutRef(num);
+      if (!num) return;
+      if (CopyNote* note = NoteOf(num); note && note->pending) {
+        note->annotsOf = page;
+        return;
+      }
+      // Copied before: its annotations are named after the copy.
+      pdf_obj* copied = pdf_load_object(ctx, m_dst->doc, num);
+      for (int i = 0, n = pdf_array_len(ctx, copied); i < n; ++i) {
+        pdf_obj* annot = pdf_array_get(ctx, copied, i);
+        if (pdf_is_indirect(ctx, annot)) NoteAnnotation(pdf_to_num(ctx, annot), page);
+      }
+      pdf_drop_obj(ctx, copied);
+      return;
+    }
+    if (depth > kMaxDepth || !pdf_is_array(ctx, annots)) {
+      PrintValue(annots, depth, true);
+      return;
+    }
+    PrintAnnots(annots, depth, page);
+  }
+
+  // An array of a page's annotations.
+  void PrintAnnots(pdf_obj* annots, int depth, int page) {
+    fz_context* ctx = m_ctx;
+    Put("[", false, false);
+    for (int i = 0, n = pdf_array_len(ctx, annots); i < n; ++i) {
+      pdf_obj* annot = pdf_array_get(ctx, annots, i);
+      if (pdf_is_indirect(ctx, annot)) {
+        const int num = Map(pdf_to_num(ctx, annot), true);
+        PutRef(num);
+        if (num) NoteAnnotation(num, page);
+      } else if (pdf_is_dict(ctx, annot) && depth + 1 <= kMaxDepth) {
+        PrintDict(annot, depth + 1, -1, kRules, nullptr, page);
+      } else {
+        PrintValue(annot, depth + 1, true);
+      }
+    }
+    Put("]", false, false);
+  }
+
   // The annotations of page `page` (its Annots, copied): each names the
   // page once copied, or here when it was copied before.
   void NoteAnnotations(pdf_obj* annots, int page) {
@@ -414,11 +700,7 @@ class BackendCopier {
     for (int i = 0; i < n; ++i) {
       pdf_obj* annot = pdf_array_get(ctx, annots, i);
       if (pdf_is_indirect(ctx, annot)) {
-        const int num = pdf_to_num(ctx, annot);
-        if (m_pendingCopies.count(num))
-          m_annotPages[num] = page;
-        else
-          m_copiedAnnotPages[num] = page;
+        NoteAnnotation(pdf_to_num(ctx, annot), page);
       } else if (pdf_is_dict(ctx, annot) && pdf_dict_get(ctx, annot, PDF_NAME(P))) {
         pdf_dict_put_drop(ctx, annot, PDF_NAME(P), pdf_new_indirect(ctx, m_dst->doc, page, 0));
       }
@@ -434,9 +716,8 @@ class BackendCopier {
       NoteAnnotations(annots, page);
       return;
     }
-    const int num = pdf_to_num(ctx, annots);
-    if (m_pendingCopies.count(num)) {
-      m_annotsPages[num] = page;
+    if (CopyNote* note = NoteOf(pdf_to_num(ctx, annots)); note && note->pending) {
+      note->annotsOf = page;
       return;
     }
     // Copied before: its annotations are named after the copy.
@@ -444,26 +725,47 @@ class BackendCopier {
     const int n = pdf_array_len(ctx, resolved);
     for (int i = 0; i < n; ++i) {
       pdf_obj* annot = pdf_array_get(ctx, resolved, i);
-      if (pdf_is_indirect(ctx, annot) && !m_pendingCopies.count(pdf_to_num(ctx, annot)))
-        m_copiedAnnotPages[pdf_to_num(ctx, annot)] = page;
-      else if (pdf_is_indirect(ctx, annot))
-        m_annotPages[pdf_to_num(ctx, annot)] = page;
+      if (pdf_is_indirect(ctx, annot)) NoteAnnotation(pdf_to_num(ctx, annot), page);
     }
+  }
+
+  // Annotation copy `num` of page `page` names it: once copied, or after
+  // the copy when it was copied before.
+  void NoteAnnotation(int num, int page) {
+    if (CopyNote* note = NoteOf(num); note && note->pending)
+      note->annotOf = page;
+    else
+      m_copiedAnnotPages[num] = page;
+  }
+
+  // What is noted of copy `num` made in this call (numbered one after the
+  // other from m_firstCopy); null for another.
+  struct CopyNote {
+    bool pending = false;  // numbered, not yet filled
+    int annotOf = 0;       // the page it is an annotation of
+    int annotsOf = 0;      // the page whose annotations it lists
+  };
+  CopyNote* NoteOf(int num) {
+    if (num < m_firstCopy) return nullptr;
+    const size_t at = static_cast<size_t>(num - m_firstCopy);
+    if (at >= m_notes.size()) m_notes.resize(at + 1);
+    return &m_notes[at];
   }
 
   // What the rules change in a copy once made: a page's annotations, a
   // renamed field's name, the page an annotation names.
   void ApplyRules(const Work& item, pdf_obj* copy) {
     fz_context* ctx = m_ctx;
+    const CopyNote* pNote = NoteOf(item.copy);
+    const CopyNote note = pNote ? *pNote : CopyNote();
     if (item.mode == kPage) NotePageAnnots(copy, item.copy);
-    if (auto it = m_annotsPages.find(item.copy); it != m_annotsPages.end() && pdf_is_array(ctx, copy))
-      NoteAnnotations(copy, it->second);
+    if (note.annotsOf && pdf_is_array(ctx, copy)) NoteAnnotations(copy, note.annotsOf);
     if (!m_pRules || !pdf_is_dict(ctx, copy)) return;
     const auto renamed = m_pRules->fieldNames.find(static_cast<DWORD>(item.num));
     if (renamed != m_pRules->fieldNames.end())
       pdf_dict_put_drop(ctx, copy, PDF_NAME(T), pdf_new_string(ctx, renamed->second.c_str(), renamed->second.GetLength()));
-    if (auto it = m_annotPages.find(item.copy); it != m_annotPages.end() && pdf_dict_get(ctx, copy, PDF_NAME(P)))
-      pdf_dict_put_drop(ctx, copy, PDF_NAME(P), pdf_new_indirect(ctx, m_dst->doc, it->second, 0));
+    if (note.annotOf && pdf_dict_get(ctx, copy, PDF_NAME(P)))
+      pdf_dict_put_drop(ctx, copy, PDF_NAME(P), pdf_new_indirect(ctx, m_dst->doc, note.annotOf, 0));
   }
 
   fz_context* m_ctx;
@@ -477,16 +779,18 @@ class BackendCopier {
   // Page roots: their copies' parents.
   std::map<int, int> m_parents;
   bool m_wide = false;
-  // Copies numbered and not yet filled.
-  std::unordered_set<int> m_pendingCopies;
-  // Annotations to be copied naming their page, annotation arrays to be
-  // copied naming theirs, and annotations copied before that are named
-  // after the copy: by the copy's number, the page's.
-  std::unordered_map<int, int> m_annotPages;
-  std::unordered_map<int, int> m_annotsPages;
+  // The notes of this call's copies, and the annotations copied before
+  // that are named after the copy (by number, their page's).
+  const int m_firstCopy;
+  std::vector<CopyNote> m_notes;
   std::map<int, int> m_copiedAnnotPages;
-  // The copies on their way into the temporary file.
+  // The copies on their way into the temporary file, and the text of the
+  // one being printed (whether its last token ends without a delimiter,
+  // whether it met what only a copy in memory keeps).
   engine::detail::SpillBatch m_batch;
+  std::string m_text;
+  bool m_bare = false;
+  bool m_unprintable = false;
 };
 }  // namespace
 

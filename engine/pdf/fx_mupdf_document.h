@@ -39,14 +39,10 @@ struct CPDF_DocumentBackend {
   // them. Its descriptor (owned by the stream that stands in) and its end.
   int spillFd = -1;
   int64_t spillEnd = 0;
-  // Objects written whole into that file (SpillBatch), by number: where
-  // each starts there and how many bytes it takes (0 for the others). Their
-  // entries read them from there, as a file's objects are read.
-  struct SpilledObject {
-    int64_t start = 0;
-    int64_t length = 0;
-  };
-  std::vector<SpilledObject> spilled;
+  // Objects written whole into that file (SpillBatch), by number: how many
+  // bytes each takes there (0 for the others), from where its entry reads
+  // it, as a file's objects are read.
+  std::vector<uint32_t> spilled;
   size_t spilledCount = 0;
   // Whether one of them holds the empty name before a value that the compact
   // form writes without a delimiter (so it was written in the readable form).

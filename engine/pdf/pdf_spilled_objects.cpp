@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,19 +132,14 @@ bool HoldsEmptyNameBeforeBareValue(fz_context* ctx, pdf_obj* obj) {
   return FindEmptyNameBeforeBareValue(ctx, obj, 0);
 }
 
+bool SpillBatch::CanTake() const {
+  // A document read from a file keeps its objects there.
+  return m_pBackend && m_pBackend->doc && (m_pBackend->spillFd >= 0 || !m_pBackend->doc->file);
+}
+
 bool SpillBatch::Add(int num, pdf_obj* obj, fz_buffer* data) {
   fz_context* ctx = m_ctx;
-  if (!m_pBackend || !m_pBackend->doc || !obj || num <= 0) return false;
-  // A document read from a file keeps its objects there.
-  if (m_pBackend->spillFd < 0 && m_pBackend->doc->file) return false;
-  // Written in batches of about this many bytes; a stream this long goes
-  // as a piece of its own rather than through the batch's text.
-  constexpr int64_t kBatchBytes = int64_t{1} << 20;
-  constexpr size_t kOwnPiece = size_t{64} << 10;
-  constexpr size_t kMaxPieces = 60;
-  unsigned char* bytes = nullptr;
-  const size_t size = data ? fz_buffer_storage(ctx, data, &bytes) : 0;
-  if (m_Size >= kBatchBytes || m_Pieces.size() + 3 > kMaxPieces) Flush();
+  if (!CanTake() || !obj || num <= 0) return false;
   fz_buffer* text = nullptr;
   fz_output* out = nullptr;
   bool ok = false;
@@ -155,47 +153,70 @@ bool SpillBatch::Add(int num, pdf_obj* obj, fz_buffer* data) {
       pretty = HoldsEmptyNameBeforeBareValue(ctx, obj);
       text = fz_new_buffer(ctx, 256);
       out = fz_new_output_with_buffer(ctx, text);
-      fz_write_printf(ctx, out, "%d 0 obj\n", num);
       pdf_print_obj(ctx, out, obj, pretty ? 0 : 1, 0);
-      fz_write_string(ctx, out, data ? "\nstream\n" : "\nendobj\n");
       fz_close_output(ctx, out);
       ok = true;
     }
   }
   fz_always(ctx) { fz_drop_output(ctx, out); }
   fz_catch(ctx) { ok = false; }
-  if (!ok) {
-    fz_drop_buffer(ctx, text);
-    return false;
+  if (ok) {
+    unsigned char* body = nullptr;
+    const size_t size = fz_buffer_storage(ctx, text, &body);
+    ok = Append(num, std::string_view(reinterpret_cast<const char*>(body), size), data, obj, pretty);
   }
-  unsigned char* head = nullptr;
-  const size_t headSize = fz_buffer_storage(ctx, text, &head);
-  auto append = [&](const void* p, size_t n) {
+  fz_drop_buffer(ctx, text);
+  return ok;
+}
+
+bool SpillBatch::AddText(int num, std::string_view body, fz_buffer* data) {
+  return CanTake() && num > 0 && Append(num, body, data, nullptr, false);
+}
+
+bool SpillBatch::Append(int num, std::string_view body, fz_buffer* data, pdf_obj* obj, bool pretty) {
+  fz_context* ctx = m_ctx;
+  // Written in batches of about this many bytes; a stream this long goes
+  // as a piece of its own rather than through the batch's text.
+  constexpr int64_t kBatchBytes = int64_t{256} << 10;
+  constexpr size_t kOwnPiece = size_t{64} << 10;
+  constexpr size_t kMaxPieces = 60;
+  unsigned char* bytes = nullptr;
+  const size_t size = data ? fz_buffer_storage(ctx, data, &bytes) : 0;
+  if (m_Size >= kBatchBytes || m_Pieces.size() + 3 > kMaxPieces) Flush();
+  char header[32];
+  const int headerSize = std::snprintf(header, sizeof header, "%d 0 obj\n", num);
+  const std::string_view separator = data ? "\nstream\n" : "\nendobj\n";
+  const size_t headSize = static_cast<size_t>(headerSize) + body.size() + separator.size();
+  auto append = [&](std::string_view part) {
     if (m_Pieces.empty() || m_Pieces.back().data)
       m_Pieces.push_back({m_Text.size(), 0, nullptr});
-    m_Text.append(static_cast<const char*>(p), n);
-    m_Pieces.back().size += n;
+    m_Text.append(part);
+    m_Pieces.back().size += part.size();
   };
   try {
-    append(head, headSize);
+    const int64_t length = static_cast<int64_t>(headSize + (data ? size + sizeof kStreamEnd - 1 : 0));
+    // (The table of what waits there counts in 32 bits.)
+    if (length > static_cast<int64_t>(UINT32_MAX)) return false;
+    const size_t textAt = m_Text.size();
+    m_Items.reserve(m_Items.size() + 1);
+    append(std::string_view(header, static_cast<size_t>(headerSize)));
+    append(body);
+    append(separator);
     if (data) {
       if (size >= kOwnPiece)
         m_Pieces.push_back({0, size, data});
       else
-        append(bytes, size);
-      append(kStreamEnd, sizeof kStreamEnd - 1);
+        append(std::string_view(reinterpret_cast<const char*>(bytes), size));
+      append(kStreamEnd);
     }
-    const int64_t length = static_cast<int64_t>(headSize + (data ? size + sizeof kStreamEnd - 1 : 0));
-    m_Items.push_back({num, pdf_keep_obj(ctx, obj), data ? fz_keep_buffer(ctx, data) : nullptr, m_Size, length,
-                       pretty});
+    m_Items.push_back({num, obj ? pdf_keep_obj(ctx, obj) : nullptr, data ? fz_keep_buffer(ctx, data) : nullptr, m_Size,
+                       length, textAt, headSize, pretty});
     m_Size += length;
   } catch (...) {
     // Out of memory: what the batch holds is written now, this one not.
-    fz_drop_buffer(ctx, text);
     Flush();
     return false;
   }
-  fz_drop_buffer(ctx, text);
   return true;
 }
 
@@ -217,7 +238,7 @@ bool SpillBatch::Flush() {
   if (written) {
     fz_context* ctx = m_ctx;
     pdf_document* doc = m_pBackend->doc;
-    std::vector<CPDF_DocumentBackend::SpilledObject>& spilled = m_pBackend->spilled;
+    std::vector<uint32_t>& spilled = m_pBackend->spilled;
     const size_t most = static_cast<size_t>(std::max_element(m_Items.begin(), m_Items.end(), [](const Item& a,
                                                              const Item& b) { return a.num < b.num; })->num);
     if (spilled.size() <= most) spilled.resize(std::max(most + 1, spilled.size() * 2));
@@ -240,15 +261,15 @@ bool SpillBatch::Flush() {
         x->stm_ofs = 0;
       }
       fz_catch(ctx) { ok = false; }
-      CPDF_DocumentBackend::SpilledObject& entry = spilled[static_cast<size_t>(item.num)];
+      uint32_t& length = spilled[static_cast<size_t>(item.num)];
       if (!ok) {
-        if (entry.length) --m_pBackend->spilledCount;
-        entry = {};
+        if (length) --m_pBackend->spilledCount;
+        length = 0;
         KeepInMemory(item);
         continue;
       }
-      if (!entry.length) ++m_pBackend->spilledCount;
-      entry = {at + item.offset, item.length};
+      if (!length) ++m_pBackend->spilledCount;
+      length = static_cast<uint32_t>(item.length);
       if (item.pretty) m_pBackend->spilledEmptyNameBeforeBareValue = true;
     }
   }
@@ -257,18 +278,36 @@ bool SpillBatch::Flush() {
 }
 
 void SpillBatch::KeepInMemory(const Item& item) {
-  // As the backend keeps the objects it makes.
+  // As the backend keeps the objects it makes; one taken as text is read
+  // from it.
   fz_context* ctx = m_ctx;
   pdf_obj* ref = nullptr;
+  pdf_obj* parsed = nullptr;
+  fz_stream* text = nullptr;
   fz_var(ref);
+  fz_var(parsed);
+  fz_var(text);
   fz_try(ctx) {
-    pdf_update_object(ctx, m_pBackend->doc, item.num, item.obj);
+    pdf_obj* obj = item.obj;
+    if (!obj) {
+      text = fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(m_Text.data()) + item.textAt, item.textSize);
+      int num = 0;
+      int gen = 0;
+      int64_t stmOfs = 0;
+      parsed = pdf_parse_ind_obj(ctx, m_pBackend->doc, text, &num, &gen, &stmOfs, nullptr);
+      obj = parsed;
+    }
+    pdf_update_object(ctx, m_pBackend->doc, item.num, obj);
     if (item.data) {
       ref = pdf_new_indirect(ctx, m_pBackend->doc, item.num, 0);
       pdf_update_stream(ctx, m_pBackend->doc, ref, item.data, 1);
     }
   }
-  fz_always(ctx) { pdf_drop_obj(ctx, ref); }
+  fz_always(ctx) {
+    pdf_drop_obj(ctx, ref);
+    pdf_drop_obj(ctx, parsed);
+    fz_drop_stream(ctx, text);
+  }
   fz_catch(ctx) {}
 }
 
@@ -286,14 +325,20 @@ void SpillBatch::Release(bool written) {
 }
 
 bool IsUnreadSpilledObject(fz_context* ctx, CPDF_DocumentBackend* pBackend, int num) {
-  if (!pBackend || !pBackend->doc || num <= 0 || static_cast<size_t>(num) >= pBackend->spilled.size()) return false;
-  const CPDF_DocumentBackend::SpilledObject& spilled = pBackend->spilled[static_cast<size_t>(num)];
-  if (!spilled.length) return false;
+  return SpilledEntry(ctx, pBackend, num) != nullptr;
+}
+
+pdf_xref_entry* SpilledEntry(fz_context* ctx, CPDF_DocumentBackend* pBackend, int num) {
+  if (!pBackend || !pBackend->doc || num <= 0 || static_cast<size_t>(num) >= pBackend->spilled.size() ||
+      !pBackend->spilled[static_cast<size_t>(num)])
+    return nullptr;
   pdf_xref_entry* x = nullptr;
   fz_var(x);
   fz_try(ctx) { x = num < pdf_xref_len(ctx, pBackend->doc) ? pdf_get_xref_entry(ctx, pBackend->doc, num) : nullptr; }
   fz_catch(ctx) { x = nullptr; }
-  return x && x->type == 'n' && x->ofs == spilled.start && !x->obj && !x->stm_buf;
+  // Read since (it may have been changed in memory), replaced or deleted:
+  // the entry says so.
+  return x && x->type == 'n' && x->ofs > 0 && !x->obj && !x->stm_buf ? x : nullptr;
 }
 
 size_t CountUnreadSpilledObjects(fz_context* ctx, CPDF_DocumentBackend* pBackend) {
@@ -322,20 +367,20 @@ bool WriteDocumentWithSpilledObjects(fz_context* ctx, CPDF_DocumentBackend* pBac
     fz_write_printf(ctx, out, "%%PDF-%d.%d\n", version / 10, version % 10);
     fz_write_string(ctx, out, "%\xC2\xB5\xC2\xB6\n\n");
     for (int num = 1; num < len;) {
-      if (IsUnreadSpilledObject(ctx, pBackend, num)) {
+      if (pdf_xref_entry* x = SpilledEntry(ctx, pBackend, num)) {
         // Objects that lie one after the other there go in one copy.
-        const int64_t first = pBackend->spilled[static_cast<size_t>(num)].start;
-        int64_t end = first + pBackend->spilled[static_cast<size_t>(num)].length;
-        int last = num + 1;
-        while (last < len && end - first < kMaxRun && IsUnreadSpilledObject(ctx, pBackend, last) &&
-               pBackend->spilled[static_cast<size_t>(last)].start == end) {
-          end += pBackend->spilled[static_cast<size_t>(last)].length;
-          ++last;
-        }
+        const int64_t first = x->ofs;
+        int64_t end = first + pBackend->spilled[static_cast<size_t>(num)];
         const int64_t base = fz_tell_output(ctx, out);
-        for (int k = num; k < last; ++k) {
-          offsets[static_cast<size_t>(k)] = base + (pBackend->spilled[static_cast<size_t>(k)].start - first);
-          used[static_cast<size_t>(k)] = 1;
+        offsets[static_cast<size_t>(num)] = base;
+        used[static_cast<size_t>(num)] = 1;
+        int last = num + 1;
+        for (; last < len && end - first < kMaxRun; ++last) {
+          pdf_xref_entry* next = SpilledEntry(ctx, pBackend, last);
+          if (!next || next->ofs != end) break;
+          offsets[static_cast<size_t>(last)] = base + (end - first);
+          used[static_cast<size_t>(last)] = 1;
+          end += pBackend->spilled[static_cast<size_t>(last)];
         }
         CopyFromSpill(ctx, pBackend->spillFd, first, end - first, out, chunk.data());
         num = last;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/fx_system.h"
@@ -40,11 +41,19 @@ class SpillBatch {
   SpillBatch(const SpillBatch&) = delete;
   SpillBatch& operator=(const SpillBatch&) = delete;
 
+  // Whether objects can go there (not for a document with a file of its
+  // own, which keeps its objects there).
+  bool CanTake() const;
   // Takes object num (kept until written), with its stream data (raw, kept
   // too) when `data` is given. FALSE when it does not take it: a document
   // with a file of its own, a cross-reference or object stream (a full
   // write leaves them out), a failure; the caller keeps it in memory then.
   bool Add(int num, pdf_obj* obj, fz_buffer* data);
+  // The same for an object given as its text in the compact form (what
+  // stands between "obj" and "stream" or "endobj"; a space wherever two
+  // tokens would run together), which is read back from it if it has to
+  // go into memory.
+  bool AddText(int num, std::string_view body, fz_buffer* data);
   // Writes the objects taken; FALSE when that failed (they went into
   // memory).
   bool Flush();
@@ -52,12 +61,15 @@ class SpillBatch {
  private:
   struct Item {
     int num;
-    pdf_obj* obj;
+    pdf_obj* obj;  // null for one taken as text
     fz_buffer* data;
     int64_t offset;  // in the batch
     int64_t length;
+    size_t textAt;  // its text in m_Text, up to the stream data
+    size_t textSize;
     bool pretty;
   };
+  bool Append(int num, std::string_view body, fz_buffer* data, pdf_obj* obj, bool pretty);
   // A piece of the batch: bytes of m_Text, or a large stream's own data.
   struct Piece {
     size_t textOffset;
@@ -78,6 +90,8 @@ class SpillBatch {
 // Whether object `num` waits in the temporary file as a SpillBatch wrote it:
 // not read since (a read one may have been changed in memory), nor replaced.
 bool IsUnreadSpilledObject(fz_context* ctx, CPDF_DocumentBackend* pBackend, int num);
+// Its entry then (it reads the object from where the entry says), else null.
+pdf_xref_entry* SpilledEntry(fz_context* ctx, CPDF_DocumentBackend* pBackend, int num);
 
 // How many objects wait there so.
 size_t CountUnreadSpilledObjects(fz_context* ctx, CPDF_DocumentBackend* pBackend);

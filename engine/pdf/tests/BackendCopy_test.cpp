@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Boolean.h"
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -229,6 +230,51 @@ TEST(BackendCopy, PagesMoveWithTheirDestinationsUnderTheParentsGiven) {
   // Annotations in an indirect array name their page too.
   CPDF_Dictionary* second = target.GetIndirectObject(pages[1])->AsDictionary();
   EXPECT_EQ(RefOf(second->GetArray("Annots")->GetDict(0), "P"), pages[1]);
+}
+
+// Copies are written into the target's temporary file as text: every kind
+// of value reads back as it was (names with characters that need escapes,
+// the empty name before a number, literal strings with parentheses,
+// backslashes and line ends, binary strings, reals, the 32-bit limits).
+TEST(BackendCopy, EveryKindOfValueReadsBackAlike) {
+  const std::string pdf = pdftest::BuildPdf({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [] /Count 0 >>",
+      "<< /Sp#20ace#28 (x) / 5 /Str (a\\(b\\)c\\\\\\r\\n\\t) /Bin <00ff10fe2829> /Neg -0.25 /Third 0.33333334"
+      " /Big 2147483647 /Small -2147483648 /Arr [true false null /N#23x 1.5 [] << >>] /Sub << /K (v) >> >>",
+  });
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  CPDF_Document target;
+  ASSERT_TRUE(target.CreateNewDoc());
+  std::map<DWORD, DWORD> map;
+  std::vector<DWORD> roots;
+  ASSERT_TRUE(target.CopyObjectsFrom(parser.GetDocument(), {3}, &map, {1}, &roots));
+  ASSERT_EQ(roots.size(), 1u);
+  CPDF_Object* obj = target.GetIndirectObject(roots[0]);
+  ASSERT_TRUE(obj && obj->IsDictionary());
+  CPDF_Dictionary* dict = obj->AsDictionary();
+  EXPECT_EQ(dict->GetString("Sp ace("), "x");
+  EXPECT_EQ(dict->GetInteger(""), 5);
+  EXPECT_FALSE(dict->KeyExist("5"));
+  EXPECT_EQ(dict->GetString("Str"), "a(b)c\\\r\n\t");
+  EXPECT_EQ(dict->GetString("Bin"), std::string("\x00\xff\x10\xfe()", 6));
+  EXPECT_FLOAT_EQ(dict->GetNumber("Neg"), -0.25f);
+  EXPECT_FLOAT_EQ(dict->GetNumber("Third"), 0.33333334f);
+  EXPECT_EQ(dict->GetInteger("Big"), 2147483647);
+  EXPECT_EQ(dict->GetInteger("Small"), -2147483647 - 1);
+  CPDF_Array* array = dict->GetArray("Arr");
+  ASSERT_TRUE(array && array->GetCount() == 7);
+  for (DWORD i : {0u, 1u}) {
+    ASSERT_EQ(array->GetElement(i)->GetType(), PDFOBJ_BOOLEAN) << i;
+    EXPECT_EQ(static_cast<CPDF_Boolean*>(array->GetElement(i))->GetValue(), i == 0 ? TRUE : FALSE) << i;
+  }
+  EXPECT_EQ(array->GetElement(2)->GetType(), PDFOBJ_NULL);
+  EXPECT_EQ(array->GetElement(3)->GetString(), "N#x");
+  EXPECT_FLOAT_EQ(array->GetNumber(4), 1.5f);
+  EXPECT_EQ(array->GetArray(5)->GetCount(), 0u);
+  EXPECT_TRUE(array->GetDict(6) != nullptr);
+  EXPECT_EQ(dict->GetDict("Sub")->GetString("K"), "v");
 }
 
 TEST(BackendCopy, RefusesItselfAndAMissingSource) {
