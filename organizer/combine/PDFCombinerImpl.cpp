@@ -203,15 +203,16 @@ int PDFCombinerImpl::AppendDocument(CPDF_Document* pInput) {
   CPDF_Dictionary* pPagesRoot = pRoot->GetDict("Pages");
   CPDF_Array* pFileNodes = pPagesRoot->GetArray("Kids");
 
-  // The file's pages in page order; the page tree walk below places each
-  // under its node, then they are copied in one go.
+  // The file's pages in page order (not read: they are copied in the
+  // backend); the page tree walk below places each under its node, then
+  // they are copied in one go.
   for (int i = 0; i < n; ++i) {
-    CPDF_Dictionary* pPage = pInput->GetPage(i);
-    if (!pPage || !pPage->GetObjNum()) {
+    const DWORD num = pInput->GetPageObjNum(i);
+    if (!num) {
       WithdrawFile(0);
       return 0;
     }
-    m_InputPages.push_back(pPage->GetObjNum());
+    m_InputPages.push_back(num);
   }
   m_InputPageSet.insert(m_InputPages.begin(), m_InputPages.end());
   m_PageParents.assign(m_InputPages.size(), 0);
@@ -327,6 +328,8 @@ int PDFCombinerImpl::CopyPageTreeNode(CPDF_Dictionary* pIn, CPDF_Dictionary* pOu
     const DWORD kidNum = pKid->AsReference()->GetRefObjNum();
     if (!m_VisitedNodes.insert(kidNum).second)
       continue;
+    // Read for the walk only: a page is copied in the backend.
+    CPDF_Document::TransientRead read(m_pInput, kidNum);
     CPDF_Object* pTarget = pKid->GetDirect();
     CPDF_Dictionary* pKidDict = pTarget ? pTarget->GetDict() : nullptr;
     if (!pKidDict)
@@ -1043,13 +1046,18 @@ int PDFCombinerImpl::AddFileBookmark(CPDF_Dictionary* pInOutlines) {
   // or its own), as the file gives it: the copy, which has the same, is not
   // read back.
   const DWORD firstPage = m_PageSlots.empty() ? 0 : m_PageSlots.front();
-  CPDF_Dictionary* pPage = firstPage && m_pInput ? m_pInput->GetPage(0) : nullptr;
-  CPDF_Object* pBoxObj = pPage ? CPDF_Document::GetPageAttr(pPage, "MediaBox") : nullptr;
-  CPDF_Array* pBox = pBoxObj ? pBoxObj->GetArray() : nullptr;
+  float top = 0.0f;
+  if (firstPage && m_pInput) {
+    CPDF_Document::TransientRead read(m_pInput, m_pInput->GetPageObjNum(0));
+    CPDF_Dictionary* pPage = m_pInput->GetPage(0);
+    CPDF_Object* pBoxObj = pPage ? CPDF_Document::GetPageAttr(pPage, "MediaBox") : nullptr;
+    CPDF_Array* pBox = pBoxObj ? pBoxObj->GetArray() : nullptr;
+    top = pBox ? pBox->GetRect().top : 0.0f;
+  }
   auto* pDest = new CPDF_Array;
   pDest->AddReference(m_pOutput.get(), firstPage);
   pDest->AddName("FitH");
-  pDest->AddNumber(pBox ? pBox->GetRect().top : 0.0f);
+  pDest->AddNumber(top);
   auto* pAction = new CPDF_Dictionary;
   pAction->SetAt("D", pDest);
   pAction->SetAtName("S", "GoTo");
