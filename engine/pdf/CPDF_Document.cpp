@@ -122,7 +122,7 @@ bool WriteAll(int fd, const BYTE* data, size_t size, int64_t at) {
 // through references.
 class BackendCopier {
  public:
-  BackendCopier(fz_context* ctx, pdf_document* src, CPDF_DocumentBackend* dst, std::map<DWORD, DWORD>* map,
+  BackendCopier(fz_context* ctx, pdf_document* src, CPDF_DocumentBackend* dst, CPDF_Document::ObjectMap* map,
                 const std::set<DWORD>& blocked, const CPDF_Document::CopyRules* pRules)
       : m_ctx(ctx), m_src(src), m_dst(dst), m_map(map), m_blocked(blocked), m_pRules(pRules),
         m_srcLen(pdf_xref_len(ctx, src)), m_firstCopy(pdf_xref_len(ctx, dst->doc)), m_batch(ctx, dst) {}
@@ -132,11 +132,11 @@ class BackendCopier {
   // The target's number for source object num, copied on the next Drain
   // when it is new there (with the rules or as stored); 0 for null. May throw.
   int Map(int num, bool bRules) {
-    auto it = m_map->find(static_cast<DWORD>(num));
-    if (it != m_map->end()) return static_cast<int>(it->second);
+    if (num > 0)
+      if (const DWORD mapped = m_map->Find(static_cast<DWORD>(num))) return static_cast<int>(mapped);
     if (num <= 0 || num >= m_srcLen || m_blocked.count(static_cast<DWORD>(num)) || !Readable(num)) return 0;
     const int copy = pdf_create_object(m_ctx, m_dst->doc);
-    (*m_map)[static_cast<DWORD>(num)] = static_cast<DWORD>(copy);
+    m_map->Set(static_cast<DWORD>(num), static_cast<DWORD>(copy));
     m_work.push_back({num, copy, bRules ? kRules : kAsStored});
     if (CopyNote* note = NoteOf(copy)) note->pending = true;
     return copy;
@@ -771,7 +771,7 @@ class BackendCopier {
   fz_context* m_ctx;
   pdf_document* m_src;
   CPDF_DocumentBackend* m_dst;
-  std::map<DWORD, DWORD>* m_map;
+  CPDF_Document::ObjectMap* m_map;
   const std::set<DWORD>& m_blocked;
   const CPDF_Document::CopyRules* m_pRules;
   const int m_srcLen;
@@ -1327,8 +1327,8 @@ void CPDF_Document::DropPendingGeneratedEdits() {
   if (dropped) m_BackendRevision.fetch_add(1, std::memory_order_acq_rel);
 }
 
-BOOL CPDF_Document::CopyObjectsFrom(CPDF_Document* pSource, const std::vector<DWORD>& roots,
-                                    std::map<DWORD, DWORD>* map, const std::set<DWORD>& blocked,
+BOOL CPDF_Document::CopyObjectsFrom(CPDF_Document* pSource, const std::vector<DWORD>& roots, ObjectMap* map,
+                                    const std::set<DWORD>& blocked,
                                     std::vector<DWORD>* out, const CopyRules* pRules) {
   if (!pSource || pSource == this || !map || !out) return FALSE;
   const bool bPages = pRules && !pRules->pageParents.empty();

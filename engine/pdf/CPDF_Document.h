@@ -5,6 +5,7 @@
 // tree. Changed objects are written back into the file's document before
 // saving or drawing (SyncToBackend).
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -145,7 +146,32 @@ class CPDF_Document {
     std::vector<DWORD> pageParents;
     std::map<DWORD, CFX_ByteString> fieldNames;
   };
-  BOOL CopyObjectsFrom(CPDF_Document* pSource, const std::vector<DWORD>& roots, std::map<DWORD, DWORD>* map,
+  // Object numbers of a source and their copies' here, by the source's
+  // number (0 for none): a table rather than a tree, as a copy of a file
+  // maps most of its objects.
+  class ObjectMap {
+   public:
+    DWORD Find(DWORD from) const { return from < m_To.size() ? m_To[from] : 0; }
+    void Set(DWORD from, DWORD to) {
+      if (from >= m_To.size()) m_To.resize(std::max<size_t>(from + 1, m_To.size() + m_To.size() / 2));
+      m_To[from] = to;
+    }
+    void Erase(DWORD from) {
+      if (from < m_To.size()) m_To[from] = 0;
+    }
+    void Clear() { std::vector<DWORD>().swap(m_To); }
+    BOOL IsEmpty() const { return std::all_of(m_To.begin(), m_To.end(), [](DWORD to) { return to == 0; }); }
+    // Calls visit(from, to) for each pair, by number.
+    template <typename Visit>
+    void ForEach(Visit visit) const {
+      for (size_t from = 1; from < m_To.size(); ++from)
+        if (m_To[from]) visit(static_cast<DWORD>(from), m_To[from]);
+    }
+
+   private:
+    std::vector<DWORD> m_To;
+  };
+  BOOL CopyObjectsFrom(CPDF_Document* pSource, const std::vector<DWORD>& roots, ObjectMap* map,
                        const std::set<DWORD>& blocked, std::vector<DWORD>* out, const CopyRules* pRules = nullptr);
   // A form field on the way down to a terminal field: its object number (0
   // for a field that is not an object of its own) and its partial name (T,

@@ -104,7 +104,7 @@ void PDFCombinerImpl::Reset() {
   m_FileNames.clear();
   m_pOutput.reset();
   m_pInput = nullptr;
-  m_ObjectMap.clear();
+  m_ObjectMap.Clear();
   m_Blocked.clear();
   m_Pending.clear();
   m_FileStarts.clear();
@@ -175,7 +175,7 @@ int PDFCombinerImpl::AppendFile(const CFX_WideString& path, const CFX_ByteString
   }
   m_bAnyAppended |= result;
   m_pInput = nullptr;
-  m_ObjectMap.clear();
+  m_ObjectMap.Clear();
   m_Pending.clear();
   // What was copied goes into the output's backend document, which holds it
   // once (streams with their data as stored); the output's own objects are
@@ -187,7 +187,7 @@ int PDFCombinerImpl::AppendFile(const CFX_WideString& path, const CFX_ByteString
 }
 
 int PDFCombinerImpl::AppendDocument(CPDF_Document* pInput) {
-  m_ObjectMap.clear();
+  m_ObjectMap.Clear();
   m_Blocked.clear();
   m_Pending.clear();
   m_PageSlots.clear();
@@ -236,7 +236,7 @@ int PDFCombinerImpl::AppendDocument(CPDF_Document* pInput) {
   int placed = -1;
   if (pInPages) {
     if (pInPagesRef->IsReference())
-      m_ObjectMap[pInPagesRef->AsReference()->GetRefObjNum()] = nodeNum;
+      m_ObjectMap.Set(pInPagesRef->AsReference()->GetRefObjNum(), nodeNum);
     m_nPlacedInFile = 0;
     m_VisitedNodes.clear();
     placed = CopyPageTreeNode(pInPages, pNode, pPagesRoot->GetObjNum(), 0);
@@ -283,8 +283,7 @@ BOOL PDFCombinerImpl::CopyPages() {
 
 void PDFCombinerImpl::WithdrawFile(DWORD nodeNum) {
   m_Pending.clear();
-  for (const auto& [inNum, outNum] : m_ObjectMap)
-    m_pOutput->DeleteIndirectObject(outNum);
+  m_ObjectMap.ForEach([this](DWORD, DWORD outNum) { m_pOutput->DeleteIndirectObject(outNum); });
   for (DWORD num : m_PageSlots)
     m_pOutput->DeleteIndirectObject(num);
   if (nodeNum) {
@@ -298,7 +297,7 @@ void PDFCombinerImpl::WithdrawFile(DWORD nodeNum) {
     }
     m_pOutput->DeleteIndirectObject(nodeNum);
   }
-  m_ObjectMap.clear();
+  m_ObjectMap.Clear();
   m_PageSlots.clear();
   if (!m_FileStarts.empty())
     m_FileStarts.pop_back();
@@ -341,12 +340,12 @@ int PDFCombinerImpl::CopyPageTreeNode(CPDF_Dictionary* pIn, CPDF_Dictionary* pOu
       const DWORD subNum = m_pOutput->AddIndirectObject(pSub);
       if (!subNum)
         return -1;
-      m_ObjectMap[kidNum] = subNum;
+      m_ObjectMap.Set(kidNum, subNum);
       const int sub = CopyPageTreeNode(pKidDict, pSub, outNum, depth + 1);
       if (sub < 0)
         return -1;
       if (sub == 0) {
-        m_ObjectMap.erase(kidNum);
+        m_ObjectMap.Erase(kidNum);
         m_pOutput->DeleteIndirectObject(subNum);
         continue;
       }
@@ -425,18 +424,16 @@ void PDFCombinerImpl::CollectReferences(const CPDF_Object* pObj, int depth, std:
 }
 
 DWORD PDFCombinerImpl::ImportIndirectAsStored(DWORD inNum) {
-  auto it = m_ObjectMap.find(inNum);
-  if (it != m_ObjectMap.end())
-    return it->second;
+  if (const DWORD num = m_ObjectMap.Find(inNum))
+    return num;
   std::vector<DWORD> copied;
   m_pOutput->CopyObjectsFrom(m_pInput, {inNum}, &m_ObjectMap, m_Blocked, &copied);
   return copied.empty() ? 0 : copied[0];
 }
 
 DWORD PDFCombinerImpl::ImportIndirect(DWORD inNum) {
-  auto it = m_ObjectMap.find(inNum);
-  if (it != m_ObjectMap.end())
-    return it->second;
+  if (const DWORD num = m_ObjectMap.Find(inNum))
+    return num;
   if (!inNum || m_Blocked.count(inNum))
     return 0;
   CPDF_Object* pTarget = m_pInput->GetIndirectObject(inNum);
@@ -467,7 +464,7 @@ DWORD PDFCombinerImpl::ImportIndirect(DWORD inNum) {
   const DWORD num = m_pOutput->AddIndirectObject(pShell);
   if (!num)
     return 0;
-  m_ObjectMap[inNum] = num;
+  m_ObjectMap.Set(inNum, num);
   if (bContainer)
     m_Pending.push_back({pTarget, pShell});
   return num;

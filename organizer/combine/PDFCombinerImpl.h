@@ -152,7 +152,7 @@ class PDFCombinerImpl : public PDFCombiner {
 
   std::unique_ptr<CPDF_Document> m_pOutput;
   CPDF_Document* m_pInput = nullptr;  // the file being appended
-  std::map<DWORD, DWORD> m_ObjectMap;  // input object number -> its copy's, per file
+  CPDF_Document::ObjectMap m_ObjectMap;  // input object number -> its copy's, per file
   std::set<DWORD> m_Blocked;          // input objects never copied (the catalog)
   std::deque<Pending> m_Pending;
   // While copying drawing data: references are copied as stored.

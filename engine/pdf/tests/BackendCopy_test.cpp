@@ -70,7 +70,7 @@ struct Copied {
   CPDF_Document* source = nullptr;
   CPDF_Document target;
   DWORD targetPage = 0;
-  std::map<DWORD, DWORD> map;
+  CPDF_Document::ObjectMap map;
   std::vector<DWORD> roots;
   BOOL ok = FALSE;
 
@@ -81,7 +81,7 @@ struct Copied {
     targetPage = target.CreateNewPage(0)->GetObjNum();
     target.FlushToBackend();
     // The page is already placed in the target; the catalog never goes.
-    map[3] = targetPage;
+    map.Set(3, targetPage);
     ok = target.CopyObjectsFrom(source, {4, 5, 4}, &map, {1}, &roots);
   }
 };
@@ -103,7 +103,7 @@ TEST(BackendCopy, CopiesEachObjectOnceAndNamesWhatIsMappedBlockedOrMissing) {
   CPDF_Dictionary* fonts = dict->GetDict("Font");
   ASSERT_NE(fonts, nullptr);
   EXPECT_EQ(RefOf(fonts, "F1"), RefOf(fonts, "F2"));
-  EXPECT_EQ(copied.map.at(6), RefOf(fonts, "F1"));
+  EXPECT_EQ(copied.map.Find(6), RefOf(fonts, "F1"));
   CPDF_Dictionary* font = fonts->GetDict("F1");
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(font->GetString("BaseFont"), "Helvetica");
@@ -118,8 +118,8 @@ TEST(BackendCopy, CopiesEachObjectOnceAndNamesWhatIsMappedBlockedOrMissing) {
   ASSERT_TRUE(form && form->IsStream());
   EXPECT_EQ(RefOf(form->GetDict(), "Page"), copied.targetPage);
   EXPECT_EQ(RawOf(form), "0 g");
-  EXPECT_EQ(copied.map.count(1), 0u);
-  EXPECT_EQ(copied.map.count(99), 0u);
+  EXPECT_EQ(copied.map.Find(1), 0u);
+  EXPECT_EQ(copied.map.Find(99), 0u);
 }
 
 TEST(BackendCopy, StreamsKeepTheirStoredBytesWithALengthThatFitsThem) {
@@ -134,7 +134,7 @@ TEST(BackendCopy, StreamsKeepTheirStoredBytesWithALengthThatFitsThem) {
   CPDF_Object* length = contents->GetDict()->GetElement("Length");
   ASSERT_TRUE(length && length->IsNumber());
   EXPECT_EQ(length->GetInteger(), 6);
-  EXPECT_EQ(copied.map.count(8), 0u);
+  EXPECT_EQ(copied.map.Find(8), 0u);
 }
 
 TEST(BackendCopy, TheCopySavesIntoASoundFileThatReadsBackAlike) {
@@ -191,7 +191,7 @@ TEST(BackendCopy, PagesMoveWithTheirDestinationsUnderTheParentsGiven) {
   CPDF_Document target;
   ASSERT_TRUE(target.CreateNewDoc());
   const DWORD node = target.GetRoot()->GetDict("Pages")->GetObjNum();
-  std::map<DWORD, DWORD> map;
+  CPDF_Document::ObjectMap map;
   std::vector<DWORD> pages;
   CPDF_Document::CopyRules rules;
   rules.destSuffix = ".F2";
@@ -200,7 +200,7 @@ TEST(BackendCopy, PagesMoveWithTheirDestinationsUnderTheParentsGiven) {
   ASSERT_TRUE(target.CopyObjectsFrom(parser.GetDocument(), {3, 4}, &map, {1}, &pages, &rules));
   ASSERT_EQ(pages.size(), 2u);
   // The source's page tree is not followed: its node is never copied.
-  EXPECT_EQ(map.count(2), 0u);
+  EXPECT_EQ(map.Find(2), 0u);
   for (DWORD num : pages) {
     CPDF_Dictionary* page = target.GetIndirectObject(num)->AsDictionary();
     ASSERT_NE(page, nullptr);
@@ -247,7 +247,7 @@ TEST(BackendCopy, EveryKindOfValueReadsBackAlike) {
   ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
   CPDF_Document target;
   ASSERT_TRUE(target.CreateNewDoc());
-  std::map<DWORD, DWORD> map;
+  CPDF_Document::ObjectMap map;
   std::vector<DWORD> roots;
   ASSERT_TRUE(target.CopyObjectsFrom(parser.GetDocument(), {3}, &map, {1}, &roots));
   ASSERT_EQ(roots.size(), 1u);
@@ -280,11 +280,11 @@ TEST(BackendCopy, EveryKindOfValueReadsBackAlike) {
 TEST(BackendCopy, RefusesItselfAndAMissingSource) {
   CPDF_Document doc;
   ASSERT_TRUE(doc.CreateNewDoc());
-  std::map<DWORD, DWORD> map;
+  CPDF_Document::ObjectMap map;
   std::vector<DWORD> out;
   EXPECT_FALSE(doc.CopyObjectsFrom(&doc, {1}, &map, {}, &out));
   EXPECT_FALSE(doc.CopyObjectsFrom(nullptr, {1}, &map, {}, &out));
-  EXPECT_TRUE(map.empty());
+  EXPECT_TRUE(map.IsEmpty());
 }
 
 }  // namespace
