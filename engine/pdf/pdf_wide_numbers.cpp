@@ -205,9 +205,65 @@ void PutBackInto(fz_context* ctx, pdf_document* doc, int num, std::string_view b
   fz_catch(ctx) {}
 }
 
+// Whether the decoded data of stream `stream` holds a token that
+// FindWideCandidates finds, read in pieces: the data of a stream without
+// one (most object streams) are never held whole.
+bool HasWideCandidate(fz_context* ctx, pdf_document* doc, int stream) {
+  fz_stream* stm = nullptr;
+  bool found = false;
+  fz_var(stm);
+  fz_var(found);
+  fz_try(ctx) {
+    stm = pdf_open_stream_number(ctx, doc, stream);
+    unsigned char piece[16384];
+    // The two bytes before the one read (none yet at the start), and the
+    // run of digits being read: its length, value, sign and whether what
+    // stands before it (before its sign) lets it stand alone.
+    int before1 = -1;
+    int before2 = -1;
+    size_t run = 0;
+    uint64_t value = 0;
+    bool negative = false;
+    bool alone = false;
+    auto standsApart = [](int c) { return c < 0 || IsWhite(static_cast<char>(c)) || std::strchr("[<>]()", c); };
+    auto ends = [&](int after) {
+      if (run >= 10 && alone && (after < 0 || IsWhite(static_cast<char>(after)) || IsDelimiter(static_cast<char>(after)))) {
+        const int64_t v = negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
+        found = IsWide(v);
+      }
+      run = 0;
+    };
+    for (size_t n = 0; !found && (n = fz_read(ctx, stm, piece, sizeof piece)) > 0;) {
+      for (size_t i = 0; i < n && !found; ++i) {
+        const char c = static_cast<char>(piece[i]);
+        if (IsDigit(c)) {
+          if (run == 0) {
+            const bool sign = before1 == '-' || before1 == '+';
+            negative = before1 == '-';
+            alone = standsApart(sign ? before2 : before1);
+            value = 0;
+          }
+          ++run;
+          const unsigned d = static_cast<unsigned>(c - '0');
+          value = value > (static_cast<uint64_t>(INT64_MAX) - d) / 10 ? static_cast<uint64_t>(INT64_MAX) : value * 10 + d;
+        } else if (run) {
+          ends(static_cast<unsigned char>(c));
+        }
+        before2 = before1;
+        before1 = static_cast<unsigned char>(c);
+      }
+    }
+    if (!found && run) ends(-1);
+  }
+  fz_always(ctx) { fz_drop_stream(ctx, stm); }
+  fz_catch(ctx) { fz_rethrow(ctx); }
+  return found;
+}
+
 // The same for the objects of object stream `stream`: its decoded data,
 // after the header of object numbers and offsets.
 void RestoreInObjectStream(fz_context* ctx, pdf_document* doc, int stream, int* count) {
+  if (!HasWideCandidate(ctx, doc, stream)) return;
   fz_buffer* buf = pdf_load_stream_number(ctx, doc, stream);
   fz_try(ctx) {
     unsigned char* data = nullptr;
