@@ -476,18 +476,19 @@ class BackendCopier {
     PutInt(num);
     m_text += " 0 R";
   }
+  static bool NeedsEscapeInName(unsigned char c) { return c < 0x21 || c > 0x7E || std::strchr("#()<>[]{}/%", c); }
   void PutName(const char* name) {
     m_text += '/';
-    for (const char* p = name; *p; ++p) {
-      const auto c = static_cast<unsigned char>(*p);
-      if (c < 0x21 || c > 0x7E || std::strchr("#()<>[]{}/%", c)) {
-        static const char kHex[] = "0123456789ABCDEF";
-        m_text += '#';
-        m_text += kHex[c >> 4];
-        m_text += kHex[c & 15];
-      } else {
-        m_text += static_cast<char>(c);
-      }
+    // Runs of characters that need no escape go in one piece.
+    for (const char* p = name; *p;) {
+      const char* run = p;
+      while (*p && !NeedsEscapeInName(static_cast<unsigned char>(*p))) ++p;
+      m_text.append(run, static_cast<size_t>(p - run));
+      if (!*p) break;
+      static const char kHex[] = "0123456789ABCDEF";
+      const auto c = static_cast<unsigned char>(*p++);
+      const char escaped[3] = {'#', kHex[c >> 4], kHex[c & 15]};
+      m_text.append(escaped, 3);
     }
     // A name runs on into a number or keyword after it (the empty one too).
     m_bare = true;
@@ -509,18 +510,16 @@ class BackendCopier {
       m_text += '>';
     } else {
       m_text += '(';
-      for (size_t i = 0; i < size; ++i) {
-        const char c = bytes[i];
-        if (c == '(' || c == ')' || c == '\\') {
-          m_text += '\\';
-          m_text += c;
-        } else if (c == '\r') {
-          m_text += "\\r";
-        } else if (c == '\n') {
-          m_text += "\\n";
-        } else {
-          m_text += c;
-        }
+      for (size_t i = 0; i < size;) {
+        const size_t run = i;
+        while (i < size && bytes[i] != '(' && bytes[i] != ')' && bytes[i] != '\\' && bytes[i] != '\r' &&
+               bytes[i] != '\n')
+          ++i;
+        m_text.append(bytes + run, i - run);
+        if (i == size) break;
+        const char c = bytes[i++];
+        const char escaped[2] = {'\\', c == '\r' ? 'r' : c == '\n' ? 'n' : c};
+        m_text.append(escaped, 2);
       }
       m_text += ')';
     }
