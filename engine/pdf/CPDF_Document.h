@@ -124,8 +124,9 @@ class CPDF_Document {
   // this document's: an object found there is not copied again but named by
   // its number there, and every copy made is added. A number in `blocked`,
   // or one pSource does not have, is copied as null. The copies are made
-  // straight in the backend (as FlushToBackend leaves objects), stream data
-  // in the temporary file of a document built in memory. Fills `out` with
+  // straight in the backend (as FlushToBackend leaves objects): a document
+  // built in memory writes them whole into its temporary file as they are
+  // made (see SpillBatch), keeping none in memory. Fills `out` with
   // each root's number here (0 for null); FALSE when the backend failed
   // (what was copied by then stays in `map`).
   //

@@ -23,6 +23,7 @@
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
+#include "testing/string_writer.h"
 
 namespace {
 
@@ -173,6 +174,53 @@ TEST(FlushToBackend, TheSaveCopiesWhatWaitsInTheFileAndWritesWhatChanged) {
   EXPECT_EQ(savedOdd->AsDictionary()->GetInteger(""), 5);
   EXPECT_EQ(savedOdd->AsDictionary()->GetString("Kind"), "Odd");
   EXPECT_EQ(saved->GetIndirectObject(goneNum), nullptr);
+}
+
+// The other writes of such a document (packed into object streams,
+// encrypted, into memory) read what waits in the temporary file and write it
+// as the plain one does.
+TEST(FlushToBackend, EveryKindOfSaveWritesWhatWaitsInTheFile) {
+  const struct {
+    const char* name;
+    DWORD flags;
+    int security;
+    bool toMemory;
+  } saves[] = {{"object streams", FPDFCREATE_OBJECTSTREAM, 0, false},
+               {"AES-256", 0, FPDFCREATE_SECURITY_AES_256, false},
+               {"RC4-128", 0, FPDFCREATE_SECURITY_RC4_128, false},
+               {"into memory", 0, 0, true}};
+  for (const auto& save : saves) {
+    SCOPED_TRACE(save.name);
+    Built built(300);
+    built.doc.FlushToBackend();
+    ASSERT_LE(built.doc.CountBackendObjects(), 2u);
+    fvtest::ScopedTempDir dir;
+    const std::string path = dir.Child("built.pdf");
+    CPDF_Creator creator(&built.doc);
+    if (save.security)
+      ASSERT_TRUE(creator.SetStandardSecurity(save.security, "user", "owner", 0xFFFFFFFC));
+    if (save.toMemory) {
+      fvtest::StringWriter bytes;
+      ASSERT_TRUE(creator.Create(&bytes, save.flags)) << creator.GetLastError().c_str();
+      ASSERT_TRUE(pdftest::WriteFile(path, bytes.bytes));
+    } else {
+      ASSERT_TRUE(creator.Create(path.c_str(), save.flags)) << creator.GetLastError().c_str();
+    }
+    if (!save.security) {
+      ExpectQpdfClean(path);
+    } else if (fvtest::HasTool("qpdf")) {
+      const fvtest::ToolResult check = fvtest::RunTool({"qpdf", "--password=user", "--check", path});
+      EXPECT_EQ(check.status, 0) << check.output;
+    }
+    CPDF_Parser reread;
+    if (save.security)
+      reread.SetPassword("user");
+    ASSERT_EQ(reread.StartParse(path.c_str()), 0u);
+    CPDF_Dictionary* page = reread.GetDocument()->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(RawOf(page->GetElementValue("Contents")), built.contentBytes);
+    EXPECT_EQ(RawOf(page->GetDict("Resources")->GetDict("XObject")->GetElementValue("Im")), built.imageBytes);
+  }
 }
 
 TEST(FlushToBackend, StreamDataLeaveMemory) {
