@@ -223,25 +223,31 @@ bool SpillBatch::Append(int num, std::string_view body, fz_buffer* data, pdf_obj
 bool SpillBatch::Flush() {
   if (m_Items.empty()) return true;
   std::vector<std::string_view> parts;
-  parts.reserve(m_Pieces.size());
-  for (const Piece& piece : m_Pieces) {
-    if (piece.data) {
-      unsigned char* bytes = nullptr;
-      const size_t size = fz_buffer_storage(m_ctx, piece.data, &bytes);
-      parts.emplace_back(reinterpret_cast<const char*>(bytes), size);
-    } else {
-      parts.emplace_back(m_Text.data() + piece.textOffset, piece.size);
+  std::vector<uint32_t>& spilled = m_pBackend->spilled;
+  try {
+    parts.reserve(m_Pieces.size());
+    for (const Piece& piece : m_Pieces) {
+      if (piece.data) {
+        unsigned char* bytes = nullptr;
+        const size_t size = fz_buffer_storage(m_ctx, piece.data, &bytes);
+        parts.emplace_back(reinterpret_cast<const char*>(bytes), size);
+      } else {
+        parts.emplace_back(m_Text.data() + piece.textOffset, piece.size);
+      }
     }
+    const size_t most = static_cast<size_t>(std::max_element(m_Items.begin(), m_Items.end(), [](const Item& a,
+                                                             const Item& b) { return a.num < b.num; })->num);
+    if (spilled.size() <= most) spilled.resize(std::max(most + 1, spilled.size() * 2));
+  } catch (...) {
+    // Out of memory: the objects go into memory instead.
+    Release(false);
+    return false;
   }
   const int64_t at = SpillBytes(m_ctx, m_pBackend, parts.data(), parts.size());
   bool written = at > 0;
   if (written) {
     fz_context* ctx = m_ctx;
     pdf_document* doc = m_pBackend->doc;
-    std::vector<uint32_t>& spilled = m_pBackend->spilled;
-    const size_t most = static_cast<size_t>(std::max_element(m_Items.begin(), m_Items.end(), [](const Item& a,
-                                                             const Item& b) { return a.num < b.num; })->num);
-    if (spilled.size() <= most) spilled.resize(std::max(most + 1, spilled.size() * 2));
     for (const Item& item : m_Items) {
       bool ok = true;
       fz_var(ok);
@@ -294,7 +300,8 @@ void SpillBatch::KeepInMemory(const Item& item) {
       int num = 0;
       int gen = 0;
       int64_t stmOfs = 0;
-      parsed = pdf_parse_ind_obj(ctx, m_pBackend->doc, text, &num, &gen, &stmOfs, nullptr);
+      int repair = 0;
+      parsed = pdf_parse_ind_obj(ctx, m_pBackend->doc, text, &num, &gen, &stmOfs, &repair);
       obj = parsed;
     }
     pdf_update_object(ctx, m_pBackend->doc, item.num, obj);
