@@ -35,6 +35,8 @@ constexpr const char* kSelectName = "Select Annotation";
 constexpr const FX_WCHAR* kSelectTitle = u"Select Annotation";
 constexpr const char* kCommentMenu = "Comment";
 constexpr const FX_WCHAR* kCommentTitle = u"&Comment";
+constexpr const char* kGridName = "ShowGrid";
+constexpr const char* kSnapName = "SnapToGrid";
 // The select tool's task-pane image.
 constexpr UINT kSelectToolImage = 6653;
 
@@ -173,10 +175,71 @@ int CPDE_AnnotModule::IsSelectToolCurrent(PDE_Value userData) {
              : 0;
 }
 
+void CPDE_AnnotModule::ToggleGrid(PDE_Value userData) {
+  CPDE_AnnotModule* pModule = ModuleOf(userData);
+  if (pModule && pModule->m_pGrids)
+    pModule->m_pGrids->SetGridEnabled(!pModule->m_pGrids->IsGridEnabled());
+}
+
+int CPDE_AnnotModule::IsGridShown(PDE_Value userData) {
+  CPDE_AnnotModule* pModule = ModuleOf(userData);
+  return pModule && pModule->m_pGrids ? pModule->m_pGrids->IsGridEnabled() : 0;
+}
+
+void CPDE_AnnotModule::ToggleSnap(PDE_Value userData) {
+  CPDE_AnnotModule* pModule = ModuleOf(userData);
+  if (pModule && pModule->m_pGrids)
+    pModule->m_pGrids->SetSnapEnabled(!pModule->m_pGrids->IsSnapEnabled());
+}
+
+int CPDE_AnnotModule::IsSnapOn(PDE_Value userData) {
+  CPDE_AnnotModule* pModule = ModuleOf(userData);
+  return pModule && pModule->m_pGrids ? pModule->m_pGrids->IsSnapEnabled() : 0;
+}
+
+// "Grid" and "Snap to Grid" at the end of the View menu; both stay usable
+// without a document, as they are settings of the program.
+void CPDE_AnnotModule::LoadGridItems(IReader_UIMgr* pUIMgr, CReader_MenuBar* pBar) {
+  CReader_MenuItem* pView = pBar->FindItemByName("View", 0);
+  CReader_Menu* pMenu = pView ? pView->GetSubMenu() : nullptr;
+  if (!pMenu || !m_pGrids)
+    return;
+  struct Item {
+    const char* name;
+    const FX_WCHAR* title;
+    const FX_WCHAR* tooltip;
+    PDE_ExecuteProc execute;
+    PDE_ComputeMarkedProc checked;
+  };
+  const Item items[] = {
+      {kGridName, u"&Grid", u"Grid", &ToggleGrid, &IsGridShown},
+      {kSnapName, u"Sna&p to Grid", u"Snap to Grid", &ToggleSnap, &IsSnapOn},
+  };
+  for (const Item& item : items) {
+    if (pMenu->GetItemIndexByName(item.name) >= 0)
+      continue;
+    PDE_MenuItemInfo info;
+    info.name = item.name;
+    info.title = item.title;
+    info.tooltip = item.tooltip;
+    CReader_MenuItem* pItem = pUIMgr->CreateMenuItem(&info, nullptr, 0);
+    if (!pItem)
+      continue;
+    pItem->SetExecuteProc(item.execute);
+    pItem->SetEnableProc([](PDE_Value userData) { return ModuleOf(userData) ? 1 : 0; });
+    pItem->SetCheckProc(item.checked);
+    pItem->SetUserData(reinterpret_cast<PDE_Value>(this), nullptr);
+    pMenu->InsertItem(pItem, pMenu->GetItemCount(), 1);
+  }
+}
+
 void CPDE_AnnotModule::LoadUI() {
   IReader_UIMgr* pUIMgr = m_pApp ? m_pApp->GetUIMgr() : nullptr;
   CReader_MenuBar* pBar = pUIMgr ? pUIMgr->GetMenuBar() : nullptr;
-  if (!pBar || !m_pSelectTool)
+  if (!pBar)
+    return;
+  LoadGridItems(pUIMgr, pBar);
+  if (!m_pSelectTool)
     return;
   CReader_MenuItem* pComment = pBar->FindItemByName(kCommentMenu, 0);
   CReader_Menu* pMenu = pComment ? pComment->GetSubMenu() : nullptr;

@@ -29,7 +29,9 @@ class CPDE_AnnotPrefereneHandler;
 class CPDE_AnnotPropertyNotify;
 class CPDE_AnnotPropertySrc;
 class CPDE_AnnotSelectToolHandler;
+class CReader_MenuBar;
 class IReader_RibbonElement;
+class IReader_UIMgr;
 
 class CPDE_AnnotModule : public IPDE_Module, public IPDE_Annot, public IBaseAnnot_FormatPanel {
  public:
@@ -124,8 +126,14 @@ class CPDE_AnnotModule : public IPDE_Module, public IPDE_Annot, public IBaseAnno
   static int IsSelectToolEnabled(PDE_Value userData);
   static void ActivateSelectTool(PDE_Value userData);
   static int IsSelectToolCurrent(PDE_Value userData);
+  // The View menu's grid items: showing the grid and snapping to it.
+  static void ToggleGrid(PDE_Value userData);
+  static int IsGridShown(PDE_Value userData);
+  static void ToggleSnap(PDE_Value userData);
+  static int IsSnapOn(PDE_Value userData);
 
  private:
+  void LoadGridItems(IReader_UIMgr* pUIMgr, CReader_MenuBar* pBar);
   bool GridApplies(IPDE_PageView* pPageView);
   bool IsRibbon();
   // The ribbon element at the end of the path of names below the ribbon bar;

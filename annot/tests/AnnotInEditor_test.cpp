@@ -12,12 +12,14 @@
 #include "annot/clipboard/CPDE_ClipboardModule.h"
 #include "annot/framework/CPDE_AnnotModule.h"
 #include "annot/tests/RecordingAnnotHandler.h"
+#include "api/CReader_Menu.h"
 #include "api/CReader_MenuBar.h"
 #include "api/CReader_MenuItem.h"
 #include "api/IPDE_Annot.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
 #include "api/IPDE_Tool.h"
+#include "api/IReader_RegistryManager.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocViewImpl.h"
@@ -229,3 +231,62 @@ TEST_F(AnnotInEditor, TabGivesTheFocusToTheNextAnnotation) {
 }
 
 }  // namespace
+
+TEST_F(AnnotInEditor, TheViewMenuShowsTheGridAndTurnsSnappingOn) {
+  CPE_Preview* p = Open();
+  ASSERT_NE(p, nullptr);
+  CPE_AppImpl* pHost = app_->GetHost();
+  CReader_MenuItem* pViewMenu = pHost->GetUIMgr()->GetMenuBar()->FindItemByName("View", 0);
+  ASSERT_NE(pViewMenu, nullptr);
+  CReader_Menu* pMenu = pViewMenu->GetSubMenu();
+  const int nGrid = pMenu->GetItemIndexByName("ShowGrid");
+  const int nSnap = pMenu->GetItemIndexByName("SnapToGrid");
+  ASSERT_GE(nGrid, 0);
+  ASSERT_GE(nSnap, 0);
+  CReader_MenuItem* pGrid = pMenu->GetItem(nGrid);
+  CReader_MenuItem* pSnap = pMenu->GetItem(nSnap);
+  EXPECT_NE(pGrid->IsEnabled(), 0);
+  // The settings outlive a test: start from a hidden grid without snapping.
+  if (pGrid->IsChecked())
+    pGrid->Execute();
+  if (pSnap->IsChecked())
+    pSnap->Execute();
+
+  // A major line every 72 points from the page's left edge, in the line
+  // colour 0xFF7F7F (blue high), over the white page below the square.
+  IPDE_PageView* pView = DocView()->GetPageView(0);
+  ASSERT_NE(pView, nullptr);
+  int x = 0;
+  int y = 0;
+  pView->PagePointToDevice(72, 300, x, y);
+  auto lineShown = [&] {
+    p->FinishRendering();
+    const QColor c = p->grab().toImage().pixelColor(x, y);
+    return c.blue() > 200 && c.red() < 180 && c.green() < 180;
+  };
+  EXPECT_FALSE(lineShown());
+  pGrid->Execute();
+  EXPECT_NE(pGrid->IsChecked(), 0);
+  EXPECT_TRUE(lineShown());
+  IReader_RegistryManager* pRegistry = pHost->GetRegistryManager();
+  EXPECT_EQ(pRegistry->GetInt(u"Grid", u"Enabled", 0), 1);
+
+  // Shown lines are offered for snapping only once snapping is on.
+  IPDE_Annot* pBase = GetBaseAnnot(pHost);
+  CFX_ArrayTemplate<int> xs;
+  CFX_ArrayTemplate<int> ys;
+  EXPECT_EQ(pBase->GetMajorGridLines(pView, xs, ys), 0);
+  pSnap->Execute();
+  EXPECT_NE(pSnap->IsChecked(), 0);
+  EXPECT_EQ(pRegistry->GetInt(u"Grid", u"SnapEnabled", 0), 1);
+  ASSERT_NE(pBase->GetMajorGridLines(pView, xs, ys), 0);
+  EXPECT_NE(std::find(xs.GetData(), xs.GetData() + xs.GetSize(), x), xs.GetData() + xs.GetSize());
+
+  pGrid->Execute();
+  pSnap->Execute();
+  EXPECT_EQ(pGrid->IsChecked(), 0);
+  EXPECT_EQ(pSnap->IsChecked(), 0);
+  EXPECT_FALSE(lineShown());
+  EXPECT_EQ(pRegistry->GetInt(u"Grid", u"Enabled", 1), 0);
+  EXPECT_EQ(pRegistry->GetInt(u"Grid", u"SnapEnabled", 1), 0);
+}
