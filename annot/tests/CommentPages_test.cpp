@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -26,6 +27,8 @@
 #include "annot/markup/CPDE_MarkupAnnotPropertyAppearance.h"
 #include "annot/markup/CPDE_MarkupAnnotPropertyGeneral.h"
 #include "annot/markup/CPDE_MarkupAnnotSliderCtrl.h"
+#include "annot/framework/CPDE_AnnotModule.h"
+#include "annot/framework/CPDE_AnnotPropertyNotify.h"
 #include "annot/tests/MarkupModuleFixture.h"
 #include "api/CReader_MenuBar.h"
 #include "api/IPDE_CommentsAnnot.h"
@@ -33,6 +36,8 @@
 #include "api/IReader_PrintProvider.h"
 #include "api/IReader_RegistryManager.h"
 #include "app/dialogs/shell/CPE_PreferencesDlg.h"
+#include "app/dialogs/shell/CRP_Module.h"
+#include "app/dialogs/shell/CRP_PropertySheet.h"
 #include "engine/core/CXML_Element.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/pdf/CPDF_Array.h"
@@ -415,3 +420,49 @@ TEST_F(CommentPagesTest, CommentsWithoutTheirHandlerArePlainAndSkipped) {
 }
 
 }  // namespace
+
+// The box's "Locked" check box over the selected comments: one undo group
+// "Lock" over those whose state changes; undo and redo set "F" back and
+// forth and reload the box.
+TEST_F(CommentPagesTest, LockingTheSelectionIsOneUndoStepOverTheCommentsItChanges) {
+  ASSERT_NE(OpenDocument(), nullptr);
+  IPDE_PEPage* pPage = Page();
+  CPDE_MarkupAnnot* sq = ByName(pPage, "sq1");
+  CPDE_MarkupAnnot* g0 = ByName(pPage, "g0");
+  CPDE_MarkupAnnot* c2 = ByName(pPage, "c2");
+  ASSERT_TRUE(sq && g0 && c2);
+  c2->SetFlags(0x84);
+  auto* pBoxModule = dynamic_cast<CRP_Module*>(Host()->GetModuleByName("PropertyBox"));
+  ASSERT_NE(pBoxModule, nullptr);
+  CRP_PropertySheet* pSheet = pBoxModule->GetSheet();
+  IPropertyBox* pBox = GetPropertyBox(Host());
+  auto flags = [&] { return std::vector<int>{sq->GetFlags(), g0->GetFlags(), c2->GetFlags()}; };
+
+  // Through the source's notify: the one already locked gets no item.
+  Select({sq, g0, c2});
+  pBox->Show(0);
+  ASSERT_TRUE(pBox->GetSource(0));
+  CPDE_AnnotPropertyNotify notify(Host(), pBox, dynamic_cast<CPDE_AnnotModule*>(GetBaseAnnot(Host()))->GetHandlerMgr());
+  IRP_PropertyNotify* pNotify = &notify;
+  pNotify->OnLockChanged(1);
+  EXPECT_EQ(flags(), (std::vector<int>{0x84, 0x84, 0x84}));
+  // Locking again changes nothing and leaves no step of its own.
+  pNotify->OnLockChanged(1);
+  Undo()->Undo(Doc());
+  EXPECT_EQ(flags(), (std::vector<int>{4, 4, 0x84}));
+  Undo()->Redo(Doc());
+  EXPECT_EQ(flags(), (std::vector<int>{0x84, 0x84, 0x84}));
+
+  // Through the check box of the shown box, which undo reloads.
+  Undo()->Undo(Doc());
+  Select({sq, g0});
+  pBox->SelectSource(0);
+  ASSERT_FALSE(pSheet->GetLockedBox()->isChecked());
+  pSheet->GetLockedBox()->click();
+  EXPECT_EQ(flags(), (std::vector<int>{0x84, 0x84, 0x84}));
+  Undo()->Undo(Doc());
+  EXPECT_EQ(flags(), (std::vector<int>{4, 4, 0x84}));
+  EXPECT_FALSE(pSheet->GetLockedBox()->isChecked());
+  Undo()->Redo(Doc());
+  EXPECT_TRUE(pSheet->GetLockedBox()->isChecked());
+}
