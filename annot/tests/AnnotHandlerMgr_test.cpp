@@ -26,6 +26,7 @@
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
+#include "api/IPDE_Tool.h"
 #include "engine/core/CXML_Element.h"
 #include "platform/ui/ResourceModule.h"
 #include "platform/ui/menu_handles.h"
@@ -234,8 +235,10 @@ class FakeApp : public IPDE_App {
     }
     return static_cast<int>(m_nMenuAnswer);
   }
+  IPDE_Tool* GetCurrentTool() override { return m_pTool; }
   IPDE_PEDocument* m_pDoc = nullptr;
   IPDE_Module* m_pClipboard = nullptr;
+  IPDE_Tool* m_pTool = nullptr;
   std::vector<std::pair<UINT, bool>> m_Menu;
   UINT m_nMenuAnswer = 0;
 };
@@ -761,6 +764,13 @@ TEST_F(AnnotMgrTest, RepeatedPastesCascadeUntilTheViewMoves) {
   ASSERT_EQ(m_Mgr.CanCopy(&m_Doc, nullptr), 1);
   m_Mgr.DoCopy(&m_Doc, nullptr);
   ASSERT_EQ(m_Mgr.CanPaste(&m_Doc, nullptr), 1);
+  // Not while the page editor's select tool is current.
+  struct PageEditorTool : IPDE_Tool {
+    CFX_ByteString& GetName(CFX_ByteString& name) override { return name = "PageEditor_SelectTool"; }
+  } tool;
+  m_App.m_pTool = &tool;
+  EXPECT_EQ(m_Mgr.CanPaste(&m_Doc, nullptr), 0);
+  m_App.m_pTool = nullptr;
 
   // The block of both squares is 250 wide and 100 high; its top-left goes to
   // the centre of the visible area (300, 400), then 10 units right and down.
