@@ -856,6 +856,61 @@ TEST_F(AnnotMgrTest, CommonXfdfAttributesRoundTripAndBadNumbersChangeNothing) {
   }
 }
 
+TEST_F(AnnotMgrTest, CommonColoursAndFlagsReadAsTheirEntriesSay) {
+  auto* pAnnot = dynamic_cast<CPDE_Annot*>(Annot(0));
+  ASSERT_NE(pAnnot, nullptr);
+  CPDF_Dictionary* pDict = pAnnot->GetAnnotDict();
+  // "C" by its number of components; 0xBBGGRR out.
+  struct ColorCase {
+    std::vector<float> c;
+    int ok;
+    COLORREF color;
+  } colors[] = {{{0.5f}, 1, 0x808080},          {{1, 0, 0}, 1, 0x0000FF},
+                {{0, 0, 0, 1}, 1, 0},           {{0.2f, 0, 0, 0.9f}, 1, 0x191900},
+                {{1, 1}, 0, 0x123456},          {{}, 0, 0x123456}};
+  for (const ColorCase& cc : colors) {
+    auto* pC = new CPDF_Array;
+    for (float v : cc.c)
+      pC->AddNumber(v);
+    pDict->SetAt("C", pC);
+    COLORREF got = 0x123456;
+    EXPECT_EQ(pAnnot->GetColor(got), cc.ok) << cc.c.size();
+    EXPECT_EQ(got, cc.color) << cc.c.size();
+  }
+
+  // XFDF "flags": names in any case, blanks around the commas, unknown words
+  // ignored; no attribute leaves "F" alone. "color": seven characters or
+  // nothing changes; no attribute removes "C".
+  pAnnot->SetColor(0x00FF00);
+  CXML_Element element("square");
+  element.SetAttrValue("flags", CFX_WideString(u" Hidden , PRINT,bogus"));
+  element.SetAttrValue("color", CFX_WideString(u"#F00"));
+  pAnnot->ImportXFDF(&element);
+  EXPECT_EQ(pAnnot->GetFlags(), kAnnotFlagHidden | kAnnotFlagPrint);
+  COLORREF color = 0;
+  ASSERT_TRUE(pAnnot->GetColor(color));
+  EXPECT_EQ(color, 0x00FF00u);
+  element.SetAttrValue("color", CFX_WideString(u"#FF0000"));
+  pAnnot->ImportXFDF(&element);
+  ASSERT_TRUE(pAnnot->GetColor(color));
+  EXPECT_EQ(color, 0x0000FFu);
+  CXML_Element bare("square");
+  pAnnot->ImportXFDF(&bare);
+  EXPECT_FALSE(pDict->KeyExist("C"));
+  EXPECT_EQ(pAnnot->GetFlags(), kAnnotFlagHidden | kAnnotFlagPrint);
+
+  // Export: "invisible" alone for 1, no "flags" for 0.
+  for (const auto& [flags, text] : std::vector<std::pair<int, const char16_t*>>{{1, u"invisible"}, {0, nullptr}}) {
+    pAnnot->SetFlags(flags);
+    CXML_Element out;
+    pAnnot->ExportXFDF(&out);
+    CFX_WideString value;
+    EXPECT_EQ(out.GetAttrValue("flags", value), text != nullptr) << flags;
+    if (text)
+      EXPECT_EQ(value, CFX_WideString(text));
+  }
+}
+
 TEST(AnnotNames, AreRandomVersion4UuidsInLowerCase) {
   const CFX_WideString a = GenerateAnnotName();
   const CFX_WideString b = GenerateAnnotName();
