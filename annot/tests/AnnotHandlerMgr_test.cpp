@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
 #include "api/IPDE_Tool.h"
+#include "api/IReader_RegistryManager.h"
 #include "engine/core/CXML_Element.h"
 #include "platform/ui/ResourceModule.h"
 #include "platform/ui/menu_handles.h"
@@ -215,9 +217,25 @@ class FakeComments : public IPDE_CommentsAnnot {
   std::vector<CReader_Annot*> m_Changing;
 };
 
+// Settings kept in memory, by section and name.
+class FakeRegistry : public IReader_RegistryManager {
+ public:
+  int GetInt(const FX_WCHAR* section, const FX_WCHAR* name, int def) override {
+    auto it = m_Ints.find(std::u16string(section) + u"/" + name);
+    return it == m_Ints.end() ? def : it->second;
+  }
+  int WriteInt(const FX_WCHAR* section, const FX_WCHAR* name, int value) override {
+    m_Ints[std::u16string(section) + u"/" + name] = value;
+    return 1;
+  }
+  std::map<std::u16string, int> m_Ints;
+};
+
 // The host: its active document is the fixture's.
 class FakeApp : public IPDE_App {
  public:
+  IReader_RegistryManager* GetRegistryManager() override { return &m_Registry; }
+  FakeRegistry m_Registry;
   IPDE_PEDocument* GetActiveDocument() override { return m_pDoc; }
   IPDE_CommentsAnnot* GetCommentsAnnot() override { return &m_Comments; }
   FakeComments m_Comments;
@@ -985,6 +1003,54 @@ TEST_F(AnnotMgrTest, AKeyboardResizeReportsTheCommentsItShowsOnce) {
   EXPECT_FLOAT_EQ(m_Handler.m_Placed[0].rect.right, 152);
   m_Doc.ClearSelectedAnnots();
   m_Mgr.SetMarkupHandler(nullptr);
+}
+
+TEST_F(AnnotMgrTest, GridSettingsAreKeptWithinTheirBoundsAndPlaceTheLines) {
+  // Values as stored (floats times 10000): the vertical lines they give.
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char16_t*, int>> settings;
+    std::vector<int> major;  // the first major lines from the page's left
+    std::vector<int> minor;  // minor lines among them; none when empty
+  } cases[] = {
+      {"defaults", {}, {0, 72, 144}, {24, 48, 96}},
+      {"no subdivisions below one", {{u"Subdiv", 0}}, {0, 72, 144}, {}},
+      {"cells no narrower than 2", {{u"Width", 10000}, {u"Subdiv", 1}}, {0, 2, 4}, {}},
+      {"an origin 18 to the right", {{u"LeftEdge", 180000}}, {18, 90, 162}, {42, 66, 114}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_App.m_Registry.m_Ints.clear();
+    m_App.m_Registry.m_Ints[u"Grid/SnapEnabled"] = 1;
+    for (const auto& [name, value] : c.settings)
+      m_App.m_Registry.m_Ints[std::u16string(u"Grid/") + name] = value;
+    CPDE_AnnotModule module(nullptr, &m_App);
+    module.Initialize(nullptr, &m_App);
+    CFX_ArrayTemplate<int> xs, ys, majorX, majorY;
+    ASSERT_NE(module.GetGridLines(&m_PageView, xs, ys), 0);
+    ASSERT_NE(module.GetMajorGridLines(&m_PageView, majorX, majorY), 0);
+    const std::vector<int> all(xs.GetData(), xs.GetData() + xs.GetSize());
+    const std::vector<int> major(majorX.GetData(), majorX.GetData() + majorX.GetSize());
+    ASSERT_GE(major.size(), 3u);
+    EXPECT_EQ(std::vector<int>(major.begin(), major.begin() + 3), c.major);
+    if (c.minor.empty())
+      EXPECT_EQ(all.size(), major.size());
+    for (int line : c.minor) {
+      EXPECT_NE(std::find(all.begin(), all.end(), line), all.end()) << line;
+      EXPECT_EQ(std::find(major.begin(), major.end(), line), major.end()) << line;
+    }
+  }
+  // A point between lines is only converted.
+  m_App.m_Registry.m_Ints.clear();
+  m_App.m_Registry.m_Ints[u"Grid/SnapEnabled"] = 1;
+  CPDE_AnnotModule module(nullptr, &m_App);
+  module.Initialize(nullptr, &m_App);
+  float px = 0;
+  float py = 0;
+  module.SnapPoint(&m_PageView, 49, 73, px, py);
+  EXPECT_FLOAT_EQ(px, 49);
+  EXPECT_FLOAT_EQ(py, 727);
+  m_App.m_Registry.m_Ints.clear();
 }
 
 TEST_F(AnnotMgrTest, TheGridGivesLinesAndWidgetDragsSnapToThem) {
