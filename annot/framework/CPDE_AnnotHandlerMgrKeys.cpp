@@ -10,6 +10,7 @@
 #include "annot/framework/CPDE_AnnotDragMark.h"
 #include "annot/framework/CPDE_AnnotHandlerMgrSupport.h"
 #include "annot/framework/CPDE_AnnotIterator.h"
+#include "api/CReader_InterForm.h"
 #include "api/IPDE_Annot.h"
 #include "api/IPDE_AnnotHandler.h"
 #include "api/IPDE_DocView.h"
@@ -464,10 +465,14 @@ CReader_Annot* CPDE_AnnotHandlerMgr::FindNextOnPage(IPDE_PEPage* pPage, CReader_
   IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
   if (!pDoc)
     return nullptr;
-  // Dynamic XFA forms walk their fields through their own form engine,
-  // which this program does not have: nothing to go to.
-  if (pDoc->GetDocumentKind() == 1)
-    return nullptr;
+  // A dynamic XFA form walks its fields itself: its form answers (the
+  // arrows stay inside a comment group, which such a form has none of).
+  if (pDoc->GetDocumentKind() == 1) {
+    CReader_InterForm* pForm = bGroup ? nullptr : pDoc->GetFormHandler();
+    return pForm ? reinterpret_cast<CReader_Annot*>(pForm->OnReserved13(
+                       reinterpret_cast<PDE_Value>(pPage), reinterpret_cast<PDE_Value>(pCurrent), bForward))
+                 : nullptr;
+  }
   CPDE_AnnotIterator iterator(pPage, CFX_ByteString(), CFX_ByteString());
   CReader_Annot* pAnnot = pCurrent ? (bForward ? iterator.GetNext(pCurrent, 0) : iterator.GetPrev(pCurrent, 0))
                                    : (bForward ? iterator.GetFirst() : iterator.GetLast());

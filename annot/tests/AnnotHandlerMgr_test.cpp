@@ -18,6 +18,7 @@
 #include "annot/framework/dest_functions.h"
 #include "annot/framework/CPDE_AnnotModule.h"
 #include "annot/tests/RecordingAnnotHandler.h"
+#include "api/CReader_InterForm.h"
 #include "api/IPDE_Annot.h"
 #include "api/IPDE_AnnotHandler.h"
 #include "api/IPDE_AnnotMarkupHandler.h"
@@ -191,6 +192,8 @@ class FakeDoc : public IPDE_PEDocument {
   }
   int CountSelectedAnnots() override { return static_cast<int>(m_Selected.size()); }
   IPDE_DocView* GetActiveDocView() override { return m_pView; }
+  int GetDocumentKind() override { return m_nKind; }
+  CReader_InterForm* GetFormHandler() override { return m_pForm; }
   int SetEditingObject(const CFX_ByteString&, void* p) override {
     m_pEditing = p;
     return 1;
@@ -205,6 +208,8 @@ class FakeDoc : public IPDE_PEDocument {
   CReader_Annot* m_pFocus = nullptr;
   void* m_pEditing = nullptr;
   IPDE_DocView* m_pView = nullptr;
+  int m_nKind = 0;
+  CReader_InterForm* m_pForm = nullptr;
 };
 
 // The comments service: the annotations it was told are changing.
@@ -650,6 +655,29 @@ TEST_F(AnnotMgrTest, TabWalksTheAnnotationsInThePagesOrder) {
   // In design mode the arrows are the selection's (they move it).
   m_Doc.m_pFocus = Annot(0);
   EXPECT_EQ(m_Mgr.OnChar(&m_View, platform::VK_RIGHT, 0), 0);
+  m_Doc.ClearSelectedAnnots();
+
+  // A dynamic XFA form names the next annotation itself, from the page and
+  // the focus; an answer of the focus itself goes nowhere.
+  struct XFAForm : CReader_InterForm {
+    PDE_Value OnReserved13(PDE_Value page, PDE_Value current, PDE_Value forward) override {
+      asked = {page, current, forward};
+      return answer;
+    }
+    std::vector<PDE_Value> asked;
+    PDE_Value answer = 0;
+  } form;
+  m_Doc.m_nKind = 1;
+  m_Doc.m_pForm = &form;
+  form.answer = reinterpret_cast<PDE_Value>(Annot(2));
+  EXPECT_EQ(m_Mgr.OnChar(&m_View, platform::VK_TAB, 0), 1);
+  EXPECT_EQ(m_Doc.GetFocusAnnot(), Annot(2));
+  EXPECT_EQ(form.asked, (std::vector<PDE_Value>{reinterpret_cast<PDE_Value>(m_Doc.m_Pages[0].get()),
+                                                reinterpret_cast<PDE_Value>(Annot(0)), 1}));
+  EXPECT_EQ(m_Mgr.OnChar(&m_View, platform::VK_TAB, 0), 0);
+  EXPECT_EQ(m_Doc.GetFocusAnnot(), Annot(2));
+  m_Doc.m_nKind = 0;
+  m_Doc.m_pForm = nullptr;
   m_Doc.ClearSelectedAnnots();
 }
 
