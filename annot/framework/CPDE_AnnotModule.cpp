@@ -212,8 +212,8 @@ void CPDE_AnnotModule::LoadGridItems(IReader_UIMgr* pUIMgr, CReader_MenuBar* pBa
     PDE_ComputeMarkedProc checked;
   };
   const Item items[] = {
-      {kGridName, u"&Grid", u"Grid", &ToggleGrid, &IsGridShown},
-      {kSnapName, u"Sna&p to Grid", u"Snap to Grid", &ToggleSnap, &IsSnapOn},
+      {kGridName, u"Gr&id", u"Grid", &ToggleGrid, &IsGridShown},
+      {kSnapName, u"Snap t&o Grid", u"Snap to Grid", &ToggleSnap, &IsSnapOn},
   };
   for (const Item& item : items) {
     if (pMenu->GetItemIndexByName(item.name) >= 0)
