@@ -200,6 +200,7 @@ void CPE_Preferences::ResetDefaults() {
   m_LastSession.clear();
   m_wsActiveDocName.Empty();
   m_bReopenOnce = 0;
+  m_bCheckDefaultReader = 1;
   m_nReadMode = 2;
   m_nReadPageCount = 50;
   m_bShowCloseTabsPrompt = 1;

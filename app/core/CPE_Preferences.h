@@ -76,6 +76,9 @@ class CPE_Preferences {
   std::vector<CPE_LastSessionItem> m_LastSession;
   CFX_WideString m_wsActiveDocName;
   int m_bReopenOnce;
+  // Whether start-up asks the frame to check the default PDF reader; no
+  // stored setting changes it.
+  int m_bCheckDefaultReader;
   // Settings\ReadState
   int m_nReadMode;
   int m_nReadPageCount;

@@ -121,7 +121,7 @@ int CPE_App::InitInstance(const std::vector<CFX_WideString>& args) {
   LoadCustomProfile();
   QCoreApplication::setApplicationName(QStringLiteral("Folivane"));
   CPE_Preferences::Get().LoadAll();
-  LoadRecentFileList(CPE_Preferences::Get().m_nRecListSize);
+  m_nPreviewPages = LoadRecentFileList(CPE_Preferences::Get().m_nRecListSize);
   InstallHostHooks();
   RegisterDocTemplates();
 
@@ -177,7 +177,16 @@ int CPE_App::InitInstance(const std::vector<CFX_WideString>& args) {
     m_pInstance->SetTarget(m_pMainFrame->GetSafeHwnd());
   if (CPE_View* pView = m_pMainFrame->GetActiveView())
     pView->setFocus();
-  m_pMainFrame->SendMessage(CMainFrame::kStartupChecksMessage, 0, 0);
+  // The frame's start-up checks learn whether the program is the default
+  // reader: wParam 1 when it is, lParam 1 for any other non-zero answer.
+  WPARAM wDefault = 0;
+  LPARAM lDefault = 0;
+  if (prefs.m_bCheckDefaultReader) {
+    const int r = IsDefaultPdfViewer(nullptr, nullptr);
+    wDefault = r == 1 ? 1 : 0;
+    lDefault = (r != 0 && r != 1) ? 1 : 0;
+  }
+  m_pMainFrame->SendMessage(CMainFrame::kStartupChecksMessage, wDefault, lDefault);
   m_pHost->RaiseCommandLineHandled();
   InstallIdleHook();
   // The libraries are bound by now; their linker tables need not stay.
@@ -475,6 +484,10 @@ int CPE_App::ExitInstance() {
   if (m_pPDFTemplate)
     m_pPDFTemplate->CloseAllDocuments();
   m_pInstance.reset();
+  // The standard settings: the number of preview pages, when there is one
+  // (not for a start that only unregisters).
+  if (m_CmdInfo.m_nShellCommand != CPE_CommandLineInfo::AppUnregister && m_nPreviewPages && m_pHost)
+    m_pHost->GetRegistryManager()->WriteInt(u"RecentFiles", u"PreviewPages", m_nPreviewPages);
   m_pFDFTemplate.reset();
   if (m_pHost) {
     m_pHost->SetCommandLineMgr(nullptr);

@@ -198,6 +198,7 @@ class CPE_App : public IPDE_AppPrinterSetup {
   std::unique_ptr<QObject> m_pIdleHookOwner;
   std::function<void()> m_IdleTask;
   long m_nIdleCount = 0;
+  int m_nPreviewPages = 0;  // "RecentFiles"/"PreviewPages" as read at start-up
 };
 
 // The idle-allowed flag: 0 from StartIdleDelayTimer until its timer fired.
