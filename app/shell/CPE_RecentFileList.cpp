@@ -5,6 +5,7 @@
 
 #include "api/IReader_RegistryManager.h"
 #include "app/dialogs/controls/shell_functions.h"
+#include "app/ui/uimgr/ui_windows.h"
 #include "platform/ui/qt_string.h"
 
 namespace {
@@ -90,10 +91,11 @@ CPE_RecentFileList::CustomList* CPE_RecentFileList::FindList(const CFX_ByteStrin
 }
 
 int CPE_RecentFileList::AddList(const CFX_ByteString& name, const CFX_WideString& extension,
-                                const CFX_WideString& caption, int nMaxCount) {
+                                const CFX_WideString& caption, int nMaxCount, const CFX_DIBitmap* pIcon) {
   if (name.IsEmpty() || extension.IsEmpty() || nMaxCount <= 0 || FindList(name))
     return 0;
   CustomList& list = m_Lists[name];
+  list.nImage = pIcon ? AddMenuImage(ImageFromBitmap(pIcon)) : -1;
   list.caption = caption;
   list.extension = extension;
   list.nMaxCount = nMaxCount;
@@ -148,6 +150,13 @@ int CPE_RecentFileList::SetMaxCount(const CFX_ByteString& name, int nMaxCount) {
   CustomList* pList = FindList(name);
   if (pList)
     pList->nMaxCount = nMaxCount;
+  return pList ? 1 : 0;
+}
+
+int CPE_RecentFileList::SetIcon(const CFX_ByteString& name, const CFX_DIBitmap* pIcon) {
+  CustomList* pList = FindList(name);
+  if (pList)
+    pList->nImage = pIcon ? AddMenuImage(ImageFromBitmap(pIcon)) : -1;
   return pList ? 1 : 0;
 }
 
@@ -262,7 +271,7 @@ std::vector<CPE_RecentFileList::MenuItem> CPE_RecentFileList::BuildMenu(const CF
         continue;
       }
       list.ids.push_back(id);
-      items.push_back({id, DoubleAmpersands(text), false, true});
+      items.push_back({id, DoubleAmpersands(text), false, true, list.nImage});
       ++id;
       added = true;
     }
@@ -284,5 +293,7 @@ void CPE_RecentFileList::FillMenu(QMenu* pMenu, const CFX_WideString& emptyText)
     QAction* pAction = pMenu->addAction(platform::ToQString(item.text));
     pAction->setData(item.id);
     pAction->setEnabled(item.enabled);
+    if (item.nImage >= 0)
+      pAction->setIcon(GetMenuImage(item.nImage));
   }
 }

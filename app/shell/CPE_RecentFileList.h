@@ -13,6 +13,7 @@
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
 
+class CFX_DIBitmap;
 class IReader_RegistryManager;
 class QMenu;
 
@@ -31,6 +32,7 @@ class CPE_RecentFileList : public IReader_RecentFileList {
     CFX_WideString text;
     bool separator = false;
     bool enabled = true;
+    int nImage = -1;  // the list's icon in the shared menu images, -1 for none
   };
 
   explicit CPE_RecentFileList(int nSize);
@@ -47,14 +49,17 @@ class CPE_RecentFileList : public IReader_RecentFileList {
   void WriteList(IReader_RegistryManager* pStore) const;
 
   // Custom lists (the name and the extension must not be empty).
+  // pIcon (may be null) becomes the list's image in the menu images.
   int AddList(const CFX_ByteString& name, const CFX_WideString& extension, const CFX_WideString& caption,
-              int nMaxCount);
+              int nMaxCount, const CFX_DIBitmap* pIcon = nullptr);
   int AddEntry(const CFX_ByteString& name, const CFX_WideString& path, OpenCallback callback,
                void* pUserValue, const CFX_WideString& text, const CFX_WideString& extra);
   int RemoveEntry(const CFX_ByteString& name, const CFX_WideString& path);
   void ClearList(const CFX_ByteString& name);
   int SetCaption(const CFX_ByteString& name, const CFX_WideString& caption);
   int SetMaxCount(const CFX_ByteString& name, int nMaxCount);
+  // Replaces the list's image (none for null); 0 for a missing list.
+  int SetIcon(const CFX_ByteString& name, const CFX_DIBitmap* pIcon);
   int SetExtension(const CFX_ByteString& name, const CFX_WideString& extension);
   int GetEntryCount(const CFX_ByteString& name) const;
   int SetEntryText(const CFX_ByteString& name, int nIndex, const CFX_WideString& text);
@@ -74,8 +79,7 @@ class CPE_RecentFileList : public IReader_RecentFileList {
   // entries added there have no open callback and open as documents).
   int AddCustomList(CFX_ByteString listName, CFX_WideString title, CFX_DIBitmap* pIcon, CFX_WideString text,
                     int nMaxCount) override {
-    (void)pIcon;
-    return AddList(listName, title, text, nMaxCount);
+    return AddList(listName, title, text, nMaxCount, pIcon);
   }
   int RemoveCustomFile(CFX_ByteString listName, CFX_WideString path) override {
     return RemoveEntry(listName, path);
@@ -94,8 +98,7 @@ class CPE_RecentFileList : public IReader_RecentFileList {
     return SetCaption(listName, title);
   }
   int SetCustomListIcon(CFX_ByteString listName, CFX_DIBitmap* pIcon) override {
-    (void)pIcon;
-    return FindList(listName) ? 1 : 0;
+    return SetIcon(listName, pIcon);
   }
   int SetCustomListMaxCount(CFX_ByteString listName, int nMaxCount) override {
     return SetMaxCount(listName, nMaxCount);
@@ -129,6 +132,7 @@ class CPE_RecentFileList : public IReader_RecentFileList {
     CFX_WideString extension;
     std::vector<unsigned> ids;
     int nMaxCount = 0;
+    int nImage = -1;
     std::vector<Entry> entries;  // the oldest first
   };
   CustomList* FindList(const CFX_ByteString& name);

@@ -19,6 +19,7 @@
 #include "app/shell/CPE_RecentFileList.h"
 #include "app/shell/shell_routines.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "engine/graphics/CFX_DIBitmap.h"
 
 using fvtest::U8;
 using fvtest::W;
@@ -154,6 +155,21 @@ TEST_F(RecentFiles, OpenedFilesAreListedKeptAcrossARestartAndOpenAgain) {
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[1], "");
   EXPECT_EQ(texts[2], "Module's file");
+  // The list's icon shows on its entries; taking it away leaves none.
+  auto entryIcon = [&] {
+    QMenu* pMenu = RecentMenu();
+    emit pMenu->aboutToShow();
+    return !pMenu->actions().back()->icon().isNull();
+  };
+  EXPECT_FALSE(entryIcon());
+  CFX_DIBitmap icon;
+  ASSERT_TRUE(icon.Create(16, 16, FXDIB_Argb));
+  icon.Clear(0xFF2060C0);
+  ASSERT_EQ(pUIMgr->SetCustomRecentFileListIcon("mod", &icon), 1);
+  EXPECT_TRUE(entryIcon());
+  EXPECT_EQ(pUIMgr->SetCustomRecentFileListIcon("missing", &icon), 0);
+  ASSERT_EQ(pUIMgr->SetCustomRecentFileListIcon("mod", nullptr), 1);
+  EXPECT_FALSE(entryIcon());
   EXPECT_TRUE(Frame()->OnCommand(58001));
   EXPECT_EQ(Template()->GetDocuments().size(), 2u);
 }
