@@ -553,6 +553,11 @@ class CPE_AppImpl : public IPDE_App {
   IReader_CommandLineMgr* GetCommandLineMgr() const { return m_pCommandLine; }
   // StartStartupTimer runs the shell's idle-delay timer through this hook.
   void SetStartupTimerHook(std::function<void(HWND)> hook) { m_StartupTimerHook = std::move(hook); }
+  // A module's status-bar prompt for a command, asked before the frame's own
+  // lookup: (command id, out text); a non-empty text is the prompt.
+  using MessageTextHook = void (*)(UINT nCmdId, CFX_WideString& text);
+  void SetMessageTextHook(MessageTextHook hook) { m_MessageTextHook = hook; }
+  MessageTextHook GetMessageTextHook() const { return m_MessageTextHook; }
   // 1 unless the user cancelled the password prompt of the last open.
   void SetOpenNotCancelled(int bValue) { m_bOpenNotCancelled = bValue; }
   int IsOpenNotCancelled() const { return m_bOpenNotCancelled; }
@@ -689,6 +694,7 @@ class CPE_AppImpl : public IPDE_App {
   CPE_MultiDocTemplate* m_pDocTemplate = nullptr;
   IReader_CommandLineMgr* m_pCommandLine = nullptr;
   std::function<void(HWND)> m_StartupTimerHook;
+  MessageTextHook m_MessageTextHook = nullptr;
   int m_bOpenNotCancelled = 1;
   CFX_WideString m_wsOpenThroughCopyPath;
   CFX_WideString m_wsPendingPassword;

@@ -924,8 +924,35 @@ void CMainFrame::LaunchServicesProgram() {
 // ---------------------------------------------------------------------------
 // Prompts, tooltips and title
 
+CFX_WideString CMainFrame::CommandTextFromUI(UINT nID) const {
+  // A toolbar button's tooltip, else the first menu item's text.
+  CFX_WideString text;
+  if (m_pToolsUIMgr) {
+    if (CReader_ToolbarButton* pButton = m_pToolsUIMgr->FindButtonByCommand(static_cast<int>(nID)))
+      text = pButton->GetTooltip();
+  }
+  if (text.IsEmpty()) {
+    CPE_AppImpl* pHost = GetHostApp();
+    if (auto* pUIMgr = pHost ? dynamic_cast<CPE_UIMgrImpl*>(pHost->GetUIMgr()) : nullptr)
+      text = pUIMgr->GetMenuItemTextByCommand(static_cast<int>(nID));
+  }
+  return text;
+}
+
 BOOL CMainFrame::GetMessageString(UINT nID, CFX_WideString& text) {
-  text = LoadLangString("Quillon", nID);
+  text.Empty();
+  CPE_AppImpl* pHost = GetHostApp();
+  if (CPE_AppImpl::MessageTextHook hook = pHost ? pHost->GetMessageTextHook() : nullptr)
+    hook(nID, text);
+  if (text.IsEmpty())
+    text = LoadLangString("Quillon", nID);
+  if (text.IsEmpty())
+    text = CommandTextFromUI(nID);
+  if (text.IsEmpty() && m_pToolsUIMgr) {
+    // A toolbar's own command on the View menu.
+    if (CPE_ToolBarImpl* pToolbar = m_pToolsUIMgr->FindToolbarByCommand(static_cast<int>(nID)))
+      text = LoadLangString("Quillon", 5525) + u" " + CFX_WideString::FromUTF8(pToolbar->GetName().c_str());
+  }
   const FX_STRSIZE lineFeed = text.Find(u'\n');
   if (lineFeed >= 0)
     text = text.Left(lineFeed);
@@ -937,9 +964,13 @@ BOOL CMainFrame::GetToolTipText(UINT nID, CFX_WideString& tip) {
   if (nID == 0)
     return FALSE;
   const CFX_WideString text = LoadLangString("Quillon", nID);
-  const FX_STRSIZE lineFeed = text.Find(u'\n');
-  if (lineFeed >= 0)
-    tip = text.Mid(lineFeed + 1);
+  if (!text.IsEmpty()) {
+    const FX_STRSIZE lineFeed = text.Find(u'\n');
+    if (lineFeed >= 0)
+      tip = text.Mid(lineFeed + 1);
+  } else {
+    tip = CommandTextFromUI(nID);
+  }
   return !tip.IsEmpty();
 }
 

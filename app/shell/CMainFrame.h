@@ -171,6 +171,9 @@ class CMainFrame : public QMainWindow,
   // Status prompts and tooltips of commands.
   BOOL GetMessageString(UINT nID, CFX_WideString& text);
   BOOL GetToolTipText(UINT nID, CFX_WideString& tip);
+  // A command's text from the toolbars (a button's tooltip) or the menus
+  // (the first item's text); "" when neither has one.
+  CFX_WideString CommandTextFromUI(UINT nID) const;
   void OnUpdateFrameTitle(BOOL bAddToTitle);
 
   // Drops: file addresses are a file drop, plain text a text drop. TRUE

@@ -10,6 +10,8 @@
 #include "api/CReader_CaptionBar.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/app_host.h"
+#include "app/core/localisation.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_ChildFrame.h"
@@ -24,6 +26,7 @@
 #include "app/ui/toolbars/CPE_ToolbarUpdatePass.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 
+using fvtest::U8;
 using fvtest::W;
 
 namespace {
@@ -74,6 +77,38 @@ TEST_F(MainFrameToolbars, AModuleButtonRunsThroughTheMainFrame) {
   EXPECT_TRUE(button->GetBarButton()->isEnabled());
   toolbar->GetToolBarWnd()->ButtonOf(button->GetBarButton())->click();
   EXPECT_EQ(runs, 1);
+}
+
+// A command without a text of its own is described by its button; a
+// module's prompt hook answers before anything else.
+TEST_F(MainFrameToolbars, PromptsOfCommandsWithoutTextsComeFromTheirButtons) {
+  Start();
+  auto* toolbar = static_cast<CPE_ToolBarImpl*>(
+      UIMgr()->CreateToolbar("Tools", W("Tools"), nullptr, nullptr, 1));
+  ASSERT_NE(toolbar, nullptr);
+  toolbar->Create(nullptr, 1);
+  auto image = std::make_unique<CFX_DIBitmap>();
+  image->Create(24, 24, FXDIB_Argb);
+  PDE_ToolbarButtonInfo info;
+  info.name = "Run";
+  info.pImage24 = image.get();
+  auto* button = static_cast<CPE_ToolBarBtnImpl*>(toolbar->AddButton(&info, -1));
+  ASSERT_NE(button, nullptr);
+  button->SetTooltip(W("Run the tool"));
+  const UINT id = static_cast<UINT>(button->GetCommandId());
+  ASSERT_NE(id, 0u);
+  ASSERT_TRUE(LoadLangString("Quillon", id).IsEmpty());
+  CFX_WideString text;
+  EXPECT_TRUE(Frame()->GetMessageString(id, text));
+  EXPECT_EQ(U8(text), "Run the tool");
+  EXPECT_TRUE(Frame()->GetToolTipText(id, text));
+  EXPECT_EQ(U8(text), "Run the tool");
+  GetHostApp()->SetMessageTextHook([](UINT, CFX_WideString& out) { out = u"From the module\ntip"; });
+  EXPECT_TRUE(Frame()->GetMessageString(CMainFrame::ID_FILE_OPEN, text));
+  EXPECT_EQ(U8(text), "From the module");
+  GetHostApp()->SetMessageTextHook(nullptr);
+  EXPECT_TRUE(Frame()->GetMessageString(CMainFrame::ID_FILE_OPEN, text));
+  EXPECT_EQ(U8(text), "Click to open a PDF file");
 }
 
 TEST_F(MainFrameToolbars, HiddenButtonsAndHiddenToolbarsSurviveARestart) {

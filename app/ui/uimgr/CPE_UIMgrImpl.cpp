@@ -302,6 +302,11 @@ int CPE_UIMgrImpl::FindPoolMenuItemIndex(CPE_MenuItemImpl* pItem) const {
   return -1;
 }
 
+CFX_WideString CPE_UIMgrImpl::GetMenuItemTextByCommand(int nCmdId) const {
+  CPE_MenuItemImpl* pItem = FindPoolMenuItem(nCmdId, false);
+  return pItem ? pItem->GetTitle() : CFX_WideString();
+}
+
 CPE_MenuItemImpl* CPE_UIMgrImpl::FindPoolMenuItem(int nCmdId, bool bVisibleOnly) const {
   for (CPE_MenuItemImpl* pItem : m_PoolMenuItems) {
     if (pItem->GetCommandId() != nCmdId) continue;

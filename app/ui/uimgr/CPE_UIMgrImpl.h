@@ -166,6 +166,8 @@ class CPE_UIMgrImpl : public IReader_UIMgr {
   void RegisterPoolMenuItem(CPE_MenuItemImpl* pItem);
   void UnregisterPoolMenuItem(CPE_MenuItemImpl* pItem);
   int FindPoolMenuItemIndex(CPE_MenuItemImpl* pItem) const;
+  // The text of the first menu item with the command, "" when none.
+  CFX_WideString GetMenuItemTextByCommand(int nCmdId) const;
   // Items built from a menu resource only: a callback adds the item to the
   // update-hooked list, none takes it off.
   void SetMenuItemUpdateHook(CPE_MenuItemImpl* pItem, bool bHasCallback);
