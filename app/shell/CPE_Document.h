@@ -21,6 +21,7 @@
 class CPE_ChildFrame;
 class CPE_MultiDocTemplate;
 class CPE_View;
+class IFX_StreamWrite;
 class SiblingFileOutput;
 
 class CPE_Document : public CPE_DocSource {
@@ -178,6 +179,15 @@ class CPE_Document : public CPE_DocSource {
   void PrepareForWrite();
   int WriteDocument(const CFX_WideString& target, int nFlags, int bWillSave, int bShowProgress,
                     std::unique_ptr<SiblingFileOutput>* pOut);
+  // The progressive write into pSink with its progress window. finish ends
+  // a complete write (false makes it a failure); discard drops what a failed
+  // one wrote. A failure rebuilds the creator and is reported.
+  int WriteProgressively(IFX_StreamWrite* pSink, const CFX_WideString& target, int nFlags, int bShowProgress,
+                         const std::function<bool()>& finish, const std::function<void()>& discard);
+  // The write of a document whose bytes come from a content source: they go
+  // back to the source for target. *pHandled: the source took the document.
+  int WriteToContentSource(const CFX_WideString& target, int nFlags, int bWillSave, int bShowProgress,
+                           int* pHandled);
   int ReplaceTarget(SiblingFileOutput* pOut, const CFX_WideString& target, CFX_WideString* pChosen);
   void MoveToPath(const CFX_WideString& path);
   void FinishSuccessfulSave(int bSavedOwnFile);

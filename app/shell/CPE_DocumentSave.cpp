@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "api/IInner_ContentProvider.h"
 #include "api/IReader_UIMgr.h"
 #include "api/IReader_UIProgress.h"
 #include "app/core/CPE_AppImpl.h"
@@ -147,6 +148,18 @@ int CPE_Document::WriteDocument(const CFX_WideString& target, int nFlags, int bW
     ShowSystemError(target, errno);
     return 0;
   }
+  SiblingFileOutput* pFile = out.get();
+  if (!WriteProgressively(pFile, target, nFlags, bShowProgress, [pFile] { return pFile->Finish(); },
+                          [pFile] { pFile->Discard(); }))
+    return 0;
+  *pOut = std::move(out);
+  return 1;
+}
+
+int CPE_Document::WriteProgressively(IFX_StreamWrite* pOutput, const CFX_WideString& target, int nFlags,
+                                     int bShowProgress, const std::function<bool()>& finish,
+                                     const std::function<void()>& discard) {
+  CPE_AppImpl* pApp = GetHostApp();
   if (!m_pWriter)
     CreateWriter();
 
@@ -170,21 +183,21 @@ int CPE_Document::WriteDocument(const CFX_WideString& target, int nFlags, int bW
   };
   CPE_SavePause pause(g_Hooks.clock);
   std::unique_ptr<LimitedOutput> limited;
-  IFX_StreamWrite* pSink = out.get();
+  IFX_StreamWrite* pSink = pOutput;
   if (g_Hooks.failAfterBytes) {
-    limited = std::make_unique<LimitedOutput>(out.get(), g_Hooks.failAfterBytes);
+    limited = std::make_unique<LimitedOutput>(pOutput, g_Hooks.failAfterBytes);
     pSink = limited.get();
   }
   const WriteOutcome outcome = RunProgressiveWrite(m_pWriter.get(), pSink, nFlags, &pause, step);
-  const bool complete = outcome == WriteOutcome::kComplete && out->Finish();
+  const bool complete = outcome == WriteOutcome::kComplete && finish();
   if (pProgress) {
     if (complete)
       pProgress->SetPos(100);
     pProgress->Release();
   }
   if (!complete) {
-    // Nothing of the failed write stays: no partial file, a fresh creator.
-    out->Discard();
+    // Nothing of the failed write stays: no partial output, a fresh creator.
+    discard();
     CreateWriter();
     if (outcome == WriteOutcome::kCannotStart)
       ShowSystemError(target, errno ? errno : EIO);
@@ -192,7 +205,44 @@ int CPE_Document::WriteDocument(const CFX_WideString& target, int nFlags, int bW
       ShowMessage(target, 61698, MB_ICONINFORMATION);
     return 0;
   }
-  *pOut = std::move(out);
+  return 1;
+}
+
+int CPE_Document::WriteToContentSource(const CFX_WideString& target, int nFlags, int bWillSave,
+                                       int bShowProgress, int* pHandled) {
+  CPE_AppImpl* pApp = GetHostApp();
+  IPDE_PEDocument* pDoc = m_pDocument.get();
+  if (pApp && pDoc)
+    pApp->RaiseDocWillSave(pDoc, static_cast<DWORD>(bWillSave));
+  if (!m_pPDFDoc || !m_pContentSource)
+    return 0;
+  IInner_ContentProvider* pSource = m_pContentSource;
+  if (!pSource->CanSave(pDoc)) {
+    CreateWriter();
+    return 0;
+  }
+  // The source takes the bytes as they are written, or all at the end.
+  const int bStream = pSource->CanStream(pDoc, target);
+  std::unique_ptr<CPE_FileWriter> pWriter =
+      bStream ? std::make_unique<CPE_FileWriter>(pSource, pDoc, target) : std::make_unique<CPE_FileWriter>();
+  CPE_FileWriter* pOut = pWriter.get();
+  const auto finish = [&] {
+    if (bStream) {
+      pSource->EndWriting(pDoc, target, 1);
+      return true;
+    }
+    const std::vector<uint8_t> bytes = pOut->DetachBuffer();
+    return pSource->WriteBytes(pDoc, bytes.data(), bytes.size(), target) != 0;
+  };
+  const auto discard = [&] {
+    if (bStream)
+      pSource->EndWriting(pDoc, target, 0);
+  };
+  if (!WriteProgressively(pOut, target, nFlags, bShowProgress, finish, discard))
+    return 0;
+  const int handled = pSource->OnSaved(pDoc);
+  if (pHandled)
+    *pHandled = handled;
   return 1;
 }
 
@@ -253,6 +303,19 @@ int CPE_Document::SaveWithCallback(PDE_SaveCallback callback, PDE_Value a, void*
   PrepareForWrite();
   const int flags = ComputeSaveCreatorFlags(m_pDocument ? m_pDocument->GetSaveFlags() : 0,
                                             m_pPDFDoc ? m_pPDFDoc->GetParser() : nullptr);
+  if (m_pContentSource) {
+    // The bytes go back to the source the document was read from; no file
+    // of that name is written.
+    if (!WriteToContentSource(target, flags, 0, 1, nullptr))
+      return 0;
+    if (callback && m_pDocument)
+      callback(m_pDocument.get(), target);
+    FinishSuccessfulSave(1);
+    CreateWriter();
+    if (callback)
+      RequestReload(target);
+    return 1;
+  }
   std::unique_ptr<SiblingFileOutput> out;
   if (!WriteDocument(target, flags, 0, 1, &out))
     return 0;
@@ -314,7 +377,31 @@ int CPE_Document::DoSave(const CFX_WideString& path, int bSwitch, PDE_Value call
   // A signed document stays an incremental update under another name too:
   // a full rewrite would break every earlier signature.
   const bool keepIncremental = m_pDocument && (m_pDocument->GetSaveFlags() & FPDFCREATE_INCREMENTAL);
-  if (!WriteDocument(path, keepIncremental ? flags : flags & ~FPDFCREATE_INCREMENTAL, 1, showProgress ? 1 : 0, &out))
+  const int writeFlags = keepIncremental ? flags : flags & ~FPDFCREATE_INCREMENTAL;
+  if (m_pContentSource) {
+    // The source is given the bytes for the new path; when it took the
+    // document back, the view reads it again from there.
+    int handled = 0;
+    if (!WriteToContentSource(path, writeFlags, 1, showProgress ? 1 : 0, &handled))
+      return 0;
+    if (auto cb = reinterpret_cast<PDE_SaveCallback>(callback); cb && m_pDocument) {
+      cb(m_pDocument.get(), path);
+      handled = 1;
+    }
+    const int moved = bSwitch && !handled && !keepName;
+    if (moved) {
+      m_wsPath = path;
+      SetPathName(path, TRUE);
+      m_bNeedsNewName = 0;
+      m_bCreatedInMemory = 0;
+    }
+    FinishSuccessfulSave(moved);
+    CreateWriter();
+    if (bSwitch && handled)
+      RequestReload(path);
+    return 1;
+  }
+  if (!WriteDocument(path, writeFlags, 1, showProgress ? 1 : 0, &out))
     return 0;
   CFX_WideString chosen;
   if (!ReplaceTarget(out.get(), path, &chosen))
@@ -455,16 +542,33 @@ void CPE_Document::OnFileSaveCopy() {
 int CPE_Document::PromptSaveOnClose(int bAllowCancel) {
   if (!m_pDocument || !m_pDocument->IsModified())
     return IDNO;
+  // A document that still needs a name gets one now (or none): the frame's
+  // record for reopening it follows.
+  CPE_AppImpl* pApp = GetHostApp();
+  CMainFrame* pFrame = pApp ? pApp->GetMainFrame() : nullptr;
+  CFX_WideString remembered;
+  if (m_bNeedsNewName && pFrame && !CMainFrame::GetOpenDocumentStates().empty())
+    QueryPath(remembered, 1, 1);
   CFX_WideString text;
   text.Format(LoadLangString("Quillon", 5046).c_str(), GetPathFileName(GetOwnPath().IsEmpty() ? m_wsTitle
                                                                                                : GetOwnPath())
                                                            .c_str());
   const int answer = ShowAppMessageBox(
       text, (bAllowCancel ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONEXCLAMATION, CFX_WideString());
-  if (answer == IDYES)
-    return SaveWithCallback(nullptr, 0, nullptr, 1) ? IDYES : IDCANCEL;
-  if (answer == IDNO)
+  if (answer == IDYES) {
+    if (!SaveWithCallback(nullptr, 0, nullptr, 1))
+      return IDCANCEL;
+    if (!remembered.IsEmpty()) {
+      CFX_WideString saved;
+      pFrame->RenameOpenDocumentState(remembered, QueryPath(saved, 1, 1));
+    }
+    return IDYES;
+  }
+  if (answer == IDNO) {
     SetModifiedFlag(0);
+    if (!remembered.IsEmpty())
+      pFrame->RenameOpenDocumentState(remembered, CFX_WideString());
+  }
   return answer;
 }
 

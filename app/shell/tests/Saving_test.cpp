@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -19,6 +20,7 @@
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/page_commands.h"
+#include "api/IInner_ContentProvider.h"
 #include "api/IOwnerFileTypeHandler.h"
 #include "api/IPDE_OCRConverter.h"
 #include "api/IPDE_PDViewer.h"
@@ -89,6 +91,47 @@ std::vector<std::string> FilesIn(const std::string& folder) {
   return names;
 }
 
+// A module's source of document bytes that takes them back on saving: it
+// claims the paths with its own extension.
+class SavingSource : public IInner_ContentProvider {
+ public:
+  SavingSource(std::string bytes, std::u16string extension, int bCanSave, int bCanStream)
+      : bytes_(std::move(bytes)), extension_(std::move(extension)), canSave_(bCanSave), canStream_(bCanStream) {}
+  int Claim(IPDE_PEDocument*, const CFX_WideString& path, PDE_Value) override {
+    return path.Right(3) == extension_.c_str();
+  }
+  int GetSize(IPDE_PEDocument*, FX_FILESIZE* pSize) override {
+    *pSize = static_cast<FX_FILESIZE>(bytes_.size());
+    return 1;
+  }
+  int ReadBlock(IPDE_PEDocument*, void* buffer, FX_FILESIZE offset, size_t size) override {
+    if (offset < 0 || static_cast<size_t>(offset) + size > bytes_.size())
+      return 0;
+    std::memcpy(buffer, bytes_.data() + offset, size);
+    return 1;
+  }
+  int WriteBytes(IPDE_PEDocument*, const void* data, size_t size, const CFX_WideString& path) override {
+    received.append(static_cast<const char*>(data), size);
+    targets.push_back(U8(path));
+    return 1;
+  }
+  int CanStream(IPDE_PEDocument*, const CFX_WideString&) override { return canStream_; }
+  void EndWriting(IPDE_PEDocument*, const CFX_WideString&, int bSuccess) override { ends.push_back(bSuccess); }
+  int OnSaved(IPDE_PEDocument*) override { return ++saved, 1; }
+  int CanSave(IPDE_PEDocument*) override { return canSave_; }
+
+  std::string received;
+  std::vector<std::string> targets;
+  std::vector<int> ends;
+  int saved = 0;
+
+ private:
+  std::string bytes_;
+  std::u16string extension_;
+  int canSave_;
+  int canStream_;
+};
+
 class Saving : public fvtest::ShellTest {
  protected:
   void TearDown() override {
@@ -129,6 +172,46 @@ TEST_F(Saving, SaveWritesTheChangeOverTheOwnFileAndClearsTheModifiedState) {
   EXPECT_EQ(pDoc->GetEngineDocument()->GetPageCount(), 3);
   // No temporary file is left beside the target.
   EXPECT_EQ(FilesIn(Folder()), std::vector<std::string>{"report.pdf"});
+}
+
+// Save of a document a content source supplies hands the written file back
+// to the source, all at once or piece by piece; a source that does not take
+// saves leaves the document modified. No file of the document's name is
+// written.
+TEST_F(Saving, ADocumentOfAContentSourceIsSavedBackToTheSource) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  Start();
+  const struct {
+    const char16_t* extension;
+    int canSave, canStream;
+  } cases[] = {{u".s1", 1, 0}, {u".s2", 1, 1}, {u".s0", 0, 0}};
+  const std::string sample = ReadAll(fvtest::SourceDir() + "/samples/welcome.pdf");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(U8(c.extension));
+    auto* pSource = new SavingSource(sample, c.extension, c.canSave, c.canStream);
+    app_->GetHost()->AddExtensionHandler(pSource);
+    const std::string placeholder = Folder() + "/virtual" + U8(c.extension);
+    std::ofstream(placeholder).close();
+    CPE_Document* pDoc = OpenChanged(placeholder, "back to the source");
+    ASSERT_NE(pDoc, nullptr);
+    Frame()->OnCommand(57603);
+    EXPECT_EQ(ReadAll(placeholder), "");
+    if (!c.canSave) {
+      EXPECT_TRUE(pDoc->GetDocumentImpl()->IsModified());
+      EXPECT_TRUE(pSource->received.empty());
+      EXPECT_EQ(pSource->saved, 0);
+      continue;
+    }
+    EXPECT_FALSE(pDoc->GetDocumentImpl()->IsModified());
+    const std::string written = Folder() + "/written.pdf";
+    std::ofstream(written, std::ios::binary) << pSource->received;
+    EXPECT_TRUE(QpdfClean(written));
+    EXPECT_EQ(InfoEntry(written, "Subject"), "back to the source");
+    EXPECT_EQ(pSource->ends, c.canStream ? std::vector<int>{1} : std::vector<int>{});
+    EXPECT_EQ(pSource->saved, 1);
+    ASSERT_FALSE(pSource->targets.empty());
+    EXPECT_EQ(pSource->targets.front(), placeholder);
+  }
 }
 
 TEST_F(Saving, SaveAsMovesTheDocumentAndACopyNeverDoes) {
