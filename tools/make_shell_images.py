@@ -4,8 +4,8 @@
 Writes resources/shell/<id>.png (and <id>@2x.png): the start window's
 recent-file icon 6713 (24 px), header mark 6714 (48 px), the action images
 6684 "Create PDFs", 6685 "Edit PDF" and 6747 "Combine PDF" (32 px), the
-read-mode menu image 446 (16 px), the edit-mode buttons 6686 comment, 6687 pages, 6688 protection and 6689 sign
-(32 px), the page view's floating pane buttons 6690/6691 fit page, 6692/6693
+read-mode menu image 446 (16 px), the tool pane's buttons 6683 convert, 6682 comment (and its older
+copy 6686), 6688 pages, 6689 protection and 6687 sign (32 px), the page view's floating pane buttons 6690/6691 fit page, 6692/6693
 hand, 6694/6695 select text and 6696/6697 fit width (normal / hot, 24 px), and the
 zoom slider's track 6703 (100 x 6) and thumb 6704 (10 x 16). Only the Python
 standard library is used and the output is byte-for-byte reproducible.
@@ -74,6 +74,15 @@ def combine_pdf(p):
     p.line(6.5, 16, 11, 20, 1.6, ACCENT_DARK)
     p.line(17.5, 16, 13, 20, 1.6, ACCENT_DARK)
     p.rect(10, 19, 14, 23, RED)
+
+
+def convert(p):
+    sheet(p, 2, 2, 14, 18)
+    p.rect(4, 12, 12, 16, RED)
+    p.line(13, 12, 20, 12, 1.6, ACCENT_DARK)
+    p.polygon([(19, 9), (23, 12), (19, 15)], ACCENT_DARK)
+    p.rounded(12, 15, 22, 23, 1.5, BLUE)
+    p.rect(14, 18, 20, 19.2, PAPER)
 
 
 def comment(p):
@@ -165,10 +174,12 @@ IMAGES = {
     6684: (create_pdfs, 32, 32, True),
     6685: (edit_pdf, 32, 32, True),
     6747: (combine_pdf, 32, 32, True),
+    6683: (convert, 32, 32, True),
+    6682: (comment, 32, 32, True),
     6686: (comment, 32, 32, True),
-    6687: (pages, 32, 32, True),
-    6688: (protection, 32, 32, True),
-    6689: (sign, 32, 32, True),
+    6688: (pages, 32, 32, True),
+    6689: (protection, 32, 32, True),
+    6687: (sign, 32, 32, True),
     446: (read_mode, 16, 16, True),
     6690: (fit_page(LIGHT), 24, 24, True),
     6691: (fit_page(ACCENT), 24, 24, True),

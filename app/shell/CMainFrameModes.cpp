@@ -122,38 +122,50 @@ void CMainFrame::CreateToolReBar() {
     pPane->AttachIdleSource(m_pToolbarUpdate);
   CPE_AppImpl* pHost = GetHostApp();
   auto image = [pHost](UINT id) { return pHost ? pHost->LoadCachedImage(nullptr, id) : nullptr; };
+  auto text = [](UINT id) { return LoadLangString("Quillon", id); };
+  // Create and Convert open their menus when pressed.
+  struct DropDownButton {
+    const char* name;
+    UINT image;
+    UINT text;
+    const char16_t* description;
+    PDE_DropDownProc dropDown;
+  };
+  const DropDownButton menus[] = {
+      {"CreatPDFs", 6684, 19716, nullptr,
+       [](PDE_Value frame, int, int, int, int) { reinterpret_cast<CMainFrame*>(frame)->OnCreateDropDown(); }},
+      {"ConvertTo", 6683, 19717, u"Convert PDF to other format", &CMainFrame::ConvertDropDown},
+  };
+  for (const DropDownButton& b : menus) {
+    CFX_DIBitmap* pImage = image(b.image);
+    const int index = pPane->AddCommandButton(pImage, pImage, pImage, -1, b.name, text(b.text), 0, 0);
+    CPE_ToolPaneBtn* pButton = pPane->GetButton(index);
+    pButton->m_Tooltip = b.description ? CFX_WideString(b.description) : text(b.text);
+    pButton->m_DropDown = b.dropDown;
+    pButton->m_UserData = reinterpret_cast<PDE_Value>(this);
+  }
+  // The edit modes, each shown pressed while its task-pane page is up.
   struct ModeButton {
     const char* name;
-    int nCommand;
-    const char16_t* text;
     UINT image;
+    UINT text;
+    int nCommand;
     PDE_ComputeMarkedProc check;
   };
+  image(6686);  // loaded with the others, kept in the cache
   const ModeButton buttons[] = {
-      {"EditContent", 3261, u"Edit", 6685, IsEditingToolsPageActive},
-      {"Comment", 3267, u"Comment", 6686, IsCommentPageActive},
-      {"Pages", 3262, u"Pages", 6687, IsPagesPageActive},
-      {"Protect", 3263, u"Protect", 6688, IsProtectionPageActive},
-      {"SignPDF", 6682, u"Sign", 6689, IsSignPageActive},
+      {"EidtContent", 6685, 19778, 3261, IsEditingToolsPageActive},
+      {"Pages", 6688, 19718, 3262, IsPagesPageActive},
+      {"Protect", 6689, 19719, 3263, IsProtectionPageActive},
+      {"SignPDF", 6687, 20085, 6682, IsSignPageActive},
+      {"Comments", 6682, 19720, 3264, IsCommentPageActive},
   };
   for (const ModeButton& b : buttons) {
     CFX_DIBitmap* pImage = image(b.image);
-    const int index = pPane->AddCommandButton(pImage, pImage, pImage, b.nCommand, b.name, b.text, 0, 0);
+    const int index = pPane->AddCommandButton(pImage, pImage, pImage, b.nCommand, b.name, text(b.text), 0, 0);
     pPane->GetButton(index)->m_Check = b.check;
   }
-  pPane->AddCommandButton(nullptr, nullptr, nullptr, -1, "Separator", {}, 0, 1);
-  CFX_DIBitmap* pCreate = image(6684);
-  const int nCreate =
-      pPane->AddCommandButton(pCreate, pCreate, pCreate, 6712, "CreatPDFs", LoadLangString("Quillon", 19772), 0, 0);
-  // Both buttons open their menus when pressed.
-  pPane->GetButton(nCreate)->m_DropDown = [](PDE_Value frame, int, int, int, int) {
-    reinterpret_cast<CMainFrame*>(frame)->OnCreateDropDown();
-  };
-  pPane->GetButton(nCreate)->m_UserData = reinterpret_cast<PDE_Value>(this);
-  const int nConvert =
-      pPane->AddCommandButton(pCreate, pCreate, pCreate, -1, "ConvertTo", CFX_WideString(u"Convert To"), 0, 0);
-  pPane->GetButton(nConvert)->m_DropDown = &CMainFrame::ConvertDropDown;
-  pPane->GetButton(nConvert)->m_UserData = reinterpret_cast<PDE_Value>(this);
+  image(6747);
   pPane->setFixedWidth(pPane->ContentWidth());
 }
 

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <QToolTip>
 
 #include "app/ui/toolbars/CPE_ToolbarUpdatePass.h"
 #include "app/ui/uimgr/ui_windows.h"
@@ -152,6 +153,7 @@ int CPE_ToolPane::Append(std::unique_ptr<CPE_ToolPaneBtn> pButton, const PDE_Too
     button.m_pNormalImage = pInfo->pBitmap;
     button.m_Name = pInfo->name;
     button.m_Text = pInfo->title;
+    button.m_Tooltip = pInfo->tooltip;
     button.m_bSeparator = pInfo->nAttribute1 != 0 ? 1 : 0;
     button.m_DropDown = reinterpret_cast<PDE_DropDownProc>(pInfo->pCallback1);
     button.m_Execute = pInfo->execute;
@@ -392,6 +394,19 @@ void CPE_ToolPane::leaveEvent(QEvent* event) {
       break;
     }
   }
+}
+
+bool CPE_ToolPane::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* pHelp = static_cast<QHelpEvent*>(event);
+    const CPE_ToolPaneBtn* pButton = GetButton(HitTest(pHelp->pos()));
+    if (pButton && !pButton->m_Tooltip.IsEmpty())
+      QToolTip::showText(pHelp->globalPos(), platform::ToQString(pButton->m_Tooltip), this, pButton->m_Rect);
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 void CPE_ToolPane::mousePressEvent(QMouseEvent* event) {

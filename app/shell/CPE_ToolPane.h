@@ -55,6 +55,7 @@ class CPE_ToolPaneBtn {
   CFX_DIBitmap* m_pNormalImage = nullptr;    // not owned
   int m_nCommand = -1;
   CFX_WideString m_Text;
+  CFX_WideString m_Tooltip;  // shown while the pointer rests on the button
   int m_nState = kNormal;
   QRect m_Rect;
   CFX_ByteString m_Name;
@@ -142,6 +143,7 @@ class CPE_ToolPane : public QWidget {
   QImage Render();
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;

@@ -42,6 +42,7 @@
 #include "platform/ui/MessageWindow.h"
 #include "platform/ui/window_functions.h"
 
+using fvtest::U8;
 using fvtest::W;
 
 namespace {
@@ -573,17 +574,27 @@ TEST_F(EditModes, TaskPaneToolsInTheViewMenuAndTheirCommands) {
 
 TEST_F(EditModes, TheEditModeStripShowsTheActivePageAndSwitchesModes) {
   CPE_ToolPane* pStrip = Frame()->GetToolReBar()->GetToolPane();
-  ASSERT_NE(pStrip->FindButtonByName("Comment"), nullptr);
+  std::vector<std::string> names;
+  for (int i = 0; pStrip->GetButton(i); ++i)
+    names.push_back(pStrip->GetButton(i)->m_Name.c_str());
+  EXPECT_EQ(names, (std::vector<std::string>{"CreatPDFs", "ConvertTo", "EidtContent", "Pages", "Protect",
+                                             "SignPDF", "Comments"}));
+  EXPECT_EQ(U8(pStrip->FindButtonByName("ConvertTo")->m_Tooltip), "Convert PDF to other format");
   Frame()->show();
   QTest::mouseClick(pStrip, Qt::LeftButton, {}, pStrip->FindButtonByName("Pages")->m_Rect.center());
   EXPECT_EQ(pane_.active, CFX_ByteString("Pages"));
   pStrip->OnIdleUpdateCmdUI();
   EXPECT_EQ(pStrip->FindButtonByName("Pages")->m_nState, CPE_ToolPaneBtn::kChecked);
-  EXPECT_EQ(pStrip->FindButtonByName("Comment")->m_nState, CPE_ToolPaneBtn::kNormal);
+  EXPECT_EQ(pStrip->FindButtonByName("Comments")->m_nState, CPE_ToolPaneBtn::kNormal);
   Frame()->OnCommand(CPE_EditModes::ID_SHOW_COMMENTS);
   pStrip->OnIdleUpdateCmdUI();
   EXPECT_EQ(pStrip->FindButtonByName("Pages")->m_nState, CPE_ToolPaneBtn::kNormal);
-  EXPECT_EQ(pStrip->FindButtonByName("Comment")->m_nState, CPE_ToolPaneBtn::kChecked);
+  EXPECT_EQ(pStrip->FindButtonByName("Comments")->m_nState, CPE_ToolPaneBtn::kChecked);
+  // Comments starts the annotations mode, on the Comment page.
+  Frame()->OnCommand(3263);
+  ASSERT_EQ(pane_.active, CFX_ByteString("Protection"));
+  QTest::mouseClick(pStrip, Qt::LeftButton, {}, pStrip->FindButtonByName("Comments")->m_Rect.center());
+  EXPECT_EQ(pane_.active, CFX_ByteString("Comment"));
 }
 
 TEST_F(FrameModes, TheEditModeBarStateRoundTripsThroughItsSection) {
