@@ -411,7 +411,9 @@ bool CPE_View::BuildPageLabelList(CPDF_Document* pPDFDoc, int nPages, int bLabel
   pResult->list.reserve(static_cast<size_t>(nPages));
   for (int i = 0; i < nPages; ++i) {
     CFX_WideString text = FormatPageNumber(nPages, i);
-    if (withLabels)
+    // A range without a style or prefix labels its pages with nothing (as
+    // documents put together from many files have): those show their number.
+    if (withLabels && !pResult->tables.labels[static_cast<size_t>(i)].IsEmpty())
       text = pResult->tables.labels[static_cast<size_t>(i)] + u" (" + text + u")";
     pResult->list.push_back(std::move(text));
   }
@@ -453,6 +455,9 @@ int CPE_View::GetPageLabelText(int nPage, CFX_WideString* pLabel) {
     return 0;
   CFX_WideString label;
   pDoc->GetPageLabel(label, nPage);
+  // An empty label shows nothing: the boxes show the page's number instead.
+  if (label.IsEmpty())
+    return 0;
   if (pLabel)
     *pLabel = label;
   return 1;
@@ -536,6 +541,12 @@ int CPE_View::ParsePageNumber(const CFX_WideString& text) {
       if (pDoc->GetPageLabel(label, i) == wanted)
         return i + 1;
     }
+    // A page labelled with nothing is found by its number.
+    const CFX_WideString digits = ValidateZoomText(wanted, 1);
+    const int number = digits.IsEmpty() || digits.GetLength() > 9 ? 0 : platform::ToQString(digits).toInt();
+    CFX_WideString label;
+    if (number >= 1 && number <= count && pDoc->GetPageLabel(label, number - 1).IsEmpty())
+      return number;
     return 0;
   }
   const CFX_WideString digits = ValidateZoomText(text, 1);

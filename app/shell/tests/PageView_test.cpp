@@ -962,6 +962,46 @@ TEST_F(PageViewFiles, PageBoxesFitTheLargestPageNumber) {
   }
 }
 
+// Documents put together from many files label each file's first page and
+// give the pages after it ranges without style or prefix, whose labels are
+// empty: every box shows those pages' numbers, and typing one goes there.
+TEST_F(PageViewFiles, PagesLabelledWithNothingShowAndTakeTheirNumbers) {
+  const std::string bytes =
+      MakePdf(2004, -1, false, "/PageLabels << /Nums [0 << /S /D /St 1 >> 1 << /St 2 >> 1990 << /S /D /St 1 >>] >> ");
+  CPE_Preview* pPreview = OpenPdf("merged.pdf", bytes);
+  ASSERT_NE(pPreview, nullptr);
+  CPE_View* pView = Frame()->GetActiveView();
+  ASSERT_TRUE(fvtest::WaitFor([pView] { return pView->IsPageListComplete() == 1; }));
+  const std::vector<CFX_WideString> list = pView->GetPageLabelList();
+  ASSERT_EQ(list.size(), 2004u);
+  EXPECT_EQ(list[0].UTF8Encode().c_str(), std::string("1 (1 / 2004)"));
+  EXPECT_EQ(list[912].UTF8Encode().c_str(), std::string("913 / 2004"));
+  EXPECT_EQ(list[1990].UTF8Encode().c_str(), std::string("1 (1991 / 2004)"));
+  pPreview->CreateFloatingToolPane();
+  auto* pDocPane = pView->findChild<CPE_PreViewToolPane*>(QStringLiteral("DocumentPane"));
+  ASSERT_NE(pDocPane, nullptr);
+  CReader_Toolbar* pBar = app_->GetHost()->GetUIMgr()->GetToolbarByName("Basic", Frame()->GetSafeHwnd(), 0);
+  QWidget* pControl = pBar ? pBar->FindButton("GoToPage")->GetControlWnd() : nullptr;
+  auto* pEdit = qobject_cast<QLineEdit*>(pControl);
+  if (!pEdit && pControl)
+    pEdit = pControl->findChild<QLineEdit*>();
+  ASSERT_NE(pEdit, nullptr);
+  pView->GotoPage(912, nullptr);
+  pPreview->FinishRendering();
+  fvtest::RunEvents(30);
+  for (CPE_PreViewToolPane* pPane : {pDocPane, pPreview->GetFloatingToolPane()}) {
+    ASSERT_NE(pPane, nullptr);
+    EXPECT_EQ(pPane->GetPageBox()->text().toStdString(), "913") << pPane->objectName().toStdString();
+  }
+  EXPECT_EQ(pEdit->text().toStdString(), "913 / 2004");
+  // Typed numbers: a page labelled with nothing by its number, a labelled
+  // one by its label.
+  EXPECT_EQ(pView->ParsePageNumber(u"1500"), 1500);
+  EXPECT_EQ(pView->ParsePageNumber(u"1"), 1);
+  EXPECT_EQ(pView->ParsePageNumber(u"12"), 2002);
+  EXPECT_EQ(pView->ParsePageNumber(u"2005"), 0);
+}
+
 // The page-number list is built on the view's worker: a long labelled
 // document ends with one display text per page and the box shows the label;
 // closing a window while its worker is slowed returns without the rest.
