@@ -1,6 +1,8 @@
 #include "annot/freetext/CPDE_FreeTextAnnotBaseAnnotHandler.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "annot/framework/annot_utilities.h"
 #include "annot/freetext/CPDE_FreeTextAnnot.h"
@@ -10,6 +12,7 @@
 #include "annot/freetext/CPDE_FreeTextAnnotNotify.h"
 #include "annot/freetext/CPDE_FreeTextAnnotUndo.h"
 #include "annot/freetext/freetext_geometry.h"
+#include "annot/markup/CPDE_MarkupAnnotPopup.h"
 #include "annot/markup/markup_utilities.h"
 #include "api/IPDE_Annot.h"
 #include "api/IPDE_App.h"
@@ -155,7 +158,22 @@ int CPDE_FreeTextAnnotBaseAnnotHandler::BeginEdit(IPDE_PageView* pPageView, CPDE
       AttachFormatTools();
       pTools->ShowFormatToolbar(1, 0);
     }
-  m_pEditor = std::make_unique<CPDE_FreeTextAnnotEdit>(pPageView, pAnnot, 1);
+  // Smart-fill text grows from its anchor: the editor sizes itself and
+  // "RD" holds the text's box around the anchor.
+  if (pAnnot->IsSmartFill()) {
+    const CFX_FloatRect text = pAnnot->GetTextRect();
+    float w = text.Width();
+    float h = text.Height();
+    const int r = ((pAnnot->GetRotation() % 360) + 360) % 360;
+    if (r == 90 || r == 270)
+      std::swap(w, h);
+    const int align = pAnnot->GetAlignment();
+    const float left = align == 1 ? -w / 2 : align == 2 ? -w : 0;
+    m_pEditor = std::make_unique<CPDE_FreeTextAnnotEdit>(pPageView, pAnnot, 0);
+    pAnnot->SetFringe(CFX_FloatRect(left, -h, left + w, 0));
+  } else {
+    m_pEditor = std::make_unique<CPDE_FreeTextAnnotEdit>(pPageView, pAnnot, 1);
+  }
   CPDE_FreeTextAnnotEditEx* pWnd = m_pEditor->GetEditWnd();
   if (pWnd) {
     pWnd->SetVisible(bVisible != 0);
@@ -177,9 +195,10 @@ int CPDE_FreeTextAnnotBaseAnnotHandler::BeginEdit(IPDE_PageView* pPageView, CPDE
 void CPDE_FreeTextAnnotBaseAnnotHandler::EndEdit(int bLeaveFormatTools) {
   if (!m_pEditor)
     return;
-  // Only that an edit happened is told; what was typed stays here.
-  if (IReader_DataCollector* pCollector = ::GetDataCollector())
-    pCollector->CollectEvent(UsageWord(), u"Edit", u"");
+  if (IReader_DataCollector* pCollector = ::GetDataCollector()) {
+    const CFX_WideString typed = m_pEditor->GetText();
+    pCollector->CollectEvent(UsageWord(), u"Edit", typed.c_str());
+  }
   IPDE_FormatTools* pTools = GetFormatTools(m_pApp);
   if (bLeaveFormatTools && pTools && m_pModule) {
     pTools->SetFontItems(m_pModule->GetFontList());
@@ -230,7 +249,7 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::EndEdit(int bLeaveFormatTools) {
       else
         pItem->Release();
       if (bLeaveFormatTools && !m_bKeyboardMove)
-        MKA_RefreshPropertyBox(m_pApp);
+        RefreshAnnotPanels(pAnnot);
     } else {
       if (bKeepRich && !bRich)
         pAnnot->SetRichContents(pEditor->GetRichText());
@@ -248,6 +267,42 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::EndEdit(int bLeaveFormatTools) {
     pDoc->ClearSelection(1);
   }
   SetHints(m_pApp, 1);
+}
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::BeginEditAndRepaint(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                            int bUpdateFormatTools, int bVisible, const FX_RECT& rect) {
+  const int result = BeginEdit(pPageView, pAnnot, bUpdateFormatTools, bVisible);
+  Invalidate(pPageView, rect);
+  return result;
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::RefreshAnnotPanels(CPDE_FreeTextAnnot* pAnnot) {
+  if (CPDE_MarkupAnnotPopup* pPopup = pAnnot ? pAnnot->GetPopup(false) : nullptr) {
+    float x = 0;
+    float y = 0;
+    pAnnot->GetCenter(x, y);
+    pPopup->CreateNote(nullptr, 0);
+    pPopup->SetNotePosition(x, y, nullptr);
+  }
+  MKA_RefreshPropertyBox(m_pApp);
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::RepositionPopupAfterMove(CPDE_FreeTextAnnot* pAnnot,
+                                                                  IPDE_PageView* pPageView) {
+  CPDE_MarkupAnnotPopup* pPopup = pAnnot ? pAnnot->GetPopup(false) : nullptr;
+  if (!pPopup)
+    return;
+  float x = 0;
+  float y = 0;
+  pAnnot->GetCenter(x, y);
+  pPopup->CreateNote(nullptr, 0);
+  pPopup->SetNotePosition(x, y, nullptr);
+  IPDE_PEDocument* pDoc = DocOf(pAnnot);
+  const bool bCurrent = pDoc && (pAnnot->IsReply() ? pAnnot->IsInGroup() : pDoc->GetCurrentAnnot() == pAnnot);
+  if (!bCurrent)
+    pPopup->SetNoteHover(0, nullptr);
+  else if (pPopup->IsOpen(nullptr))
+    pPopup->SetNoteHover(1, pPageView);
 }
 
 void CPDE_FreeTextAnnotBaseAnnotHandler::EndEditInDocument(IPDE_PEDocument* pDoc, int bLeaveFormatTools) {
@@ -531,22 +586,45 @@ int CPDE_FreeTextAnnotBaseAnnotHandler::HitTestGrip(IPDE_PageView* pPageView, CP
 
 CFX_FloatRect CPDE_FreeTextAnnotBaseAnnotHandler::ResizedBox(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
                                                              int nGrip, const PDE_Point& press, const PDE_Point& now) {
-  FX_RECT r = DeviceRect(pPageView, BoxOf(pAnnot));
+  const CFX_FloatRect box0 = BoxOf(pAnnot);
+  FX_RECT r = DeviceRect(pPageView, box0);
   const int dx = now.x - press.x;
   const int dy = now.y - press.y;
+  // The smallest box in pixels: a cloudy text box and a call-out need room
+  // for their text, the others also for their frame.
+  const bool bCloudyBox = pAnnot->GetKind() == CPDE_FreeTextAnnot::kTextBox && pAnnot->IsCloudy();
+  const bool bContentMin = bCloudyBox || pAnnot->GetKind() == CPDE_FreeTextAnnot::kCallout;
+  const float minW = bContentMin ? pAnnot->GetMinWidth() : pAnnot->GetResizeMinWidth();
+  const float minH = bContentMin ? pAnnot->GetMinHeight() : pAnnot->GetResizeMinHeight();
+  const FX_RECT minRect = DeviceRect(pPageView, CFX_FloatRect(0, 0, minW, minH));
+  const int W = minRect.Width() + 1;
+  const int H = minRect.Height() + 1;
   // Which edges each grip moves: left, top, right, bottom.
   static const int kEdges[8][4] = {{1, 1, 0, 0}, {0, 1, 0, 0}, {0, 1, 1, 0}, {0, 0, 1, 0},
                                    {0, 0, 1, 1}, {0, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 0}};
   if (nGrip >= 2 && nGrip <= 9) {
     const int* e = kEdges[nGrip - 2];
-    r.left += e[0] * dx;
-    r.top += e[1] * dy;
-    r.right += e[2] * dx;
-    r.bottom += e[3] * dy;
+    if (e[0])
+      r.left = std::min(r.left + dx, r.right - W);
+    if (e[1])
+      r.top = std::min(r.top + dy, r.bottom - H);
+    if (e[2])
+      r.right = std::max(r.right + dx, r.left + W);
+    if (e[3])
+      r.bottom = std::max(r.bottom + dy, r.top + H);
   }
   r.Normalize();
   FX_RECT page;
   pPageView->GetPageRect(page);
+  if (bCloudyBox) {
+    // The cloud outside the box stays on the page too.
+    const FX_RECT outer = DeviceRect(pPageView, pAnnot->GetAnnotRect());
+    const FX_RECT inner = DeviceRect(pPageView, box0);
+    page.left += std::max(0, inner.left - outer.left);
+    page.top += std::max(0, inner.top - outer.top);
+    page.right -= std::max(0, outer.right - inner.right);
+    page.bottom -= std::max(0, outer.bottom - inner.bottom);
+  }
   r.Intersect(page);
   CFX_FloatRect box;
   pPageView->DeviceRectToPage(r.left, r.top, r.right, r.bottom, box);
@@ -626,6 +704,7 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::OnEndResize(IPDE_PageView* pPageView, C
     pItem->Release();
   Invalidate(pPageView, annot::Inflated(annot::UnionOf(oldBox, GetViewBBox(pPageView, pAnnot)), 2));
   pDoc->InvalidateOtherViews(pPageView->GetDocView());
+  RepositionPopupAfterMove(pAnnot, pPageView);
   MKA_RefreshPropertyBox(m_pApp);
 }
 
@@ -697,6 +776,25 @@ int CPDE_FreeTextAnnotBaseAnnotHandler::OnEditRButtonUp(IPDE_PageView* pPageView
   CFX_PointF page;
   Inside(pEditor, pPageView, point, page);
   return pEditor->OnRButtonUp(page);
+}
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::OnEditRButtonDblClk(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                            const PDE_Point& point) {
+  CPDE_FreeTextAnnotEdit* pEditor = GetEditorFor(pPageView, pAnnot);
+  CFX_PointF page;
+  if (!pEditor || !Inside(pEditor, pPageView, point, page))
+    return 0;
+  return pEditor->OnRButtonDblClk(page);
+}
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::OnEditMouseWheel(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                         short zDelta, const PDE_Point& point) {
+  CPDE_FreeTextAnnotEdit* pEditor = GetEditorFor(pPageView, pAnnot);
+  if (!pEditor)
+    return 1;
+  CFX_PointF page;
+  Inside(pEditor, pPageView, point, page);
+  return pEditor->OnMouseWheel(zDelta, page);
 }
 
 // ---------------------------------------------------------------------------

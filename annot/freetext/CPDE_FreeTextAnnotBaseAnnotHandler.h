@@ -66,6 +66,9 @@ class CPDE_FreeTextAnnotBaseAnnotHandler : public IPDE_SelectionHandler, public 
   int OnKeyDown(IPDE_PEDocument* pDoc, void* pSelection, UINT nKey, UINT nFlags) override;
   int OnKeyUp(IPDE_PEDocument* pDoc, void* pSelection, UINT nKey, UINT nFlags) override;
   int OnChar(IPDE_PEDocument* pDoc, void* pSelection, UINT nChar, UINT nFlags) override;
+  int IsReserved10(IPDE_PEDocument*) override { return 0; }
+  void* IsReserved17(IPDE_PEDocument*, void*, PDE_Value) override { return nullptr; }
+  void* IsReserved18(IPDE_PEDocument*, void*, PDE_Value) override { return nullptr; }
 
   // IPWL_Edit_Notify.
   void OnContentChange(const CFX_FloatRect& rcContent) override;
@@ -81,6 +84,10 @@ class CPDE_FreeTextAnnotBaseAnnotHandler : public IPDE_SelectionHandler, public 
   int OnEditMouseMove(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, const PDE_Point& point);
   int OnEditRButtonDown(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, const PDE_Point& point);
   int OnEditRButtonUp(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, const PDE_Point& point);
+  int OnEditRButtonDblClk(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, const PDE_Point& point);
+  int OnEditMouseWheel(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, short zDelta, const PDE_Point& point);
+  virtual void OnMouseEnter(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot) { (void)pPageView; (void)pAnnot; }
+  virtual void OnMouseExit(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot) { (void)pPageView; (void)pAnnot; }
 
   // Grips of a selected annotation (device pixels): 1 the body, 2 to 9 the
   // corners and edge middles from the top-left clockwise, 10 a call-out's
@@ -107,6 +114,10 @@ class CPDE_FreeTextAnnotBaseAnnotHandler : public IPDE_SelectionHandler, public 
 
   // Opens the editor (bCreating: on an annotation a tool just made).
   virtual int BeginEdit(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int bUpdateFormatTools, int bVisible);
+  // BeginEdit, then the device rectangle is repainted.
+  int BeginEditAndRepaint(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int bUpdateFormatTools,
+                          int bVisible, const FX_RECT& rect);
+  int CanBeginEdit() const { return 1; }
   void EndEdit(int bLeaveFormatTools);
   void EndEditInDocument(IPDE_PEDocument* pDoc, int bLeaveFormatTools);
   void CancelEdit();
@@ -157,6 +168,12 @@ class CPDE_FreeTextAnnotBaseAnnotHandler : public IPDE_SelectionHandler, public 
   void LeaveSelection();
   // After a change from the tool bars the page view has the keys again.
   void RefocusPageView();
+  // The popup note is made anew at the annotation in every view, and a
+  // shown Properties box shows the new values.
+  void RefreshAnnotPanels(CPDE_FreeTextAnnot* pAnnot);
+  // After a move: the note follows the annotation, and its hover mark is
+  // kept only for the document's current annotation with its note open.
+  void RepositionPopupAfterMove(CPDE_FreeTextAnnot* pAnnot, IPDE_PageView* pPageView);
 
  protected:
   // The selection type this kind sets while editing.

@@ -1,10 +1,13 @@
 #include "annot/freetext/CPDE_FreeTextAnnotHandler.h"
 
+#include <cmath>
+
 #include "annot/framework/annot_utilities.h"
 #include "annot/freetext/CPDE_FreeTextAnnot.h"
 #include "annot/freetext/CPDE_FreeTextAnnotBaseAnnotHandler.h"
 #include "annot/freetext/CPDE_FreeTextAnnotEdit.h"
 #include "annot/freetext/CPDE_FreeTextAnnotUndo.h"
+#include "annot/freetext/freetext_geometry.h"
 #include "annot/markup/CPDE_MarkupAnnotPopup.h"
 #include "annot/markup/markup_utilities.h"
 #include "api/IPDE_Annot.h"
@@ -182,6 +185,101 @@ int CPDE_FreeTextAnnotHandler::OnDraw(IPDE_PageView* pPageView, HDC hDC, CReader
   return 1;
 }
 
+void CPDE_FreeTextAnnotHandler::OnMouseExit(IPDE_PageView* pPageView, CReader_Annot* pAnnot) {
+  if (IsEditing(pAnnot))
+    KindHandler(pAnnot)->OnMouseExit(pPageView, AsFreeText(pAnnot));
+  CPDE_MarkupAnnotHandler::OnMouseExit(pPageView, pAnnot);
+}
+
+int CPDE_FreeTextAnnotHandler::OnRButtonDblClk(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                                               const PDE_Point& point) {
+  if (!pPageView)
+    return 1;
+  if (IsEditing(pAnnot))
+    return KindHandler(pAnnot)->OnEditRButtonDblClk(pPageView, AsFreeText(pAnnot), point);
+  return CPDE_MarkupAnnotHandler::OnRButtonDblClk(pPageView, pAnnot, nFlags, point);
+}
+
+int CPDE_FreeTextAnnotHandler::OnMoving(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
+                                        const FX_RECT& newRect, int bFirst) {
+  CPDE_MarkupAnnotHandler::OnMoving(pPageView, pAnnot, oldRect, newRect, bFirst);
+  return 0;
+}
+
+void CPDE_FreeTextAnnotHandler::AfterPageRectChange(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* p,
+                                                    const FX_RECT& oldBox) {
+  if (CPDE_MarkupAnnotPopup* pPopup = p->GetPopup(false)) {
+    float x = 0;
+    float y = 0;
+    p->GetCenter(x, y);
+    pPopup->SetNoteHover(0, nullptr);
+    pPopup->CreateNote(nullptr, 0);
+    pPopup->SetNotePosition(x, y, nullptr);
+  }
+  IPDE_PEDocument* pDoc = p->GetPage()->GetDocument();
+  if (pPageView) {
+    FX_RECT newBox;
+    GetViewBBox(newBox, pPageView, p);
+    annot::InvalidateDeviceRect(pPageView, annot::Inflated(oldBox, 1));
+    annot::InvalidateDeviceRect(pPageView, annot::Inflated(newBox, 1));
+  }
+  pDoc->InvalidateOtherViews(pPageView ? pPageView->GetDocView() : nullptr);
+  MKA_RefreshPropertyBox(GetApp());
+}
+
+void CPDE_FreeTextAnnotHandler::OnEndMoveToPage(IPDE_PageView* pPageView, CReader_Annot* pAnnot,
+                                                const CFX_FloatRect& rect, int nCode) {
+  CPDE_FreeTextAnnot* p = AsFreeText(pAnnot);
+  IPDE_PEPage* pPage = p ? p->GetPage() : nullptr;
+  if (!pPage || !pPage->GetDocument())
+    return;
+  FX_RECT oldBox;
+  if (pPageView)
+    GetViewBBox(oldBox, pPageView, p);
+  CFX_FloatRect N = rect;
+  N.Normalize();
+  const bool bSize = nCode == 11 || nCode == 12 || nCode == 13 || nCode == 16;
+  CommitMove(p, pPage, pPage, N, bSize ? 0 : 1);
+  AfterPageRectChange(pPageView, p, oldBox);
+}
+
+void CPDE_FreeTextAnnotHandler::OnTextEditCommand(IPDE_PageView* pPageView, CReader_Annot* pAnnot,
+                                                  const CFX_FloatRect& rect, int nCode) {
+  (void)nCode;
+  CPDE_FreeTextAnnot* p = AsFreeText(pAnnot);
+  IPDE_PEPage* pPage = p ? p->GetPage() : nullptr;
+  IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
+  if (!pDoc)
+    return;
+  FX_RECT oldBox;
+  if (pPageView)
+    GetViewBBox(oldBox, pPageView, p);
+  CFX_FloatRect text = rect;
+  text.Normalize();
+  const CFX_FloatRect R = p->GetAnnotRect();
+  const CFX_FloatRect N = p->CalcCalloutRect(text, 0);
+  const bool bSameSize = std::fabs(R.Width() - N.Width()) < 1e-4f && std::fabs(R.Height() - N.Height()) < 1e-4f;
+  auto* pItem = new CPDE_FreeTextAnnotUndo_Move(pPage, p, bSameSize ? 1 : 0);
+  p->SetModDate(CPDE_DateTime());
+  p->SetRect(N);
+  if (p->GetKind() == CPDE_FreeTextAnnot::kCallout) {
+    // The line runs from its start point to the new box again.
+    CFX_PointF k;
+    CFX_PointF e;
+    ComputeCalloutJoin(p->GetCalloutStart(), text, k, e, p->GetCalloutJoinMargin());
+    p->SetCalloutLine3(p->GetCalloutStart(), k, e);
+  }
+  p->SetFringe(CFX_FloatRect(text.left - N.left, text.bottom - N.bottom, N.right - text.right, N.top - text.top));
+  p->ResetAppearance();
+  pDoc->SetModified();
+  pItem->CaptureNew(p, pPage);
+  if (IPDE_Undo* pUndo = GetUndo(GetApp()))
+    pUndo->AddItem(pDoc, pItem, 0);
+  else
+    pItem->Release();
+  AfterPageRectChange(pPageView, p, oldBox);
+}
+
 void CPDE_FreeTextAnnotHandler::OnMouseEnter(IPDE_PageView* pPageView, CReader_Annot* pAnnot) {
   if (IPDE_Annot* pBase = GetBaseAnnot(GetApp()))
     pBase->ClearDragMark();
@@ -197,6 +295,8 @@ int CPDE_FreeTextAnnotHandler::OnLButtonDown(IPDE_PageView* pPageView, CReader_A
   CPDE_FreeTextAnnotBaseAnnotHandler* pKind = KindHandler(pAnnot);
   if (pKind && pKind->IsEditing(AsFreeText(pAnnot)) && pKind->OnEditLButtonDown(pPageView, AsFreeText(pAnnot), point))
     return 1;
+  if (pKind)
+    pKind->SetGripCursor(pPageView, AsFreeText(pAnnot), point);
   // A press outside the open edit ends it, keeping the text.
   IPDE_PEDocument* pDoc = pAnnot && pAnnot->GetPage() ? pAnnot->GetPage()->GetDocument() : nullptr;
   if (IsFreeTextSelection(pDoc))
@@ -211,6 +311,8 @@ int CPDE_FreeTextAnnotHandler::OnLButtonUp(IPDE_PageView* pPageView, CReader_Ann
   CPDE_FreeTextAnnotBaseAnnotHandler* pKind = KindHandler(pAnnot);
   if (pKind && pKind->IsEditing(AsFreeText(pAnnot)))
     return pKind->OnEditLButtonUp(pPageView, AsFreeText(pAnnot), point);
+  if (pKind)
+    pKind->SetGripCursor(pPageView, AsFreeText(pAnnot), point);
   return CPDE_MarkupAnnotHandler::OnLButtonUp(pPageView, pAnnot, nFlags, point);
 }
 
@@ -309,10 +411,9 @@ int CPDE_FreeTextAnnotHandler::HitTestGrip(IPDE_PageView* pPageView, CReader_Ann
 void CPDE_FreeTextAnnotHandler::OnResizing(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip,
                                            const PDE_Point& press, const PDE_Point& previous,
                                            const PDE_Point& current, int bFirst) {
-  (void)previous;
-  (void)bFirst;
   if (CPDE_FreeTextAnnotBaseAnnotHandler* pKind = KindHandler(pAnnot))
     pKind->OnResizing(pPageView, AsFreeText(pAnnot), nGrip, press, current);
+  CPDE_MarkupAnnotHandler::OnResizing(pPageView, pAnnot, nGrip, press, previous, current, bFirst);
 }
 
 void CPDE_FreeTextAnnotHandler::OnEndResize(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip,
@@ -323,13 +424,18 @@ void CPDE_FreeTextAnnotHandler::OnEndResize(IPDE_PageView* pPageView, CReader_An
 
 void CPDE_FreeTextAnnotHandler::OnCancelResize(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip,
                                                const PDE_Point& press, const PDE_Point& point) {
-  (void)pPageView;
-  (void)pAnnot;
   (void)nGrip;
   (void)press;
   (void)point;
   if (IPDE_Annot* pBase = GetBaseAnnot(GetApp()))
     pBase->ClearDragMark();
+  // A typewriter or text box resized back to where it was is drawn anew.
+  CPDE_FreeTextAnnot* p = AsFreeText(pAnnot);
+  if (p && pPageView && p->GetKind() != CPDE_FreeTextAnnot::kCallout) {
+    FX_RECT page;
+    pPageView->GetPageRect(page);
+    annot::InvalidateDeviceRect(pPageView, annot::Inflated(page, 8));
+  }
 }
 
 int CPDE_FreeTextAnnotHandler::TryBeginEdit(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot) {
@@ -362,12 +468,8 @@ void CPDE_FreeTextAnnotHandler::OnEndMove(IPDE_PageView* pPageView, CReader_Anno
   if (R.Width() - N.Width() > 1e-6f)
     N.right += R.Width() - N.Width() + 0.5f;
   CommitMove(p, pPage, pPage, N);
-  if (CPDE_MarkupAnnotPopup* pPopup = p->GetPopup(false)) {
-    float x = 0;
-    float y = 0;
-    p->GetCenter(x, y);
-    pPopup->SetNotePosition(x, y, nullptr);
-  }
+  if (CPDE_FreeTextAnnotBaseAnnotHandler* pKind = KindHandler(p))
+    pKind->RepositionPopupAfterMove(p, pPageView);
   FX_RECT newBox;
   GetViewBBox(newBox, pPageView, p);
   annot::InvalidateDeviceRect(pPageView, annot::Inflated(oldBox, 1));
@@ -409,9 +511,9 @@ void CPDE_FreeTextAnnotHandler::MoveToPage(IPDE_PageView* pSource, IPDE_PageView
 }
 
 void CPDE_FreeTextAnnotHandler::CommitMove(CPDE_FreeTextAnnot* p, IPDE_PEPage* pFrom, IPDE_PEPage* pTo,
-                                           const CFX_FloatRect& N) {
+                                           const CFX_FloatRect& N, int bMoved) {
   IPDE_PEDocument* pDoc = pFrom->GetDocument();
-  auto* pItem = new CPDE_FreeTextAnnotUndo_Move(pFrom, p, 1);
+  auto* pItem = new CPDE_FreeTextAnnotUndo_Move(pFrom, p, bMoved);
   const CFX_FloatRect R = p->GetAnnotRect();
   p->SetModDate(CPDE_DateTime());
   p->SetRect(N);

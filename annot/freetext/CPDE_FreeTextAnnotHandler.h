@@ -40,6 +40,21 @@ class CPDE_FreeTextAnnotHandler : public CPDE_MarkupAnnotHandler {
   int OnDraw(IPDE_PageView* pPageView, HDC hDC, CReader_Annot* pAnnot, CFX_RenderDevice* pDevice,
              const CFX_Matrix* pMatrix, int nOption, int nOption2) override;
   void OnMouseEnter(IPDE_PageView* pPageView, CReader_Annot* pAnnot) override;
+  void OnMouseExit(IPDE_PageView* pPageView, CReader_Annot* pAnnot) override;
+  int OnRButtonDblClk(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags, const PDE_Point& point) override;
+  int OnMoving(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect, const FX_RECT& newRect,
+               int bFirst) override;
+  void OnCancelMove(IPDE_PageView*, CReader_Annot*, const FX_RECT&, const FX_RECT&) override {}
+  int DrawDragFrame(IPDE_PageView*, CReader_Annot*, const FX_RECT&, const FX_RECT&, int) override { return 0; }
+  // Arranging (align, centre, distribute, same size, key steps): the page
+  // rectangle as one free-text step, "change" for the size codes 11, 12,
+  // 13 and 16, "move" for the others.
+  void OnEndMoveToPage(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const CFX_FloatRect& rect,
+                       int nCode) override;
+  // A new text rectangle: the annotation's rectangle, fringe and call-out
+  // line follow it, as one free-text step.
+  void OnTextEditCommand(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const CFX_FloatRect& rect,
+                         int nCode) override;
   int OnLButtonDown(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags, const PDE_Point& point) override;
   int OnLButtonUp(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags, const PDE_Point& point) override;
   int OnLButtonDblClk(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags, const PDE_Point& point) override;
@@ -80,7 +95,12 @@ class CPDE_FreeTextAnnotHandler : public CPDE_MarkupAnnotHandler {
  private:
   // Gives the annotation the new rectangle N (on pTo, which may be pFrom),
   // carries its line and fringe along, and records the move as one step.
-  void CommitMove(CPDE_FreeTextAnnot* p, IPDE_PEPage* pFrom, IPDE_PEPage* pTo, const CFX_FloatRect& N);
+  void CommitMove(CPDE_FreeTextAnnot* p, IPDE_PEPage* pFrom, IPDE_PEPage* pTo, const CFX_FloatRect& N,
+                  int bMoved = 1);
+  // The end of an arrangement or text-rectangle change: the note is made
+  // anew at the annotation, the views repainted, the Properties box
+  // refreshed.
+  void AfterPageRectChange(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* p, const FX_RECT& oldBox);
   bool IsEditing(CReader_Annot* pAnnot);
 
   CPDE_FreeTextAnnotModule* m_pModule;

@@ -24,6 +24,11 @@ class CPDE_FreeTextAnnotModule::EventSink : public IReader_DocEventHandler, publ
   void OnDocDeactivate(IPDE_PEDocument* pDoc) override {
     if (pDoc)
       pDoc->ClearSelection(1);
+    m_pModule->ForEachTool([](CPDE_FreeTextAnnotToolBase* pTool) { pTool->OnDocumentDeactivated(); });
+  }
+  // Without the right to comment the current free-text tool gives way.
+  void OnDocPermissionsChanged(IPDE_PEDocument* pDoc) override {
+    m_pModule->ForEachTool([pDoc](CPDE_FreeTextAnnotToolBase* pTool) { pTool->OnPermissionsChanged(pDoc); });
   }
   // What is being typed is part of the page the user prints: the open
   // editor ends and its text goes into the appearance that prints.
@@ -127,6 +132,13 @@ void CPDE_FreeTextAnnotModule::LoadUI() {
     pItem->SetUserData(reinterpret_cast<PDE_Value>(e.pTool), nullptr);
     pMenu->InsertItem(pItem, -1, 1);
   }
+}
+
+void CPDE_FreeTextAnnotModule::ForEachTool(const std::function<void(CPDE_FreeTextAnnotToolBase*)>& fn) {
+  for (CPDE_FreeTextAnnotToolBase* pTool : std::initializer_list<CPDE_FreeTextAnnotToolBase*>{
+           m_pTypewriterTool.get(), m_pTextBoxTool.get(), m_pCalloutTool.get()})
+    if (pTool)
+      fn(pTool);
 }
 
 void CPDE_FreeTextAnnotModule::ResetTools() {

@@ -9,6 +9,7 @@
 // left, and pending tool gestures end before pages are deleted, replaced,
 // swapped, turned, re-boxed or extracted.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/win_window_types.h"
 
 class CPDE_FreeTextAnnotCOToolHandler;
+class CPDE_FreeTextAnnotToolBase;
 class CPDE_FreeTextAnnotHandler;
 class CPDE_FreeTextAnnotPasteHandler;
 class CPDE_FreeTextAnnotTBToolHandler;
@@ -98,6 +100,7 @@ class CPDE_FreeTextAnnotModule : public IPDE_Module {
   // Tools whose gestures ResetTools ends, in the order added (not owned).
   void AddToolReset(IPDE_FreeTextToolReset* pTool) { m_ToolResets.push_back(pTool); }
   void ResetTools();
+  void ForEachTool(const std::function<void(CPDE_FreeTextAnnotToolBase*)>& fn);
 
  private:
   class EventSink;

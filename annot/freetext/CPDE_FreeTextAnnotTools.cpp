@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "annot/framework/annot_utilities.h"
 #include "annot/freetext/CPDE_FreeTextAnnot.h"
 #include "annot/freetext/CPDE_FreeTextAnnotBaseAnnotHandler.h"
 #include "annot/freetext/CPDE_FreeTextAnnotHandler.h"
 #include "annot/freetext/CPDE_FreeTextAnnotUndo.h"
 #include "annot/freetext/freetext_create.h"
+#include "annot/freetext/freetext_geometry.h"
 #include "annot/markup/markup_utilities.h"
 #include "api/IPDE_Annot.h"
 #include "api/IPDE_App.h"
@@ -28,16 +30,53 @@
 
 namespace {
 
-// Moves shorter than this are clicks.
+// Text-box drags shorter than this are clicks: a box of a few pixels has no
+// room for a single letter.
 constexpr int kDragThreshold = 3;
 
-bool IsFreeTextSelection(IPDE_PEDocument* pDoc) {
-  if (!pDoc)
-    return false;
-  CFX_ByteString type;
-  pDoc->GetSelectionType(type);
-  return type == "FreeTextSelectHandler_TW" || type == "FreeTextSelectHandler_TB" ||
-         type == "FreeTextSelectHandler_CO";
+// Where the box of a call-out made by a double click lies from the point
+// (page units, for the page turned by 0, 90, 180 and 270 degrees).
+constexpr float kCalloutClickX[4] = {-140, -10, 140, 10};
+constexpr float kCalloutClickY[4] = {10, -140, -10, 140};
+
+bool InPage(IPDE_PageView* pPageView, const PDE_Point& point) {
+  FX_RECT page;
+  pPageView->GetPageRect(page);
+  return point.x >= page.left && point.x < page.right && point.y >= page.top && point.y < page.bottom;
+}
+
+FX_RECT SpanOf(const PDE_Point& a, const PDE_Point& b) {
+  return FX_RECT(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+FX_RECT ClippedToPage(IPDE_PageView* pPageView, FX_RECT rect) {
+  FX_RECT page;
+  pPageView->GetPageRect(page);
+  rect.Intersect(page);
+  return rect;
+}
+
+// The segment's bounding rectangle, a pixel wider where it is flat.
+FX_RECT SegmentBox(const PDE_Point& a, const PDE_Point& b) {
+  FX_RECT r = SpanOf(a, b);
+  if (r.left == r.right) {
+    --r.left;
+    ++r.right;
+  }
+  if (r.top == r.bottom) {
+    --r.top;
+    ++r.bottom;
+  }
+  return r;
+}
+
+// The view's turn added to the page's, in degrees.
+int ViewRotation(IPDE_PageView* pPageView) {
+  IPDE_PEPage* pPage = pPageView->GetPage();
+  CPDF_Page* pPDFPage = pPage ? pPage->GetPDFPage() : nullptr;
+  IPDE_DocView* pDocView = pPageView->GetDocView();
+  const int page = pPDFPage ? pPDFPage->GetPageRotation() * 90 : 0;
+  return (((page % 360) + 360) % 360 + (pDocView ? pDocView->GetRotation() * 90 : 0)) % 360;
 }
 
 }  // namespace
@@ -70,42 +109,31 @@ int CPDE_FreeTextAnnotToolBase::CurrentProc(PDE_Value userData) {
   return pTool && pTool->m_pApp && pTool->m_pApp->GetCurrentTool() == pTool ? 1 : 0;
 }
 
-void CPDE_FreeTextAnnotToolBase::OnActivate(int nActivation) {
-  (void)nActivation;
-  ResetTool();
-}
-
-void CPDE_FreeTextAnnotToolBase::OnDeactivate() {
-  ResetTool();
-  if (IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr)
-    if (IsFreeTextSelection(pDoc))
-      pDoc->ClearSelection(1);
-}
-
-void CPDE_FreeTextAnnotToolBase::ResetTool() {
-  if (m_bDragging)
-    if (IPDE_Annot* pBase = GetBaseAnnot(m_pApp))
-      pBase->ClearDragMark();
-  m_bDragging = 0;
-  m_pPageView = nullptr;
-}
-
 int CPDE_FreeTextAnnotToolBase::IsEnabled() {
   IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
   if (!pDoc)
-    return 1;
+    return 0;
   if (pDoc->GetDocumentKind() == 1)
     return 0;
   return pDoc->IsAllowed(0x20) ? 1 : 0;
 }
 
-int CPDE_FreeTextAnnotToolBase::OnChar(UINT nChar, UINT nFlags) {
-  (void)nFlags;
-  if (nChar == 27 && m_bDragging) {
-    ResetTool();
-    return 1;
-  }
-  return MKA_UndoShortcut(m_pApp, nChar);
+void CPDE_FreeTextAnnotToolBase::OnPermissionsChanged(IPDE_PEDocument* pDoc) {
+  if (!m_pApp || !pDoc || m_pApp->GetCurrentTool() != this)
+    return;
+  if (pDoc->GetDocumentKind() == 1 || !pDoc->IsAllowed(0x20))
+    m_pApp->SetCurrentToolByName("Annot", 0);
+}
+
+void CPDE_FreeTextAnnotToolBase::OnDeactivate() {
+  // A free text still being typed into ends with the tool, keeping its text.
+  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  if (!pDoc)
+    return;
+  CFX_ByteString type;
+  pDoc->GetSelectionType(type);
+  if (type == "FreeTextSelectHandler_TW" || type == "FreeTextSelectHandler_TB" || type == "FreeTextSelectHandler_CO")
+    pDoc->ClearSelection(1);
 }
 
 IPDE_SelectionHandler* CPDE_FreeTextAnnotToolBase::GetToolSelectionHandler() {
@@ -116,121 +144,379 @@ IReader_MousePtHandler* CPDE_FreeTextAnnotToolBase::GetMousePtHandlerMgr() {
   return m_pApp ? m_pApp->GetMousePtHandler("Annotation") : nullptr;
 }
 
-int CPDE_FreeTextAnnotToolBase::OnLButtonDown(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) {
-  (void)nFlags;
-  if (!pPageView)
-    return 0;
-  IPDE_PEPage* pPage = pPageView->GetPage();
-  IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
-  // A press while text is being typed ends that edit first.
-  if (IsFreeTextSelection(pDoc)) {
-    pDoc->ClearSelection(1);
-    return 1;
-  }
-  FX_RECT page;
-  pPageView->GetPageRect(page);
-  if (point.x < page.left || point.x >= page.right || point.y < page.top || point.y >= page.bottom)
-    return 0;
-  // Existing free text takes its own clicks.
-  if (pPageView->GetAnnotAtPoint(point.x, point.y, "FreeText"))
-    return 1;
-  if (m_nKind == CPDE_FreeTextAnnot::kTypewriter) {
-    Place(pPageView, point, FX_RECT());
-    return 1;
-  }
-  m_bDragging = 1;
-  m_Start = point;
-  m_pPageView = pPageView;
-  return 1;
+IPDE_Annot* CPDE_FreeTextAnnotToolBase::BaseAnnot() { return GetBaseAnnot(m_pApp); }
+
+void CPDE_FreeTextAnnotToolBase::ShowToolCursor(IPDE_PageView* pPageView) {
+  MKA_SetWindowCursor(pPageView, kFreeTextToolCursor);
 }
 
-int CPDE_FreeTextAnnotToolBase::OnMouseMove(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) {
-  (void)nFlags;
-  // The tool cursor over the page; the call-out shows it while placing and
-  // the idle annotation cursor otherwise.
-  if (m_nKind != CPDE_FreeTextAnnot::kCallout || m_bDragging)
-    MKA_SetWindowCursor(pPageView, kFreeTextToolCursor);
-  else
-    MKA_SetAnnotCursor(m_pApp, pPageView, 2);
-  if (!m_bDragging || pPageView != m_pPageView)
-    return 1;
-  FX_RECT page;
-  pPageView->GetPageRect(page);
-  FX_RECT frame(std::min(m_Start.x, point.x), std::min(m_Start.y, point.y), std::max(m_Start.x, point.x),
-                std::max(m_Start.y, point.y));
-  frame.Intersect(page);
-  if (IPDE_Annot* pBase = GetBaseAnnot(m_pApp))
-    pBase->SetDragMark(pPageView, frame);
-  return 1;
+void CPDE_FreeTextAnnotToolBase::ShowIdleCursor(IPDE_PageView* pPageView) {
+  MKA_SetAnnotCursor(m_pApp, pPageView, 2);
 }
 
-int CPDE_FreeTextAnnotToolBase::OnLButtonUp(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) {
-  (void)nFlags;
-  if (!m_bDragging || !m_pPageView || pPageView != m_pPageView) {
-    ResetTool();
-    return 1;
-  }
-  const PDE_Point start = m_Start;
-  IPDE_PageView* pView = m_pPageView;
-  ResetTool();
-  FX_RECT rect;
-  if (std::abs(point.x - start.x) > kDragThreshold || std::abs(point.y - start.y) > kDragThreshold) {
-    FX_RECT page;
-    pView->GetPageRect(page);
-    rect = FX_RECT(std::min(start.x, point.x), std::min(start.y, point.y), std::max(start.x, point.x),
-                   std::max(start.y, point.y));
-    rect.Intersect(page);
-  }
-  if (m_nKind == CPDE_FreeTextAnnot::kCallout && rect.IsEmpty()) {
-    // A click: the box ends 40 units left of the point, 100 by 20.
-    float x = 0;
-    float y = 0;
-    pView->DevicePointToPage(start.x, start.y, x, y);
-    int l = 0, t = 0, r = 0, b = 0;
-    pView->PagePointToDevice(x - 140, y + 20, l, t);
-    pView->PagePointToDevice(x - 40, y, r, b);
-    rect = FX_RECT(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b));
-  }
-  Place(pView, start, rect);
-  return 1;
-}
-
-int CPDE_FreeTextAnnotToolBase::OnRButtonDown(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) {
-  (void)pPageView;
-  (void)nFlags;
-  (void)point;
-  if (!m_bDragging)
-    return 0;
-  ResetTool();
-  return 1;
-}
-
-CPDE_FreeTextAnnot* CPDE_FreeTextAnnotToolBase::Place(IPDE_PageView* pPageView, const PDE_Point& point,
-                                                      const FX_RECT& rect) {
+CPDE_FreeTextAnnot* CPDE_FreeTextAnnotToolBase::Create(IPDE_PageView* pPageView, const PDE_Point& point,
+                                                       const FX_RECT& rect) {
   if (!pPageView || !m_pModule || !m_pHandler || !IsEnabled())
     return nullptr;
   IPDE_PEPage* pPage = pPageView->GetPage();
-  IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
-  if (!pDoc)
+  if (!pPage || !pPage->GetDocument())
     return nullptr;
-  CPDE_FreeTextAnnot* pAnnot =
-      CreateFreeTextAnnot(pPageView, point, m_nKind, *m_pModule->GetFreeTextFormat(), rect, CFX_WideString(), 1);
-  if (!pAnnot)
-    return nullptr;
+  return CreateFreeTextAnnot(pPageView, point, m_nKind, *m_pModule->GetFreeTextFormat(), rect, CFX_WideString(), 1);
+}
+
+void CPDE_FreeTextAnnotToolBase::Announce(CPDE_FreeTextAnnot* pAnnot) {
+  IPDE_PEPage* pPage = pAnnot->GetPage();
+  IPDE_PEDocument* pDoc = pPage->GetDocument();
   pDoc->AddSelectedAnnot(pAnnot);
   pDoc->SetFocusAnnot(pAnnot, 0);
   pPage->UpdateAnnotInOtherViews(nullptr, pAnnot);
   if (IPDE_Markup* pMarkup = GetMarkupAnnot(m_pApp))
     pMarkup->MarkAnnotCreated(pAnnot);
+}
+
+void CPDE_FreeTextAnnotToolBase::RecordCreation(CPDE_FreeTextAnnot* pAnnot) {
+  IPDE_PEPage* pPage = pAnnot->GetPage();
   if (IPDE_Undo* pUndo = GetUndo(m_pApp))
-    pUndo->AddItem(pDoc, new CPDE_FreeTextAnnotUndo_Create(pPage, pAnnot), 0);
+    pUndo->AddItem(pPage->GetDocument(), new CPDE_FreeTextAnnotUndo_Create(pPage, pAnnot), 0);
+}
+
+void CPDE_FreeTextAnnotToolBase::ApplyKeepTool() {
   IReader_RegistryManager* pRegistry = m_pApp->GetRegistryManager();
   if (pRegistry && pRegistry->GetInt(u"Keep Tool", u"Keep Tool Selected", 1) != 1)
     if (IPDE_Tool* pAnnotTool = m_pApp->GetToolByName("Annot"))
       m_pApp->SetCurrentTool(pAnnotTool, 1, 0);
-  if (CPDE_FreeTextAnnotBaseAnnotHandler* pKind = m_pHandler->KindHandler(m_nKind))
-    pKind->BeginEdit(pPageView, pAnnot, 1, 1);
-  return pAnnot;
+}
+
+void CPDE_FreeTextAnnotToolBase::EndCreating(CPDE_FreeTextAnnot* pAnnot) {
+  // An open edit keeps the flag until it ends: the edit writes a new
+  // annotation's text as rich text and fits it to the text.
+  CPDE_FreeTextAnnotBaseAnnotHandler* pKind = m_pHandler ? m_pHandler->KindHandler(m_nKind) : nullptr;
+  if (!pKind || !pKind->IsEditing(pAnnot))
+    pAnnot->SetCreating(0);
+}
+
+int CPDE_FreeTextAnnotToolBase::BeginEditing(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot) {
+  return m_pHandler ? m_pHandler->TryBeginEdit(pPageView, pAnnot) : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Typewriter
+
+int CPDE_FreeTextAnnotTWToolHandler::OnLButtonDown(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) {
+  (void)nFlags;
+  if (!pPageView || !InPage(pPageView, point))
+    return 0;
+  // Existing free text takes its own clicks.
+  if (pPageView->GetAnnotAtPoint(point.x, point.y, "FreeText"))
+    return 1;
+  IPDE_PEPage* pPage = pPageView->GetPage();
+  IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
+  if (!pDoc)
+    return 1;
+  // An edit still open ends first, keeping its text.
+  pDoc->ClearSelection(1);
+  m_bBusy = 1;
+  if (CPDE_FreeTextAnnot* pAnnot = Create(pPageView, point, FX_RECT())) {
+    Announce(pAnnot);
+    RecordCreation(pAnnot);
+    ApplyKeepTool();
+    BeginEditing(pPageView, pAnnot);
+    EndCreating(pAnnot);
+  }
+  m_bBusy = 0;
+  return 1;
+}
+
+int CPDE_FreeTextAnnotTWToolHandler::OnMouseMove(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) {
+  (void)nFlags;
+  (void)point;
+  ShowToolCursor(pPageView);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Text box
+
+void CPDE_FreeTextAnnotTBToolHandler::ResetTool() {
+  m_bDragging = 0;
+  m_pPageView = nullptr;
+  if (IPDE_Annot* pBase = BaseAnnot())
+    pBase->ClearDragMark();
+}
+
+int CPDE_FreeTextAnnotTBToolHandler::OnLButtonDown(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) {
+  (void)nFlags;
+  if (!pPageView || m_bDragging || !InPage(pPageView, point))
+    return 0;
+  // A press on free text goes on to the annotation framework.
+  if (pPageView->GetAnnotAtPoint(point.x, point.y, "FreeText"))
+    return 0;
+  IPDE_PEPage* pPage = pPageView->GetPage();
+  if (IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr)
+    pDoc->ClearSelection(1);
+  m_bDragging = 1;
+  m_Start = point;
+  m_Last = point;
+  m_pPageView = pPageView;
+  return 1;
+}
+
+int CPDE_FreeTextAnnotTBToolHandler::OnMouseMove(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) {
+  (void)nFlags;
+  ShowToolCursor(pPageView);
+  if (!m_bDragging || !m_pPageView || pPageView != m_pPageView || (point.x == m_Start.x && point.y == m_Start.y))
+    return 0;
+  IPDE_Annot* pBase = BaseAnnot();
+  if (pBase)
+    pBase->ClearDragMark();
+  const FX_RECT frame = ClippedToPage(pPageView, SpanOf(m_Start, point));
+  if (pBase)
+    pBase->SetDragMark(pPageView, frame);
+  const FX_RECT previous = ClippedToPage(pPageView, SpanOf(m_Start, m_Last));
+  annot::InvalidateDeviceRect(pPageView, annot::Inflated(annot::UnionOf(frame, previous), 1));
+  m_Last = point;
+  return 1;
+}
+
+int CPDE_FreeTextAnnotTBToolHandler::OnLButtonUp(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) {
+  (void)nFlags;
+  // A release off the page keeps the drag going.
+  if (!pPageView || !m_bDragging || !m_pPageView || !InPage(pPageView, point))
+    return 0;
+  IPDE_PageView* pView = m_pPageView;
+  if (IPDE_Annot* pBase = BaseAnnot())
+    pBase->ClearDragMark();
+  FX_RECT rect;
+  if (std::abs(point.x - m_Start.x) > kDragThreshold || std::abs(point.y - m_Start.y) > kDragThreshold)
+    rect = ClippedToPage(pView, SpanOf(m_Start, point));
+  CPDE_FreeTextAnnot* pAnnot = Create(pView, point, rect);
+  if (pAnnot) {
+    Announce(pAnnot);
+    RecordCreation(pAnnot);
+    ApplyKeepTool();
+    BeginEditing(pView, pAnnot);
+  }
+  m_bDragging = 0;
+  m_pPageView = nullptr;
+  if (pAnnot)
+    EndCreating(pAnnot);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Call-out
+
+bool CPDE_FreeTextAnnotCOToolHandler::ComputeGeometry(IPDE_PageView* pPageView, const PDE_Point& arrow,
+                                                      const PDE_Point& boxPoint, Geometry& out) {
+  IPDE_PEPage* pPage = pPageView ? pPageView->GetPage() : nullptr;
+  CPDF_Page* pPDFPage = pPage ? pPage->GetPDFPage() : nullptr;
+  if (!pPDFPage)
+    return false;
+  CFX_FloatRect P = pPDFPage->GetPageBBox();
+  P.Normalize();
+  P.Deflate(1, 1);
+  CFX_PointF a;
+  pPageView->DevicePointToPage(arrow.x, arrow.y, a.x, a.y);
+  a = ClampPointToRect(P, a);
+  CFX_PointF b;
+  pPageView->DevicePointToPage(boxPoint.x, boxPoint.y, b.x, b.y);
+  CFX_FloatRect box;
+  switch (ViewRotation(pPageView)) {
+    case 0:
+      box = CFX_FloatRect(b.x, b.y - 10, b.x + 100, b.y + 10);
+      break;
+    case 90:
+      box = CFX_FloatRect(b.x - 10, b.y, b.x + 10, b.y + 100);
+      break;
+    case 180:
+      box = CFX_FloatRect(b.x - 100, b.y - 10, b.x, b.y + 10);
+      break;
+    case 270:
+      box = CFX_FloatRect(b.x - 10, b.y - 100, b.x + 10, b.y);
+      break;
+    default:
+      break;
+  }
+  box = ClampRectToBox(P, box, 0);
+  CFX_PointF knee;
+  CFX_PointF end;
+  ComputeCalloutJoin(a, box, knee, end, 10);
+  pPageView->PageRectToDevice(box.left, box.right, box.bottom, box.top, out.box);
+  out.box.Normalize();
+  pPageView->PagePointToDevice(a.x, a.y, out.arrow.x, out.arrow.y);
+  pPageView->PagePointToDevice(knee.x, knee.y, out.knee.x, out.knee.y);
+  pPageView->PagePointToDevice(end.x, end.y, out.end.x, out.end.y);
+  return true;
+}
+
+FX_RECT CPDE_FreeTextAnnotCOToolHandler::OutlineArea(const Geometry& g) {
+  return annot::UnionOf(g.box, annot::UnionOf(SegmentBox(g.arrow, g.knee), SegmentBox(g.knee, g.end)));
+}
+
+bool CPDE_FreeTextAnnotCOToolHandler::SameDocView(IPDE_PageView* pPageView) const {
+  return pPageView && m_pPageView && pPageView->GetDocView() == m_pPageView->GetDocView();
+}
+
+void CPDE_FreeTextAnnotCOToolHandler::ResetTool() {
+  m_bPlacing = 0;
+  m_bDoubleClick = 0;
+  m_pPageView = nullptr;
+  m_bHasLast = false;
+  if (IPDE_Annot* pBase = BaseAnnot())
+    pBase->ClearDragMark();
+}
+
+void CPDE_FreeTextAnnotCOToolHandler::OnDocumentDeactivated() {
+  if (!m_bPlacing)
+    return;
+  m_bPlacing = 0;
+  m_pPageView = nullptr;
+}
+
+void CPDE_FreeTextAnnotCOToolHandler::StopPlacing() {
+  if (IPDE_Annot* pBase = BaseAnnot())
+    pBase->ClearDragMark();
+  if (m_pPageView) {
+    FX_RECT page;
+    m_pPageView->GetPageRect(page);
+    annot::InvalidateDeviceRect(m_pPageView, annot::Inflated(page, 8));
+  }
+  m_bPlacing = 0;
+  m_bDoubleClick = 0;
+  m_pPageView = nullptr;
+  m_bHasLast = false;
+}
+
+void CPDE_FreeTextAnnotCOToolHandler::OnDeactivate() {
+  if (m_bPlacing)
+    StopPlacing();
+  CPDE_FreeTextAnnotToolBase::OnDeactivate();
+}
+
+int CPDE_FreeTextAnnotCOToolHandler::OnKeyDown(UINT nKey, UINT nFlags) {
+  (void)nFlags;
+  if (m_bPlacing && nKey == 27)
+    StopPlacing();
+  return 0;
+}
+
+int CPDE_FreeTextAnnotCOToolHandler::OnRButtonUp(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) {
+  (void)pPageView;
+  (void)nFlags;
+  (void)point;
+  if (!m_bPlacing)
+    return 0;
+  StopPlacing();
+  return 1;
+}
+
+int CPDE_FreeTextAnnotCOToolHandler::OnLButtonDown(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) {
+  (void)nFlags;
+  if (!pPageView || !InPage(pPageView, point))
+    return 0;
+  // While placing the press is swallowed: the release makes the call-out.
+  if (m_bPlacing || pPageView->GetAnnotAtPoint(point.x, point.y, "FreeText"))
+    return 1;
+  IPDE_PEPage* pPage = pPageView->GetPage();
+  if (IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr)
+    pDoc->ClearSelection(1);
+  m_bPlacing = 1;
+  m_pPageView = pPageView;
+  pPageView->DevicePointToPage(point.x, point.y, m_Arrow.x, m_Arrow.y);
+  m_ArrowDevice = point;
+  m_bDoubleClick = 0;
+  m_bHasLast = false;
+  return 1;
+}
+
+int CPDE_FreeTextAnnotCOToolHandler::OnLButtonDblClk(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) {
+  (void)nFlags;
+  if (!pPageView || !m_bPlacing || !InPage(pPageView, point))
+    return 0;
+  m_bDoubleClick = 1;
+  return 1;
+}
+
+int CPDE_FreeTextAnnotCOToolHandler::OnMouseMove(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) {
+  (void)nFlags;
+  if (m_bPlacing)
+    ShowToolCursor(pPageView);
+  else
+    ShowIdleCursor(pPageView);
+  if (!m_bPlacing || !SameDocView(pPageView))
+    return 0;
+  PDE_Point arrow;
+  m_pPageView->PagePointToDevice(m_Arrow.x, m_Arrow.y, arrow.x, arrow.y);
+  Geometry g;
+  if (!ComputeGeometry(m_pPageView, arrow, point, g))
+    return 0;
+  if (IPDE_Annot* pBase = BaseAnnot()) {
+    pBase->ClearDragMark();
+    pBase->SetDragMark(m_pPageView, g.box);
+    pBase->AddDragMarkPoint(m_pPageView, g.arrow, 6, 2);
+    pBase->AddDragMarkPoint(m_pPageView, g.knee, 2, 2);
+    pBase->AddDragMarkPoint(m_pPageView, g.end, 2, 2);
+  }
+  annot::InvalidateDeviceRect(m_pPageView, annot::Inflated(OutlineArea(g), 1));
+  if (m_bHasLast) {
+    PDE_Point last;
+    m_pPageView->PagePointToDevice(m_Last.x, m_Last.y, last.x, last.y);
+    Geometry before;
+    if (ComputeGeometry(m_pPageView, arrow, last, before))
+      annot::InvalidateDeviceRect(m_pPageView, annot::Inflated(OutlineArea(before), 1));
+  }
+  m_pPageView->DevicePointToPage(point.x, point.y, m_Last.x, m_Last.y);
+  m_bHasLast = true;
+  return 1;
+}
+
+void CPDE_FreeTextAnnotCOToolHandler::Finish(IPDE_PageView* pPageView, const PDE_Point& arrow,
+                                             const PDE_Point& boxPoint) {
+  if (IPDE_Annot* pBase = BaseAnnot())
+    pBase->ClearDragMark();
+  Geometry g;
+  CPDE_FreeTextAnnot* pAnnot = nullptr;
+  if (ComputeGeometry(pPageView, arrow, boxPoint, g))
+    pAnnot = Create(pPageView, g.arrow, g.box);
+  if (pAnnot) {
+    Announce(pAnnot);
+    BeginEditing(pPageView, pAnnot);
+    RecordCreation(pAnnot);
+    ApplyKeepTool();
+    // A return to the select tool ended the edit: it opens again.
+    BeginEditing(pPageView, pAnnot);
+    EndCreating(pAnnot);
+  }
+  m_bPlacing = 0;
+  m_bDoubleClick = 0;
+  m_pPageView = nullptr;
+  m_bHasLast = false;
+}
+
+int CPDE_FreeTextAnnotCOToolHandler::OnLButtonUp(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) {
+  (void)nFlags;
+  if (!pPageView || !m_bPlacing || !InPage(pPageView, point) || !SameDocView(pPageView))
+    return 0;
+  IPDE_PageView* pView = m_pPageView;
+  if (m_bDoubleClick) {
+    CFX_PointF p;
+    pView->DevicePointToPage(point.x, point.y, p.x, p.y);
+    const int quarter = ViewRotation(pView) / 90;
+    if (ViewRotation(pView) % 90 == 0) {
+      p.x += kCalloutClickX[quarter];
+      p.y += kCalloutClickY[quarter];
+    }
+    PDE_Point boxPoint;
+    pView->PagePointToDevice(p.x, p.y, boxPoint.x, boxPoint.y);
+    Finish(pView, point, boxPoint);
+    return 1;
+  }
+  if (point.x == m_ArrowDevice.x && point.y == m_ArrowDevice.y)
+    return 0;
+  PDE_Point arrow;
+  pView->PagePointToDevice(m_Arrow.x, m_Arrow.y, arrow.x, arrow.y);
+  Finish(pView, arrow, point);
+  return 1;
 }
 
 int CPDE_FreeTextAnnotPasteHandler::CanPaste(IPDE_PEDocument* pDoc, void* pSelection) {

@@ -2,12 +2,13 @@
 
 // The three creation tools of free text. "Typewriter": a click writes a
 // typewriter at the point and opens its editor. "Textbox": a drag gives the
-// box (a click a one-line box at the point). "Callout": the press is the
-// point the line points to, the drag gives the box (a click a box of
-// 100 x 20 ending 40 left of the point). Each new annotation is one undo
-// step and starts in its in-place editor; a press while an editor is open
-// first ends that edit, keeping its text. Pending drags end before pages
-// are reorganised.
+// box (a click a one-line box at the point); a release outside the page
+// keeps the drag going. "Callout": the press is the point the line points
+// to and a release elsewhere (after a drag or a second click) the box; a
+// double click makes a box of 100 x 20 ending 40 left of the point. While
+// the second point is chosen the box and its line follow the pointer.
+// Each new annotation is one undo step and starts in its in-place editor.
+// Pending drags end before pages are reorganised.
 
 #include "annot/freetext/CPDE_FreeTextAnnotImageSource.h"
 #include "annot/freetext/CPDE_FreeTextAnnotModule.h"
@@ -17,6 +18,7 @@
 
 class CPDE_FreeTextAnnot;
 class CPDE_FreeTextAnnotHandler;
+class IPDE_Annot;
 
 // The free-text tools' cursor (a program cursor resource).
 constexpr UINT kFreeTextToolCursor = 4567;
@@ -27,36 +29,50 @@ class CPDE_FreeTextAnnotToolBase : public IPDE_Tool, public IPDE_FreeTextToolRes
                              int nKind)
       : m_pApp(pApp), m_pModule(pModule), m_pHandler(pHandler), m_nKind(nKind) {}
 
-  void OnActivate(int nActivation) override;
-  void OnDeactivate() override;
   int IsEnabled() override;
-  int OnLButtonDown(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
-  int OnLButtonUp(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
-  int OnMouseMove(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
-  int OnLButtonDblClk(IPDE_PageView*, UINT, const PDE_Point&) override { return 1; }
-  int OnRButtonDown(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
-  int OnChar(UINT nChar, UINT nFlags) override;
+  void OnDeactivate() override;
+  // A creation gesture holds the mouse.
+  int IsCapturing() override { return IsBusy(); }
+  int NeedCaptureMouse() override { return IsBusy(); }
+  int OnMouseWheel(IPDE_PageView*, UINT, short, const PDE_Point&) override { return IsBusy(); }
   IPDE_SelectionHandler* GetToolSelectionHandler() override;
   IReader_MousePtHandler* GetMousePtHandlerMgr() override;
-  void ResetTool() override;
 
-  // Makes the annotation of this tool's kind and opens its editor; the
-  // rectangle (device pixels) is empty for a click.
-  CPDE_FreeTextAnnot* Place(IPDE_PageView* pPageView, const PDE_Point& point, const FX_RECT& rect);
-  int IsDragging() const { return m_bDragging; }
+  int GetKind() const { return m_nKind; }
+  virtual int IsBusy() const = 0;
+  // The document's permissions changed: without the right to comment the
+  // current free-text tool gives way to "Annot".
+  void OnPermissionsChanged(IPDE_PEDocument* pDoc);
+  // The document stops being the active one.
+  virtual void OnDocumentDeactivated() {}
   // Menu procedures; the user data is the tool.
   static void ActivateProc(PDE_Value userData);
   static int EnabledProc(PDE_Value userData);
   static int CurrentProc(PDE_Value userData);
 
  protected:
+  // Makes the annotation of this tool's kind (click point and box in device
+  // pixels; an empty box for a click) with the creating flag set.
+  CPDE_FreeTextAnnot* Create(IPDE_PageView* pPageView, const PDE_Point& point, const FX_RECT& rect);
+  // The new annotation is selected, focused, shown in the other views and
+  // marked created.
+  void Announce(CPDE_FreeTextAnnot* pAnnot);
+  // One undo step that takes the new annotation off the page again.
+  void RecordCreation(CPDE_FreeTextAnnot* pAnnot);
+  // "Keep Tool Selected" other than 1: back to the select tool.
+  void ApplyKeepTool();
+  int BeginEditing(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot);
+  // The creation gesture is over.
+  void EndCreating(CPDE_FreeTextAnnot* pAnnot);
+  // The tool cursor, or the annotation service's cursor of kind 2.
+  void ShowToolCursor(IPDE_PageView* pPageView);
+  void ShowIdleCursor(IPDE_PageView* pPageView);
+  IPDE_Annot* BaseAnnot();
+
   IPDE_App* m_pApp;
   CPDE_FreeTextAnnotModule* m_pModule;
   CPDE_FreeTextAnnotHandler* m_pHandler;
   int m_nKind;
-  int m_bDragging = 0;
-  PDE_Point m_Start;
-  IPDE_PageView* m_pPageView = nullptr;
 };
 
 // Clipboard text pasted with the Hand tool becomes a typewriter at the
@@ -80,8 +96,15 @@ class CPDE_FreeTextAnnotTWToolHandler : public CPDE_FreeTextAnnotToolBase {
   CPDE_FreeTextAnnotTWToolHandler(IPDE_App* pApp, CPDE_FreeTextAnnotModule* pModule,
                                   CPDE_FreeTextAnnotHandler* pHandler);
   CFX_ByteString& GetName(CFX_ByteString& name) override { return name = "Typewriter"; }
+  int OnLButtonDown(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
+  int OnLButtonUp(IPDE_PageView*, UINT, const PDE_Point&) override { return 1; }
+  int OnLButtonDblClk(IPDE_PageView*, UINT, const PDE_Point&) override { return 1; }
+  int OnMouseMove(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
+  int IsBusy() const override { return m_bBusy; }
+  void ResetTool() override { m_bBusy = 0; }
 
  private:
+  int m_bBusy = 0;
   // The image source the tool carries; the typewriter is placed at the
   // click, so nothing renders the page into it.
   CPDE_FreeTextAnnotImageSource m_ImageSource;
@@ -92,6 +115,17 @@ class CPDE_FreeTextAnnotTBToolHandler : public CPDE_FreeTextAnnotToolBase {
   CPDE_FreeTextAnnotTBToolHandler(IPDE_App* pApp, CPDE_FreeTextAnnotModule* pModule,
                                   CPDE_FreeTextAnnotHandler* pHandler);
   CFX_ByteString& GetName(CFX_ByteString& name) override { return name = "Textbox"; }
+  int OnLButtonDown(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
+  int OnMouseMove(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
+  int OnLButtonUp(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
+  int IsBusy() const override { return m_bDragging; }
+  void ResetTool() override;
+
+ private:
+  int m_bDragging = 0;
+  PDE_Point m_Start;
+  PDE_Point m_Last;
+  IPDE_PageView* m_pPageView = nullptr;
 };
 
 class CPDE_FreeTextAnnotCOToolHandler : public CPDE_FreeTextAnnotToolBase {
@@ -99,4 +133,42 @@ class CPDE_FreeTextAnnotCOToolHandler : public CPDE_FreeTextAnnotToolBase {
   CPDE_FreeTextAnnotCOToolHandler(IPDE_App* pApp, CPDE_FreeTextAnnotModule* pModule,
                                   CPDE_FreeTextAnnotHandler* pHandler);
   CFX_ByteString& GetName(CFX_ByteString& name) override { return name = "Callout"; }
+  void OnDeactivate() override;
+  int OnKeyDown(UINT nKey, UINT nFlags) override;
+  int OnLButtonDown(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
+  int OnLButtonDblClk(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
+  int OnMouseMove(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
+  int OnLButtonUp(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
+  int OnRButtonUp(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
+  int IsBusy() const override { return m_bPlacing; }
+  void ResetTool() override;
+  void OnDocumentDeactivated() override;
+
+  // The call-out from the arrow point to the box point (device pixels):
+  // the box (100 x 20 beside the box point, turned with the page), the
+  // knee and end of its line, and the arrow point kept inside the page.
+  struct Geometry {
+    FX_RECT box;
+    PDE_Point arrow;
+    PDE_Point knee;
+    PDE_Point end;
+  };
+  static bool ComputeGeometry(IPDE_PageView* pPageView, const PDE_Point& arrow, const PDE_Point& boxPoint,
+                              Geometry& out);
+
+ private:
+  // Outline removed, the view repainted, placing over.
+  void StopPlacing();
+  void Finish(IPDE_PageView* pPageView, const PDE_Point& arrow, const PDE_Point& boxPoint);
+  // The outline's area of the geometry, for repainting.
+  static FX_RECT OutlineArea(const Geometry& g);
+  bool SameDocView(IPDE_PageView* pPageView) const;
+
+  int m_bPlacing = 0;
+  int m_bDoubleClick = 0;
+  IPDE_PageView* m_pPageView = nullptr;
+  CFX_PointF m_Arrow;
+  PDE_Point m_ArrowDevice;
+  CFX_PointF m_Last;
+  bool m_bHasLast = false;
 };

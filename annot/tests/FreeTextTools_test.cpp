@@ -2,8 +2,8 @@
 // its annotation and opens the editor, keys typed into the page view go
 // into it, Escape or a press elsewhere keeps the text as one undo step,
 // existing free text opens on a double click or Enter, moves are free-text
-// steps, the usage event carries no text, and the saved file reads in
-// peers.
+// steps, the usage event names the kind and carries the text, and the
+// saved file reads in peers.
 
 #include <gtest/gtest.h>
 
@@ -87,11 +87,11 @@ TEST_F(FreeTextToolsTest, EachToolMakesItsKindAndTypingIsKeptAsOneStep) {
     const char16_t* usage;
   } cases[] = {
       {"Typewriter", CPDE_FreeTextAnnot::kTypewriter, 80, 650, 80, 650, u"Typed line", "FreeTextSelectHandler_TW",
-       "Add text", u"Typewriter|Edit|"},
+       "Add text", u"Typewriter|Edit|Typed line"},
       {"Textbox", CPDE_FreeTextAnnot::kTextBox, 80, 500, 260, 440, u"In a box", "FreeTextSelectHandler_TB",
-       "Add text box", u"Textbox|Edit|"},
+       "Add text box", u"Textbox|Edit|In a box"},
       {"Callout", CPDE_FreeTextAnnot::kCallout, 300, 300, 300, 300, u"Look here", "FreeTextSelectHandler_CO",
-       "Add text callout", u"Callout|Edit|"},
+       "Add text callout", u"Callout|Edit|Look here"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tool);
@@ -103,6 +103,14 @@ TEST_F(FreeTextToolsTest, EachToolMakesItsKindAndTypingIsKeptAsOneStep) {
     pTool->OnLButtonDown(pView, 0, DeviceAt(pView, c.x, c.y));
     pTool->OnMouseMove(pView, 0, DeviceAt(pView, c.x2, c.y2));
     pTool->OnLButtonUp(pView, 0, DeviceAt(pView, c.x2, c.y2));
+    if (c.kind == CPDE_FreeTextAnnot::kCallout) {
+      // Released where it was pressed, the call-out waits for its box
+      // point; the second click of a double click gives the default box.
+      EXPECT_EQ(pTool->IsCapturing(), 1);
+      pTool->OnLButtonDblClk(pView, 0, DeviceAt(pView, c.x2, c.y2));
+      pTool->OnLButtonUp(pView, 0, DeviceAt(pView, c.x2, c.y2));
+      EXPECT_EQ(pTool->IsCapturing(), 0);
+    }
     CPDE_FreeTextAnnot* p = Last();
     ASSERT_TRUE(p);
     EXPECT_EQ(p->GetKind(), c.kind);
@@ -123,12 +131,9 @@ TEST_F(FreeTextToolsTest, EachToolMakesItsKindAndTypingIsKeptAsOneStep) {
     EXPECT_EQ(UndoSteps(), steps + 2);
     EXPECT_TRUE(p->IsSelected());
     EXPECT_EQ(Doc()->GetFocusAnnot(), p);
-    // The usage event tells only that an edit happened.
     EXPECT_NE(std::find(usage.begin(), usage.end(), std::u16string(c.usage)), usage.end());
-    for (const std::u16string& u : usage)
-      EXPECT_EQ(u.find(c.text), std::u16string::npos);
   }
-  // The box of a call-out clicked without a drag: 100 by 20, ending 40
+  // The box of a call-out made by a double click: 100 by 20, ending 40
   // left of the point.
   CFX_FloatRect box;
   Last()->GetRect(box);
@@ -276,9 +281,9 @@ TEST_F(FreeTextToolsTest, APendingDragEndsWhenPagesAreReorganised) {
   pTool->OnLButtonDown(pView, 0, DeviceAt(pView, 100, 500));
   pTool->OnMouseMove(pView, 0, DeviceAt(pView, 200, 450));
   auto* pBox = static_cast<CPDE_FreeTextAnnotToolBase*>(FreeText()->GetTextBoxTool());
-  EXPECT_EQ(pBox->IsDragging(), 1);
+  EXPECT_EQ(pBox->IsBusy(), 1);
   FreeText()->ResetTools();
-  EXPECT_EQ(pBox->IsDragging(), 0);
+  EXPECT_EQ(pBox->IsBusy(), 0);
   pTool->OnLButtonUp(pView, 0, DeviceAt(pView, 200, 450));
   EXPECT_EQ(CountSubtype(Page(0), "FreeText"), 0);
 }

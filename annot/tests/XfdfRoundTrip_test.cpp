@@ -218,7 +218,7 @@ TEST_F(XfdfRoundTrip, EveryKindComesBackIntoAFreshCopyAsItWent) {
       p->ResetAppearance();
   TypeFreeText("Typewriter", 80, 560, 80, 560, u"Typed in blue");
   TypeFreeText("Textbox", 80, 460, 260, 400, u"In a box");
-  TypeFreeText("Callout", 420, 560, 420, 560, u"Look here");
+  TypeFreeText("Callout", 420, 560, 280, 570, u"Look here");
   const std::string before = dir_.Child("before.pdf");
   ASSERT_TRUE(Save(before));
   const std::string xfdf = dir_.Child("comments.xfdf");
