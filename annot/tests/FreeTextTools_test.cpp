@@ -17,6 +17,7 @@
 #include "api/IPDE_Annot.h"
 #include "api/IPDE_Module.h"
 #include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/pdf/CPDF_Array.h"
 #include "testing/pdf_bytes.h"
 #include "api/IPDE_FormatTools.h"
 #include "api/IPDE_PlatformHandler.h"
@@ -407,6 +408,183 @@ TEST_F(FreeTextToolsTest, GripsResizeBoxesAndReshapeCallOutsAsOneStepEach) {
 // Frames and grips stand out from the annotation's colour, and each grip
 // shows its cursor: resize arrows on the box, the move cross on the line's
 // start, the knee's axis turned with a view whose page x axis is vertical.
+// A grip dragged past the opposite edge stops at the smallest size the
+// annotation allows.
+TEST_F(FreeTextToolsTest, ResizingStopsAtTheMinimumSize) {
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc(
+      {"/NM (tw) /IT /FreeTextTypewriter /Rect [100 600 250 650] /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Line)",
+       "/NM (tb) /Rect [100 400 250 450] /BS << /W 1 >> /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Box)"})));
+  UseTool("Annot");
+  IPDE_PageView* pView = View(0);
+  for (const char* nm : {"tw", "tb"}) {
+    SCOPED_TRACE(nm);
+    CPDE_FreeTextAnnot* p = Named(nm);
+    const CFX_FloatRect r = p->GetAnnotRect();
+    // The top edge (grip 3) dragged 100 below the bottom edge.
+    Handler()->OnEndResize(pView, p, 3, DeviceAt(pView, 175, r.top), DeviceAt(pView, 175, r.bottom - 100));
+    const CFX_FloatRect n = p->GetAnnotRect();
+    EXPECT_NEAR(n.bottom, r.bottom, 1);
+    EXPECT_GE(n.Height(), p->GetResizeMinHeight());
+    EXPECT_LT(n.Height(), p->GetResizeMinHeight() + 3);
+  }
+}
+
+// Text boxes: the drag outline and the box stay on the page; a release off
+// the page keeps the drag going; a press on free text is not the tool's.
+TEST_F(FreeTextToolsTest, ATextBoxDragIsClippedToThePageAndSurvivesAReleaseOffIt) {
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc({"/NM (tb) /Rect [300 300 400 350] /DA (/Helv 12 Tf 0 0 1 rg) /Contents (X)"})));
+  IPDE_PageView* pView = View(0);
+  IPDE_Tool* pTool = UseTool("Textbox");
+  EXPECT_EQ(pTool->OnLButtonDown(pView, 0, DeviceAt(pView, 350, 325)), 0);
+  EXPECT_EQ(pTool->IsCapturing(), 0);
+  const int before = CountSubtype(Page(0), "FreeText");
+  ASSERT_EQ(pTool->OnLButtonDown(pView, 0, DeviceAt(pView, 120, 500)), 1);
+  EXPECT_EQ(pTool->OnMouseMove(pView, 0, DeviceAt(pView, -40, 450)), 1);
+  EXPECT_EQ(pTool->OnLButtonUp(pView, 0, DeviceAt(pView, -40, 450)), 0);
+  EXPECT_EQ(pTool->IsCapturing(), 1);
+  EXPECT_EQ(CountSubtype(Page(0), "FreeText"), before);
+  // Back inside, right to left and upwards from the press.
+  EXPECT_EQ(pTool->OnLButtonUp(pView, 0, DeviceAt(pView, 40, 450)), 0);
+  EXPECT_EQ(pTool->IsCapturing(), 0);
+  ASSERT_EQ(CountSubtype(Page(0), "FreeText"), before + 1);
+  CPDE_FreeTextAnnot* p = Last();
+  CFX_FloatRect box;
+  p->GetRect(box);
+  EXPECT_NEAR(box.left, 40 - 1, 1.5);
+  EXPECT_NEAR(box.right, 120 + 1, 1.5);
+  EXPECT_EQ(TopUndoText(), "Add text box");
+  EXPECT_EQ(SelectionType(), "FreeTextSelectHandler_TB");
+  Doc()->ClearSelection(1);
+}
+
+// Call-outs: a release at the press point waits for the box point; Escape
+// and a right click cancel; the arrow point stays inside the page box.
+TEST_F(FreeTextToolsTest, TheCallOutToolWaitsForTheBoxPointAndCancels) {
+  ASSERT_TRUE(OpenFreeText());
+  IPDE_PageView* pView = View(0);
+  IPDE_Tool* pTool = UseTool("Callout");
+  struct Cancel {
+    const char* how;
+  } cancels[] = {{"escape"}, {"right"}};
+  for (const Cancel& c : cancels) {
+    SCOPED_TRACE(c.how);
+    ASSERT_EQ(pTool->OnLButtonDown(pView, 0, DeviceAt(pView, 300, 300)), 1);
+    EXPECT_EQ(pTool->OnLButtonUp(pView, 0, DeviceAt(pView, 300, 300)), 0);
+    EXPECT_EQ(pTool->IsCapturing(), 1);
+    // The outline follows the pointer without a button held.
+    EXPECT_EQ(pTool->OnMouseMove(pView, 0, DeviceAt(pView, 150, 400)), 1);
+    // A press while placing is swallowed.
+    EXPECT_EQ(pTool->OnLButtonDown(pView, 0, DeviceAt(pView, 150, 400)), 1);
+    if (std::string(c.how) == "escape")
+      EXPECT_EQ(pTool->OnKeyDown(27, 0), 0);
+    else
+      EXPECT_EQ(pTool->OnRButtonUp(pView, 0, DeviceAt(pView, 150, 400)), 1);
+    EXPECT_EQ(pTool->IsCapturing(), 0);
+    EXPECT_EQ(CountSubtype(Page(0), "FreeText"), 0);
+  }
+  // Pressed on the page's very edge, released at the box point.
+  ASSERT_EQ(pTool->OnLButtonDown(pView, 0, DeviceAt(pView, 0.2f, 300)), 1);
+  EXPECT_EQ(pTool->OnLButtonUp(pView, 0, DeviceAt(pView, 200, 500)), 1);
+  CPDE_FreeTextAnnot* p = Last();
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->GetKind(), CPDE_FreeTextAnnot::kCallout);
+  EXPECT_NEAR(p->GetCalloutStart().x, 1, 1);
+  CFX_FloatRect box;
+  p->GetRect(box);
+  EXPECT_NEAR(box.left, 200, 1.5);
+  EXPECT_NEAR(box.Width(), 100, 3);
+  // The line comes to the box's left side, 10 units out.
+  EXPECT_NEAR(p->GetCalloutKnee().x, box.left - 10, 3);
+  EXPECT_EQ(SelectionType(), "FreeTextSelectHandler_CO");
+  Doc()->ClearSelection(1);
+}
+
+// A smart-fill text opens growing from its anchor: "RD" becomes the box
+// of its text around the anchor, turned with the text.
+TEST_F(FreeTextToolsTest, ASmartFillTextOpensAroundItsAnchor) {
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc(
+      {"/NM (a) /IT /FreeTextTypewriter /CreateMethod /SmartFill /Q 0 /Rect [100 600 160 620] "
+       "/DA (/Helv 12 Tf 0 0 1 rg) /Contents (A)",
+       "/NM (b) /IT /FreeTextTypewriter /CreateMethod /SmartFill /Q 1 /Rotate 90 /Rect [100 500 120 560] "
+       "/DA (/Helv 12 Tf 0 0 1 rg) /Contents (B)",
+       "/NM (c) /IT /FreeTextTypewriter /CreateMethod /SmartFill /Q 2 /Rect [100 400 160 420] "
+       "/DA (/Helv 12 Tf 0 0 1 rg) /Contents (C)",
+       "/NM (d) /IT /FreeTextTypewriter /CreateMethod /Normal /Rect [100 300 160 320] "
+       "/DA (/Helv 12 Tf 0 0 1 rg) /Contents (D)"})));
+  UseTool("Hand");
+  IPDE_PageView* pView = View(0);
+  struct Case {
+    const char* nm;
+    float l, b, r, t;  // "RD" after opening
+  } cases[] = {
+      {"a", 0, -20, 60, 0},
+      // Turned: 60 along the text, half of it on each side of the anchor.
+      {"b", -30, -20, 30, 0},
+      {"c", -60, -20, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nm);
+    CPDE_FreeTextAnnot* p = Named(c.nm);
+    ASSERT_EQ(Handler()->TryBeginEdit(pView, p), 1);
+    CPDF_Array* pRD = p->GetAnnotDict()->GetArray("RD");
+    ASSERT_TRUE(pRD);
+    EXPECT_NEAR(pRD->GetNumber(0), c.l, 0.01);
+    EXPECT_NEAR(pRD->GetNumber(1), c.b, 0.01);
+    EXPECT_NEAR(pRD->GetNumber(2), c.r, 0.01);
+    EXPECT_NEAR(pRD->GetNumber(3), c.t, 0.01);
+    Doc()->ClearSelection(0);
+  }
+  ASSERT_EQ(Handler()->TryBeginEdit(pView, Named("d")), 1);
+  EXPECT_FALSE(Named("d")->GetAnnotDict()->KeyExist("RD"));
+  Doc()->ClearSelection(0);
+}
+
+// Arranging records free-text steps: a move for aligning, a change for
+// making sizes equal; the call-out line goes along. A new text rectangle
+// re-routes the line to the box.
+TEST_F(FreeTextToolsTest, ArrangingAndTextRectanglesAreFreeTextSteps) {
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc(
+      {"/NM (tw) /IT /FreeTextTypewriter /Rect [100 600 200 620] /DA (/Helv 12 Tf 0 0 1 rg) /Contents (T)",
+       "/NM (co) /IT /FreeTextCallout /Rect [280 380 460 440] /RD [30 0 0 0] /CL [290 410 300 410 310 410] "
+       "/BS << /W 1 >> /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Call)"})));
+  IPDE_PageView* pView = View(0);
+  CPDE_FreeTextAnnot* tw = Named("tw");
+  struct Case {
+    int code;
+    float l, b, r, t;
+    const char* step;
+  } cases[] = {
+      {0, 50, 600, 150, 620, "Move typewritter"},
+      {11, 50, 600, 250, 620, "Change typewritter"},
+      {16, 50, 590, 250, 620, "Change typewritter"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    Handler()->OnEndMoveToPage(pView, tw, CFX_FloatRect(c.l, c.b, c.r, c.t), c.code);
+    EXPECT_EQ(TopUndoText(), c.step);
+    EXPECT_NEAR(tw->GetAnnotRect().left, c.l, 0.01);
+  }
+  CPDE_FreeTextAnnot* co = Named("co");
+  const CFX_PointF s = co->GetCalloutStart();
+  Handler()->OnEndMoveToPage(pView, co, CFX_FloatRect(280, 280, 460, 340), 2);
+  EXPECT_EQ(TopUndoText(), "Move text callout");
+  EXPECT_NEAR(co->GetCalloutStart().y, s.y - 100, 0.01);
+  Undo()->Undo(Doc());
+  EXPECT_EQ(co->GetCalloutStart(), s);
+
+  // The text box moves right of the start point: the line comes to its
+  // left side and "RD" keeps the box inside "Rect".
+  const CFX_FloatRect text(350, 400, 450, 430);
+  Handler()->OnTextEditCommand(pView, co, text, 13);
+  EXPECT_EQ(TopUndoText(), "Change text callout");
+  EXPECT_NEAR(co->GetCalloutEnd().x, text.left, 0.01);
+  EXPECT_TRUE(co->HasCalloutKnee());
+  const CFX_FloatRect R = co->GetAnnotRect();
+  const CFX_FloatRect fringe = co->GetFringe();
+  EXPECT_NEAR(R.left + fringe.left, text.left, 0.01);
+  EXPECT_NEAR(R.top - fringe.top, text.top, 0.01);
+}
+
 TEST_F(FreeTextToolsTest, GripCursorsAndFrameColours) {
   ASSERT_TRUE(OpenFreeText(FreeTextDoc(
       {"/NM (tb) /Rect [100 600 250 650] /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Box)",
