@@ -69,17 +69,6 @@ void SetHints(IPDE_App* pApp, int bEnable) {
     pMarkup->EnableHint(bEnable);
 }
 
-// The eight grip squares of a device rectangle, numbered 2 to 9 from the
-// top-left corner clockwise.
-void GripRects(const FX_RECT& r, FX_RECT out[8]) {
-  const int cx = (r.left + r.right) / 2;
-  const int cy = (r.top + r.bottom) / 2;
-  const int xs[8] = {r.left, cx, r.right, r.right, r.right, cx, r.left, r.left};
-  const int ys[8] = {r.top, r.top, r.top, cy, r.bottom, r.bottom, r.bottom, cy};
-  for (int i = 0; i < 8; ++i)
-    out[i] = FX_RECT(xs[i] - 3, ys[i] - 3, xs[i] + 3, ys[i] + 3);
-}
-
 FX_ARGB ToArgb(COLORREF c) {
   return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
@@ -123,6 +112,12 @@ CPDE_FreeTextAnnotEdit* CPDE_FreeTextAnnotBaseAnnotHandler::GetEditorFor(IPDE_Pa
   return m_pEditor && m_pEditor->GetAnnot() == pAnnot && m_pEditor->GetPageView() == pPageView ? m_pEditor.get()
                                                                                                 : nullptr;
 }
+
+FX_RECT CPDE_FreeTextAnnotBaseAnnotHandler::ToDevice(IPDE_PageView* pPageView, const CFX_FloatRect& rect) {
+  return DeviceRect(pPageView, rect);
+}
+
+IPDE_PEDocument* CPDE_FreeTextAnnotBaseAnnotHandler::DocumentOf(CPDE_FreeTextAnnot* pAnnot) { return DocOf(pAnnot); }
 
 void CPDE_FreeTextAnnotBaseAnnotHandler::Invalidate(IPDE_PageView* pPageView, const FX_RECT& rect) {
   if (pPageView)
@@ -504,7 +499,7 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::OnDraw(IPDE_PageView* pPageView, CPDE_F
     const FX_RECT box = DeviceRect(pPageView, BoxOf(pAnnot));
     OutlineRect(pDevice, annot::Inflated(box, 1), color);
     FX_RECT grips[8];
-    GripRects(box, grips);
+    AddGripRects(box, grips);
     for (const FX_RECT& g : grips)
       square(g);
     if (pAnnot->GetKind() == CPDE_FreeTextAnnot::kCallout) {
@@ -528,29 +523,44 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::OnDraw(IPDE_PageView* pPageView, CPDE_F
   }
 }
 
+void CPDE_FreeTextAnnotBaseAnnotHandler::AddGripRects(const FX_RECT& r, FX_RECT out[8]) {
+  const int cx = (r.left + r.right) / 2;
+  const int cy = (r.top + r.bottom) / 2;
+  const int xs[8] = {r.left, cx, r.right, r.right, r.right, cx, r.left, r.left};
+  const int ys[8] = {r.top, r.top, r.top, cy, r.bottom, r.bottom, r.bottom, cy};
+  for (int i = 0; i < 8; ++i)
+    out[i] = FX_RECT(xs[i] - 3, ys[i] - 3, xs[i] + 3, ys[i] + 3);
+}
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::HitTest(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                const PDE_Point& point) {
+  const FX_RECT box = GetViewBBox(pPageView, pAnnot);
+  return point.x >= box.left && point.x < box.right && point.y >= box.top && point.y < box.bottom ? 1 : 0;
+}
+
 COLORREF CPDE_FreeTextAnnotBaseAnnotHandler::FrameColor(CPDE_FreeTextAnnot* pAnnot) {
   return pAnnot ? (pAnnot->ReadTextColor() ^ 0xAAAAAA) & 0xFFFFFF : 0xAAAAAA;
 }
 
 int CPDE_FreeTextAnnotBaseAnnotHandler::GripCursorKind(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
                                                        int nGrip) {
+  (void)pAnnot;
   static const int kKinds[8] = {7, 6, 5, 8, 7, 6, 5, 8};
   if (nGrip >= 2 && nGrip <= 9)
     return kKinds[nGrip - 2];
-  if (nGrip == 10)
+  if (nGrip == 10 || nGrip == 15)
     return 4;
-  if (nGrip == 11 && pAnnot && pPageView) {
-    // The knee moves across the side of the box it faces: up and down
-    // above or below it, sideways beside it; turned on a view whose page x
-    // axis is vertical.
-    CFX_FloatRect box;
-    pAnnot->GetRect(box);
-    const CFX_PointF k = pAnnot->GetCalloutKnee();
-    const bool bBeside = k.x < box.left || k.x > box.right;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    pPageView->PagePointToDevice(0, 0, x0, y0);
-    pPageView->PagePointToDevice(1, 0, x1, y1);
-    const bool bTurned = x0 == x1;
+  if (nGrip >= 11 && nGrip <= 14) {
+    // A knee above or below the box moves up and down, one beside it
+    // sideways; turned on a view whose page x axis is vertical.
+    bool bTurned = false;
+    if (pPageView) {
+      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      pPageView->PagePointToDevice(0, 0, x0, y0);
+      pPageView->PagePointToDevice(1, 0, x1, y1);
+      bTurned = x0 == x1;
+    }
+    const bool bBeside = nGrip >= 13;
     return (bBeside != bTurned) ? 8 : 6;
   }
   return 1;
@@ -569,14 +579,8 @@ int CPDE_FreeTextAnnotBaseAnnotHandler::HitTestGrip(IPDE_PageView* pPageView, CP
   if (!pPageView || !pAnnot)
     return 0;
   if (pAnnot->IsSelected() && !IsEditing(pAnnot)) {
-    if (pAnnot->GetKind() == CPDE_FreeTextAnnot::kCallout) {
-      if (Hits(PointSquare(pPageView, pAnnot->GetCalloutStart()), point))
-        return 10;
-      if (pAnnot->HasCalloutKnee() && Hits(PointSquare(pPageView, pAnnot->GetCalloutKnee()), point))
-        return 11;
-    }
     FX_RECT grips[8];
-    GripRects(DeviceRect(pPageView, BoxOf(pAnnot)), grips);
+    AddGripRects(DeviceRect(pPageView, BoxOf(pAnnot)), grips);
     for (int i = 0; i < 8; ++i)
       if (Hits(grips[i], point))
         return i + 2;
@@ -633,15 +637,25 @@ CFX_FloatRect CPDE_FreeTextAnnotBaseAnnotHandler::ResizedBox(IPDE_PageView* pPag
 }
 
 void CPDE_FreeTextAnnotBaseAnnotHandler::OnResizing(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip,
-                                                    const PDE_Point& press, const PDE_Point& now) {
+                                                    const PDE_Point& press, const PDE_Point& previous,
+                                                    const PDE_Point& now, int bFirst) {
   IPDE_Annot* pBase = GetBaseAnnot(m_pApp);
   if (!pBase || !pPageView || !pAnnot)
     return;
-  if (nGrip == 10 || nGrip == 11) {
-    pBase->SetDragMark(pPageView, FX_RECT(now.x - 3, now.y - 3, now.x + 3, now.y + 3));
+  const FX_RECT frame = DeviceRect(pPageView, ResizedBox(pPageView, pAnnot, nGrip, press, now));
+  pBase->SetDragMark(pPageView, frame);
+  Invalidate(pPageView, annot::Inflated(frame, 1));
+  if (!bFirst)
+    Invalidate(pPageView, annot::Inflated(DeviceRect(pPageView, ResizedBox(pPageView, pAnnot, nGrip, press, previous)), 1));
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::OnCancelResize(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot) {
+  (void)pAnnot;
+  if (!pPageView)
     return;
-  }
-  pBase->SetDragMark(pPageView, DeviceRect(pPageView, ResizedBox(pPageView, pAnnot, nGrip, press, now)));
+  FX_RECT page;
+  pPageView->GetPageRect(page);
+  Invalidate(pPageView, annot::Inflated(page, 8));
 }
 
 void CPDE_FreeTextAnnotBaseAnnotHandler::OnEndResize(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip,
@@ -652,58 +666,29 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::OnEndResize(IPDE_PageView* pPageView, C
     return;
   if (IPDE_Annot* pBase = GetBaseAnnot(m_pApp))
     pBase->ClearDragMark();
+  const CFX_FloatRect box = ResizedBox(pPageView, pAnnot, nGrip, press, now);
+  if (box.IsEmpty())
+    return;
   const FX_RECT oldBox = GetViewBBox(pPageView, pAnnot);
   auto* pItem = new CPDE_FreeTextAnnotUndo_Move(pPage, pAnnot, 0);
   pAnnot->SetModDate(CPDE_DateTime());
-  const CFX_FloatRect pageBox = pAnnot->GetPageBox();
-  if (nGrip == 10 || nGrip == 11) {
-    // The start point or the knee goes where it was dropped, kept on the
-    // page; the line then joins the box again.
-    CFX_PointF p;
-    pPageView->DevicePointToPage(now.x, now.y, p.x, p.y);
-    p = ClampPointToRect(pageBox, p);
-    CFX_PointF s = pAnnot->GetCalloutStart();
-    CFX_PointF e = pAnnot->GetCalloutEnd();
-    CFX_PointF k = pAnnot->HasCalloutKnee() ? pAnnot->GetCalloutKnee() : e;
-    const CFX_FloatRect box = BoxOf(pAnnot);
-    if (nGrip == 10) {
-      s = p;
-      ComputeCalloutJoin(s, box, k, e, pAnnot->GetCalloutJoinMargin());
-    } else {
-      k = p;
-    }
-    pAnnot->SetCalloutLine3(s, k, e);
-    const CFX_FloatRect R = pAnnot->CalcCalloutRect(box, 0);
-    pAnnot->SetRect(R);
-    pAnnot->SetFringe(CFX_FloatRect(box.left - R.left, box.bottom - R.bottom, R.right - box.right, R.top - box.top));
+  if (pAnnot->IsCloudy() && pAnnot->GetKind() == CPDE_FreeTextAnnot::kTextBox) {
+    // "RD" keeps the cloud outside the box inside "Rect".
+    pAnnot->SetRectWithMinimum(pAnnot->CalcCalloutRect(box, 0));
+    const CFX_FloatRect N = pAnnot->GetAnnotRect();
+    pAnnot->SetFringe(CFX_FloatRect(box.left - N.left, box.bottom - N.bottom, N.right - box.right, N.top - box.top));
   } else {
-    const CFX_FloatRect box = ResizedBox(pPageView, pAnnot, nGrip, press, now);
-    if (pAnnot->GetKind() == CPDE_FreeTextAnnot::kTextBox && !pAnnot->IsCloudy()) {
-      pAnnot->SetRectWithMinimum(box);
-    } else {
-      // The line of a call-out joins the new box; "RD" keeps the frame
-      // inside "Rect".
-      if (pAnnot->GetKind() == CPDE_FreeTextAnnot::kCallout) {
-        CFX_PointF k;
-        CFX_PointF e;
-        ComputeCalloutJoin(pAnnot->GetCalloutStart(), box, k, e, pAnnot->GetCalloutJoinMargin());
-        pAnnot->SetCalloutLine3(pAnnot->GetCalloutStart(), k, e);
-      }
-      const CFX_FloatRect R = pAnnot->CalcCalloutRect(box, 0);
-      pAnnot->SetRectWithMinimum(R);
-      const CFX_FloatRect N = pAnnot->GetAnnotRect();
-      pAnnot->SetFringe(CFX_FloatRect(box.left - N.left, box.bottom - N.bottom, N.right - box.right, N.top - box.top));
-    }
+    pAnnot->SetRectWithMinimum(box);
   }
-  pAnnot->ResetAppearance();
+  pAnnot->UpdateAppearance(0, nullptr);
+  Invalidate(pPageView, annot::Inflated(annot::UnionOf(oldBox, GetViewBBox(pPageView, pAnnot)), 2));
+  pDoc->InvalidateOtherViews(pPageView->GetDocView());
   pDoc->SetModified();
   pItem->CaptureNew(pAnnot, pPage);
   if (IPDE_Undo* pUndo = GetUndo(m_pApp))
     pUndo->AddItem(pDoc, pItem, 0);
   else
     pItem->Release();
-  Invalidate(pPageView, annot::Inflated(annot::UnionOf(oldBox, GetViewBBox(pPageView, pAnnot)), 2));
-  pDoc->InvalidateOtherViews(pPageView->GetDocView());
   RepositionPopupAfterMove(pAnnot, pPageView);
   MKA_RefreshPropertyBox(m_pApp);
 }

@@ -90,27 +90,35 @@ class CPDE_FreeTextAnnotBaseAnnotHandler : public IPDE_SelectionHandler, public 
   virtual void OnMouseExit(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot) { (void)pPageView; (void)pAnnot; }
 
   // Grips of a selected annotation (device pixels): 1 the body, 2 to 9 the
-  // corners and edge middles from the top-left clockwise, 10 a call-out's
-  // start point, 11 its knee; 0 outside.
+  // corners and edge middles from the top-left clockwise; 0 outside. A
+  // call-out adds its line's points and its text box (Part of its handler).
   virtual int HitTestGrip(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, const PDE_Point& point);
+  // Whether the point (device pixels) hits the annotation: inside its view
+  // box.
+  virtual int HitTest(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, const PDE_Point& point);
   // The colour of the selection frame and grips: the annotation's text
   // (and border) colour XOR 0xAAAAAA.
   static COLORREF FrameColor(CPDE_FreeTextAnnot* pAnnot);
   // The base annotation service's cursor kind for a grip code: resize
-  // arrows for the box grips, the four-way move for the line's start, the
-  // knee's axis for the knee, the arrow elsewhere.
+  // arrows for the box grips, the four-way move for a call-out's start
+  // point and text box, the knee's axis for its knee, the arrow elsewhere.
   static int GripCursorKind(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip);
   // The cursor of the grip under the point (the arrow off the grips).
   void SetGripCursor(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, const PDE_Point& point);
+  // The eight grip squares of a device rectangle, numbered 2 to 9 from the
+  // top-left corner clockwise.
+  static void AddGripRects(const FX_RECT& rect, FX_RECT out[8]);
   // The rectangle (page space) a resize by grip from press to now gives:
   // the annotation's box for boxes and call-outs.
   CFX_FloatRect ResizedBox(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip, const PDE_Point& press,
                            const PDE_Point& now);
-  void OnResizing(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip, const PDE_Point& press,
-                  const PDE_Point& now);
+  virtual void OnResizing(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip, const PDE_Point& press,
+                          const PDE_Point& previous, const PDE_Point& now, int bFirst);
   // The resize as one undo step ("Change text box" ...).
-  void OnEndResize(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip, const PDE_Point& press,
-                   const PDE_Point& now);
+  virtual void OnEndResize(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip, const PDE_Point& press,
+                           const PDE_Point& now);
+  // A resize released where it began.
+  virtual void OnCancelResize(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot);
 
   // Opens the editor (bCreating: on an annotation a tool just made).
   virtual int BeginEdit(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int bUpdateFormatTools, int bVisible);
@@ -181,6 +189,10 @@ class CPDE_FreeTextAnnotBaseAnnotHandler : public IPDE_SelectionHandler, public 
   // The word the usage event names the kind with.
   virtual const char16_t* UsageWord() const { return u"Typewriter"; }
   void Invalidate(IPDE_PageView* pPageView, const FX_RECT& rect);
+  // A page rectangle in device pixels (normalised), and the annotation's
+  // document.
+  static FX_RECT ToDevice(IPDE_PageView* pPageView, const CFX_FloatRect& rect);
+  static IPDE_PEDocument* DocumentOf(CPDE_FreeTextAnnot* pAnnot);
   CFX_FloatRect OuterRect();
   // The rich-text step of the text formats: true when the change applies
   // even with an equal value.
@@ -229,12 +241,50 @@ class CPDE_FreeTextAnnotTBAnnotHandler : public CPDE_FreeTextAnnotBaseAnnotHandl
   const char16_t* UsageWord() const override { return u"Textbox"; }
 };
 
+// Call-outs: the text box and the line hit, sixteen grips (box edges, the
+// line's start point, the knee by the side it lies on, the text box alone),
+// each drag one "Change text callout" step kept on the page; the line is
+// drawn to the growing box while typing.
 class CPDE_FreeTextAnnotCOAnnotHandler : public CPDE_FreeTextAnnotBaseAnnotHandler {
  public:
   using CPDE_FreeTextAnnotBaseAnnotHandler::CPDE_FreeTextAnnotBaseAnnotHandler;
   CFX_ByteString& GetType(CFX_ByteString& type) override { return type = SelectionType(); }
+  int BeginEdit(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int bUpdateFormatTools, int bVisible) override;
+  FX_RECT GetViewBBox(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot) override;
+  int HitTest(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, const PDE_Point& point) override;
+  int HitTestGrip(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, const PDE_Point& point) override;
+  void OnResizing(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip, const PDE_Point& press,
+                  const PDE_Point& previous, const PDE_Point& now, int bFirst) override;
+  void OnEndResize(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip, const PDE_Point& press,
+                   const PDE_Point& now) override;
+  void OnCancelResize(IPDE_PageView*, CPDE_FreeTextAnnot*) override {}
+
+  // The line and text box a drag by grip from press to the point gives
+  // (page space); false for a grip that changes nothing.
+  struct Shape {
+    CFX_FloatRect box;
+    CFX_PointF start;
+    CFX_PointF knee;
+    CFX_PointF end;
+  };
+  bool ShapeAt(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip, const PDE_Point& press,
+               const PDE_Point& point, Shape& shape);
+  // The page's area in the view that keeps the dragged part on the page:
+  // kind 0 the text box, 1 the start point (at that point), 2 the knee.
+  FX_RECT CalloutDragBounds(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nKind, const PDE_Point& point);
+  // The text box becomes the annotation's: "Rect" around it and its line,
+  // "RD" the distances between them.
+  static void SetCalloutTextBox(CPDE_FreeTextAnnot* pAnnot, const CFX_FloatRect& box);
+  float GetJoinMargin() const { return m_fJoinMargin; }
 
  protected:
   const char* SelectionType() const override { return "FreeTextSelectHandler_CO"; }
   const char16_t* UsageWord() const override { return u"Callout"; }
+
+ private:
+  // The knee's distance from the box as the line has it now.
+  void TakeJoinMargin(CPDE_FreeTextAnnot* pAnnot);
+
+  float m_fJoinMargin = 0;
+  CPDE_FreeTextAnnot* m_pMarginOf = nullptr;
 };

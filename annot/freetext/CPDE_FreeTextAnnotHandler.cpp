@@ -403,6 +403,14 @@ int CPDE_FreeTextAnnotHandler::OnKillFocus(CReader_Annot* pAnnot) {
   return 1;
 }
 
+int CPDE_FreeTextAnnotHandler::HitTest(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) {
+  // Call-outs are hit on their text box and line only.
+  CPDE_FreeTextAnnot* p = AsFreeText(pAnnot);
+  if (p && p->GetKind() == CPDE_FreeTextAnnot::kCallout)
+    return KindHandler(p)->HitTest(pPageView, p, point);
+  return IPDE_AnnotHandler::HitTest(pPageView, pAnnot, point);
+}
+
 int CPDE_FreeTextAnnotHandler::HitTestGrip(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) {
   CPDE_FreeTextAnnotBaseAnnotHandler* pKind = KindHandler(pAnnot);
   return pKind ? pKind->HitTestGrip(pPageView, AsFreeText(pAnnot), point) : 0;
@@ -412,7 +420,7 @@ void CPDE_FreeTextAnnotHandler::OnResizing(IPDE_PageView* pPageView, CReader_Ann
                                            const PDE_Point& press, const PDE_Point& previous,
                                            const PDE_Point& current, int bFirst) {
   if (CPDE_FreeTextAnnotBaseAnnotHandler* pKind = KindHandler(pAnnot))
-    pKind->OnResizing(pPageView, AsFreeText(pAnnot), nGrip, press, current);
+    pKind->OnResizing(pPageView, AsFreeText(pAnnot), nGrip, press, previous, current, bFirst);
   CPDE_MarkupAnnotHandler::OnResizing(pPageView, pAnnot, nGrip, press, previous, current, bFirst);
 }
 
@@ -429,13 +437,8 @@ void CPDE_FreeTextAnnotHandler::OnCancelResize(IPDE_PageView* pPageView, CReader
   (void)point;
   if (IPDE_Annot* pBase = GetBaseAnnot(GetApp()))
     pBase->ClearDragMark();
-  // A typewriter or text box resized back to where it was is drawn anew.
-  CPDE_FreeTextAnnot* p = AsFreeText(pAnnot);
-  if (p && pPageView && p->GetKind() != CPDE_FreeTextAnnot::kCallout) {
-    FX_RECT page;
-    pPageView->GetPageRect(page);
-    annot::InvalidateDeviceRect(pPageView, annot::Inflated(page, 8));
-  }
+  if (CPDE_FreeTextAnnotBaseAnnotHandler* pKind = KindHandler(pAnnot))
+    pKind->OnCancelResize(pPageView, AsFreeText(pAnnot));
 }
 
 int CPDE_FreeTextAnnotHandler::TryBeginEdit(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot) {

@@ -67,6 +67,7 @@ class CPDE_FreeTextAnnotHandler : public CPDE_MarkupAnnotHandler {
   // The format and property bars follow the selected free text.
   void OnSelected(CReader_Annot* pAnnot) override;
   void OnDeselected(CReader_Annot* pAnnot) override;
+  int HitTest(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) override;
   int HitTestGrip(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) override;
   void OnResizing(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip, const PDE_Point& press,
                   const PDE_Point& previous, const PDE_Point& current, int bFirst) override;

@@ -585,6 +585,59 @@ TEST_F(FreeTextToolsTest, ArrangingAndTextRectanglesAreFreeTextSteps) {
   EXPECT_NEAR(R.top - fringe.top, text.top, 0.01);
 }
 
+// A call-out is hit on its text box and line only; its grips tell the box
+// edges, the start point, the knee by its side and the box alone apart, and
+// each drag stays on the page and within the minimum size.
+TEST_F(FreeTextToolsTest, CallOutsAreHitOnBoxAndLineAndDragTheirParts) {
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc(
+      {"/NM (co) /IT /FreeTextCallout /Rect [280 380 460 440] /RD [30 0 0 0] /CL [290 410 300 410 310 410] "
+       "/BS << /W 1 >> /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Call)"})));
+  UseTool("Annot");
+  IPDE_PageView* pView = View(0);
+  CPDE_FreeTextAnnot* co = Named("co");
+  co->ResetAppearance();
+  struct Hit {
+    float x, y;
+    int hit;
+  } hits[] = {{385, 410, 1}, {285, 430, 0}, {295, 410, 1}, {450, 385, 1}, {200, 300, 0}};
+  for (const Hit& h : hits)
+    EXPECT_EQ(Handler()->HitTest(pView, co, DeviceAt(pView, h.x, h.y)), h.hit) << h.x << "," << h.y;
+  Select({co});
+  struct Grip {
+    float x, y;
+    int grip;
+  } grips[] = {{385, 410, 15}, {300, 410, 13}, {290, 410, 10}, {310, 440, 2}, {460, 410, 5}, {200, 200, 1}};
+  for (const Grip& g : grips)
+    EXPECT_EQ(Handler()->HitTestGrip(pView, co, DeviceAt(pView, g.x, g.y)), g.grip) << g.x << "," << g.y;
+
+  // The right edge dragged past the left one stops at the minimum width.
+  Handler()->OnEndResize(pView, co, 5, DeviceAt(pView, 460, 410), DeviceAt(pView, 200, 410));
+  EXPECT_EQ(TopUndoText(), "Change text callout");
+  CFX_FloatRect box;
+  co->GetRect(box);
+  EXPECT_NEAR(box.left, 310, 1);
+  EXPECT_NEAR(box.Width(), co->GetMinWidth(), 3);
+  Undo()->Undo(Doc());
+
+  // The knee left of the box dragged into it stays on the box's left edge.
+  Handler()->OnEndResize(pView, co, 13, DeviceAt(pView, 300, 410), DeviceAt(pView, 350, 420));
+  EXPECT_NEAR(co->GetCalloutKnee().x, 310, 1);
+  EXPECT_NEAR(co->GetCalloutKnee().y, 410, 1);
+  Undo()->Undo(Doc());
+
+  // The box alone moved past the page's right edge keeps its size and
+  // stops there; the line comes to the side facing the start point.
+  Handler()->OnEndResize(pView, co, 15, DeviceAt(pView, 385, 410), DeviceAt(pView, 685, 410));
+  co->GetRect(box);
+  EXPECT_NEAR(box.Width(), 150, 1.5);
+  EXPECT_NEAR(box.right, 600, 1.5);
+  EXPECT_EQ(co->GetCalloutStart(), CFX_PointF(290, 410));
+  EXPECT_NEAR(co->GetCalloutEnd().x, box.left, 1.5);
+  Undo()->Undo(Doc());
+  co->GetRect(box);
+  EXPECT_NEAR(box.left, 310, 0.01);
+}
+
 TEST_F(FreeTextToolsTest, GripCursorsAndFrameColours) {
   ASSERT_TRUE(OpenFreeText(FreeTextDoc(
       {"/NM (tb) /Rect [100 600 250 650] /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Box)",
@@ -605,8 +658,8 @@ TEST_F(FreeTextToolsTest, GripCursorsAndFrameColours) {
     int kind;
   } cases[] = {{"tb", 2, pView, 7},    {"tb", 3, pView, 6},    {"tb", 4, pView, 5},     {"tb", 5, pView, 8},
                {"tb", 6, pView, 7},    {"tb", 7, pView, 6},    {"tb", 8, pView, 5},     {"tb", 9, pView, 8},
-               {"tb", 1, pView, 1},    {"side", 10, pView, 4}, {"side", 11, pView, 8},  {"side", 11, pTurned, 6},
-               {"above", 11, pView, 6}, {"above", 11, pTurned, 8}};
+               {"tb", 1, pView, 1},    {"side", 10, pView, 4}, {"side", 13, pView, 8},  {"side", 13, pTurned, 6},
+               {"side", 15, pView, 4},  {"above", 11, pView, 6}, {"above", 11, pTurned, 8}};
   for (const Case& c : cases)
     EXPECT_EQ(CPDE_FreeTextAnnotBaseAnnotHandler::GripCursorKind(c.view, Named(c.nm), c.grip), c.kind)
         << c.nm << " " << c.grip << (c.view == pTurned ? " turned" : "");
