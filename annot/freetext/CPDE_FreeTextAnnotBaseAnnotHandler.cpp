@@ -1,6 +1,10 @@
 #include "annot/freetext/CPDE_FreeTextAnnotBaseAnnotHandler.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <vector>
 #include <cmath>
 #include <utility>
 
@@ -453,29 +457,7 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::OnDraw(IPDE_PageView* pPageView, CPDE_F
   if (!pDevice || !pPDFPage || !pAnnot->GetPDFAnnot())
     return;
   if (CPDE_FreeTextAnnotEdit* pEditor = GetEditorFor(pPageView, pAnnot)) {
-    // The text being typed, inside a frame of the box it needs; a
-    // call-out keeps showing its line.
-    if (pAnnot->GetKind() == CPDE_FreeTextAnnot::kCallout) {
-      const CFX_PointF s = pAnnot->GetCalloutStart();
-      const CFX_PointF e = pAnnot->GetCalloutEnd();
-      const CFX_PointF k = pAnnot->HasCalloutKnee() ? pAnnot->GetCalloutKnee() : e;
-      CFX_PathData line;
-      line.MoveTo(s.x, s.y);
-      line.LineTo(k.x, k.y);
-      line.LineTo(e.x, e.y);
-      CFX_GraphStateData state;
-      state.m_LineWidth = static_cast<float>(pAnnot->GetBorderThickness());
-      const COLORREF c = pAnnot->ReadTextColor();
-      const FX_ARGB argb = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-      pDevice->DrawPath(&line, pMatrix, &state, 0, argb, 0);
-    }
-    pEditor->Draw(pDevice, pMatrix);
-    const FX_RECT frame = DeviceRect(pPageView, pEditor->GetContentRect());
-    const FX_ARGB grey = 0xFF808080;
-    pDevice->FillRect(FX_RECT(frame.left, frame.top, frame.right, frame.top + 1), grey);
-    pDevice->FillRect(FX_RECT(frame.left, frame.bottom - 1, frame.right, frame.bottom), grey);
-    pDevice->FillRect(FX_RECT(frame.left, frame.top, frame.left + 1, frame.bottom), grey);
-    pDevice->FillRect(FX_RECT(frame.right - 1, frame.top, frame.right, frame.bottom), grey);
+    DrawEditing(pPageView, pAnnot, pEditor, pDevice, pMatrix);
     return;
   }
   pAnnot->GetPDFAnnot()->DrawAppearance(pPDFPage, pDevice, pMatrix, CPDF_Annot::Normal, nullptr);
@@ -536,6 +518,113 @@ int CPDE_FreeTextAnnotBaseAnnotHandler::HitTest(IPDE_PageView* pPageView, CPDE_F
                                                 const PDE_Point& point) {
   const FX_RECT box = GetViewBBox(pPageView, pAnnot);
   return point.x >= box.left && point.x < box.right && point.y >= box.top && point.y < box.bottom ? 1 : 0;
+}
+
+CFX_PathData CPDE_FreeTextAnnotBaseAnnotHandler::PathFromOperators(const CFX_ByteString& ops) {
+  CFX_PathData path;
+  std::vector<float> n;
+  const std::string text(ops.c_str(), ops.GetLength());
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+      ++i;
+    size_t j = i;
+    while (j < text.size() && !std::isspace(static_cast<unsigned char>(text[j])))
+      ++j;
+    const std::string token = text.substr(i, j - i);
+    i = j;
+    if (token.empty())
+      break;
+    if (token == "m" && n.size() >= 2) {
+      path.MoveTo(n[n.size() - 2], n[n.size() - 1]);
+    } else if (token == "l" && n.size() >= 2) {
+      path.LineTo(n[n.size() - 2], n[n.size() - 1]);
+    } else if (token == "c" && n.size() >= 6) {
+      const size_t b = n.size() - 6;
+      path.BezierTo(n[b], n[b + 1], n[b + 2], n[b + 3], n[b + 4], n[b + 5]);
+    } else if (token == "re" && n.size() >= 4) {
+      const size_t b = n.size() - 4;
+      path.AppendRect(n[b], n[b + 1], n[b] + n[b + 2], n[b + 1] + n[b + 3]);
+    } else if (token == "h") {
+      path.ClosePath();
+    } else {
+      char* end = nullptr;
+      const float v = std::strtof(token.c_str(), &end);
+      if (end && *end == 0 && std::isfinite(v)) {
+        n.push_back(v);
+        continue;
+      }
+    }
+    n.clear();
+  }
+  return path;
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::StrokePath(CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix,
+                                                    const CFX_PathData& path, CPDE_FreeTextAnnot* pAnnot, bool bDash,
+                                                    const COLORREF* pFill) {
+  CFX_GraphStateData state;
+  state.m_LineWidth = static_cast<float>(pAnnot->GetBorderThickness());
+  int style = 1;
+  if (bDash && pAnnot->GetBorderStyle(style) && style == 2) {
+    std::vector<int> dash;
+    pAnnot->GetBorderDash(dash);
+    if (dash.size() == 1)
+      dash.push_back(dash[0]);
+    state.SetDashCount(static_cast<int>(dash.size()));
+    for (size_t i = 0; i < dash.size(); ++i)
+      state.m_DashArray[i] = static_cast<float>(dash[i]);
+  }
+  pDevice->DrawPath(&path, pMatrix, &state, pFill ? ToArgb(*pFill) : 0, ToArgb(pAnnot->ReadTextColor()),
+                    pFill ? FXFILL_WINDING : 0);
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::DrawBoxWhileEditing(CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix,
+                                                             CPDE_FreeTextAnnot* pAnnot, const CFX_FloatRect& area) {
+  COLORREF fill = 0;
+  const bool bFill = pAnnot->QueryFillColor(fill);
+  if (pAnnot->IsCloudy()) {
+    CFX_ByteString ops;
+    BuildCloudPath(ops, area, pAnnot->GetCloudIntensity());
+    StrokePath(pDevice, pMatrix, PathFromOperators(ops), pAnnot, false, bFill ? &fill : nullptr);
+    return;
+  }
+  if (bFill) {
+    CFX_PathData inside;
+    inside.AppendRect(area.left, area.bottom, area.right, area.top);
+    pDevice->DrawPath(&inside, pMatrix, nullptr, ToArgb(fill), 0, FXFILL_WINDING);
+  }
+  const float half = pAnnot->GetBorderThickness() / 2.0f;
+  CFX_PathData frame;
+  frame.AppendRect(area.left - half, area.bottom - half, area.right + half, area.top + half);
+  StrokePath(pDevice, pMatrix, frame, pAnnot, true, nullptr);
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::DrawEditing(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                     CPDE_FreeTextAnnotEdit* pEditor, CFX_RenderDevice* pDevice,
+                                                     const CFX_Matrix* pMatrix) {
+  // A typewriter: its fill under the text, a light frame around it.
+  // The edit window reaches the page's edge while the text may grow: the
+  // fill and frame go around the text's own rectangle.
+  const CFX_FloatRect area = pEditor->GetContentRect();
+  COLORREF fill = 0;
+  if (pAnnot->QueryFillColor(fill)) {
+    CFX_PathData inside;
+    inside.AppendRect(area.left, area.bottom, area.right, area.top);
+    pDevice->DrawPath(&inside, pMatrix, nullptr, ToArgb(fill), 0, FXFILL_WINDING);
+  }
+  pEditor->Draw(pDevice, pMatrix);
+  const FX_RECT frame =
+      annot::Inflated(DeviceRect(pPageView, CFX_FloatRect(area.left - 1, area.bottom, area.right + 1, area.top)), 1);
+  OutlineRect(pDevice, frame, ToArgb(0xB89D75));
+}
+
+void CPDE_FreeTextAnnotTBAnnotHandler::DrawEditing(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                   CPDE_FreeTextAnnotEdit* pEditor, CFX_RenderDevice* pDevice,
+                                                   const CFX_Matrix* pMatrix) {
+  (void)pPageView;
+  DrawBoxWhileEditing(pDevice, pMatrix, pAnnot, pEditor->GetContentRect());
+  pEditor->Draw(pDevice, pMatrix);
 }
 
 COLORREF CPDE_FreeTextAnnotBaseAnnotHandler::FrameColor(CPDE_FreeTextAnnot* pAnnot) {

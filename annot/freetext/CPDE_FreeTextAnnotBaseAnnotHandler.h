@@ -15,6 +15,7 @@
 #include "api/IPDE_UndoItem.h"
 #include "engine/graphics/CFX_FloatRect.h"
 #include "engine/graphics/CFX_Matrix.h"
+#include "engine/graphics/CFX_PathData.h"
 #include "platform/win_window_types.h"
 #include "text/controls/IPWL_Edit_Notify.h"
 
@@ -189,6 +190,19 @@ class CPDE_FreeTextAnnotBaseAnnotHandler : public IPDE_SelectionHandler, public 
   // The word the usage event names the kind with.
   virtual const char16_t* UsageWord() const { return u"Typewriter"; }
   void Invalidate(IPDE_PageView* pPageView, const FX_RECT& rect);
+  // The annotation while its editor is open: the box drawn around the
+  // growing text, then the text (a typewriter: its fill and a light frame).
+  virtual void DrawEditing(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, CPDE_FreeTextAnnotEdit* pEditor,
+                           CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix);
+  // A path of "m", "l", "c", "re" and "h" operators.
+  static CFX_PathData PathFromOperators(const CFX_ByteString& ops);
+  // Stroked in the annotation's line colour and width (dashed as its
+  // border when asked), filled first when a fill is given.
+  static void StrokePath(CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix, const CFX_PathData& path,
+                         CPDE_FreeTextAnnot* pAnnot, bool bDash, const COLORREF* pFill);
+  // The frame (or cloud) and fill of a box around the area (page space).
+  static void DrawBoxWhileEditing(CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix, CPDE_FreeTextAnnot* pAnnot,
+                                  const CFX_FloatRect& area);
   // A page rectangle in device pixels (normalised), and the annotation's
   // document.
   static FX_RECT ToDevice(IPDE_PageView* pPageView, const CFX_FloatRect& rect);
@@ -237,6 +251,8 @@ class CPDE_FreeTextAnnotTBAnnotHandler : public CPDE_FreeTextAnnotBaseAnnotHandl
   CFX_ByteString& GetType(CFX_ByteString& type) override { return type = SelectionType(); }
 
  protected:
+  void DrawEditing(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, CPDE_FreeTextAnnotEdit* pEditor,
+                   CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) override;
   const char* SelectionType() const override { return "FreeTextSelectHandler_TB"; }
   const char16_t* UsageWord() const override { return u"Textbox"; }
 };
@@ -258,6 +274,8 @@ class CPDE_FreeTextAnnotCOAnnotHandler : public CPDE_FreeTextAnnotBaseAnnotHandl
   void OnEndResize(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip, const PDE_Point& press,
                    const PDE_Point& now) override;
   void OnCancelResize(IPDE_PageView*, CPDE_FreeTextAnnot*) override {}
+  void DrawEditing(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, CPDE_FreeTextAnnotEdit* pEditor,
+                   CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) override;
 
   // The line and text box a drag by grip from press to the point gives
   // (page space); false for a grip that changes nothing.

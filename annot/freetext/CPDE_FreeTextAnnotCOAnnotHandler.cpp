@@ -393,3 +393,27 @@ void CPDE_FreeTextAnnotCOAnnotHandler::OnEndResize(IPDE_PageView* pPageView, CPD
   MKA_RefreshPropertyBox(m_pApp);
   m_pMarginOf = nullptr;
 }
+
+void CPDE_FreeTextAnnotCOAnnotHandler::DrawEditing(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                   CPDE_FreeTextAnnotEdit* pEditor, CFX_RenderDevice* pDevice,
+                                                   const CFX_Matrix* pMatrix) {
+  (void)pPageView;
+  const CFX_FloatRect area = pEditor->GetContentRect();
+  // The line comes to the growing box from its start point.
+  const CFX_PointF s = pAnnot->GetCalloutStart();
+  CFX_PointF e = pAnnot->GetCalloutEnd();
+  const bool bKnee = pAnnot->HasCalloutKnee();
+  CFX_PointF k = e;
+  if (bKnee)
+    ComputeCalloutJoin(s, area, k, e, m_pMarginOf == pAnnot ? m_fJoinMargin : pAnnot->GetCalloutJoinMargin());
+  CFX_ByteString ending;
+  BuildLineEnding(ending, s, s - k, pAnnot->GetLineStartStyle(), static_cast<float>(pAnnot->GetBorderThickness()));
+  CFX_PathData line = PathFromOperators(ending);
+  line.MoveTo(s.x, s.y);
+  if (bKnee)
+    line.LineTo(k.x, k.y);
+  line.LineTo(e.x, e.y);
+  StrokePath(pDevice, pMatrix, line, pAnnot, !pAnnot->IsCloudy(), nullptr);
+  DrawBoxWhileEditing(pDevice, pMatrix, pAnnot, area);
+  pEditor->Draw(pDevice, pMatrix);
+}

@@ -17,6 +17,7 @@
 #include "api/IPDE_Annot.h"
 #include "api/IPDE_Module.h"
 #include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/CFX_RenderDevice.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "testing/pdf_bytes.h"
 #include "api/IPDE_FormatTools.h"
@@ -636,6 +637,60 @@ TEST_F(FreeTextToolsTest, CallOutsAreHitOnBoxAndLineAndDragTheirParts) {
   Undo()->Undo(Doc());
   co->GetRect(box);
   EXPECT_NEAR(box.left, 310, 0.01);
+}
+
+// While typing, a text box is drawn with its fill and frame around the
+// growing text, a typewriter with its fill and a light frame.
+TEST_F(FreeTextToolsTest, AnOpenEditIsDrawnWithItsFillAndFrame) {
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc(
+      {"/NM (tb) /Rect [100 500 300 600] /C [1 1 0] /BS << /W 3 >> /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Box)",
+       "/NM (tw) /IT /FreeTextTypewriter /Rect [100 300 200 320] /C [1 0 0] /DA (/Helv 12 Tf 0 0 1 rg) "
+       "/Contents (T)"})));
+  UseTool("Hand");
+  IPDE_PageView* pView = View(0);
+  CFX_Matrix matrix;
+  pView->GetDisplayMatrix(matrix);
+  auto draw = [&](CPDE_FreeTextAnnot* p, std::vector<PDE_Point> at) {
+    CFX_DIBitmap bitmap;
+    EXPECT_TRUE(bitmap.Create(1400, 1400, FXDIB_Rgb32));
+    bitmap.Clear(0xFFFFFFFF);
+    CFX_RenderDevice device;
+    device.Attach(&bitmap);
+    Handler()->OnDraw(pView, nullptr, p, &device, &matrix, 0, 0);
+    device.Detach();
+    std::vector<uint32_t> colours;
+    for (const PDE_Point& q : at)
+      colours.push_back(bitmap.GetPixel(q.x, q.y) & 0xFFFFFF);
+    return colours;
+  };
+  struct Case {
+    const char* nm;
+    uint32_t inside;  // a pixel of the fill away from the text
+    uint32_t frame;   // a pixel of the frame's left edge
+  } cases[] = {{"tb", 0xFFFF00, 0x0000FF}, {"tw", 0xFF0000, 0x759DB8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nm);
+    CPDE_FreeTextAnnot* p = Named(c.nm);
+    ASSERT_EQ(Handler()->TryBeginEdit(pView, p), 1);
+    CPDE_FreeTextAnnotEdit* pEditor = Handler()->KindHandler(p)->GetEditor();
+    ASSERT_TRUE(pEditor);
+    const CFX_FloatRect area = pEditor->GetContentRect();
+    FX_RECT device;
+    pView->PageRectToDevice(area.left, area.right, area.bottom, area.top, device);
+    device.Normalize();
+    // The typewriter's frame is a unit out on each side and a pixel more.
+    PDE_Point frame{device.left - 1, (device.top + device.bottom) / 2};
+    if (std::string(c.nm) == "tw") {
+      pView->PageRectToDevice(area.left - 1, area.right + 1, area.bottom, area.top, device);
+      device.Normalize();
+      frame = PDE_Point{device.left - 1, (device.top + device.bottom) / 2};
+    }
+    const PDE_Point inside{device.right - 3, device.bottom - 3};
+    const std::vector<uint32_t> colours = draw(p, {inside, frame});
+    EXPECT_EQ(colours[0], c.inside);
+    EXPECT_EQ(colours[1], c.frame);
+    Doc()->ClearSelection(0);
+  }
 }
 
 TEST_F(FreeTextToolsTest, GripCursorsAndFrameColours) {
