@@ -22,6 +22,7 @@
 #include "api/IPDE_Toolbar.h"
 #include "api/IPDE_Undo.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "platform/ui/window_functions.h"
 #include "text/engine/IFX_Edit.h"
 
 namespace {
@@ -56,7 +57,7 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::ChangeEdited(CPDE_FreeTextAnnot* pAnnot
   change(pAnnot);
   pAnnot->UpdateAppearance(0, m_pEditor.get());
   DocOf(pAnnot)->SetModified();
-  MKA_RefreshPropertyBox(m_pApp);
+  RefreshAnnotPanels(pAnnot);
   Invalidate(m_pEditor->GetPageView(), GetViewBBox(m_pEditor->GetPageView(), pAnnot));
   pItem->CaptureNew(pAnnot);
   Push(m_pApp, DocOf(pAnnot), pItem);
@@ -71,7 +72,7 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::ChangeSelected(IPDE_PEDocument* pDoc, C
   pDoc->SetModified();
   pItem->CaptureNew(pAnnot);
   Push(m_pApp, pDoc, pItem);
-  MKA_RefreshPropertyBox(m_pApp);
+  RefreshAnnotPanels(pAnnot);
   Invalidate(pView, GetViewBBox(pView, pAnnot));
 }
 
@@ -93,7 +94,7 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::AfterTextFormat() {
   m_pEditor->SetChanged(1);
   if (IPDE_PEDocument* pDoc = m_pEditor->GetDocument())
     pDoc->SetModified();
-  MKA_RefreshPropertyBox(m_pApp);
+  RefreshAnnotPanels(m_pEditor->GetAnnot());
 }
 
 void CPDE_FreeTextAnnotBaseAnnotHandler::SetFontName(const CFX_ByteString& name) {
@@ -187,6 +188,7 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::SetAlign(int nAlign) {
   f->nAlign = nAlign;
   const bool bAlways = RichTextStep();
   if (nOld != nAlign || bAlways) {
+    const CFX_PointF scroll = pWnd->GetScrollPos();
     int nStart = 0;
     int nEnd = 0;
     m_pEditor->GetSel(nStart, nEnd);
@@ -208,6 +210,8 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::SetAlign(int nAlign) {
     } else {
       m_pEditor->ApplyTextArea();
     }
+    pWnd->SetVisible(true);
+    pWnd->SetScrollPos(scroll);
     m_pEditor->SetSel(nStart, nEnd);
     AfterTextFormat();
     if (IPDE_PEDocument* pDoc = m_pEditor->GetDocument())
@@ -282,7 +286,7 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::SetOpacity(int nPercent) {
     return;
   auto* pItem = new CPDE_FreeTextAnnotUndo_Opacity(pAnnot->GetPage(), pAnnot);
   pAnnot->SetOpacity(nPercent);
-  MKA_RefreshPropertyBox(m_pApp);
+  RefreshAnnotPanels(pAnnot);
   Invalidate(m_pEditor->GetPageView(), GetViewBBox(m_pEditor->GetPageView(), pAnnot));
   pAnnot->SetModDate(CPDE_DateTime());
   DocOf(pAnnot)->SetModified();
@@ -451,8 +455,14 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::LeaveSelection() {
 void CPDE_FreeTextAnnotBaseAnnotHandler::RefocusPageView() {
   if (!m_pEditor || !m_pApp)
     return;
-  if (IPDE_PEDocument* pDoc = m_pEditor->GetDocument())
-    m_pApp->ActivateDocument(pDoc);
+  IPDE_PEDocument* pDoc = m_pEditor->GetDocument();
+  if (!pDoc)
+    return;
+  m_pApp->ActivateDocument(pDoc);
+  IPDE_PageView* pView = m_pEditor->GetPageView();
+  IPDE_DocView* pDocView = pView ? pView->GetDocView() : nullptr;
+  if (HWND hViewer = pDocView ? pDocView->GetViewerWindow() : nullptr)
+    platform::SetFocus(hViewer);
 }
 
 // ---------------------------------------------------------------------------
