@@ -27,6 +27,7 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/window_functions.h"
 
 namespace {
 
@@ -543,6 +544,16 @@ int CPDE_FreeTextAnnotPasteHandler::DoPaste(IPDE_PEDocument* pDoc, void* pSelect
   PDE_Point point;
   point.x = page.left + pPageView->GetPageWidth() / 3;
   point.y = page.top + pPageView->GetPageHeight() / 3;
+  // The point the context menu was opened at, when there is one.
+  IReader_UIMgr* pUIMgr = m_pApp ? m_pApp->GetUIMgr() : nullptr;
+  PDE_Point stored;
+  if (pUIMgr && pUIMgr->GetStoredPoint(&stored)) {
+    POINT pt{stored.x, stored.y};
+    if (HWND hViewer = pDocView->GetViewerWindow())
+      platform::ScreenToClient(hViewer, &pt);
+    point.x = pt.x;
+    point.y = pt.y;
+  }
   const CFX_WideString text = platform::GetClipboardText();
   if (text.IsEmpty())
     return 0;
