@@ -137,6 +137,11 @@ void CPDE_FreeTextAnnotToolBase::OnDeactivate() {
     pDoc->ClearSelection(1);
 }
 
+int CPDE_FreeTextAnnotToolBase::OnChar(UINT nChar, UINT nFlags) {
+  (void)nFlags;
+  return MKA_UndoShortcut(m_pApp, nChar);
+}
+
 IPDE_SelectionHandler* CPDE_FreeTextAnnotToolBase::GetToolSelectionHandler() {
   return m_pApp ? m_pApp->GetSelectionHandler("Annotation") : nullptr;
 }

@@ -31,6 +31,9 @@ class CPDE_FreeTextAnnotToolBase : public IPDE_Tool, public IPDE_FreeTextToolRes
 
   int IsEnabled() override;
   void OnDeactivate() override;
+  // Ctrl+Z and Ctrl+Shift+Z undo and redo while the tool is current, as
+  // with the other comment tools; other characters are not the tool's.
+  int OnChar(UINT nChar, UINT nFlags) override;
   // A creation gesture holds the mouse.
   int IsCapturing() override { return IsBusy(); }
   int NeedCaptureMouse() override { return IsBusy(); }
