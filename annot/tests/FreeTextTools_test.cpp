@@ -693,6 +693,24 @@ TEST_F(FreeTextToolsTest, AnOpenEditIsDrawnWithItsFillAndFrame) {
   }
 }
 
+// Without the right to comment, the current free-text tool gives way to the
+// select tool and the tools report themselves disabled.
+TEST_F(FreeTextToolsTest, LosingTheRightToCommentEndsTheFreeTextTools) {
+  ASSERT_TRUE(OpenFreeText());
+  const DWORD extra = Doc()->GetExtraPermissions();
+  for (const char* name : {"Typewriter", "Textbox", "Callout"}) {
+    SCOPED_TRACE(name);
+    IPDE_Tool* pTool = UseTool(name);
+    ASSERT_TRUE(pTool);
+    EXPECT_EQ(pTool->IsEnabled(), 1);
+    Doc()->SetExtraPermissions(extra & ~0x20u);
+    CFX_ByteString current;
+    EXPECT_EQ(S(Host()->GetCurrentTool()->GetName(current)), "Annot");
+    EXPECT_EQ(pTool->IsEnabled(), 0);
+    Doc()->SetExtraPermissions(extra);
+  }
+}
+
 TEST_F(FreeTextToolsTest, GripCursorsAndFrameColours) {
   ASSERT_TRUE(OpenFreeText(FreeTextDoc(
       {"/NM (tb) /Rect [100 600 250 650] /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Box)",
