@@ -414,7 +414,9 @@ TEST_F(FreeTextToolsTest, GripsResizeBoxesAndReshapeCallOutsAsOneStepEach) {
 TEST_F(FreeTextToolsTest, ResizingStopsAtTheMinimumSize) {
   ASSERT_TRUE(OpenFreeText(FreeTextDoc(
       {"/NM (tw) /IT /FreeTextTypewriter /Rect [100 600 250 650] /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Line)",
-       "/NM (tb) /Rect [100 400 250 450] /BS << /W 1 >> /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Box)"})));
+       "/NM (tb) /Rect [100 400 250 450] /BS << /W 1 >> /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Box)",
+       "/NM (cloud) /Rect [300 200 460 270] /RD [10 10 10 10] /BE << /S /C /I 1 >> /BS << /W 1 >> "
+       "/DA (/Helv 12 Tf 0 0 1 rg) /Contents (Cloud)"})));
   UseTool("Annot");
   IPDE_PageView* pView = View(0);
   for (const char* nm : {"tw", "tb"}) {
@@ -428,6 +430,23 @@ TEST_F(FreeTextToolsTest, ResizingStopsAtTheMinimumSize) {
     EXPECT_GE(n.Height(), p->GetResizeMinHeight());
     EXPECT_LT(n.Height(), p->GetResizeMinHeight() + 3);
   }
+  // A cloudy text box is resized by its inner box; "RD" then holds the
+  // cloud's margins around the new box.
+  CPDE_FreeTextAnnot* cloud = Named("cloud");
+  Select({cloud});
+  CFX_FloatRect inner;
+  cloud->GetRect(inner);
+  EXPECT_EQ(Handler()->HitTestGrip(pView, cloud, DeviceAt(pView, inner.right, inner.bottom)), 6);
+  Handler()->OnEndResize(pView, cloud, 6, DeviceAt(pView, inner.right, inner.bottom),
+                         DeviceAt(pView, inner.right + 60, inner.bottom - 40));
+  cloud->GetRect(inner);
+  EXPECT_NEAR(inner.Height(), 90, 1.5);
+  const CFX_FloatRect outer = cloud->CalcCalloutRect(inner, 0);
+  const CFX_FloatRect R = cloud->GetAnnotRect();
+  EXPECT_NEAR(outer.left, R.left, 0.01);
+  EXPECT_NEAR(outer.top, R.top, 0.01);
+  EXPECT_NEAR(outer.right, R.right, 0.01);
+  EXPECT_NEAR(outer.bottom, R.bottom, 0.01);
 }
 
 // Text boxes: the drag outline and the box stay on the page; a release off
