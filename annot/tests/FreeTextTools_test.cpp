@@ -658,13 +658,15 @@ TEST_F(FreeTextToolsTest, CallOutsAreHitOnBoxAndLineAndDragTheirParts) {
   EXPECT_NEAR(box.left, 310, 0.01);
 }
 
-// While typing, a text box is drawn with its fill and frame around the
-// growing text, a typewriter with its fill and a light frame.
+// While typing, a text box or call-out is drawn with its fill and frame
+// around the growing text, a typewriter with its fill and a light frame.
 TEST_F(FreeTextToolsTest, AnOpenEditIsDrawnWithItsFillAndFrame) {
   ASSERT_TRUE(OpenFreeText(FreeTextDoc(
       {"/NM (tb) /Rect [100 500 300 600] /C [1 1 0] /BS << /W 3 >> /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Box)",
        "/NM (tw) /IT /FreeTextTypewriter /Rect [100 300 200 320] /C [1 0 0] /DA (/Helv 12 Tf 0 0 1 rg) "
-       "/Contents (T)"})));
+       "/Contents (T)",
+       "/NM (co) /IT /FreeTextCallout /Rect [300 600 500 700] /RD [40 0 0 0] /CL [310 650 330 650 340 650] "
+       "/C [0 1 0] /BS << /W 3 >> /DA (/Helv 12 Tf 1 0 0 rg) /Contents (Call)"})));
   UseTool("Hand");
   IPDE_PageView* pView = View(0);
   CFX_Matrix matrix;
@@ -686,7 +688,7 @@ TEST_F(FreeTextToolsTest, AnOpenEditIsDrawnWithItsFillAndFrame) {
     const char* nm;
     uint32_t inside;  // a pixel of the fill away from the text
     uint32_t frame;   // a pixel of the frame's left edge
-  } cases[] = {{"tb", 0xFFFF00, 0x0000FF}, {"tw", 0xFF0000, 0x759DB8}};
+  } cases[] = {{"tb", 0xFFFF00, 0x0000FF}, {"tw", 0xFF0000, 0x759DB8}, {"co", 0x00FF00, 0xFF0000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nm);
     CPDE_FreeTextAnnot* p = Named(c.nm);
