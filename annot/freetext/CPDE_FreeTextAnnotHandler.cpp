@@ -283,8 +283,10 @@ void CPDE_FreeTextAnnotHandler::OnTextEditCommand(IPDE_PageView* pPageView, CRea
 void CPDE_FreeTextAnnotHandler::OnMouseEnter(IPDE_PageView* pPageView, CReader_Annot* pAnnot) {
   if (IPDE_Annot* pBase = GetBaseAnnot(GetApp()))
     pBase->ClearDragMark();
-  if (IsEditing(pAnnot))
+  if (IsEditing(pAnnot)) {
+    KindHandler(pAnnot)->OnMouseEnter(pPageView, AsFreeText(pAnnot));
     return;
+  }
   CPDE_MarkupAnnotHandler::OnMouseEnter(pPageView, pAnnot);
 }
 
