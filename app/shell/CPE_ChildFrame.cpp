@@ -24,6 +24,7 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_Splitter.h"
 #include "app/shell/CPE_View.h"
 #include "app/ui/panes/CPDE_ThumbView.h"
@@ -144,12 +145,14 @@ int CPE_ChildFrame::CloseFrame() {
   if (pDocImpl && m_pDocument->GetFrames().size() <= 1 && m_bAskToSave && m_bShownOnTabs) {
     pDocImpl->ClearSelection(1);
     int bCancel = 0;
-    if (pApp && pApp->RaiseDocQueryClose(pDocImpl, &bCancel) && bCancel) {
+    const int handled = pApp ? pApp->RaiseDocQueryClose(pDocImpl, &bCancel) : 0;
+    if (handled && bCancel) {
       --m_nCloseCount;
       return 0;
     }
-    // A modified document is saved, left or kept open as the user answers.
-    if (m_pDocument->PromptSaveOnClose(1) == IDCANCEL) {
+    // A modified document is saved, left or kept open as the user answers,
+    // unless a handler answered the query for it.
+    if (!handled && m_pDocument->PromptSaveOnClose(1) == IDCANCEL) {
       --m_nCloseCount;
       return 0;
     }
@@ -216,6 +219,9 @@ void CPE_ChildFrame::OnMDIActivate(BOOL bActivate) {
     pDocImpl->SetActiveDocView(pView->GetDocViewImpl());
     pView->UpdatePageNumberBox(pView->GetCurrentPage());
     pApp->RaiseDocActivate(pDocImpl);
+    SetActivePanelWnds();
+    if (CPE_Preview* pPreview = pView->GetPreview())
+      pPreview->StopAutoScroll();
     pView->setFocus();
   } else {
     if (pApp->GetActiveDocument() == pDocImpl)
@@ -293,6 +299,17 @@ void CPE_ChildFrame::AddNavPanels() {
     info.m_nIndex = i;
     m_NavPanelMgr.SetupPanel(info, m_NavPanelMgr.CountPanelBars() - 1);
     pHandler->SetActivePanelWnd(pPDFDoc, hBar);
+  }
+}
+
+void CPE_ChildFrame::SetActivePanelWnds() {
+  CPE_AppImpl* pApp = GetHostApp();
+  CPDF_Document* pPDFDoc = m_pDocument ? m_pDocument->GetEngineDocument() : nullptr;
+  for (int i = 0; pApp && pPDFDoc && i < pApp->CountPanelHandlers(); ++i) {
+    IPDE_PanelHandler* pHandler = pApp->GetPanelHandlerAt(i);
+    CPE_DockControlBar* pBar = i < m_NavPanelMgr.CountPanelBars() ? m_NavPanelMgr.GetPanelBar(i) : nullptr;
+    if (pHandler && pBar)
+      pHandler->SetActivePanelWnd(pPDFDoc, platform::GetWidgetHandle(pBar));
   }
 }
 

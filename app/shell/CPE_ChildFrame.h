@@ -54,6 +54,9 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
   // Builds the navigation panels of the registered panel handlers once: 1
   // when built now.
   int CreateNavPanels(CPE_Document* pDoc, int bRestoreLayout);
+  // Every panel handler whose bar is at its own index makes that bar's
+  // panel window its active one for the document.
+  void SetActivePanelWnds();
   int ArePanelsCreated() const { return m_bPanelsCreated; }
   // The bookmark tree of the frame's panel (null before the panels exist).
   // The bookmark panel's tree, null without that panel.

@@ -11,6 +11,7 @@
 
 #include "api/IReader_DocEventHandler.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CReader_RegistryManager.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_View.h"
@@ -109,6 +110,37 @@ TEST_F(Closing, TabCloseAsksTheHandlersAndMessage1055CanSkipThem) {
   EXPECT_EQ(guard.queries, 1);
   EXPECT_TRUE(TabTitles().empty());
   app_->GetHost()->UnregisterDocEventHandler(&guard);
+}
+
+// Answers every close query (handled) without cancelling it.
+class CloseAnswerer : public IReader_DocEventHandler {
+ public:
+  int OnDocQueryClose(IPDE_PEDocument*, int*) override { return handles; }
+  int handles = 1;
+};
+
+TEST_F(Closing, AHandlerThatAnswersTheCloseQueryTakesThePlaceOfTheSavePrompt) {
+  Start();
+  CloseAnswerer answerer;
+  app_->GetHost()->RegisterDocEventHandler(&answerer);
+  struct Case {
+    int handles;
+    size_t prompts;
+  } cases[] = {{1, 0}, {0, 1}};
+  for (const Case& c : cases) {
+    CPE_Document* pDoc = app_->OpenDocumentFile(W(CopySample("modified.pdf")));
+    ASSERT_NE(pDoc, nullptr);
+    pDoc->GetDocumentImpl()->SetModified();
+    answerer.handles = c.handles;
+    const size_t before = Messages().size();
+    if (c.prompts)
+      modal_.QueueMessageBoxAnswer(IDNO);
+    EXPECT_EQ(pDoc->GetFrames().front()->CloseFrame(), 1) << "handles " << c.handles;
+    fvtest::RunEvents(1);
+    EXPECT_EQ(Messages().size() - before, c.prompts) << "handles " << c.handles;
+    EXPECT_TRUE(TabTitles().empty());
+  }
+  app_->GetHost()->UnregisterDocEventHandler(&answerer);
 }
 
 TEST_F(Closing, RestartStartsTheProgramFromAnArgumentVector) {
