@@ -141,6 +141,7 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource) {
   setWindowTitle(platform::ToQString(pHost->GetAppTitle()));
   pHost->SetMainFrame(this);
   pHost->SetMainHWnd(GetSafeHwnd());
+  m_bHandToolSelection = CPE_Preferences::Get().m_bHandToolSelection;
 
   // Document tabs: at the top, closable and movable.
   m_pTabArea = new QMdiArea(this);

@@ -321,6 +321,9 @@ class CMainFrame : public QMainWindow,
   // Whether the file lies on a removable disk or one attached through USB.
   static bool IsRemovableDrive(const std::string& path);
   int IsRunFromRemovableDrive() const { return m_bRemovableDrive; }
+  // The "HandToolSelection" preference as it was when the frame was made:
+  // whether a resting Hand tool hears of the pointer over text.
+  int IsHandToolSelectionOn() const { return m_bHandToolSelection; }
   CAdvWnd* GetAdvWnd() const { return m_pAdvWnd; }
   // The menu bar's texts: creation texts back, then the language file's
   // (menu 3249 of "Quillon").
@@ -414,6 +417,7 @@ class CMainFrame : public QMainWindow,
   std::unique_ptr<CPE_MenuBarImpl> m_pMenuBarModel;
   QObject* m_pPreTranslator = nullptr;  // the application event filter
   int m_bRemovableDrive = 0;
+  int m_bHandToolSelection = 1;
   int m_bContextMenuActive = 0;
   std::vector<int> m_AllowedContextCommands;
   CAdvWnd* m_pAdvWnd = nullptr;  // child of the tab area

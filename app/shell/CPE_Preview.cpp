@@ -17,6 +17,8 @@
 
 #include "api/CCmdUI.h"
 #include "api/IPDE_PDViewer.h"
+#include "api/IPDE_PanelHandler.h"
+#include "api/IPDE_PanelWnd.h"
 #include "api/PDE_ViewState.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
@@ -48,6 +50,8 @@
 #include "app/shell/CPE_Splitter.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/CPE_ViewPage.h"
+#include "app/ui/panes/CPE_DockControlBar.h"
+#include "app/ui/panes/CPE_NavPanelMgr.h"
 #include "engine/doc/CPDF_Dest.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/CFX_FxgeDevice.h"
@@ -61,6 +65,7 @@
 #include "platform/ui/DpiProvider.h"
 #include "platform/ui/key_codes.h"
 #include "platform/ui/tool_feedback.h"
+#include "platform/ui/window_handles.h"
 
 namespace {
 
@@ -158,6 +163,7 @@ void CPE_Preview::SetPageSizeJobDelayForTesting(int nMilliseconds) { g_JobDelayM
 void CPE_Preview::AttachView(CPE_View* pView) {
   m_pView = pView;
   m_pDocument = pView ? pView->GetDocument() : nullptr;
+  UpdateReadState();
   CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
   if (pDoc)
     CreateViewer(pDoc->GetRenderContentProvider());
@@ -183,6 +189,14 @@ bool CPE_Preview::CreateViewer(IPDE_ViewerContentProvider* pProvider) {
   m_ViewPages.resize(static_cast<size_t>(std::max(0, m_pViewer->GetPageCount())));
   RebuildShownViewPages();
   return true;
+}
+
+void CPE_Preview::UpdateReadState() {
+  const CPE_Preferences& prefs = CPE_Preferences::Get();
+  if (prefs.m_nReadMode == 2)
+    m_nReadState = GetPageCount() > prefs.m_nReadPageCount ? 1 : 0;
+  else
+    m_nReadState = prefs.m_nReadMode;
 }
 
 IPDE_ViewerContentProvider* CPE_Preview::GetProvider() const {
@@ -269,6 +283,7 @@ void CPE_Preview::ConfigureViewer() {
     pOptions->m_BackColor = 0xFFFFFFFF;
     pOptions->m_ForeColor = 0xFF000000;
     pOptions->m_ColorMode = RENDER_COLOR_NORMAL;
+    pOptions->m_Flags |= RENDER_CLEARTYPE;
   }
 }
 
@@ -295,6 +310,12 @@ void CPE_Preview::ApplyPreferences() {
   }
   m_pViewer->SetPageLayoutMode(m_pViewer->GetPageLayoutMode(), prefs.m_nFacingNumber > 0 ? prefs.m_nFacingNumber : 2);
   if (CPDF_RenderOptions* pOptions = m_pViewer->GetRenderOptions()) {
+    // Smooth text on the screen's subpixels unless the highlight type asks
+    // otherwise.
+    if (prefs.m_nHilightType)
+      pOptions->m_Flags &= ~RENDER_CLEARTYPE;
+    else
+      pOptions->m_Flags |= RENDER_CLEARTYPE;
     if (m_bShowLineWeights)
       pOptions->m_Flags &= ~RENDER_THINLINE;
     else
@@ -311,8 +332,19 @@ void CPE_Preview::SetPageLayoutMode(int nMode) {
 }
 
 void CPE_Preview::SetColumns(int nColumns) {
-  // The viewer lays out a fixed two pages per row; no column counts yet.
-  (void)nColumns;
+  // The viewer's column setting is its reverse-order flag: nonzero lays the
+  // pages out from the last one.
+  if (!m_pViewer)
+    return;
+  m_pViewer->SetReverseView(nColumns ? 1 : 0);
+  if (!m_bSplitSync)
+    return;
+  if (CPE_Splitter* pSplitter = CPE_Splitter::Of(this)) {
+    pSplitter->ForEachPane([this, nColumns](CPE_Preview* pPane) {
+      if (pPane != this && pPane->GetViewer())
+        pPane->GetViewer()->SetReverseView(nColumns ? 1 : 0);
+    });
+  }
 }
 
 void CPE_Preview::SetShowLineWeights(int bShow) {
@@ -364,6 +396,8 @@ void CPE_Preview::InvalidateViewer() {
 }
 
 void CPE_Preview::UpdatePageDisplay() {
+  m_nInputPage = -1;
+  m_nRightPage = -1;
   if (m_pView)
     m_pView->UpdatePageNumberBox(m_nCurrentPage);
 }
@@ -406,9 +440,12 @@ void CPE_Preview::GoToPagePoint(int nPage, float x, float y) {
   ApplyPreferences();
   m_pViewer->ScrollToPagePoint(nPage, x, y);
   ViewChanged();
+  RunPageTransition(nPage);
   IPDE_PEDocument* pDoc = GetDocument();
   if (m_pView && pDoc && pDoc->GetCustomViewer())
     m_pView->PostMessage(CPE_View::kPageChangedMessage, static_cast<WPARAM>(nPage));
+  if (CPE_Splitter* pSplitter = GetSyncSplitter())
+    pSplitter->SyncGoToPagePoint(this, nPage, x, y);
 }
 
 void CPE_Preview::GoToDest(CPDF_Array* pDest) {
@@ -418,6 +455,12 @@ void CPE_Preview::GoToDest(CPDF_Array* pDest) {
   ApplyPreferences();
   m_pViewer->GoToDestination(pDest);
   ViewChanged();
+  CPDF_Document* pPDFDoc = m_pDocument ? m_pDocument->GetEngineDocument() : nullptr;
+  const int nPage = pPDFDoc ? CPDF_Dest(pDest).GetPageIndex(pPDFDoc) : -1;
+  RunPageTransition(nPage);
+  IPDE_PEDocument* pDoc = GetDocument();
+  if (m_pView && pDoc && pDoc->GetCustomViewer())
+    m_pView->SendMessage(CPE_View::kPageChangedMessage, static_cast<WPARAM>(nPage));
   if (CPE_Splitter* pSplitter = GetSyncSplitter())
     pSplitter->SyncGoToDest(this, pDest);
 }
@@ -583,8 +626,8 @@ void CPE_Preview::PageDown() {
     return;
   // Fit page shows whole pages: the next page instead of a scroll.
   if (m_pViewer->GetZoomMode() == 3) {
-    if (GetCurrentPage() + 1 < m_pViewer->GetPageCount())
-      GoToPage(GetCurrentPage() + 1, 1);
+    if (m_pView)
+      m_pView->PostMessage(WM_COMMAND, ID_VIEW_NEXT_PAGE);
     return;
   }
   ScrollBy(0, std::max(1, height() - kPageOverlap), 0);
@@ -594,8 +637,8 @@ void CPE_Preview::PageUp() {
   if (!m_pViewer)
     return;
   if (m_pViewer->GetZoomMode() == 3) {
-    if (GetCurrentPage() > 0)
-      GoToPage(GetCurrentPage() - 1, 1);
+    if (m_pView)
+      m_pView->PostMessage(WM_COMMAND, ID_VIEW_PREVIOUS_PAGE);
     return;
   }
   ScrollBy(0, -std::max(1, height() - kPageOverlap), 0);
@@ -724,8 +767,8 @@ void CPE_Preview::ToggleCoverPage() {
 void CPE_Preview::ToggleReverseView() {
   if (!m_pViewer)
     return;
-  m_pViewer->SetReverseView(m_pViewer->GetReverseView() ? 0 : 1);
-  GoToPage(GetCurrentPage(), 1);
+  SetColumns(m_pViewer->GetReverseView() ? 0 : 1);
+  GoToPage(m_pView ? m_pView->GetCurrentPage() : GetCurrentPage(), 1);
 }
 
 void CPE_Preview::ApplyZoom(int nZoomMode, double zoom, int anchorX, int anchorY) {
@@ -1296,6 +1339,23 @@ int CPE_Preview::RunPageTransition(int nPage) {
 
 bool CPE_Preview::IsAutoAdvancePending() const { return m_bAutoAdvance != 0; }
 
+void CPE_Preview::NotifyPanelsOfPage(int nPage) {
+  CPE_AppImpl* pApp = GetHostApp();
+  CPE_ChildFrame* pFrame = m_pView ? m_pView->FindChildFrame() : nullptr;
+  CPDF_Document* pPDFDoc = m_pDocument ? m_pDocument->GetEngineDocument() : nullptr;
+  if (!pApp || !pFrame || !pPDFDoc)
+    return;
+  CPE_NavPanelMgr* pMgr = pFrame->GetNavPanelMgrImpl();
+  for (int i = 0; i < pApp->CountPanelHandlers(); ++i) {
+    IPDE_PanelHandler* pHandler = pApp->GetPanelHandlerAt(i);
+    CPE_DockControlBar* pBar = pHandler ? pMgr->FindPanel(pHandler->GetName()) : nullptr;
+    if (!pBar || !pBar->isVisible())
+      continue;
+    if (IPDE_PanelWnd* pWnd = pHandler->FindPanelWnd(pPDFDoc, platform::GetWidgetHandle(pBar)))
+      pWnd->LocatePage(nPage);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Timers and own messages
 
@@ -1385,6 +1445,7 @@ LRESULT CPE_Preview::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       PageVisibilityPass();
       return 1;
     case kFirstRenderMessage:
+      NotifyPanelsOfPage(-1);
       if (auto* pImpl = dynamic_cast<CPDE_ViewerImpl*>(m_pViewer))
         pImpl->RunDeferredPrefetch();
       // The window has settled around its first page: the panels' layout

@@ -125,6 +125,11 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   CPE_View* GetOwnerView() const { return m_pView; }
   IPDE_PEDocument* GetDocument() const;
   int GetPageCount() const;
+  // The reading state the accessible document proxy answers with: the
+  // "Mode" preference, or with Mode 2 whether the document has more than
+  // "PageCount" pages.
+  void UpdateReadState();
+  int GetReadState() const { return m_nReadState; }
   // Whether the viewer draws the annotations with the pages (no annotation
   // handlers installed) or the page objects paint them over the pages.
   bool ViewerDrawsAnnots() const { return m_bViewerDrawsAnnots; }
@@ -255,6 +260,9 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   int GetTransitionState() const { return m_nTransitionState; }
   void SetTransitionState(int nState) { m_nTransitionState = nState; }
   bool IsAutoAdvancePending() const;
+  // Tells every navigation panel of the document's frame that exists and is
+  // shown which page is current (-1: the view's current page).
+  void NotifyPanelsOfPage(int nPage);
 
   // The view commands: TRUE when handled; their enable and check states.
   BOOL OnCommand(UINT nID);
@@ -471,6 +479,7 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   int m_bRendering = 0;
   bool m_bDamageShown = false;  // the titles tell of a damaged page or repaired file
   int m_bShowLineWeights = 1;
+  int m_nReadState = 0;
   int m_nLineStepX = 1;
   int m_nLineStepY = 1;
   bool m_bToolPaneMade = false;

@@ -1110,6 +1110,10 @@ int CPE_Preview::OnTabletPacket(const DWORD* pPacket, const DWORD* pContext) {
 // ---------------------------------------------------------------------------
 
 void CPE_Preview::OnHoverTimer() {
+  CPE_AppImpl* pApp = GetHostApp();
+  CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
+  if (!pMain || !pMain->IsHandToolSelectionOn())
+    return;
   IPDE_Tool* pTool = CurrentTool();
   IPDE_PageView* pView = PageViewForInput(m_LastPointer.x(), m_LastPointer.y());
   if (!pTool || !pView)

@@ -249,6 +249,8 @@ void CPE_Splitter::CopyPaneState(CPE_View* pActive, CPE_View* pNew, int row, int
   int cover = 0;
   pA->GetPageInfo(&page, &x, &y, &zoomMode, &zoom, &facing, &layout, &cover);
   pN->GetViewer()->SetRotation(pA->GetViewer()->GetRotation());
+  if (pA->GetViewer()->GetReverseView())
+    pN->SetColumns(1);
   if (m_bFourPane) {
     pN->SetZoom(1, zoom, 1);
     pN->SetFirstLayoutDone(1);

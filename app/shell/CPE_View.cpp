@@ -1234,6 +1234,8 @@ LRESULT CPE_View::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kPageChangedMessage:
       m_nCurrentPage = static_cast<int>(wParam);
       UpdatePageNumberBox(m_nCurrentPage);
+      if (CPE_Preview* pPreview = GetPreview(); pPreview && pPreview->isVisible())
+        pPreview->ShowPageSizeReadout(m_nCurrentPage);
       return 1;
     case kCloseDocumentMessage:
       if (m_pDocument)

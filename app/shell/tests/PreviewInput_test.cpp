@@ -37,6 +37,10 @@
 #include "app/core/CPE_DocViewImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_PageViewImpl.h"
+#include "app/core/CPE_Preferences.h"
+#include "app/shell/CPE_ChildFrame.h"
+#include "app/ui/panes/CPE_DockControlBar.h"
+#include "app/ui/panes/CPE_NavPanelMgr.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
@@ -71,6 +75,7 @@ class RecordingTool : public IPDE_Tool {
   int OnRButtonDown(IPDE_PageView*, UINT, const PDE_Point&) override { return Add("rdown"); }
   int OnRButtonUp(IPDE_PageView*, UINT, const PDE_Point&) override { return Add("rup"); }
   int OnKeyDown(UINT nKey, UINT) override { return Add("key " + std::to_string(nKey)); }
+  void OnMouseHover(IPDE_PageView* pPageView, const PDE_Point&) override { Add(pPageView ? "hover" : "hover off page"); }
   int Add(const std::string& what) {
     seen.push_back(what);
     return handles;
@@ -98,7 +103,12 @@ class RecordingHook : public IReader_DocViewEventHandler {
 class RotationPanel : public IPDE_PanelWnd {
  public:
   void SetRotation(int nQuarterTurns) override { rotations.push_back(nQuarterTurns); }
+  int LocatePage(int nPage) override {
+    located.push_back(nPage);
+    return 1;
+  }
   std::vector<int> rotations;
+  std::vector<int> located;
 };
 
 class RotationPanelHandler : public IPDE_PanelHandler {
@@ -425,6 +435,42 @@ TEST_F(PreviewInput, NavigationKeysAndTheSpaceBar) {
   tool_.handles = 0;
 }
 
+TEST_F(PreviewInput, PageDownInFitPageShowsTheNextSpreadOfATwoPageView) {
+  CPE_Preview* p = Open(6);
+  ASSERT_NE(p, nullptr);
+  IPDE_PDViewer* pViewer = p->GetViewer();
+  p->ChangeLayoutMode(2);
+  p->ApplyZoom(3, 1.0);
+  // A page whose next page is on the same spread: going to that next page
+  // leaves the view as it is.
+  int first = -1;
+  for (int i = 0; i + 1 < 6 && first < 0; ++i) {
+    p->GoToPage(i);
+    PDE_ViewState* pA = pViewer->SaveViewState();
+    p->GoToPage(i + 1);
+    PDE_ViewState* pB = pViewer->SaveViewState();
+    if (pViewer->IsSameViewState(pA, pB))
+      first = i;
+    pViewer->FreeViewState(pA);
+    pViewer->FreeViewState(pB);
+  }
+  ASSERT_GE(first, 0);
+  p->GoToPage(first);
+  p->FinishRendering();
+  fvtest::RunEvents(20);
+  PDE_ViewState* pBefore = pViewer->SaveViewState();
+  EXPECT_EQ(p->HandleNavigationKey(platform::VK_NEXT), 1);
+  EXPECT_TRUE(fvtest::WaitFor([&] {
+    p->FinishRendering();
+    PDE_ViewState* pNow = pViewer->SaveViewState();
+    const bool moved = !pViewer->IsSameViewState(pBefore, pNow);
+    pViewer->FreeViewState(pNow);
+    return moved;
+  }));
+  EXPECT_GT(p->GetCurrentPage(), first + 1);
+  pViewer->FreeViewState(pBefore);
+}
+
 TEST_F(PreviewInput, CtrlWheelKeepsThePagePointUnderThePointerAndStopsAtTheLimits) {
   CPE_Preview* p = Open(3);
   ASSERT_NE(p, nullptr);
@@ -592,6 +638,53 @@ TEST_F(PreviewInput, RotationsAndHistoryStepsReachThePanels) {
   EXPECT_EQ(handler.panel.rotations.size(), told);
 }
 
+TEST_F(PreviewInput, AFinishedRenderMarksThePageInEveryShownPanel) {
+  CPE_Preview* p = Open(3, true);
+  ASSERT_NE(p, nullptr);
+  CPE_DockControlBar* pBar = Frame()->GetActiveChildFrame()->GetNavPanelMgrImpl()->FindPanel("RotationProbe");
+  ASSERT_NE(pBar, nullptr);
+  struct Case {
+    bool shown;
+    std::vector<int> located;
+  } cases[] = {{true, {-1}}, {false, {}}};
+  for (const Case& c : cases) {
+    pBar->setVisible(c.shown);
+    fvtest::RunEvents(20);
+    panels_.panel.located.clear();
+    p->GoToPage(2);
+    p->FinishRendering();
+    fvtest::RunEvents(20);
+    EXPECT_EQ(panels_.panel.located, c.located) << "shown " << c.shown;
+  }
+}
+
+TEST_F(PreviewInput, TheHandToolHoverFollowsTheTextSelectionPreferenceAsTheFrameWasMade) {
+  CPE_Preview* p = Open(3);
+  ASSERT_NE(p, nullptr);
+  UseTool(&tool_);
+  const QPoint onPage(400, 300);
+  auto hoverSeen = [&] {
+    tool_.seen.clear();
+    QTest::mouseMove(p, onPage);
+    tool_.seen.clear();
+    p->OnTimer(CPE_Preview::kHoverTimer);
+    return tool_.seen;
+  };
+  // The frame keeps the value it was made with.
+  CPE_Preferences::Get().m_bHandToolSelection = 0;
+  EXPECT_EQ(hoverSeen(), std::vector<std::string>{"hover"});
+  // A frame made with the preference off never passes the hover on.
+  ASSERT_TRUE(Frame()->OnClose());
+  app_.reset();
+  fvtest::RunEvents(1);
+  p = Open(3);
+  ASSERT_NE(p, nullptr);
+  CPE_Preferences::Get().m_bHandToolSelection = 1;
+  app_->GetHost()->GetRegistryManager()->WriteInt(u"Settings\\Commn", u"HandToolSelection", 1);
+  UseTool(&tool_);
+  EXPECT_TRUE(hoverSeen().empty());
+}
+
 TEST_F(PreviewInput, PenPacketsGoToTheToolOnlyWithATabletAndPanGesturesFollowTheTool) {
   CPE_Preview* p = Open(3);
   ASSERT_NE(p, nullptr);
@@ -654,6 +747,14 @@ TEST_F(PreviewInput, ThePageSizeReadoutShowsInTheLowerLeftQuarterAndLeavingHides
   QTest::mouseMove(p, corner);
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(p, &leave);
+  EXPECT_FALSE(p->GetReadout()->isVisible());
+  // A page change writes the new page's size on the strip, which stays hidden.
+  p->GetReadout()->SetText(u"");
+  p->GoToPage(2);
+  EXPECT_TRUE(fvtest::WaitFor([&] {
+    p->FinishRendering();
+    return p->GetReadout()->GetText().UTF8Encode().Find(" X ") >= 0;
+  })) << p->GetReadout()->GetText().UTF8Encode().c_str();
   EXPECT_FALSE(p->GetReadout()->isVisible());
 }
 

@@ -276,6 +276,11 @@ TEST_F(SplitView, FourPanesFollowZoomRotationHistoryAndPagesWithoutLooping) {
   const int back = panes[3]->GetCurrentPage();
   EXPECT_EQ(back, 2);
   expectAll("history", [back](CPE_Preview* p) { EXPECT_EQ(p->GetCurrentPage(), back); });
+  panes[1]->GoToPagePoint(4, 0, 700);
+  expectAll("page point", [](CPE_Preview* p) { EXPECT_EQ(p->GetCurrentPage(), 4); });
+  panes[2]->ToggleReverseView();
+  expectAll("reverse order", [](CPE_Preview* p) { EXPECT_EQ(p->GetViewer()->GetReverseView(), 1); });
+  panes[2]->ToggleReverseView();
   // Scrolling a pane moves the pane sharing its row's bar.
   const int y = panes[0]->GetViewer()->GetScrollY();
   panes[0]->ScrollBy(0, 30, 0);
