@@ -257,8 +257,8 @@ void CPE_Preview::mousePressEvent(QMouseEvent* event) {
     if (pDoc && m_pView && m_pView->GetDocViewImpl())
       pDoc->SetActiveDocView(m_pView->GetDocViewImpl());
     IPDE_PageView* pView = PageViewForInput(pos.x(), pos.y());
-    if (pView && pView->GetPage())
-      m_nInputPage = pView->GetPage()->GetPageIndex();
+    // A press beside the pages leaves no pressed page for the button-up.
+    m_nInputPage = pView && pView->GetPage() ? pView->GetPage()->GetPageIndex() : -1;
     if (capturing) {
       if (pView)
         pTool->OnLButtonDown(pView, flags, Point(pos.x(), pos.y()));

@@ -643,13 +643,16 @@ TEST_F(PreviewInput, AFinishedRenderMarksThePageInEveryShownPanel) {
   ASSERT_NE(p, nullptr);
   CPE_DockControlBar* pBar = Frame()->GetActiveChildFrame()->GetNavPanelMgrImpl()->FindPanel("RotationProbe");
   ASSERT_NE(pBar, nullptr);
+  CPE_NavPanelMgr* pPanels = Frame()->GetActiveChildFrame()->GetNavPanelMgrImpl();
+  Frame()->show();
   struct Case {
     bool shown;
     std::vector<int> located;
   } cases[] = {{true, {-1}}, {false, {}}};
   for (const Case& c : cases) {
-    pBar->setVisible(c.shown);
+    pPanels->ShowPanel("RotationProbe", c.shown ? 1 : 0);
     fvtest::RunEvents(20);
+    ASSERT_EQ(pBar->isVisible(), c.shown);
     panels_.panel.located.clear();
     p->GoToPage(2);
     p->FinishRendering();
