@@ -226,3 +226,10 @@ void ReleaseAccDocumentProxy(CPE_Preview* pPreview) {
   it->second.proxy->Disconnect();
   Records().erase(it);
 }
+
+void NotifyAccDocumentMoved(CPE_Preview* pPreview) {
+  if (Records().find(pPreview) == Records().end())
+    return;
+  QAccessibleEvent event(pPreview, QAccessible::LocationChanged);
+  QAccessible::updateAccessibility(&event);
+}

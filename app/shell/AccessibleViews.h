@@ -14,3 +14,6 @@ void InstallViewAccessibility();
 CAccDocumentProxyObject* AccDocumentProxyFor(CPE_Preview* pPreview);
 // The window goes: its proxy is disconnected and released.
 void ReleaseAccDocumentProxy(CPE_Preview* pPreview);
+// After the window was resized: screen readers holding its proxy hear that
+// its location changed (nothing when no proxy was made).
+void NotifyAccDocumentMoved(CPE_Preview* pPreview);

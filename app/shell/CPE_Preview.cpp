@@ -1021,6 +1021,7 @@ void CPE_Preview::resizeEvent(QResizeEvent* event) {
   m_pViewer->SetViewportSize(width(), height());
   if (m_bReadyToPaint)
     UpdateScrollBars();
+  NotifyAccDocumentMoved(this);
   if (m_pPageNumView)
     PlacePageNumberBox();
   PlaceFloatingToolPane();

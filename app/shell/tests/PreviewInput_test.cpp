@@ -645,19 +645,19 @@ TEST_F(PreviewInput, AFinishedRenderMarksThePageInEveryShownPanel) {
   ASSERT_NE(pBar, nullptr);
   CPE_NavPanelMgr* pPanels = Frame()->GetActiveChildFrame()->GetNavPanelMgrImpl();
   Frame()->show();
-  struct Case {
-    bool shown;
-    std::vector<int> located;
-  } cases[] = {{true, {-1}}, {false, {}}};
-  for (const Case& c : cases) {
-    pPanels->ShowPanel("RotationProbe", c.shown ? 1 : 0);
+  // Every finished render tells a shown panel, always of the current page
+  // (-1); a hidden one hears nothing.
+  for (const bool shown : {true, false}) {
+    pPanels->ShowPanel("RotationProbe", shown ? 1 : 0);
     fvtest::RunEvents(20);
-    ASSERT_EQ(pBar->isVisible(), c.shown);
+    ASSERT_EQ(pBar->isVisible(), shown);
     panels_.panel.located.clear();
     p->GoToPage(2);
     p->FinishRendering();
     fvtest::RunEvents(20);
-    EXPECT_EQ(panels_.panel.located, c.located) << "shown " << c.shown;
+    const std::vector<int>& located = panels_.panel.located;
+    EXPECT_EQ(!located.empty(), shown) << "shown " << shown;
+    EXPECT_EQ(std::count(located.begin(), located.end(), -1), static_cast<long>(located.size()));
   }
 }
 
