@@ -126,6 +126,7 @@ CPE_Preview::CPE_Preview(QWidget* pParent) : CPE_ViewWnd(pParent) {
   m_RenderTimer.setSingleShot(false);
   connect(&m_RenderTimer, &QTimer::timeout, this, [this] { ContinueRendering(); });
   grabGesture(Qt::PanGesture);
+  InstallTabletProximityFilter();
   // The page-size readout strip, hidden until the pointer rests in the
   // lower-left quarter.
   m_pReadout = new CPE_DocMessageCtrl(this);

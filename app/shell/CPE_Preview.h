@@ -363,6 +363,10 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   // Whether a pan gesture at a client point may scroll the view.
   int IsPanGestureAllowed(int x, int y);
   int GetLastPacketResult() const { return m_nLastPacketResult; }
+  // The pen came near the tablet or left it: the last packet result is
+  // cleared and the current tool told.
+  void OnTabletProximity();
+  static void InstallTabletProximityFilter();
 
   // IPE_AutoScrollView
   int GetAutoScrollPos(int bHorizontal) override;

@@ -1053,6 +1053,41 @@ bool CPE_Preview::event(QEvent* event) {
   return CPE_ViewWnd::event(event);
 }
 
+namespace {
+
+// The pen's coming and going near the tablet reaches the application, not
+// a window: the active document's page view hears of it.
+class TabletProximityFilter : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* pObject, QEvent* event) override {
+    if (event->type() == QEvent::TabletEnterProximity || event->type() == QEvent::TabletLeaveProximity) {
+      CPE_AppImpl* pApp = GetHostApp();
+      CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
+      CPE_View* pView = pMain ? pMain->GetActiveView() : nullptr;
+      if (CPE_Preview* pPreview = pView ? pView->GetPreview() : nullptr)
+        pPreview->OnTabletProximity();
+    }
+    return QObject::eventFilter(pObject, event);
+  }
+};
+
+}  // namespace
+
+void CPE_Preview::InstallTabletProximityFilter() {
+  static bool installed = false;
+  if (installed || !qApp)
+    return;
+  installed = true;
+  qApp->installEventFilter(new TabletProximityFilter(qApp));
+}
+
+void CPE_Preview::OnTabletProximity() {
+  m_nLastPacketResult = 0;
+  if (IPDE_Tool* pTool = CurrentTool())
+    pTool->OnTabletProximity();
+}
+
 void CPE_Preview::tabletEvent(QTabletEvent* event) {
   CPE_AppImpl* pApp = GetHostApp();
   IReader_TablateMgr* pMgr = pApp ? pApp->GetTabletMgr() : nullptr;

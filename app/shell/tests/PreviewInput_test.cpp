@@ -144,8 +144,10 @@ class PenTool : public RecordingTool {
     pressures.push_back(static_cast<int>(packet[7]));
     return 1;
   }
+  void OnTabletProximity() override { ++proximities; }
   std::vector<int> pages;
   std::vector<int> pressures;
+  int proximities = 0;
 };
 
 DWORD g_Now = 1000;
@@ -717,6 +719,19 @@ TEST_F(PreviewInput, PenPacketsGoToTheToolOnlyWithATabletAndPanGesturesFollowThe
   QApplication::sendEvent(p, &event);
   EXPECT_FALSE(event.isAccepted());
   EXPECT_EQ(pen.pages.size(), 1u);
+  // A pen moving over the window keeps its packet; the pen leaving the
+  // tablet reaches the application: the page view forgets the packet and
+  // the tool hears of it.
+  tablet.present = 1;
+  QTabletEvent move(QEvent::TabletMove, QPointingDevice::primaryPointingDevice(), QPointF(400, 300),
+                    QPointF(global), 0.5, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::NoButton, Qt::LeftButton);
+  QApplication::sendEvent(p, &move);
+  ASSERT_NE(p->GetLastPacketResult(), 0);
+  QTabletEvent leave(QEvent::TabletLeaveProximity, QPointingDevice::primaryPointingDevice(), QPointF(), QPointF(),
+                     0, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::NoButton, Qt::NoButton);
+  QApplication::sendEvent(qApp, &leave);
+  EXPECT_EQ(p->GetLastPacketResult(), 0);
+  EXPECT_EQ(pen.proximities, 1);
   app_->GetHost()->SetTabletMgr(nullptr);
 
   // Pan gestures: only for the Hand (or Annot) tool, never while a tool
