@@ -1104,6 +1104,8 @@ int CPE_Preview::OnUpdateCommand(CCmdUI* pCmdUI) {
   const int layout = m_pViewer->GetPageLayoutMode();
   const int zoomMode = m_pViewer->GetZoomMode();
   const double zoom = m_pViewer->GetZoom();
+  // The panes of a synchronised split show single pages at one custom zoom.
+  const bool sync = m_pView && m_pView->IsSplitSynchronised();
   switch (pCmdUI->m_nID) {
     case ID_VIEW_SINGLE_PAGE:
       pCmdUI->Enable(TRUE);
@@ -1112,6 +1114,10 @@ int CPE_Preview::OnUpdateCommand(CCmdUI* pCmdUI) {
     case ID_VIEW_CONTINUOUS:
     case ID_VIEW_FACING:
     case ID_VIEW_CONTINUOUS_FACING:
+      if (sync) {
+        pCmdUI->Enable(FALSE);
+        return 1;
+      }
       pCmdUI->Enable(pages > 1);
       pCmdUI->SetCheck(pages > 1 && layout == static_cast<int>(pCmdUI->m_nID - ID_VIEW_SINGLE_PAGE));
       return 1;
@@ -1128,17 +1134,19 @@ int CPE_Preview::OnUpdateCommand(CCmdUI* pCmdUI) {
       pCmdUI->SetCheck(zoomMode == 2);
       return 1;
     case ID_VIEW_FIT_PAGE:
-      pCmdUI->Enable(TRUE);
-      pCmdUI->SetCheck(zoomMode == 3);
+      pCmdUI->Enable(!sync);
+      pCmdUI->SetCheck(!sync && zoomMode == 3);
       return 1;
     case ID_VIEW_FIT_WIDTH:
-      pCmdUI->Enable(TRUE);
-      pCmdUI->SetCheck(zoomMode == 4);
+      pCmdUI->Enable(!sync);
+      pCmdUI->SetCheck(!sync && zoomMode == 4);
       return 1;
-    case ID_VIEW_FIT_VISIBLE:
-      pCmdUI->Enable(layout != 2 && layout != 3);
-      pCmdUI->SetCheck(layout != 2 && layout != 3 && zoomMode == 7);
+    case ID_VIEW_FIT_VISIBLE: {
+      const bool allowed = !sync && layout != 2 && layout != 3;
+      pCmdUI->Enable(allowed);
+      pCmdUI->SetCheck(allowed && zoomMode == 7);
       return 1;
+    }
     case ID_VIEW_ZOOM_IN:
       pCmdUI->Enable(zoom < kMaxZoom);
       return 1;

@@ -243,7 +243,12 @@ TEST_F(SplitView, FourPanesFollowZoomRotationHistoryAndPagesWithoutLooping) {
   std::vector<CPE_Preview*> panes = Panes();
   ASSERT_EQ(panes.size(), 4u);
   Render(panes);
-  // The synchronised panes show single pages at one zoom.
+  // The synchronised panes show single pages at one zoom: the layouts and
+  // fit zooms are off.
+  for (const UINT nID : {CPE_Preview::ID_VIEW_CONTINUOUS, CPE_Preview::ID_VIEW_FACING,
+                         CPE_Preview::ID_VIEW_CONTINUOUS_FACING, CPE_Preview::ID_VIEW_FIT_PAGE,
+                         CPE_Preview::ID_VIEW_FIT_WIDTH, CPE_Preview::ID_VIEW_FIT_VISIBLE})
+    EXPECT_EQ(Update(nID).enabled, 0) << nID;
   for (CPE_Preview* p : panes) {
     EXPECT_EQ(p->GetViewer()->GetPageLayoutMode(), 0);
     EXPECT_EQ(p->GetViewer()->GetZoomMode(), 1);
@@ -309,6 +314,7 @@ TEST_F(SplitView, FourPanesFollowZoomRotationHistoryAndPagesWithoutLooping) {
   pSplitter->DeleteRow(1);
   EXPECT_EQ(pSplitter->IsFourPaneMode(), 0);
   EXPECT_EQ(pFirst->GetSyncSplitter(), nullptr);
+  EXPECT_EQ(Update(CPE_Preview::ID_VIEW_FIT_PAGE).enabled, 1);
 }
 
 TEST_F(SplitView, TheFileHistoryKeepsTheFirstPanesView) {
