@@ -152,13 +152,16 @@ int CPE_ChildFrame::CloseFrame() {
     }
     // A modified document is saved, left or kept open as the user answers,
     // unless a handler answered the query for it.
-    if (!handled && m_pDocument->PromptSaveOnClose(1) == IDCANCEL) {
+    if (!handled && m_pDocument->PromptSaveOnClose(m_bAllowCancel) == IDCANCEL) {
       --m_nCloseCount;
       return 0;
     }
     pDocImpl->SetClosing(1);
   }
+  // A close requested without asking (or without Cancel) was for this time
+  // only.
   m_bAskToSave = 1;
+  m_bAllowCancel = 1;
   // Closing the last document in full screen leaves full screen first.
   CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
   if (pMain && pMain->IsFullScreen() && pMain->GetChildFrames().size() == 1 && isVisible() && m_pView)

@@ -143,6 +143,29 @@ TEST_F(Closing, AHandlerThatAnswersTheCloseQueryTakesThePlaceOfTheSavePrompt) {
   app_->GetHost()->UnregisterDocEventHandler(&answerer);
 }
 
+TEST_F(Closing, ACloseRequestWithoutCancelOffersOnlyYesAndNo) {
+  Start();
+  struct Case {
+    bool request;  // message 1055 asking without Cancel, else a plain close
+    UINT buttons;
+  } cases[] = {{true, MB_YESNO}, {false, MB_YESNOCANCEL}};
+  for (const Case& c : cases) {
+    CPE_Document* pDoc = app_->OpenDocumentFile(W(CopySample("modified.pdf")));
+    ASSERT_NE(pDoc, nullptr);
+    pDoc->GetDocumentImpl()->SetModified();
+    CPE_ChildFrame* pFrame = pDoc->GetFrames().front();
+    modal_.QueueMessageBoxAnswer(IDNO);
+    if (c.request)
+      pFrame->SendMessage(CPE_ChildFrame::kCloseRequestMessage, 1, 0);
+    else
+      pFrame->CloseFrame();
+    fvtest::RunEvents(1);
+    ASSERT_FALSE(modal_.MessageBoxCalls().empty());
+    EXPECT_EQ(modal_.MessageBoxCalls().back().type & 0xF, c.buttons) << "request " << c.request;
+    EXPECT_TRUE(TabTitles().empty());
+  }
+}
+
 TEST_F(Closing, RestartStartsTheProgramFromAnArgumentVector) {
   // A program folder with blanks: no shell ever splits it.
   const std::string folder = dir_.Child("my programs");
