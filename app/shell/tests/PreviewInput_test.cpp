@@ -120,8 +120,13 @@ class RotationPanelHandler : public IPDE_PanelHandler {
     return &panel;
   }
   IPDE_PanelWnd* FindPanelWnd(CPDF_Document*, HWND hParent) override { return hParent == parent ? &panel : nullptr; }
+  IPDE_PanelWnd* SetActivePanelWnd(CPDF_Document*, HWND hParent) override {
+    activated.push_back(hParent);
+    return &panel;
+  }
   RotationPanel panel;
   HWND parent = nullptr;
+  std::vector<HWND> activated;
 };
 
 // A tablet that is there, and a tool that takes pen packets.
@@ -661,6 +666,23 @@ TEST_F(PreviewInput, AFinishedRenderMarksThePageInEveryShownPanel) {
     EXPECT_EQ(!located.empty(), shown) << "shown " << shown;
     EXPECT_EQ(std::count(located.begin(), located.end(), -1), static_cast<long>(located.size()));
   }
+}
+
+TEST_F(PreviewInput, ActivatingADocumentTabHandsThePanelsItsBarAndStopsItsAutoScroll) {
+  CPE_Preview* pFirst = Open(3, true);
+  ASSERT_NE(pFirst, nullptr);
+  CPE_ChildFrame* pFirstFrame = Frame()->GetActiveChildFrame();
+  const HWND firstBar = panels_.parent;
+  ASSERT_TRUE(app_->OpenDocumentFile(W(WriteFile("second.pdf", Pages(2)))));
+  ASSERT_NE(Frame()->GetActiveChildFrame(), pFirstFrame);
+  ASSERT_NE(panels_.parent, firstBar);
+  ASSERT_EQ(pFirst->StartAutoScroll(), 1);
+  panels_.activated.clear();
+  Frame()->ActivateFrame(pFirstFrame);
+  fvtest::RunEvents(1);
+  ASSERT_FALSE(panels_.activated.empty());
+  EXPECT_EQ(panels_.activated.back(), firstBar);
+  EXPECT_EQ(pFirst->IsAutoScrolling(), 0);
 }
 
 TEST_F(PreviewInput, TheHandToolHoverFollowsTheTextSelectionPreferenceAsTheFrameWasMade) {
