@@ -133,21 +133,32 @@ CFX_FloatRect CPDE_MarkupAnnotPopup::GetRect() {
   return m_pPopupDict ? m_pPopupDict->GetRect("Rect") : CFX_FloatRect();
 }
 
+// The default note place in a view: 240 x 160 pixels at the right edge of
+// the page's area, level with the comment's top.
+FX_RECT CPDE_MarkupAnnotPopup::DefaultDeviceRect(IPDE_PageView* pView, CPDE_MarkupAnnot* pComment) {
+  FX_RECT pageArea;
+  pView->GetPageRect(pageArea);
+  const CFX_FloatRect rect = pComment->GetAnnotRect();
+  FX_RECT device;
+  MKA_PageRectToDevice(pView, rect.left, rect.top, rect.right, rect.bottom, device, kMKA_PointScale);
+  return FX_RECT(pageArea.right - 240, device.top, pageArea.right, device.top + 160);
+}
+
+CFX_FloatRect CPDE_MarkupAnnotPopup::DefaultPageRect(IPDE_PageView* pView, CPDE_MarkupAnnot* pComment) {
+  const FX_RECT r = DefaultDeviceRect(pView, pComment);
+  CFX_FloatRect result;
+  MKA_DeviceRectToPage(pView, r.left, r.top, r.right, r.bottom, result, kMKA_PointScale);
+  return result;
+}
+
 CFX_FloatRect CPDE_MarkupAnnotPopup::ComputeDefaultRect(CPDE_MarkupAnnot* pComment) {
   CFX_FloatRect result;
   if (!pComment || !m_pPage)
     return result;
-  const CFX_FloatRect rect = pComment->GetAnnotRect();
   for (int i = 0; i < m_pPage->CountPageViews(); ++i) {
     IPDE_PageView* pView = m_pPage->GetPageViewAt(i);
-    if (!pView || !m_pPage->HasPageView(pView))
-      continue;
-    FX_RECT pageArea;
-    pView->GetPageRect(pageArea);
-    FX_RECT device;
-    MKA_PageRectToDevice(pView, rect.left, rect.top, rect.right, rect.bottom, device, kMKA_PointScale);
-    MKA_DeviceRectToPage(pView, pageArea.right - 240, device.top, pageArea.right, device.top + 160, result,
-                         kMKA_PointScale);
+    if (pView && m_pPage->HasPageView(pView))
+      result = DefaultPageRect(pView, pComment);
   }
   return result;
 }
@@ -158,15 +169,17 @@ void CPDE_MarkupAnnotPopup::PlaceAtDefault() {
   IPDE_PageView* pView = pDocView && m_pPage ? pDocView->GetPageView(m_pPage->GetPageIndex()) : nullptr;
   if (!pComment || !pView)
     return;
-  FX_RECT pageArea;
-  pView->GetPageRect(pageArea);
-  const CFX_FloatRect rect = pComment->GetAnnotRect();
-  FX_RECT device;
-  MKA_PageRectToDevice(pView, rect.left, rect.top, rect.right, rect.bottom, device, kMKA_PointScale);
-  CFX_FloatRect result;
-  MKA_DeviceRectToPage(pView, pageArea.right - 240, device.top, pageArea.right, device.top + 160, result,
-                       kMKA_PointScale);
-  SetRect(result);
+  SetRect(DefaultPageRect(pView, pComment));
+}
+
+void CPDE_MarkupAnnotPopup::ResetNotePosition(IPDE_PageView* pView) {
+  CPDE_MarkupAnnot* pComment = GetComment();
+  if (!pComment)
+    return;
+  ForViews(pView, [&](IPDE_PageView* p, IPopup_Note* pNote) {
+    Bracket b(pNote);
+    pNote->MoveTo(DefaultDeviceRect(p, pComment), 1);
+  });
 }
 
 void CPDE_MarkupAnnotPopup::EnsurePopupAnnot() {
@@ -589,6 +602,11 @@ void CPDE_MarkupAnnotPopup::CopyNoteItem(IPWL_NoteItem* pTarget, IPWL_NoteItem* 
   }
 }
 
+void CPDE_MarkupAnnotPopup::CopyNote(IPopup_Note* pTarget, IPopup_Note* pSource) {
+  if (pTarget && pSource)
+    CopyNoteItem(pTarget->GetContentsItem(), pSource->GetContentsItem());
+}
+
 void CPDE_MarkupAnnotPopup::SyncNotesFrom(IPDE_PageView* pSource) {
   IPopup_Note* pFrom = FindNote(pSource);
   if (!pFrom || !m_pPage)
@@ -599,7 +617,7 @@ void CPDE_MarkupAnnotPopup::SyncNotesFrom(IPDE_PageView* pSource) {
       continue;
     if (IPopup_Note* pNote = GetOrCreateNote(pView)) {
       Bracket b(pNote);
-      CopyNoteItem(pNote->GetContentsItem(), pFrom->GetContentsItem());
+      CopyNote(pNote, pFrom);
     }
   }
 }

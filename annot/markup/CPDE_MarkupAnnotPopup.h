@@ -43,6 +43,8 @@ class CPDE_MarkupAnnotPopup {
   CFX_FloatRect GetRect();
   void PlaceAtDefault();
   CFX_FloatRect ComputeDefaultRect(CPDE_MarkupAnnot* pComment);
+  static FX_RECT DefaultDeviceRect(IPDE_PageView* pView, CPDE_MarkupAnnot* pComment);
+  static CFX_FloatRect DefaultPageRect(IPDE_PageView* pView, CPDE_MarkupAnnot* pComment);
   void EnsurePopupAnnot();
   CPDF_Dictionary* GetPopupDict() const { return m_pPopupDict; }
 
@@ -91,6 +93,9 @@ class CPDE_MarkupAnnotPopup {
   void CreateNote(IPDE_PageView* pView, int value);
   void ShowNote(int bShow, IPDE_PageView* pView);
   static void CopyNoteItem(IPWL_NoteItem* pTarget, IPWL_NoteItem* pSource);
+  static void CopyNote(IPopup_Note* pTarget, IPopup_Note* pSource);
+  // Moves the note to its default place in the view without storing it.
+  void ResetNotePosition(IPDE_PageView* pView);
   // The rich text an item showed when it was filled (as the item writes
   // it), so that leaving an unchanged item changes nothing; Remember keeps
   // the item's current text.

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -263,6 +264,32 @@ TEST_F(PopupNotesTest, FullScreenShowsNoNoteButHidesOne) {
   app_->GetHost()->RaiseExitFullScreen();
   pPopup->ShowNote(1, View());
   EXPECT_TRUE(pFrame->isVisible());
+}
+
+// Resetting a note's place moves its window to the page area's right edge,
+// level with the comment, and leaves the stored popup rectangle as it was.
+TEST_F(PopupNotesTest, ResettingANotesPlaceMovesOnlyItsWindow) {
+  ASSERT_NE(Open(), nullptr);
+  CPopup_Note_Frame* pFrame = OpenNote();
+  ASSERT_NE(pFrame, nullptr);
+  CPDE_MarkupAnnotPopup* pPopup = Square()->GetPopup(false);
+  const CFX_FloatRect stored = pPopup->GetRect();
+  pPopup->ResetNotePosition(View());
+  FX_RECT area;
+  View()->GetPageRect(area);
+  int x = 0, top = 0;
+  View()->PagePointToDevice(80, 700, x, top);
+  const FX_RECT r = pFrame->GetClientWindowRect();
+  // The note window keeps itself inside the view's window.
+  const int viewWidth = platform::GetHandleWidget(View()->GetWindowHandle())->width();
+  EXPECT_EQ(r.right, std::min(area.right, viewWidth));
+  EXPECT_EQ(r.right - r.left, 240);
+  EXPECT_EQ(r.top, top);
+  EXPECT_EQ(r.bottom - r.top, 160);
+  const CFX_FloatRect after = pPopup->GetRect();
+  EXPECT_EQ(after.left, stored.left);
+  EXPECT_EQ(after.top, stored.top);
+  EXPECT_FALSE(IsModifiedDoc());
 }
 
 TEST_F(PopupNotesTest, OpacitySettingsAndPlacementTables) {
