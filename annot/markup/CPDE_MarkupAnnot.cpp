@@ -1623,6 +1623,7 @@ void CPDE_MarkupAnnot::ImportXFDF(CXML_Element* pElement) {
   CFX_WideString target;
   pElement->GetAttrValue("inreplyto", target);
   CPDE_MarkupAnnot* pTarget = nullptr;
+  bool bLoop = false;
   if (!target.IsEmpty() && GetPage()) {
     for (int i = 0; i < GetPage()->CountAnnots(); ++i) {
       CPDE_MarkupAnnot* p = AsMarkup(GetPage()->GetAnnot(i));
@@ -1637,6 +1638,7 @@ void CPDE_MarkupAnnot::ImportXFDF(CXML_Element* pElement) {
          pUp = IRTDict(pUp)) {
       if (pUp == pDict) {
         pTarget = nullptr;
+        bLoop = true;
         break;
       }
     }
@@ -1653,7 +1655,8 @@ void CPDE_MarkupAnnot::ImportXFDF(CXML_Element* pElement) {
       if (pTop->m_pPopup)
         pTop->m_pPopup->RebuildNoteItems(nullptr);
     }
-  } else {
+  } else if (target.IsEmpty() || bLoop) {
+    // A name that no comment of the page carries changes no link.
     pDict->RemoveAt("RT");
     if (pDict->KeyExist("IRT")) {
       CPDE_MarkupAnnot* pOldParent = AsMarkup(GetIRTAnnot());

@@ -449,6 +449,13 @@ TEST_F(MarkupAnnotTest, LoopedReplyLinksLoadWalkAndExport) {
   la->ImportXFDF(&loopBack);
   EXPECT_FALSE(la->GetAnnotDict()->KeyExist("IRT"));
   EXPECT_FALSE(la->GetAnnotDict()->KeyExist("RT"));
+
+  // A reply naming a comment the page does not have keeps its link.
+  CXML_Element unknown("text");
+  unknown.SetAttrValue("inreplyto", CFX_WideString(u"nobody"));
+  fresh->ImportXFDF(&unknown);
+  EXPECT_EQ(fresh->GetIRTAnnot(), la);
+  EXPECT_EQ(S(fresh->GetAnnotDict()->GetString("RT")), "R");
 }
 
 TEST_F(MarkupAnnotTest, XfdfAttributesExportImportAndRichContents) {
