@@ -975,7 +975,9 @@ IReader_RibbonElement* CPDE_MarkupAnnotModule::FindPanelElement(const char* name
   return pPanel ? pPanel->FindElement(name) : nullptr;
 }
 
-#define MKA_BASE_PANEL GetBaseAnnotFormatPanel(m_pApp)
+// The base module's panel answers for these while a ribbon shows; without
+// one the comment panel does nothing (its fill colour reads as none).
+#define MKA_BASE_PANEL (m_pApp && m_pApp->IsRibbonMode() ? GetBaseAnnotFormatPanel(m_pApp) : nullptr)
 
 void CPDE_MarkupAnnotModule::ShowTextPanels(int bShow) {
   if (IBaseAnnot_FormatPanel* p = MKA_BASE_PANEL)

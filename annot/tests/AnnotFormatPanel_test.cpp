@@ -281,4 +281,21 @@ TEST_F(MarkupFormatPanelTest, BorderEndingsAndOpacityComeFromTheShapePanel) {
   EXPECT_EQ(pPanel->GetCloudIntensity(), -1);
 }
 
+// Without a ribbon the comment panel answers alone: no fill colour (1), no
+// line width, and nothing reaches the base module's controls.
+TEST_F(MarkupFormatPanelTest, WithoutARibbonThePanelAnswersItsDefaults) {
+  m_Host.m_bRibbon = 0;
+  COLORREF color = 0x123456;
+  EXPECT_EQ(m_Markups.GetFillColor(color), 1);
+  EXPECT_EQ(m_Markups.GetBorderColor(color), 0);
+  EXPECT_EQ(m_Markups.GetLineWidthIndex(), 0);
+  EXPECT_EQ(m_Markups.IsActive(), 0);
+  m_Markups.SetLineWidthIndex(3);
+  m_Markups.SaveControlStates();
+  EXPECT_EQ(m_pWidth->m_nSelected, -1);
+  EXPECT_TRUE(Log().empty());
+  EXPECT_EQ(m_Markups.GetOpacity(), -1);
+  EXPECT_EQ(m_Markups.GetBorderModel(), 0);
+}
+
 }  // namespace
