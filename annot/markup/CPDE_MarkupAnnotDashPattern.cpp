@@ -107,9 +107,7 @@ int MKA_GetStandardDashStyle(const CPDE_MarkupAnnotDashPattern& pattern) {
     if (PairsEqual(pattern, kStandardDashes[i].n, kStandardDashes[i].values))
       return i + 1;
   }
-  // Patterns written by older versions for style 5.
-  static constexpr int kOldStyle5[4] = {3, 3, 16, 3};
-  return PairsEqual(pattern, 4, kOldStyle5) ? 5 : 0;
+  return 0;
 }
 
 int MKA_DashPatternToIndex(const CPDE_MarkupAnnotDashPattern& pattern) {

@@ -49,12 +49,13 @@ TEST(MarkupDash, StandardStylesRoundTripAndClamp) {
   EXPECT_EQ(Pairs(MKA_DashPatternFromIndex(0)), table[0]);
   EXPECT_EQ(Pairs(MKA_DashPatternFromIndex(9)), table[5]);
 
-  // The older style-5 form reads as 5 both ways; other patterns are no style.
+  // The gallery index knows style 5 as 3 3 16 3, the standard styles only as
+  // 4 3 16 3; other patterns are no style.
   CPDE_MarkupAnnotDashPattern old;
   old.AddPair(3, 3);
   old.AddPair(16, 3);
   EXPECT_EQ(MKA_DashPatternToIndex(old), 5);
-  EXPECT_EQ(MKA_GetStandardDashStyle(old), 5);
+  EXPECT_EQ(MKA_GetStandardDashStyle(old), 0);
   CPDE_MarkupAnnotDashPattern odd;
   odd.AddPair(5, 1);
   EXPECT_EQ(MKA_DashPatternToIndex(odd), 0);
