@@ -25,10 +25,10 @@ const char* const kMarkupSubtypes[] = {"Text",      "FreeText",  "Line",     "Sq
                                        "Polygon",   "PolyLine",  "Highlight", "Underline", "Squiggly",
                                        "StrikeOut", "Caret",     "Ink"};
 
-// A common value over the list: the first comment's is the reference;
-// the first one that differs makes the result mixed. Comments that all
-// lack the entry agree on its default (two comments without a colour are
-// not "mixed"), so a value read as absent is compared like any other.
+// A common value over the list: the first comment's value is the
+// reference and counts as read; a later comment whose getter fails, or
+// whose value differs, makes the result mixed. Two comments that both lack
+// an entry therefore do not agree on it.
 template <typename T, typename Read>
 int Common(const std::vector<CPDE_MarkupAnnot*>& list, T& out, const T& start, const T& mixed, Read read) {
   out = start;
@@ -38,8 +38,7 @@ int Common(const std::vector<CPDE_MarkupAnnot*>& list, T& out, const T& start, c
   read(list[0], reference);
   for (size_t i = 1; i < list.size(); ++i) {
     T value = start;
-    read(list[i], value);
-    if (!(value == reference)) {
+    if (!read(list[i], value) || !(value == reference)) {
       out = mixed;
       return 0;
     }
@@ -141,13 +140,13 @@ int CPDE_MarkupAnnotDataControl::IsOneReplyGroup() {
 int CPDE_MarkupAnnotDataControl::GetCommonAuthor(CFX_WideString& author) {
   GetCount();
   return Common(m_Comments, author, CFX_WideString(), CFX_WideString(),
-                [](CPDE_MarkupAnnot* p, CFX_WideString& v) { p->GetTitle(v); });
+                [](CPDE_MarkupAnnot* p, CFX_WideString& v) { return p->GetTitle(v) != 0; });
 }
 
 int CPDE_MarkupAnnotDataControl::GetCommonSubject(CFX_WideString& subject) {
   GetCount();
   return Common(m_Comments, subject, CFX_WideString(), CFX_WideString(),
-                [](CPDE_MarkupAnnot* p, CFX_WideString& v) { p->GetSubject(v); });
+                [](CPDE_MarkupAnnot* p, CFX_WideString& v) { return p->GetSubject(v); });
 }
 
 namespace {
@@ -192,8 +191,10 @@ int CPDE_MarkupAnnotDataControl::GetCommonModDate(CPDE_DateTime& date) {
 int CPDE_MarkupAnnotDataControl::GetCommonColor(COLORREF& color) {
   GetCount();
   return Common(m_Comments, color, COLORREF(0), COLORREF(0), [](CPDE_MarkupAnnot* p, COLORREF& v) {
-    if (!p->GetColor(v))
-      v = 0;
+    if (p->GetColor(v))
+      return true;
+    v = 0;
+    return false;
   });
 }
 
@@ -207,8 +208,10 @@ int CPDE_MarkupAnnotDataControl::GetCommonInteriorColor(COLORREF& color, int& bN
   Value value;
   const int result = Common(m_Comments, value, Value(), Value{0, 0}, [](CPDE_MarkupAnnot* p, Value& v) {
     v.bNone = 1;
-    if (!p->GetInteriorColor(v.color, v.bNone))
-      v.bNone = 1;
+    if (p->GetInteriorColor(v.color, v.bNone))
+      return true;
+    v.bNone = 1;
+    return false;
   });
   color = value.color;
   bNone = value.bNone;
@@ -248,7 +251,7 @@ int CPDE_MarkupAnnotDataControl::GetCommonBorderWidth(int& nWidth) {
   GetCount();
   return Common(m_Comments, nWidth, 0, 0, [](CPDE_MarkupAnnot* p, int& v) {
     v = 1;
-    p->GetBorderWidth(v);
+    return p->GetBorderWidth(v);
   });
 }
 
@@ -257,7 +260,7 @@ int CPDE_MarkupAnnotDataControl::GetCommonBorderStyle(int& nStyle) {
   const int start = nStyle;
   return Common(m_Comments, nStyle, start, 1, [](CPDE_MarkupAnnot* p, int& v) {
     v = 1;
-    p->GetBorderStyle(v);
+    return p->GetBorderStyle(v);
   });
 }
 
@@ -273,6 +276,7 @@ int CPDE_MarkupAnnotDataControl::GetCommonBorderEffect(int& nEffect) {
     v.bHas = p->GetBorderEffect(v.effect);
     if (!v.bHas)
       v.effect = 0;
+    return true;  // each comment's own flag is part of its value
   });
   nEffect = result ? value.effect : 0;
   return result;
@@ -281,32 +285,41 @@ int CPDE_MarkupAnnotDataControl::GetCommonBorderEffect(int& nEffect) {
 int CPDE_MarkupAnnotDataControl::GetCommonDashPattern(CPDE_MarkupAnnotDashPattern& pattern) {
   GetCount();
   return Common(m_Comments, pattern, CPDE_MarkupAnnotDashPattern(), CPDE_MarkupAnnotDashPattern(),
-                [](CPDE_MarkupAnnot* p, CPDE_MarkupAnnotDashPattern& v) { p->GetDashPattern(v); });
+                [](CPDE_MarkupAnnot* p, CPDE_MarkupAnnotDashPattern& v) {
+                  p->GetDashPattern(v);
+                  return true;
+                });
 }
 
 int CPDE_MarkupAnnotDataControl::GetCommonEffectIntensity(int& nIntensity) {
   GetCount();
   return Common(m_Comments, nIntensity, 0, 0, [](CPDE_MarkupAnnot* p, int& v) {
     v = 0;
-    p->GetBorderIntensity(v);
+    return p->GetBorderIntensity(v);
   });
 }
 
 int CPDE_MarkupAnnotDataControl::GetCommonStartEnding(int& nCode) {
   GetCount();
-  return Common(m_Comments, nCode, 0, 0, [](CPDE_MarkupAnnot* p, int& v) { v = p->GetLineStartStyle(); });
+  return Common(m_Comments, nCode, 0, 0, [](CPDE_MarkupAnnot* p, int& v) {
+    v = p->GetLineStartStyle();
+    return true;
+  });
 }
 
 int CPDE_MarkupAnnotDataControl::GetCommonEndEnding(int& nCode) {
   GetCount();
-  return Common(m_Comments, nCode, 0, 0, [](CPDE_MarkupAnnot* p, int& v) { v = p->GetLineEndStyle(); });
+  return Common(m_Comments, nCode, 0, 0, [](CPDE_MarkupAnnot* p, int& v) {
+    v = p->GetLineEndStyle();
+    return true;
+  });
 }
 
 int CPDE_MarkupAnnotDataControl::GetCommonCaption(int& bCaption) {
   GetCount();
   return Common(m_Comments, bCaption, 0, 0, [](CPDE_MarkupAnnot* p, int& v) {
     v = 0;
-    p->GetCaption(v);
+    return p->GetCaption(v) != 0;
   });
 }
 

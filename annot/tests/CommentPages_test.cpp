@@ -373,6 +373,57 @@ TEST_F(CommentPagesTest, PrintingCollectsTheNotesOfAPage) {
   pProvider->FreePopupRects();
 }
 
+// The common value of a selection: the first comment's value is the
+// reference, a later comment that lacks the entry or differs makes it
+// mixed; opacity passes over comments without "CA" until one has it; dates
+// that differ give the earliest.
+TEST_F(CommentPagesTest, CommonValuesOfTheSelection) {
+  const std::string bytes = fvtest::MakePdfBytes({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Annots [4 0 R 5 0 R 6 0 R 7 0 R] >>",
+      "<< /Type /Annot /Subtype /Square /Rect [10 10 50 50] /NM (none1) /CreationDate (D:20260301000000Z) >>",
+      "<< /Type /Annot /Subtype /Square /Rect [60 10 90 50] /NM (none2) /CreationDate (D:20260201000000Z) >>",
+      "<< /Type /Annot /Subtype /Square /Rect [10 60 50 90] /NM (black) /C [0 0 0] /CA 0.5 >>",
+      "<< /Type /Annot /Subtype /Square /Rect [60 60 90 90] /NM (half) /C [0 0 0] /CA 0.5 >>",
+  });
+  ASSERT_NE(OpenDocument(bytes), nullptr);
+  IPDE_PEPage* pPage = Page();
+  CPDE_MarkupAnnot* none1 = ByName(pPage, "none1");
+  CPDE_MarkupAnnot* none2 = ByName(pPage, "none2");
+  CPDE_MarkupAnnot* black = ByName(pPage, "black");
+  CPDE_MarkupAnnot* half = ByName(pPage, "half");
+  ASSERT_TRUE(none1 && none2 && black && half);
+  struct Case {
+    std::initializer_list<CReader_Annot*> selection;
+    int color;    // result of GetCommonColor
+    int opacity;  // result of GetCommonOpacity
+    int percent;  // its value
+  } cases[] = {
+      {{none1, black}, 1, 1, 50},  // the reference without "C" reads as black
+      {{black, none1}, 0, 0, 0},   // a later one without "C" or "CA"
+      {{none1, none2}, 0, 0, 100}, // neither has the entries
+      {{none1, black, half}, 1, 1, 50},
+  };
+  for (const Case& c : cases) {
+    Select(c.selection);
+    CPDE_MarkupAnnotDataControl control(Doc(), 0);
+    COLORREF color = 0x123456;
+    int percent = -1;
+    EXPECT_EQ(control.GetCommonColor(color), c.color);
+    EXPECT_EQ(color, 0u);
+    EXPECT_EQ(control.GetCommonOpacity(percent), c.opacity);
+    EXPECT_EQ(percent, c.percent);
+  }
+  Select({none1, none2});
+  CPDE_MarkupAnnotDataControl dates(Doc(), 0);
+  CPDE_DateTime created;
+  EXPECT_EQ(dates.GetCommonCreationDate(created), 0);
+  CPDE_DateTime earliest;
+  none2->GetCreationDate(earliest);
+  EXPECT_FALSE(created.IsDifferent(earliest));
+}
+
 TEST_F(CommentPagesTest, CommentsWithoutTheirHandlerArePlainAndSkipped) {
   without_ = {"Polygon"};
   const std::string bytes = fvtest::MakePdfBytes({
