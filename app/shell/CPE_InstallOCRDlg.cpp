@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -85,6 +86,13 @@ CPE_InstallOCRDlg::CPE_InstallOCRDlg(QWidget* pParent)
     pHost->WriteLog(u"CPE_InstallOCRDlg::OnCreate");
   setModal(false);
   setWindowTitle(platform::ToQString(Text(6711, u"Install Moudle")));
+  // The body is 0xFEFEFE with near-black texts; the header band below has
+  // its own colours.
+  setAutoFillBackground(true);
+  QPalette body = palette();
+  body.setColor(QPalette::Window, QColor(0xFE, 0xFE, 0xFE));
+  body.setColor(QPalette::WindowText, QColor(0x0A, 0x0A, 0x0A));
+  setPalette(body);
   auto* pLayout = new QVBoxLayout(this);
   auto* pHeader = new QWidget(this);
   pHeader->setAutoFillBackground(true);
@@ -119,7 +127,7 @@ CPE_InstallOCRDlg::CPE_InstallOCRDlg(QWidget* pParent)
   auto* pRow = new QGridLayout();
   m_pLabel = new QLabel(QStringLiteral("Downloading:"), this);
   m_pLabel->setAlignment(Qt::AlignRight);
-  m_pStatus = new QLabel(QString(), this);
+  m_pStatus = new QLabel(QStringLiteral("xx%d"), this);
   pRow->addWidget(m_pLabel, 0, 0);
   pRow->addWidget(m_pStatus, 0, 1);
   pLayout->addLayout(pRow);
