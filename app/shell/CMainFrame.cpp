@@ -1,6 +1,9 @@
 #include "app/shell/CMainFrame.h"
 
+#include "app/shell/CPE_AddMergeFilesDlg.h"
+
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QToolBar>
 
 #include <QAction>
@@ -108,7 +111,12 @@ CMainFrame::~CMainFrame() {
     pHost->UnregisterAppEventHandler(m_pStartupEvent.get());
   StopOCRDownload();
   m_pDocweaver.reset();
+  m_pAddMergeFilesDlg.reset();
   ClearMergeEntries();
+  delete m_pMountWatch;
+  m_pMountWatch = nullptr;
+  if (m_nMountFd >= 0)
+    ::close(m_nMountFd);
   DestroyToolbars();
   if (CPE_MultiDocTemplate* pTemplate = m_pApp ? m_pApp->GetPDFTemplate() : nullptr)
     pTemplate->CloseAllDocuments();

@@ -62,6 +62,8 @@ struct OpenDocumentState {
   CFX_WideString wsPath;
 };
 
+class CPE_AddMergeFilesDlg;
+class QSocketNotifier;
 class CPE_Docweaver;
 class CPDF_Document;
 class PDFCombiner;
@@ -324,6 +326,12 @@ class CMainFrame : public QMainWindow,
   // The "HandToolSelection" preference as it was when the frame was made:
   // whether a resting Hand tool hears of the pointer over text.
   int IsHandToolSelectionOn() const { return m_bHandToolSelection; }
+  // A device was removed: while the program runs from a removable drive the
+  // frame closes (the normal closing, with save prompts).
+  void OnDeviceRemovalComplete();
+  // Sets the removable-drive flag; a set flag watches the system's mount
+  // table for devices that go away.
+  void SetRunFromRemovableDrive(int bRemovable);
   CAdvWnd* GetAdvWnd() const { return m_pAdvWnd; }
   // The menu bar's texts: creation texts back, then the language file's
   // (menu 3249 of "Quillon").
@@ -418,6 +426,10 @@ class CMainFrame : public QMainWindow,
   QObject* m_pPreTranslator = nullptr;  // the application event filter
   int m_bRemovableDrive = 0;
   int m_bHandToolSelection = 1;
+  // The mount table's watch (while the flag is set) and its last count.
+  QSocketNotifier* m_pMountWatch = nullptr;
+  int m_nMountFd = -1;
+  int m_nMountCount = 0;
   int m_bContextMenuActive = 0;
   std::vector<int> m_AllowedContextCommands;
   CAdvWnd* m_pAdvWnd = nullptr;  // child of the tab area
@@ -449,6 +461,9 @@ class CMainFrame : public QMainWindow,
   void CombineMergeList();
   const std::vector<MergeEntry>& GetMergeEntries() const { return m_MergeEntries; }
   CPE_Docweaver* GetDocweaver() const { return m_pDocweaver.get(); }
+  // The "Add Files" dialog of Combine PDF: made by the first command, kept
+  // with its list when the user cancels, gone once a combine has run.
+  CPE_AddMergeFilesDlg* GetAddMergeFilesDlg() const { return m_pAddMergeFilesDlg.get(); }
   // Sends the action text to the outside service program, when it has
   // announced itself (nothing otherwise).
   void SendServiceAction(const CFX_ByteString& action);
@@ -513,6 +528,7 @@ class CMainFrame : public QMainWindow,
  private:
   void ClearMergeEntries();
   std::unique_ptr<CPE_Docweaver> m_pDocweaver;
+  std::unique_ptr<CPE_AddMergeFilesDlg> m_pAddMergeFilesDlg;
   std::unique_ptr<PDFCombiner> m_pCombiner;
   std::vector<MergeEntry> m_MergeEntries;
   CFX_ByteString m_ServiceAction;

@@ -12,11 +12,14 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSessionManager>
+#include <QSocketNotifier>
 #include <QLayout>
 #include <QTabBar>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -441,7 +444,7 @@ LRESULT CMainFrame::OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case kRemovableDriveMessage:
-      m_bRemovableDrive = IsRemovableDrive(platform::GetProgramPath()) ? 1 : 0;
+      SetRunFromRemovableDrive(IsRemovableDrive(platform::GetProgramPath()) ? 1 : 0);
       return 0;
     case kFreeStringMessage:
       // The sender gave the string away: it is freed here.
@@ -452,6 +455,46 @@ LRESULT CMainFrame::OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       return 0;
   }
+}
+
+namespace {
+
+// The number of lines of the mount table behind `fd`, read from its start.
+int CountMounts(int fd) {
+  if (fd < 0 || ::lseek(fd, 0, SEEK_SET) < 0)
+    return 0;
+  int lines = 0;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof(buffer))) > 0;)
+    lines += static_cast<int>(std::count(buffer, buffer + n, '\n'));
+  return lines;
+}
+
+}  // namespace
+
+void CMainFrame::SetRunFromRemovableDrive(int bRemovable) {
+  m_bRemovableDrive = bRemovable ? 1 : 0;
+  if (!m_bRemovableDrive || m_pMountWatch)
+    return;
+  // The kernel marks the mount table with an urgent condition whenever it
+  // changes; a table that got shorter lost a device.
+  m_nMountFd = ::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
+  if (m_nMountFd < 0)
+    return;
+  m_nMountCount = CountMounts(m_nMountFd);
+  m_pMountWatch = new QSocketNotifier(m_nMountFd, QSocketNotifier::Exception, this);
+  connect(m_pMountWatch, &QSocketNotifier::activated, this, [this] {
+    const int count = CountMounts(m_nMountFd);
+    const bool removed = count < m_nMountCount;
+    m_nMountCount = count;
+    if (removed)
+      OnDeviceRemovalComplete();
+  });
+}
+
+void CMainFrame::OnDeviceRemovalComplete() {
+  if (m_bRemovableDrive)
+    close();
 }
 
 bool CMainFrame::IsRemovableDrive(const std::string& path) {

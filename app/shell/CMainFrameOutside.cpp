@@ -482,12 +482,14 @@ void CMainFrame::OnCombineFiles(const std::vector<CFX_WideString>* pFiles) {
   if (pFiles) {
     files = *pFiles;
   } else {
-    CPE_AddMergeFilesDlg dialog(this);
-    if (dialog.RunModal(0, nullptr) != QDialog::Accepted)
+    // Cancel keeps the dialog and its list for the next command.
+    if (!m_pAddMergeFilesDlg)
+      m_pAddMergeFilesDlg = std::make_unique<CPE_AddMergeFilesDlg>(this);
+    if (m_pAddMergeFilesDlg->RunModal(0, nullptr) != QDialog::Accepted)
       return;
-    files = dialog.GetFiles();
+    files = m_pAddMergeFilesDlg->GetFiles();
     for (const CFX_WideString& path : files)
-      passwords.push_back(dialog.GetPassword(path));
+      passwords.push_back(m_pAddMergeFilesDlg->GetPassword(path));
   }
   if (files.empty())
     return;
@@ -601,6 +603,7 @@ void CMainFrame::CombineMergeList() {
     if (pProgress)
       pUIMgr->DestroyProgress(pProgress);
     ClearMergeEntries();
+    m_pAddMergeFilesDlg.reset();
     return;
   }
   m_pCombiner->Reset();
@@ -639,6 +642,8 @@ void CMainFrame::CombineMergeList() {
   else
     delete pCombined;  // nowhere to open it
   ClearMergeEntries();
+  // The next combine starts from an empty list.
+  m_pAddMergeFilesDlg.reset();
   if (!leftOut.empty() && pUIMgr) {
     // Nothing is dropped silently: the files that could not be combined are
     // named.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -36,9 +37,15 @@ CFX_WideString Text(UINT nId, const char16_t* fallback) {
   return text.IsEmpty() ? CFX_WideString(fallback) : text;
 }
 
-constexpr const char16_t* kAllKinds =
-    u"All Supported Files|*.pdf;*.txt;*.text;*.rtf;*.doc;*.docx;*.xls;*.xlsx;*.ppt;*.pptx;*.jpg;"
-    u"*.jpeg;*.png;*.gif;*.bmp|PDF Files (*.pdf)|*.pdf|All Files (*.*)|*||";
+// The open dialog's filter of every kind Combine takes: the entry of all of
+// them (4504), then one entry per kind (4423).
+CFX_WideString AllKindsFilter() {
+  return Text(4504, u"All Supported Files|*.pdf;*.txt;*.text;*.htm;*.html;*.shtml;*.bmp;*.dib;*.jpg;"
+                    u"*.jpeg;*.jpe;*.gif;*.tif;*.tiff;*.png;*.wps;*.doc;*.rtf;*.docx;*.dot;*.dotx;*.docm;"
+                    u"*.dotm;*.ppt;*.pptx;*.pot;*.potx;*.pptm;*.ppsx;*.ppsm;*.potm;*.xls;*.xlt;*.xlsx;"
+                    u"*.xltx;*.xlsm;*.xlsb;*.xltm;*.vsd;*.mpp|") +
+         Text(4423, u"PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*||");
+}
 
 // Every kind Combine converts, as the file list's extension words.
 const char16_t* const kListKinds = omg::BatchListKinds();
@@ -166,6 +173,11 @@ CPE_AddMergeFilesDlg::CPE_AddMergeFilesDlg(QWidget* pParent) : QDialog(pParent) 
   auto* pHelp = new QLabel(help, this);
   pHelp->setObjectName(QStringLiteral("mergeHelpText"));
   pHelp->setWordWrap(true);
+  // The heading (control 2801) in its own bold face, kept with the dialog.
+  QFont heading(QStringLiteral("Arrial"));
+  heading.setPixelSize(16);
+  heading.setWeight(QFont::Bold);
+  pHelp->setFont(heading);
   pOuter->addWidget(pHelp);
   auto* pLayout = new QHBoxLayout();
   pOuter->addLayout(pLayout, 1);
@@ -337,7 +349,7 @@ void CPE_AddMergeFilesDlg::AddFiles() {
   m_bPortfolioTold = false;
   platform::FileDialogOptions options;
   options.title = Text(3147, u"Add Files...");
-  options.filter = m_nFilterMode ? Text(4500, u"PDF Files (*.pdf)|*.pdf||") : CFX_WideString(kAllKinds);
+  options.filter = m_nFilterMode ? Text(4500, u"PDF Files (*.pdf)|*.pdf||") : AllKindsFilter();
   options.multiSelect = true;
   std::vector<CFX_WideString> files;
   int filterIndex = 1;

@@ -154,6 +154,8 @@ int CPE_App::InitInstance(const std::vector<CFX_WideString>& args) {
     return 0;
   }
   m_pMainFrame->InitAfterLoad();
+  // Whether the program runs from a drive that can go away while it runs.
+  m_pMainFrame->PostMessage(CMainFrame::kRemovableDriveMessage);
   m_pHost->RaiseMainFrameCreated();
   m_pMainFrame->setAcceptDrops(true);
   m_pHost->NotifyAppStarted();

@@ -426,6 +426,19 @@ TEST_F(FrameKeys, PostedToolSwitchesArriveThroughTheFrame) {
   EXPECT_FALSE(CMainFrame::IsRemovableDrive("/no/such/file"));
 }
 
+// A device removal closes the frame only while the program runs from a
+// removable drive; otherwise it changes nothing.
+TEST_F(FrameKeys, DeviceRemovalClosesTheFrameOnlyFromARemovableDrive) {
+  Start();
+  Frame()->show();
+  Frame()->OnDeviceRemovalComplete();
+  EXPECT_TRUE(Frame()->isVisible());
+  Frame()->SetRunFromRemovableDrive(1);
+  EXPECT_EQ(Frame()->IsRunFromRemovableDrive(), 1);
+  Frame()->OnDeviceRemovalComplete();
+  EXPECT_FALSE(Frame()->isVisible());
+}
+
 TEST_F(FrameKeys, TheFramesOwnItemsShowTheirStates) {
   Start();
   struct UI : CCmdUI {

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMenu>
 #include <QDir>
+#include <QFont>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -149,6 +150,51 @@ TEST_F(OutsideCommands, CombineThreePdfsOpensCombine1WithEveryPage) {
   EXPECT_EQ(PageCount(out), 3 + 3 + 2);
   EXPECT_TRUE(FindDocument("Combine1.pdf")->GetDocumentImpl()->IsModified());
   EXPECT_TRUE(Messages().empty());
+}
+
+// Cancelling "Add Files" keeps the dialog and its list for the next
+// Combine; the combine run then drops it, so the one after starts empty.
+TEST_F(OutsideCommands, CancelledAddFilesKeepsItsListForTheNextCombine) {
+  ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
+  Start();
+  WritePdf(dir_.Child("a.pdf"));
+  WritePdf(dir_.Child("b.pdf"));
+  modal_.QueueOpenFiles({W(dir_.Child("a.pdf")), W(dir_.Child("b.pdf"))});
+  QFont heading;
+  QTimer::singleShot(0, [&] {
+    auto* pDialog = dynamic_cast<CPE_AddMergeFilesDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(pDialog, nullptr);
+    if (auto* pLabel = pDialog->findChild<QLabel*>(QStringLiteral("mergeHelpText")))
+      heading = pLabel->font();
+    pDialog->AddFiles();
+    pDialog->reject();
+  });
+  Frame()->OnCombineFiles();
+  EXPECT_TRUE(heading.bold());
+  EXPECT_EQ(heading.pixelSize(), 16);
+  // The filter: every kind in one entry, then one entry per kind.
+  ASSERT_FALSE(modal_.FileDialogCalls().empty());
+  const std::string filter = U8(modal_.FileDialogCalls().back().filter);
+  EXPECT_EQ(filter.rfind("All Supported Files|*.pdf;*.txt;", 0), 0u) << filter;
+  EXPECT_NE(filter.find(";*.vsd;*.mpp|PDF Files (*.pdf)|*.pdf|"), std::string::npos) << filter;
+  EXPECT_NE(filter.find("|Visio Drawings (*.vsd)|*.vsd|"), std::string::npos) << filter;
+  ASSERT_NE(Frame()->GetAddMergeFilesDlg(), nullptr);
+  EXPECT_EQ(Frame()->GetAddMergeFilesDlg()->GetFiles().size(), 2u);
+  EXPECT_EQ(FindDocument("Combine1.pdf"), nullptr);
+
+  size_t kept = 0;
+  QTimer::singleShot(0, [&] {
+    auto* pDialog = dynamic_cast<CPE_AddMergeFilesDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(pDialog, nullptr);
+    kept = pDialog->GetFiles().size();
+    pDialog->accept();
+  });
+  Frame()->OnCombineFiles();
+  EXPECT_EQ(kept, 2u);
+  const std::string out = WaitAndSaveCombined();
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(PageCount(out), 2);
+  EXPECT_EQ(Frame()->GetAddMergeFilesDlg(), nullptr);
 }
 
 TEST_F(OutsideCommands, CancelStopsCombineAfterTheFileItCameDuring) {
