@@ -274,9 +274,9 @@ void CMainFrame::ShowOCRInstall() {
       platform::RegCloseKey(hKey);
     }
     m_pOCRDialog->SetDownloadAddress(address);
-    // Closing the dialog (not "In Background") stops the download.
-    QObject::connect(m_pOCRDialog, &QDialog::rejected, m_pOCRDialog, [this] { StopOCRDownload(); });
-    m_pOCRDialog->OnInitDialog();
+    // Builds dialog 6711; closing it (not "In Background") stops the
+    // download.
+    m_pOCRDialog->Create();
   }
   m_pOCRDialog->show();
   m_pOCRDialog->raise();

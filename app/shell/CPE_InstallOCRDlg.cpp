@@ -1,11 +1,9 @@
 #include "app/shell/CPE_InstallOCRDlg.h"
 
-#include <QGridLayout>
-#include <QLabel>
+#include <QApplication>
+#include <QFont>
 #include <QPalette>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "api/IPDE_App.h"
 #include "app/core/CPE_AppImpl.h"
@@ -14,15 +12,6 @@
 #include "app/core/localisation.h"
 #include "app/shell/CMainFrame.h"
 #include "platform/ui/qt_string.h"
-
-namespace {
-
-CFX_WideString Text(UINT nId, const char16_t* fallback) {
-  CFX_WideString text = LoadLangString("Quillon", nId);
-  return text.IsEmpty() ? CFX_WideString(fallback) : text;
-}
-
-}  // namespace
 
 void CPE_InstallOCRDlg::WorkerLink::Post(UINT message, LPARAM lParam) const {
   platform::PostMessage(m_hDialog, message, 0, lParam);
@@ -81,82 +70,88 @@ void CPE_InstallOCRDlg::WorkerLink::Finish(int bSucceeded) {
 }
 
 CPE_InstallOCRDlg::CPE_InstallOCRDlg(QWidget* pParent)
-    : QDialog(pParent), m_pMailbox(std::make_shared<WorkerLink::Mailbox>()) {
+    : platform::CDialogEx(IDD, "Quillon", pParent), m_pMailbox(std::make_shared<WorkerLink::Mailbox>()) {
   if (CPE_AppImpl* pHost = GetHostApp())
     pHost->WriteLog(u"CPE_InstallOCRDlg::OnCreate");
   setModal(false);
-  setWindowTitle(platform::ToQString(Text(6711, u"Install Moudle")));
-  // The body is 0xFEFEFE with near-black texts; the header band below has
-  // its own colours.
-  setAutoFillBackground(true);
-  QPalette body = palette();
-  body.setColor(QPalette::Window, QColor(0xFE, 0xFE, 0xFE));
-  body.setColor(QPalette::WindowText, QColor(0x0A, 0x0A, 0x0A));
-  setPalette(body);
-  auto* pLayout = new QVBoxLayout(this);
-  auto* pHeader = new QWidget(this);
-  pHeader->setAutoFillBackground(true);
-  QPalette header = pHeader->palette();
-  header.setColor(QPalette::Window, QColor(0x48, 0x79, 0x90));  // 0x907948
-  header.setColor(QPalette::WindowText, QColor(0xFE, 0xFE, 0xFE));
-  pHeader->setPalette(header);
-  auto* pHeaderLayout = new QVBoxLayout(pHeader);
-  auto* pProduct = new QLabel(QStringLiteral("Folivane  "), pHeader);
-  pProduct->setAlignment(Qt::AlignRight);
-  QFont big = pProduct->font();
-  big.setFamily(QStringLiteral("Arial"));
-  big.setPointSize(24);
-  pProduct->setFont(big);
-  m_pVersion = new QLabel(pHeader);
-  QFont small = big;
-  small.setPointSize(16);
-  m_pVersion->setFont(small);
-  pHeaderLayout->addWidget(pProduct);
-  pHeaderLayout->addWidget(m_pVersion);
-  pLayout->addWidget(pHeader);
-  m_pHeadline = new QLabel(QStringLiteral("Installing function module..."), this);
-  m_pHeadline->setAlignment(Qt::AlignCenter);
-  QFont headline = big;
-  headline.setPointSize(28);
-  m_pHeadline->setFont(headline);
-  pLayout->addWidget(m_pHeadline);
-  m_pProgress = new QProgressBar(this);
-  m_pProgress->setRange(0, 100);
-  m_pProgress->setValue(0);
-  pLayout->addWidget(m_pProgress);
-  auto* pRow = new QGridLayout();
-  m_pLabel = new QLabel(QStringLiteral("Downloading:"), this);
-  m_pLabel->setAlignment(Qt::AlignRight);
-  m_pStatus = new QLabel(QStringLiteral("xx%d"), this);
-  pRow->addWidget(m_pLabel, 0, 0);
-  pRow->addWidget(m_pStatus, 0, 1);
-  pLayout->addLayout(pRow);
-  auto* pBackground = new QPushButton(QStringLiteral("In Background"), this);
-  connect(pBackground, &QPushButton::clicked, this, [this] { hide(); });
-  pLayout->addWidget(pBackground, 0, Qt::AlignRight);
+  setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+  QFont arial(QStringLiteral("Arial"));
+  arial.setPointSize(24);
+  m_pBigFont = std::make_unique<QFont>(arial);
+  arial.setPointSize(16);
+  m_pSmallFont = std::make_unique<QFont>(arial);
+  arial.setPointSize(28);
+  m_pHeadlineFont = std::make_unique<QFont>(arial);
   if (CPE_AppImpl* pHost = GetHostApp())
     pHost->WriteLog(u"CPE_InstallOCRDlg::OnCreate [Exit]");
 }
 
 CPE_InstallOCRDlg::~CPE_InstallOCRDlg() { ReleaseHandle(); }
 
+namespace {
+
+// Text and ground of one control.
+void Paint(QWidget* pControl, const QColor& text, const QColor& ground) {
+  if (!pControl)
+    return;
+  QPalette colours = pControl->palette();
+  colours.setColor(QPalette::WindowText, text);
+  colours.setColor(QPalette::Window, ground);
+  pControl->setPalette(colours);
+  pControl->setAutoFillBackground(true);
+}
+
+}  // namespace
+
 BOOL CPE_InstallOCRDlg::OnInitDialog() {
   CPE_AppImpl* pHost = GetHostApp();
   if (pHost)
     pHost->WriteLog(u"CPE_InstallOCRDlg::OnInitDialog");
-  const CFX_WideString label = Text(2828, u"Version:");
-  CFX_WideString version = GetVersionString(FALSE);
-  CFX_WideString line;
-  if (GetCurrentLanguageId() == 1)
-    line = version + u" " + label;
-  else
-    line = label + u" " + version;
-  m_pVersion->setText(platform::ToQString(line));
+  platform::CDialogEx::OnInitDialog();
+  if (pHost)
+    pHost->TranslateDialogItems(GetSafeHwnd(), "Quillon", IDD);
+  // The program's own icon, big and small.
+  setWindowIcon(QApplication::windowIcon());
+  // The header band in white on 0x907948; the body near-black on 0xFEFEFE.
+  const QColor band(0x48, 0x79, 0x90);
+  const QColor white(0xFE, 0xFE, 0xFE);
+  const QColor ink(0x0A, 0x0A, 0x0A);
+  SetBackgroundColor(0xFEFEFE);
+  Paint(this, Qt::black, white);
+  for (UINT id : {kHeaderBand, kProductName, kVersionLine, kHeaderPicture})
+    Paint(GetDlgItem(id), white, band);
+  for (UINT id : {kHeadline, kStatusLabel, kStatusText})
+    Paint(GetDlgItem(id), ink, white);
+  if (QWidget* pProduct = GetDlgItem(kProductName))
+    pProduct->setFont(*m_pBigFont);
+  if (QWidget* pVersion = GetDlgItem(kVersionLine))
+    pVersion->setFont(*m_pSmallFont);
+  if (QWidget* pHeadline = GetDlgItem(kHeadline))
+    pHeadline->setFont(*m_pHeadlineFont);
+  // The version line: label and version, the other way round in Arabic.
+  const CFX_WideString label = GetDlgItemText(kVersionLine);
+  const CFX_WideString version = GetVersionString(FALSE);
+  SetDlgItemText(kVersionLine, GetCurrentLanguageId() == 1 ? version + u" " + label : label + u" " + version);
   if (!m_bPassive)
     PostMessage(kStartDownloadMessage);
   if (pHost)
     pHost->WriteLog(u"CPE_InstallOCRDlg::OnInitDialog [Exit]");
   return TRUE;
+}
+
+BOOL CPE_InstallOCRDlg::OnCommand(UINT id, UINT code) {
+  if (id == kBackgroundButton && code == BN_CLICKED) {
+    hide();
+    return TRUE;
+  }
+  return platform::CDialogEx::OnCommand(id, code);
+}
+
+void CPE_InstallOCRDlg::OnCancel() {
+  m_nResult = IDCANCEL;
+  EndDialog(IDCANCEL);
+  if (!m_bPassive && m_pOwner)
+    m_pOwner->StopOCRDownload();  // destroys this dialog later
 }
 
 CPE_InstallOCRDlg::WorkerLink CPE_InstallOCRDlg::GetWorkerLink() const {
@@ -166,32 +161,36 @@ CPE_InstallOCRDlg::WorkerLink CPE_InstallOCRDlg::GetWorkerLink() const {
   return link;
 }
 
-CFX_WideString CPE_InstallOCRDlg::GetStatusText() const {
-  return platform::FromQString(m_pStatus->text());
+QProgressBar* CPE_InstallOCRDlg::Progress() const {
+  return qobject_cast<QProgressBar*>(GetDlgItem(kProgressBar));
 }
 
-CFX_WideString CPE_InstallOCRDlg::GetVersionLine() const {
-  return platform::FromQString(m_pVersion->text());
-}
+CFX_WideString CPE_InstallOCRDlg::GetStatusText() const { return GetDlgItemText(kStatusText); }
 
-int CPE_InstallOCRDlg::GetProgress() const { return m_pProgress->value(); }
+CFX_WideString CPE_InstallOCRDlg::GetVersionLine() const { return GetDlgItemText(kVersionLine); }
+
+int CPE_InstallOCRDlg::GetProgress() const {
+  const QProgressBar* pProgress = Progress();
+  return pProgress ? pProgress->value() : 0;
+}
 
 void CPE_InstallOCRDlg::ApplyNews() {
   std::lock_guard<std::mutex> lock(m_pMailbox->mutex);
   WorkerLink::Mailbox& box = *m_pMailbox;
   if (box.bStatus)
-    m_pStatus->setText(platform::ToQString(box.status));
+    SetDlgItemText(kStatusText, box.status);
   if (box.bLabel)
-    m_pLabel->setText(platform::ToQString(box.label));
-  if (box.bRange)
-    m_pProgress->setRange(box.nLow, box.nHigh);
-  if (box.bPos)
-    m_pProgress->setValue(box.nPos);
+    SetDlgItemText(kStatusLabel, box.label);
+  if (QProgressBar* pProgress = Progress()) {
+    if (box.bRange)
+      pProgress->setRange(box.nLow, box.nHigh);
+    if (box.bPos)
+      pProgress->setValue(box.nPos);
+  }
   box.bStatus = box.bLabel = box.bRange = box.bPos = 0;
 }
 
 LRESULT CPE_InstallOCRDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  (void)wParam;
   switch (message) {
     case kStartDownloadMessage:
       if (m_pOwner)
@@ -203,12 +202,11 @@ LRESULT CPE_InstallOCRDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case kDownloadDoneMessage:
       ApplyNews();
       m_nResult = lParam ? IDOK : IDCANCEL;
-      done(m_nResult);
-      hide();
+      EndDialog(m_nResult);
       if (!m_bPassive && m_pOwner)
         m_pOwner->StopOCRDownload();  // destroys this dialog
       return 0;
     default:
-      return 0;
+      return platform::CDialogEx::OnMessage(message, wParam, lParam);
   }
 }

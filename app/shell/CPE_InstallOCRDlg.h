@@ -9,18 +9,26 @@
 #include <memory>
 #include <mutex>
 
-#include <QDialog>
-
 #include "engine/core/CFX_WideString.h"
-#include "platform/ui/MessageWindow.h"
+#include "platform/ui/CDialogEx.h"
 
 class CMainFrame;
-class QLabel;
+class QFont;
 class QProgressBar;
 
-class CPE_InstallOCRDlg : public QDialog, public platform::MessageWindow {
+class CPE_InstallOCRDlg : public platform::CDialogEx {
  public:
   static constexpr UINT IDD = 6711;
+  // Controls of dialog 6711.
+  static constexpr UINT kHeaderBand = 2825;
+  static constexpr UINT kProductName = 2826;
+  static constexpr UINT kVersionLine = 2828;
+  static constexpr UINT kHeadline = 2829;
+  static constexpr UINT kProgressBar = 2830;
+  static constexpr UINT kStatusLabel = 2831;
+  static constexpr UINT kHeaderPicture = 2887;
+  static constexpr UINT kStatusText = 2926;
+  static constexpr UINT kBackgroundButton = 2832;
   static constexpr UINT kStartDownloadMessage = 2063;
   static constexpr UINT kDownloadDoneMessage = 2064;
   // The worker's news are waiting in the link's mailbox.
@@ -57,9 +65,15 @@ class CPE_InstallOCRDlg : public QDialog, public platform::MessageWindow {
   void SetDownloadAddress(const CFX_WideString& address) { m_wsAddress = address; }
   const CFX_WideString& GetDownloadAddress() const { return m_wsAddress; }
   void SetPassive(int bPassive) { m_bPassive = bPassive; }
-  // Builds the controls, translates them and (unless passive) asks the
-  // owner to start the download once the dialog runs.
-  BOOL OnInitDialog();
+  // Translates the controls, sets the header, fonts and version line and
+  // (unless passive) asks the owner to start the download once the dialog
+  // runs. Create builds the controls and calls it.
+  BOOL OnInitDialog() override;
+  // "In Background" hides the dialog; the download goes on.
+  BOOL OnCommand(UINT id, UINT code) override;
+  // Closing the dialog (not "In Background") ends it with IDCANCEL and,
+  // unless passive, stops the download.
+  void OnCancel() override;
   WorkerLink GetWorkerLink() const;
 
   // The controls' texts and the progress, for the frame and tests.
@@ -78,9 +92,7 @@ class CPE_InstallOCRDlg : public QDialog, public platform::MessageWindow {
   int m_bPassive = 0;
   int m_nResult = 0;
   std::shared_ptr<WorkerLink::Mailbox> m_pMailbox;
-  QLabel* m_pVersion = nullptr;
-  QLabel* m_pHeadline = nullptr;
-  QLabel* m_pLabel = nullptr;
-  QLabel* m_pStatus = nullptr;
-  QProgressBar* m_pProgress = nullptr;
+  QProgressBar* Progress() const;
+  // Fonts of the product name, the version line and the headline.
+  std::unique_ptr<QFont> m_pBigFont, m_pSmallFont, m_pHeadlineFont;
 };

@@ -492,7 +492,7 @@ TEST_F(OcrCommand, ClosingTheDialogStopsTheDownload) {
   }));
   QElapsedTimer timer;
   timer.start();
-  pDialog->reject();  // the window's close button or Escape
+  pDialog->OnCancel();  // the window's close button or Escape
   EXPECT_EQ(Frame()->GetOCRInstallDialog(), nullptr);
   EXPECT_LT(timer.elapsed(), 3500);
   fvtest::RunEvents(20);
@@ -519,7 +519,7 @@ TEST_F(OcrCommand, TheInstalledAdapterOpensThePaneAndAMissingOneNamesThePackage)
   EXPECT_EQ(fvtest::U8(pDialog->GetStatusText()).find("download"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(GetOcrPackagePath(false)));
   EXPECT_FALSE(IsOcrInstalled());
-  pDialog->reject();
+  pDialog->OnCancel();
   EXPECT_EQ(Frame()->GetOCRInstallDialog(), nullptr);
 }
 

@@ -633,6 +633,18 @@ TEST_F(OutsideCommands, OcrDialogIsOneAtATimeAndItsWorkerOnlyPosts) {
   EXPECT_EQ(started.load(), 1);
   EXPECT_EQ(pDialog->GetProgress(), 4);
   EXPECT_NE(U8(pDialog->GetVersionLine()).find("Version:"), std::string::npos);
+  // Dialog 6711: the header band in white on 0x907948, the headline dark on
+  // the near-white body; "In Background" only hides it.
+  ASSERT_NE(pDialog->GetDlgItem(CPE_InstallOCRDlg::kProductName), nullptr);
+  EXPECT_EQ(pDialog->GetDlgItem(CPE_InstallOCRDlg::kProductName)->palette().color(QPalette::Window),
+            QColor(0x48, 0x79, 0x90));
+  EXPECT_EQ(pDialog->GetDlgItem(CPE_InstallOCRDlg::kHeadline)->palette().color(QPalette::WindowText),
+            QColor(0x0A, 0x0A, 0x0A));
+  auto* pBackground = qobject_cast<QPushButton*>(pDialog->GetDlgItem(CPE_InstallOCRDlg::kBackgroundButton));
+  ASSERT_NE(pBackground, nullptr);
+  pBackground->click();
+  EXPECT_FALSE(pDialog->isVisible());
+  EXPECT_EQ(Frame()->GetOCRInstallDialog(), pDialog);
   finish = true;
   EXPECT_TRUE(fvtest::WaitFor([&] { return Frame()->GetOCRInstallDialog() == nullptr; }));
   fvtest::RunEvents(20);
