@@ -53,3 +53,15 @@ class CReader_MenuItem {
   virtual int GetButtonStyle() { return 0; }
   virtual void SetVisible(int bVisible, int bPrevious) { (void)bVisible; (void)bPrevious; }
 };
+
+// Gives a menu item its title and, when one is given, its tooltip (menus
+// translated or renamed); 1.
+inline int SetMenuItemTexts(CReader_MenuItem* pItem, const CFX_WideString& title,
+                            const CFX_WideString* pTooltip) {
+  if (!pItem)
+    return 1;
+  pItem->SetTitle(title);
+  if (pTooltip)
+    pItem->SetTooltip(*pTooltip);
+  return 1;
+}

@@ -594,6 +594,9 @@ class CPE_AppImpl : public IPDE_App {
   int IsFileTypeItemRegistered(const CFX_ByteString& item) const;
   // The Save As filter entries of every item ("desc|pattern|" each).
   CFX_WideString GetFileTypeFilter();
+  // The same for the items whose handler opens files of their extension
+  // (the Open dialog's kinds).
+  CFX_WideString GetOpenFileTypeFilter();
   // Updater notices: named callbacks invoked without arguments.
   int RegisterUpdateHandler(const CFX_ByteString& name, std::function<void()> callback);
   // The callback registered under the name, null when there is none.

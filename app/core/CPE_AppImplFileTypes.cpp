@@ -208,6 +208,18 @@ int CPE_AppImpl::AddsToRecentList(const CFX_WideString& path) {
   return pHandler->AddToRecentList();
 }
 
+CFX_WideString CPE_AppImpl::GetOpenFileTypeFilter() {
+  CFX_WideString filter;
+  for (const auto& entry : m_FileTypeHandlers) {
+    for (const CFX_ByteString& item : entry.second) {
+      const CFX_WideString extension = entry.first->GetItemExtension(item);
+      if (!extension.IsEmpty() && entry.first->CanOpenFile(item, u"file" + extension))
+        filter += entry.first->GetItemText(item) + u"|";
+    }
+  }
+  return filter;
+}
+
 CFX_WideString CPE_AppImpl::GetFileTypeFilter() {
   CFX_WideString filter;
   for (const auto& entry : m_FileTypeHandlers) {

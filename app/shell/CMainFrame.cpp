@@ -512,7 +512,7 @@ int CMainFrame::OpenFileByExtension(const CFX_WideString& pathIn, CPE_Document**
   const CFX_WideString ext = GetPathExtension(path);
   const CFX_WideString bare = ext.IsEmpty() ? ext : ext.Mid(1);
   CPE_Document* pDoc = nullptr;
-  if (ext.EqualNoCase(u".pdf") || pHost->CanOpenByFileType(path) || IsPdfFile(path) ||
+  if (IsPdfExtension(path) || pHost->CanOpenByFileType(path) || IsPdfFile(path) ||
       ext.EqualNoCase(u".lnk") || bare.EqualNoCase(u"xdp")) {
     if (ext.EqualNoCase(u".lnk")) {
       const CFX_WideString target = ResolveShortcut(path);
@@ -535,7 +535,7 @@ int CMainFrame::OpenFileByExtension(const CFX_WideString& pathIn, CPE_Document**
     options.openValue = static_cast<PDE_Value>(nOption);
     options.bAddToRecent = bAddToRecent;
     pDoc = pTemplate->OpenDocumentFileEx(options);
-  } else if (bare.EqualNoCase(u"xfdf") || ext.EqualNoCase(u".fdf")) {
+  } else if (bare.EqualNoCase(u"xfdf") || IsFdfExtension(path)) {
     OpenFormDataFile(path, bare.EqualNoCase(u"xfdf"), &pDoc, bActivate, nOption, bAddToRecent);
   } else {
     if (!bQuiet) {
@@ -596,10 +596,10 @@ int CMainFrame::OpenFormDataFile(const CFX_WideString& dataPath, BOOL bXfdf, CPE
   }
   CFX_WideString target;
   if (bXfdf) {
-    target = GetXfdfHref(dataPath);
+    target = GetXfdfTargetPath(dataPath);
   } else if (std::unique_ptr<CFDF_Document> pFdf =
                  CFDF_Document::ParseFile(dataPath.UTF8Encode().c_str())) {
-    target = pFdf->GetWin32Path();
+    target = PdfFileSpecToPath(pFdf->GetWin32Path());
   }
   CPE_Document* pDoc = nullptr;
   if (!target.IsEmpty()) {
@@ -615,7 +615,7 @@ int CMainFrame::OpenFormDataFile(const CFX_WideString& dataPath, BOOL bXfdf, CPE
         OpenWebAddress(url);
       return 0;
     }
-    CFX_WideString pdfPath = ToLocalPath(PdfPathToWindowsPath(target));
+    CFX_WideString pdfPath = ToLocalPath(target);
     if (!IsAbsolutePathName(pdfPath))
       pdfPath = ToLocalPath(GetPathFolder(dataPath)) + pdfPath;
     pDoc = OpenWithFormData(dataPath, pdfPath, bXfdf, bActivate, nOption, bAddToRecent);
@@ -623,7 +623,7 @@ int CMainFrame::OpenFormDataFile(const CFX_WideString& dataPath, BOOL bXfdf, CPE
   if (!pDoc) {
     const CFX_WideString& named = target.IsEmpty() ? dataPath : target;
     std::vector<CFX_WideString> files;
-    if (!RunOpenFileDialog(this, GetPathFileTitle(ToLocalPath(named)) + u".pdf", FALSE, &files))
+    if (!ShowOpenFileDialog(this, GetPathFileTitle(ToLocalPath(named)) + u".pdf", FALSE, &files))
       return 0;
     m_wsLastFolder = GetPathFolder(files.front());
     pDoc = OpenWithFormData(dataPath, files.front(), bXfdf, bActivate, nOption, bAddToRecent);
@@ -754,7 +754,7 @@ bool CMainFrame::IsFrameEnabled() const {
   return isEnabled() && QApplication::activeModalWidget() == nullptr;
 }
 
-void CMainFrame::QueuePendingFile(const CFX_WideString& path) {
+void CMainFrame::QueueOpenPath(const CFX_WideString& path) {
   if (path.IsEmpty())
     return;
   m_PendingFiles.push_back(path);
@@ -763,7 +763,7 @@ void CMainFrame::QueuePendingFile(const CFX_WideString& path) {
   m_bTimer2Armed = 1;
 }
 
-void CMainFrame::QueuePendingCommandLine(const CPE_CommandLine& commandLine) {
+void CMainFrame::QueueCommandLine(const CPE_CommandLine& commandLine) {
   m_PendingCommandLines.push_back(std::make_unique<CPE_CommandLine>(commandLine));
   if (!m_bTimer2Armed)
     SetTimer(kPendingRequestTimer, kPendingRequestDelayMs);
@@ -891,7 +891,7 @@ LRESULT CMainFrame::OnSecondStartArguments(const std::vector<CFX_WideString>& ar
         CFX_WideString path;
         pCommandLine->GetSwitchValueOr(path, u"file", i, CFX_WideString());
         if (!path.IsEmpty()) {
-          QueuePendingFile(path);
+          QueueOpenPath(path);
           break;
         }
       }
@@ -900,7 +900,7 @@ LRESULT CMainFrame::OnSecondStartArguments(const std::vector<CFX_WideString>& ar
   } else if (pCommandLine->HasSwitch(u"p") || pCommandLine->HasSwitch(u"t")) {
     // Held back while a dialog is open: it has not printed yet (answer 0).
     if (!IsFrameEnabled()) {
-      QueuePendingCommandLine(*pCommandLine);
+      QueueCommandLine(*pCommandLine);
       return 0;
     }
     // The answer tells the second start whether it printed.
@@ -1056,8 +1056,7 @@ BOOL CMainFrame::OnDropText(const CFX_WideString& text) {
     return FALSE;
   if (pHost->OpenByFileType(text) == 1)
     return TRUE;
-  const CFX_WideString ext = GetPathExtension(text);
-  if (ext.EqualNoCase(u".pdf") || ext.EqualNoCase(u".fdf") || pHost->CanOpenByFileType(text)) {
+  if (IsPdfExtension(text) || IsFdfExtension(text) || pHost->CanOpenByFileType(text)) {
     CPE_MultiDocTemplate* pTemplate = m_pApp->GetPDFTemplate();
     CPE_Document* pOpen = nullptr;
     if (pTemplate && pTemplate->MatchDocType(text, &pOpen) == CPE_MultiDocTemplate::yesAlreadyOpen)
@@ -1133,7 +1132,7 @@ BOOL CMainFrame::OnCommand(UINT nID) {
 
 void CMainFrame::OnFileOpen() {
   std::vector<CFX_WideString> files;
-  if (!RunOpenFileDialog(this, CFX_WideString(), TRUE, &files))
+  if (!ShowOpenFileDialog(this, CFX_WideString(), TRUE, &files))
     return;
   m_wsLastFolder = GetPathFolder(files.front());
   for (const CFX_WideString& path : files) {

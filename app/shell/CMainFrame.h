@@ -164,8 +164,8 @@ class CMainFrame : public QMainWindow,
   // The argument vector a second start handed over.
   LRESULT OnSecondStartArguments(const std::vector<CFX_WideString>& args);
   void LaunchServicesProgram();
-  void QueuePendingFile(const CFX_WideString& path);
-  void QueuePendingCommandLine(const CPE_CommandLine& commandLine);
+  void QueueOpenPath(const CFX_WideString& path);
+  void QueueCommandLine(const CPE_CommandLine& commandLine);
   PDE_Value GetServicesWindow() const { return m_ServicesWnd; }
   // Not while a modal dialog is open or the frame is disabled.
   bool IsFrameEnabled() const;

@@ -89,14 +89,14 @@ class CPDE_CreateFileNotify : public IPDE_OnCreateFilesNotify {
   CMainFrame* m_pFrame;
 };
 
-CFX_WideString LowerExtensionWithDot(const CFX_WideString& path) {
+// The file name's extension from its last ".", dot included; empty without
+// one, or for a name that only starts with a dot.
+CFX_WideString GetFileExtension(const CFX_WideString& path) {
   const FX_STRSIZE dot = path.ReverseFind(u'.');
   const FX_STRSIZE slash = path.ReverseFind(u'/');
   if (dot <= slash + 1)
     return CFX_WideString();
-  CFX_WideString ext = path.Mid(dot);
-  ext.MakeLower();
-  return ext;
+  return path.Mid(dot);
 }
 
 CFX_WideString FileTitle(const CFX_WideString& path) {
@@ -505,7 +505,9 @@ void CMainFrame::OnCombineFiles(const std::vector<CFX_WideString>* pFiles) {
     entry.source = path;
     if (m_MergeEntries.size() < passwords.size())
       std::swap(entry.password, passwords[m_MergeEntries.size()]);
-    if (LowerExtensionWithDot(path) != u".pdf") {
+    CFX_WideString extension = GetFileExtension(path);
+    extension.MakeLower();
+    if (extension != u".pdf") {
       // A private, unique output for each conversion.
       const std::string output =
           platform::CreateTempFile(platform::GetTempDir(), "fvc", ".pdf");

@@ -328,7 +328,7 @@ int CPE_App::OpenCommandLineFiles(CPE_CommandLineInfo& info) {
     int bXmlData = 0;
     if (m_pMainFrame) {
       bPdf = IsPdfFile(path);
-      bXmlData = GetXmlDataKind(path, nullptr);
+      bXmlData = GetFormDataKind(path, nullptr);
     }
     if (m_pHost->OpenByFileType(path) == 1 || m_pHost->RaiseOpenFile(path) == 1)
       continue;

@@ -172,7 +172,7 @@ BOOL CPE_Document::OnOpenDocument(const CFX_WideString* pPath) {
   if (pApp && pApp->GetMainFrame()) {
     CFX_WideString xmlKind;
     const int bFdf = IsFdfFile(path);
-    const int bXml = bFdf ? 0 : GetXmlDataKind(path, &xmlKind);
+    const int bXml = bFdf ? 0 : GetFormDataKind(path, &xmlKind);
     if (bFdf || bXml) {
       const int nKind = bFdf ? 3 : (xmlKind.EqualNoCase(u"xdp") ? 4 : 5);
       pDoc->SetStateValue2(nKind);
@@ -356,7 +356,7 @@ CFX_WideString CPE_Document::AskForTarget(const CFX_WideString& dataPath) {
 CFX_WideString CPE_Document::ChoosePathToOpen(const CFX_WideString& proposedName) {
   std::vector<CFX_WideString> files;
   CMainFrame* pFrame = GetHostApp() ? GetHostApp()->GetMainFrame() : nullptr;
-  if (!RunOpenFileDialog(pFrame, proposedName, FALSE, &files) || files.empty())
+  if (!ShowOpenFileDialog(pFrame, proposedName, FALSE, &files) || files.empty())
     return CFX_WideString();
   return files.front();
 }
@@ -374,12 +374,14 @@ CFX_WideString CPE_Document::ResolveFdfTarget(const CFX_WideString& dataPath) {
 }
 
 CFX_WideString CPE_Document::ResolveXfdfTarget(const CFX_WideString& dataPath) {
-  const CFX_WideString href = GetXfdfHref(dataPath);
-  if (href.IsEmpty())
+  CFX_WideString target = GetXfdfTargetPath(dataPath);
+  if (target.IsEmpty())
     return AskForTarget(dataPath);
-  if (IsUrlPath(href))
-    return href;
-  return MakeTargetAbsolute(PdfPathToWindowsPath(href), dataPath);
+  if (IsUrlPath(target)) {
+    target.Replace(u"\\", u"/");  // an address keeps its slashes
+    return target;
+  }
+  return MakeTargetAbsolute(target, dataPath);
 }
 
 void CPE_Document::SetContentSource(IInner_ContentProvider* pSource) {

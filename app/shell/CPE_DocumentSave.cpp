@@ -520,7 +520,7 @@ void CPE_Document::OnFileSaveAs() {
   if (dialog.DoModal() != IDOK)
     return;
   const CFX_WideString chosen = dialog.GetSavePath();
-  RememberDialogFolder(chosen);
+  SetLastFolder(chosen);
   // Another type is saved by its handler (which may refuse it), never as a
   // PDF file under that type's name.
   if (dialog.GetFilterIndex() > 1) {

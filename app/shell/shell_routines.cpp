@@ -9,7 +9,11 @@
 #include <iterator>
 #include <memory>
 
+#include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_Preferences.h"
+#include "app/core/app_host.h"
+#include "app/core/document_paths.h"
+#include "app/core/localisation.h"
 #include "app/core/file_kind_probes.h"
 #include "engine/core/CXML_Element.h"
 #include "platform/paths/special_folders.h"
@@ -87,8 +91,8 @@ int IsUrlPath(const CFX_WideString& text) {
   return 1;
 }
 
-int GetXmlDataKind(const CFX_WideString& path, CFX_WideString* pKind) {
-  if (!FileExists(path) || IsPdfFile(path))
+int GetFormDataKind(const CFX_WideString& path, CFX_WideString* pKind) {
+  if (!FileExists(path) || IsPdfFile(path) || IsFdfFile(path))
     return 0;
   std::unique_ptr<CXML_Element> root = ParseXmlFile(path);
   if (!root)
@@ -101,33 +105,38 @@ int GetXmlDataKind(const CFX_WideString& path, CFX_WideString* pKind) {
   return 1;
 }
 
-CFX_WideString GetXfdfHref(const CFX_WideString& path) {
+CFX_WideString GetXfdfTargetPath(const CFX_WideString& path) {
   std::unique_ptr<CXML_Element> root = ParseXmlFile(path);
-  if (!root)
+  if (!root || root->GetTagName() != "xfdf")
     return CFX_WideString();
   CXML_Element* pFile = root->GetElement("", "f");
-  return pFile ? pFile->GetAttrValue("href") : CFX_WideString();
+  return pFile ? PdfFileSpecToPath(pFile->GetAttrValue("href")) : CFX_WideString();
 }
 
-CFX_WideString PdfPathToWindowsPath(const CFX_WideString& path) {
-  if (path.IsEmpty())
-    return CFX_WideString();
-  CFX_WideString result;
-  CFX_WideString rest;
-  if (path.GetAt(0) == u'/' && path.GetLength() >= 3 && path.GetAt(2) == u'/') {
-    result += path.GetAt(1);
-    result += u':';
-    rest = path.Mid(2);
-  } else if (path.GetAt(0) == u'/') {
-    result += u'\\';
-    rest = path.Mid(1);
-  } else {
-    rest = path;
+CFX_WideString PdfFileSpecToPath(const CFX_WideString& spec) {
+  if (spec.IsEmpty() || spec.GetAt(0) != u'/')
+    return SwapPathSeparators(spec);
+  if (spec.GetLength() >= 3 && spec.GetAt(2) == u'/') {
+    CFX_WideString path;
+    path += spec.GetAt(1);
+    path += u':';
+    return path + SwapPathSeparators(spec.Mid(2));
   }
-  rest.Replace(u"/", u"\\");
-  result += rest;
-  return result;
+  return u"\\" + SwapPathSeparators(spec);
 }
+
+namespace {
+
+int HasExtension(const CFX_WideString& path, const char16_t* extension) {
+  const FX_STRSIZE dot = path.ReverseFind(u'.');
+  return dot >= 0 && path.Mid(dot).EqualNoCase(extension) ? 1 : 0;
+}
+
+}  // namespace
+
+int IsPdfExtension(const CFX_WideString& path) { return HasExtension(path, u".pdf"); }
+
+int IsFdfExtension(const CFX_WideString& path) { return HasExtension(path, u".fdf"); }
 
 CFX_WideString ResolveShortcut(const CFX_WideString& path) {
   const CFX_ByteString link = path.UTF8Encode();
@@ -141,13 +150,16 @@ CFX_WideString ResolveShortcut(const CFX_WideString& path) {
   return result;
 }
 
-BOOL RunOpenFileDialog(QWidget* pParent, const CFX_WideString& initialName, BOOL bMultiSelect,
-                       std::vector<CFX_WideString>* pFiles) {
+BOOL ShowOpenFileDialog(QWidget* pParent, const CFX_WideString& initialName, BOOL bMultiSelect,
+                        std::vector<CFX_WideString>* pFiles) {
   platform::FileDialogOptions options;
-  options.filter =
-      u"All Supported Files (*.pdf;*.fdf;*.xfdf;*.xdp)|*.pdf;*.fdf;*.xfdf;*.xdp|"
-      u"PDF Files (*.pdf)|*.pdf|FDF Files (*.fdf)|*.fdf|XFDF Files (*.xfdf)|*.xfdf|"
-      u"XDP Files (*.xdp)|*.xdp|All Files (*.*)|*.*||";
+  // Names on this system keep their case: each kind matches both spellings.
+  options.filter.Format(u"PDF %s (*.pdf)|*.pdf;*.PDF|%s (*.fdf)|*.fdf;*.FDF|",
+                        LoadLangStringOr(5435, u"Files").c_str(),
+                        LoadLangStringOr(5201, u"Form Data Files").c_str());
+  if (CPE_AppImpl* pHost = GetHostApp())
+    options.filter += pHost->GetOpenFileTypeFilter();
+  options.defaultExt = u"pdf";
   options.initialName = initialName;
   options.multiSelect = bMultiSelect != FALSE;
   options.overwritePrompt = false;
@@ -162,18 +174,20 @@ BOOL RunOpenFileDialog(QWidget* pParent, const CFX_WideString& initialName, BOOL
   if (!platform::GetModalService()->GetOpenFileName(pParent, options, &files, &filterIndex) ||
       files.empty())
     return FALSE;
-  RememberDialogFolder(files.front());
+  SetLastFolder(files.front());
   if (pFiles)
     *pFiles = std::move(files);
   return TRUE;
 }
 
-void RememberDialogFolder(const CFX_WideString& chosenPath) {
+int SetLastFolder(const CFX_WideString& chosenPath) {
   CFX_WideString folder = GetPathFolder(chosenPath);
   if (folder.GetLength() > 1 && folder.Right(1) == u"/")
     folder = folder.Left(folder.GetLength() - 1);
-  if (!folder.IsEmpty())
-    CPE_Preferences::Get().m_wsOpenFolder = folder;
+  if (folder.IsEmpty())
+    return 0;
+  CPE_Preferences::Get().m_wsOpenFolder = folder;
+  return 1;
 }
 
 ProgramStarter& GetProgramStarter() {

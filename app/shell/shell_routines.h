@@ -33,26 +33,33 @@ std::string MakePrivateOutputFolder();
 // 1 for a file in such a folder: it goes with the run.
 int IsPrivateOutputPath(const CFX_WideString& path);
 
-// For an existing file that is not a PDF, parses it as XML and gives "xdp"
-// or "xfdf" when the root element has that name; 1 then, else 0.
-int GetXmlDataKind(const CFX_WideString& path, CFX_WideString* pKind);
-// The "href" of the XFDF file's "f" element, empty when there is none.
-CFX_WideString GetXfdfHref(const CFX_WideString& path);
-// "/C/dir/f.pdf" gives "C:\dir\f.pdf"; another leading slash gives a
-// backslash and the rest converted; otherwise slashes become backslashes.
-CFX_WideString PdfPathToWindowsPath(const CFX_WideString& path);
+// For an existing file that is neither a PDF nor an FDF file, parses it as
+// XML and gives "xdp" or "xfdf" when the root element has that name; 1
+// then, else 0.
+int GetFormDataKind(const CFX_WideString& path, CFX_WideString* pKind);
+// The PDF an XFDF file names: the "href" of the "f" element under its
+// "xfdf" root, converted with PdfFileSpecToPath; empty when there is none.
+CFX_WideString GetXfdfTargetPath(const CFX_WideString& path);
+// A PDF file specification as a Windows path: "/C/dir/f.pdf" gives
+// "C:\dir\f.pdf"; another leading slash gives a backslash and the rest;
+// slashes and backslashes are exchanged throughout.
+CFX_WideString PdfFileSpecToPath(const CFX_WideString& spec);
+// 1 when the extension (from the last ".") is ".pdf", or ".fdf", in any case.
+int IsPdfExtension(const CFX_WideString& path);
+int IsFdfExtension(const CFX_WideString& path);
 // The target of a symbolic link (a shortcut here), relative targets taken
 // from the link's folder; empty when the path is no link.
 CFX_WideString ResolveShortcut(const CFX_WideString& path);
 
-// The open-file dialog with the program's filter for PDF, FDF, XFDF and XDP
-// files, in the folder used last ("OpenFolder") unless the proposed name
-// has a folder of its own. TRUE with the chosen files.
-BOOL RunOpenFileDialog(QWidget* pParent, const CFX_WideString& initialName, BOOL bMultiSelect,
+// The open-file dialog: PDF and form-data files (texts 5435 and 5201), then
+// the kinds the file-type handlers open, in the folder used last
+// ("OpenFolder") unless the proposed name has a folder of its own. TRUE
+// with the chosen files.
+BOOL ShowOpenFileDialog(QWidget* pParent, const CFX_WideString& initialName, BOOL bMultiSelect,
                        std::vector<CFX_WideString>* pFiles);
 // Keeps the folder of a path chosen in an open or save-as dialog as the
-// "OpenFolder" preference.
-void RememberDialogFolder(const CFX_WideString& chosenPath);
+// "OpenFolder" preference (the next dialog's folder); 1 when there was one.
+int SetLastFolder(const CFX_WideString& chosenPath);
 
 // Starts a program from an argument vector, never through a shell. Tests
 // replace it to see what would be started.

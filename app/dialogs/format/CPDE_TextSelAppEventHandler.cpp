@@ -1,5 +1,6 @@
 #include "app/dialogs/format/CPDE_TextSelAppEventHandler.h"
 
+#include "api/CReader_MenuItem.h"
 #include "api/CReader_Toolbar.h"
 #include "api/IPDE_App.h"
 #include "api/IReader_UIMgr.h"
@@ -16,8 +17,6 @@ void CPDE_TextSelAppEventHandler::OnCreateUI() {
   CReader_MenuBar* pBar = pUIMgr->GetMenuBar();
   CReader_MenuItem* pTools = pBar ? pBar->FindItemByName("Tools", 0) : nullptr;
   CReader_Menu* pMenu = pTools ? pTools->GetSubMenu() : nullptr;
-  if (CReader_MenuItem* pItem = pMenu ? pMenu->FindItemByName("Select Text", 0) : nullptr) {
-    pItem->SetTitle(u"Select Text");
-    pItem->SetTooltip(u"Select Text");
-  }
+  const CFX_WideString text(u"Select Text");
+  SetMenuItemTexts(pMenu ? pMenu->FindItemByName("Select Text", 0) : nullptr, text, &text);
 }

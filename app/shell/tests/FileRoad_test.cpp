@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <fstream>
+
 #include "api/IReader_AppEventHandler.h"
 #include "app/core/CPE_AppImpl.h"
 #include "engine/core/CFX_WideStringArray.h"
@@ -14,7 +16,9 @@
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_Document.h"
+#include "app/shell/shell_routines.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "testing/ScopedTempDir.h"
 
 using fvtest::U8;
 using fvtest::W;
@@ -123,6 +127,39 @@ TEST_F(FileRoad, DropsOpenFilesQuietlyAndOfferThemToHandlersFirst) {
   app_->GetHost()->UnregisterAppEventHandler(&handler);
 }
 
+// A PDF file specification becomes a Windows path; an XFDF file names its
+// PDF only under an "xfdf" root.
+TEST(FileRoadPaths, FileSpecificationsAndXfdfTargets) {
+  const struct {
+    const char16_t* spec;
+    const char16_t* path;
+  } specs[] = {
+      {u"/d/forms/tax.pdf", u"d:\\forms\\tax.pdf"},
+      {u"/server/share/a.pdf", u"\\\\server\\share\\a.pdf"},
+      {u"sub/a.pdf", u"sub\\a.pdf"},
+      {u"mixed\\x/y.pdf", u"mixed/x\\y.pdf"},
+      {u"", u""},
+  };
+  for (const auto& c : specs)
+    EXPECT_EQ(U8(PdfFileSpecToPath(c.spec)), U8(c.path)) << U8(c.spec);
+  fvtest::ScopedTempDir dir;
+  const auto write = [&](const char* name, const char* xml) {
+    std::ofstream(dir.Child(name)) << xml;
+    return W(dir.Child(name));
+  };
+  EXPECT_EQ(U8(GetXfdfTargetPath(write("a.xfdf", "<xfdf><f href=\"/d/forms/tax.pdf\"/></xfdf>"))),
+            "d:\\forms\\tax.pdf");
+  EXPECT_EQ(U8(GetXfdfTargetPath(write("b.xml", "<other><f href=\"/d/x.pdf\"/></other>"))), "");
+  const CFX_WideString fdf = write("c.fdf", "%FDF-1.2\n<xfdf/>");
+  EXPECT_EQ(GetFormDataKind(fdf, nullptr), 0);
+  CFX_WideString kind;
+  EXPECT_EQ(GetFormDataKind(write("d.xdp", "<xdp/>"), &kind), 1);
+  EXPECT_EQ(U8(kind), "xdp");
+  EXPECT_EQ(IsPdfExtension(u"/a/b.Pdf"), 1);
+  EXPECT_EQ(IsPdfExtension(u"/a.pdf/b"), 0);
+  EXPECT_EQ(IsFdfExtension(u"x.FDF"), 1);
+}
+
 TEST_F(FileRoad, OpenCommandOpensEveryChosenFile) {
   Start();
   RecentNotices notices;
@@ -134,7 +171,11 @@ TEST_F(FileRoad, OpenCommandOpensEveryChosenFile) {
   EXPECT_EQ(TabTitles(), std::vector<std::string>({"a.pdf", "b.pdf"}));
   ASSERT_EQ(modal_.FileDialogCalls().size(), 1u);
   EXPECT_TRUE(modal_.FileDialogCalls().front().multiSelect);
-  EXPECT_NE(U8(modal_.FileDialogCalls().front().filter).find("*.xfdf"), std::string::npos);
+  // PDF and form-data files (texts 5435 and 5201), then what the file-type
+  // handlers open: the export module's kinds are saved, not opened.
+  EXPECT_EQ(U8(modal_.FileDialogCalls().front().filter),
+            "PDF Files (*.pdf)|*.pdf;*.PDF|Form Data Files (*.fdf)|*.fdf;*.FDF|");
+  EXPECT_EQ(U8(modal_.FileDialogCalls().front().defaultExt), "pdf");
   // The next open dialog starts in the folder the files came from.
   modal_.QueueOpenFiles({});
   Frame()->OnCommand(CMainFrame::ID_FILE_OPEN);

@@ -814,8 +814,7 @@ void CPE_ToolsUIMgr::UpdateToolbarMenus(IReader_FrameWnd* pFrame, QMenu* pPopup,
       const CFX_WideString tooltip = platform::FromQString(QString(format).replace(QStringLiteral("%s"), platform::ToQString(title)));
       if (auto* pItem = dynamic_cast<CPE_MenuItemImpl*>(pMenuImpl->FindItemByCommand(pToolbar->GetMenuCommandId()))) {
         if (bRefresh) {
-          pItem->SetTitle(pToolbar->GetMenuText());
-          pItem->SetTooltip(tooltip);
+          SetMenuItemTexts(pItem, pToolbar->GetMenuText(), &tooltip);
         }
         continue;
       }
