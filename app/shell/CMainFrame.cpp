@@ -66,6 +66,7 @@
 #include "platform/ui/instance_arguments.h"
 #include "platform/ui/menu_functions.h"
 #include "platform/ui/qt_string.h"
+#include "platform/ui/window_functions.h"
 
 namespace {
 
@@ -1298,13 +1299,22 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 }
 
 void CMainFrame::HideToolbarsForViewer() {
-  for (QToolBar* pBar : findChildren<QToolBar*>())
-    pBar->hide();
+  // Hidden the way F8 hides them, so F8 brings them back and leaving read
+  // mode does not.
+  if (m_pToolsUIMgr && m_pToolsUIMgr->AnyToolbarVisible()) {
+    m_pToolsUIMgr->RememberVisibleToolbars();
+    m_pToolsUIMgr->ShowAllToolbars(platform::SW_HIDE);
+    m_bToolbarsHidden = 1;
+  }
 }
 
 void CMainFrame::HideMenuBar(int nReason) {
-  m_nMenuBarHiddenReason = nReason;
+  if (!IsMenuBarVisible())
+    return;
   menuBar()->hide();
+  if (!m_bFullScreen)
+    m_bMenuBarShown = 0;
+  m_nMenuBarHiddenReason = nReason;
 }
 
 void CMainFrame::CenterWindow() {

@@ -245,8 +245,10 @@ class CMainFrame : public QMainWindow,
   void ToggleToolbars() override { ToggleAllToolbars(); }
   int AreToolbarsHidden() override { return m_bToolbarsHidden; }
   int HasNoVisibleMenuItem();
-  int IsMenuBarVisible() const { return m_bMenuBarShown; }
-  void ShowMenuBar();
+  // In full screen the menu bar's own visibility, else the shown flag.
+  int IsMenuBarVisible() const;
+  // 0 when the bar is shown already; 1 after showing it.
+  int ShowMenuBar();
   // The commands of this share (read mode, bars, task pane, edit modes):
   // TRUE when handled; their update, 1 when decided.
   BOOL OnModeCommand(UINT nID);

@@ -325,10 +325,18 @@ int CMainFrame::HasNoVisibleMenuItem() {
   return 1;
 }
 
-void CMainFrame::ShowMenuBar() {
-  m_bMenuBarShown = 1;
-  m_nMenuBarHiddenReason = 0;
+int CMainFrame::IsMenuBarVisible() const {
+  return m_bFullScreen ? (menuBar()->isHidden() ? 0 : 1) : m_bMenuBarShown;
+}
+
+int CMainFrame::ShowMenuBar() {
+  if (IsMenuBarVisible())
+    return 0;
   menuBar()->show();
+  if (!m_bFullScreen)
+    m_bMenuBarShown = 1;
+  m_nMenuBarHiddenReason = 0;
+  return 1;
 }
 
 BOOL CMainFrame::OnModeCommand(UINT nID) {
@@ -373,7 +381,6 @@ BOOL CMainFrame::OnModeCommand(UINT nID) {
     case ID_VIEW_MENU_BAR:
       if (IsMenuBarVisible() || HasNoVisibleMenuItem()) {
         HideMenuBar(0);
-        m_bMenuBarShown = 0;
       } else {
         ShowMenuBar();
       }

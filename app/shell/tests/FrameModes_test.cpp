@@ -352,6 +352,28 @@ TEST_F(FrameModes, TheMenuBarCommandHidesAMenuBarWithoutVisibleItems) {
   EXPECT_FALSE(Frame()->menuBar()->isVisible());
 }
 
+// A document's viewer preferences hide the bars the way the commands do: one
+// "&Menu Bar" brings the menu bar back, one F8 the toolbars.
+TEST_F(FrameModes, BarsHiddenForAViewerComeBackWithOneCommand) {
+  Start();
+  Frame()->show();
+  ASSERT_TRUE(ToolbarVisible("Basic"));
+  Frame()->HideToolbarsForViewer();
+  EXPECT_FALSE(ToolbarVisible("Basic"));
+  EXPECT_EQ(Frame()->AreToolbarsHidden(), 1);
+  Frame()->HideMenuBar(1);
+  EXPECT_FALSE(Frame()->menuBar()->isVisible());
+  EXPECT_EQ(Frame()->IsMenuBarVisible(), 0);
+  EXPECT_EQ(Frame()->GetMenuBarHiddenReason(), 1);
+  Command(CMainFrame::ID_VIEW_MENU_BAR);
+  EXPECT_TRUE(Frame()->menuBar()->isVisible());
+  EXPECT_EQ(Frame()->GetMenuBarHiddenReason(), 0);
+  EXPECT_EQ(Frame()->ShowMenuBar(), 0);  // shown already
+  Command(CMainFrame::ID_VIEW_HIDE_TOOLBARS);
+  EXPECT_TRUE(ToolbarVisible("Basic"));
+  EXPECT_EQ(Frame()->AreToolbarsHidden(), 0);
+}
+
 // ---------------------------------------------------------------------------
 // Edit modes over a fake task pane
 
