@@ -162,6 +162,34 @@ TEST_F(GlobalsTest, PersistentVariablesSurviveARestart) {
   EXPECT_EQ(Module()->GetGlobalStore()->GetVariable("a")->persistent, 1);
 }
 
+TEST_F(GlobalsTest, TheStoreGoesWhenItsHoldersFallBelowZero) {
+  CJS_Module* pModule = Module();
+  ASSERT_EQ(pModule->GetGlobalStore(), nullptr);
+  CJS_GlobalData* pStore = pModule->RetainGlobalStore();
+  ASSERT_NE(pStore, nullptr);
+  EXPECT_EQ(pModule->RetainGlobalStore(), pStore);
+  CJS_GlobalValue flag;
+  flag.type = CJS_GlobalValue::kBoolean;
+  flag.boolean = true;
+  pStore->SetVariable("kept", flag);
+  pStore->SetVariablePersistent("kept", 1);
+  // Two releases bring the count to zero: the store stays, unwritten.
+  pModule->ReleaseGlobalStore();
+  pModule->ReleaseGlobalStore();
+  EXPECT_EQ(pModule->GetGlobalStore(), pStore);
+  EXPECT_FALSE(std::filesystem::exists(file_));
+  // The third takes it below zero: the store goes and writes its file.
+  pModule->ReleaseGlobalStore();
+  EXPECT_EQ(pModule->GetGlobalStore(), nullptr);
+  CJS_GlobalData reread(CFX_WideString::FromUTF8(file_), CFX_ByteString());
+  ASSERT_NE(reread.GetVariable("kept"), nullptr);
+  EXPECT_TRUE(reread.GetVariable("kept")->value.boolean);
+  // A later holder gets a new store, which reads that file.
+  CJS_GlobalData* pAgain = pModule->RetainGlobalStore();
+  ASSERT_NE(pAgain, nullptr);
+  EXPECT_NE(pAgain->GetVariable("kept"), nullptr);
+}
+
 TEST_F(GlobalsTest, FileReadingRules) {
   // Version 1 numbers are unsigned 32-bit integers.
   WriteFile(file_, MakeFile(1, 2, Record("big", 0, std::string("\x00\x00\x00\x80", 4)) +
