@@ -77,14 +77,20 @@ std::vector<CJS_Runtime::ClassRow>& ClassRows() {
 
 const char* const kObjectNames[] = {
     "border", "display", "font", "highlight", "position", "scaleHow", "scaleWhen", "style",
-    "zoomtype", "ADBC", "Annotation", "app", "app.media", "Bookmark", "Collab", "color",
+    "zoomtype", "ADBC", "Annotation", "app", "app_media", "Bookmark", "Collab", "color",
     "Column", "ColumnInfo", "Connection", "console", "cursor", "Data", "DataSourceInfo",
-    "this", "doc.media", "event", "Field", "FullScreen", "global", "CJS_IdentityRoot", "Link",
+    "this", "doc_media", "event", "Field", "FullScreen", "global", "CJS_IdentityRoot", "Link",
     "MediaData", "MediaPlayer", "MediaSettings", "OCG", "PlayerInfoList", "PrintParams",
     "Rendition", "Row", "ScreenAnnot", "StatementObj", "TableInfo", "util",
 };
 
 }  // namespace
+
+CFX_ByteString DottedClassName(const char* className) {
+  CFX_ByteString dotted(className);
+  dotted.Replace("_", ".");
+  return dotted;
+}
 
 const std::vector<CJS_Runtime::ClassRow>& CJS_Runtime::GetClassRows() { return ClassRows(); }
 
@@ -282,8 +288,9 @@ void CJS_Runtime::GetConstantMembers(const CFX_ByteString& object, CFX_ArrayTemp
 
 void CJS_Runtime::GetObjectNames(CFX_ArrayTemplate<CFX_WideString>& names) {
   names.RemoveAll();
+  // The editor's lists show app_media and doc_media in their dotted form.
   for (const char* name : kObjectNames)
-    names.Add(CFX_WideString::FromUTF8(name));
+    names.Add(CFX_WideString::FromUTF8(DottedClassName(name).c_str()));
 }
 
 std::vector<const JSClassDefinition*> CJS_Runtime::ClassesForName(const CFX_ByteString& name,
@@ -296,24 +303,24 @@ std::vector<const JSClassDefinition*> CJS_Runtime::ClassesForName(const CFX_Byte
       classes.push_back(m_pDocContext->FindClass("Document"));
     return classes;
   }
-  // The names the editor's lists know, in their dotted form (app.media for
-  // the class app_media); "global" lists methods only, "Row" properties only.
+  // The classes the editor's lists know, asked for by their dotted names
+  // (app.media for the class app_media); "global" lists methods only, "Row"
+  // properties only.
   static const char* const kListed[] = {
-      "ADBC", "Annotation", "app", "app.media", "Bookmark", "Collab", "color", "Column", "ColumnInfo",
-      "Connection", "console", "cursor", "Data", "DataSourceInfo", "doc.media", "event", "FDF", "Field",
+      "ADBC", "Annotation", "app", "app_media", "Bookmark", "Collab", "color", "Column", "ColumnInfo",
+      "Connection", "console", "cursor", "Data", "DataSourceInfo", "doc_media", "event", "FDF", "Field",
       "FullScreen", "global", "CJS_IdentityRoot", "Link", "MediaData", "MediaPlayer", "MediaSettings", "OCG",
       "PlayerInfoList", "PrintParams", "Rendition", "Row", "ScreenAnnot", "StatementObj", "TableInfo", "util",
   };
-  const bool bListed = std::any_of(std::begin(kListed), std::end(kListed),
-                                   [&name](const char* listed) { return name == listed; });
-  if (!bListed || (name == "global" && !bMethods) || (name == "Row" && bMethods))
+  const char* const* pListed = std::find_if(std::begin(kListed), std::end(kListed),
+                                            [&name](const char* listed) { return name == DottedClassName(listed); });
+  if (pListed == std::end(kListed) || (name == "global" && !bMethods) || (name == "Row" && bMethods))
     return classes;
-  CFX_ByteString className = name;
-  className.Replace(".", "_");
+  const char* className = *pListed;
   // "global" lives in the shared root context only.
-  const JSClassDefinition* pClass = GetEngine()->FindClass(className.c_str());
+  const JSClassDefinition* pClass = GetEngine()->FindClass(className);
   if (!pClass)
-    pClass = m_pModule->GetRootContext()->FindClass(className.c_str());
+    pClass = m_pModule->GetRootContext()->FindClass(className);
   classes.push_back(pClass);
   return classes;
 }

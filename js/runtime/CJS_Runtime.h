@@ -127,3 +127,6 @@ class CJS_Runtime : public IJS_Runtime {
   std::unique_ptr<CJS_Object> m_pDocumentObject;
   int m_bRootContext = 1;
 };
+
+// A class name as the editor's name lists show it: every "_" made ".".
+CFX_ByteString DottedClassName(const char* className);

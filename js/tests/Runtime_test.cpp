@@ -238,7 +238,15 @@ TEST_F(JSTest, NameLists_ForTheScriptEditor) {
   pRuntime->GetPropertyNames("this", names);
   ASSERT_GE(names.GetSize(), 5);
   EXPECT_EQ(Names(names)[0], "app");
-  for (const char* name : {"Root", "app_media", "nothing", "Row"}) {
+  // The media classes go by their dotted names only.
+  names.RemoveAll();
+  pRuntime->GetPropertyNames("app.media", names);
+  EXPECT_EQ(Names(names), (std::vector<std::string>{"closeReason", "windowType"}));
+  names.RemoveAll();
+  pRuntime->GetMethodNames("doc.media", names);
+  EXPECT_EQ(Names(names), (std::vector<std::string>{"getAnnot", "getRendition", "getOpenPlayers"}));
+  EXPECT_EQ(std::string(DottedClassName("a_b_c").c_str()), "a.b.c");
+  for (const char* name : {"Root", "app_media", "doc_media", "nothing", "Row"}) {
     names.RemoveAll();
     pRuntime->GetMethodNames(name, names);
     EXPECT_EQ(names.GetSize(), 0) << name;
