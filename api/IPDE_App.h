@@ -3,7 +3,7 @@
 // The host interface: the one way in which modules, documents, views and the
 // shell reach the application. Every operation has a default body that does
 // nothing and returns 0, null or an empty string, with the exceptions noted
-// at the operations. Reserved slots of the binary layout are left out.
+// at the operations.
 //
 // Names are byte strings compared exactly. Objects handed to the host are not
 // owned by it unless the operation says so. Where an index must be in range,
@@ -314,4 +314,42 @@ class IPDE_App {
   // (window: the Save As dialog); both answer 0 when there is no such item.
   virtual int QueryProviderItem(int nTypeIndex, HWND hWnd) { (void)nTypeIndex; (void)hWnd; return 0; }
   virtual int ProviderItemHasSettings(int nTypeIndex) { (void)nTypeIndex; return 0; }
+
+  // Reserved slots: no caller in this program; kept so that a module written
+  // against the full interface finds every operation it may override or call.
+  virtual int Reserved10() { return 0; }
+  virtual int Reserved13() { return 0; }
+  virtual void Reserved14() {}
+  virtual int Reserved15() { return 0; }
+  virtual int Reserved16(PDE_Value value) { (void)value; return 0; }
+  virtual int Reserved17() { return 0; }
+  virtual int Reserved18() { return 0; }
+  virtual int Reserved19() { return 0; }
+  virtual int Reserved20(PDE_Value value) { (void)value; return 0; }
+  virtual int Reserved21(PDE_Value value) { (void)value; return 0; }
+  virtual CFX_WideString Reserved76(CFX_WideString text) { (void)text; return CFX_WideString(); }
+  virtual void Reserved97(PDE_Value value) { (void)value; }
+  virtual int Reserved100(CFX_WideString text) { (void)text; return 0; }
+  virtual void Reserved102(CFX_WideString text) { (void)text; }
+  virtual void Reserved103(PDE_Value value) { (void)value; }
+  virtual int Reserved104() { return 0; }
+  virtual void Reserved105(CFX_ByteString text) { (void)text; }
+  virtual CFX_ByteString& Reserved106(CFX_ByteString& out) { out.Empty(); return out; }
+  virtual int Reserved107() { return 0; }
+  virtual void Reserved124(PDE_Value value) { (void)value; }
+  virtual int Reserved125() { return 0; }
+  virtual int Reserved129() { return 0; }
+  virtual int Reserved137() { return 0; }
+  virtual int Reserved143(PDE_Value a, PDE_Value b, PDE_Value c, PDE_Value d) { (void)a; (void)b; (void)c; (void)d; return 0; }
+  virtual int Reserved168() { return 0; }
+  virtual void Reserved169(PDE_Value value) { (void)value; }
+  virtual int Reserved196() { return 0; }
+  virtual void Reserved202(PDE_Value a, PDE_Value b) { (void)a; (void)b; }
+  virtual void Reserved203(PDE_Value a, PDE_Value b) { (void)a; (void)b; }
+  virtual void Reserved204(PDE_Value a, PDE_Value b) { (void)a; (void)b; }
+  virtual int Reserved205(CFX_WideString text) { (void)text; return 0; }
+  virtual void Reserved211(PDE_Value value) { (void)value; }
+  virtual int Reserved212() { return 0; }
+  virtual int Reserved219(PDE_Value a, PDE_Value b, PDE_Value c, PDE_Value d, PDE_Value e) { (void)a; (void)b; (void)c; (void)d; (void)e; return 0; }
+  virtual CFX_ByteString& Reserved233(CFX_ByteString& out) { out.Empty(); return out; }
 };

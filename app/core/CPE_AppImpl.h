@@ -275,6 +275,11 @@ class CPE_AppImpl : public IPDE_App {
   IPDE_PEDocument* GetActiveDocument() override { return m_pActiveDoc; }
   IPDE_Tool* GetCurrentTool() override;
   int IsRibbonMode() override { return 0; }
+  int Reserved10() override { return 1; }
+  int Reserved107() override { return 1; }
+  int Reserved137() override { return 1; }
+  int Reserved240() { return 0; }
+  int Reserved241() { return 1; }
   CFX_WideString& LoadLangString(CFX_WideString& out, const char* section, UINT nId) override;
   CFX_WideString& LoadAppLangString(CFX_WideString& out, const char* section, UINT nId) override;
   CFX_WideString& LoadLangStringPart(CFX_WideString& out, const char* section, UINT nId, int nPart) override;
@@ -495,6 +500,9 @@ class CPE_AppImpl : public IPDE_App {
   // $BROWSER; without asking: for the program's own commands only. 1 when
   // xdg-open started.
   int LaunchURL(const CFX_WideString& address);
+  // Starts the first of the user's browsers (BROWSER) that launches with
+  // the address: 1 when one did.
+  int OpenWithBrowser(const CFX_WideString& url, const CFX_WideString& extra);
   // Whether a local file is one the desktop would run (an execute right, a
   // desktop entry): links never open those.
   static int IsProgramFile(const CFX_WideString& path, unsigned int nMode);

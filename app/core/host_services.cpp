@@ -489,11 +489,23 @@ int CPE_AppImpl::LaunchURL(const CFX_WideString& address) {
     return 0;
   if (GetProgramLauncher()({"xdg-open", text}))
     return 1;
-  if (const char* browser = std::getenv("BROWSER")) {
-    for (const std::vector<std::string>& argv : BrowserCommands(browser, text)) {
-      if (GetProgramLauncher()(argv))
-        break;
-    }
+  // The desktop could not open it: a browser of the user's may.
+  OpenWithBrowser(address, CFX_WideString());
+  return 0;
+}
+
+int CPE_AppImpl::OpenWithBrowser(const CFX_WideString& url, const CFX_WideString& extra) {
+  (void)extra;
+  const std::string text = Utf8(url);
+  if (text.empty() || text[0] == '-')
+    return 0;
+  // The user's browsers, in the order of the BROWSER variable.
+  const char* browser = std::getenv("BROWSER");
+  if (!browser)
+    return 0;
+  for (const std::vector<std::string>& argv : BrowserCommands(browser, text)) {
+    if (GetProgramLauncher()(argv))
+      return 1;
   }
   return 0;
 }
