@@ -4,20 +4,32 @@
 
 #include "api/CReader_Annot.h"
 
-namespace {
-
-// Insertion sort: an entry moves towards the front while it goes before the
-// entry ahead of it; entries that compare equal never swap. (The widget pass
-// is no strict weak order, so the library's sorts cannot be used.)
-template <typename Before>
-void StableSort(std::vector<CReader_Annot*>& list, Before before) {
+// Insertion sort: an entry moves towards the front while its comparison
+// with the entry ahead of it is negative; entries that compare equal never
+// swap. (The widget pass is no strict weak order, so the library's sorts
+// cannot be used.)
+void CReader_AnnotIteratorEx::StableSort(std::vector<CReader_Annot*>& list, Compare compare) {
   for (size_t i = 1; i < list.size(); ++i) {
-    for (size_t j = i; j > 0 && before(list[j], list[j - 1]); --j)
+    for (size_t j = i; j > 0 && compare(list[j], list[j - 1]) < 0; --j)
       std::swap(list[j], list[j - 1]);
   }
 }
 
-}  // namespace
+int CReader_AnnotIteratorEx::CompareKind(CReader_Annot* a, CReader_Annot* b) {
+  const int kindA = a->GetAnnotKind();
+  const int kindB = b->GetAnnotKind();
+  return kindA < kindB ? -1 : (kindA > kindB ? 1 : 0);
+}
+
+int CReader_AnnotIteratorEx::CompareWidgetIndex(CReader_Annot* a, CReader_Annot* b) {
+  // Only two widgets are ordered, by descending position; every other pair
+  // compares equal.
+  if (a->GetAnnotKind() != 3 || b->GetAnnotKind() != 3)
+    return 0;
+  const int indexA = a->GetIndex();
+  const int indexB = b->GetIndex();
+  return indexA > indexB ? -1 : (indexA < indexB ? 1 : 0);
+}
 
 CReader_AnnotIteratorEx::CReader_AnnotIteratorEx(IPDE_PEPage* pPage, int bReverse, int bNoFront,
                                                  int bWrap, const PDE_AnnotArray* pList)
@@ -34,14 +46,9 @@ int CReader_AnnotIteratorEx::Build(IPDE_PEPage* pPage, const PDE_AnnotArray* pLi
   CReader_Annot* pFront = (!m_bNoFront && pPage) ? pPage->GetCurrentAnnot() : nullptr;
   for (int i = pList->GetSize(); i-- > 0;)
     m_List.push_back(pList->GetAt(i));
-  // Two stable passes: by kind, then widgets by descending position (every
-  // other pair compares equal, so only widgets move among themselves).
-  StableSort(m_List, [](CReader_Annot* a, CReader_Annot* b) {
-    return a->GetAnnotKind() < b->GetAnnotKind();
-  });
-  StableSort(m_List, [](CReader_Annot* a, CReader_Annot* b) {
-    return a->GetAnnotKind() == 3 && b->GetAnnotKind() == 3 && a->GetIndex() > b->GetIndex();
-  });
+  // Two stable passes: by kind, then widgets by descending position.
+  StableSort(m_List, &CompareKind);
+  StableSort(m_List, &CompareWidgetIndex);
   if (pFront) {
     auto it = std::find(m_List.begin(), m_List.end(), pFront);
     if (it != m_List.end())

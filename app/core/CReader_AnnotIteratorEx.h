@@ -28,6 +28,12 @@ class CReader_AnnotIteratorEx {
   int Build(IPDE_PEPage* pPage, const PDE_AnnotArray* pList);
 
  private:
+  // Negative when the first goes before the second.
+  using Compare = int (*)(CReader_Annot*, CReader_Annot*);
+  static void StableSort(std::vector<CReader_Annot*>& list, Compare compare);
+  static int CompareKind(CReader_Annot* a, CReader_Annot* b);
+  static int CompareWidgetIndex(CReader_Annot* a, CReader_Annot* b);
+
   CReader_Annot* StepForward(int& pos);
   CReader_Annot* StepBackward(int& pos);
   int PositionOf(CReader_Annot* pAnnot) const;
