@@ -48,9 +48,15 @@ class ItemHandler : public IOwnerFileTypeHandler {
     saved.push_back(item.c_str());
     return 1;
   }
+  int CanExport(CFX_ByteString item) override { return item != "A"; }
+  int ExportFile(CFX_ByteString item, const CFX_WideString&) override {
+    exported.push_back(item.c_str());
+    return 1;
+  }
   int AddToRecentList() override { return 0; }
   std::vector<std::string> opened;
   std::vector<std::string> saved;
+  std::vector<std::string> exported;
 
  private:
   std::vector<std::string> items_;
@@ -82,6 +88,11 @@ TEST(FileTypeHandlers, ItemsAreNumberedFromTwoAndSearchedByExtension) {
   EXPECT_EQ(second.opened, std::vector<std::string>{"D"});
   EXPECT_EQ(app.AddsToRecentList(u"/x.a"), 0);
   EXPECT_EQ(app.AddsToRecentList(u"/x.zz"), 1);
+  // Export by extension: the first item of that extension that may export.
+  EXPECT_EQ(app.ExportByExtension(u"/out/x.a"), 0);
+  EXPECT_EQ(app.ExportByExtension(u"/out/x.C"), 1);
+  EXPECT_EQ(app.ExportByExtension(u"/out/x.zz"), 0);
+  EXPECT_EQ(first.exported, std::vector<std::string>{"C"});
   // Registered twice, a handler keeps nothing the second time; removed,
   // its items go.
   EXPECT_EQ(app.RegisterFileTypeHandler(&first), 1);
