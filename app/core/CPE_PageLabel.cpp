@@ -8,6 +8,7 @@
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_Preferences.h"
+#include "app/core/CReader_Format.h"
 #include "app/core/IPE_ViewWindow.h"
 #include "app/core/app_host.h"
 #include "engine/core/CFX_ByteString.h"
@@ -173,16 +174,16 @@ void CPE_PageLabel::FillPageList(std::vector<CFX_WideString>* pList) {
   IPDE_DocView* pView = m_pDoc->GetActiveDocView();
   if (!pView || !pView->GetViewHWnd())
     return;
+  // Every entry names its place among all pages ("3 / 10"), after the
+  // page's label when labels are in use.
   const int n = m_pDoc->GetPageCount();
   if (UseLabels()) {
-    for (size_t i = 0; i < m_Labels.size() && !StopRequested({}); ++i) {
-      const CFX_WideString position = Decimal(static_cast<int>(i) + 1) + u" / " + Decimal(n);
-      pList->push_back(m_Labels[i] + u" (" + position + u")");
-    }
+    for (size_t i = 0; i < m_Labels.size() && !StopRequested({}); ++i)
+      pList->push_back(m_Labels[i] + u" (" + FormatPageNumber(n, static_cast<int>(i)) + u")");
     return;
   }
   for (size_t i = 0; i < m_Numbers.size() && !StopRequested({}); ++i)
-    pList->push_back(m_Numbers[i]);
+    pList->push_back(FormatPageNumber(n, static_cast<int>(i)));
 }
 
 void CPE_PageLabel::Refresh() {

@@ -20,6 +20,8 @@
 #include "api/IPDE_ViewerContentProvider.h"
 #include "api/IJS_RuntimeFactory.h"
 #include "app/core/CPE_DocumentImpl.h"
+#include "app/core/CPE_PageLabel.h"
+#include "app/core/CReader_Format.h"
 #include "app/core/CPE_Preferences.h"
 #include "app/core/IReader_ContentProviderEx.h"
 #include "app/core/tests/document_test_env.h"
@@ -387,6 +389,26 @@ TEST_F(DocumentObjectTest, APostedFocusChangeArrivesOnlyForAnAnnotationStillTher
   doc_->RemoveDocView(&view);
   EXPECT_EQ(doc_->GetActiveDocView(), nullptr);
   EXPECT_EQ(doc_->CountDocViews(), 0);
+}
+
+TEST_F(DocumentObjectTest, ThePageNumberListNamesEveryPageAmongAll) {
+  CPE_PageLabel* pLabels = doc_->GetPageLabelService();
+  pLabels->BuildCaches();
+  std::vector<CFX_WideString> list;
+  pLabels->FillPageList(&list);  // no view window: nothing
+  EXPECT_TRUE(list.empty());
+  FocusView window(doc_);
+  WindowView view(window.GetSafeHwnd());
+  doc_->AddDocView(&view);
+  doc_->SetActiveDocView(&view);
+  pLabels->FillPageList(&list);
+  const int n = doc_->GetPageCount();
+  ASSERT_EQ(static_cast<int>(list.size()), n);
+  CFX_WideString last;
+  last.Format(u"%d / %d", n, n);
+  EXPECT_EQ(list.front(), FormatPageNumber(n, 0));
+  EXPECT_EQ(list.back(), last);
+  doc_->RemoveDocView(&view);
 }
 
 TEST_F(DocumentObjectTest, TheAnnotationSelectionTellsManagerAndHandlers) {
