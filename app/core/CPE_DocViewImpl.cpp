@@ -27,6 +27,7 @@
 #include "app/core/IPE_ViewPageSite.h"
 #include "app/core/IPE_ViewWindow.h"
 #include "platform/ui/window_functions.h"
+#include "platform/ui/window_handles.h"
 
 CPE_DocViewImpl::CPE_DocViewImpl(HWND hViewWnd) : m_hViewWnd(hViewWnd) {}
 
@@ -43,6 +44,21 @@ void CPE_DocViewImpl::RemovePageView(IPDE_PageView* pPageView) {
   auto it = std::find(m_PageViews.begin(), m_PageViews.end(), pPageView);
   if (it != m_PageViews.end())
     m_PageViews.erase(it);
+}
+
+void CPE_DocViewImpl::RepaintViewer() {
+  if (HWND hViewer = GetViewerWindow())
+    platform::InvalidateRect(hViewer, nullptr);
+}
+
+int CPE_DocViewImpl::IsDisplayStateSet() {
+  IPE_ViewWindow* pWindow = Window();
+  return pWindow && pWindow->GetViewerDisplayState() == 1 ? 1 : 0;
+}
+
+void CPE_DocViewImpl::SetStatusText(const CFX_ByteString& text) {
+  if (IPE_ViewWindow* pWindow = Window())
+    pWindow->SetViewerStatusText(text);
 }
 
 HWND CPE_DocViewImpl::GetViewerWindow() {

@@ -103,6 +103,14 @@ class CPE_DocViewImpl : public IPDE_DocView {
   void* GetCaret() override { return &m_Caret; }
   void HideCaret() override;
   void ResetCaret() { m_Caret = CaretRecord(); }
+  // Repaints the whole page-viewer window.
+  void RepaintViewer();
+  // A frame of the page viewer has been rendered: nothing to do here.
+  void OnRenderFinished(PDE_Value value) { (void)value; }
+  // Whether the page viewer's display-state flag is 1.
+  int IsDisplayStateSet();
+  // Hands the text to the page view of every page the page viewer shows.
+  void SetStatusText(const CFX_ByteString& text);
   IPDE_PageView* GetPageViewAtRect(const FX_RECT& rect, IPDE_PageView* pStart) override;
   int ZoomToRect(int nPage, float left, float right, float bottom, float top) override;
   // A new bitmap of the document's snapshot region (the caller owns it), or

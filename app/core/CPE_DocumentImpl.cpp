@@ -18,6 +18,7 @@
 #include "app/core/CPE_Preferences.h"
 #include "app/core/CPE_ConsentService.h"
 #include "api/IPDE_DocView.h"
+#include "app/core/CPE_DocViewImpl.h"
 #include "api/IPDE_PanelHandler.h"
 #include "api/IPDE_SelectionHandler.h"
 #include "api/IPDE_Tool.h"
@@ -68,6 +69,10 @@ CPE_AppImpl* Host() { return GetHostApp(); }
 const char* const kContentTools[] = {"EditTextAndImages", "ContentAddTextObj", "ContentEditImageObj"};
 
 void InvalidateViewer(IPDE_DocView* pDocView) {
+  if (auto* pImpl = dynamic_cast<CPE_DocViewImpl*>(pDocView)) {
+    pImpl->RepaintViewer();
+    return;
+  }
   if (HWND hViewer = pDocView ? pDocView->GetViewerWindow() : nullptr)
     platform::InvalidateRect(hViewer, nullptr);
 }
@@ -1160,7 +1165,9 @@ void CPE_DocumentImpl::InvalidateAnnotsOfType(const char* subtype) {
 
 void CPE_DocumentImpl::SetViewsStatusText(const CFX_ByteString& text) {
   for (IPDE_DocView* pDocView : m_DocViews) {
-    if (IPE_ViewWindow* pWindow = ViewWindowOf(pDocView))
+    if (auto* pImpl = dynamic_cast<CPE_DocViewImpl*>(pDocView))
+      pImpl->SetStatusText(text);
+    else if (IPE_ViewWindow* pWindow = ViewWindowOf(pDocView))
       pWindow->SetViewerStatusText(text);
   }
 }
@@ -1209,6 +1216,11 @@ HWND CPE_DocumentImpl::GetChildFrameHandle() {
 
 int CPE_DocumentImpl::AnyViewInState1() {
   for (IPDE_DocView* pDocView : m_DocViews) {
+    if (auto* pImpl = dynamic_cast<CPE_DocViewImpl*>(pDocView)) {
+      if (pImpl->IsDisplayStateSet())
+        return 1;
+      continue;
+    }
     IPE_ViewWindow* pWindow = ViewWindowOf(pDocView);
     if (pWindow && pWindow->GetViewerDisplayState() == 1)
       return 1;

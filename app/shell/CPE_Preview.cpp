@@ -1227,6 +1227,8 @@ void CPE_Preview::OnRenderStart() {
 
 void CPE_Preview::OnRenderFinished() {
   m_RenderTimer.stop();
+  if (m_pView && m_pView->GetDocViewImpl())
+    m_pView->GetDocViewImpl()->OnRenderFinished(0);
   update();
   PostMessage(kPageVisibilityMessage);
   PostMessage(kFirstRenderMessage);
