@@ -11,6 +11,7 @@
 #include "app/core/image_resources.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "app/shell/CPDE_LinkBtnEx.h"
+#include "app/shell/CPE_App.h"
 #include "app/shell/shell_routines.h"
 #include "app/ui/uimgr/ui_windows.h"
 #include "platform/ui/qt_string.h"
@@ -102,7 +103,7 @@ BOOL CAboutDlg::OnInitDialog() {
 
   IPDE_App* pApp = GetApp();
   const int nLanguage = pApp ? pApp->GetLanguageId() : 0;
-  SetDlgItemText(2793, AboutVersionLine(GetDlgItemText(2793), GetVersionString(FALSE), nLanguage));
+  SetDlgItemText(2793, AboutVersionLine(GetDlgItemText(2793), VersionText(), nLanguage));
 
   // The maker's site for the interface language, else the general one.
   CFX_WideString name;

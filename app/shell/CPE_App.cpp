@@ -95,6 +95,20 @@ CPE_App::CPE_App(std::unique_ptr<IReader_UIMgr> pUIMgr) {
   SetAppPrinterSetup(this);
 }
 
+CFX_WideString& CPE_App::GetVersionText(CFX_WideString& version) {
+  if (m_wsVersionText.IsEmpty())
+    m_wsVersionText = GetVersionString(FALSE);
+  version = m_wsVersionText;
+  return version;
+}
+
+CFX_WideString VersionText() {
+  CFX_WideString version;
+  if (CPE_App* pApp = CPE_App::Get())
+    return pApp->GetVersionText(version);
+  return GetVersionString(FALSE);
+}
+
 CPE_App::~CPE_App() {
   ExitInstance();
   m_pTemplateA.reset();

@@ -69,6 +69,9 @@ class CPE_App : public IPDE_AppPrinterSetup {
 
   // The application object of the process, null when none exists.
   static CPE_App* Get();
+  // The program's version without its build number ("1.2.3"), worked out
+  // once (the About box, the OCR add-on dialogs and the save prompt).
+  CFX_WideString& GetVersionText(CFX_WideString& version);
 
   // args: the process's argument vector, the program first. 1 enters the
   // event loop; 0 ends the process (ExitInstance still runs). A print start
@@ -190,6 +193,7 @@ class CPE_App : public IPDE_AppPrinterSetup {
   int m_bExited = 0;
   int m_nExitCode = 0;
   CFX_WideString m_wsPrinterSelection;
+  CFX_WideString m_wsVersionText;
   std::vector<BYTE> m_AppDevNames;
   std::vector<BYTE> m_AppDevMode;
   CFX_WideString m_wsRawArgument;
@@ -203,3 +207,7 @@ class CPE_App : public IPDE_AppPrinterSetup {
 
 // The idle-allowed flag: 0 from StartIdleDelayTimer until its timer fired.
 int IsIdleAllowedFlag();
+
+// The application object's version text; worked out here when no
+// application object exists.
+CFX_WideString VersionText();

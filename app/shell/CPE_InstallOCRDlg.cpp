@@ -11,6 +11,7 @@
 #include "app/core/app_routines.h"
 #include "app/core/localisation.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
 #include "platform/ui/qt_string.h"
 
 void CPE_InstallOCRDlg::WorkerLink::Post(UINT message, LPARAM lParam) const {
@@ -130,7 +131,7 @@ BOOL CPE_InstallOCRDlg::OnInitDialog() {
     pHeadline->setFont(*m_pHeadlineFont);
   // The version line: label and version, the other way round in Arabic.
   const CFX_WideString label = GetDlgItemText(kVersionLine);
-  const CFX_WideString version = GetVersionString(FALSE);
+  const CFX_WideString version = VersionText();
   SetDlgItemText(kVersionLine, GetCurrentLanguageId() == 1 ? version + u" " + label : label + u" " + version);
   if (!m_bPassive)
     PostMessage(kStartDownloadMessage);
