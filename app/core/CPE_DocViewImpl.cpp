@@ -124,9 +124,11 @@ IPDE_PageView* CPE_DocViewImpl::GetPageView(int nPage) {
   return pWindow->GetPageViewOf(nPage);
 }
 
-IPDE_PageView* CPE_DocViewImpl::GetPageViewAtPoint(int x, int y) {
+IPDE_PageView* CPE_DocViewImpl::GetPageViewAtPoint(int x, int y) { return HitTestPageView(x, y, 1); }
+
+IPDE_PageView* CPE_DocViewImpl::HitTestPageView(int x, int y, int nFlag) {
   IPE_ViewWindow* pWindow = Window();
-  return pWindow ? pWindow->GetPageViewAtPoint(x, y) : nullptr;
+  return pWindow ? pWindow->HitTestPageView(x, y, nFlag) : nullptr;
 }
 
 int CPE_DocViewImpl::GetRotation() {

@@ -51,6 +51,9 @@ class CPE_DocViewImpl : public IPDE_DocView {
   IPDE_PageView* GetPageViewIfShown(int nPage) override;
   IPDE_PageView* GetPageView(int nPage) override;
   IPDE_PageView* GetPageViewAtPoint(int x, int y) override;
+  // The page view under a device point: nFlag 1 tests the page's cell in the
+  // layout (GetPageViewAtPoint), 0 the page rectangle alone.
+  IPDE_PageView* HitTestPageView(int x, int y, int nFlag);
   // Documents of kind 1 (pages made by the form as they come): the page
   // views made so far; other documents: every page of the document, so that
   // GetPageView of any page index below the count answers.

@@ -75,6 +75,12 @@ class IPE_ViewWindow {
   virtual IPDE_PageView* GetPageViewOf(int nPage) { (void)nPage; return nullptr; }
   // The page view under a client point of the viewer window; null when none.
   virtual IPDE_PageView* GetPageViewAtPoint(int x, int y) { (void)x; (void)y; return nullptr; }
+  // The same with the page display's flag: 1 the page's cell in the layout,
+  // 0 the page rectangle alone.
+  virtual IPDE_PageView* HitTestPageView(int x, int y, int nFlag) {
+    (void)nFlag;
+    return GetPageViewAtPoint(x, y);
+  }
   virtual int GetViewPageCount() { return 0; }
   virtual void SetViewZoom(int nZoomMode, double zoom) { (void)nZoomMode; (void)zoom; }
   // The zoom with an anchor point of the viewer window that stays in place

@@ -31,7 +31,10 @@ class PreviewSite : public IAccViewerSite {
     return pDocView ? pDocView->GetVisiblePageView(n) : m_pPreview->GetPageView(n);
   }
   IPDE_PageView* GetAccPageViewAtPoint(int x, int y) override {
-    const int page = m_pPreview->PageIndexAtPoint(x, y);
+    // A page's child is the page itself, not the margin around it.
+    if (CPE_DocViewImpl* pDocView = DocView())
+      return pDocView->HitTestPageView(x, y, 0);
+    const int page = m_pPreview->PageIndexAtPoint(x, y, 0);
     return page >= 0 ? m_pPreview->GetPageView(page) : nullptr;
   }
   FX_RECT GetAccScreenRect() override {
@@ -40,7 +43,7 @@ class PreviewSite : public IAccViewerSite {
   }
 
  private:
-  IPDE_DocView* DocView() const {
+  CPE_DocViewImpl* DocView() const {
     CPE_View* pView = m_pPreview->GetOwnerView();
     return pView ? pView->GetDocViewImpl() : nullptr;
   }

@@ -1581,7 +1581,7 @@ IPDE_PageView* CPE_Preview::GetPageView(int nPage) {
   return pPage ? pPage->GetPageView() : nullptr;
 }
 
-int CPE_Preview::PageIndexAtPoint(int x, int y) {
+int CPE_Preview::PageIndexAtPoint(int x, int y, int bUseBox) {
   const int count = GetPageCount();
   // Only shown pages take a hit (CPE_ViewPage::HitTest).
   const std::vector<int> shown(m_ShownViewPages.begin(), m_ShownViewPages.end());
@@ -1598,7 +1598,7 @@ int CPE_Preview::PageIndexAtPoint(int x, int y) {
     if (x < box.left || x > box.right || y < box.top || y > box.bottom)
       continue;
     CPE_ViewPage* pPage = GetViewPage(i);
-    if (pPage && pPage->HitTest(x, y, 1))
+    if (pPage && pPage->HitTest(x, y, bUseBox))
       return i;
   }
   return -1;

@@ -221,7 +221,9 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   // tests) looked at so far: they look at the pages shown and those just
   // hidden, not at every page of the document.
   uint64_t GetViewPagesVisited() const { return m_nViewPagesVisited; }
-  int PageIndexAtPoint(int x, int y);
+  // The page under a client point: bUseBox 1 tests the page's cell in the
+  // layout, 0 the page rectangle alone; -1 for none.
+  int PageIndexAtPoint(int x, int y, int bUseBox = 1);
   CPE_ViewPage* ViewPageAtPoint(int x, int y);
   FX_RECT GetPageDeviceRect(int nPage);
   // Page objects made by the caller for pages inserted at nAt.

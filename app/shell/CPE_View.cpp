@@ -1416,10 +1416,12 @@ IPDE_PageView* CPE_View::GetPageViewOf(int nPage) {
   return pPreview ? pPreview->GetPageView(nPage) : nullptr;
 }
 
-IPDE_PageView* CPE_View::GetPageViewAtPoint(int x, int y) {
+IPDE_PageView* CPE_View::GetPageViewAtPoint(int x, int y) { return HitTestPageView(x, y, 1); }
+
+IPDE_PageView* CPE_View::HitTestPageView(int x, int y, int nFlag) {
   CPE_Preview* pPreview = GetPreview();
-  CPE_ViewPage* pPage = pPreview ? pPreview->ViewPageAtPoint(x, y) : nullptr;
-  return pPage ? pPage->GetPageView() : nullptr;
+  const int nPage = pPreview ? pPreview->PageIndexAtPoint(x, y, nFlag) : -1;
+  return nPage >= 0 ? pPreview->GetPageView(nPage) : nullptr;
 }
 
 void CPE_View::SetViewZoomAt(int nZoomMode, double zoom, int x, int y) {

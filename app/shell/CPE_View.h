@@ -247,6 +247,7 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   HWND GetViewerWindowHandle() override;
   IPDE_PageView* GetPageViewOf(int nPage) override;
   IPDE_PageView* GetPageViewAtPoint(int x, int y) override;
+  IPDE_PageView* HitTestPageView(int x, int y, int nFlag) override;
   int GetViewPageCount() override { return GetPageCount(); }
   void SetViewZoom(int nZoomMode, double zoom) override { SetZoom(nZoomMode, zoom); }
   void SetViewZoomAt(int nZoomMode, double zoom, int x, int y) override;

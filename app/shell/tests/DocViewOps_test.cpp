@@ -19,6 +19,7 @@
 #include "api/IPDE_PDViewer.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
+#include "api/IPDE_ToRenderPage.h"
 #include "api/IReader_DispViewer.h"
 #include "api/IReader_RegistryManager.h"
 #include "api/IReader_ThumbnailView.h"
@@ -137,6 +138,26 @@ TEST_F(DocViewOps, PageViewAtRectPrefersTheHitThenTheNearestCentreAndTheLaterOnA
   }
   // A reversed rectangle over page 0 is normalised and found by intersection.
   EXPECT_EQ(pDocView->GetPageViewAtRect(FX_RECT(x + 5, r0.top + 20, x - 5, r0.top + 10), p1), p0);
+}
+
+TEST_F(DocViewOps, HitTestFlagTellsThePagesCellFromThePageItself) {
+  CPE_Preview* p = Open(700, 900);
+  ASSERT_NE(p, nullptr);
+  p->ApplyZoom(1, 0.3);
+  p->FinishRendering();
+  CPE_DocViewImpl* pDocView = DocView();
+  IPDE_PageView* p1 = pDocView->GetPageView(1);
+  FX_RECT page;
+  p1->GetPageDeviceRect(page);
+  FX_RECT cell;
+  p->GetViewer()->GetPage(1)->GetPageBox(cell);
+  ASSERT_LT(cell.top, page.top) << "the cell holds a margin above the page";
+  const int x = (page.left + page.right) / 2;
+  const int margin = page.top - 1;
+  EXPECT_EQ(pDocView->HitTestPageView(x, margin, 1), p1);
+  EXPECT_EQ(pDocView->GetPageViewAtPoint(x, margin), p1);
+  EXPECT_EQ(pDocView->HitTestPageView(x, margin, 0), nullptr);
+  EXPECT_EQ(pDocView->HitTestPageView(x, page.top + 2, 0), p1);
 }
 
 TEST_F(DocViewOps, PageViewsCoverEveryPageAndReverseViewCountsVisiblePagesFromTheLast) {
