@@ -70,6 +70,15 @@ class DocViewOps : public fvtest::ShellTest {
     return pPreview;
   }
   CPE_DocViewImpl* DocView() { return Frame()->GetActiveView()->GetDocViewImpl(); }
+  // Small pages in one column, with gaps between them.
+  CPE_Preview* OpenColumn() {
+    CPE_Preview* p = Open(700, 900);
+    if (p) {
+      p->ApplyZoom(1, 0.3);
+      p->FinishRendering();
+    }
+    return p;
+  }
   std::string path_;
 };
 
@@ -112,10 +121,7 @@ TEST_F(DocViewOps, ZoomToRectTakesTheSmallerRatioAndCentresTheRectangle) {
 }
 
 TEST_F(DocViewOps, PageViewAtRectPrefersTheHitThenTheNearestCentreAndTheLaterOnATie) {
-  CPE_Preview* p = Open(700, 900);
-  ASSERT_NE(p, nullptr);
-  p->ApplyZoom(1, 0.3);
-  p->FinishRendering();
+  ASSERT_NE(OpenColumn(), nullptr);
   CPE_DocViewImpl* pDocView = DocView();
   IPDE_PageView* p0 = pDocView->GetPageView(0);
   IPDE_PageView* p1 = pDocView->GetPageView(1);
@@ -141,10 +147,8 @@ TEST_F(DocViewOps, PageViewAtRectPrefersTheHitThenTheNearestCentreAndTheLaterOnA
 }
 
 TEST_F(DocViewOps, HitTestFlagTellsThePagesCellFromThePageItself) {
-  CPE_Preview* p = Open(700, 900);
+  CPE_Preview* p = OpenColumn();
   ASSERT_NE(p, nullptr);
-  p->ApplyZoom(1, 0.3);
-  p->FinishRendering();
   CPE_DocViewImpl* pDocView = DocView();
   IPDE_PageView* p1 = pDocView->GetPageView(1);
   FX_RECT page;
