@@ -111,6 +111,9 @@ int CPE_DocumentImpl::ReloadPage(int nPage, int bKeepView) {
   if (m_pTextSelectTool)
     m_pTextSelectTool->OnDocEvent4(nPage, 1);
   DiscardPageObjects(nPage, 1);
+  // The page's content is read afresh: its new page object is announced.
+  if (pApp)
+    pApp->RaisePageContentChanged(GetPage(nPage));
   if (!bKeepView)
     ReturnViewsToPage(nPage, 1);
   SetModified();

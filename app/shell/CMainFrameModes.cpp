@@ -371,6 +371,9 @@ BOOL CMainFrame::OnModeCommand(UINT nID) {
           m_pToolsUIMgr->LockToolbars(0, 0);
         m_bToolbarsHidden = 0;
         setUpdatesEnabled(false);
+        // The modules reset their own bars before the frame lays them out.
+        if (CPE_AppImpl* pHost = GetHostApp())
+          pHost->RaiseResetToolbars();
         m_pToolsUIMgr->ForgetHiddenToolbars();
         m_pToolsUIMgr->ResetToolbarLayout(this, 1);
         setUpdatesEnabled(true);

@@ -178,6 +178,12 @@ void CPE_ChildFrame::DestroyFrame() {
   if (m_bDestroying)
     return;
   m_bDestroying = true;
+  // Handlers told of the frame's making are told of its end, while its view
+  // still shows the document.
+  if (m_bFrameCreatedRaised && m_pView && m_pView->GetDocViewImpl()) {
+    if (CPE_AppImpl* pApp = GetHostApp())
+      pApp->RaiseDocFrameDestroy(m_pView->GetDocViewImpl(), GetSafeHwnd());
+  }
   ReleaseThumbnails();
   // The panel handlers drop this frame's panel windows with the frame.
   m_NavPanelMgr.SaveState(1);

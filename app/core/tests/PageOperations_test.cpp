@@ -18,6 +18,7 @@
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_SignatureService.h"
 #include "api/IReader_POEventHandler.h"
+#include "api/IReader_PageEventHandler.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_Preferences.h"
 #include "app/core/CPE_PageLabel.h"
@@ -37,8 +38,10 @@
 namespace fvtest {
 namespace {
 
-class POEvents : public IReader_POEventHandler {
+class POEvents : public IReader_POEventHandler, public IReader_PageEventHandler {
  public:
+  void Release() override {}
+  void OnPageContentChanged(IPDE_PEPage* p) override { Add("content", p ? p->GetPageIndex() : -1, 0); }
   void OnWillInsertPages(IPDE_PEDocument*, int at, int n) override { Add("will insert", at, n); }
   void OnPagesImported(CPDF_Document*, int at, CPDF_Document*, const PageList* p, int) override {
     Add("imported", at, p ? p->GetSize() : 0);
@@ -93,11 +96,13 @@ class PageOperationsTest : public DocumentTest {
     WriteFixture(Path("doc.pdf"), "Page");
     WriteFixture(Path("other.pdf"), "Other");
     app_->RegisterPOEventHandler(&events_);
+    app_->RegisterPageEventHandler(&events_);
     Open();
   }
   void TearDown() override {
     source_.reset();
     app_->UnregisterPOEventHandler(&events_);
+    app_->UnregisterPageEventHandler(&events_);
   }
   // The fixture opened afresh, and a fresh second document.
   void Open() {
@@ -200,7 +205,7 @@ TEST_F(PageOperationsTest, EachOperationKeepsTheDocumentWhole) {
        },
        1, "P1 O6 O7 P4 P5 P6 P7 P8 P9 P10", {"will replace 1 2", "did replace 1 2"}},
       {"reload a page", [](CPE_DocumentImpl* d, CPDF_Document*) { return d->ReloadPage(3, 0); }, 1,
-       "P1 P2 P3 P4 P5 P6 P7 P8 P9 P10", {"will box 3 0", "did box 3 0"}},
+       "P1 P2 P3 P4 P5 P6 P7 P8 P9 P10", {"will box 3 0", "content 3 0", "did box 3 0"}},
   };
   for (const Operation& op : table) {
     SCOPED_TRACE(op.name);

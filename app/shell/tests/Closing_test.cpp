@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
+#include "api/IReader_AppEventHandler.h"
 #include "api/IReader_DocEventHandler.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
@@ -45,7 +47,44 @@ class CloseGuard : public IReader_DocEventHandler {
   int queries = 0;
 };
 
+// The frames the handlers were told of, made and ended; the toolbar resets.
+class FrameEvents : public IReader_DocEventHandler, public IReader_AppEventHandler {
+ public:
+  void Release() override {}
+  void OnDocFrameCreated(IPDE_DocView*, HWND hFrame) override { made.push_back(hFrame); }
+  void OnDocFrameDestroy(IPDE_DocView* pDocView, HWND hFrame) override {
+    ended.push_back(hFrame);
+    endedWithView += pDocView != nullptr;
+  }
+  void OnResetToolbars() override { ++resets; }
+  std::vector<HWND> made;
+  std::vector<HWND> ended;
+  int endedWithView = 0;
+  int resets = 0;
+};
+
 }  // namespace
+
+TEST_F(Closing, AClosedFramesEndReachesTheHandlersToldOfItsMaking) {
+  Start();
+  FrameEvents events;
+  app_->GetHost()->RegisterDocEventHandler(&events);
+  app_->GetHost()->RegisterAppEventHandler(&events);
+  CPE_Document* pDoc = app_->OpenDocumentFile(W(CopySample("a.pdf")));
+  ASSERT_NE(pDoc, nullptr);
+  fvtest::RunEvents(1);
+  ASSERT_EQ(events.made.size(), 1u);
+  EXPECT_TRUE(events.ended.empty());
+  pDoc->GetFrames().front()->SendMessage(CPE_ChildFrame::kCloseRequestMessage, 0, 0);
+  fvtest::RunEvents(1);
+  EXPECT_EQ(events.ended, events.made);
+  EXPECT_EQ(events.endedWithView, 1);
+  // Reset Toolbars tells the modules before the bars are laid out again.
+  EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_VIEW_RESET_TOOLBARS));
+  EXPECT_EQ(events.resets, 1);
+  app_->GetHost()->UnregisterDocEventHandler(&events);
+  app_->GetHost()->UnregisterAppEventHandler(&events);
+}
 
 TEST_F(Closing, OpenDocumentStatesKeepOnlyRestorableDocumentsInTabOrder) {
   Start();
