@@ -178,8 +178,10 @@ void CPE_PageLabel::FillPageList(std::vector<CFX_WideString>* pList) {
   // page's label when labels are in use.
   const int n = m_pDoc->GetPageCount();
   if (UseLabels()) {
+    // A page labelled with nothing is named by its place alone.
     for (size_t i = 0; i < m_Labels.size() && !StopRequested({}); ++i)
-      pList->push_back(m_Labels[i] + u" (" + FormatPageNumber(n, static_cast<int>(i)) + u")");
+      pList->push_back(m_Labels[i].IsEmpty() ? FormatPageNumber(n, static_cast<int>(i))
+                                             : m_Labels[i] + u" (" + FormatPageNumber(n, static_cast<int>(i)) + u")");
     return;
   }
   for (size_t i = 0; i < m_Numbers.size() && !StopRequested({}); ++i)
