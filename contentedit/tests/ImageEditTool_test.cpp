@@ -244,6 +244,12 @@ TEST_F(ImageEditTool, SelectionFollowsTheClicksAndTheHandOver) {
   // Handed over from Edit Text & Images: the path and the turned text are
   // taken, the upright text is the edit tool's.
   ChooseEditTool();
+  // A right click alone hands the path over and opens its menu.
+  const int menusBefore = modal_.MenuCalls();
+  modal_.QueueMenuCommand(0);
+  RightClickAt(320, 320);
+  EXPECT_EQ(modal_.MenuCalls(), menusBefore + 1);
+  EXPECT_EQ(Selected(), (std::vector<int>{2}));
   ClickAt(320, 320);
   EXPECT_EQ(Selected(), (std::vector<int>{2}));
   EXPECT_FALSE(ImageTool()->IsImagesOnly());

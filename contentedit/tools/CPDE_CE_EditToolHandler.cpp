@@ -620,7 +620,9 @@ int CPDE_CE_EditToolHandler::OnMouseMove(IPDE_PageView* pPageView, UINT nFlags, 
 }
 
 int CPDE_CE_EditToolHandler::OnRButtonDown(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) {
-  if (m_pImageDelegate && RouteToImageTool(pPageView, nFlags, point, 0))
+  // A right press on an object that is not upright text hands it over too,
+  // so its menu opens without a left press first.
+  if (RouteToImageTool(pPageView, nFlags, point, 0) && m_pImageDelegate)
     return m_pImageDelegate->OnRButtonDown(pPageView, nFlags, point);
   return 0;
 }
