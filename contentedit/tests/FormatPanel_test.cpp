@@ -14,6 +14,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_EditModes.h"
+#include "app/ui/toolbars/CPE_ToolbarUpdatePass.h"
 #include "contentedit/tests/content_editor_env.h"
 #include "contentedit/tools/CFormatDlg.h"
 #include "contentedit/tools/CPDE_CE_EditToolHandler.h"
@@ -70,10 +71,12 @@ TEST_F(FormatPanel, ShowsTheEditsFormat) {
 TEST_F(FormatPanel, DisabledAtIdleUnderAnotherTool) {
   CFormatDlg* pPanel = Open();
   ASSERT_NE(pPanel, nullptr);
-  pPanel->IdleUpdate();
+  // The frame's command-update pass is the panel's idle time.
+  ASSERT_TRUE(pPanel->HasIdlePass());
+  Frame()->GetToolbarUpdatePass()->RunNow();
   EXPECT_TRUE(pPanel->AreControlsEnabled());
   Host()->SetCurrentToolByName("Hand", 0);
-  pPanel->IdleUpdate();
+  Frame()->GetToolbarUpdatePass()->RunNow();
   EXPECT_FALSE(pPanel->AreControlsEnabled());
   EXPECT_FALSE(pPanel->GetDlgItem(CFormatDlg::kBold)->isEnabled());
   EXPECT_FALSE(pPanel->GetDlgItem(CFormatDlg::kSize)->isEnabled());

@@ -15,6 +15,7 @@
 #include "api/IPDE_Toolbar.h"
 #include "app/core/localisation.h"
 #include "app/dialogs/controls/CPDE_ColorButton.h"
+#include "app/ui/toolbars/CPE_ToolbarUpdatePass.h"
 #include "app/ui/toolbars/CPE_ResourceModuleSource.h"
 #include "app/ui/uimgr/ui_windows.h"
 #include "platform/ui/qt_string.h"
@@ -263,11 +264,34 @@ BOOL CFormatDlg::OnInitDialog() {
   }
   m_bEnabled = 1;
   SetControlsEnabled(0);
+  AttachIdlePass();
+  return TRUE;
+}
+
+void CFormatDlg::showEvent(QShowEvent* event) {
+  CDialogEx::showEvent(event);
+  AttachIdlePass();
+}
+
+void CFormatDlg::AttachIdlePass() {
+  if (m_pIdlePass) return;
+  // The main frame owns its pass as a direct child of its window.
+  QWidget* pWindow = window();
+  auto* pPass = pWindow && pWindow != this
+                    ? pWindow->findChild<CPE_ToolbarUpdatePass*>(QString(), Qt::FindDirectChildrenOnly)
+                    : nullptr;
+  if (pPass) {
+    m_pIdlePass = pPass;
+    connect(pPass, &CPE_ToolbarUpdatePass::passRan, this, [this] { IdleUpdate(); });
+    delete m_pIdle;
+    m_pIdle = nullptr;
+    return;
+  }
+  if (m_pIdle) return;
   m_pIdle = new QTimer(this);
   m_pIdle->setInterval(200);
   connect(m_pIdle, &QTimer::timeout, this, [this] { IdleUpdate(); });
   m_pIdle->start();
-  return TRUE;
 }
 
 void CFormatDlg::SetControlsEnabled(int bEnabled) {

@@ -74,14 +74,21 @@ class CFormatDlg : public platform::CDialogEx, public IPDE_TextFormatChangedNoti
   BOOL OnCommand(UINT id, UINT code) override;
   void OnTextFormatChanged() override;
   // The framework's idle update: disabled unless a text tool is current.
+  // It runs with the main frame's command-update pass; a panel in a window
+  // without one polls on a timer instead.
   void IdleUpdate();
+  bool HasIdlePass() const { return m_pIdlePass != nullptr; }
   void SetControlsEnabled(int bEnabled);
   int AreControlsEnabled() const { return m_bEnabled; }
   QComboBox* Combo(UINT id) const;
   const ComboRecord* RecordAt(UINT id, int index) const;
   CPDE_ColorButton* GetColorButton() const { return m_pColorButton; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  void AttachIdlePass();
   IPDE_FormatTools* Tools() const;
   void FireCommand(int nCmdId);
   void FillLists();
@@ -94,4 +101,5 @@ class CFormatDlg : public platform::CDialogEx, public IPDE_TextFormatChangedNoti
   int m_bEnabled = 0;
   std::vector<std::vector<ComboRecord>> m_Records;  // per list, by item data
   QTimer* m_pIdle = nullptr;
+  QObject* m_pIdlePass = nullptr;
 };
