@@ -2,13 +2,19 @@
 // saved page or on the clipboard: the format typed text takes, sizes that
 // only differ below a point, commands that with nothing selected apply to
 // whole paragraphs, indent steps and their unit, overwrite, and the
-// no-break spaces of copied text.
+// no-break spaces of copied text; the context menu of the open edit with
+// its spelling suggestions and commands.
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <functional>
 
+#include "annot/framework/CBA_SpellCheckMgr.h"
+#include "annot/framework/CPDE_AnnotSpellCheck.h"
 #include "api/IPDE_App.h"
+#include "api/IPDE_PageView.h"
 #include "api/IReader_RegistryManager.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/shell/CPE_App.h"
@@ -16,6 +22,8 @@
 #include "contentedit/tools/CPDE_CE_EditToolHandler.h"
 #include "contentedit/tools/CPDE_CE_Module.h"
 #include "contentedit/tools/CPDE_CE_Notify.h"
+#include "contentedit/richedit/CPDE_CE_ParaRichEdit.h"
+#include "app/shell/CPE_Preview.h"
 #include "testing/needs.h"
 
 namespace cetest {
@@ -155,6 +163,68 @@ TEST_F(TypingFormat, TypedTextAndFormatCommands) {
     TearDown();
     SetUp();
   }
+}
+
+// Rejects "Helo" and offers six words for it.
+class OneTypoEngine : public IPDE_SpellEngine {
+ public:
+  int LoadDictionaries(const CFX_ByteString&) override { return 1; }
+  int CheckWord(const CFX_ByteString& word) override { return word != "Helo"; }
+  void SuggestWords(const CFX_ByteString&, std::vector<CFX_ByteString>& out) override {
+    out = {"Hello", "Help", "Hero", "Halo", "Held", "Helot"};
+  }
+};
+
+class EditContextMenu : public ContentEditorTest {
+ protected:
+  // A right click at a page point; the menu answers with the command.
+  std::vector<std::string> RightClickAt(float x, float y, UINT command) {
+    modal_.QueueMenuCommand(command);
+    int dx = 0, dy = 0;
+    PageView()->PagePointToDevice(x, y, dx, dy);
+    QTest::mouseClick(preview_, Qt::RightButton, Qt::NoModifier, QPoint(dx, dy));
+    fvtest::RunEvents(1);
+    std::vector<std::string> out;
+    for (const platform::MenuItemTemplate& item : modal_.LastMenu().items)
+      out.push_back(item.separator || item.id == 0 ? "-"
+                                                   : (item.grayed ? "(" : "") + fvtest::U8(item.text) +
+                                                         (item.grayed ? ")" : ""));
+    return out;
+  }
+};
+
+TEST_F(EditContextMenu, OffersSuggestionsAndTheEditCommands) {
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  ASSERT_NE(OpenPdf("menu.pdf", MakeTextPdf({Paragraph({"Helo world"})})), nullptr);
+  ChooseEditTool();
+  ClickAt(74, 704);
+  ASSERT_TRUE(EditTool()->IsEditing());
+  OneTypoEngine engine;
+  auto* pSpell = dynamic_cast<CPDE_AnnotSpellCheck*>(EditTool()->GetRichEdit()->GetSpellCheck());
+  ASSERT_NE(pSpell, nullptr);
+  pSpell->SetEngine(&engine);
+
+  // Nothing selected, nothing to undo, no text on the clipboard: only the
+  // first five suggestions, then Cut, Copy, Paste and Delete disabled.
+  SetClipboard(u"");
+  EXPECT_EQ(RightClickAt(80, 704, 0),
+            (std::vector<std::string>{"Hello", "Help", "Hero", "Halo", "Held", "-", "(Cu&t)", "(&Copy)", "(P&aste)",
+                                      "(&Delete)", "-", "&Select All"}));
+  // The second suggestion replaces the word: no suggestions for it then,
+  // and Undo is offered.
+  EXPECT_EQ(RightClickAt(80, 704, 32761).front(), "Hello");
+  EXPECT_EQ(RightClickAt(80, 704, 0).front(), "Undo");
+  // Select All and Copy from the menu.
+  RightClickAt(100, 704, 32757);
+  RightClickAt(100, 704, 32754);
+  EXPECT_EQ(Clipboard(), u"Help world");
+  // Delete from the menu.
+  EXPECT_EQ(RightClickAt(100, 704, 32756),
+            (std::vector<std::string>{"Undo", "-", "Cu&t", "&Copy", "P&aste", "&Delete", "-", "&Select All"}));
+  Type(u"New");
+  ClickOutside();
+  Save();
+  EXPECT_EQ(TextOf(SavedPath()), "New");
 }
 
 }  // namespace
