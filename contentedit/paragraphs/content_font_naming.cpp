@@ -78,6 +78,13 @@ bool IsFontBold(const CPDF_Font* pFont) {
 bool IsFontItalic(const CPDF_Font* pFont) {
   if (!pFont) return false;
   if (const CFX_Font* pFace = pFont->GetFont(); pFace && pFace->IsItalic()) return true;
+  // Some faces leave the style flag clear and name the style only; the face
+  // name is the family followed by the style name.
+  if (const CFX_Font* pFace = pFont->GetFont()) {
+    CFX_ByteString style = pFace->GetFaceName().Mid(pFace->GetFamilyName().GetLength());
+    style.MakeLower();
+    if (style.Find("italic") >= 0) return true;
+  }
   return (pFont->GetFlags() & PDFFONT_ITALIC) != 0;
 }
 

@@ -5,6 +5,7 @@
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
 #include "contentedit/paragraphs/para_layout_xml.h"
+#include "contentedit/tools/content_edit_utils.h"
 #include "contentedit/undo/content_undo_support.h"
 #include "engine/pdf/CPDF_Document.h"
 
@@ -36,12 +37,5 @@ void CPDE_CE_LinUnlinkUndoItem::Apply(const CE_ParaLinkGroups& links, const CE_P
       WriteParaInfoOfPage(pOwner, pDict, list);
   }
   if (IPDE_DocView* pView = m_pDoc->GetActiveDocView()) pView->UpdateLayout();
-  if (IPDE_PEPage* pPage = m_pDoc->GetPage(m_nPageIndex)) {
-    for (int i = 0; i < pPage->CountPageViews(); ++i) {
-      IPDE_PageView* pView = pPage->GetPageViewAt(i);
-      if (!pView) continue;
-      FX_RECT rect;
-      ce_undo::InvalidateDeviceRect(pView, pView->GetPageRect(rect));
-    }
-  }
+  InvalidatePageViews(m_pDoc->GetPage(m_nPageIndex));
 }

@@ -2,6 +2,7 @@
 
 #include "contentedit/tools/CPDE_CE_EditToolHandler.h"
 #include "contentedit/tools/CPDE_CE_Module.h"
+#include "contentedit/tools/content_edit_utils.h"
 #include "contentedit/undo/content_undo_support.h"
 #include "text/engine/IFX_Edit.h"
 
@@ -13,7 +14,6 @@ CPDE_CE_ParaUndoItem::CPDE_CE_ParaUndoItem(IPDE_App* pApp, IFX_Edit* pEdit, cons
 }
 
 void CPDE_CE_ParaUndoItem::Step(bool bUndo) {
-  FX_RECT area;
   if (m_pEdit) {
     const CFX_FloatRect before = m_pEdit->GetContentRect();
     if (bUndo)
@@ -25,9 +25,10 @@ void CPDE_CE_ParaUndoItem::Step(bool bUndo) {
       m_pTool->SetEditFrame(m_pEdit, after);
       m_pTool->SyncTargetRects(1);
     }
-    area = ce_undo::PageRectToDevice(m_pPageView, before, 0);
-    area.Union(ce_undo::PageRectToDevice(m_pPageView, after, 0));
+    InvalidateRectPair(m_pPageView, before, after);
+    return;
   }
+  FX_RECT area;
   area.left -= 5;
   area.top -= 5;
   area.right += 5;
