@@ -1,6 +1,7 @@
 #include "contentedit/undo/CFX_TCUndoItem.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "api/IPDE_App.h"
@@ -28,6 +29,15 @@ void DeleteObjects(std::vector<CPDF_PageObject*>& objects) {
   for (CPDF_PageObject*& pObj : objects) {
     delete pObj;
     pObj = nullptr;
+  }
+}
+
+// A failed regeneration (out of memory on a huge page) leaves the old
+// stream; the layout and the repaint that follow still run.
+void RegenerateKeepingOn(CPDF_Page* pPage) {
+  try {
+    ce_undo::RegeneratePage(pPage);
+  } catch (const std::exception&) {
   }
 }
 
@@ -88,7 +98,7 @@ void CFX_TCUndoItem::RemoveObjects(bool bSideA) {
     bText = bText || (pObj && pObj->GetType() == PDFPAGE_TEXT);
     pPage->RemoveObject(positions[i]);
   }
-  ce_undo::RegeneratePage(pPage);
+  RegenerateKeepingOn(pPage);
   if (bText) ce_undo::ReparseTextPage(m_pDoc, nPage);
   ce_undo::RepaintPage(m_pDoc, nPage);
 }
@@ -113,7 +123,7 @@ void CFX_TCUndoItem::InsertObjects(bool bSideA) {
     FX_POSITION after = index > 0 ? pPage->GetObjectPosByIndex(index - 1) : nullptr;
     pPage->InsertObject(after, pObj);
   }
-  ce_undo::RegeneratePage(pPage);
+  RegenerateKeepingOn(pPage);
   if (bText) ce_undo::ReparseTextPage(m_pDoc, m_nPageIndex);
   ce_undo::RepaintPage(m_pDoc, m_nPageIndex);
 }
@@ -135,7 +145,7 @@ void CFX_TCUndoItem::RestoreObjectStates(bool bSideA) {
     pPage->RemoveObject(pos);
     pPage->InsertObject(before, pSaved->Clone());
   }
-  ce_undo::RegeneratePage(pPage);
+  RegenerateKeepingOn(pPage);
   if (bText) ce_undo::ReparseTextPage(m_pDoc, m_nPageIndex);
   ce_undo::RepaintPage(m_pDoc, m_nPageIndex);
 }
@@ -169,7 +179,7 @@ void CFX_TCUndoItem::ReorderObjects(bool bToA) {
     list.insert(list.begin() + at, moved);
   }
   const int nPage = ce_undo::FindPageIndex(m_pDoc, pPage);
-  ce_undo::RegeneratePage(pPage);
+  RegenerateKeepingOn(pPage);
   ce_undo::RepaintPage(m_pDoc, nPage);
 }
 
