@@ -169,7 +169,7 @@ class IReader_UIMgr {
   // Runs the menu-bar command of that name in the main window (the host's
   // execute-menu-item operation); 1 when the command was sent or posted.
   virtual int PostFrameCommand(CFX_ByteString cmdName) { (void)cmdName; return 0; }
-  // 1 when PostFrameCommand would look the name up at all (a command that
-  // document actions may run).
+  // 1 when PostFrameCommand would run a command for the name: one of the
+  // commands document actions may run, and one this program has.
   virtual int IsFrameCommandName(CFX_ByteString cmdName) { (void)cmdName; return 0; }
 };

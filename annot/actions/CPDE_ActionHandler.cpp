@@ -689,9 +689,14 @@ int CPDE_ActionHandler::DoNamedAction(IPDE_PEDocument* pDoc, IPDE_DocView* pDocV
     pDocView->GotoPage(target);
     return 1;
   }
-  if (IsGuardedMenuCommand(name) &&
-      !m_Consent.Ask(pDoc, IPDE_ConsentService::kMenuCommand, CFX_WideString::FromUTF8(name.AsStringView())))
-    return 0;
+  if (IsGuardedMenuCommand(name)) {
+    // Nothing to ask about when this program has no such command.
+    IReader_UIMgr* pUIMgr = m_pApp->GetUIMgr();
+    if (!pUIMgr || !pUIMgr->IsFrameCommandName(name))
+      return 0;
+    if (!m_Consent.Ask(pDoc, IPDE_ConsentService::kMenuCommand, CFX_WideString::FromUTF8(name.AsStringView())))
+      return 0;
+  }
   if (!m_pApp->GetUIMgrObject(name))
     return 0;
   // Nothing more runs on a document that is closing.

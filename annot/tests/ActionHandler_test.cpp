@@ -59,9 +59,12 @@ class ScriptedUIMgr : public IReader_UIMgr {
       static_cast<PDE_MsgBoxCheckInfo*>(pCheck)->nCheckState = allowForDocument ? 1 : 0;
     return answer;
   }
+  // The program has every command but those listed as absent.
+  int IsFrameCommandName(CFX_ByteString name) override { return absent.count(name.c_str()) ? 0 : 1; }
   int answer = IDYES;
   int allowForDocument = 0;
   std::vector<std::string> messages;
+  std::set<std::string> absent;
 };
 
 class FakeDocView : public IPDE_DocView {
@@ -416,6 +419,11 @@ TEST_F(ActionRun, MenuCommandsThatLeaveTheDocumentAskFirst) {
   const size_t asked = m_App.m_UIMgr.messages.size();
   EXPECT_EQ(Run(Named("FullScreen")), 1);  // harmless: not asked
   EXPECT_EQ(m_App.m_UIMgr.messages.size(), asked);
+  // A command the program lacks is not asked about: the action just fails.
+  m_App.m_UIMgr.absent = {"Custom Scan"};
+  EXPECT_EQ(Run(Named("Custom Scan")), 0);
+  EXPECT_EQ(m_App.m_UIMgr.messages.size(), asked);
+  EXPECT_EQ(m_App.commands.size(), 2u);
 }
 
 // Form actions go to the forms module's handler once it is installed;

@@ -365,17 +365,52 @@ void CPE_UIMgrImpl::InvokeContextMenuAdditions(CReader_Menu* pMenu, CFX_ByteStri
   }
 }
 
-int CPE_UIMgrImpl::PostFrameCommand(CFX_ByteString cmdName) {
+CPE_UIMgrImpl::FrameCommand CPE_UIMgrImpl::FindFrameCommand(const CFX_ByteString& cmdName) const {
+  FrameCommand command;
   // Documents name the commands they run: only the commands an action may
   // run are looked up.
-  if (!IsMenuActionName(cmdName)) return 0;
+  if (!IsMenuActionName(cmdName)) return command;
   IReader_FrameWnd* pMain = GetMainFrame();
   auto* pMenuBar = pMain ? dynamic_cast<CPE_MenuBarImpl*>(pMain->GetMenuBar()) : nullptr;
-  if (!pMenuBar) return 0;
-  const int nCmdId = pMenuBar->FindCommandIdByName(cmdName, 1);
-  if (nCmdId <= 0) return 0;
+  if (!pMenuBar) return command;
+  command.nCmdId = pMenuBar->FindCommandIdByName(cmdName, 1);
+  const MenuActionAlias* pAlias = command.nCmdId > 0 ? nullptr : FindMenuActionAlias(cmdName);
+  if (!pAlias) return command;
+  if (pAlias->itemName) {
+    command.nCmdId = pMenuBar->FindCommandIdByName(pAlias->itemName, 1);
+  } else if (pAlias->nCmdId) {
+    // The menus must hold the command: it is one of the user's, not any id.
+    CFX_ByteString itemName;
+    pMenuBar->GetItemNameByCommand(pAlias->nCmdId, itemName);
+    command.nCmdId = itemName.IsEmpty() ? 0 : pAlias->nCmdId;
+  } else if (pAlias->paneButton) {
+    command.nCmdId = 0;
+    for (const TaskPanelPageGroupButtonInfo* pRecord : m_GroupButtons) {
+      if (pRecord->pageName == "Pages" && pRecord->pButton && pRecord->pButton->name == pAlias->paneButton &&
+          pRecord->pButton->execute) {
+        command.pButton = pRecord->pButton;
+        break;
+      }
+    }
+  }
+  return command;
+}
+
+int CPE_UIMgrImpl::IsFrameCommandName(CFX_ByteString cmdName) {
+  const FrameCommand command = FindFrameCommand(cmdName);
+  return command.nCmdId > 0 || command.pButton ? 1 : 0;
+}
+
+int CPE_UIMgrImpl::PostFrameCommand(CFX_ByteString cmdName) {
+  const FrameCommand command = FindFrameCommand(cmdName);
+  if (PDE_ToolPaneButtonInfo* pButton = command.pButton) {
+    // A pane button runs as a click would: only while it is enabled.
+    if (!pButton->enabled || pButton->enabled(pButton->userData)) pButton->execute(pButton->userData);
+    return 1;
+  }
+  if (command.nCmdId <= 0) return 0;
   const HWND hMain = GetApp()->GetMainHWnd();
-  const WPARAM wParam = MAKEWPARAM(static_cast<WORD>(nCmdId), 0);
+  const WPARAM wParam = MAKEWPARAM(static_cast<WORD>(command.nCmdId), 0);
   if (cmdName == "Quit" || cmdName == "Close")
     platform::PostMessage(hMain, WM_COMMAND, wParam, 0);
   else

@@ -147,7 +147,7 @@ class CPE_UIMgrImpl : public IReader_UIMgr {
   int SetCustomRecentFileListTooltip(CFX_ByteString listName, CFX_WideString tooltip) override;
   void ReleaseTaskPaneTools() override;
   int PostFrameCommand(CFX_ByteString cmdName) override;
-  int IsFrameCommandName(CFX_ByteString cmdName) override { return IsMenuActionName(cmdName) ? 1 : 0; }
+  int IsFrameCommandName(CFX_ByteString cmdName) override;
 
   // Toolbar sets of the frames (owned).
   CPE_ToolsUIMgr* CreateToolsUIMgr(IReader_FrameWnd* pFrame);
@@ -225,6 +225,14 @@ class CPE_UIMgrImpl : public IReader_UIMgr {
   static CFX_ByteString GetRequestedPropertiesPage();
 
  private:
+  // The command of a name that document actions may run: the main menu bar's
+  // item of that name (or of its alias), or a task-pane button; neither when
+  // this program has no such command.
+  struct FrameCommand {
+    int nCmdId = 0;
+    PDE_ToolPaneButtonInfo* pButton = nullptr;
+  };
+  FrameCommand FindFrameCommand(const CFX_ByteString& cmdName) const;
   CFX_ByteString CommandNameOf(IReader_FrameWnd* pFrame, int nCmdId) const;
   CPE_MenuItemImpl* FindPoolMenuItem(int nCmdId, bool bVisibleOnly) const;
   IReader_FrameWnd* GetInPlaceFrame() const;
