@@ -336,7 +336,10 @@ int CBF_Module::DoActionImportData(const CPDF_Action& action, IPDE_PEDocument* p
   CBF_InterForm* pForm = FormOf(pDoc);
   if (!pForm || !pForm->DoImportDataAction(0, action))
     return 0;
+  // Imported values replace what the undo items would bring back.
   pDoc->SetModified();
+  if (IPDE_Undo* pUndo = GetUndo(m_pApp))
+    pUndo->ClearUndo(pDoc);
   return 1;
 }
 

@@ -18,9 +18,12 @@
 #include <vector>
 
 #include "api/IPDE_PEDocument.h"
+#include "api/IPDE_Undo.h"
+#include "api/IPDE_UndoItem.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Document.h"
+#include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "engine/doc/CPDF_Action.h"
 #include "engine/doc/CPDF_FormField.h"
@@ -394,6 +397,14 @@ TEST_F(FormDataFiles, ImportDataActionGoesByTheExtension) {
     }
   }
   EXPECT_EQ(Messages().size(), 2u);
+  // A successful import clears the document's undo stack; a failed one
+  // leaves it.
+  IPDE_Undo* pUndo = GetUndo(app_->GetHost());
+  pUndo->AddItem(pDoc, new IPDE_UndoItem, 0);
+  EXPECT_EQ(RunAction(pDoc, "in.csv"), 0);
+  EXPECT_NE(pUndo->CanUndo(pDoc), 0);
+  EXPECT_EQ(RunAction(pDoc, "in.txt"), 1);
+  EXPECT_EQ(pUndo->CanUndo(pDoc), 0);
   // An FDF by its absolute path; an empty name does nothing and says
   // nothing.
   SetValue(pDoc, "Total", "before");
@@ -403,7 +414,7 @@ TEST_F(FormDataFiles, ImportDataActionGoesByTheExtension) {
   EXPECT_EQ(RunAction(pDoc, fdf), 1);
   EXPECT_EQ(Value(pDoc, "Total"), "before");
   EXPECT_EQ(RunAction(pDoc, ""), 0);
-  EXPECT_EQ(Messages().size(), 2u);
+  EXPECT_EQ(Messages().size(), 3u);
 }
 
 TEST_F(FormDataFiles, UrlEncodedValuesReadBackByPython) {
