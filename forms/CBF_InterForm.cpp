@@ -2,6 +2,10 @@
 
 #include <vector>
 
+#include <QCursor>
+#include <QPointer>
+#include <QWidget>
+
 #include "annot/actions/CPDE_ActionHandler.h"
 #include "api/IBF_FormNotify.h"
 #include "api/IBaseForm.h"
@@ -10,6 +14,7 @@
 #include "api/IPDE_Annot.h"
 #include "api/IPDE_AnnotMarkupHandler.h"
 #include "api/IPDE_App.h"
+#include "api/IPDE_DocView.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "engine/doc/CPDF_AAction.h"
@@ -27,6 +32,7 @@
 #include "engine/pdf/CPDF_Stream.h"
 #include "forms/CBF_Widget.h"
 #include "forms/widget_appearance.h"
+#include "platform/ui/window_functions.h"
 #include "text/controls/FieldActionData.h"
 
 namespace {
@@ -40,6 +46,37 @@ CPDF_Action FieldAction(CPDF_FormField* pField, CPDF_AAction::AActionType trigge
   const CPDF_AAction aa = pField ? pField->GetAdditionalAction() : CPDF_AAction();
   return aa.GetDict() && aa.ActionExist(trigger) ? aa.GetAction(trigger) : CPDF_Action();
 }
+
+// The wait cursor over the viewer of the document's active view while a
+// calculation runs; the viewer's own cursor comes back afterwards.
+class ScopedViewerWaitCursor {
+ public:
+  explicit ScopedViewerWaitCursor(IPDE_PEDocument* pDoc) {
+    IPDE_DocView* pView = pDoc ? pDoc->GetActiveDocView() : nullptr;
+    HWND hViewer = pView ? pView->GetViewerWindow() : nullptr;
+    m_pViewer = hViewer ? platform::WidgetFromWindow(hViewer) : nullptr;
+    if (!m_pViewer)
+      return;
+    m_bHadCursor = m_pViewer->testAttribute(Qt::WA_SetCursor);
+    m_Cursor = m_pViewer->cursor();
+    m_pViewer->setCursor(Qt::WaitCursor);
+  }
+  ~ScopedViewerWaitCursor() {
+    if (!m_pViewer)
+      return;
+    if (m_bHadCursor)
+      m_pViewer->setCursor(m_Cursor);
+    else
+      m_pViewer->unsetCursor();
+  }
+  ScopedViewerWaitCursor(const ScopedViewerWaitCursor&) = delete;
+  ScopedViewerWaitCursor& operator=(const ScopedViewerWaitCursor&) = delete;
+
+ private:
+  QPointer<QWidget> m_pViewer;
+  QCursor m_Cursor;
+  bool m_bHadCursor = false;
+};
 
 CPDE_ActionHandler* ActionHandlerOf(IPDE_PEDocument* pDoc) {
   IPDE_App* pApp = pDoc ? pDoc->GetApp() : nullptr;
@@ -217,6 +254,7 @@ void CBF_InterForm::OnCalculate(CPDF_FormField* pSource) {
   if (!IsCalculateEnabled() || !m_pInterForm || !m_pDocument)
     return;
   ScopedAppearanceUseCounts run(m_pInterForm.get());
+  ScopedViewerWaitCursor wait(m_pDocument);
   IJS_Runtime* pRuntime = m_pDocument->GetJSContext();
   if (!pRuntime)
     return;

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QWidget>
 
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "api/IJS_Context.h"
 #include "api/IJS_Runtime.h"
 #include "api/IJS_RuntimeFactory.h"
+#include "api/IPDE_DocView.h"
 #include "api/IPDE_PEDocument.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/shell/CPE_App.h"
@@ -35,6 +37,7 @@
 #include "forms/tests/forms_test_support.h"
 #include "forms/tests/scripted_runtime_support.h"
 #include "forms/widget_appearance.h"
+#include "platform/ui/window_functions.h"
 
 using fvtest::U8;
 using fvtest::W;
@@ -89,18 +92,25 @@ TEST_F(FormObject, CalculationRunsInOrderWithoutNestingAndLeavesUnchangedFieldsA
           ScriptedField("x", "1", 700, {}),
           ScriptedField("a", "", 650, {{"C", "log a;set b fromA"}}),
           ScriptedField("b", "", 600, {{"C", "log b;value=B"}}),
-          ScriptedField("c", "same", 550, {{"C", "log c;value=same"}}),
+          ScriptedField("c", "same", 550, {{"C", "log c;cursor;value=same"}}),
       },
       "/CO [7 0 R 8 0 R 9 0 R]");
   ASSERT_NE(pDoc, nullptr);
   ASSERT_NE(Runtime(pDoc), nullptr);
+  QWidget* pViewer = platform::WidgetFromWindow(pDoc->GetActiveDocView()->GetViewerWindow());
+  ASSERT_NE(pViewer, nullptr);
+  const Qt::CursorShape viewerCursor = pViewer->cursor().shape();
+  ASSERT_NE(viewerCursor, Qt::WaitCursor);
   CBF_Widget* pB = Widget(pDoc, "b");
   CBF_Widget* pC = Widget(pDoc, "c");
   ASSERT_NE(pB, nullptr);
   const int cAge = pC->GetAppearanceAge();
   Widget(pDoc, "x")->SetValue(u"2", 1);
   // One pass in order: setting b from a's script started no pass of its own.
-  EXPECT_EQ(Runtime(pDoc)->log, (std::vector<std::string>{"a", "b", "c"}));
+  // The viewer shows the wait cursor while the scripts run, its own after.
+  EXPECT_EQ(Runtime(pDoc)->log,
+            (std::vector<std::string>{"a", "b", "c", "cursor " + std::to_string(Qt::WaitCursor)}));
+  EXPECT_EQ(pViewer->cursor().shape(), viewerCursor);
   EXPECT_EQ(U8(Field(pDoc, "b")->GetValue()), "B");
   // b's widget was regenerated for each of its values, the last one shown.
   EXPECT_NE(Normal(pB).find("(B) Tj"), std::string::npos);

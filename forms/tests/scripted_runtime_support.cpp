@@ -1,7 +1,10 @@
 #include "forms/tests/scripted_runtime_support.h"
 
+#include <QWidget>
+
 #include "api/CReader_InterForm.h"
 #include "api/IPDE_App.h"
+#include "api/IPDE_DocView.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "app/shell/tests/shell_test_env.h"
@@ -9,6 +12,7 @@
 #include "engine/doc/CPDF_InterForm.h"
 #include "forms/CBF_InterForm.h"
 #include "forms/CBF_Widget.h"
+#include "platform/ui/window_functions.h"
 
 namespace fvtest {
 
@@ -101,6 +105,10 @@ int ScriptedContext::RunScriptAlt(const CFX_WideString& script, CFX_WideString&)
       CBF_Widget* pWidget = FirstWidget(pDoc, m_pField);
       if (IPDE_PEPage* pPage = pWidget ? pWidget->GetPage() : nullptr)
         pPage->DeleteAnnot(pWidget);
+    } else if (command == "cursor") {
+      IPDE_DocView* pView = pDoc ? pDoc->GetActiveDocView() : nullptr;
+      QWidget* pViewer = pView ? platform::WidgetFromWindow(pView->GetViewerWindow()) : nullptr;
+      m_pRuntime->log.push_back(pViewer ? "cursor " + std::to_string(pViewer->cursor().shape()) : "no viewer");
     } else if (command == "close") {
       if (pDoc)
         pDoc->GetApp()->CloseDocument(pDoc, 0, 0, 0);

@@ -12,6 +12,8 @@
 //   "focus FIELD"    moves the focus to the field's widget
 //   "delete"         deletes the widget of the event's field
 //   "close"          closes the document
+//   "cursor"         records "cursor N", N the shape over the active view's
+//                    viewer
 
 #include <string>
 #include <vector>
