@@ -86,6 +86,9 @@ void CFFL_TextField::BuildCreateParams(CPWL_CreateParam& cp) {
   if (IsDirectionSettingRTL(m_pApp))
     cp.flags |= PWL_STYLE_RTL;
   cp.focusHandler = this;
+  IPDE_PEDocument* pDoc = GetDocument();
+  if (pDoc && pDoc->GetDocumentKind() == 2)
+    cp.xfa = 1;
 }
 
 CPWL_Wnd* CFFL_TextField::CreateControl(const CPWL_CreateParam& cp, IPDE_PageView* pPageView) {

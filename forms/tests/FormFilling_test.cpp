@@ -601,6 +601,7 @@ TEST_F(FormFilling, ControlsFollowTheWidgetsGeometryAndLook) {
   pFiller->BuildCreateParams(cp);
   EXPECT_NE(cp.flags & PWL_STYLE_AUTOFONTSIZE, 0u);
   EXPECT_EQ(cp.borderWidth, 4);
+  EXPECT_EQ(cp.xfa, 0);
   CPWL_Wnd* pControl = pFiller->GetControl(PageView(), true);
   ASSERT_NE(pControl, nullptr);
   EXPECT_FALSE(pControl->HasFlag(PWL_STYLE_RTL));
@@ -611,6 +612,17 @@ TEST_F(FormFilling, ControlsFollowTheWidgetsGeometryAndLook) {
   const CFX_PointF inside = pFiller->PageToControlPoint(CFX_PointF(110, 290));
   EXPECT_NEAR(inside.x, 90, 0.01);
   EXPECT_NEAR(inside.y, 20, 0.01);
+
+  // The edit of a static XFA form (an "XFA" entry, no "NeedsRendering")
+  // is told so.
+  IPDE_PEDocument* pXfa = Open("static-xfa.pdf",
+                               fvtest::FillingPdf({{"<< /FT /Tx /T (x) /Rect [100 400 300 420] /DA (/Helv 10 Tf 0 g) >>"}},
+                                                  "/XFA (<xdp:xdp/>)"));
+  ASSERT_NE(pXfa, nullptr);
+  ASSERT_EQ(pXfa->GetDocumentKind(), 2);
+  CPWL_CreateParam xfa;
+  Filler()->GetFiller(Widget(pXfa, "x"), true)->BuildCreateParams(xfa);
+  EXPECT_EQ(xfa.xfa, 1);
 }
 
 

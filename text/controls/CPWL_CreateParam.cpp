@@ -18,6 +18,7 @@ CPWL_CreateParam::CPWL_CreateParam()
       textStrokeColor(),
       transparency(255),
       fontSize(9.0f),
+      xfa(0),
       dash(3, 0, 0),
       attachedData(nullptr),
       parent(nullptr),

@@ -22,7 +22,7 @@ class IPWL_SpellCheck;
 
 struct CPWL_CreateParam {
   // Rectangle 0, pointers null, flags 0, transparent colours, solid border
-  // 1 wide, font 0 at 9 points, opaque, dash 3/0/0, arrow cursor, identity
+  // 1 wide, font 0 at 9 points, opaque, not XFA, dash 3/0/0, arrow cursor, identity
   // child matrix.
   CPWL_CreateParam();
 
@@ -43,6 +43,7 @@ struct CPWL_CreateParam {
   PWL_Color textStrokeColor;
   int32_t transparency;  // 0..255, 255 opaque
   float fontSize;
+  int32_t xfa;  // 1 for a control of a static XFA form
   PWL_Dash dash;
   void* attachedData;  // handed back to the host in its interfaces
   CPWL_Wnd* parent;
