@@ -9,6 +9,8 @@ class IBF_AutoComplete {
  public:
   virtual ~IBF_AutoComplete() = default;
   virtual int SaveHistory() { return 0; }
-  virtual void ClearHistory() {}
+  // 1 once the history is emptied and saved, 0 when there is no history
+  // store.
+  virtual int ClearHistory() { return 0; }
   virtual int IsHistoryEmpty() { return 1; }
 };

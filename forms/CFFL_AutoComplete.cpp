@@ -140,11 +140,12 @@ bool CFFL_AutoComplete::LoadHistory() {
 
 int CFFL_AutoComplete::IsHistoryEmpty() { return !LoadHistory() || m_pStore->IsEmpty() ? 1 : 0; }
 
-void CFFL_AutoComplete::ClearHistory() {
+int CFFL_AutoComplete::ClearHistory() {
   if (!LoadHistory())
-    return;
+    return 0;
   m_pStore->Clear();
   m_pStore->Save();
+  return 1;
 }
 
 int CFFL_AutoComplete::SaveHistory() { return m_pStore ? m_pStore->Save() : 0; }

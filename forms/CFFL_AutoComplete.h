@@ -63,7 +63,7 @@ class CFFL_AutoComplete : public IGW_AutoCompleteNotify,
 
   // IBF_AutoComplete:
   int IsHistoryEmpty() override;
-  void ClearHistory() override;
+  int ClearHistory() override;
   int SaveHistory() override;
 
   // The store, made and loaded on first need; false when its folder or

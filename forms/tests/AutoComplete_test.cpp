@@ -156,6 +156,15 @@ TEST_F(AutoComplete, PasswordsAreNeverKeptAndTheFileIsTheUsersAlone) {
   ASSERT_EQ(::stat(path.substr(0, path.rfind('/')).c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   EXPECT_EQ(path.substr(path.size() - std::string("FormFiller/AutoFnsd.qzx").size()), "FormFiller/AutoFnsd.qzx");
+
+  // Clearing empties the history and writes the file with its owner line
+  // alone.
+  EXPECT_EQ(Service()->IsHistoryEmpty(), 0);
+  EXPECT_EQ(Service()->ClearHistory(), 1);
+  EXPECT_EQ(Service()->IsHistoryEmpty(), 1);
+  std::ifstream cleared(path, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(cleared)), std::istreambuf_iterator<char>()),
+            std::string("\xFF\xFEN\0a\0m\0e\0=\0F\0o\0r\0m\0\r\0\n\0", 24));
 }
 
 // The list sits under its field, above it near the screen's bottom, within
