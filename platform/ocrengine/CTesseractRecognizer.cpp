@@ -3,13 +3,13 @@
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
-#include <tesseract/resultiterator.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "platform/ocrengine/ocr_languages.h"
+#include "platform/ocrengine/ocr_result_walk.h"
 #include "platform/paths/utf16_conversion.h"
 
 namespace ocrengine {
@@ -57,197 +57,6 @@ RotationTypeEnum RotationFromQuarterTurns(int quarterTurns) {
   }
 }
 
-RotationTypeEnum RotationFromOrientation(tesseract::Orientation orientation) {
-  switch (orientation) {
-    case tesseract::ORIENTATION_PAGE_RIGHT: return RT_Clockwise;
-    case tesseract::ORIENTATION_PAGE_DOWN: return RT_Upsidedown;
-    case tesseract::ORIENTATION_PAGE_LEFT: return RT_Counterclockwise;
-    default: return RT_NoRotation;
-  }
-}
-
-Box IteratorBox(const tesseract::ResultIterator& it, tesseract::PageIteratorLevel level) {
-  Box box;
-  if (!it.BoundingBox(level, &box.left, &box.top, &box.right, &box.bottom)) return Box();
-  return box;
-}
-
-std::u16string TakeText(char* utf8) {
-  if (!utf8) return std::u16string();
-  std::u16string text = platform::Utf8ToUtf16(utf8);
-  delete[] utf8;
-  return text;
-}
-
-int FontIndex(PageResult* page, const char* name) {
-  if (!name || !*name) return 0;
-  std::u16string wide = platform::Utf8ToUtf16(name);
-  for (size_t i = 0; i < page->fontNames.size(); ++i)
-    if (page->fontNames[i] == wide) return static_cast<int>(i);
-  page->fontNames.push_back(wide);
-  return static_cast<int>(page->fontNames.size() - 1);
-}
-
-// The library is loaded at the first recognition (cmake/LazyLibrary.cmake),
-// so only its functions may be named here, never its class tables: an
-// iterator is neither copied here nor destroyed through the inline
-// destructor of its class, which would need them at link time, but through
-// its base class, whose destructor the library holds.
-struct DeleteIterator {
-  void operator()(tesseract::ResultIterator* p) const { delete static_cast<tesseract::PageIterator*>(p); }
-};
-using IteratorPtr = std::unique_ptr<tesseract::ResultIterator, DeleteIterator>;
-
-// The paragraphs of the text block the iterator stands at the start of.
-void CollectText(const tesseract::ResultIterator& start, int resolution, PageResult* page,
-                 std::vector<ParagraphInfo>* paragraphs) {
-  using tesseract::RIL_BLOCK;
-  using tesseract::RIL_PARA;
-  using tesseract::RIL_SYMBOL;
-  using tesseract::RIL_TEXTLINE;
-  using tesseract::RIL_WORD;
-  if (start.Empty(RIL_SYMBOL)) return;
-  // A new iterator from the start of the block's first paragraph, made in
-  // the library rather than copied here (see IteratorPtr).
-  const IteratorPtr own(tesseract::ResultIterator::StartOfParagraph(start));
-  if (!own) return;
-  tesseract::ResultIterator& it = *own;
-  ParagraphInfo* para = nullptr;
-  WordInfo* word = nullptr;
-  int wordFontSize = 0, wordFont = 0, wordLanguage = 0;
-  Box wordBox;  // the engine's box of the current word
-  do {
-    if (!para || it.IsAtBeginningOf(RIL_PARA)) {
-      paragraphs->emplace_back();
-      para = &paragraphs->back();
-      para->box = IteratorBox(it, RIL_PARA);
-      word = nullptr;
-    }
-    if (para->lines.empty() || it.IsAtBeginningOf(RIL_TEXTLINE)) {
-      if (!para->text.empty()) {
-        para->text += u'\n';
-        para->chars.emplace_back();
-      }
-      LineInfo line;
-      line.box = IteratorBox(it, RIL_TEXTLINE);
-      line.firstWord = static_cast<int>(para->words.size());
-      para->lines.push_back(line);
-      word = nullptr;
-    }
-    if (!word || it.IsAtBeginningOf(RIL_WORD)) {
-      LineInfo& line = para->lines.back();
-      if (line.wordCount > 0) {
-        para->text += u' ';
-        para->chars.emplace_back();
-      }
-      para->words.emplace_back();
-      word = &para->words.back();
-      ++line.wordCount;
-      word->firstPosition = static_cast<int>(para->text.size());
-      word->confidence = static_cast<int>(std::lround(std::max(0.0f, it.Confidence(RIL_WORD))));
-      bool bold, italic, underlined, monospace, serif, smallcaps;
-      int pointSize = 0, fontId = 0;
-      const char* fontName = it.WordFontAttributes(&bold, &italic, &underlined, &monospace, &serif,
-                                                   &smallcaps, &pointSize, &fontId);
-      // Without a size from the row, the line's height gives it.
-      if (pointSize <= 0 && resolution > 0)
-        pointSize = static_cast<int>(std::lround(IteratorBox(it, RIL_TEXTLINE).Height() * 72.0 / resolution));
-      wordFontSize = std::max(0, pointSize) * 20;
-      wordFont = FontIndex(page, fontName);
-      const char* language = it.WordRecognitionLanguage();
-      const EngineLanguage* known = language ? FindLanguageByCode(language) : nullptr;
-      wordLanguage = known ? known->id : 0;
-      word->fontSize = wordFontSize;
-      word->fontIndex = wordFont;
-      wordBox = IteratorBox(it, RIL_WORD);
-    }
-    std::u16string symbol = TakeText(it.GetUTF8Text(RIL_SYMBOL));
-    CharInfo info;
-    info.box = IteratorBox(it, RIL_SYMBOL);
-    const float confidence = it.Confidence(RIL_SYMBOL);
-    info.confidence = confidence < 0 ? -1 : std::min(100, static_cast<int>(std::lround(confidence)));
-    info.fontSize = wordFontSize;
-    info.fontIndex = wordFont;
-    info.languageId = wordLanguage;
-    for (char16_t unit : symbol) {
-      para->text += unit;
-      para->chars.push_back(info);
-    }
-    word->text += symbol;
-    word->box.Unite(info.box);
-    // Some recognised words have no character boxes; the word's own box
-    // places them then.
-    if (word->box.Empty()) word->box = wordBox;
-    para->lines.back().box.Unite(info.box);
-    if (it.IsAtFinalElement(RIL_BLOCK, RIL_SYMBOL)) break;
-  } while (it.Next(RIL_SYMBOL));
-  // Paragraphs whose every word came out empty carry nothing.
-  paragraphs->erase(std::remove_if(paragraphs->begin(), paragraphs->end(),
-                                   [](const ParagraphInfo& p) { return p.words.empty(); }),
-                    paragraphs->end());
-}
-
-void CollectPage(tesseract::TessBaseAPI* api, int resolution, PageResult* page) {
-  IteratorPtr it(api->GetIterator());
-  if (!it) return;
-  do {
-    BlockInfo block;
-    block.box = IteratorBox(*it, tesseract::RIL_BLOCK);
-    bool text = false;
-    switch (it->BlockType()) {
-      case tesseract::PT_FLOWING_TEXT:
-      case tesseract::PT_HEADING_TEXT:
-      case tesseract::PT_PULLOUT_TEXT:
-      case tesseract::PT_VERTICAL_TEXT:
-      case tesseract::PT_CAPTION_TEXT:
-      case tesseract::PT_EQUATION:
-      case tesseract::PT_INLINE_EQUATION:
-      case tesseract::PT_UNKNOWN:
-        block.type = BT_Text;
-        text = true;
-        break;
-      case tesseract::PT_TABLE:
-        block.type = BT_Table;
-        text = true;
-        break;
-      case tesseract::PT_FLOWING_IMAGE:
-      case tesseract::PT_HEADING_IMAGE:
-      case tesseract::PT_PULLOUT_IMAGE:
-        block.type = BT_Picture;
-        break;
-      case tesseract::PT_HORZ_LINE:
-      case tesseract::PT_VERT_LINE:
-        block.type = BT_Separator;
-        break;
-      default:
-        continue;  // noise
-    }
-    tesseract::Orientation orientation = tesseract::ORIENTATION_PAGE_UP;
-    tesseract::WritingDirection direction;
-    tesseract::TextlineOrder order;
-    float deskew = 0;
-    if (text) {
-      it->Orientation(&orientation, &direction, &order, &deskew);
-      block.rotation = RotationFromOrientation(orientation);
-      std::vector<ParagraphInfo> paragraphs;
-      CollectText(*it, resolution, page, &paragraphs);
-      if (paragraphs.empty()) continue;
-      if (block.type == BT_Table) {
-        // Tesseract finds the table's area, not its cells: the whole table
-        // becomes one cell.
-        BlockInfo cell;
-        cell.box = block.box;
-        cell.rotation = block.rotation;
-        cell.paragraphs = std::move(paragraphs);
-        block.cells.push_back(std::move(cell));
-      } else {
-        block.paragraphs = std::move(paragraphs);
-      }
-    }
-    page->blocks.push_back(std::move(block));
-  } while (it->Next(tesseract::RIL_BLOCK));
-}
-
 // One pass of recognition over `image` into `page` (its size, resolution,
 // blocks and ALTO text).
 HRESULT RecognizeOnce(tesseract::TessBaseAPI* api, Pix* image, int resolution, int pageNumber, Monitor* monitor,
@@ -266,11 +75,7 @@ HRESULT RecognizeOnce(tesseract::TessBaseAPI* api, Pix* image, int resolution, i
     api->Clear();
     return platform::ReportError(E_FAIL, u"The page could not be recognised.");
   }
-  CollectPage(api, resolution, page);
-  if (char* alto = api->GetAltoText(pageNumber)) {
-    page->altoPage = alto;
-    delete[] alto;
-  }
+  CollectRecognition(api, resolution, pageNumber, ResultWalkOrder::kPlaced, page);
   api->Clear();
   return S_OK;
 }
