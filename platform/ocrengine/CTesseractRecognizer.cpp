@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <future>
+#include <system_error>
 #include <vector>
 
 #include "platform/ocrengine/ocr_languages.h"
@@ -58,14 +61,16 @@ RotationTypeEnum RotationFromQuarterTurns(int quarterTurns) {
 }
 
 // One pass of recognition over `image` into `page` (its size, resolution,
-// blocks and ALTO text).
+// blocks and ALTO text). `imageSet` runs once Tesseract holds its own copy
+// of the image, before it reads it.
 HRESULT RecognizeOnce(tesseract::TessBaseAPI* api, Pix* image, int resolution, int pageNumber, Monitor* monitor,
-                      PageResult* page) {
+                      PageResult* page, const std::function<void()>& imageSet = nullptr) {
   page->width = pixGetWidth(image);
   page->height = pixGetHeight(image);
   page->resolution = resolution;
   api->SetImage(image);
   api->SetSourceResolution(resolution);
+  if (imageSet) imageSet();
   const int status = api->Recognize(monitor);
   if (monitor->cancelled) {
     api->Clear();
@@ -78,6 +83,22 @@ HRESULT RecognizeOnce(tesseract::TessBaseAPI* api, Pix* image, int resolution, i
   CollectRecognition(api, resolution, pageNumber, ResultWalkOrder::kPlaced, page);
   api->Clear();
   return S_OK;
+}
+
+// A black-and-white copy of a page for the orientation measure, and the
+// slope of its lines.
+struct PageMeasures {
+  PixPtr binary;
+  int resolution = 0;  // of `binary`
+  double skewSlope = 0.0;
+};
+
+PageMeasures MeasurePage(Pix* pix, int resolution) {
+  PageMeasures measures;
+  measures.resolution = resolution;
+  measures.binary = BinarizeForMeasures(pix, &measures.resolution);
+  if (measures.binary) measures.skewSlope = MeasureSkewSlope(measures.binary.get());
+  return measures;
 }
 
 // How a page reads: the mean confidence of its words, each weighing as many
@@ -193,9 +214,6 @@ HRESULT CTesseractRecognizer::Recognize(Pix* pix, int resolution, const Options&
   if (FAILED(hr)) return hr;
 
   *page = PageResult();
-  // One black-and-white copy serves the orientation and skew measures.
-  int measureResolution = resolution;
-  PixPtr binary = BinarizeForMeasures(pix, &measureResolution);
   if (!monitor.Report(5)) return cancelled();
 
   // The page is read as it is, the way the tesseract command reads it: the
@@ -205,12 +223,26 @@ HRESULT CTesseractRecognizer::Recognize(Pix* pix, int resolution, const Options&
   // the page, and better: digits, capitals and tables fool the orientation
   // measures, and a page wrongly turned reads as nonsense ("1111" upside
   // down is "TTTT").
-  hr = RecognizeOnce(m_pApi.get(), pix, resolution, pageNumber, &monitor, page);
+  //
+  // One black-and-white copy serves the orientation and skew measures. It
+  // is made, and the skew measured, on a thread of its own while Tesseract
+  // recognises the page: once the image is set, Tesseract works on a copy
+  // of its own and holds no reference to `pix`.
+  std::future<PageMeasures> measuring;
+  hr = RecognizeOnce(m_pApi.get(), pix, resolution, pageNumber, &monitor, page, [&] {
+    try {
+      measuring = std::async(std::launch::async, MeasurePage, pix, resolution);
+    } catch (const std::system_error&) {
+      // No thread to spare: the measures are taken after recognition.
+    }
+  });
   if (FAILED(hr)) return hr;
+  PageMeasures measures = measuring.valid() ? measuring.get() : MeasurePage(pix, resolution);
+  PixPtr binary = std::move(measures.binary);
   int quarterTurns = 0;
   const Reading asGiven = ReadingOf(*page);
   if (options.correctOrientation && binary && asGiven.confidence >= 0 && !(asGiven.Good() && asGiven.Across())) {
-    int turns = DetectOrientation(pix, binary.get(), measureResolution, asGiven.Across());
+    int turns = DetectOrientation(pix, binary.get(), measures.resolution, asGiven.Across());
     // Text running down the page was turned one way or the other.
     if (turns == 0 && !asGiven.Across()) turns = asGiven.Good() ? 1 : 3;
     if (turns > 0) {
@@ -226,11 +258,12 @@ HRESULT CTesseractRecognizer::Recognize(Pix* pix, int resolution, const Options&
         *page = std::move(turned);
         quarterTurns = turns;
         binary = RotateQuarterTurns(binary.get(), 4 - turns);
+        measures.skewSlope = binary ? MeasureSkewSlope(binary.get()) : 0.0;
       }
     }
   }
   page->rotation = RotationFromQuarterTurns(quarterTurns);
-  page->skewSlope = binary ? MeasureSkewSlope(binary.get()) : 0.0;
+  page->skewSlope = measures.skewSlope;
   if (!monitor.Report(100)) return cancelled();
   return S_OK;
 }

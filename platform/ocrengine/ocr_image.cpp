@@ -47,7 +47,14 @@ PixPtr PixFromBitmap(const CFX_DIBitmap& bitmap) {
     l_uint32* line = data + static_cast<size_t>(y) * wpl;
     const uint8_t* src = bitmap.GetScanline(y);
     if (format == FXDIB_8bppRgb) {
-      for (int x = 0; x < width; ++x) SET_DATA_BYTE(line, x, src[x]);
+      // Four samples a word, the first in its high byte (Leptonica's order).
+      const int whole = width / 4;
+      for (int w = 0; w < whole; ++w) {
+        const uint8_t* p = src + 4 * w;
+        line[w] = (static_cast<l_uint32>(p[0]) << 24) | (static_cast<l_uint32>(p[1]) << 16) |
+                  (static_cast<l_uint32>(p[2]) << 8) | p[3];
+      }
+      for (int x = whole * 4; x < width; ++x) SET_DATA_BYTE(line, x, src[x]);
     } else if (format == FXDIB_Rgb || format == FXDIB_Rgb32) {
       const int step = format == FXDIB_Rgb ? 3 : 4;
       for (int x = 0; x < width; ++x) {

@@ -35,8 +35,8 @@ using IteratorPtr = std::unique_ptr<tesseract::ResultIterator, DeleteIterator>;
 // The steps of one walk over the results. Tesseract's reading-order
 // iterator works the reading order of the current line out afresh at every
 // step and test, each time going from the start of the page to the line:
-// on a page of 800 words, walking the results that way took a quarter as
-// long as recognising them. Where no word reads right to left, the reading
+// on a page of 800 words, walking the results that way took nearly a third
+// as long as recognising them. Where no word reads right to left, the reading
 // order is the order the words stand in, and the plain steps of the
 // iterator's base classes (from a word to the next) walk the same way.
 class Walk {
