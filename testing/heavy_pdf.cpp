@@ -343,7 +343,14 @@ std::string Jbig2ContentBombPdf(const std::string& text) {
 }
 
 std::string DeflatedSpacesThen(uint64_t megabytes, const std::string& tail) {
-  const std::string chunk(1 << 20, ' ');
+  return DeflatedRepeatsThen(" ", megabytes, tail);
+}
+
+std::string DeflatedRepeatsThen(const std::string& unit, uint64_t megabytes, const std::string& tail) {
+  std::string chunk;
+  chunk.reserve(1 << 20);
+  while (chunk.size() + unit.size() <= (1u << 20)) chunk += unit;
+  chunk.resize(1 << 20, ' ');
   z_stream z{};
   deflateInit(&z, 9);
   // After a full flush the compressor starts afresh: every further chunk
@@ -369,6 +376,16 @@ std::string DeflatedSpacesThen(uint64_t megabytes, const std::string& tail) {
 
 std::string SpacePaddedPagePdf(uint64_t megabytes, const std::string& text) {
   return OnePagePdf(Stream("/Filter /FlateDecode", DeflatedSpacesThen(megabytes, TextLine(text))), "", {});
+}
+
+std::string DoublyDeflatedPagePdf(const std::string& unit, uint64_t megabytes, const std::string& text) {
+  const std::string inner = DeflatedRepeatsThen(unit, megabytes, TextLine(text));
+  uLongf size = compressBound(static_cast<uLong>(inner.size()));
+  std::string outer(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(outer.data()), &size, reinterpret_cast<const Bytef*>(inner.data()),
+            static_cast<uLong>(inner.size()), 9);
+  outer.resize(size);
+  return OnePagePdf(Stream("/Filter [/FlateDecode /FlateDecode]", outer), "", {});
 }
 
 std::string SpacePaddedPagesPdf(int pages, uint64_t megabytes, const std::string& text) {

@@ -12,10 +12,18 @@ namespace fvtest {
 
 // Zlib data of `megabytes` MiB of spaces followed by `tail`.
 std::string DeflatedSpacesThen(uint64_t megabytes, const std::string& tail);
+// The same of `unit` repeated (each MiB as many whole units as fit, then
+// spaces).
+std::string DeflatedRepeatsThen(const std::string& unit, uint64_t megabytes, const std::string& tail);
 
 // A one-page PDF whose content is `megabytes` MiB of spaces (Flate) then
 // a line of Helvetica text at 72 700: `text`.
 std::string SpacePaddedPagePdf(uint64_t megabytes, const std::string& text);
+
+// A one-page PDF whose content, under two Flate filters, is `megabytes`
+// MiB of `unit` repeated then a line of text: a stream of a few KiB whose
+// every byte of the file inflates to about a MiB.
+std::string DoublyDeflatedPagePdf(const std::string& unit, uint64_t megabytes, const std::string& text);
 
 // `pages` such pages, each with its own content stream, the text followed
 // by the page's number.

@@ -1790,7 +1790,7 @@ int CPDF_Document::ReadStreamPieces(DWORD objnum, const std::function<bool(const
   if (!m_pBackend || !m_pBackend->doc) return 0;
   fz_context* ctx = GetMuPDFContext();
   if (!ctx) return 0;
-  engine::detail::RecordingCheckpoint checkpoint(this, pAbort);
+  engine::detail::RecordingCheckpoint checkpoint(this, pAbort, nullptr, nullptr, pAbort != nullptr);
   // Pieces of 64 KiB, left uninitialised: most content streams are far
   // smaller, and a larger or zero-filled buffer costs more than reading them
   // (fresh pages of memory mapped, filled and returned on every read).
@@ -1804,12 +1804,21 @@ int CPDF_Document::ReadStreamPieces(DWORD objnum, const std::function<bool(const
   fz_try(ctx) {
     stm = pdf_open_stream_number(ctx, m_pBackend->doc, static_cast<int>(objnum));
     result = 1;
+    size_t unchecked = 0;
     for (;;) {
       const size_t n = fz_read(ctx, stm, pieceData, kPiece);
       if (n == 0) break;
+      engine::detail::NoteContentBytesRead(n);
       if (!sink(pieceData, n)) {
         result = -1;
         break;
+      }
+      // A piece of the file, checked as it is read, may inflate to far
+      // more than a piece here: the stop is asked for between these too.
+      unchecked += n;
+      if (unchecked >= engine::detail::kCheckedPiece) {
+        unchecked = 0;
+        engine::detail::RecordingCheckpoint::Check(ctx);
       }
     }
   }

@@ -310,7 +310,9 @@ class CPDF_Document {
   // lets threads waiting for the document in between pieces of the file.
   // 1: read whole; 0: the stream could not be read (what came before the
   // fault was handed over); -1: stopped, by the sink, by *pAbort, or
-  // because the document changed while others had it.
+  // because the document changed while others had it. A read given pAbort
+  // is one its caller makes again: it also stops when a thread waits to
+  // change the document, rather than holding that thread until it ends.
   int ReadStreamPieces(DWORD objnum, const std::function<bool(const BYTE*, size_t)>& sink,
                        const std::atomic<bool>* pAbort);
 

@@ -14,6 +14,9 @@ constexpr auto kPoll = std::chrono::microseconds(500);
 bool Stopped(const CPDF_DocumentMutex::StopFn& stop) { return stop && stop(); }
 
 thread_local bool t_background = false;
+// Inside FinishParkedHolders: the thread takes the lock back whoever else
+// waits for it.
+thread_local bool t_finishing = false;
 
 // Counts the calling thread as waiting (unless it is a background worker)
 // while in scope.
@@ -46,7 +49,9 @@ void CPDF_DocumentMutex::TakeOwnership() {
 }
 
 bool CPDF_DocumentMutex::MustDeferToParked() const {
-  return t_background && m_Parked.load(std::memory_order_acquire) > 0 && !IsHeldByThisThread();
+  if (!t_background || IsHeldByThisThread()) return false;
+  return m_Parked.load(std::memory_order_acquire) > 0 ||
+         (m_FinishParked.load(std::memory_order_acquire) > 0 && !t_finishing);
 }
 
 void CPDF_DocumentMutex::WaitForParkedHolders() {
@@ -101,11 +106,12 @@ bool CPDF_DocumentMutex::LockUnlessAborted(const StopFn& stop) {
   return true;
 }
 
-bool CPDF_DocumentMutex::YieldToWaiters(const StopFn& stop, const StopFn& resume) {
+bool CPDF_DocumentMutex::YieldToWaiters(const StopFn& stop, const StopFn& resume, bool bStopForChanges) {
   if (!IsHeldByThisThread()) return false;
   // A thread waits to change the document once the holders it was let in
-  // by are done: this holder keeps the lock and goes on.
-  if (m_FinishParked.load(std::memory_order_acquire) > 0) return true;
+  // by are done: this holder keeps the lock and goes on, or stops (it
+  // unwinds with the lock, then lets go).
+  if (m_FinishParked.load(std::memory_order_acquire) > 0) return !bStopForChanges;
   m_Parked.fetch_add(1, std::memory_order_acq_rel);
   const int depth = m_Depth;
   m_Depth = 0;
@@ -120,8 +126,8 @@ bool CPDF_DocumentMutex::YieldToWaiters(const StopFn& stop, const StopFn& resume
     if (Stopped(stop) || finish) {
       // Asked to stop: the lock back as soon as it is free, to unwind. Or
       // asked to finish the work: the lock back as soon as it is free, to
-      // go on to its end.
-      stopped = !finish || Stopped(stop);
+      // go on to its end, or to unwind when the work is made again later.
+      stopped = !finish || bStopForChanges || Stopped(stop);
       if (!m_Mutex.try_lock()) {
         Waiting waiting(m_Waiters);
         m_Mutex.lock();
@@ -154,6 +160,8 @@ bool CPDF_DocumentMutex::YieldToWaiters(const StopFn& stop, const StopFn& resume
 void CPDF_DocumentMutex::FinishParkedHolders() {
   if (!IsHeldByThisThread() || m_Parked.load(std::memory_order_acquire) == 0) return;
   m_FinishParked.fetch_add(1, std::memory_order_acq_rel);
+  const bool wasFinishing = t_finishing;
+  t_finishing = true;
   // Parked holders take the lock back and, no longer yielding, release it
   // at the end of their work, when this thread gets it back. One that
   // parked before it saw the request is waited for in another round.
@@ -163,7 +171,12 @@ void CPDF_DocumentMutex::FinishParkedHolders() {
       m_ParkChanged.wait(parked, [this] { return m_Parked.load(std::memory_order_acquire) == 0; });
     });
   }
-  m_FinishParked.fetch_sub(1, std::memory_order_acq_rel);
+  t_finishing = wasFinishing;
+  {
+    std::lock_guard<std::mutex> parked(m_ParkMutex);
+    m_FinishParked.fetch_sub(1, std::memory_order_acq_rel);
+  }
+  m_ParkChanged.notify_all();
 }
 
 void CPDF_DocumentMutex::ReleaseWhile(const std::function<void()>& wait) {

@@ -46,8 +46,12 @@ class CPDF_DocumentMutex {
   // back all the same (as soon as it is free), because the caller's
   // unwinding still touches the document (a MuPDF interpreter drops its
   // page and streams, and may read one more object, on the way out).
+  // bStopForChanges: the holder's work can be made again from the start (a
+  // page's recording), so it stops, answering FALSE as when stopped, rather
+  // than finishes when a thread waits to change the document (see
+  // FinishParkedHolders).
   using StopFn = std::function<bool()>;
-  bool YieldToWaiters(const StopFn& stop, const StopFn& resume = nullptr);
+  bool YieldToWaiters(const StopFn& stop, const StopFn& resume = nullptr, bool bStopForChanges = false);
   // Runs `wait` with every level this thread holds released, then takes
   // them back (just runs it when the thread holds none): for a holder that
   // waits for work of another thread that needs the document to end.
@@ -60,9 +64,13 @@ class CPDF_DocumentMutex {
   // (a rebuild the stop cuts short, leaving the document empty). So parked
   // holders are asked to finish instead: they take the lock back, yield no
   // more while asked, and this waits, with every level of the lock let
-  // go, until they are done and released it. Returns holding the lock
-  // again with nobody parked; does nothing when nobody is parked or the
-  // thread does not hold the lock.
+  // go, until they are done and released it. Holders whose work can be
+  // made again (bStopForChanges) stop instead and unwind before this goes
+  // on, as when their owner stops them: waiting for a page's recording to
+  // end would hold this thread (the UI) for the whole page, and the change
+  // makes that recording stale anyway. Returns holding the lock again with
+  // nobody parked; does nothing when nobody is parked or the thread does
+  // not hold the lock.
   void FinishParkedHolders();
   // Whether a holder is parked in YieldToWaiters now.
   bool HasParkedHolders() const { return m_Parked.load(std::memory_order_acquire) > 0; }
@@ -77,7 +85,9 @@ class CPDF_DocumentMutex {
   // image, an object stream read), and only the threads it yields to (the
   // UI's) may use the document meanwhile. Another worker's drawing would
   // run the backend into that half-done state (fonts and glyphs dropped
-  // twice). True when the calling thread must wait for that reason.
+  // twice). Nor while a thread waits in FinishParkedHolders to change the
+  // document: a recording begun meanwhile would only be stopped again. True
+  // when the calling thread must wait for either reason.
   bool MustDeferToParked() const;
   // Waits, holding nothing, while MustDeferToParked().
   void WaitForParkedHolders();

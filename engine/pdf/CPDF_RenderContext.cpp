@@ -424,10 +424,11 @@ BOOL CPDF_RenderContext::Render(CFX_RenderDevice* pDevice, const CPDF_RenderOpti
 }
 
 int CPDF_RenderContext::RenderPlainPage(CFX_DIBitmap* pBitmap, CPDF_Page* pPage, int pageIndex,
-                                        const CFX_Matrix& user2Device, const CPDF_RenderOptions* pOptions) {
+                                        const CFX_Matrix& user2Device, const CPDF_RenderOptions* pOptions,
+                                        const std::atomic<bool>* pAbort) {
   if (!pPage) return -1;
   switch (engine::detail::DrawPlainPage(pPage->GetDocument(), pPage->GetFormDict(), pageIndex, pBitmap, user2Device,
-                                        pOptions)) {
+                                        pOptions, pAbort)) {
     case engine::detail::DirectDraw::kDrawn: return 1;
     case engine::detail::DirectDraw::kNotPlain: return 0;
     case engine::detail::DirectDraw::kStopped: return -2;
@@ -442,12 +443,14 @@ void engine::detail::PlainPageRecordingDeleter::operator()(PlainPageRecording* p
 
 int CPDF_RenderContext::RecordPlainPage(CPDF_Page* pPage, int pageIndex, int width, int height,
                                         const CFX_Matrix& user2Device, const CPDF_RenderOptions* pOptions,
-                                        engine::detail::PlainPageRecordingPtr* pRecording) {
+                                        engine::detail::PlainPageRecordingPtr* pRecording,
+                                        const std::atomic<bool>* pAbort) {
   if (!pPage || !pRecording) return -1;
   pRecording->reset();
   std::unique_ptr<engine::detail::PlainPageRecording> recording;
-  const engine::detail::DirectDraw result = engine::detail::RecordPlainPage(
-      pPage->GetDocument(), pPage->GetFormDict(), pageIndex, width, height, user2Device, pOptions, &recording);
+  const engine::detail::DirectDraw result =
+      engine::detail::RecordPlainPage(pPage->GetDocument(), pPage->GetFormDict(), pageIndex, width, height,
+                                      user2Device, pOptions, &recording, pAbort);
   pRecording->reset(recording.release());
   switch (result) {
     case engine::detail::DirectDraw::kDrawn: return 1;

@@ -6,6 +6,7 @@
 // as their content streams say (regenerate the content after changing
 // page objects).
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -74,9 +75,11 @@ class CPDF_RenderContext {
   // before the fault); -2 when the document changed while the drawing let
   // another thread (the UI) at it, so the page may be another now. The
   // bitmap may hold part of the page after -1 and -2. pageIndex: the page's
-  // index, or -1 to look it up.
+  // index, or -1 to look it up. -2 also when pAbort was set meanwhile (from
+  // any thread): the drawing stops at its next check, inside a long decode
+  // too.
   static int RenderPlainPage(CFX_DIBitmap* pBitmap, CPDF_Page* pPage, int pageIndex, const CFX_Matrix& user2Device,
-                             const CPDF_RenderOptions* pOptions = nullptr);
+                             const CPDF_RenderOptions* pOptions = nullptr, const std::atomic<bool>* pAbort = nullptr);
   // RenderPlainPage in two halves, so that another thread can draw: the
   // page recorded (under the document's lock) in the pixels of a bitmap of
   // width x height, with the same results (0 also for a page whose contents
@@ -84,8 +87,8 @@ class CPDF_RenderContext {
   // DrawPlainRecording draws into such a bitmap, without the document, the
   // pixels RenderPlainPage would have drawn.
   static int RecordPlainPage(CPDF_Page* pPage, int pageIndex, int width, int height, const CFX_Matrix& user2Device,
-                             const CPDF_RenderOptions* pOptions,
-                             engine::detail::PlainPageRecordingPtr* pRecording);
+                             const CPDF_RenderOptions* pOptions, engine::detail::PlainPageRecordingPtr* pRecording,
+                             const std::atomic<bool>* pAbort = nullptr);
   static BOOL DrawPlainRecording(const engine::detail::PlainPageRecording& recording, CFX_DIBitmap* pBitmap);
 
   // Step interface used by the progressive renderer: the number of steps

@@ -1,11 +1,14 @@
 #include "engine/pdf/fx_decode_limits.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
 
+#include "engine/pdf/fx_content_progress.h"
+#include "engine/pdf/fx_mupdf_checkpoint.h"
 #include "engine/pdf/fx_mupdf_context.h"
 #include "engine/pdf/pdf_content_squeezer.h"
 
@@ -13,6 +16,8 @@ namespace engine::detail {
 namespace {
 
 thread_local ScopedPageDecoding* t_pageDecoding = nullptr;
+
+std::atomic<uint64_t> g_contentBytesRead{0};
 
 constexpr size_t kImageBudgetFloor = 16u * 1024 * 1024;
 constexpr size_t kImageBudgetCap = 768u * 1024 * 1024;
@@ -205,6 +210,8 @@ void ScopedPageDecoding::NoteStopped() {
   if (t_pageDecoding) ++t_pageDecoding->m_Stopped;
 }
 
+void NoteContentBytesRead(size_t n) { g_contentBytesRead.fetch_add(n, std::memory_order_relaxed); }
+
 size_t ContentByteCap(int64_t fileBytes) {
   const double cap = 2.0 * 1032 * static_cast<double>(std::max<int64_t>(fileBytes, 0));
   if (cap >= static_cast<double>(kMaxContentBytes)) return kMaxContentBytes;
@@ -377,10 +384,22 @@ thread_local ContentCount* t_content = nullptr;
 decltype(pdf_processor::op_Do_form) g_runDoForm = nullptr;
 
 // Decoded bytes of a stream, read up to `limit` + 1; MuPDF errors go on up.
+// The recording's checkpoint is asked between pieces of kCheckedPiece
+// bytes (the stop, as MuPDF's try-later error, goes on up too).
 size_t DecodedSize(fz_context* ctx, pdf_document* doc, pdf_obj* stream, size_t limit) {
   fz_stream* stm = pdf_is_stream(ctx, stream) ? pdf_open_stream(ctx, stream) : pdf_open_contents_stream(ctx, doc, stream);
   size_t n = 0;
-  fz_try(ctx) { n = fz_skip(ctx, stm, limit + 1); }
+  fz_var(n);
+  fz_try(ctx) {
+    for (;;) {
+      const size_t want = std::min(kCheckedPiece, limit + 1 - n);
+      const size_t got = fz_skip(ctx, stm, want);
+      n += got;
+      NoteContentBytesRead(got);
+      if (got < want || n > limit) break;
+      RecordingCheckpoint::Check(ctx);
+    }
+  }
   fz_always(ctx) { fz_drop_stream(ctx, stm); }
   fz_catch(ctx) { fz_rethrow(ctx); }
   return n;
@@ -414,24 +433,44 @@ size_t ContentsBound(fz_context* ctx, pdf_obj* contents) {
   return total >= static_cast<double>(SIZE_MAX / 2) ? SIZE_MAX : static_cast<size_t>(total);
 }
 
+// What comes before and after the kept content of ReadContentsPrefix in
+// its buffer: the file of a scratch document whose one stream, at offset
+// 1, is the content (see RunContentsOfFile).
+constexpr char kKeptHead[] = " ";
+constexpr char kKeptTail[] = "\nendstream\n";
+
 // The first `limit` decoded bytes of the contents, runs of white space cut
-// short, kept up to kMaxKeptContentBytes.
-fz_buffer* ReadContentsPrefix(fz_context* ctx, pdf_document* doc, pdf_obj* contents, size_t limit) {
+// short, kept up to kMaxKeptContentBytes, between kKeptHead and kKeptTail;
+// *pKept: how many bytes were kept. The recording's checkpoint is asked
+// between pieces.
+fz_buffer* ReadContentsPrefix(fz_context* ctx, pdf_document* doc, pdf_obj* contents, size_t limit, size_t* pKept) {
   fz_stream* stm = pdf_open_contents_stream(ctx, doc, contents);
   std::vector<BYTE>* kept = new std::vector<BYTE>;
   fz_buffer* buf = nullptr;
   fz_var(buf);
   fz_try(ctx) {
+    constexpr size_t kHead = sizeof kKeptHead - 1;
+    kept->assign(kKeptHead, kKeptHead + kHead);
     WhiteSpaceSqueezer squeezer;
     unsigned char piece[64 * 1024];
     size_t read = 0;
-    while (read < limit && kept->size() < kMaxKeptContentBytes) {
+    size_t unchecked = 0;
+    while (read < limit && kept->size() - kHead < kMaxKeptContentBytes) {
       const size_t n = fz_read(ctx, stm, piece, std::min(sizeof piece, limit - read));
       if (!n) break;
+      NoteContentBytesRead(n);
       squeezer.Feed(piece, n, kept);
       read += n;
+      unchecked += n;
+      if (unchecked >= kCheckedPiece) {
+        unchecked = 0;
+        RecordingCheckpoint::Check(ctx);
+      }
     }
-    buf = fz_new_buffer_from_copied_data(ctx, kept->data(), std::min(kept->size(), kMaxKeptContentBytes));
+    kept->resize(kHead + std::min(kept->size() - kHead, kMaxKeptContentBytes));
+    *pKept = kept->size() - kHead;
+    kept->insert(kept->end(), kKeptTail, kKeptTail + sizeof kKeptTail - 1);
+    buf = fz_new_buffer_from_copied_data(ctx, kept->data(), kept->size());
   }
   fz_always(ctx) {
     fz_drop_stream(ctx, stm);
@@ -442,6 +481,53 @@ fz_buffer* ReadContentsPrefix(fz_context* ctx, pdf_document* doc, pdf_obj* conte
     fz_rethrow(ctx);
   }
   return buf;
+}
+
+// Runs content as pdf_process_contents runs a page's contents, from the
+// one stream of a scratch document: `length` bytes after the first byte of
+// `file` (taken), a stream that hands its bytes out in pieces each passing
+// the recording's checkpoint (OpenCheckedBuffer, OpenCheckedView). So the
+// run stops, and lets waiting threads in, between pieces of the content
+// itself: from the document's own file those checks come a piece of the
+// file apart, which nested filters inflate to hundreds of MiB, and MuPDF
+// runs a buffer of content (pdf_process_glyph) without a cookie and
+// without reads between (64 MiB of operators that draw nothing took
+// seconds that nothing could stop). The resources are the document's.
+void RunContentsOfFile(fz_context* ctx, pdf_processor* proc, pdf_document* doc, pdf_obj* resources, fz_stream* file,
+                       size_t length, fz_cookie* cookie) {
+  pdf_document* scratch = nullptr;
+  pdf_obj* dict = nullptr;
+  pdf_obj* list = nullptr;
+  fz_var(scratch);
+  fz_var(dict);
+  fz_var(list);
+  fz_var(file);
+  fz_try(ctx) {
+    scratch = pdf_create_document(ctx);
+    scratch->file = file;
+    file = nullptr;
+    const int num = pdf_create_object(ctx, scratch);
+    dict = pdf_new_dict(ctx, scratch, 1);
+    pdf_dict_put_int(ctx, dict, PDF_NAME(Length), static_cast<int64_t>(length));
+    pdf_update_object(ctx, scratch, num, dict);
+    pdf_xref_entry* entry = pdf_get_xref_entry(ctx, scratch, num);
+    if (!entry) fz_throw(ctx, FZ_ERROR_GENERIC, "no entry for the content");
+    fz_drop_buffer(ctx, entry->stm_buf);
+    entry->stm_buf = nullptr;
+    entry->stm_ofs = 1;
+    // An array of the one stream: each stream of an array is read from its
+    // own document, the resources from doc.
+    list = pdf_new_array(ctx, scratch, 1);
+    pdf_array_push_drop(ctx, list, pdf_new_indirect(ctx, scratch, num, 0));
+    pdf_process_contents(ctx, proc, doc, resources, list, cookie);
+  }
+  fz_always(ctx) {
+    pdf_drop_obj(ctx, list);
+    pdf_drop_obj(ctx, dict);
+    pdf_drop_document(ctx, scratch);
+    fz_drop_stream(ctx, file);
+  }
+  fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
 // Original drawing operations of a kind of device, the same for every
@@ -642,22 +728,32 @@ bool RunPageContentsBounded(fz_context* ctx, pdf_page* page, fz_device* dev, fz_
     // The page's own contents are read up to the cap; beyond it they are
     // cut. Contents that cannot decode to a tenth of the cap are not measured.
     size_t size = 0;
+    bool measured = false;
     fz_var(size);
+    fz_var(measured);
     if (contents) {
       const size_t bound = ContentsBound(ctx, contents);
-      size = bound <= count.cap / 10 ? bound : DecodedSize(ctx, doc, contents, count.cap);
+      measured = bound > count.cap / 10;
+      size = measured ? DecodedSize(ctx, doc, contents, count.cap) : bound;
     }
     fz_try(ctx) {
       if (!contents) {
         // Nothing to run.
+      } else if (size <= count.cap && measured) {
+        // Content that may inflate to far more than its stored size is run
+        // through a checked view of its decoded bytes.
+        count.used = size;
+        RunContentsOfFile(ctx, proc, doc, resources,
+                          OpenCheckedView(ctx, pdf_open_contents_stream(ctx, doc, contents)), size, cookie);
       } else if (size <= count.cap) {
         count.used = size;
         pdf_process_contents(ctx, proc, doc, resources, contents, cookie);
       } else {
         count.used = count.cap;
         count.cut = true;
-        cutContents = ReadContentsPrefix(ctx, doc, contents, count.cap);
-        pdf_process_glyph(ctx, proc, doc, resources, cutContents);
+        size_t kept = 0;
+        cutContents = ReadContentsPrefix(ctx, doc, contents, count.cap, &kept);
+        RunContentsOfFile(ctx, proc, doc, resources, OpenCheckedBuffer(ctx, cutContents, true), kept, cookie);
       }
     }
     fz_catch(ctx) {
@@ -684,3 +780,5 @@ bool RunPageContentsBounded(fz_context* ctx, pdf_page* page, fz_device* dev, fz_
 }
 
 }  // namespace engine::detail
+
+uint64_t FX_ContentBytesRead() { return engine::detail::g_contentBytesRead.load(std::memory_order_relaxed); }

@@ -29,6 +29,14 @@ constexpr long kMaxRecordedOperations = 2000000;
 // small the page is drawn (a thumbnail of a scan).
 constexpr int64_t kUsableImagePixelsFloor = 256LL * 1024 * 1024;
 
+// Decoded content bytes read from a content stream (or a form's) between
+// two checks of the reading thread's recording checkpoint: a piece of the
+// file, checked as it is read, may inflate to far more than this.
+constexpr size_t kCheckedPiece = 1024u * 1024;
+
+// Counts n more content bytes read (FX_ContentBytesRead).
+void NoteContentBytesRead(size_t n);
+
 // Decoded content bytes a page of a file of `fileBytes` may read: twice
 // what one layer of Flate (at most 1032 to 1) makes of the whole file, at
 // least kMinContentByteCap and at most kMaxContentBytes. Content no real

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/fx_decode_limits.h"
 #include "engine/pdf/fx_mupdf_document.h"
 
 namespace engine::detail {
@@ -26,6 +27,7 @@ thread_local RecordingCheckpoint* t_checkpoint = nullptr;
 struct CheckedBuffer {
   fz_buffer* buf;
   size_t pos;
+  bool content;
 };
 
 // Where this thread last sought a checked stream to: the backend seeks the
@@ -53,6 +55,7 @@ int NextPiece(fz_context* ctx, fz_stream* stm, size_t) {
     return EOF;
   }
   const size_t n = std::min(RecordingCheckpoint::kPiece, len - state->pos);
+  if (state->content) NoteContentBytesRead(n);
   stm->rp = data + state->pos;
   stm->wp = stm->rp + n;
   state->pos += n;
@@ -73,6 +76,51 @@ void SeekChecked(fz_context* ctx, fz_stream* stm, int64_t offset, int whence) {
   unsigned char* data = nullptr;
   fz_buffer_storage(ctx, state->buf, &data);
   stm->rp = stm->wp = data + offset;
+}
+
+struct CheckedView {
+  fz_stream* source;
+  bool headGiven;
+  unsigned char piece[64 * 1024];
+};
+
+// A whole piece each time, whatever is asked for (a lexer asks for a byte).
+int NextViewPiece(fz_context* ctx, fz_stream* stm, size_t) {
+  auto* state = static_cast<CheckedView*>(stm->state);
+  RecordingCheckpoint::Check(ctx);
+  size_t n = 0;
+  if (!state->headGiven) {
+    state->piece[0] = ' ';
+    state->headGiven = true;
+    n = 1;
+  } else {
+    n = fz_read(ctx, state->source, state->piece, sizeof state->piece);
+    NoteContentBytesRead(n);
+  }
+  if (n == 0) return EOF;
+  stm->rp = state->piece;
+  stm->wp = state->piece + n;
+  stm->pos += static_cast<int64_t>(n);
+  return *stm->rp++;
+}
+
+void SeekView(fz_context* ctx, fz_stream* stm, int64_t offset, int whence) {
+  const int64_t current = stm->pos - (stm->wp - stm->rp);
+  if (whence == SEEK_CUR) offset += current;
+  else if (whence == SEEK_END) fz_throw(ctx, FZ_ERROR_GENERIC, "a checked view has no end to seek from");
+  if (offset < current) fz_throw(ctx, FZ_ERROR_GENERIC, "a checked view cannot seek back");
+  while (offset > stm->pos - (stm->wp - stm->rp)) {
+    const int64_t left = offset - (stm->pos - (stm->wp - stm->rp));
+    if (stm->rp == stm->wp && fz_available(ctx, stm, 1) == 0) return;
+    const int64_t step = std::min<int64_t>(left, stm->wp - stm->rp);
+    stm->rp += step;
+  }
+}
+
+void DropView(fz_context* ctx, void* opaque) {
+  auto* state = static_cast<CheckedView*>(opaque);
+  fz_drop_stream(ctx, state->source);
+  fz_free(ctx, state);
 }
 
 void DropChecked(fz_context* ctx, void* opaque) {
@@ -222,10 +270,11 @@ void ScopedBackendPageList::AttachToThisThread(pdf_document* doc) {
   }
 }
 
-fz_stream* OpenCheckedBuffer(fz_context* ctx, fz_buffer* buf) {
+fz_stream* OpenCheckedBuffer(fz_context* ctx, fz_buffer* buf, bool bContent) {
   auto* state = fz_malloc_struct(ctx, CheckedBuffer);
   state->buf = fz_keep_buffer(ctx, buf);
   state->pos = 0;
+  state->content = bContent;
   fz_stream* stm = nullptr;
   fz_try(ctx) {
     stm = fz_new_stream(ctx, state, NextPiece, DropChecked);
@@ -239,9 +288,27 @@ fz_stream* OpenCheckedBuffer(fz_context* ctx, fz_buffer* buf) {
   return stm;
 }
 
+fz_stream* OpenCheckedView(fz_context* ctx, fz_stream* source) {
+  CheckedView* state = nullptr;
+  fz_var(state);
+  fz_try(ctx) { state = static_cast<CheckedView*>(fz_malloc(ctx, sizeof(CheckedView))); }
+  fz_catch(ctx) {
+    fz_drop_stream(ctx, source);
+    fz_rethrow(ctx);
+  }
+  state->source = source;
+  state->headGiven = false;
+  // On failure the stream drops its state (and with it the source) itself.
+  fz_stream* stm = fz_new_stream(ctx, state, NextViewPiece, DropView);
+  stm->seek = SeekView;
+  return stm;
+}
+
 RecordingCheckpoint::RecordingCheckpoint(CPDF_Document* pDoc, const std::atomic<bool>* pAbort,
-                                         const std::atomic<bool>* pAbort2, const std::atomic<uint64_t>* pResume)
-    : m_pDoc(pDoc), m_pAbort(pAbort), m_pAbort2(pAbort2), m_pResume(pResume), m_pOuter(t_checkpoint),
+                                         const std::atomic<bool>* pAbort2, const std::atomic<uint64_t>* pResume,
+                                         bool bMadeAgain)
+    : m_pDoc(pDoc), m_pAbort(pAbort), m_pAbort2(pAbort2), m_pResume(pResume), m_bMadeAgain(bMadeAgain),
+      m_pOuter(t_checkpoint),
       m_Revision(pDoc ? pDoc->GetBackendRevision() : 0) {
   pdf_document* doc = BackendOf(pDoc);
   m_Repaired = doc ? pdf_was_repaired(GetMuPDFContext(), doc) : 0;
@@ -331,7 +398,8 @@ void RecordingCheckpoint::CheckHere(fz_context* ctx) {
   // by a look at every object: the checkpoint comes by every few kilobytes.
   const int reading = doc ? ObjectBeingRead(ctx, doc) : 0;
   if (doc) ScopedBackendPageList::DetachFromThisThread(doc);
-  const bool resumed = m_pDoc->GetMutex().YieldToWaiters([this] { return AbortRequested(); }, resume);
+  const bool resumed =
+      m_pDoc->GetMutex().YieldToWaiters([this] { return AbortRequested(); }, resume, m_bMadeAgain);
   // The lock is held again either way.
   if (doc) ScopedBackendPageList::AttachToThisThread(doc);
   if (reading) NoteObjectCachedMeanwhile(ctx, doc, reading);

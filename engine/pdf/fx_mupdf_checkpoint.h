@@ -23,8 +23,17 @@ class CPDF_Document;
 namespace engine::detail {
 
 // A stream over the bytes of buf (kept) in pieces of at most kPiece bytes,
-// each piece first passing the reading thread's checkpoint.
-fz_stream* OpenCheckedBuffer(fz_context* ctx, fz_buffer* buf);
+// each piece first passing the reading thread's checkpoint. bContent: the
+// bytes are content run from memory, counted by FX_ContentBytesRead.
+fz_stream* OpenCheckedBuffer(fz_context* ctx, fz_buffer* buf, bool bContent = false);
+
+// A stream of one space followed by what `source` (taken) gives, read on
+// in pieces of at most 64 KiB, each first passing the reading thread's
+// checkpoint: decoded content read through it stops (and lets others at
+// the document) however much one piece of the file inflates to. It reads
+// on only: a seek may go forward, or stay where it is (as a stream of a
+// document's file is sought before each read).
+fz_stream* OpenCheckedView(fz_context* ctx, fz_stream* source);
 
 // The document's own list of its pages lent to the backend while this
 // thread loads pages of pDoc from it (under the document's lock): the
@@ -71,10 +80,12 @@ class RecordingCheckpoint {
   // may be null). A recording that let others at the document goes on
   // once nobody took the document for a moment, or, with pResume, as soon
   // as that count changed (its renderer asks for it while it waits for the
-  // page).
+  // page). bMadeAgain: a stopped recording is made again by its caller, so
+  // it stops rather than finishes when a thread waits to change the
+  // document (CPDF_DocumentMutex::FinishParkedHolders).
   RecordingCheckpoint(CPDF_Document* pDoc, const std::atomic<bool>* pAbort,
                       const std::atomic<bool>* pAbort2 = nullptr,
-                      const std::atomic<uint64_t>* pResume = nullptr);
+                      const std::atomic<uint64_t>* pResume = nullptr, bool bMadeAgain = false);
   ~RecordingCheckpoint();
   RecordingCheckpoint(const RecordingCheckpoint&) = delete;
   RecordingCheckpoint& operator=(const RecordingCheckpoint&) = delete;
@@ -112,6 +123,7 @@ class RecordingCheckpoint {
   const std::atomic<bool>* m_pAbort;
   const std::atomic<bool>* m_pAbort2;
   const std::atomic<uint64_t>* m_pResume;
+  bool m_bMadeAgain;
   RecordingCheckpoint* m_pOuter;
   uint64_t m_Revision;
   int m_Repaired;

@@ -100,7 +100,9 @@ std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, 
   std::optional<ScopedBackendPageList> pageList;
   pageList.emplace(pDoc, index, pageNum);
   std::optional<RecordingCheckpoint> checkpoint;
-  checkpoint.emplace(pDoc, pAbort, pAbort2, pResume);
+  // A recording stopped when the document is about to change is made
+  // again by its caller.
+  checkpoint.emplace(pDoc, pAbort, pAbort2, pResume, true);
   const long blendsBefore = NonSeparableBlendsRecorded();
   pdf_page* page = nullptr;
   fz_device* dev = nullptr;
@@ -543,12 +545,15 @@ namespace {
 // A plain page run under the document's lock: drawn into pTarget, or, with
 // none, recorded into *pList. As a recording does, the run lets a waiting
 // thread (the UI) at the document between pieces of the file it reads, and
-// stops if the document changed meanwhile. Inline images are decoded when
-// drawn, within the target's size.
+// stops if the document changed meanwhile, when a thread waits to change it
+// or when pAbort is set. Inline images are decoded when drawn, within the
+// target's size.
 DirectDraw RunPlainPageLocked(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, int pageIndex, CFX_DIBitmap* pTarget,
                               const CFX_Matrix& user2Device, const CPDF_RenderOptions* pOptions,
-                              fz_display_list** pList) {
-  pDoc->GetMutex().lock();
+                              fz_display_list** pList, const std::atomic<bool>* pAbort) {
+  auto stop = [pAbort] { return pAbort->load(std::memory_order_acquire); };
+  if (!pDoc->GetMutex().LockUnlessAborted(pAbort ? CPDF_DocumentMutex::StopFn(stop) : nullptr))
+    return DirectDraw::kStopped;
   // Released at the end unless the checkpoint gave the lock up for good.
   std::unique_lock<CPDF_DocumentMutex> lock(pDoc->GetMutex(), std::adopt_lock);
   const int index = pageIndex >= 0 ? pageIndex : pDoc->GetPageIndex(pPageDict);
@@ -560,7 +565,7 @@ DirectDraw RunPlainPageLocked(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, i
   const uint32_t pageNum = PageObjNum(pDoc, pPageDict, index);
   {
     ScopedBackendPageList pageList(pDoc, index, pageNum);
-    RecordingCheckpoint checkpoint(pDoc, nullptr);
+    RecordingCheckpoint checkpoint(pDoc, pAbort, nullptr, nullptr, true);
     std::optional<ScopedPageDecoding> decoding;
     if (pTarget) decoding.emplace(static_cast<int64_t>(pTarget->GetWidth()) * pTarget->GetHeight());
     const float oldMinWidth = fz_graphics_min_line_width(ctx);
@@ -582,13 +587,14 @@ DirectDraw RunPlainPageLocked(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, i
 }  // namespace
 
 DirectDraw DrawPlainPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, int pageIndex, CFX_DIBitmap* pTarget,
-                         const CFX_Matrix& user2Device, const CPDF_RenderOptions* pOptions) {
+                         const CFX_Matrix& user2Device, const CPDF_RenderOptions* pOptions,
+                         const std::atomic<bool>* pAbort) {
   if (!pDoc || !pPageDict || !pTarget || pTarget->GetFormat() != FXDIB_Rgb || !pTarget->GetBuffer())
     return DirectDraw::kFailed;
   if (pOptions && pOptions->m_ColorMode != RENDER_COLOR_NORMAL) return DirectDraw::kNotPlain;
   // The whole bitmap in one pass: a thumbnail, not a page at a high zoom.
   if (static_cast<int64_t>(pTarget->GetWidth()) * pTarget->GetHeight() > kScratchPixels) return DirectDraw::kNotPlain;
-  return RunPlainPageLocked(pDoc, pPageDict, pageIndex, pTarget, user2Device, pOptions, nullptr);
+  return RunPlainPageLocked(pDoc, pPageDict, pageIndex, pTarget, user2Device, pOptions, nullptr, pAbort);
 }
 
 PlainPageRecording::~PlainPageRecording() {
@@ -623,14 +629,15 @@ bool PlainPageRecording::Draw(CFX_DIBitmap* pTarget) const {
 
 DirectDraw RecordPlainPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, int pageIndex, int width, int height,
                            const CFX_Matrix& user2Device, const CPDF_RenderOptions* pOptions,
-                           std::unique_ptr<PlainPageRecording>* pRecording) {
+                           std::unique_ptr<PlainPageRecording>* pRecording, const std::atomic<bool>* pAbort) {
   if (pRecording) pRecording->reset();
   if (!pDoc || !pPageDict || !pRecording || width <= 0 || height <= 0) return DirectDraw::kFailed;
   if (pOptions && pOptions->m_ColorMode != RENDER_COLOR_NORMAL) return DirectDraw::kNotPlain;
   // As DrawPlainPage: a thumbnail, not a page at a high zoom.
   if (static_cast<int64_t>(width) * height > kScratchPixels) return DirectDraw::kNotPlain;
   fz_display_list* list = nullptr;
-  const DirectDraw result = RunPlainPageLocked(pDoc, pPageDict, pageIndex, nullptr, user2Device, pOptions, &list);
+  const DirectDraw result =
+      RunPlainPageLocked(pDoc, pPageDict, pageIndex, nullptr, user2Device, pOptions, &list, pAbort);
   if (list) {
     std::unique_ptr<PlainPageRecording> recording(new PlainPageRecording);
     recording->m_pList = list;

@@ -79,10 +79,12 @@ class RecordedContent {
 // (nothing drawn) for other pages and in other colour modes; kFailed when
 // the page cannot be read or its content fails part-way, kStopped when the
 // document changed while the drawing let another thread at it (the bitmap
-// may hold part of the page either way).
+// may hold part of the page either way). kStopped too when pAbort was set
+// meanwhile (from any thread).
 enum class DirectDraw { kDrawn, kNotPlain, kFailed, kStopped };
 DirectDraw DrawPlainPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, int pageIndex, CFX_DIBitmap* pTarget,
-                         const CFX_Matrix& user2Device, const CPDF_RenderOptions* pOptions);
+                         const CFX_Matrix& user2Device, const CPDF_RenderOptions* pOptions,
+                         const std::atomic<bool>* pAbort = nullptr);
 
 // A plain page recorded in the pixels of the bitmap it is to be drawn into
 // (user2Device applied while recording): drawing it later, without the
@@ -99,7 +101,8 @@ class PlainPageRecording {
 
  private:
   friend DirectDraw RecordPlainPage(CPDF_Document*, CPDF_Dictionary*, int, int, int, const CFX_Matrix&,
-                                    const CPDF_RenderOptions*, std::unique_ptr<PlainPageRecording>*);
+                                    const CPDF_RenderOptions*, std::unique_ptr<PlainPageRecording>*,
+                                    const std::atomic<bool>*);
   PlainPageRecording() = default;
   fz_display_list* m_pList = nullptr;
   int m_nWidth = 0;
@@ -111,7 +114,7 @@ class PlainPageRecording {
 // (its recording could take much memory: draw it directly).
 DirectDraw RecordPlainPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, int pageIndex, int width, int height,
                            const CFX_Matrix& user2Device, const CPDF_RenderOptions* pOptions,
-                           std::unique_ptr<PlainPageRecording>* pRecording);
+                           std::unique_ptr<PlainPageRecording>* pRecording, const std::atomic<bool>* pAbort = nullptr);
 // Contents longer than this (as stored) are not recorded by RecordPlainPage.
 constexpr size_t kMaxPlainRecordingContentBytes = size_t{256} << 10;
 

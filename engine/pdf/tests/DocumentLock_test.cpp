@@ -1,8 +1,9 @@
 // A long recording lets others at its document between pieces of the file
 // and takes the document back before it goes on or unwinds; a page that
 // goes while its recording runs stops it, whoever holds the document; a
-// thread about to change the document first lets the recordings it was let
-// in by finish, and a sound file stays sound.
+// thread about to change the document first lets the holders it was let
+// in by finish (a page's recording, made again later, stops instead), and a
+// sound file stays sound.
 
 #include <gtest/gtest.h>
 
