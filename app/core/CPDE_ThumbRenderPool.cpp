@@ -265,6 +265,7 @@ void CPDE_ThumbRenderPool::StartWorkers() {
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_bStop = false;
+    m_bAbortReading = false;
     m_bReading = false;
     m_bReaderFinishing = false;
   }
@@ -276,6 +277,7 @@ void CPDE_ThumbRenderPool::StopWorkers() {
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_bStop = true;
+    m_bAbortReading = true;
     m_Jobs.clear();
   }
   m_Wake.notify_all();
@@ -356,15 +358,26 @@ void CPDE_ThumbRenderPool::WorkerLoop(bool bReader) {
         const bool handOn = plainWaiting() < maxStages * kRecordingsPerWorker;
         lock.unlock();
         Stage stage{job, Drawing()};
-        const bool read = ReadThumbnail(m_pDoc, job.key, options, annots, handOn, &stage.drawing);
+        bool stopped = false;
+        const bool read =
+            ReadThumbnail(m_pDoc, job.key, options, annots, handOn, &stage.drawing, &m_bAbortReading, &stopped);
         lock.lock();
         m_bReading = false;
         if (m_bStop) {
-          lock.unlock();
-          std::vector<Stage> dropped;
-          dropped.push_back(std::move(stage));
-          DropStages(&dropped);
+          // Its page goes under the document's lock, which StopWorkers
+          // takes: a long page's recording may hold it until then.
+          if (stage.drawing.page)
+            m_Stages.push_back(std::move(stage));
           return;
+        }
+        if (stopped) {
+          // The document was about to change (or changed) while the page
+          // was read: it waits to be read again, as it is now.
+          m_InProgress.erase(std::find_if(m_InProgress.begin(), m_InProgress.end(),
+                                          [&job](const Job& j) { return j.order == job.order; }));
+          m_Jobs.push_back(job);
+          m_Wake.notify_all();
+          break;
         }
         if (read && mayHandOn(stage)) {
           // Handed on, and on to the next page without letting the
@@ -380,7 +393,7 @@ void CPDE_ThumbRenderPool::WorkerLoop(bool bReader) {
           m_bReaderFinishing = true;
         m_Wake.notify_all();
         lock.unlock();
-        Complete(job, read ? FinishThumbnail(m_pDoc, std::move(stage.drawing), options) : nullptr);
+        Complete(job, read ? FinishOnWorker(job, std::move(stage.drawing), options) : nullptr);
         lock.lock();
         if (bReader)
           m_bReaderFinishing = false;
@@ -394,7 +407,7 @@ void CPDE_ThumbRenderPool::WorkerLoop(bool bReader) {
     m_Stages.erase(m_Stages.begin());
     const CPDF_RenderOptions options = m_Options;
     lock.unlock();
-    Complete(stage.job, FinishThumbnail(m_pDoc, std::move(stage.drawing), options));
+    Complete(stage.job, FinishOnWorker(stage.job, std::move(stage.drawing), options));
     lock.lock();
   }
 }
@@ -430,7 +443,11 @@ void CPDE_ThumbRenderPool::Complete(const Job& job, std::unique_ptr<CFX_DIBitmap
 }
 
 bool CPDE_ThumbRenderPool::ReadThumbnail(CPDF_Document* pDoc, const ThumbKey& key, const CPDF_RenderOptions& options,
-                                         bool bDrawAnnots, bool bHandOn, Drawing* pDrawing) {
+                                         bool bDrawAnnots, bool bHandOn, Drawing* pDrawing,
+                                         const std::atomic<bool>* pAbort, bool* pStopped) {
+  bool stoppedHere = false;
+  bool& stopped = pStopped ? *pStopped : stoppedHere;
+  stopped = false;
   if (!pDoc || key.width <= 0 || key.height <= 0)
     return false;
   // Opaque 24-bit: a quarter smaller in the cache than 32-bit, and drawn
@@ -439,8 +456,14 @@ bool CPDE_ThumbRenderPool::ReadThumbnail(CPDF_Document* pDoc, const ThumbKey& ke
   if (!bitmap->CreateFilled(key.width, key.height, FXDIB_Rgb, 0xFFFFFFFF))
     return false;
   // Loading and recording read the document: only under its lock. A page
-  // that is not handed on goes under it too.
-  std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex());
+  // that is not handed on goes under it too. A worker stopped while it
+  // waits for the lock (a long page's recording holds it) ends at once.
+  auto aborted = [pAbort] { return pAbort->load(std::memory_order_acquire); };
+  if (!pDoc->GetMutex().LockUnlessAborted(pAbort ? CPDF_DocumentMutex::StopFn(aborted) : nullptr)) {
+    stopped = true;
+    return false;
+  }
+  std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex(), std::adopt_lock);
   auto page = std::make_unique<CPDF_Page>();
   if (key.page < 0 || key.page >= pDoc->GetPageCount())
     return false;
@@ -460,13 +483,15 @@ bool CPDE_ThumbRenderPool::ReadThumbnail(CPDF_Document* pDoc, const ThumbKey& ke
   int direct = 0;
   if (bHandOn)
     direct = CPDF_RenderContext::RecordPlainPage(page.get(), key.page, key.width, key.height, matrix, &options,
-                                                 &pDrawing->plain);
+                                                 &pDrawing->plain, pAbort);
   if (direct == 0)
-    direct = CPDF_RenderContext::RenderPlainPage(bitmap.get(), page.get(), key.page, matrix, &options);
-  // The document changed while the UI had it: the page may be gone, and
-  // is drawn again when asked for.
-  if (direct == -2)
+    direct = CPDF_RenderContext::RenderPlainPage(bitmap.get(), page.get(), key.page, matrix, &options, pAbort);
+  // Stopped, or the document changed while the UI had it: the page may be
+  // gone, and is drawn again when asked for.
+  if (direct == -2) {
+    stopped = true;
     return false;
+  }
   const bool drawn = direct == 1;
   if (direct < 0)
     bitmap->Clear(0xFFFFFFFF);
@@ -480,8 +505,9 @@ bool CPDE_ThumbRenderPool::ReadThumbnail(CPDF_Document* pDoc, const ThumbKey& ke
     if (annots)
       DrawAnnotations(page.get(), bitmap.get(), matrix, options);
     page.reset();
-  } else {
-    page->GetRecordedContent(FALSE);
+  } else if (!page->GetRecordedContent(FALSE, pAbort) && pAbort && aborted()) {
+    stopped = true;
+    return false;
   }
   pDrawing->bitmap = std::move(bitmap);
   pDrawing->page = std::move(page);
@@ -522,8 +548,31 @@ void CPDE_ThumbRenderPool::DrawAnnotations(CPDF_Page* pPage, CFX_DIBitmap* pBitm
     pDoc->ReleaseIndirectObject(objnum);
 }
 
+std::unique_ptr<CFX_DIBitmap> CPDE_ThumbRenderPool::FinishOnWorker(const Job& job, Drawing drawing,
+                                                                  const CPDF_RenderOptions& options) {
+  Drawing left;
+  std::unique_ptr<CFX_DIBitmap> bitmap =
+      FinishThumbnail(m_pDoc, std::move(drawing), options, &m_bAbortReading, &left);
+  if (left.page) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Stages.push_back(Stage{job, std::move(left)});
+  }
+  return bitmap;
+}
+
 std::unique_ptr<CFX_DIBitmap> CPDE_ThumbRenderPool::FinishThumbnail(CPDF_Document* pDoc, Drawing drawing,
-                                                                   const CPDF_RenderOptions& options) {
+                                                                   const CPDF_RenderOptions& options,
+                                                                   const std::atomic<bool>* pAbort, Drawing* pLeft) {
+  auto aborted = [pAbort] { return pAbort->load(std::memory_order_acquire); };
+  // The document's lock, unless stopped first: the page is left to the
+  // caller then.
+  auto lockDocument = [&] {
+    if (pDoc->GetMutex().LockUnlessAborted(pAbort ? CPDF_DocumentMutex::StopFn(aborted) : nullptr))
+      return true;
+    if (pLeft)
+      pLeft->page = std::move(drawing.page);
+    return false;
+  };
   if (drawing.plain) {
     // As the direct drawing, a page that fails part-way stays white.
     if (!CPDF_RenderContext::DrawPlainRecording(*drawing.plain, drawing.bitmap.get()))
@@ -531,7 +580,9 @@ std::unique_ptr<CFX_DIBitmap> CPDE_ThumbRenderPool::FinishThumbnail(CPDF_Documen
     drawing.plain.reset();
     if (!drawing.page)
       return std::move(drawing.bitmap);
-    std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex());
+    if (!lockDocument())
+      return nullptr;
+    std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex(), std::adopt_lock);
     if (drawing.annots)
       DrawAnnotations(drawing.page.get(), drawing.bitmap.get(), drawing.matrix, options);
     drawing.page.reset();
@@ -547,7 +598,9 @@ std::unique_ptr<CFX_DIBitmap> CPDE_ThumbRenderPool::FinishThumbnail(CPDF_Documen
     context.AppendObjectList(drawing.page.get(), &drawing.matrix);
     context.Render(&device, &options, nullptr);
   }
-  std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex());
+  if (!lockDocument())
+    return nullptr;
+  std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex(), std::adopt_lock);
   if (drawing.annots)
     DrawAnnotations(drawing.page.get(), drawing.bitmap.get(), drawing.matrix, options);
   drawing.page.reset();

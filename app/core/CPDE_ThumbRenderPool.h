@@ -120,9 +120,9 @@ class CPDE_ThumbRenderPool {
   // Moves finished thumbnails into the cache, dropping the least recently
   // used ones beyond the budget. Returns how many came in.
   int DeliverResults();
-  // Stops the workers (each finishes the page it draws) and joins them,
-  // forgets every waiting job, undelivered result and cached thumbnail.
-  // Workers start again on the next request.
+  // Stops the workers (a page being read stops at its next check, inside a
+  // long decode too) and joins them, forgets every waiting job, undelivered
+  // result and cached thumbnail. Workers start again on the next request.
   void Clear();
 
   // Packed and hot bytes together; the hot tier's own share.
@@ -168,14 +168,25 @@ class CPDE_ThumbRenderPool {
     Drawing drawing;
   };
   // The part under the document's lock; false when the page does not
-  // exist or could not be read (or the document changed meanwhile).
-  // bHandOn: another worker finishes it, so a plain page is recorded in
-  // the bitmap's pixels rather than drawn.
+  // exist or could not be read, and when the reading stopped, with
+  // *pStopped set then: pAbort was set (from any thread) or the document
+  // changed meanwhile (the page is read again). bHandOn: another worker
+  // finishes it, so a plain page is recorded in the bitmap's pixels rather
+  // than drawn.
   static bool ReadThumbnail(CPDF_Document* pDoc, const ThumbKey& key, const CPDF_RenderOptions& options,
-                            bool bDrawAnnots, bool bHandOn, Drawing* pDrawing);
-  // The rest, outside the document's lock but for the annotations.
+                            bool bDrawAnnots, bool bHandOn, Drawing* pDrawing,
+                            const std::atomic<bool>* pAbort = nullptr, bool* pStopped = nullptr);
+  // The rest, outside the document's lock but for the annotations. Set
+  // pAbort while it waits for the lock (a long page's recording holds it),
+  // and it gives up: null, with the page (let go under the lock) left in
+  // *pLeft.
   static std::unique_ptr<CFX_DIBitmap> FinishThumbnail(CPDF_Document* pDoc, Drawing drawing,
-                                                       const CPDF_RenderOptions& options);
+                                                       const CPDF_RenderOptions& options,
+                                                       const std::atomic<bool>* pAbort = nullptr,
+                                                       Drawing* pLeft = nullptr);
+  // FinishThumbnail on a worker: a page left when the pool stops is let go
+  // by StopWorkers (on the owner's thread, which the recording yields to).
+  std::unique_ptr<CFX_DIBitmap> FinishOnWorker(const Job& job, Drawing drawing, const CPDF_RenderOptions& options);
   // Under the document's lock.
   static void DrawAnnotations(CPDF_Page* pPage, CFX_DIBitmap* pBitmap, const CFX_Matrix& matrix,
                               const CPDF_RenderOptions& options);
@@ -254,6 +265,8 @@ class CPDE_ThumbRenderPool {
   std::vector<Result> m_Results;
   size_t m_nResultBitmapBytes = 0;
   bool m_bStop = false;
+  // Set with m_bStop: the page being read stops at its next check.
+  std::atomic<bool> m_bAbortReading{false};
   uint64_t m_nFrame = 1;
   uint64_t m_nOrder = 0;
   std::atomic<uint64_t> m_nGeneration{0};

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <mutex>
@@ -22,6 +23,9 @@
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_DocumentMutex.h"
+#include "engine/pdf/fx_content_progress.h"
+#include "testing/heavy_pdf.h"
 #include "testing/pdf_bytes.h"
 
 namespace fvtest {
@@ -494,6 +498,42 @@ TEST_F(ThumbRenderPoolTest, AnnotationsHeldOrEditedBeforeTheThumbnailKeepTheirDi
     EXPECT_EQ(doc->GetIndirectObject(LinkObjNum(2, 0)), pUndone);
     EXPECT_FALSE(doc->IsObjectLoaded(LinkObjNum(2, 1)));
   }
+}
+
+// Clearing the pool stops a page whose content inflates to gigabytes at
+// its next check, having read little more of it, and does not wait for a
+// worker that waits for the document held elsewhere (a long page's
+// recording lets only the UI in): the document may close at once.
+TEST_F(ThumbRenderPoolTest, ClearStopsAHeavyPageAtItsNextCheckAndAWorkerWaitingForTheDocument) {
+  const std::string path = Path("heavy.pdf");
+  std::ofstream(path, std::ios::binary) << DoublyDeflatedPagePdf(" ", 3000, "Heavy page end");
+  IPDE_ViewerContentProvider* provider = OpenProvider(path);
+  ASSERT_NE(provider, nullptr);
+  CPDF_Document* doc = provider->GetPDFDocument();
+  CPDE_ThumbRenderPool pool(doc, CPDE_ThumbRenderPool::kDefaultBudget, 2);
+  // The engine checks for a stop at least every MiB of content: a MiB more
+  // may be read before the check after the clear, and one being read.
+  constexpr uint64_t kReadAfterStop = uint64_t{2} << 20;
+  const uint64_t start = FX_ContentBytesRead();
+  pool.Request({0, 120, 160, 0, 0});
+  while (FX_ContentBytesRead() - start < (uint64_t{16} << 20) && pool.GetPendingCount() > 0)
+    std::this_thread::yield();
+  ASSERT_GT(pool.GetPendingCount(), 0u) << "the page was read whole before the clear";
+  const uint64_t atClear = FX_ContentBytesRead();
+  pool.Clear();
+  EXPECT_LE(FX_ContentBytesRead() - atClear, kReadAfterStop);
+  EXPECT_EQ(pool.DeliverResults(), 0);
+
+  // While the document is held elsewhere (as a long page's recording holds
+  // it, letting none of the workers in), a clear does not wait for it.
+  std::unique_lock<CPDF_DocumentMutex> held(doc->GetMutex());
+  pool.Request({0, 120, 160, 0, 0});
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  auto cleared = std::async(std::launch::async, [&pool] { pool.Clear(); });
+  const bool returned = cleared.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  held.unlock();
+  cleared.wait();
+  EXPECT_TRUE(returned) << "the clear waited for the document";
 }
 
 }  // namespace
