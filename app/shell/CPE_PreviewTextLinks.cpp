@@ -36,9 +36,12 @@ void CPE_Preview::BuildTextLinks(int nPage) {
   IPDE_PEPage* pPage = pDoc->GetPage(nPage);
   if (!pPage)
     return;
-  // A page whose content is still being read has no links yet.
+  // A page whose content is still being read has no links yet. Content
+  // that takes long to read (it inflates to gigabytes) is read on a worker
+  // meanwhile, which closing the document stops: the window goes on
+  // answering, and a later move of the pointer finds the links.
   pPage->ParsePageWithoutWaiting();
-  if (!pPage->GetPDFPage() || !pPage->IsParsed())
+  if (!pPage->GetPDFPage() || !pPage->IsParsed() || !pPage->GetPDFPage()->PrepareContentWithoutWaiting())
     return;
   // The document's text page of the page and its parse time: a new parse
   // (the page edited or reloaded) makes the links be found again.

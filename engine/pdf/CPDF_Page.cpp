@@ -13,6 +13,7 @@
 #include "engine/pdf/CPDF_StreamAcc.h"
 #include "engine/pdf/fx_mupdf_context.h"
 #include "engine/pdf/fx_mupdf_render.h"
+#include "engine/pdf/fx_render_workers.h"
 #include "engine/pdf/pdf_content_squeezer.h"
 #include "engine/pdf/pdf_filters.h"
 
@@ -101,12 +102,16 @@ CPDF_Page::CPDF_Page() {
   for (auto& slot : m_pRecording) slot = std::make_shared<PageRecordingSlot>();
 }
 
-CPDF_Page::~CPDF_Page() { StopRecordings(); }
+CPDF_Page::~CPDF_Page() {
+  StopContentRead();
+  StopRecordings();
+}
 
 bool CPDF_Page::Unload() {
   if (m_bUnloaded) return true;
   if (!m_pFormDict || GetParseState() != CONTENT_NOT_PARSED || HasDeferredContent() || m_pDrawHold.use_count() != 1)
     return false;
+  StopContentRead();
   StopRecordings();
   m_pFormDict = nullptr;
   m_pResources = nullptr;
@@ -166,6 +171,8 @@ bool CPDF_Page::HasRenderCache() const {
 
 void CPDF_Page::ClearRenderCache() {
   ++m_ContentGeneration;
+  // A read of the content in the background reads what changed.
+  StopContentRead();
   DropRenderCache();
 }
 
@@ -452,6 +459,94 @@ void CPDF_Page::StartParse(CPDF_ParseOptions*, BOOL bReParse) {
 
 void CPDF_Page::ReadDeferredContent(std::vector<BYTE>* pData, ContentBudget* pBudget) {
   if (m_pFormDict) ReadContent(PlanContent(), 0, nullptr, pData, pBudget);
+}
+
+struct CPDF_Page::ContentReadState {
+  ContentPlan plan;
+  std::atomic<bool> abort{false};
+  // Set by the worker once the read ended (the rest is its until then).
+  std::atomic<bool> done{false};
+  ContentRead result = kContentRead;
+  std::vector<BYTE> data;
+  ContentBudget budget;
+};
+
+namespace {
+
+// Most that a content stream can decode to, from its stored size and its
+// filters (Flate and LZW at most 1032 times what they hold, run-length 128
+// times, the ASCII ones less); UINT64_MAX with another filter.
+uint64_t DecodedBound(const CPDF_Stream* pStream) {
+  const CPDF_Dictionary* pDict = pStream->GetDict();
+  const CPDF_Object* pFilter = pDict ? pDict->GetElementValue("Filter") : nullptr;
+  const CPDF_Array* pFilters = pFilter ? pFilter->AsArray() : nullptr;
+  const DWORD count = pFilters ? pFilters->GetCount() : pFilter ? 1 : 0;
+  double bound = static_cast<double>(pStream->GetRawSize());
+  for (DWORD i = 0; i < count; ++i) {
+    const CPDF_Object* pName = pFilters ? pFilters->GetElementValue(i) : pFilter;
+    if (!pName || !pName->IsName()) return UINT64_MAX;
+    const CFX_ByteString name = pName->GetString();
+    if (name == "FlateDecode" || name == "Fl" || name == "LZWDecode" || name == "LZW")
+      bound *= 1032;
+    else if (name == "RunLengthDecode" || name == "RL")
+      bound *= 128;
+    else if (name != "ASCII85Decode" && name != "A85" && name != "ASCIIHexDecode" && name != "AHx")
+      return UINT64_MAX;
+  }
+  return bound >= 1.8e19 ? UINT64_MAX : static_cast<uint64_t>(bound);
+}
+
+}  // namespace
+
+bool CPDF_Page::PrepareContentWithoutWaiting() {
+  if (!HasUnreadContent() || !m_pDocument || !m_pFormDict) {
+    StopContentRead();
+    return true;
+  }
+  if (m_pContentRead) {
+    if (!m_pContentRead->done.load(std::memory_order_acquire)) return false;
+    std::shared_ptr<ContentReadState> read = std::move(m_pContentRead);
+    if (read->result == kContentRead) {
+      DeferParseData(std::move(read->data), read->budget);
+      return true;
+    }
+    // Stopped because the document changed (or was about to): read again.
+  }
+  uint64_t bound = 0;
+  auto add = [&bound](const CPDF_Stream* pStream) {
+    if (!pStream || PDF_HasImageFilter(pStream->GetDict())) return;
+    const uint64_t more = DecodedBound(pStream);
+    bound = more > UINT64_MAX - bound ? UINT64_MAX : bound + more;
+  };
+  CPDF_Object* pContents = m_pFormDict->GetElementValue("Contents");
+  if (pContents && pContents->IsStream()) {
+    add(pContents->AsStream());
+  } else if (pContents && pContents->IsArray()) {
+    CPDF_Array* pArray = pContents->AsArray();
+    for (DWORD i = 0; i < pArray->GetCount(); ++i) add(pArray->GetStream(i));
+  }
+  if (bound <= kReadAtOnceBytes) return true;
+  auto read = std::make_shared<ContentReadState>();
+  read->plan = PlanContent();
+  // The worker's read is stopped and waited for when its document goes:
+  // content held by another document's file is read at once instead.
+  for (const ContentPlan::Piece& piece : read->plan.pieces) {
+    if (piece.pDoc && piece.pDoc != m_pDocument) return true;
+  }
+  m_pContentRead = read;
+  engine::detail::SubmitRenderJob(
+      [read] {
+        read->result = ReadContent(read->plan, 0, &read->abort, &read->data, &read->budget);
+        read->done.store(true, std::memory_order_release);
+      },
+      m_pDocument, [read] { read->abort.store(true, std::memory_order_release); });
+  return false;
+}
+
+void CPDF_Page::StopContentRead() {
+  if (!m_pContentRead) return;
+  m_pContentRead->abort.store(true, std::memory_order_release);
+  m_pContentRead.reset();
 }
 
 void CPDF_Page::ParseContent(CPDF_ParseOptions* pOptions, BOOL bReParse) {

@@ -163,6 +163,19 @@ class CPDF_Page : public CPDF_PageObjectHolder {
   // The same with the content still unread: it is read from the document
   // (as ParseContent reads it) when the objects are first needed.
   void ParseContentOnUse() { DeferParse(); }
+  // For content still unread (ParseContentOnUse) that can inflate to far
+  // more than it holds: reads it on a render worker, so that what wants the
+  // objects without waiting (the links under the pointer) does not hold
+  // this thread for the whole read. True when the objects can be had
+  // without a long read now: nothing unread, content short enough to read
+  // at once, or the read in the background ended (its bytes are the
+  // deferred content then). False while that read runs; the first call
+  // starts it. It stops at its next check when the page goes, is unloaded
+  // or its content changes (ClearRenderCache), and when the document goes.
+  bool PrepareContentWithoutWaiting();
+  // Content bounded by this many decoded bytes (from the streams' stored
+  // lengths and filters) is read at once by PrepareContentWithoutWaiting.
+  static constexpr uint64_t kReadAtOnceBytes = uint64_t{16} << 20;
 
  protected:
   void ReadDeferredContent(std::vector<BYTE>* pData, ContentBudget* pBudget) override;
@@ -184,4 +197,11 @@ class CPDF_Page : public CPDF_PageObjectHolder {
 
   // Stops the recordings and waits for those being made to let go.
   void StopRecordings();
+
+  // The content read in the background (PrepareContentWithoutWaiting),
+  // shared with the worker reading it.
+  struct ContentReadState;
+  std::shared_ptr<ContentReadState> m_pContentRead;
+  // Stops that read, if any (it ends at its next check), and forgets it.
+  void StopContentRead();
 };

@@ -127,6 +127,8 @@ class CPDF_PageObjectHolder {
   }
   // Whether content bytes wait to be parsed into objects (see DeferParseData).
   bool HasDeferredContent() const { return m_bDeferred; }
+  // Whether the parse was deferred with the content still unread (DeferParse).
+  bool HasUnreadContent() const { return m_bDeferred && m_bDeferredRead; }
 
   // The budget of the parse running on this thread (its outermost holder's:
   // a form met by a page's parse takes from the page's), or this holder's

@@ -18,6 +18,7 @@
 #include "api/IReader_UIMgr.h"
 #include "api/IReader_UIProgress.h"
 #include "engine/pdf/CPDF_Font.h"
+#include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_TextObject.h"
 #include "engine/text/IPDF_TextPage.h"
 #include "platform/ui/input_timing.h"
@@ -570,9 +571,18 @@ int CPDE_TextSelectTool::GetFirstSelectionRect(int& nPage, CFX_FloatRect& rect) 
   return 0;
 }
 
+bool CPDE_TextSelectTool::IsTextAtHand(IPDE_PageView* pPageView) {
+  IPDE_PEPage* pPage = pPageView ? pPageView->GetPage() : nullptr;
+  if (!pPage || FindPageSelection(pPage->GetPageIndex()))
+    return true;
+  pPage->ParsePageWithoutWaiting();
+  CPDF_Page* pPDFPage = pPage->GetPDFPage();
+  return !pPDFPage || pPDFPage->PrepareContentWithoutWaiting();
+}
+
 int CPDE_TextSelectTool::IsPointOnText(IPDE_PageView* pPageView, int x, int y) {
   IPDE_PEPage* pPage = pPageView ? pPageView->GetPage() : nullptr;
-  if (!pPage || pPage->IsXFAPage())
+  if (!pPage || pPage->IsXFAPage() || !IsTextAtHand(pPageView))
     return 0;
   _TEXT_PAGE* pRecord = GetPageSelection(pPage->GetPageIndex());
   return CharAtSquare(pRecord, HitSquare(pPageView, x, y)) >= 0 ? 1 : 0;
@@ -786,7 +796,8 @@ int CPDE_TextSelectTool::OnLButtonDown(IPDE_PageView* pPageView, int x, int y, U
 }
 
 int CPDE_TextSelectTool::OnMouseMove(IPDE_PageView* pPageView, int x, int y) {
-  if (!pPageView)
+  // Only hovering: a selection being made waits for the text.
+  if (!pPageView || (m_nMouseState == kIdle && !IsTextAtHand(pPageView)))
     return 0;
   const int page = PageOf(pPageView);
   _TEXT_PAGE* pRecord = GetPageSelection(page);

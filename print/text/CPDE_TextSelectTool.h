@@ -98,6 +98,10 @@ class CPDE_TextSelectTool : public IReader_TextSelectTool {
   // The page's record when it has one (made anew when the page has a new
   // text page).
   _TEXT_PAGE* FindPageSelection(int nPage);
+  // Whether the page's text can be had at once: content that takes long to
+  // read (it inflates to gigabytes) is read on a worker first, and till
+  // then the pointer moving over the page finds no text there.
+  bool IsTextAtHand(IPDE_PageView* pPageView);
   static int PageOf(IPDE_PageView* pPageView);
   IPDE_DocView* ActiveDocView() const;
   // The 8-by-8-pixel square at a device point, in page space.

@@ -119,6 +119,43 @@ TEST_P(StoppingHeavyPages, AStopFromAnotherThreadEndsTheWorkAtItsNextCheck) {
 INSTANTIATE_TEST_SUITE_P(Work, StoppingHeavyPages, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// A page whose content takes long to read is read on a worker for whoever
+// wants its objects without waiting: the first ask starts the read and
+// answers no, a later one (once the read ended) hands the bytes to the
+// page, whose objects are then made without reading again. Short content
+// is read at once; a change of the content stops the read.
+TEST(StoppingHeavyPages, ContentLongToReadIsReadOnAWorkerForWhoeverWillNotWait) {
+  auto parser = pagetest::Open(fvtest::DoublyDeflatedPagePdf(" ", 48, "Heavy page end"));
+  ASSERT_TRUE(parser);
+  CPDF_Document* doc = parser->GetDocument();
+  CPDF_Page page;
+  ASSERT_TRUE(page.Load(doc, doc->GetPage(0)));
+  page.ParseContentOnUse();
+  ASSERT_TRUE(page.HasUnreadContent());
+  EXPECT_FALSE(page.PrepareContentWithoutWaiting());
+  // A change of the content stops that read: its bytes are never used.
+  page.ClearRenderCache();
+  EXPECT_FALSE(page.PrepareContentWithoutWaiting());
+  const auto start = std::chrono::steady_clock::now();
+  while (!page.PrepareContentWithoutWaiting()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+  }
+  EXPECT_FALSE(page.HasUnreadContent());
+  const uint64_t before = FX_ContentBytesRead();
+  EXPECT_EQ(page.CountObjects(), 1);
+  EXPECT_EQ(FX_ContentBytesRead(), before);
+
+  // Short content: nothing to wait for.
+  auto light = pagetest::Open(pagetest::OnePage("0 0 10 10 re f"));
+  ASSERT_TRUE(light);
+  CPDF_Page lightPage;
+  ASSERT_TRUE(lightPage.Load(light->GetDocument(), light->GetDocument()->GetPage(0)));
+  lightPage.ParseContentOnUse();
+  EXPECT_TRUE(lightPage.PrepareContentWithoutWaiting());
+  EXPECT_EQ(lightPage.CountObjects(), 1);
+}
+
 // A thread about to change the document while a recording let it in stops
 // that recording (which is made again afterwards) rather than waiting for
 // the rest of the page: the change is made having read little more of it.
