@@ -6,9 +6,12 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <chrono>
 
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Document.h"
@@ -16,6 +19,7 @@
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "engine/pdf/CPDF_Page.h"
 #include "testing/heavy_pdf.h"
 
 using fvtest::W;
@@ -132,4 +136,32 @@ TEST_F(HeavyPage, AKeyOnAnotherTabWhileAPageDrawsGoesToThatTab) {
   QApplication::sendEvent(pOtherPreview, &press);
   ASSERT_TRUE(WaitFor([this] { return Template()->GetDocuments().size() == 1; }, 5000));
   EXPECT_EQ(Template()->GetDocuments().front(), pHeavy);
+}
+
+// The pointer moving over a page whose content takes seconds to read (the
+// links under it, the text under the hand, the hover's pause) leaves the
+// reading to a worker: the window's thread has read none of it meanwhile,
+// and Ctrl+Q still quits at once.
+TEST_F(HeavyPage, ThePointerOverAPageLongToReadLeavesItsContentToAWorker) {
+  Start();
+  const std::string path = WriteFile("heavy.pdf", fvtest::SpacePaddedPagePdf(3000, "Heavy page end"));
+  Frame()->show();
+  ASSERT_TRUE(app_->OpenDocumentFile(W(path)));
+  CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
+  ASSERT_NE(pPreview, nullptr);
+  ASSERT_TRUE(WaitFor([pPreview] { return pPreview->IsRendering(); }));
+  const QPoint middle(pPreview->width() / 2, pPreview->height() / 2);
+  for (int i = 0; i < 4; ++i) {
+    const QPoint at = middle + QPoint(10 * i, 5 * i);
+    QMouseEvent move(QEvent::MouseMove, at, pPreview->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(pPreview, &move);
+    fvtest::RunEvents(20);
+  }
+  IPDE_PEPage* pPage = pPreview->GetDocument() ? pPreview->GetDocument()->GetPage(0) : nullptr;
+  ASSERT_TRUE(pPage && pPage->GetPDFPage());
+  EXPECT_TRUE(pPage->GetPDFPage()->HasUnreadContent());
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, QStringLiteral("\x11"));
+  QApplication::sendEvent(pPreview, &press);
+  EXPECT_TRUE(WaitFor([this] { return !Frame()->isVisible(); }, 5000));
 }
