@@ -121,7 +121,7 @@ bool app::NewDocumentObject(IPDE_PEDocument* pDoc, CJS_Value& out) {
   Document* pDocument = JSNewOwnedObject<CJS_Document, Document>(GetRuntime(), this, "Document", out);
   if (!pDocument)
     return false;
-  pDocument->BindDocument(pDoc);
+  pDocument->AttachDoc(pDoc);
   return true;
 }
 

@@ -253,7 +253,7 @@ void Annotation::Attach(Document* pDocument, CReader_Annot* pAnnot) {
 }
 
 IPDE_PEDocument* Annotation::GetReaderDoc() const {
-  return m_pDocument ? m_pDocument->GetBoundDocument() : nullptr;
+  return m_pDocument ? m_pDocument->GetReaderDoc() : nullptr;
 }
 
 int Annotation::GetTypeCode() {

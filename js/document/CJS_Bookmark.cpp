@@ -52,8 +52,7 @@ bool Bookmark::children(CJS_Value& vp, CFX_WideString&, bool bPut) {
     return false;
   v8::Isolate* isolate = vp.GetIsolate();
   v8::Local<v8::Array> array = v8::Array::New(isolate);
-  IPDE_PEDocument* pDoc = m_pDocument ? m_pDocument->GetBoundDocument() : nullptr;
-  CPDF_Document* pPDFDoc = pDoc ? pDoc->GetPDFDocument() : nullptr;
+  CPDF_Document* pPDFDoc = m_pDocument ? m_pDocument->GetPDFDocument() : nullptr;
   CPDF_Dictionary* pParent = m_pItem;
   if (!pParent && pPDFDoc && pPDFDoc->GetRoot())
     pParent = pPDFDoc->GetRoot()->GetDict("Outlines");

@@ -272,6 +272,10 @@ Document::~Document() {
   m_FieldCache.clear();
 }
 
+CPDF_Document* Document::GetPDFDocument() const {
+  return m_pDocument ? m_pDocument->GetPDFDocument() : nullptr;
+}
+
 bool Document::IsDynamicXFA() const { return m_pDocument && m_pDocument->GetDocumentKind() == 1; }
 
 void Document::DoFieldDelay(const CFX_WideString& name, int nControlIndex) {

@@ -19,6 +19,7 @@
 #include "js/runtime/CJS_EmbedObj.h"
 #include "js/runtime/CJS_Object.h"
 
+class CPDF_Document;
 class IPDE_PEDocument;
 struct CJS_AnnotDelayData;
 
@@ -35,8 +36,9 @@ class Document : public CJS_EmbedObj {
   explicit Document(CJS_Object* pWrapper) : CJS_EmbedObj(pWrapper) {}
   ~Document() override;
 
-  void BindDocument(IPDE_PEDocument* pDoc) { m_pDocument = pDoc; }
-  IPDE_PEDocument* GetBoundDocument() const { return m_pDocument; }
+  void AttachDoc(IPDE_PEDocument* pDoc) { m_pDocument = pDoc; }
+  IPDE_PEDocument* GetReaderDoc() const { return m_pDocument; }
+  CPDF_Document* GetPDFDocument() const;
 
   // Postponed field changes, in the order they were made.
   void AddDelayData(DelayedFieldChange change) { m_DelayData.push_back(std::move(change)); }
@@ -170,8 +172,8 @@ class Document : public CJS_EmbedObj {
   bool PageOperationAllowed(bool bExtract) const;
 
   IPDE_PEDocument* m_pDocument = nullptr;
-  bool m_bHasIconList = false;
-  std::vector<IconElement> m_Icons;
+  // Made by the first addIcon that succeeds.
+  std::unique_ptr<IconTree> m_pIconTree;
   // The words of the page last read (kept so that a call can hand them
   // out by pointer).
   struct WordCache {

@@ -191,7 +191,7 @@ bool Document::extractPages(JSCallArguments& args, CFX_WideString&) {
     Document* pObject = JSNewOwnedObject<CJS_Document, Document>(GetRuntime(), this, "Document", args.Return());
     if (!pObject)
       return false;
-    pObject->BindDocument(pOpened);
+    pObject->AttachDoc(pOpened);
     return true;
   }
   // Written through a temporary file beside the target: a failed write
@@ -367,21 +367,21 @@ bool Document::getPageNthWord(JSCallArguments& args, CFX_WideString&) {
 bool Document::icons(CJS_Value& vp, CFX_WideString&, bool bPut) {
   if (bPut)
     return false;
-  if (!m_bHasIconList) {
+  if (!m_pIconTree) {
     vp.SetNull();
     return true;
   }
   v8::Isolate* isolate = vp.GetIsolate();
   v8::Local<v8::Object> object = v8::Object::New(isolate);
-  int index = 0;
-  for (const IconElement& element : m_Icons) {
+  for (int i = 0; i < m_pIconTree->GetCount(); ++i) {
+    const IconElement* pElement = m_pIconTree->GetAt(i);
     CJS_Value value(isolate);
     Icon* pIcon = JSNewOwnedObject<CJS_Icon, Icon>(GetRuntime(), this, "Icon", value);
     if (!pIcon)
       return false;
-    pIcon->SetIconStream(element.pStream);
-    pIcon->SetIconName(element.name);
-    object->Set(Current(isolate), index++, value.ToV8()).Check();
+    pIcon->SetStream(pElement->pStream);
+    pIcon->SetIconName(pElement->name);
+    object->Set(Current(isolate), i, value.ToV8()).Check();
   }
   vp.Set(object);
   return true;
@@ -393,32 +393,35 @@ bool Document::addIcon(JSCallArguments& args, CFX_WideString&) {
   Icon* pIcon = IconOfValue(args.Get(1));
   if (!pIcon)
     return false;
-  m_bHasIconList = true;
-  m_Icons.push_back({args.Get(0).ToWideString(), pIcon->GetIconStream()});
+  if (!m_pIconTree)
+    m_pIconTree = std::make_unique<IconTree>();
+  m_pIconTree->Append({args.Get(0).ToWideString(), pIcon->GetStream()});
   return true;
 }
 
 bool Document::removeIcon(JSCallArguments& args, CFX_WideString&) {
-  if (args.GetLength() != 1 || !m_bHasIconList)
+  if (args.GetLength() != 1 || !m_pIconTree)
     return false;
-  const CFX_WideString name = args.Get(0).ToWideString();
-  m_Icons.erase(std::remove_if(m_Icons.begin(), m_Icons.end(), [&](const IconElement& e) { return e.name == name; }),
-                m_Icons.end());
+  m_pIconTree->RemoveByName(args.Get(0).ToWideString());
   return true;
 }
 
 bool Document::getIcon(JSCallArguments& args, CFX_WideString&) {
-  if (args.GetLength() != 1 || !m_bHasIconList)
+  if (args.GetLength() != 1 || !m_pIconTree)
     return false;
   const CFX_WideString name = args.Get(0).ToWideString();
-  auto it = std::find_if(m_Icons.begin(), m_Icons.end(), [&](const IconElement& e) { return e.name == name; });
-  if (it == m_Icons.end())
+  const IconElement* pFound = nullptr;
+  for (int i = 0; i < m_pIconTree->GetCount() && !pFound; ++i) {
+    if (m_pIconTree->GetAt(i)->name == name)
+      pFound = m_pIconTree->GetAt(i);
+  }
+  if (!pFound)
     return false;
   Icon* pIcon = JSNewOwnedObject<CJS_Icon, Icon>(GetRuntime(), this, "Icon", args.Return());
   if (!pIcon)
     return false;
   pIcon->SetIconName(name);
-  pIcon->SetIconStream(it->pStream);
+  pIcon->SetStream(pFound->pStream);
   return true;
 }
 
@@ -450,7 +453,7 @@ bool Document::createIcon(JSCallArguments& args, CFX_WideString&) {
   auto* pStream = new CPDF_Stream(pDict);
   pStream->SetData(reinterpret_cast<const BYTE*>(content.c_str()), content.GetLength());
   pPDFDoc->AddIndirectObject(pStream);
-  pIcon->SetIconStream(pStream);
+  pIcon->SetStream(pStream);
   m_pDocument->SetModified();
   return true;
 }

@@ -34,3 +34,16 @@ Icon* IconOfValue(const CJS_Value& value) {
   auto* pWrapper = static_cast<CJS_Object*>(jsbinding::GetWrapper(value.GetIsolate(), value.ToV8(), &CJS_Icon::GetClass()));
   return pWrapper ? dynamic_cast<Icon*>(pWrapper->GetEmbedObject()) : nullptr;
 }
+
+const IconElement* IconTree::GetAt(int index) const {
+  return index >= 0 && index < GetCount() ? &m_Elements[index] : nullptr;
+}
+
+void IconTree::RemoveByName(const CFX_WideString& name) {
+  std::vector<IconElement> kept;
+  for (const IconElement& element : m_Elements) {
+    if (element.name != name)
+      kept.push_back(element);
+  }
+  m_Elements = std::move(kept);
+}

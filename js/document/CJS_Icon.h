@@ -4,6 +4,8 @@
 // buttons show, with the name it has in the Document's icon list (empty
 // for icons from elsewhere). The stream belongs to the document.
 
+#include <vector>
+
 #include "engine/core/CFX_WideString.h"
 #include "js/binding/js_binding.h"
 #include "js/runtime/CJS_EmbedObj.h"
@@ -24,11 +26,11 @@ class Icon : public CJS_EmbedObj {
   explicit Icon(CJS_Object* pWrapper) : CJS_EmbedObj(pWrapper) {}
 
   // A null stream leaves the one set before.
-  void SetIconStream(CPDF_Stream* pStream) {
+  void SetStream(CPDF_Stream* pStream) {
     if (pStream)
       m_pStream = pStream;
   }
-  CPDF_Stream* GetIconStream() const { return m_pStream; }
+  CPDF_Stream* GetStream() const { return m_pStream; }
   void SetIconName(const CFX_WideString& name) { m_Name = name; }
   const CFX_WideString& GetIconName() const { return m_Name; }
 
@@ -47,4 +49,22 @@ Icon* IconOfValue(const CJS_Value& value);
 struct IconElement {
   CFX_WideString name;
   CPDF_Stream* pStream = nullptr;
+};
+
+// A Document's named icons in the order they were added; several entries
+// may share a name, which is compared exactly.
+class IconTree {
+ public:
+  virtual ~IconTree() { DeleteAll(); }
+
+  void Append(const IconElement& element) { m_Elements.push_back(element); }
+  int GetCount() const { return static_cast<int>(m_Elements.size()); }
+  // Null outside 0 to count - 1.
+  const IconElement* GetAt(int index) const;
+  // Every entry of that name goes; the others keep their order.
+  void RemoveByName(const CFX_WideString& name);
+  void DeleteAll() { m_Elements.clear(); }
+
+ private:
+  std::vector<IconElement> m_Elements;
 };

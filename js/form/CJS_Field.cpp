@@ -336,7 +336,7 @@ CPDF_InterForm* Field::GetInterForm(IPDE_PEDocument* pDoc) {
 
 bool Field::BindField(Document* pDocument, const CFX_WideString& fieldName) {
   m_pJSDoc = pDocument;
-  m_pDocument = pDocument ? pDocument->GetBoundDocument() : nullptr;
+  m_pDocument = pDocument ? pDocument->GetReaderDoc() : nullptr;
   m_bCanSet = m_pDocument && (m_pDocument->IsAllowed(256) || m_pDocument->IsAllowed(32) || m_pDocument->IsAllowed(8));
   CPDF_InterForm* pForm = GetInterForm(m_pDocument);
   if (!pForm)

@@ -658,7 +658,7 @@ bool Field::buttonGetIcon(JSCallArguments& args, CFX_WideString&) {
   Icon* pIcon = JSNewOwnedObject<CJS_Icon, Icon>(GetRuntime(), this, "Icon", args.Return());
   if (!pIcon)
     return false;
-  pIcon->SetIconStream(pControl->GetIcon(kIconKeys[face]));
+  pIcon->SetStream(pControl->GetIcon(kIconKeys[face]));
   return true;
 }
 
@@ -722,7 +722,7 @@ bool Field::buttonSetIcon(JSCallArguments& args, CFX_WideString&) {
   CPDF_FormField* pField = FirstField({FIELDTYPE_PUSHBUTTON});
   if (!pField)
     return false;
-  return SetButtonIcon(pField, pIcon->GetIconStream(), face);
+  return SetButtonIcon(pField, pIcon->GetStream(), face);
 }
 
 bool Field::buttonImportIcon(JSCallArguments& args, CFX_WideString&) {

@@ -90,14 +90,14 @@ void CJS_EventHandler::GetTargetFieldObject(CJS_Value& value) {
   // this runtime to it.
   CJS_Object* pDocWrapper = pRuntime->GetDocumentObject();
   auto* pDocument = pDocWrapper ? static_cast<::Document*>(pDocWrapper->GetEmbedObject()) : nullptr;
-  if (!pDocument || pDocument->GetBoundDocument() != pDoc) {
+  if (!pDocument || pDocument->GetReaderDoc() != pDoc) {
     if (!m_pOwnDocument) {
       m_pOwnDocument = std::make_unique<CJS_Document>(pRuntime);
       m_pOwnDocument->SetEmbedObject(new ::Document(m_pOwnDocument.get()));
     }
     pDocWrapper = m_pOwnDocument.get();
     pDocument = static_cast<::Document*>(pDocWrapper->GetEmbedObject());
-    pDocument->BindDocument(pDoc);
+    pDocument->AttachDoc(pDoc);
   }
   if (bFieldTarget) {
     std::unique_ptr<CJS_Object> pWrapper;

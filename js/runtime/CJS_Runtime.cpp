@@ -164,7 +164,7 @@ void CJS_Runtime::RegisterClasses() {
   if (m_pMadeFor) {
     m_pDocumentObject = std::make_unique<CJS_Document>(this);
     auto* pDocument = new Document(m_pDocumentObject.get());
-    pDocument->BindDocument(m_pMadeFor);
+    pDocument->AttachDoc(m_pMadeFor);
     m_pDocumentObject->SetEmbedObject(pDocument);
     m_pDocContext = std::make_unique<CJS_EngineContext>(m_pModule->GetEngineRuntime(), &CJS_Document::GetClass(),
                                                         m_pDocumentObject.get(), this);

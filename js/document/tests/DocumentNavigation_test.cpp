@@ -6,9 +6,7 @@
 #include <string>
 
 #include "api/IPDE_PEDocument.h"
-#include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_Preview.h"
-#include "app/shell/CPE_View.h"
 #include "js/document/tests/doc_scripts_support.h"
 
 namespace {
@@ -24,15 +22,10 @@ TEST_F(DocumentNavigation, NamedDestinationsShowTheirPageWithTheirFit) {
                                "/Dests << /whole [4 0 R /Fit] /keep [5 0 R /XYZ null null null] >>"),
            "dests.pdf");
   ASSERT_NE(pDoc, nullptr);
-  CPE_View* pView = Frame()->GetActiveView();
-  CPE_Preview* pPreview = pView ? pView->GetPreview() : nullptr;
+  CPE_Preview* pPreview = ReadyPreview();
   ASSERT_NE(pPreview, nullptr);
-  pPreview->resize(700, 900);
-  pPreview->FinishRendering();
   auto show = [&](const std::string& name) {
-    EXPECT_EQ(Run(pDoc, "gotoNamedDest('" + name + "');"), "");
-    pPreview->FinishRendering();
-    return Eval(pDoc, "this.pageNum");
+    return PageAfter(pDoc, pPreview, "gotoNamedDest('" + name + "');");
   };
   EXPECT_EQ(show("keep"), "2");
   const std::string fitBefore = Eval(pDoc, "this.zoomType");

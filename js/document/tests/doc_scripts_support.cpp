@@ -19,7 +19,10 @@
 #include "app/core/module_table.h"
 #include "app/dialogs/shell/CRP_Module.h"
 #include "app/shell/CPE_App.h"
+#include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_View.h"
 #include "engine/pdf/CPDF_Annot.h"
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -78,6 +81,23 @@ void DocScriptsTest::SetUp() {
   SetModuleFactory("qle_drawingannot", &CPDE_DrawingAnnotModule::Create);
   SetModuleFactory("BaseForm", &CBF_Module::Create);
   SetModuleFactory("JavaScript", &CJS_Module::Create);
+}
+
+CPE_Preview* DocScriptsTest::ReadyPreview() {
+  CPE_View* pView = Frame() ? Frame()->GetActiveView() : nullptr;
+  CPE_Preview* pPreview = pView ? pView->GetPreview() : nullptr;
+  if (!pPreview) return nullptr;
+  pPreview->resize(700, 900);
+  pPreview->FinishRendering();
+  return pPreview;
+}
+
+std::string DocScriptsTest::PageAfter(IPDE_PEDocument* pDoc, CPE_Preview* pPreview,
+                                      const std::string& script) {
+  const std::string failure = Run(pDoc, script);
+  if (!failure.empty()) return "ERR " + failure;
+  pPreview->FinishRendering();
+  return Eval(pDoc, "this.pageNum");
 }
 
 void DocScriptsTest::TearDown() {

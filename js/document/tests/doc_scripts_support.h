@@ -14,6 +14,7 @@
 #include "app/shell/tests/shell_test_env.h"
 
 class CPDF_Dictionary;
+class CPE_Preview;
 class CReader_Annot;
 class IPDE_PEDocument;
 
@@ -42,6 +43,11 @@ class DocScriptsTest : public fvtest::ShellTest {
   // The annotation of page `page` whose "NM" is `name`.
   static CReader_Annot* Find(IPDE_PEDocument* pDoc, int page, const std::string& name);
   static CPDF_Dictionary* Dict(IPDE_PEDocument* pDoc, int page, const std::string& name);
+  // The active view's page area at 700 x 900, drawn; null without one.
+  CPE_Preview* ReadyPreview();
+  // Runs the script, lets the page area draw and answers "this.pageNum".
+  static std::string PageAfter(IPDE_PEDocument* pDoc, CPE_Preview* pPreview,
+                               const std::string& script);
   // Writes the engine document as it stands; the path.
   std::string Save(IPDE_PEDocument* pDoc, const std::string& name);
   // The "qpdf --json" object of the annotation with that "NM" ("/T" and the
