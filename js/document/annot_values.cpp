@@ -334,9 +334,9 @@ void SetAnnotInkList(CReader_Annot* pAnnot, const std::vector<float>& stroke) {
 void SetAnnotInkStrokes(CReader_Annot* pAnnot, const std::vector<std::vector<float>>& strokes) {
   CPDF_Dictionary* pDict = AnnotDictOf(pAnnot);
   if (!pDict) return;
-  auto* pInk = new CPDF_Array;
-  for (const std::vector<float>& stroke : strokes) pInk->Add(NumberArray(stroke));
-  pDict->SetAt("InkList", pInk);
+  // An empty list that each stroke is appended to.
+  pDict->SetAt("InkList", new CPDF_Array);
+  for (const std::vector<float>& stroke : strokes) SetAnnotInkList(pAnnot, stroke);
 }
 
 void SetAnnotQuads(CReader_Annot* pAnnot, const std::vector<float>& numbers) {

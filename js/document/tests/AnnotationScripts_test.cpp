@@ -366,6 +366,33 @@ TEST_F(AnnotationScripts, OnlyDrawingWritesRegenerateAndMarkModified) {
   }
 }
 
+// A new font or size rebuilds "DA": the font operator, then the old
+// string's stroke colour, fill colour and text matrix; nothing else.
+TEST_F(AnnotationScripts, FontWritesRebuildTheDefaultAppearance) {
+  IPDE_PEDocument* pDoc = Open(jsdoctest::AnnotPdf({{
+      "<< /Subtype /FreeText /Rect [0 0 100 50] /NM (gray) /DA (/Helv 9 Tf 0.5 g) >>",
+      "<< /Subtype /FreeText /Rect [0 0 100 50] /NM (all) /DA (1 0 0 RG /Helv 9 Tf 0 g 1 0 0 1 5 "
+      "5 Tm 2 Tz) >>",
+      "<< /Subtype /FreeText /Rect [0 0 100 50] /NM (none) >>",
+  }}));
+  ASSERT_NE(pDoc, nullptr);
+  const struct {
+    const char* name;
+    const char* script;
+    const char* da;
+  } cases[] = {
+      {"gray", "textSize = 12", "/Helv 12 Tf 0.5 g"},
+      {"all", "textFont = 'Cour'", "/Cour 9 Tf 1 0 0 RG 0 g 1 0 0 1 5 5 Tm"},
+      {"none", "textFont = 'Cour'", "/Cour 0 Tf"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(pDoc, std::string("getAnnot(0, '") + c.name + "')." + c.script + ";"), "")
+        << c.name;
+    const CFX_ByteString da = Dict(pDoc, 0, c.name)->GetString("DA");
+    EXPECT_EQ(std::string(da.c_str(), da.GetLength()), c.da) << c.name;
+  }
+}
+
 TEST_F(AnnotationScripts, DelayQueuesInOrderAndAppliesEveryCodeOnce) {
   IPDE_PEDocument* pDoc = Open(KindsPdf());
   ASSERT_NE(pDoc, nullptr);
