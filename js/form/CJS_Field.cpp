@@ -228,14 +228,6 @@ void SetOption(CPDF_FormField* pField, int index, const CFX_WideString& exportVa
   TellOptionChange(pField, bNotify);
 }
 
-bool HasOptionLabel(CPDF_FormField* pField, const CFX_WideString& label) {
-  for (int i = 0; i < pField->CountOptions(); ++i) {
-    if (pField->GetOptionLabel(i) == label)
-      return true;
-  }
-  return false;
-}
-
 // Removes one option with notification. The other selected options stay
 // selected under their new indexes; the deleted one leaves the selection.
 void DeleteOption(CPDF_FormField* pField, int index) {
@@ -282,6 +274,14 @@ void ClearOptions(CPDF_FormField* pField) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+
+bool Field::HasOptionLabel(CPDF_FormField* pField, const CFX_WideString& label) {
+  for (int i = 0; i < pField->CountOptions(); ++i) {
+    if (pField->GetOptionLabel(i) == label)
+      return true;
+  }
+  return false;
+}
 
 void SplitWidgetIndex(const CFX_WideString& name, CFX_WideString& base, int& index) {
   const FX_STRSIZE dot = name.ReverseFind(u'.');
@@ -439,6 +439,24 @@ void Field::ApplyPostponedChange(IPDE_PEDocument* pDoc, const DelayedFieldChange
       break;
     case FP_VALUE:
       ApplyValue(pDoc, change.sFieldName, change.nControlIndex, change.widestringarray);
+      break;
+    case FP_BUTTONALIGNX:
+      ApplyButtonAlignX(pDoc, change.sFieldName, change.nControlIndex, change.num);
+      break;
+    case FP_BUTTONALIGNY:
+      ApplyButtonAlignY(pDoc, change.sFieldName, change.nControlIndex, change.num);
+      break;
+    case FP_BUTTONFITBOUNDS:
+      ApplyButtonFitBounds(pDoc, change.sFieldName, change.nControlIndex, change.b);
+      break;
+    case FP_BUTTONPOSITION:
+      ApplyButtonPosition(pDoc, change.sFieldName, change.nControlIndex, change.num);
+      break;
+    case FP_BUTTONSCALEHOW:
+      ApplyButtonScaleHow(pDoc, change.sFieldName, change.nControlIndex, change.num);
+      break;
+    case FP_BUTTONSCALEWHEN:
+      ApplyButtonScaleWhen(pDoc, change.sFieldName, change.nControlIndex, change.num);
       break;
     default:
       ApplyAppearanceChange(pDoc, change);

@@ -138,6 +138,18 @@ class Field : public CJS_EmbedObj {
                                 const CFX_WideString& value);
   static void ApplyCurrentValueIndices(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex,
                                        const std::vector<int32_t>& indices);
+  // Icon fit and caption layout of the push buttons of the name
+  // (js/form/CJS_Field_buttons.cpp).
+  static void ApplyButtonAlignX(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex, int value);
+  static void ApplyButtonAlignY(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex, int value);
+  static void ApplyButtonFitBounds(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex,
+                                   bool value);
+  static void ApplyButtonPosition(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex, int value);
+  static void ApplyButtonScaleHow(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex, int value);
+  static void ApplyButtonScaleWhen(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex,
+                                   int value);
+  // Whether some option's display text is the text, code unit for code unit.
+  static bool HasOptionLabel(CPDF_FormField* pField, const CFX_WideString& label);
 
   // Members.
   bool doc(CJS_Value& value, CFX_WideString& error, bool bPut);
