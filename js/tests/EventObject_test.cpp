@@ -146,4 +146,22 @@ TEST_F(EventObjectTest, MouseFocusAndDocumentEvents) {
         "Console Exec");
 }
 
+// In a dynamic XFA document the target of a field's mouse event is an
+// XFAField, bound to nothing: rect reads zeros and keeps nothing, setFocus
+// finds no view, the signature members do nothing.
+TEST_F(EventObjectTest, DynamicXFATargetIsAnXFAFieldShell) {
+  doc_->m_nKind = 1;
+  Check([&](IJS_Context* c) { c->OnFieldMouseUpByName(0, 0, u"button"); },
+        {
+            {"[event.target.rect, event.target.rect === event.target.rect]", "[[0,0,0,0],false]"},
+            {"(function(t) { t.rect = [1, 2, 3, 4, 5]; return t.rect; })(event.target)", "[0,0,0,0]"},
+            {"event.target.rect = [1, 2, 3]", "error XFAField.rect: "},
+            {"event.target.rect = 5", "error XFAField.rect: "},
+            {"typeof event.target.signatureSign(1, 2)", R"("undefined")"},
+            {"event.target.setFocus()", "error XFAField.setFocus: "},
+            {"event.source.rect", "[0,0,0,0]"},
+        },
+        "XFA Mouse Up");
+}
+
 }  // namespace
