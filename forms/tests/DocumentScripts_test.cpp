@@ -1082,6 +1082,73 @@ int PdfPages(const std::string& path) {
 
 }  // namespace
 
+// Default values, the flag properties of text, combo and button fields,
+// export values written past the array's end, and the file a file-select
+// field submits.
+TEST_F(DocumentScripts, DefaultValuesFlagsAndFileToSubmit) {
+  IPDE_PEDocument* pDoc = Open("flags.pdf", fvtest::FormPdf({
+      Box("/FT /Tx /T (t) /V (x)", 700),
+      Box("/FT /Tx /T (e)", 670),
+      Box("/FT /Ch /Ff 131072 /T (co) /Opt [(a) (b)]", 640),
+      Box("/FT /Btn /Ff 65536 /T (b)", 610),
+      Box("/FT /Btn /T (c) /V /Off /AS /Off /AP << /N << /Yes 10 0 R /Off 10 0 R >> >>", 580),
+      Box("/FT /Tx /Ff 1048576 /T (f)", 550),
+  }, "", {"<< /Length 0 >>stream\n\nendstream"}));
+  ASSERT_NE(pDoc, nullptr);
+  struct Case {
+    const char* script;
+    const char* expr;
+    const char* result;
+  };
+  const Case cases[] = {
+      // A default value becomes the value only of a field empty or equal to it.
+      {"getField('t').defaultValue = 'd'", "getField('t').defaultValue + ' ' + getField('t').value", "d x"},
+      {"getField('e').defaultValue = 'd'", "getField('e').defaultValue + ' ' + getField('e').value", "d d"},
+      {"", "getField('b').defaultValue", "ERR"},
+      {"getField('t').doNotSpellCheck = true", "getField('t').doNotSpellCheck", "true"},
+      {"getField('co').doNotSpellCheck = true", "getField('co').doNotSpellCheck", "true"},
+      {"", "getField('b').doNotSpellCheck", "ERR"},
+      {"getField('co').editable = true", "getField('co').editable", "true"},
+      {"", "getField('t').editable", "ERR"},
+      {"getField('t').fileSelect = true", "getField('t').fileSelect", "true"},
+      {"getField('t').fileSelect = false", "getField('t').fileSelect", "false"},
+      {"", "getField('co').fileSelect", "ERR"},
+      // required refuses a push button's read but writes its flag.
+      {"getField('b').required = true", "getField('b').required", "ERR"},
+      {"getField('t').required = true", "getField('t').required", "true"},
+      {"getField('c').exportValues = []", "getField('c').exportValues.join()", "undefined"},
+      {"", "getField('t').exportValues", "ERR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    if (*c.script)
+      EXPECT_EQ(Run(pDoc, std::string(c.script) + ";"), "");
+    const std::string got = Eval(pDoc, c.expr);
+    if (std::string(c.result) == "ERR")
+      EXPECT_EQ(got.rfind("ERR", 0), 0u) << got;
+    else
+      EXPECT_EQ(got, c.result);
+  }
+  EXPECT_NE(Run(pDoc, "getField('co').fileSelect = true;"), "");
+  EXPECT_EQ(Form(pDoc)->GetInterForm()->GetFieldByFullName(u"b")->GetFieldFlags() & 2, 2u);
+
+  // The file dialog for a file-select field: its path becomes the value; a
+  // cancel changes nothing and succeeds; other text fields refuse.
+  modal_.QueueOpenFiles({u"/tmp/data/form.pdf"});
+  EXPECT_EQ(Run(pDoc, "getField('f').browseForFileToSubmit();"), "");
+  EXPECT_EQ(Value(pDoc, "f"), "/tmp/data/form.pdf");
+  ASSERT_FALSE(modal_.FileDialogCalls().empty());
+  const platform::FileDialogOptions& options = modal_.FileDialogCalls().back();
+  EXPECT_EQ(U8(options.filter), "PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*||");
+  EXPECT_EQ(U8(options.defaultExt), "pdf");
+  EXPECT_EQ(U8(options.initialName), "*.pdf");
+  modal_.QueueCancel();
+  EXPECT_EQ(Run(pDoc, "getField('f').browseForFileToSubmit();"), "");
+  EXPECT_EQ(Value(pDoc, "f"), "/tmp/data/form.pdf");
+  EXPECT_NE(Run(pDoc, "getField('e').browseForFileToSubmit();").find("Field.browseForFileToSubmit"),
+            std::string::npos);
+}
+
 TEST_F(DocumentScripts, PagesWordsBookmarksAndLinks) {
   IPDE_PEDocument* pDoc = Open("five.pdf", PagesPdf());
   ASSERT_NE(pDoc, nullptr);
