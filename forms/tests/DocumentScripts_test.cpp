@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -1147,6 +1148,15 @@ TEST_F(DocumentScripts, DefaultValuesFlagsAndFileToSubmit) {
   EXPECT_EQ(Value(pDoc, "f"), "/tmp/data/form.pdf");
   EXPECT_NE(Run(pDoc, "getField('e').browseForFileToSubmit();").find("Field.browseForFileToSubmit"),
             std::string::npos);
+
+  // setFocus makes the field's widget the document's focus annotation, as
+  // soon as the view takes the posted change.
+  EXPECT_EQ(Run(pDoc, "getField('e').setFocus();"), "");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(static_cast<void*>(pDoc->GetFocusAnnot()), static_cast<void*>(Widget(pDoc, "e")));
+  EXPECT_EQ(Run(pDoc, "getField('t').setFocus();"), "");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(static_cast<void*>(pDoc->GetFocusAnnot()), static_cast<void*>(Widget(pDoc, "t")));
 }
 
 TEST_F(DocumentScripts, PagesWordsBookmarksAndLinks) {
