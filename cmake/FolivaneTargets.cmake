@@ -63,6 +63,24 @@ function(fv_tests target)
   endif()
   target_link_libraries(${test_target} PRIVATE
     ${under_test} ${arg_DEPS} testing ${main} GTest::gtest GTest::gmock)
+  # Test code is half of the build's compile time: it is compiled without
+  # optimisation and with line tables only, while what it exercises (the
+  # libraries) keeps the build type's flags. FV_OPTIMISED_TESTS=ON gives the
+  # tests the build type's flags too.
+  if(NOT FV_OPTIMISED_TESTS AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+    target_compile_options(${test_target} PRIVATE -O0 -g1)
+  endif()
+  # Test programs link with lld where it is installed, in a quarter of the
+  # time: they need none of the packed relocations the programs we ship get
+  # (lld 14 does not know them).
+  if(FV_TEST_LINKER_LLD)
+    get_target_property(link_options ${test_target} LINK_OPTIONS)
+    if(link_options)
+      list(REMOVE_ITEM link_options "LINKER:-z,pack-relative-relocs")
+      set_property(TARGET ${test_target} PROPERTY LINK_OPTIONS ${link_options})
+    endif()
+    target_link_options(${test_target} PRIVATE -fuse-ld=lld)
+  endif()
   set_target_properties(${test_target} PROPERTIES
     CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/testing/run-test.sh)
   gtest_discover_tests(${test_target}

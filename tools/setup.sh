@@ -8,6 +8,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(
   cmake ninja-build ccache pkg-config g++ make file
+  # lld links the test programs, a quarter of the time of the default linker.
+  lld
   qt6-base-dev libgl-dev
   libmupdf-dev libfreetype-dev libharfbuzz-dev libjbig2dec0-dev libopenjp2-7-dev
   libjpeg-dev zlib1g-dev libgumbo-dev libmujs-dev
