@@ -5,6 +5,7 @@
 #include "api/IPDE_Toolbar.h"
 #include "api/IReader_RegistryManager.h"
 #include "pagedesign/CPDE_PD_UIMgr.h"
+#include "pagedesign/page_design_host.h"
 
 namespace {
 
@@ -40,11 +41,7 @@ IPDE_Toolbar* CPDE_PageDesignModule::GetToolbarService() const {
   return m_pApp ? ::GetToolbarService(m_pApp) : nullptr;
 }
 
-CFX_WideString CPDE_PageDesignModule::LoadText(UINT id) const {
-  CFX_WideString text;
-  if (m_pApp) m_pApp->LoadLangString(text, "Quillon", id);
-  return text;
-}
+CFX_WideString CPDE_PageDesignModule::LoadText(UINT id) const { return LoadPageDesignText(m_pApp, id); }
 
 CFX_WideString CPDE_PageDesignModule::GetDefaultFontName() {
   CFX_WideString name;

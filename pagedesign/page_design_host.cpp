@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "api/IGlobalWnd.h"
+#include "api/IPDE_App.h"
 #include "pagedesign/CPDE_PD_UIMgr.h"
 #include "pagedesign/CPDE_PageDesignModule.h"
 #include "pagedesign/format/page_design_utils.h"
@@ -15,6 +16,16 @@ namespace {
 constexpr UINT kSourceMissingText = 4003;
 
 }  // namespace
+
+CFX_WideString LoadPageDesignText(IPDE_App* pApp, UINT id) {
+  CFX_WideString text;
+  if (pApp) pApp->LoadLangString(text, "Quillon", id);
+  return text;
+}
+
+CFX_WideString LoadPageDesignText(const CPDE_PageDesignModule* pModule, UINT id) {
+  return LoadPageDesignText(pModule ? pModule->GetApp() : nullptr, id);
+}
 
 BOOL CheckProfileFile(CPDE_PageDesignModule* pModule, QComboBox* pCombo, int item,
                       const CFX_WideString& path, const std::vector<std::string>& keys) {

@@ -1,8 +1,9 @@
 #pragma once
 
-// Page-design routines that talk to the user or the host: the check of a
-// saved settings profile before a dialog loads it, the folder choice of the
-// batch dialogs and the large-file question of batch runs.
+// Page-design routines that talk to the user or the host: the subsystem's
+// texts, the check of a saved settings profile before a dialog loads it, the
+// folder choice of the batch dialogs and the large-file question of batch
+// runs.
 
 #include <string>
 #include <vector>
@@ -12,7 +13,13 @@
 
 class CPDE_PageDesignModule;
 class CPDF_Document;
+class IPDE_App;
 class QComboBox;
+
+// The localised text of that number in section "Quillon", with no fallback;
+// empty without a host.
+CFX_WideString LoadPageDesignText(IPDE_App* pApp, UINT id);
+CFX_WideString LoadPageDesignText(const CPDE_PageDesignModule* pModule, UINT id);
 
 // TRUE when the profile at `path` may be loaded: it exists, is small enough
 // and holds every key as a whole word. A missing file is reported (text

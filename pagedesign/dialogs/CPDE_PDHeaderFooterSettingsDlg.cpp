@@ -232,8 +232,8 @@ BOOL CPDE_PDHeaderFooterSettingsDlg::OnInitDialog() {
     GetMargin(id).SetRange(0, m_MinWidth);
   }
   m_LastTextBox = kHeaderLeft;
-  m_UnderlineOn = PageDesignPixmap(kUnderlineOnImage);
-  m_UnderlineOff = PageDesignPixmap(kUnderlineOffImage);
+  m_UnderlineOn = LoadPageDesignBitmap(kUnderlineOnImage);
+  m_UnderlineOff = LoadPageDesignBitmap(kUnderlineOffImage);
   if (auto* pButton = qobject_cast<QPushButton*>(GetDlgItem(kUnderline)); pButton && !m_UnderlineOff.isNull())
     pButton->setIcon(QIcon(m_UnderlineOff));
   if (m_pModule && m_pModule->IsHeaderFooterPreviewHidden())

@@ -156,8 +156,8 @@ void CPDE_PDWatermarkSettingsDlg::SetUpControls() {
   m_Preview.PreSubclassWindow();
   SetDlgItemInt(kPreviewPage, 1);
   SetSpinBuddy(this, kPreviewSpin, GetDlgItem(kPreviewPage));
-  m_UnderlineOn = PageDesignPixmap(kUnderlineOnImage);
-  m_UnderlineOff = PageDesignPixmap(kUnderlineOffImage);
+  m_UnderlineOn = LoadPageDesignBitmap(kUnderlineOnImage);
+  m_UnderlineOff = LoadPageDesignBitmap(kUnderlineOffImage);
   ShowUnderlineImage();
   PlacePanelInSlot(this, kPanelSlot, &m_Panel);
   SetUpNumberEdit(m_RotationEdit, -100000, 100000, kDegree, 0);

@@ -305,7 +305,7 @@ void SetUpNumberEdit(CPDE_PDNumberEdit& edit, double minimum, double maximum, FX
   edit.SetValue(value);
 }
 
-QPixmap PageDesignPixmap(UINT id) {
+QPixmap LoadPageDesignBitmap(UINT id) {
   const platform::ResourceModule* pResources = platform::ResourceModule::Find("Quillon");
   return pResources ? QPixmap::fromImage(pResources->LoadImage(id)) : QPixmap();
 }

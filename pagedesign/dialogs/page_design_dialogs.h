@@ -100,7 +100,7 @@ class CPDE_PDNumberEdit;
 void SetUpNumberEdit(CPDE_PDNumberEdit& edit, double minimum, double maximum, FX_WCHAR suffix, float value);
 
 // The picture of a program resource (a bitmap of section "Quillon").
-QPixmap PageDesignPixmap(UINT id);
+QPixmap LoadPageDesignBitmap(UINT id);
 // The slider's position without its change notification.
 class QSlider;
 void SetSliderQuietly(QSlider* pSlider, int position);
