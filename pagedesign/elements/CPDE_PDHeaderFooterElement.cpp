@@ -247,7 +247,9 @@ CPDF_FormObject* CPDE_PDHeaderFooterElement::PositionForm(const CFX_WideString& 
     *pExpanded = Expand(text, bPageObject ? pageIndex : -1, 0, FALSE);
     return static_cast<CPDF_FormObject*>(slot->Clone());
   }
-  CPDF_FormObject* pForm = CreateElementForm(OwnWord(), attachOC);
+  // Position forms start as headers; a Bates element marks the ones whose
+  // text holds a Bates number as its own afterwards.
+  CPDF_FormObject* pForm = CreateElementForm(kPDE_HeaderFooterWord, attachOC);
   if (!pForm) return nullptr;
   if (HasPageDependentMacro(text)) {
     *pExpanded = Expand(text, pageIndex, GetPageCount(), FALSE);

@@ -303,6 +303,34 @@ TEST_F(HeaderFooterElement, BatesNumbersAndHeadersLiveSideBySide) {
   for (int i = 0; i < 6; ++i) EXPECT_TRUE(Forms(PageOf(pDoc, i)).empty());
 }
 
+TEST_F(HeaderFooterElement, ABatesElementMarksOnlyItsNumberTextsAsItsOwn) {
+  IPDE_PEDocument* pDoc = OpenBytes("two.pdf", Letters(2));
+  ASSERT_TRUE(pDoc);
+  auto bates = Make<CPDE_PDBatesNumberingElement>(pDoc);
+  bates->GetSettings().m_HeaderLeft = u"Confidential";
+  bates->GetSettings().m_FooterRight = u"<<Bates Number#4#7#>>";
+  ASSERT_EQ(bates->Add(FALSE), 1);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    CPDF_Page* pPage = PageOf(pDoc, i);
+    auto headers = Forms(pPage);
+    ASSERT_EQ(headers.size(), 1u);
+    EXPECT_EQ(U8(GetArtifactProperty(headers[0], "Contents")), "Confidential");
+    EXPECT_EQ(U8(GetArtifactProperty(headers[0], "Subtype")), "Header");
+    auto numbers = Forms(pPage, kPDE_BatesWord);
+    ASSERT_EQ(numbers.size(), 1u);
+    EXPECT_EQ(U8(GetArtifactProperty(numbers[0], "Contents")), "000" + std::to_string(7 + i));
+  }
+  // The text without a number belongs to the header/footer element now.
+  auto header = Make<CPDE_PDHeaderFooterElement>(pDoc);
+  ASSERT_EQ(header->Find(nullptr, FALSE), kPDE_FindFound);
+  ASSERT_EQ(header->Remove(TRUE), 1);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(Forms(PageOf(pDoc, i)).empty());
+    EXPECT_EQ(Forms(PageOf(pDoc, i), kPDE_BatesWord).size(), 1u);
+  }
+}
+
 TEST_F(HeaderFooterElement, TextsOfEveryScriptReachOutsideReadersAndEmbeddedFontsAreListed) {
   IPDE_PEDocument* pDoc = OpenBytes("scripts.pdf", Letters(2));
   ASSERT_TRUE(pDoc);
