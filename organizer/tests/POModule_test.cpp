@@ -386,6 +386,7 @@ TEST(POPageBoxTest, BoxFallsBackToTheMediaBoxAndScalesByAUsableUserUnit) {
     const char* box;
     float left, bottom, right, top;
     bool override = false;  // the crop box (5 5 50 60) given by the caller
+    const char* tree = "";  // extra entries of the page tree's root
   };
   const Case cases[] = {
       {"", "CropBox", 0, 0, 200, 300},
@@ -397,11 +398,17 @@ TEST(POPageBoxTest, BoxFallsBackToTheMediaBoxAndScalesByAUsableUserUnit) {
       {"/UserUnit -3", "MediaBox", 0, 0, 200, 300},
       {"/CropBox [10 20 110 220]", "CropBox", 5, 5, 50, 60, true},
       {"/CropBox [10 20 110 220] /UserUnit 2", "CropBox", 10, 10, 100, 120, true},
+      // An empty media box takes the crop box; with neither, Letter size.
+      {"/MediaBox [0 0 0 300] /CropBox [10 20 110 220]", "MediaBox", 10, 20, 110, 220},
+      {"/MediaBox [5 5 5 5] /Rotate 90", "CropBox", 0, 0, 612, 792},
+      {"/MediaBox [5 5 5 5] /TrimBox [1 1 1 1]", "TrimBox", 0, 0, 612, 792},
+      // The user unit of the page tree counts.
+      {"", "MediaBox", 0, 0, 600, 900, false, " /UserUnit 3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
     const std::string bytes = fvtest::MakePdfBytes(
-        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 300] >>",
+        {"<< /Type /Catalog /Pages 2 0 R >>", std::string("<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 300]") + c.tree + " >>",
          std::string("<< /Type /Page /Parent 2 0 R ") + c.page + " >>"});
     CPDF_Parser parser;
     ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()), 0u);
