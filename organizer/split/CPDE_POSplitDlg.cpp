@@ -196,13 +196,13 @@ BOOL CPDE_POSplitDlg::OnCommand(UINT id, UINT code) {
   if (code == BN_CLICKED) {
     switch (id) {
       case kModePages:
-        OnModeChanged(kByPages);
+        OnModePages();
         return TRUE;
       case kModeSize:
-        OnModeChanged(kBySize);
+        OnModeSize();
         return TRUE;
       case kModeBookmarks:
-        OnModeChanged(kByBookmarks);
+        OnModeBookmarks();
         return TRUE;
       case kOutputOptions:
         OnOutputOptions();
@@ -216,6 +216,12 @@ BOOL CPDE_POSplitDlg::OnCommand(UINT id, UINT code) {
   }
   return CPDE_PODlg::OnCommand(id, code);
 }
+
+void CPDE_POSplitDlg::OnModePages() { OnModeChanged(kByPages); }
+
+void CPDE_POSplitDlg::OnModeSize() { OnModeChanged(kBySize); }
+
+void CPDE_POSplitDlg::OnModeBookmarks() { OnModeChanged(kByBookmarks); }
 
 void CPDE_POSplitDlg::OnModeChanged(int nMode) {
   m_nSplitMode = nMode;

@@ -200,6 +200,11 @@ class CPDE_POSplitDlg : public CPDE_PODlg {
   // document; a Result besides kDone when the search stopped.
   int ChooseRun(IPDE_PEDocument* pDoc, int nCursor, int nRemaining, int nGuess, unsigned int nLimit,
                 IReader_UIProgress* pProgress, int* pCount, std::unique_ptr<CPDF_Document>* pPart);
+  // The three mode buttons: the mode the Output Options dialog reads, the
+  // edit of the mode enabled, and bookmark naming only for the bookmarks.
+  void OnModePages();
+  void OnModeSize();
+  void OnModeBookmarks();
   void OnModeChanged(int nMode);
   // The entry of the dialog's document; null when a page does not load
   // (*pDamaged set) or the document is secured by certificate.
