@@ -367,6 +367,109 @@ TEST_F(SettingsDialogTest, OkAppliesATextWatermarkAndAColourBackground) {
   EXPECT_EQ(fvtest::PdfToText(path).output.find("CONFIDENTIAL"), std::string::npos);
 }
 
+// OK refuses what cannot be applied: an empty file source (4516), a source
+// file that went away (4003) and a range without pages (6181). "No" to a
+// question closes without applying, "Yes" goes back to the dialog.
+TEST_F(SettingsDialogTest, BackgroundOkRefusesEmptyMissingOrPagelessSettings) {
+  struct Case {
+    const char* name;
+    int kind;
+    const char* file;
+    _tagPDE_PD_PAGERANGE range;
+    UINT text;
+    UINT icon;
+    int answer;
+    int result;  // 0: the dialog stays open
+  } cases[] = {
+      {"empty, no", 3, "", {-1, -1, 1, 1}, 4516, MB_ICONQUESTION, IDNO, IDCANCEL},
+      {"empty, yes", 3, "", {-1, -1, 1, 1}, 4516, MB_ICONQUESTION, IDYES, 0},
+      {"missing, no", 3, "gone.png", {-1, -1, 1, 1}, 4003, MB_ICONQUESTION, IDNO, IDCANCEL},
+      {"missing, yes", 3, "gone.png", {-1, -1, 1, 1}, 4003, MB_ICONQUESTION, IDYES, 0},
+      // Odd pages of page 2 alone: no page at all.
+      {"no page", 0, "", {1, 1, 0, 1}, 6181, MB_ICONERROR, IDOK, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = modal_.MessageBoxCalls().size();
+    auto dialog = Background();
+    _tagPDE_PD_BGSETTINGS& s = dialog->GetSettings();
+    s.m_SourceKind = c.kind;
+    s.m_SourceFile.fileName = *c.file ? CFX_WideString::FromUTF8(Path(c.file)) : CFX_WideString();
+    s.m_PageRange = c.range;
+    modal_.QueueMessageBoxAnswer(c.answer);
+    dialog->OnCommand(IDOK, BN_CLICKED);
+    ASSERT_EQ(modal_.MessageBoxCalls().size(), before + 1);
+    EXPECT_EQ(modal_.MessageBoxCalls()[before].text, T(c.text));
+    EXPECT_EQ(modal_.MessageBoxCalls()[before].type & MB_ICONMASK, c.icon);
+    EXPECT_EQ(dialog->result(), c.result);
+  }
+  EXPECT_TRUE(UndoSteps(pDoc_).empty()) << "nothing was applied";
+
+  // A picture background goes on with white as its colour; a colour
+  // background forgets the file it once had.
+  const std::string picture = Path("ok.png");
+  QImage(20, 10, QImage::Format_RGB32).save(QString::fromStdString(picture));
+  {
+    auto dialog = Background();
+    _tagPDE_PD_BGSETTINGS& s = dialog->GetSettings();
+    s.m_Color = 0x0000FF;
+    Click(*dialog, BG::kFileSource);
+    modal_.QueueOpenFiles({CFX_WideString::FromUTF8(picture)});
+    dialog->OnCommand(BG::kBrowse, BN_CLICKED);
+    dialog->OnCommand(IDOK, BN_CLICKED);
+    EXPECT_EQ(dialog->result(), IDOK);
+    EXPECT_EQ(s.m_Color, 0xFFFFFFu);
+  }
+  {
+    auto dialog = Background();
+    _tagPDE_PD_BGSETTINGS& s = dialog->GetSettings();
+    Click(*dialog, BG::kFileSource);
+    modal_.QueueOpenFiles({CFX_WideString::FromUTF8(picture)});
+    dialog->OnCommand(BG::kBrowse, BN_CLICKED);
+    Click(*dialog, BG::kColorSource);
+    ASSERT_FALSE(s.m_SourceFile.fileName.IsEmpty());
+    dialog->OnCommand(IDOK, BN_CLICKED);
+    EXPECT_EQ(dialog->result(), IDOK);
+    EXPECT_TRUE(s.m_SourceFile.fileName.IsEmpty());
+  }
+  EXPECT_EQ(UndoSteps(pDoc_).size(), 2u);
+}
+
+// The page-range choices confirmed once come back when Page Range Options
+// opens again, whatever range the settings hold by then.
+TEST_F(SettingsDialogTest, BackgroundRemembersTheConfirmedSubset) {
+  auto dialog = Background();
+  _tagPDE_PD_BGSETTINGS& s = dialog->GetSettings();
+  {
+    fvtest::OnNextModal choose([](QWidget* w) {
+      auto* pRange = dynamic_cast<CPDE_PDPageRangeDlg*>(w);
+      ASSERT_NE(pRange, nullptr);
+      qobject_cast<QComboBox*>(pRange->GetDlgItem(CPDE_PDPageRangeDlg::kSubset))
+          ->setCurrentIndex(2);
+      pRange->OnCommand(CPDE_PDPageRangeDlg::kSubset, platform::CBN_SELCHANGE);
+      pRange->OnOK();
+    });
+    dialog->OnCommand(BG::kRangeLink, BN_CLICKED);
+  }
+  EXPECT_EQ(s.m_PageRange.even, 0);
+  EXPECT_EQ(s.m_PageRange.odd, 1);
+  EXPECT_EQ(s.m_PageRange.start, -1);
+  // A profile (or anything else) puts both parities back.
+  s.m_PageRange.even = s.m_PageRange.odd = 1;
+  int shown = -1;
+  fvtest::OnNextModal look([&shown](QWidget* w) {
+    auto* pRange = dynamic_cast<CPDE_PDPageRangeDlg*>(w);
+    ASSERT_NE(pRange, nullptr);
+    shown =
+        qobject_cast<QComboBox*>(pRange->GetDlgItem(CPDE_PDPageRangeDlg::kSubset))->currentIndex();
+    pRange->OnCancel();
+  });
+  dialog->OnCommand(BG::kRangeLink, BN_CLICKED);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(s.m_PageRange.odd, 1) << "Cancel changes nothing";
+  EXPECT_EQ(s.m_PageRange.even, 1);
+}
+
 TEST_F(SettingsDialogTest, OpeningFindsTheWatermarkAndAsksAboutIt) {
   // Update asked on a document without a watermark: No gives up.
   {
