@@ -237,7 +237,7 @@ float UserUnitOf(CPDE_PD_DynamicPreview* pPreview) {
 
 LRESULT ApplyPositionMessage(WPARAM code, LPARAM value, _tagPDE_PD_ALIGNMENT* pAlignment,
                              CPDE_PDPositionAndRangeDlg* pPanel, CPDE_PD_DynamicPreview* pPreview,
-                             BOOL keepUnitWithoutPage) {
+                             BOOL backgroundForm) {
   if (!pAlignment) return 0;
   const float userUnit = UserUnitOf(pPreview);
   switch (code) {
@@ -249,14 +249,12 @@ LRESULT ApplyPositionMessage(WPARAM code, LPARAM value, _tagPDE_PD_ALIGNMENT* pA
       break;
     }
     case kPDE_VertAlignChanged:
-      pAlignment->vertalign = static_cast<int>(value);
-      break;
     case kPDE_HorizAlignChanged:
-      pAlignment->horizalign = static_cast<int>(value);
+      (code == kPDE_VertAlignChanged ? pAlignment->vertalign : pAlignment->horizalign) = static_cast<int>(value);
       break;
     case kPDE_UnitChanged: {
       if (userUnit <= 0) {
-        if (keepUnitWithoutPage) pAlignment->unit = static_cast<int>(value);
+        if (backgroundForm) pAlignment->unit = static_cast<int>(value);
         return 0;
       }
       pAlignment->unit = static_cast<int>(value);
@@ -269,6 +267,7 @@ LRESULT ApplyPositionMessage(WPARAM code, LPARAM value, _tagPDE_PD_ALIGNMENT* pA
     default:
       break;
   }
+  if (backgroundForm && userUnit <= 0) return 0;
   if (pPreview) pPreview->Redraw(0);
   return 1;
 }

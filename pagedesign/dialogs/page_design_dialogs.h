@@ -82,11 +82,13 @@ int RunPageRangeOptions(CPDE_PageDesignModule* pModule, platform::CDialog* pOwne
                         _tagPDE_PD_PAGERANGE* pRange, int* pAllPages, int* pSubset, BOOL readBackAlways);
 
 // Message 1125 of the position panel into the working alignment (points
-// through the previewed page's UserUnit); repaints. The answer: 0 without a
-// previewed page (a unit change is kept then when `keepUnitWithoutPage`).
+// through the previewed page's UserUnit); repaints. Without a previewed page
+// distances are not taken and the answer to them and to a unit change is 0.
+// The background's form (`backgroundForm`) keeps the unit then and answers
+// 0 to every code (an origin change is still taken).
 LRESULT ApplyPositionMessage(WPARAM code, LPARAM value, _tagPDE_PD_ALIGNMENT* pAlignment,
                              CPDE_PDPositionAndRangeDlg* pPanel, CPDE_PD_DynamicPreview* pPreview,
-                             BOOL keepUnitWithoutPage);
+                             BOOL backgroundForm);
 // The panel shows the alignment in its unit.
 void ShowAlignment(const _tagPDE_PD_ALIGNMENT& alignment, CPDE_PDPositionAndRangeDlg* pPanel,
                    CPDE_PD_DynamicPreview* pPreview);

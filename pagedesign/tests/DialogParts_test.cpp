@@ -214,6 +214,42 @@ TEST_F(DialogPartsTest, PositionPanelReportsEachChangeOnce) {
   EXPECT_EQ(owner.sent.back(), (std::pair<int, float>{kPDE_HorizValueChanged, 1.2f}));
 }
 
+// Without a previewed page the owners take no distance (they cannot be
+// turned into points) and answer 0; the background keeps a new unit and
+// answers 0 to everything, the watermark keeps nothing but the origins.
+TEST(PageDesignPositionMessages, WithoutAPreviewedPage) {
+  struct Case {
+    BOOL background;
+    WPARAM code;
+    LPARAM value;
+    LRESULT answer;
+    int unit, horizalign;
+    float horizvalue;
+  };
+  float two = 2;
+  const LPARAM pTwo = reinterpret_cast<LPARAM>(&two);
+  const Case cases[] = {
+      {TRUE, kPDE_HorizValueChanged, pTwo, 0, 1, 1, 36},
+      {FALSE, kPDE_HorizValueChanged, pTwo, 0, 1, 1, 36},
+      {TRUE, kPDE_UnitChanged, 0, 0, 0, 1, 36},
+      {FALSE, kPDE_UnitChanged, 0, 0, 1, 1, 36},
+      {TRUE, kPDE_HorizAlignChanged, 2, 0, 1, 2, 36},
+      {FALSE, kPDE_HorizAlignChanged, 2, 1, 1, 2, 36},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + (c.background ? " background" : " watermark"));
+    _tagPDE_PD_ALIGNMENT alignment;
+    alignment.unit = 1;
+    alignment.horizalign = 1;
+    alignment.horizvalue = 36;
+    EXPECT_EQ(ApplyPositionMessage(c.code, c.value, &alignment, nullptr, nullptr, c.background),
+              c.answer);
+    EXPECT_EQ(alignment.unit, c.unit);
+    EXPECT_EQ(alignment.horizalign, c.horizalign);
+    EXPECT_FLOAT_EQ(alignment.horizvalue, c.horizvalue);
+  }
+}
+
 TEST_F(DialogPartsTest, WatermarkAppearanceOptionsShowAndReturnTheFlags) {
   for (bool ok : {false, true}) {
     CPDE_PDWatermarkAppOptDlg dialog(module_, nullptr);
