@@ -397,6 +397,10 @@ CPE_UIMgrImpl::FrameCommand CPE_UIMgrImpl::FindFrameCommand(const CFX_ByteString
 }
 
 int CPE_UIMgrImpl::IsFrameCommandName(CFX_ByteString cmdName) {
+  if (!IsMenuActionName(cmdName)) return 0;
+  // Without the main frame's menus to look in, the names decide.
+  IReader_FrameWnd* pMain = GetMainFrame();
+  if (!pMain || !dynamic_cast<CPE_MenuBarImpl*>(pMain->GetMenuBar())) return 1;
   const FrameCommand command = FindFrameCommand(cmdName);
   return command.nCmdId > 0 || command.pButton ? 1 : 0;
 }
