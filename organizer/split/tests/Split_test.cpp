@@ -300,6 +300,27 @@ TEST_F(SplitTest, ByPagesStopsAtAnExistingPartWhenOverwritingIsOff) {
   EXPECT_EQ(CheckSaved(folder + "/report_Part2.pdf", Order("P5 P6 P7 P8")), std::vector<std::string>());
 }
 
+TEST_F(SplitTest, OKMakesEveryMissingFolderOfTheOutputFolder) {
+  WriteFixture(Path("doc.pdf"), "Page");
+  OpenActive(Path("doc.pdf"));
+  // Only the topmost folder exists; the two below it are made on OK.
+  const std::string top = Folder("a");
+  const std::string out = top + "/b/c";
+  auto dialog = Dialog();
+  dialog->GetOptions().bSameFolder = 0;
+  dialog->GetOptions().outputFolder = CFX_WideString::FromUTF8(out + "/");
+  OnNextModal driver([&dialog](QWidget*) {
+    dialog->GetPagesEdit()->SetValue(5, 0);
+    Base(dialog)->OnOK();
+  });
+  dialog->DoModal();
+  EXPECT_TRUE(driver.Ran());
+  EXPECT_EQ(Messages().back(), "\"doc.pdf\" has been split into 2 files successfully.");
+  EXPECT_EQ(Files(top), std::vector<std::string>{"b"});
+  EXPECT_EQ(Files(out), (std::vector<std::string>{"doc_Part1.pdf", "doc_Part2.pdf"}));
+  EXPECT_EQ(CheckSaved(out + "/doc_Part2.pdf", Order("P6 P7 P8 P9 P10")), std::vector<std::string>());
+}
+
 TEST_F(SplitTest, SeveralFilesCancelledDuringTheSecond) {
   const std::string folder = Folder("many");
   WriteFixture(folder + "/a.pdf", "Page");
