@@ -460,6 +460,31 @@ TEST_F(SplitTest, BySizeMessagesAndTheFileAtTheLimit) {
                                                "try again.");
 }
 
+TEST_F(SplitTest, BySizeCancelledDuringTheSecondFileSaysOnlySo) {
+  const std::string folder = Folder("sizecancel");
+  WritePages(folder + "/a.pdf", 6, {}, [](int) { return 2000; });
+  // Page 3 of b.pdf alone is over the limit: its work file is waiting
+  // when the cancel comes.
+  WritePages(folder + "/b.pdf", 6, {}, [](int i) { return i == 2 ? 30000 : 2000; });
+  OpenActive(folder + "/a.pdf");
+  auto dialog = Dialog();
+  dialog->AddFile(std::make_unique<FileInfo>(FileInfo::FromPath(CFX_WideString::FromUTF8(folder + "/b.pdf"))));
+  ui_->cancelAt = "Spliting b.pdf";
+  dialog->SplitByFileSize(static_cast<double>(std::filesystem::file_size(folder + "/a.pdf")) / 2,
+                          dialog->GetOptions());
+  EXPECT_EQ(ui_->texts, (std::vector<std::string>{"Analyze a.pdf (1 of 2)", "Arrange a.pdf (1 of 2)",
+                                                  "Spliting a.pdf (1 of 2)", "Analyze b.pdf (2 of 2)",
+                                                  "Arrange b.pdf (2 of 2)", "Spliting b.pdf (2 of 2)"}));
+  // No summary follows the cancel; the file opened for the split is closed
+  // and its work folder is gone.
+  EXPECT_EQ(Messages(), std::vector<std::string>{"The operation is canceled by user."});
+  EXPECT_EQ(events_, (std::vector<std::string>{"open b.pdf", "close b.pdf"}));
+  for (const std::string& name : Files(folder)) {
+    EXPECT_TRUE(name == "a.pdf" || name == "b.pdf" || name.rfind("a_Part", 0) == 0) << name;
+  }
+  EXPECT_GT(Files(folder).size(), 3u);
+}
+
 TEST_F(SplitTest, AFolderThatTakesNoFilesIsNamedAndKeepsNothing) {
   // A folder the split cannot write to (one of the system's own when the
   // tests run with every right).
