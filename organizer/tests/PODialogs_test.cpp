@@ -214,6 +214,22 @@ TEST_F(PODialogsTest, RotateDialogFiltersAndTurns) {
       rotations.push_back(pPDF->GetPage(i)->GetInteger("Rotate"));
     EXPECT_EQ(rotations, c.expected);
   }
+  // Page 3 alone disables the subset list, which keeps "Even pages": OK
+  // filters page 3 away, says so and stays; Cancel then turns nothing.
+  {
+    OnNextModal driver([](QWidget* dialog) {
+      Fill(dialog, nullptr, {{1467, 1}});
+      Fill(dialog, "3");
+      EXPECT_FALSE(static_cast<CPDE_PODlg*>(dialog)->IsDlgItemEnabled(1467));
+      static_cast<CPDE_PODlg*>(dialog)->OnOK();
+      EXPECT_TRUE(dialog->isVisible());
+      static_cast<CPDE_PODlg*>(dialog)->OnCancel();
+    });
+    EXPECT_EQ(mgr_->ShowRotateDialog(CFX_ArrayTemplate<int>()), 0);
+    EXPECT_TRUE(driver.Ran());
+  }
+  EXPECT_EQ(Messages().back(), "No page is selected. Please select appropriate options.");
+  EXPECT_EQ(pPDF->GetPage(2)->GetInteger("Rotate"), 0);
   ExpectSaved("P1 P2 P3 P4 P5 P6 P7 P8 P9 P10");
 }
 
