@@ -447,6 +447,70 @@ TEST_F(CropDocTest, TheDialogShowsTheBoxesInItsUnitsAndWritesTheChosenPages) {
   EXPECT_EQ(RunCrop(first, [](CPDE_POCropDlg*) { return false; }), 0);
 }
 
+TEST_F(CropDocTest, ConstrainProportionsRemoveWhiteMarginsAndSetToZeroWriteTheirBoxes) {
+  ASSERT_TRUE(NeedTool("qpdf"));
+  IPDE_PEDocument* pDoc = Open(Write("three.pdf", {"", "", "/CropBox [36 36 576 756]"}));
+  auto click = [](CPDE_POCropDlg* pDialog, UINT id) {
+    pDialog->CheckDlgButton(id, platform::BST_CHECKED);
+    static_cast<CPDE_PODlg*>(pDialog)->OnCommand(id, BN_CLICKED);
+  };
+  struct Case {
+    const char* what;
+    int page;
+    std::function<void(CPDE_POCropDlg*)> act;
+  };
+  const Case cases[] = {
+      {"one margin sets all four while proportions are constrained", 0,
+       [&](CPDE_POCropDlg* pDialog) {
+         click(pDialog, 1592);
+         pDialog->GetMarginEdit(kLeft)->SetValue(20, 1);
+         QTest::qWait(80);
+         for (int side : {kTop, kBottom, kLeft, kRight})
+           EXPECT_EQ(pDialog->GetMarginEdit(side)->GetValue(), 20) << side;
+       }},
+      {"white margins: the edits, zero and constrain are off", 1,
+       [&](CPDE_POCropDlg* pDialog) {
+         click(pDialog, 1592);
+         click(pDialog, 1597);
+         EXPECT_FALSE(pDialog->GetMarginEdit(kTop)->IsEnabled());
+         EXPECT_FALSE(pDialog->IsDlgItemEnabled(1598));
+         EXPECT_FALSE(pDialog->IsDlgItemEnabled(1592));
+         EXPECT_EQ(pDialog->IsDlgButtonChecked(1592), static_cast<UINT>(platform::BST_UNCHECKED));
+       }},
+      {"set to zero", 2,
+       [&](CPDE_POCropDlg* pDialog) {
+         static_cast<CPDE_PODlg*>(pDialog)->OnCommand(1598, BN_CLICKED);
+         for (int side : {kTop, kBottom, kLeft, kRight})
+           EXPECT_EQ(pDialog->GetMarginEdit(side)->GetValue(), 0) << side;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CFX_ArrayTemplate<int> page;
+    page.Add(c.page);
+    EXPECT_EQ(RunCrop(page,
+                      [&](CPDE_POCropDlg* pDialog) {
+                        Choose(pDialog, 1604, 0);
+                        c.act(pDialog);
+                        return true;
+                      }),
+              1);
+  }
+  const auto saved = SavedBoxes(pDoc);
+  ASSERT_EQ(saved.size(), 3u);
+  EXPECT_EQ(saved[0].at("/CropBox"), (Box{20, 20, 592, 772}));
+  // The text line at (72, 700) in 24 points, padded by 10, in all four boxes.
+  const Box& white = saved[1].at("/CropBox");
+  for (const char* key : {"/ArtBox", "/TrimBox", "/BleedBox"})
+    EXPECT_EQ(saved[1].at(key), white) << key;
+  ASSERT_EQ(white.size(), 4u);
+  EXPECT_FLOAT_EQ(white[0], 62);
+  EXPECT_TRUE(white[1] > 650 && white[1] < 700) << white[1];
+  EXPECT_TRUE(white[2] > 100 && white[2] < 300) << white[2];
+  EXPECT_TRUE(white[3] > 717 && white[3] < 760) << white[3];
+  EXPECT_EQ(saved[2].at("/CropBox"), (Box{0, 0, 612, 792}));
+}
+
 TEST_F(CropDocTest, ACancelKeepsThePagesDoneAndUserUnitsScaleTheBoxes) {
   ASSERT_TRUE(NeedTool("qpdf"));
   // UserUnit 2 shows the page at twice its size and writes halves; a
