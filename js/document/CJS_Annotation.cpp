@@ -274,7 +274,7 @@ bool Annotation::Write(CJS_AnnotDelayData& data, bool bRefresh, CReader_Annot* p
   data.pAnnotDict = AnnotDictOf(data.pAnnot);
   if (m_bDelay && m_pDocument) {
     data.nameKey = m_pAnnotDict->GetUnicodeText("NM");
-    m_pDocument->AddAnnotDelayData(std::make_shared<CJS_AnnotDelayData>(std::move(data)));
+    m_pDocument->AddAnnotChange(std::make_shared<CJS_AnnotDelayData>(std::move(data)));
     return true;
   }
   ApplyAnnotDelayData(GetReaderDoc(), data);
@@ -294,7 +294,7 @@ bool Annotation::WriteOne(int code, bool bRefresh,
 void Annotation::SetDelay(bool bDelay) {
   m_bDelay = bDelay;
   if (bDelay || !m_pDocument || !m_pAnnot) return;
-  m_pDocument->DoAnnotDelay(m_pAnnotDict->GetUnicodeText("NM"));
+  m_pDocument->FlushAnnotChanges(m_pAnnotDict->GetUnicodeText("NM"));
   RefreshAnnot(m_pAnnot, true, true);
 }
 

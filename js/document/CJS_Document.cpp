@@ -278,7 +278,7 @@ CPDF_Document* Document::GetPDFDocument() const {
 
 bool Document::IsDynamicXFA() const { return m_pDocument && m_pDocument->GetDocumentKind() == 1; }
 
-void Document::DoFieldDelay(const CFX_WideString& name, int nControlIndex) {
+void Document::FlushFieldChanges(const CFX_WideString& name, int nControlIndex) {
   std::vector<DelayedFieldChange> pending;
   std::vector<DelayedFieldChange> kept;
   for (DelayedFieldChange& change : m_DelayData) {
@@ -728,41 +728,7 @@ bool Document::addField(JSCallArguments& args, CFX_WideString&) {
   }
   if (!type)
     return false;
-  // At least one point wide and high.
-  if (std::fabs(right - left) < 1.0f)
-    right = left + 1;
-  if (std::fabs(top - bottom) < 1.0f)
-    top = bottom + 1;
-  IPDE_PEPage* pPage = m_pDocument->GetPage(page);
-  CPDF_InterForm* pForm = Field::GetInterForm(m_pDocument);
-  IPDE_App* pApp = m_pDocument->GetApp();
-  auto* pService = pApp ? dynamic_cast<IPDE_FieldCreationService*>(pApp->GetSignatureService()) : nullptr;
-  if (pPage && pForm && pService) {
-    // The page's and the view's rotation turn the rectangle into page space.
-    CPDF_Dictionary* pPageDict = m_pDocument->GetPDFDocument() ? m_pDocument->GetPDFDocument()->GetPage(page) : nullptr;
-    int pageRotate = 0;
-    for (CPDF_Dictionary* pNode = pPageDict; pNode; pNode = pNode->GetDict("Parent")) {
-      if (pNode->KeyExist("Rotate")) {
-        pageRotate = pNode->GetInteger("Rotate");
-        break;
-      }
-    }
-    CPDF_Page* pPDFPage = pPage->GetPDFPage();
-    CFX_FloatRect box = pPDFPage ? pPDFPage->GetPageBBox() : CFX_FloatRect(0, 0, 612, 792);
-    box.Normalize();
-    IPDE_DocView* pView = m_pDocument->GetActiveDocView();
-    const int rotation = 90 * (pView ? pView->GetRotation() : 0) + pageRotate;
-    const float W = box.right - box.left, H = box.top - box.bottom;
-    float l = left, r = right, b = bottom, t = top;
-    switch (rotation % 360) {
-      case 0: break;
-      case 90: l = W - top; r = W - bottom; b = left; t = right; break;
-      case 180: l = W - right; r = W - left; b = H - top; t = H - bottom; break;
-      case 270: l = bottom; r = top; b = H - right; t = H - left; break;
-      default: l = r = b = t = 0; break;
-    }
-    pService->CreateField(m_pDocument, page, l, r, b, t, type, rotation, name, 1);
-  }
+  CreateNewFieldWidget(m_pDocument, page, type, name, CFX_FloatRect(left, bottom, right, top));
   Field* pField = JSNewOwnedObject<CJS_Field, Field>(GetRuntime(), this, "Field", args.Return());
   if (!pField)
     return false;

@@ -43,12 +43,12 @@ class Document : public CJS_EmbedObj {
   // Postponed field changes, in the order they were made.
   void AddDelayData(DelayedFieldChange change) { m_DelayData.push_back(std::move(change)); }
   // Applies and drops the changes of one name and widget index.
-  void DoFieldDelay(const CFX_WideString& name, int nControlIndex);
+  void FlushFieldChanges(const CFX_WideString& name, int nControlIndex);
   size_t CountDelayData() const { return m_DelayData.size(); }
   // Queued annotation changes (CJS_Document_annots.cpp): appended in order;
-  // DoAnnotDelay applies and drops those of one annotation name.
-  void AddAnnotDelayData(std::shared_ptr<CJS_AnnotDelayData> pData);
-  void DoAnnotDelay(const CFX_WideString& name);
+  // FlushAnnotChanges applies and drops those of one annotation name.
+  void AddAnnotChange(std::shared_ptr<CJS_AnnotDelayData> pData);
+  void FlushAnnotChanges(const CFX_WideString& name);
   size_t CountAnnotDelayData() const { return m_AnnotDelayData.size(); }
 
   // Properties.
@@ -125,6 +125,9 @@ class Document : public CJS_EmbedObj {
   bool importDataObject(JSCallArguments& args, CFX_WideString& error);
   // Annotations and page queries (CJS_Document_annots.cpp).
   bool addAnnot(JSCallArguments& args, CFX_WideString& error);
+  // Fills addAnnot's record from the script's property object; false for a
+  // missing type, a page outside the document or malformed points.
+  static bool ReadAnnotProps(IPDE_PEDocument* pDoc, const CJS_Value& object, CJS_AnnotDelayData& props);
   bool getAnnot(JSCallArguments& args, CFX_WideString& error);
   bool getAnnots(JSCallArguments& args, CFX_WideString& error);
   bool getAnnot3D(JSCallArguments& args, CFX_WideString& error);

@@ -79,7 +79,9 @@ bool ReadLinePoint(const CJS_Value& element, std::vector<float>& out) {
   return true;
 }
 
-bool ReadAnnotProps(IPDE_PEDocument* pDoc, const CJS_Value& object, CJS_AnnotDelayData& data) {
+}  // namespace
+
+bool Document::ReadAnnotProps(IPDE_PEDocument* pDoc, const CJS_Value& object, JSAnnotProps& data) {
   const AnnotPropsReader r(object);
   const CJS_Value type = r.Get("type");
   if (!type.IsString() || type.ToWideString().IsEmpty()) return false;
@@ -155,13 +157,11 @@ bool ReadAnnotProps(IPDE_PEDocument* pDoc, const CJS_Value& object, CJS_AnnotDel
   return true;
 }
 
-}  // namespace
-
-void Document::AddAnnotDelayData(std::shared_ptr<CJS_AnnotDelayData> pData) {
+void Document::AddAnnotChange(std::shared_ptr<CJS_AnnotDelayData> pData) {
   m_AnnotDelayData.push_back(std::move(pData));
 }
 
-void Document::DoAnnotDelay(const CFX_WideString& name) {
+void Document::FlushAnnotChanges(const CFX_WideString& name) {
   std::vector<std::shared_ptr<CJS_AnnotDelayData>> pending, kept;
   for (std::shared_ptr<CJS_AnnotDelayData>& pData : m_AnnotDelayData)
     (pData->nameKey == name ? pending : kept).push_back(std::move(pData));
@@ -175,9 +175,9 @@ bool Document::addAnnot(JSCallArguments& args, CFX_WideString&) {
   if (!m_pDocument || IsDynamicXFA() || !(m_pDocument->IsAllowed(8) || m_pDocument->IsAllowed(32)))
     return false;
   if (args.GetLength() != 1 || !args.Get(0).IsObject()) return false;
-  CJS_AnnotDelayData data;
+  JSAnnotProps data;
   if (!ReadAnnotProps(m_pDocument, args.Get(0), data)) return false;
-  CReader_Annot* pAnnot = CreateAnnotByType(m_pDocument, data);
+  CReader_Annot* pAnnot = CreateAnnotFromProps(m_pDocument, data);
   if (!pAnnot) return false;
   Annotation* pObject =
       JSNewOwnedObject<CJS_Annotation, Annotation>(GetRuntime(), this, "Annotation", args.Return());

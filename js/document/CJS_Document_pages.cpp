@@ -380,7 +380,7 @@ bool Document::icons(CJS_Value& vp, CFX_WideString&, bool bPut) {
     if (!pIcon)
       return false;
     pIcon->SetStream(pElement->pStream);
-    pIcon->SetIconName(pElement->name);
+    pIcon->SetName(pElement->name);
     object->Set(Current(isolate), i, value.ToV8()).Check();
   }
   vp.Set(object);
@@ -420,7 +420,7 @@ bool Document::getIcon(JSCallArguments& args, CFX_WideString&) {
   Icon* pIcon = JSNewOwnedObject<CJS_Icon, Icon>(GetRuntime(), this, "Icon", args.Return());
   if (!pIcon)
     return false;
-  pIcon->SetIconName(name);
+  pIcon->SetName(name);
   pIcon->SetStream(pFound->pStream);
   return true;
 }

@@ -31,7 +31,7 @@ class Icon : public CJS_EmbedObj {
       m_pStream = pStream;
   }
   CPDF_Stream* GetStream() const { return m_pStream; }
-  void SetIconName(const CFX_WideString& name) { m_Name = name; }
+  void SetName(const CFX_WideString& name) { m_Name = name; }
   const CFX_WideString& GetIconName() const { return m_Name; }
 
   bool name(CJS_Value& vp, CFX_WideString& error, bool bPut);

@@ -633,7 +633,7 @@ bool HasGeometry(const CJS_AnnotDelayData& data) {
 
 }  // namespace
 
-CReader_Annot* CreateAnnotByType(IPDE_PEDocument* pDoc, const CJS_AnnotDelayData& data) {
+CReader_Annot* CreateAnnotFromProps(IPDE_PEDocument* pDoc, const CJS_AnnotDelayData& data) {
   IPDE_PEPage* pPage = pDoc ? pDoc->GetPage(data.nPageIndex) : nullptr;
   if (!pPage) return nullptr;
   if (IPDE_DocView* pView = pDoc->GetActiveDocView()) pView->GetPageView(data.nPageIndex);

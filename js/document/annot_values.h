@@ -139,6 +139,9 @@ struct CJS_AnnotDelayData {
   CFX_WideString nameKey;
 };
 
+// addAnnot reads its property object into the same record.
+using JSAnnotProps = CJS_AnnotDelayData;
+
 // The annotation dictionary, or null.
 CPDF_Dictionary* AnnotDictOf(CReader_Annot* pAnnot);
 // Whether the annotation is still on a page of the document (and still
@@ -200,4 +203,4 @@ void ApplyAnnotDelayData(IPDE_PEDocument* pDoc, const CJS_AnnotDelayData& data);
 // A new annotation of the record's type on its page with the record's
 // values and a regenerated appearance; null for types without a creation
 // and for missing geometry (then nothing is added to the page).
-CReader_Annot* CreateAnnotByType(IPDE_PEDocument* pDoc, const CJS_AnnotDelayData& data);
+CReader_Annot* CreateAnnotFromProps(IPDE_PEDocument* pDoc, const CJS_AnnotDelayData& data);

@@ -4,7 +4,11 @@
 #include <cmath>
 
 #include "api/CReader_InterForm.h"
+#include "api/IPDE_App.h"
+#include "api/IPDE_DocView.h"
+#include "api/IPDE_FieldCreationService.h"
 #include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
 #include "engine/doc/CPDF_FormControl.h"
 #include "engine/doc/CPDF_FormField.h"
 #include "engine/doc/CPDF_FormNotify.h"
@@ -12,6 +16,7 @@
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_String.h"
 #include "js/document/CJS_Document.h"
@@ -317,6 +322,45 @@ void SplitWidgetIndex(const CFX_WideString& name, CFX_WideString& base, int& ind
   index = value;
 }
 
+void CreateNewFieldWidget(IPDE_PEDocument* pDoc, int nPageIndex, int nFieldType, const CFX_WideString& name,
+                          CFX_FloatRect rect) {
+  float left = rect.left, right = rect.right, bottom = rect.bottom, top = rect.top;
+  if (std::fabs(right - left) < 1.0f)
+    right = left + 1;
+  if (std::fabs(top - bottom) < 1.0f)
+    top = bottom + 1;
+  IPDE_PEPage* pPage = pDoc ? pDoc->GetPage(nPageIndex) : nullptr;
+  CPDF_InterForm* pForm = Field::GetInterForm(pDoc);
+  IPDE_App* pApp = pDoc ? pDoc->GetApp() : nullptr;
+  auto* pService = pApp ? dynamic_cast<IPDE_FieldCreationService*>(pApp->GetSignatureService()) : nullptr;
+  // The service refuses a name the form cannot take for a new field.
+  if (!pPage || !pForm || !pService)
+    return;
+  CPDF_Dictionary* pPageDict = pDoc->GetPDFDocument() ? pDoc->GetPDFDocument()->GetPage(nPageIndex) : nullptr;
+  int pageRotate = 0;
+  for (CPDF_Dictionary* pNode = pPageDict; pNode; pNode = pNode->GetDict("Parent")) {
+    if (pNode->KeyExist("Rotate")) {
+      pageRotate = pNode->GetInteger("Rotate");
+      break;
+    }
+  }
+  CPDF_Page* pPDFPage = pPage->GetPDFPage();
+  CFX_FloatRect box = pPDFPage ? pPDFPage->GetPageBBox() : CFX_FloatRect(0, 0, 612, 792);
+  box.Normalize();
+  IPDE_DocView* pView = pDoc->GetActiveDocView();
+  const int rotation = 90 * (pView ? pView->GetRotation() : 0) + pageRotate;
+  const float W = box.right - box.left, H = box.top - box.bottom;
+  float l = left, r = right, b = bottom, t = top;
+  switch (rotation % 360) {
+    case 0: break;
+    case 90: l = W - top; r = W - bottom; b = left; t = right; break;
+    case 180: l = W - right; r = W - left; b = H - top; t = H - bottom; break;
+    case 270: l = bottom; r = top; b = H - right; t = H - left; break;
+    default: l = r = b = t = 0; break;
+  }
+  pService->CreateField(pDoc, nPageIndex, l, r, b, t, nFieldType, rotation, name, 1);
+}
+
 const JSClassDefinition& CJS_Field::GetClass() {
   static const JSClassDefinition def = {"Field", 0, kProperties, kMethods, kPropertyCount, kMethodCount};
   return def;
@@ -416,7 +460,7 @@ void Field::UpdateWidgetAppearance(IPDE_PEDocument* pDoc, CPDF_FormControl* pCon
     pDoc->SetModified();
 }
 
-void Field::Postpone(DelayedFieldChange change) {
+void Field::PostponeChange(DelayedFieldChange change) {
   change.sFieldName = m_FieldName;
   change.nControlIndex = m_nFormControlIndex;
   if (m_pJSDoc)
@@ -426,7 +470,7 @@ void Field::Postpone(DelayedFieldChange change) {
 void Field::SetDelayMode(bool bDelay) {
   m_bDelay = bDelay;
   if (!bDelay && m_pJSDoc)
-    m_pJSDoc->DoFieldDelay(m_FieldName, m_nFormControlIndex);
+    m_pJSDoc->FlushFieldChanges(m_FieldName, m_nFormControlIndex);
 }
 
 void Field::ApplyPostponedChange(IPDE_PEDocument* pDoc, const DelayedFieldChange& change) {

@@ -90,6 +90,14 @@ std::vector<CPDF_FormControl*> TargetControls(CPDF_FormField* pField, int nContr
 
 void SplitWidgetIndex(const CFX_WideString& name, CFX_WideString& base, int& index);
 
+// Places the widget of a field that Document.addField makes: the rectangle
+// (at least one point wide and high) is turned by the page's and the view's
+// rotation into page space and handed to the application's field-creation
+// service, which makes the field; nothing is made without the page, the
+// form or the service.
+void CreateNewFieldWidget(IPDE_PEDocument* pDoc, int nPageIndex, int nFieldType, const CFX_WideString& name,
+                          CFX_FloatRect rect);
+
 class CJS_Field : public CJS_Object {
  public:
   using CJS_Object::CJS_Object;
@@ -240,7 +248,7 @@ class Field : public CJS_EmbedObj {
 
  private:
   bool IsXFA() const;
-  void Postpone(DelayedFieldChange change);
+  void PostponeChange(DelayedFieldChange change);
   // A setter: postponed in delay mode, else applied.
   bool SetOrPostpone(DelayedFieldChange change);
   // The same for a change of one kind with its value in the slot.

@@ -227,7 +227,7 @@ bool Field::SetOrPostpone(DelayedFieldChange change) {
   change.sFieldName = m_FieldName;
   change.nControlIndex = m_nFormControlIndex;
   if (m_bDelay)
-    Postpone(std::move(change));
+    PostponeChange(std::move(change));
   else
     ApplyPostponedChange(m_pDocument, change);
   return true;
