@@ -502,11 +502,30 @@ void Field::ApplyPostponedChange(IPDE_PEDocument* pDoc, const DelayedFieldChange
     case FP_BUTTONSCALEWHEN:
       ApplyButtonScaleWhen(pDoc, change.sFieldName, change.nControlIndex, change.num);
       break;
+#define FIELD_APPLY_CASE(Name, kind, Type, slot)                     \
+  case kind:                                                         \
+    Apply##Name(pDoc, change.sFieldName, change.nControlIndex, change.slot); \
+    break;
+      FIELD_KIND_SETTERS(FIELD_APPLY_CASE)
+#undef FIELD_APPLY_CASE
     default:
-      ApplyAppearanceChange(pDoc, change);
+      // A kind no property postpones changes nothing.
       break;
   }
 }
+
+#define FIELD_DEFINE_SETTER(Name, kind, Type, slot)                                                  \
+  void Field::Apply##Name(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex,      \
+                          const Type& value) {                                                       \
+    DelayedFieldChange change;                                                                       \
+    change.sFieldName = name;                                                                        \
+    change.nControlIndex = nControlIndex;                                                            \
+    change.eProp = kind;                                                                             \
+    change.slot = value;                                                                             \
+    ApplyAppearanceChange(pDoc, change);                                                             \
+  }
+FIELD_KIND_SETTERS(FIELD_DEFINE_SETTER)
+#undef FIELD_DEFINE_SETTER
 
 // ---------------------------------------------------------------------------
 // doc, delay

@@ -81,6 +81,36 @@ struct DelayedFieldChange {
   CJS_WideStringArray widestringarray;
 };
 
+// The static setters of the properties whose changes are applied to the
+// form by kind: Apply<Name>(document, field name, widget index, value),
+// each working without a Field object, so that a postponed change can be
+// applied after the object that made it is gone.
+#define FIELD_KIND_SETTERS(X)                                        \
+  X(Alignment, FP_ALIGNMENT, CFX_ByteString, string)                 \
+  X(BorderStyle, FP_BORDERSTYLE, CFX_ByteString, string)             \
+  X(CalcOrderIndex, FP_CALCORDERINDEX, int32_t, num)                 \
+  X(CharLimit, FP_CHARLIMIT, int32_t, num)                           \
+  X(Comb, FP_COMB, bool, b)                                          \
+  X(CommitOnSelChange, FP_COMMITONSELCHANGE, bool, b)                \
+  X(DoNotScroll, FP_DONOTSCROLL, bool, b)                            \
+  X(Display, FP_DISPLAY, int32_t, num)                               \
+  X(FillColor, FP_FILLCOLOR, PWL_Color, color)                       \
+  X(Hidden, FP_HIDDEN, bool, b)                                      \
+  X(Highlight, FP_HIGHLIGHT, CFX_ByteString, string)                 \
+  X(LineWidth, FP_LINEWIDTH, int32_t, num)                           \
+  X(Multiline, FP_MULTILINE, bool, b)                                \
+  X(MultipleSelection, FP_MULTIPLESELECTION, bool, b)                \
+  X(Password, FP_PASSWORD, bool, b)                                  \
+  X(Rect, FP_RECT, CFX_FloatRect, rect)                              \
+  X(RichText, FP_RICHTEXT, bool, b)                                  \
+  X(Rotation, FP_ROTATION, int32_t, num)                             \
+  X(StrokeColor, FP_STROKECOLOR, PWL_Color, color)                   \
+  X(Style, FP_STYLE, CFX_ByteString, string)                         \
+  X(TextColor, FP_TEXTCOLOR, PWL_Color, color)                       \
+  X(TextFont, FP_TEXTFONT, CFX_ByteString, string)                   \
+  X(TextSize, FP_TEXTSIZE, int32_t, num)                             \
+  X(UserName, FP_USERNAME, CFX_WideString, widestring)
+
 // A trailing ".N" widget index split off a name: T.0 and "T. 0" give T
 // and 0, T.3abc gives T and 3; T.x, T.00 and "T. 5" keep the whole name
 // with -1.
@@ -158,6 +188,10 @@ class Field : public CJS_EmbedObj {
                                    int value);
   // Whether some option's display text is the text, code unit for code unit.
   static bool HasOptionLabel(CPDF_FormField* pField, const CFX_WideString& label);
+#define FIELD_DECLARE_SETTER(Name, kind, Type, slot) \
+  static void Apply##Name(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex, const Type& value);
+  FIELD_KIND_SETTERS(FIELD_DECLARE_SETTER)
+#undef FIELD_DECLARE_SETTER
 
   // Members.
   bool doc(CJS_Value& value, CFX_WideString& error, bool bPut);
