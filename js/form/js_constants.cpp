@@ -43,19 +43,38 @@ const JSConstantEntry kZoomtype[] = {TEXT("none", "NoVary"),          TEXT("fitP
 #undef TEXT
 #undef NUMBER
 
+}  // namespace
+
+#define TABLE_GETTER(Name, t)                                  \
+  void GetConstTable##Name(const JSConstantEntry*& table, int& count) { \
+    table = t;                                                 \
+    count = static_cast<int>(sizeof(t) / sizeof(t[0]));        \
+  }
+TABLE_GETTER(Border, kBorder)
+TABLE_GETTER(Display, kDisplay)
+TABLE_GETTER(Font, kFont)
+TABLE_GETTER(Highlight, kHighlight)
+TABLE_GETTER(Position, kPosition)
+TABLE_GETTER(ScaleHow, kScaleHow)
+TABLE_GETTER(ScaleWhen, kScaleWhen)
+TABLE_GETTER(Style, kStyle)
+TABLE_GETTER(Zoomtype, kZoomtype)
+#undef TABLE_GETTER
+
+namespace {
+
 struct ConstObject {
   const char* name;
-  const JSConstantEntry* rows;
-  int count;
+  void (*table)(const JSConstantEntry*& table, int& count);
 };
 
-#define OBJECT(n, t) {n, t, static_cast<int>(sizeof(t) / sizeof(t[0]))}
 const ConstObject kObjects[] = {
-    OBJECT("border", kBorder),       OBJECT("display", kDisplay),     OBJECT("font", kFont),
-    OBJECT("highlight", kHighlight), OBJECT("position", kPosition),   OBJECT("scaleHow", kScaleHow),
-    OBJECT("scaleWhen", kScaleWhen), OBJECT("style", kStyle),         OBJECT("zoomtype", kZoomtype),
+    {"border", GetConstTableBorder},       {"display", GetConstTableDisplay},
+    {"font", GetConstTableFont},           {"highlight", GetConstTableHighlight},
+    {"position", GetConstTablePosition},   {"scaleHow", GetConstTableScaleHow},
+    {"scaleWhen", GetConstTableScaleWhen}, {"style", GetConstTableStyle},
+    {"zoomtype", GetConstTableZoomtype},
 };
-#undef OBJECT
 
 struct PatternArray {
   const char* name;
@@ -89,8 +108,11 @@ int DefineConstObject(CJS_Runtime* pRuntime, int index) {
   v8::Local<v8::Context> context = pRuntime->GetEngine()->Get();
   v8::Context::Scope contextScope(context);
   v8::Local<v8::Object> object = v8::Object::New(isolate);
-  for (int i = 0; i < def.count; ++i) {
-    const JSConstantEntry& row = def.rows[i];
+  const JSConstantEntry* rows = nullptr;
+  int count = 0;
+  def.table(rows, count);
+  for (int i = 0; i < count; ++i) {
+    const JSConstantEntry& row = rows[i];
     v8::Local<v8::Value> value = row.bText ? v8::Local<v8::Value>(jsbinding::NewString(isolate, row.text))
                                            : v8::Local<v8::Value>(v8::Integer::New(isolate, static_cast<int32_t>(row.number)));
     object->Set(context, jsbinding::NewString(isolate, row.name), value).Check();
@@ -114,8 +136,9 @@ int DefineConstZoomtype(CJS_Runtime* pRuntime) { return DefineConstObject(pRunti
 const JSConstantEntry* GetConstTable(const char* objectName, int& count) {
   for (const ConstObject& object : kObjects) {
     if (objectName && std::strcmp(object.name, objectName) == 0) {
-      count = object.count;
-      return object.rows;
+      const JSConstantEntry* rows = nullptr;
+      object.table(rows, count);
+      return rows;
     }
   }
   count = 0;

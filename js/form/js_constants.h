@@ -25,6 +25,17 @@ int DefineConstScaleWhen(CJS_Runtime* pRuntime);
 int DefineConstStyle(CJS_Runtime* pRuntime);
 int DefineConstZoomtype(CJS_Runtime* pRuntime);
 
+// Each constant object's static table and its row count.
+void GetConstTableBorder(const JSConstantEntry*& table, int& count);
+void GetConstTableDisplay(const JSConstantEntry*& table, int& count);
+void GetConstTableFont(const JSConstantEntry*& table, int& count);
+void GetConstTableHighlight(const JSConstantEntry*& table, int& count);
+void GetConstTablePosition(const JSConstantEntry*& table, int& count);
+void GetConstTableScaleHow(const JSConstantEntry*& table, int& count);
+void GetConstTableScaleWhen(const JSConstantEntry*& table, int& count);
+void GetConstTableStyle(const JSConstantEntry*& table, int& count);
+void GetConstTableZoomtype(const JSConstantEntry*& table, int& count);
+
 // The table of a constant object by its name; null (count 0) for others.
 const JSConstantEntry* GetConstTable(const char* objectName, int& count);
 
