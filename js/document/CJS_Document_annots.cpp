@@ -113,6 +113,7 @@ bool Document::ReadAnnotProps(IPDE_PEDocument* pDoc, const CJS_Value& object, JS
     data.gestures = std::move(strokes);
   r.Boolean("hidden", data.hidden);
   r.WholeNumber("leaderExtend", data.leaderExtend);
+  r.WholeNumber("lineEnding", data.lineEndingCode);
   r.String("lineEnding", data.lineEnding);
   r.String("noteIcon", data.noteIcon);
   r.String("name", data.name);

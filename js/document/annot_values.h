@@ -110,6 +110,8 @@ struct CJS_AnnotDelayData {
   int leaderExtend = 0;
   int leaderLength = 0;
   CFX_WideString lineEnding = u"None";
+  // addAnnot reads "lineEnding" as a number too; no annotation type uses it.
+  int lineEndingCode = 0;
   CFX_WideString noteIcon = u"Note";
   CFX_WideString name;
   int pointX = 0;
