@@ -62,6 +62,15 @@ struct JSClassDefinition {
   const JSNamedPropertyHandlers* namedHandlers = nullptr;
 };
 
+// A class definition made from the class's two table getters.
+inline JSClassDefinition JSClassDefinitionOf(const char* name, void (*properties)(const JSPropertyEntry*&, int&),
+                                             void (*methods)(const JSMethodEntry*&, int&)) {
+  JSClassDefinition def{name, 0, nullptr, nullptr, 0, 0};
+  properties(def.properties, def.propertyCount);
+  methods(def.methods, def.methodCount);
+  return def;
+}
+
 namespace jsbinding {
 
 // Starts V8 and its platform once per process (never disposed: V8 cannot

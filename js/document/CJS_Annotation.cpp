@@ -234,8 +234,18 @@ void ReadRectValue(const CJS_Value& value, int out[4]) {
 
 // ---------------------------------------------------------------------------
 
+void CJS_Annotation::GetPropertySpecs(const JSPropertyEntry*& table, int& count) {
+  table = kProperties;
+  count = kPropertyCount;
+}
+
+void CJS_Annotation::GetMethodSpecs(const JSMethodEntry*& table, int& count) {
+  table = kMethods;
+  count = 1;
+}
+
 const JSClassDefinition& CJS_Annotation::GetClass() {
-  static const JSClassDefinition def = {"Annotation", 0, kProperties, kMethods, kPropertyCount, 1};
+  static const JSClassDefinition def = JSClassDefinitionOf("Annotation", &GetPropertySpecs, &GetMethodSpecs);
   return def;
 }
 

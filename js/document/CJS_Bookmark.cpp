@@ -29,8 +29,18 @@ constexpr size_t kMaxChildren = 100000;
 
 }  // namespace
 
+void CJS_Bookmark::GetPropertySpecs(const JSPropertyEntry*& table, int& count) {
+  table = kProperties;
+  count = 6;
+}
+
+void CJS_Bookmark::GetMethodSpecs(const JSMethodEntry*& table, int& count) {
+  table = nullptr;
+  count = 0;
+}
+
 const JSClassDefinition& CJS_Bookmark::GetClass() {
-  static const JSClassDefinition def = {"Bookmark", 0, kProperties, nullptr, 6, 0};
+  static const JSClassDefinition def = JSClassDefinitionOf("Bookmark", &GetPropertySpecs, &GetMethodSpecs);
   return def;
 }
 
@@ -112,8 +122,18 @@ bool Bookmark::parent(CJS_Value& vp, CFX_WideString&, bool bPut) {
 
 // ---------------------------------------------------------------------------
 
+void CJS_Data::GetPropertySpecs(const JSPropertyEntry*& table, int& count) {
+  table = kDataProperties;
+  count = 7;
+}
+
+void CJS_Data::GetMethodSpecs(const JSMethodEntry*& table, int& count) {
+  table = nullptr;
+  count = 0;
+}
+
 const JSClassDefinition& CJS_Data::GetClass() {
-  static const JSClassDefinition def = {"Data", 0, kDataProperties, nullptr, 7, 0};
+  static const JSClassDefinition def = JSClassDefinitionOf("Data", &GetPropertySpecs, &GetMethodSpecs);
   return def;
 }
 

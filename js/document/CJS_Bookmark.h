@@ -16,6 +16,9 @@ class CJS_Bookmark : public CJS_Object {
  public:
   using CJS_Object::CJS_Object;
   static const JSClassDefinition& GetClass();
+  // The two tables of the class with their row counts.
+  static void GetPropertySpecs(const JSPropertyEntry*& table, int& count);
+  static void GetMethodSpecs(const JSMethodEntry*& table, int& count);
   // Defines the class and makes the global object "Bookmark" (no
   // document: its children are none and its doc is null).
   static int Init(CJS_Runtime* pRuntime);
@@ -49,6 +52,9 @@ class CJS_Data : public CJS_Object {
  public:
   using CJS_Object::CJS_Object;
   static const JSClassDefinition& GetClass();
+  // The two tables of the class with their row counts.
+  static void GetPropertySpecs(const JSPropertyEntry*& table, int& count);
+  static void GetMethodSpecs(const JSMethodEntry*& table, int& count);
   static int Init(CJS_Runtime* pRuntime);
 };
 

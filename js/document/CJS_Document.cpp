@@ -231,8 +231,18 @@ bool DocInfoEntry(IPDE_PEDocument* pDoc, const char* key, CJS_Value& vp, bool bP
   return true;
 }
 
+void CJS_DocInfoList::GetPropertySpecs(const JSPropertyEntry*& table, int& count) {
+  table = kInfoProperties;
+  count = 9;
+}
+
+void CJS_DocInfoList::GetMethodSpecs(const JSMethodEntry*& table, int& count) {
+  table = nullptr;
+  count = 0;
+}
+
 const JSClassDefinition& CJS_DocInfoList::GetClass() {
-  static const JSClassDefinition def = {"Info", 0, kInfoProperties, nullptr, 9, 0};
+  static const JSClassDefinition def = JSClassDefinitionOf("Info", &GetPropertySpecs, &GetMethodSpecs);
   return def;
 }
 
@@ -255,8 +265,18 @@ bool Info::ModDate(CJS_Value& vp, CFX_WideString&, bool bPut) { return DocInfoEn
 // ---------------------------------------------------------------------------
 // Document
 
+void CJS_Document::GetPropertySpecs(const JSPropertyEntry*& table, int& count) {
+  table = kProperties;
+  count = kPropertyCount;
+}
+
+void CJS_Document::GetMethodSpecs(const JSMethodEntry*& table, int& count) {
+  table = kMethods;
+  count = kMethodCount;
+}
+
 const JSClassDefinition& CJS_Document::GetClass() {
-  static const JSClassDefinition def = {"Document", 0, kProperties, kMethods, kPropertyCount, kMethodCount};
+  static const JSClassDefinition def = JSClassDefinitionOf("Document", &GetPropertySpecs, &GetMethodSpecs);
   return def;
 }
 

@@ -27,6 +27,9 @@ class CJS_Document : public CJS_Object {
  public:
   using CJS_Object::CJS_Object;
   static const JSClassDefinition& GetClass();
+  // The two tables of the class with their row counts.
+  static void GetPropertySpecs(const JSPropertyEntry*& table, int& count);
+  static void GetMethodSpecs(const JSMethodEntry*& table, int& count);
   // Defines the class in the runtime's context; always 1.
   static int Init(CJS_Runtime* pRuntime);
 };
@@ -194,6 +197,9 @@ class CJS_DocInfoList : public CJS_Object {
  public:
   using CJS_Object::CJS_Object;
   static const JSClassDefinition& GetClass();
+  // The two tables of the class with their row counts.
+  static void GetPropertySpecs(const JSPropertyEntry*& table, int& count);
+  static void GetMethodSpecs(const JSMethodEntry*& table, int& count);
   static int Init(CJS_Runtime* pRuntime);
 };
 

@@ -11,8 +11,18 @@ const JSPropertyEntry kProperties[] = {
 
 }  // namespace
 
+void CJS_Icon::GetPropertySpecs(const JSPropertyEntry*& table, int& count) {
+  table = kProperties;
+  count = 1;
+}
+
+void CJS_Icon::GetMethodSpecs(const JSMethodEntry*& table, int& count) {
+  table = nullptr;
+  count = 0;
+}
+
 const JSClassDefinition& CJS_Icon::GetClass() {
-  static const JSClassDefinition def = {"Icon", 0, kProperties, nullptr, 1, 0};
+  static const JSClassDefinition def = JSClassDefinitionOf("Icon", &GetPropertySpecs, &GetMethodSpecs);
   return def;
 }
 

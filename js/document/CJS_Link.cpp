@@ -46,8 +46,18 @@ CJS_Value Element(const CJS_Value& array, int index) {
 
 }  // namespace
 
+void CJS_Link::GetPropertySpecs(const JSPropertyEntry*& table, int& count) {
+  table = kProperties;
+  count = 4;
+}
+
+void CJS_Link::GetMethodSpecs(const JSMethodEntry*& table, int& count) {
+  table = kMethods;
+  count = 1;
+}
+
 const JSClassDefinition& CJS_Link::GetClass() {
-  static const JSClassDefinition def = {"Link", 0, kProperties, kMethods, 4, 1};
+  static const JSClassDefinition def = JSClassDefinitionOf("Link", &GetPropertySpecs, &GetMethodSpecs);
   return def;
 }
 

@@ -63,8 +63,18 @@ void ClearNotifySlot() {
 
 }  // namespace
 
+void CJS_OCG::GetPropertySpecs(const JSPropertyEntry*& table, int& count) {
+  table = kProperties;
+  count = 3;
+}
+
+void CJS_OCG::GetMethodSpecs(const JSMethodEntry*& table, int& count) {
+  table = kMethods;
+  count = 2;
+}
+
 const JSClassDefinition& CJS_OCG::GetClass() {
-  static const JSClassDefinition def = {"OCG", 0, kProperties, kMethods, 3, 2};
+  static const JSClassDefinition def = JSClassDefinitionOf("OCG", &GetPropertySpecs, &GetMethodSpecs);
   return def;
 }
 

@@ -76,8 +76,18 @@ const std::vector<ConstantGroup>& Groups() {
 
 }  // namespace
 
+void CJS_PrintParams::GetPropertySpecs(const JSPropertyEntry*& table, int& count) {
+  table = kProperties;
+  count = 4;
+}
+
+void CJS_PrintParams::GetMethodSpecs(const JSMethodEntry*& table, int& count) {
+  table = nullptr;
+  count = 0;
+}
+
 const JSClassDefinition& CJS_PrintParams::GetClass() {
-  static const JSClassDefinition def = {"PrintParams", 0, kProperties, nullptr, 4, 0};
+  static const JSClassDefinition def = JSClassDefinitionOf("PrintParams", &GetPropertySpecs, &GetMethodSpecs);
   return def;
 }
 

@@ -12,6 +12,9 @@ class CJS_PrintParams : public CJS_Object {
  public:
   using CJS_Object::CJS_Object;
   static const JSClassDefinition& GetClass();
+  // The two tables of the class with their row counts.
+  static void GetPropertySpecs(const JSPropertyEntry*& table, int& count);
+  static void GetMethodSpecs(const JSMethodEntry*& table, int& count);
   static int Init(CJS_Runtime* pRuntime);
 };
 

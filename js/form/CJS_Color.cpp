@@ -33,8 +33,18 @@ int ColorTypeOf(const CFX_ByteString& space) {
 
 }  // namespace
 
+void CJS_Color::GetPropertySpecs(const JSPropertyEntry*& table, int& count) {
+  table = kProperties;
+  count = 12;
+}
+
+void CJS_Color::GetMethodSpecs(const JSMethodEntry*& table, int& count) {
+  table = kMethods;
+  count = 2;
+}
+
 const JSClassDefinition& CJS_Color::GetClass() {
-  static const JSClassDefinition def = {"color", 0, kProperties, kMethods, 12, 2};
+  static const JSClassDefinition def = JSClassDefinitionOf("color", &GetPropertySpecs, &GetMethodSpecs);
   return def;
 }
 

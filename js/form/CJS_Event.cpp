@@ -47,8 +47,18 @@ bool Selection(CJS_EventHandler* e, int& (CJS_EventHandler::*end)(), CJS_Value& 
 
 }  // namespace
 
+void CJS_Event::GetPropertySpecs(const JSPropertyEntry*& table, int& count) {
+  table = kProperties;
+  count = 20;
+}
+
+void CJS_Event::GetMethodSpecs(const JSMethodEntry*& table, int& count) {
+  table = nullptr;
+  count = 0;
+}
+
 const JSClassDefinition& CJS_Event::GetClass() {
-  static const JSClassDefinition def = {"event", 0, kProperties, nullptr, 20, 0};
+  static const JSClassDefinition def = JSClassDefinitionOf("event", &GetPropertySpecs, &GetMethodSpecs);
   return def;
 }
 

@@ -15,6 +15,9 @@ class CJS_Event : public CJS_Object {
  public:
   using CJS_Object::CJS_Object;
   static const JSClassDefinition& GetClass();
+  // The two tables of the class with their row counts.
+  static void GetPropertySpecs(const JSPropertyEntry*& table, int& count);
+  static void GetMethodSpecs(const JSMethodEntry*& table, int& count);
   // Defines the class and makes the runtime's one "event" object.
   static int Init(CJS_Runtime* pRuntime);
 };

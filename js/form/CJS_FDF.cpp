@@ -12,8 +12,18 @@ const JSMethodEntry kMethods[] = {
 
 }  // namespace
 
+void CJS_FDF::GetPropertySpecs(const JSPropertyEntry*& table, int& count) {
+  table = nullptr;
+  count = 0;
+}
+
+void CJS_FDF::GetMethodSpecs(const JSMethodEntry*& table, int& count) {
+  table = kMethods;
+  count = 5;
+}
+
 const JSClassDefinition& CJS_FDF::GetClass() {
-  static const JSClassDefinition def = {"FDF", 0, nullptr, kMethods, 0, 5};
+  static const JSClassDefinition def = JSClassDefinitionOf("FDF", &GetPropertySpecs, &GetMethodSpecs);
   return def;
 }
 

@@ -361,8 +361,18 @@ void CreateNewFieldWidget(IPDE_PEDocument* pDoc, int nPageIndex, int nFieldType,
   pService->CreateField(pDoc, nPageIndex, l, r, b, t, nFieldType, rotation, name, 1);
 }
 
+void CJS_Field::GetPropertySpecs(const JSPropertyEntry*& table, int& count) {
+  table = kProperties;
+  count = kPropertyCount;
+}
+
+void CJS_Field::GetMethodSpecs(const JSMethodEntry*& table, int& count) {
+  table = kMethods;
+  count = kMethodCount;
+}
+
 const JSClassDefinition& CJS_Field::GetClass() {
-  static const JSClassDefinition def = {"Field", 0, kProperties, kMethods, kPropertyCount, kMethodCount};
+  static const JSClassDefinition def = JSClassDefinitionOf("Field", &GetPropertySpecs, &GetMethodSpecs);
   return def;
 }
 

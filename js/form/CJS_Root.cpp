@@ -153,9 +153,18 @@ constexpr int Count(const JSMethodEntry* rows, int n) { return rows[n].name ? Co
 
 }  // namespace
 
+void CJS_Root::GetPropertySpecs(const JSPropertyEntry*& table, int& count) {
+  table = kRootProperties;
+  count = Count(kRootProperties, 0);
+}
+
+void CJS_Root::GetMethodSpecs(const JSMethodEntry*& table, int& count) {
+  table = kRootMethods;
+  count = Count(kRootMethods, 0);
+}
+
 const JSClassDefinition& CJS_Root::GetClass() {
-  static const JSClassDefinition def = {"Root", 0, kRootProperties, kRootMethods,
-                                        Count(kRootProperties, 0), Count(kRootMethods, 0)};
+  static const JSClassDefinition def = JSClassDefinitionOf("Root", &GetPropertySpecs, &GetMethodSpecs);
   return def;
 }
 

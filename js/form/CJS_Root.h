@@ -21,6 +21,9 @@ class CJS_Root : public CJS_Object {
  public:
   using CJS_Object::CJS_Object;
   static const JSClassDefinition& GetClass();
+  // The two tables of the class with their row counts.
+  static void GetPropertySpecs(const JSPropertyEntry*& table, int& count);
+  static void GetMethodSpecs(const JSMethodEntry*& table, int& count);
 };
 
 class Root : public CJS_EmbedObj {

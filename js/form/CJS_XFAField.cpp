@@ -26,8 +26,18 @@ const JSMethodEntry kMethods[] = {
 
 }  // namespace
 
+void CJS_XFAField::GetPropertySpecs(const JSPropertyEntry*& table, int& count) {
+  table = kProperties;
+  count = 1;
+}
+
+void CJS_XFAField::GetMethodSpecs(const JSMethodEntry*& table, int& count) {
+  table = kMethods;
+  count = 8;
+}
+
 const JSClassDefinition& CJS_XFAField::GetClass() {
-  static const JSClassDefinition def = {"XFAField", 0, kProperties, kMethods, 1, 8};
+  static const JSClassDefinition def = JSClassDefinitionOf("XFAField", &GetPropertySpecs, &GetMethodSpecs);
   return def;
 }
 
