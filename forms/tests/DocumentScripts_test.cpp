@@ -1053,12 +1053,19 @@ TEST_F(DocumentScripts, LayoutFontOrderButtonAndActionMembers) {
 
 namespace {
 
-// Five pages: 0 with text, 1 with Rotate 450, the tree with Rotate 90; an
-// outline of two items whose Next chain loops back.
+// Five pages: 0 with text, 1 with Rotate 450, the tree with Rotate 90, 4
+// with two ideographs and two letters in one text object; an outline of two
+// items whose Next chain loops back.
 std::string PagesPdf() {
   const std::string content =
       "BT /F1 12 Tf 72 700 Td (Hello  world) Tj ET BT /F1 12 Tf 72 680 Td (a\\tb) Tj ET "
       "BT /F1 12 Tf 72 660 Td (   ) Tj ET BT /F1 12 Tf 72 640 Td [(Last)-200( one)] TJ ET";
+  const std::string ideographs = "BT /F2 12 Tf 72 700 Td (\\001\\002ab) Tj ET";
+  const std::string cmap =
+      "/CIDInit /ProcSet findresource begin 12 dict begin begincmap "
+      "/CMapName /Ideographs def 1 begincodespacerange <00> <FF> endcodespacerange "
+      "4 beginbfchar <01> <4E2D> <02> <6587> <61> <0061> <62> <0062> endbfchar "
+      "endcmap CMapName currentdict /CMap defineresource pop end end";
   return fvtest::MakePdfBytes({
       "<< /Type /Catalog /Pages 2 0 R /Outlines 9 0 R >>",
       "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R 7 0 R] /Count 5 /Rotate 90 /MediaBox [0 0 612 792] >>",
@@ -1066,12 +1073,15 @@ std::string PagesPdf() {
       "<< /Type /Page /Parent 2 0 R /Rotate 450 >>",
       "<< /Type /Page /Parent 2 0 R >>",
       "<< /Type /Page /Parent 2 0 R >>",
-      "<< /Type /Page /Parent 2 0 R >>",
+      "<< /Type /Page /Parent 2 0 R /Contents 13 0 R /Resources << /Font << /F2 14 0 R >> >> >>",
       "<< /Length " + std::to_string(content.size()) + " >>stream\n" + content + "\nendstream",
       "<< /Type /Outlines /First 10 0 R /Last 11 0 R /Count 2 >>",
       "<< /Title (One\\tTwo) /Parent 9 0 R /Next 11 0 R >>",
       "<< /Title (Three) /Parent 9 0 R /Next 10 0 R >>",
       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+      "<< /Length " + std::to_string(ideographs.size()) + " >>stream\n" + ideographs + "\nendstream",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 15 0 R >>",
+      "<< /Length " + std::to_string(cmap.size()) + " >>stream\n" + cmap + "\nendstream",
   });
 }
 
@@ -1173,6 +1183,9 @@ TEST_F(DocumentScripts, PagesWordsBookmarksAndLinks) {
       {"getPageNthWord(0, 3) + getPageNthWord(0, 4)", "Lastone"},
       {"'[' + getPageNthWord(0, 99) + '][' + getPageNthWord(0, -1, false) + ']'", "[][]"},
       {"getPageNumWords(1)", "0"},
+      // An ideograph is a word of its own and ends the word before it.
+      {"getPageNumWords(4)", "3"},
+      {"getPageNthWord(4, 0) + '|' + getPageNthWord(4, 1) + '|' + getPageNthWord(4, 2)", "\u4e2d|\u6587|ab"},
       {"typeof getPageNumWords(5)", "ERR"},
       {"getPageRotation(0) + ' ' + getPageRotation(1)", "90 450"},
       {"typeof getPageRotation(-1)", "ERR"},

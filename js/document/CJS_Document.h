@@ -7,6 +7,7 @@
 // field changes postponed by Field objects in delay mode. Also the class
 // "Info" over the document information dictionary.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "js/runtime/CJS_Object.h"
 
 class CPDF_Document;
+class CPDF_TextObject;
 class IPDE_PEDocument;
 struct CJS_AnnotDelayData;
 
@@ -158,12 +160,12 @@ class Document : public CJS_EmbedObj {
   // Members that come later: they refuse until then.
   bool LaterMethod(JSCallArguments& args, CFX_WideString& error) { return false; }
 
-  // The words of one text object: the separators before its first word
-  // and each word with the separators after it.
-  struct TextObjectWords {
-    CFX_WideString leading;
-    std::vector<CFX_WideString> words;
-  };
+  // The words of one text object: a space ends a word, a character from
+  // U+2900 up is a word by itself, any other starts or continues one.
+  static int CountTextObjectWords(CPDF_TextObject* pText);
+  // Word index of the object with the separators after it; index -1 gives
+  // the separators before the first word, others outside the words nothing.
+  static CFX_WideString GetTextObjectWord(CPDF_TextObject* pText, int index);
 
  private:
   bool IsDynamicXFA() const;
@@ -171,21 +173,16 @@ class Document : public CJS_EmbedObj {
   // without a list).
   void CollectListedFields(const CJS_Value& list, bool bAll, std::vector<CPDF_FormField*>& fields);
 
-  // The words of a page's text objects, read from its content on every
-  // call (null for a page outside the document).
-  const std::vector<TextObjectWords>* PageWords(int nPage);
+  // Loads the page and parses its content anew (nothing is kept between
+  // calls) and hands each text object of its object list, in order, to
+  // visit until it answers false; false for a page outside the document.
+  bool VisitPageTextObjects(int nPage, const std::function<bool(CPDF_TextObject*)>& visit);
   // Reads the page numbers of the page-changing methods.
   bool PageOperationAllowed(bool bExtract) const;
 
   IPDE_PEDocument* m_pDocument = nullptr;
   // Made by the first addIcon that succeeds.
   std::unique_ptr<IconTree> m_pIconTree;
-  // The words of the page last read (kept so that a call can hand them
-  // out by pointer).
-  struct WordCache {
-    std::vector<TextObjectWords> objects;
-  };
-  std::unique_ptr<WordCache> m_pWords;
   CFX_WideString m_BaseURL;
   bool m_bDelay = false;
   std::vector<DelayedFieldChange> m_DelayData;

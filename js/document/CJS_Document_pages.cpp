@@ -110,36 +110,55 @@ FX_WCHAR CharValue(CPDF_Font* pFont, DWORD code) {
   return text.IsEmpty() ? 0 : text[0];
 }
 
-Document::TextObjectWords SplitWords(CPDF_TextObject* pText) {
-  Document::TextObjectWords result;
+bool IsStripped(FX_WCHAR c) { return (c >= 0x09 && c <= 0x0D) || c == u' '; }
+
+// The word counter as it stands after a character of the given value: a
+// space closes the open word, a character from U+2900 up is a word of its
+// own, any other opens a word when none is open.
+void StepWords(FX_WCHAR c, int& counter, bool& bOpen) {
+  if (c == u' ') {
+    bOpen = false;
+  } else if (c >= 0x2900) {
+    ++counter;
+    bOpen = false;
+  } else if (!bOpen) {
+    ++counter;
+    bOpen = true;
+  }
+}
+
+}  // namespace
+
+int Document::CountTextObjectWords(CPDF_TextObject* pText) {
   CPDF_Font* pFont = pText->GetFont();
   if (!pFont)
-    return result;
+    return 0;
+  int count = 0;
+  bool bOpen = false;
+  for (DWORD code : pText->GetCharCodes()) {
+    if (code != PDF_TEXT_KERNING)
+      StepWords(CharValue(pFont, code), count, bOpen);
+  }
+  return count;
+}
+
+CFX_WideString Document::GetTextObjectWord(CPDF_TextObject* pText, int index) {
+  CFX_WideString word;
+  CPDF_Font* pFont = pText->GetFont();
+  if (!pFont)
+    return word;
+  int counter = -1;
   bool bOpen = false;
   for (DWORD code : pText->GetCharCodes()) {
     if (code == PDF_TEXT_KERNING)
       continue;
     const FX_WCHAR c = CharValue(pFont, code);
-    if (c == u' ') {
-      bOpen = false;
-    } else if (c >= 0x2900) {
-      result.words.emplace_back();
-      bOpen = false;
-    } else if (!bOpen) {
-      result.words.emplace_back();
-      bOpen = true;
-    }
-    if (result.words.empty())
-      result.leading += c;
-    else
-      result.words.back() += c;
+    StepWords(c, counter, bOpen);
+    if (counter == index)
+      word += c;
   }
-  return result;
+  return word;
 }
-
-bool IsStripped(FX_WCHAR c) { return (c >= 0x09 && c <= 0x0D) || c == u' '; }
-
-}  // namespace
 
 bool Document::PageOperationAllowed(bool bExtract) const {
   if (!m_pDocument || IsDynamicXFA())
@@ -290,38 +309,36 @@ bool Document::getPageRotation(JSCallArguments& args, CFX_WideString&) {
   return true;
 }
 
-const std::vector<Document::TextObjectWords>* Document::PageWords(int nPage) {
+bool Document::VisitPageTextObjects(int nPage, const std::function<bool(CPDF_TextObject*)>& visit) {
   CPDF_Document* pPDFDoc = m_pDocument ? m_pDocument->GetPDFDocument() : nullptr;
   if (!pPDFDoc || nPage < 0 || nPage >= pPDFDoc->GetPageCount())
-    return nullptr;
+    return false;
   CPDF_Dictionary* pPageDict = pPDFDoc->GetPage(nPage);
   if (!pPageDict)
-    return nullptr;
+    return false;
   // Read anew on every call: what a page shows can change in ways no
   // version number tells (a font or an XObject of its resources).
-  auto pCache = std::make_unique<WordCache>();
   CPDF_Page page;
   page.Load(pPDFDoc, pPageDict, FALSE);
   page.ParseContent();
   FX_POSITION pos = page.GetFirstObjectPosition();
   while (pos) {
     CPDF_PageObject* pObject = page.GetNextObject(pos);
-    if (pObject && pObject->GetType() == PDFPAGE_TEXT)
-      pCache->objects.push_back(SplitWords(static_cast<CPDF_TextObject*>(pObject)));
+    if (pObject && pObject->GetType() == PDFPAGE_TEXT && !visit(static_cast<CPDF_TextObject*>(pObject)))
+      break;
   }
-  m_pWords = std::move(pCache);
-  return &m_pWords->objects;
+  return true;
 }
 
 bool Document::getPageNumWords(JSCallArguments& args, CFX_WideString&) {
   if (!m_pDocument || !m_pDocument->IsAllowed(512))
     return false;
-  const std::vector<TextObjectWords>* pWords = PageWords(args.GetLength() > 0 ? PageNumber(args.Get(0)) : 0);
-  if (!pWords)
-    return false;
   int count = 0;
-  for (const TextObjectWords& object : *pWords)
-    count += static_cast<int>(object.words.size());
+  if (!VisitPageTextObjects(args.GetLength() > 0 ? PageNumber(args.Get(0)) : 0, [&](CPDF_TextObject* pText) {
+        count += CountTextObjectWords(pText);
+        return true;
+      }))
+    return false;
   args.Return().SetInt(count);
   return true;
 }
@@ -332,23 +349,20 @@ bool Document::getPageNthWord(JSCallArguments& args, CFX_WideString&) {
   const int argc = args.GetLength();
   const int index = argc > 1 ? PageNumber(args.Get(1)) : 0;
   const bool bStrip = argc > 2 ? args.Get(2).ToBool() : true;
-  const std::vector<TextObjectWords>* pWords = PageWords(argc > 0 ? PageNumber(args.Get(0)) : 0);
-  if (!pWords)
-    return false;
   CFX_WideString word;
+  // Words before the object looked at, in a wide count: an index near the
+  // integer limit must not wrap.
   long long passed = 0;
-  for (const TextObjectWords& object : *pWords) {
-    const long long total = passed + static_cast<long long>(object.words.size());
-    if (index < total) {
-      const long long local = index - passed;
-      if (local == -1)
-        word = object.leading;
-      else if (local >= 0)
-        word = object.words[static_cast<size_t>(local)];
-      break;
-    }
-    passed = total;
-  }
+  if (!VisitPageTextObjects(argc > 0 ? PageNumber(args.Get(0)) : 0, [&](CPDF_TextObject* pText) {
+        const long long total = passed + CountTextObjectWords(pText);
+        if (index < total) {
+          word = GetTextObjectWord(pText, static_cast<int>(index - passed));
+          return false;
+        }
+        passed = total;
+        return true;
+      }))
+    return false;
   if (bStrip) {
     FX_STRSIZE start = 0, end = word.GetLength();
     while (start < end && IsStripped(word[start]))
