@@ -254,7 +254,7 @@ int CJS_Annotation::Init(CJS_Runtime* pRuntime) {
   return JSDefineSingleton(pRuntime, GetClass(), "Annotation", pWrapper, new Annotation(pWrapper));
 }
 
-void Annotation::Attach(Document* pDocument, CReader_Annot* pAnnot) {
+void Annotation::AttachAnnot(Document* pDocument, CReader_Annot* pAnnot) {
   m_pDocument = pDocument;
   m_pAnnot = pAnnot;
   m_pAnnotDict = AnnotDictOf(pAnnot);
@@ -287,7 +287,7 @@ bool Annotation::Write(CJS_AnnotDelayData& data, bool bRefresh, CReader_Annot* p
     m_pDocument->AddAnnotChange(std::make_shared<CJS_AnnotDelayData>(std::move(data)));
     return true;
   }
-  ApplyAnnotDelayData(GetReaderDoc(), data);
+  ApplyPostponedChange(GetReaderDoc(), data);
   if (bRefresh) RefreshAnnot(m_pAnnot, true, true);
   return true;
 }

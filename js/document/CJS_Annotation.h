@@ -37,7 +37,10 @@ class Annotation : public CJS_EmbedObj {
 
   // Binds the object; the modify right is taken now (annotate, else modify
   // contents).
-  void Attach(Document* pDocument, CReader_Annot* pAnnot);
+  void AttachAnnot(Document* pDocument, CReader_Annot* pAnnot);
+  // Applies one postponed property change to its annotation while that is
+  // still on its page.
+  static void ApplyPostponedChange(IPDE_PEDocument* pDoc, const CJS_AnnotDelayData& change);
   void SetDelay(bool bDelay);
   // The type code of the bound annotation, -1 for other kinds.
   int GetTypeCode();

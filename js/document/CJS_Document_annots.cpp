@@ -169,7 +169,7 @@ void Document::FlushAnnotChanges(const CFX_WideString& name) {
   m_AnnotDelayData = std::move(kept);
   // Each change checks that its annotation is still on its page.
   for (const std::shared_ptr<CJS_AnnotDelayData>& pData : pending)
-    ApplyAnnotDelayData(m_pDocument, *pData);
+    Annotation::ApplyPostponedChange(m_pDocument, *pData);
 }
 
 bool Document::addAnnot(JSCallArguments& args, CFX_WideString&) {
@@ -183,7 +183,7 @@ bool Document::addAnnot(JSCallArguments& args, CFX_WideString&) {
   Annotation* pObject =
       JSNewOwnedObject<CJS_Annotation, Annotation>(GetRuntime(), this, "Annotation", args.Return());
   if (!pObject) return false;
-  pObject->Attach(this, pAnnot);
+  pObject->AttachAnnot(this, pAnnot);
   return true;
 }
 
@@ -209,7 +209,7 @@ bool Document::getAnnot(JSCallArguments& args, CFX_WideString&) {
   Annotation* pObject =
       JSNewOwnedObject<CJS_Annotation, Annotation>(GetRuntime(), this, "Annotation", args.Return());
   if (!pObject) return false;
-  pObject->Attach(this, pFound);
+  pObject->AttachAnnot(this, pFound);
   return true;
 }
 

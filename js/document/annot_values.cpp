@@ -19,6 +19,7 @@
 #include "engine/pdf/CPDF_Name.h"
 #include "engine/pdf/CPDF_Number.h"
 #include "engine/pdf/CPDF_Stream.h"
+#include "js/document/CJS_Annotation.h"
 
 namespace {
 
@@ -465,7 +466,9 @@ void SetAnnotStrokeColor(CReader_Annot* pAnnot, int color) {
 
 // ---------------------------------------------------------------------------
 
-void ApplyAnnotDelayData(IPDE_PEDocument* pDoc, const CJS_AnnotDelayData& data) {
+// Writes the one value of a queued change to its annotation (no refresh).
+// A change whose annotation has left its page is dropped.
+void Annotation::ApplyPostponedChange(IPDE_PEDocument* pDoc, const CJS_AnnotDelayData& data) {
   if (!IsAnnotAlive(pDoc, data.pAnnot, data.pAnnotDict)) return;
   CReader_Annot* p = data.pAnnot;
   switch (data.nProperty) {

@@ -198,10 +198,6 @@ void SetAnnotDash(CReader_Annot* pAnnot, const std::vector<int>& dash);
 void SetAnnotFillColor(CReader_Annot* pAnnot, int color);
 void SetAnnotStrokeColor(CReader_Annot* pAnnot, int color);
 
-// Writes the one value of a queued change to its annotation (no refresh).
-// A change whose annotation has left its page is dropped.
-void ApplyAnnotDelayData(IPDE_PEDocument* pDoc, const CJS_AnnotDelayData& data);
-
 // A new annotation of the record's type on its page with the record's
 // values and a regenerated appearance; null for types without a creation
 // and for missing geometry (then nothing is added to the page).
