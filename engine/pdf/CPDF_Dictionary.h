@@ -60,6 +60,8 @@ class CPDF_Dictionary : public CPDF_Object {
   void ReplaceKey(std::string_view oldkey, std::string_view newkey);
 
  private:
+  // MakeIndirect moves a value out of its entry.
+  friend class CPDF_Document;
   int Find(std::string_view key) const;
   void Reindex();
 

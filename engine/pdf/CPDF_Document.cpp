@@ -1052,7 +1052,31 @@ CPDF_Object* CPDF_Document::GetIndirectObject(DWORD objnum) {
   return obj;
 }
 
-DWORD CPDF_Document::AddIndirectObject(CPDF_Object* pObj) {
+DWORD CPDF_Document::AddIndirectObject(CPDF_Object* pObj) { return AddIndirectObjectImpl(pObj, true); }
+
+CPDF_Object* CPDF_Document::MakeIndirect(CPDF_Dictionary* pHolder, std::string_view key) {
+  if (!pHolder) return nullptr;
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
+  const int i = pHolder->Find(key);
+  if (i < 0) return nullptr;
+  std::unique_ptr<CPDF_Object>& slot = pHolder->m_Entries[static_cast<size_t>(i)].second;
+  if (!slot) return nullptr;
+  if (slot->IsReference() || slot->GetObjNum() != 0) return slot->GetDirect();
+  CPDF_Object* pObj = slot.get();
+  const DWORD objnum = AddIndirectObjectImpl(pObj, false);
+  if (!objnum) return nullptr;
+  // The document owns the object now: the entry lets go of it and names it.
+  // The swap never leaves the entry empty for a reader.
+  std::unique_ptr<CPDF_Object> ref = std::make_unique<CPDF_Reference>(this, objnum);
+  ref->m_pParent = pHolder;
+  slot.swap(ref);
+  (void)ref.release();
+  pObj->m_pParent = nullptr;
+  pHolder->NoteEdit();
+  return pObj;
+}
+
+DWORD CPDF_Document::AddIndirectObjectImpl(CPDF_Object* pObj, bool bDeleteOnFailure) {
   std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   if (!pObj) return 0;
   if (pObj->GetObjNum() != 0) return pObj->GetObjNum();
@@ -1062,7 +1086,7 @@ DWORD CPDF_Document::AddIndirectObject(CPDF_Object* pObj) {
     fz_try(ctx) { backend->doc = pdf_create_document(ctx); }
     fz_catch(ctx) {}
     if (!backend->doc) {
-      delete pObj;
+      if (bDeleteOnFailure) delete pObj;
       return 0;
     }
     AttachBackend(std::move(backend), nullptr);
@@ -1077,7 +1101,7 @@ DWORD CPDF_Document::AddIndirectObject(CPDF_Object* pObj) {
   fz_try(ctx) { num = pdf_create_object(ctx, m_pBackend->doc); }
   fz_catch(ctx) { num = 0; }
   if (num <= 0) {
-    delete pObj;
+    if (bDeleteOnFailure) delete pObj;
     return 0;
   }
   NoteObjectEdit(static_cast<DWORD>(num));

@@ -54,6 +54,14 @@ class CPDF_Document {
   // new object number. ReplaceIndirectObject puts pObj (owned) at objnum.
   CPDF_Object* GetIndirectObject(DWORD objnum);
   DWORD AddIndirectObject(CPDF_Object* pObj);
+  // Makes the direct value under the key of pHolder (a dictionary of this
+  // document's objects) an indirect object of the document: the value keeps
+  // its address, so what holds it now still holds it, and the entry becomes
+  // a reference to it. Answers the indirect object (for a reference its
+  // target, for a value that already is one itself); null when the key
+  // holds nothing or the document could give no number, and the entry then
+  // stays as it was.
+  CPDF_Object* MakeIndirect(CPDF_Dictionary* pHolder, std::string_view key);
   BOOL ReplaceIndirectObject(DWORD objnum, CPDF_Object* pObj);
   BOOL InsertIndirectObject(DWORD objnum, CPDF_Object* pObj) { return ReplaceIndirectObject(objnum, pObj); }
   void DeleteIndirectObject(DWORD objnum);
@@ -352,6 +360,8 @@ class CPDF_Document {
   bool WalkUnreadNode(DWORD num, int depth, std::set<DWORD>* visited);
   void AdjustCounts(CPDF_Dictionary* pNode, int delta);
   void AdoptObject(DWORD objnum, CPDF_Object* pObj);
+  // AddIndirectObject; a failure deletes pObj only with bDeleteOnFailure.
+  DWORD AddIndirectObjectImpl(CPDF_Object* pObj, bool bDeleteOnFailure);
   using ChangedObjects = std::vector<std::pair<std::pair<const DWORD, Entry>*, uint64_t>>;
   // Writes the changed objects (with their new hashes), the deletions and
   // the trailer's keys to the backend; edits is the edit count they make up.

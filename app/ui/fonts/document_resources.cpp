@@ -81,6 +81,16 @@ class ResourceWalk {
       CPDF_Object* pDirect = pObj ? pObj->GetDirect() : nullptr;
       if (!pDirect || pDirect->IsNull())
         continue;
+      // An object written inside the resource dictionary is first made an
+      // indirect object of the document, so that it has an object number
+      // like every other listed object. The document takes it over where it
+      // stands (its address stays, the entry becomes a reference); it stays
+      // in the list as it is when the document gives no number.
+      if (pDirect->GetObjNum() == 0) {
+        CPDF_Document::GeneratedEdits ownEdit(doc_);
+        if (CPDF_Object* pIndirect = doc_->MakeIndirect(pCategory, key.AsStringView()))
+          pDirect = pIndirect;
+      }
       if (seen_.insert(pDirect).second)
         out_->push_back(pDirect);
     }

@@ -18,7 +18,9 @@ class CPDF_Object;
 // of each page-tree node (root, intermediate nodes and pages alike) and of
 // the form XObjects (by reference, "Subtype" "Form") those resources name,
 // one level deep. Null and unresolvable values are skipped; each object is
-// listed once, in the order first met. The walk keeps a visited set and a
+// listed once, in the order first met. An object written directly inside a
+// resource dictionary becomes an indirect object of the document first (the
+// entry then refers to it), so every listed object has an object number. The walk keeps a visited set and a
 // depth limit, reads the document under its lock and stops early when
 // *pStop is set.
 void CollectDocumentResources(CPDF_Document* pDoc, const CFX_ByteString& category,

@@ -137,3 +137,39 @@ TEST(DocumentResources, ActualFontTypeFollowsTheFaceKind) {
   GetActualFontType(nullptr, none);
   EXPECT_EQ(none, CFX_WideString(u"Type1"));
 }
+
+TEST(DocumentResources, AFontWrittenInsideTheResourcesBecomesAnIndirectObjectInPlace) {
+  auto parser = Open(fvtest::MakePdfBytes(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /Resources << /Font << /D << /Type /Font /Subtype /Type1 /BaseFont /Inline >> "
+       "/R 4 0 R >> >> >>",
+       Font("Real")}));
+  ASSERT_TRUE(parser);
+  CPDF_Document* pDoc = parser->GetDocument();
+  CPDF_Dictionary* pFonts = pDoc->GetPage(0)->GetDict("Resources")->GetDict("Font");
+  CPDF_Object* pInline = pFonts->GetElement("D");
+  ASSERT_TRUE(pInline && pInline->AsDictionary());
+  ASSERT_EQ(pInline->GetObjNum(), 0u);
+
+  std::vector<CPDF_Object*> objects;
+  CollectDocumentResources(pDoc, "Font", &objects);
+  ASSERT_EQ(objects.size(), 2u);
+  // The same object, now numbered and owned by the document; the entry
+  // refers to it.
+  EXPECT_NE(std::find(objects.begin(), objects.end(), pInline), objects.end());
+  const DWORD objnum = pInline->GetObjNum();
+  ASSERT_NE(objnum, 0u);
+  EXPECT_EQ(pDoc->GetIndirectObject(objnum), pInline);
+  CPDF_Object* pEntry = pFonts->GetElement("D");
+  ASSERT_TRUE(pEntry && pEntry->IsReference());
+  EXPECT_EQ(pEntry->GetDirect(), pInline);
+  EXPECT_EQ(pFonts->GetDict("D")->GetString("BaseFont"), "Inline");
+  EXPECT_EQ(pDoc->GetIndirectObject(4)->GetObjNum(), 4u);
+
+  // A second walk finds the same two objects and registers nothing more.
+  const DWORD last = pDoc->GetLastObjNum();
+  std::vector<CPDF_Object*> again;
+  CollectDocumentResources(pDoc, "Font", &again);
+  EXPECT_EQ(std::set<CPDF_Object*>(again.begin(), again.end()), std::set<CPDF_Object*>(objects.begin(), objects.end()));
+  EXPECT_EQ(pDoc->GetLastObjNum(), last);
+}
