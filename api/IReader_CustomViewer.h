@@ -22,4 +22,6 @@ class IReader_CustomViewer {
   // The view window hands the viewer its own window as owner and focus.
   virtual void OnSetFocus(IPDE_PEDocument* pDoc, HWND hWnd) { (void)pDoc; (void)hWnd; }
   virtual int OnMouseWheel(IPDE_PEDocument* pDoc, UINT nFlags, short zDelta, const PDE_Point& point) { (void)pDoc; (void)nFlags; (void)zDelta; (void)point; return 0; }
+  // The index of the page the viewer shows; -1 when it shows none.
+  virtual int GetCurrentPage(IPDE_PEDocument* pDoc) { (void)pDoc; return -1; }
 };

@@ -26,6 +26,13 @@ CPDE_BmkPanelTreeView::CPDE_BmkPanelTreeView(CPDE_BmkPanelWnd* pOwner, QWidget* 
   m_pTree = new CPDE_BmkTreeCtrl(this);
   pLayout->addWidget(m_pTree);
   connect(m_pTree, &CPDE_BmkTreeCtrl::bookmarkActivated, this, &CPDE_BmkPanelTreeView::GoToBookmark);
+  // A click in the tree that leaves a caret item ends any other kind of
+  // selection in the active document.
+  connect(m_pTree, &CPDE_BmkTreeCtrl::caretClicked, this, [this] {
+    IPDE_App* pApp = m_pOwner ? m_pOwner->GetProvider()->GetApp() : nullptr;
+    if (IPDE_PEDocument* pActive = pApp ? pApp->GetActiveDocument() : nullptr)
+      pActive->SetSelection("Bookmark", nullptr);
+  });
 }
 
 void CPDE_BmkPanelTreeView::paintEvent(QPaintEvent* event) {
@@ -41,8 +48,6 @@ void CPDE_BmkPanelTreeView::GoToBookmark(CPDF_Dictionary* pBookmark) {
   IPDE_PEDocument* pPEDoc = pApp && pDoc ? pApp->GetDocumentByHandle(pDoc) : nullptr;
   if (!pPEDoc || !pBookmark)
     return;
-  // A pick in the tree ends any other kind of selection in the document.
-  pPEDoc->SetSelection("Bookmark", nullptr);
   IPDE_DocView* pDocView = pPEDoc->GetActiveDocView();
   if (!pDocView)
     return;
@@ -78,6 +83,8 @@ void CPDE_BmkPanelWnd::CreateView() {
   if (!pParent)
     return;
   m_pView = new CPDE_BmkPanelTreeView(this, pParent);
+  // Made hidden: the panel shows it (and loads the tree) when it is shown.
+  m_pView->hide();
 }
 
 int CPDE_BmkPanelWnd::LocatePage(int nPage) {
@@ -128,10 +135,10 @@ CFX_WideString CBmkPanelHandler::GetTitle() {
 }
 
 IPDE_PanelWnd* CBmkPanelHandler::CreatePanelWnd(CPDF_Document* pDoc, HWND hParent) {
-  // The tree is made and loaded when the panel is shown (each show loads
-  // it anew): a panel that opens with the window loaded it twice, one
-  // nobody opens needs none.
-  return m_Windows.Add(std::make_unique<CPDE_BmkPanelWnd>(this, pDoc, hParent));
+  // The view is made now; its tree is loaded each time the panel is shown.
+  auto* pWnd = m_Windows.Add(std::make_unique<CPDE_BmkPanelWnd>(this, pDoc, hParent));
+  pWnd->CreateView();
+  return pWnd;
 }
 
 IPDE_PanelWnd* CBmkPanelHandler::FindPanelWnd(CPDF_Document* pDoc, HWND hParent) {

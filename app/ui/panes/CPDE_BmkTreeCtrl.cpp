@@ -35,10 +35,14 @@ CPDE_BmkTreeCtrl::CPDE_BmkTreeCtrl(QWidget* pParent) : QTreeWidget(pParent) {
   // view itself selects nothing, so the branch area stays plain.
   setSelectionMode(QAbstractItemView::NoSelection);
   connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* p) {
+    OnCaretBelow(p);
     OnExpanding(p);
     WriteOpenState(p, true);
   });
-  connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* p) { WriteOpenState(p, false); });
+  connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* p) {
+    OnCaretBelow(p);
+    WriteOpenState(p, false);
+  });
 }
 
 CPDE_BmkTreeCtrl::~CPDE_BmkTreeCtrl() = default;
@@ -115,6 +119,19 @@ int CPDE_BmkTreeCtrl::Depth(QTreeWidgetItem* pItem) const {
   for (QTreeWidgetItem* p = pItem; p && p->parent(); p = p->parent())
     ++depth;
   return depth;
+}
+
+void CPDE_BmkTreeCtrl::OnCaretBelow(QTreeWidgetItem* pItem) {
+  QTreeWidgetItem* pCaret = currentItem();
+  if (m_bLoading || !pItem || !pCaret || pCaret == pItem)
+    return;
+  for (QTreeWidgetItem* p = pCaret->parent(); p; p = p->parent()) {
+    if (p != pItem)
+      continue;
+    pItem->setIcon(0, ItemIcon(false));
+    SetCurrent(pCaret);
+    return;
+  }
 }
 
 void CPDE_BmkTreeCtrl::OnExpanding(QTreeWidgetItem* pItem) {
@@ -217,25 +234,25 @@ void CPDE_BmkTreeCtrl::mouseReleaseEvent(QMouseEvent* event) {
   setFocus();
   QTreeWidgetItem* pPressed = m_pPressed;
   m_pPressed = nullptr;
+  QTreeWidgetItem* pItem = pPressed ? itemAt(event->position().toPoint()) : nullptr;
   if (!pPressed) {
     QTreeWidget::mouseReleaseEvent(event);
-    return;
-  }
-  QTreeWidgetItem* pItem = itemAt(event->position().toPoint());
-  if (!pItem)
-    return;
-  setCurrentItem(pItem);
-  SetCurrent(pItem);
-  // Navigation runs once the click has been fully handled.
-  QTimer::singleShot(0, this, [this, pItem] {
-    for (QTreeWidgetItemIterator it(this); *it; ++it) {
-      if (*it == pItem) {
-        if (CPDF_Dictionary* pDict = GetItemBookmark(pItem))
-          emit bookmarkActivated(pDict);
-        return;
+  } else if (pItem) {
+    setCurrentItem(pItem);
+    SetCurrent(pItem);
+    // Navigation runs once the click has been fully handled.
+    QTimer::singleShot(0, this, [this, pItem] {
+      for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        if (*it == pItem) {
+          if (CPDF_Dictionary* pDict = GetItemBookmark(pItem))
+            emit bookmarkActivated(pDict);
+          return;
+        }
       }
-    }
-  });
+    });
+  }
+  if (event->button() == Qt::LeftButton && currentItem())
+    emit caretClicked();
 }
 
 void CPDE_BmkTreeCtrl::SetHot(QTreeWidgetItem* pItem) {

@@ -50,6 +50,8 @@ class CPDE_BmkTreeCtrl : public QTreeWidget {
 
  signals:
   void bookmarkActivated(CPDF_Dictionary* pBookmark);
+  // A left click ended with a caret item in the tree.
+  void caretClicked();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -61,6 +63,9 @@ class CPDE_BmkTreeCtrl : public QTreeWidget {
  private:
   void LoadLevel(CPDF_Dictionary* pParent, QTreeWidgetItem* pParentItem, int depth, bool bExpanding);
   void OnExpanding(QTreeWidgetItem* pItem);
+  // An item opened or closed above the caret item: the caret becomes the
+  // current bookmark.
+  void OnCaretBelow(QTreeWidgetItem* pItem);
   void WriteOpenState(QTreeWidgetItem* pItem, bool bExpanded);
   void SetHot(QTreeWidgetItem* pItem);
   void SetCurrent(QTreeWidgetItem* pItem);

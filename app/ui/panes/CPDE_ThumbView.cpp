@@ -26,6 +26,7 @@
 #include "api/IPDE_ToRenderPage.h"
 #include "api/IPDE_ViewerContentProvider.h"
 #include "api/IPDE_ViewerEventHandler.h"
+#include "api/IReader_CustomViewer.h"
 #include "api/IReader_PageOrganizeMgr.h"
 #include "platform/ui/qt_string.h"
 #include "api/IReader_PrintMgr.h"
@@ -483,17 +484,35 @@ int CPDE_ThumbView::LocateCurrentPage(int bMark) {
     return 0;
   int page = -1;
   CFX_FloatRect rect;
-  if (!ReadViewBox(page, rect)) {
-    if (!m_CurrentSource)
+  bool bHasRect = false;
+  if (m_pDocument) {
+    // Only while the host's active document is the one shown here.
+    IPDE_PEDocument* pActive = m_pApp ? m_pApp->GetActiveDocument() : m_pDocument;
+    if (!pActive || pActive->GetPDFDocument() != m_pDocument->GetPDFDocument())
       return 0;
+    if (IReader_CustomViewer* pCustom = pActive->GetCustomViewer()) {
+      page = pCustom->GetCurrentPage(pActive);
+    } else {
+      IPDE_DocView* pDocView = pActive->GetActiveDocView();
+      IPDE_PageView* pPageView = pDocView ? pDocView->GetCurrentPageView() : nullptr;
+      IPDE_PEPage* pPage = pPageView ? pPageView->GetPage() : nullptr;
+      if (!pPage)
+        return 0;
+      page = pPage->GetPageIndex();
+      pPageView->GetVisiblePageRect(rect);
+      bHasRect = true;
+    }
+  } else if (m_CurrentSource) {
     page = m_CurrentSource();
   }
   if (page < 0 || page >= ViewerPageCount())
     return 0;
   EnsureVisible(page);
   UpdateBars();
-  if (bMark && ActiveDocView())
-    ShowViewBox(page, rect);
+  // The mark is that page's, with the part the view shows (a custom viewer
+  // shows the page whole).
+  if (bMark && m_pDocument)
+    ShowViewBox(page, bHasRect ? rect : CFX_FloatRect());
   else
     SetCurrentPage(page);
   return 1;

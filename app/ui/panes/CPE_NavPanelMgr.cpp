@@ -12,6 +12,8 @@
 
 #include "api/CCmdUI.h"
 #include "api/IPDE_PanelHandler.h"
+#include "api/IPDE_DocView.h"
+#include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PanelWnd.h"
 #include "api/IReader_RegistryManager.h"
 #include "app/core/CPE_AppImpl.h"
@@ -21,6 +23,7 @@
 #include "app/core/localisation.h"
 #include "app/ui/panes/CPE_MiniFrame.h"
 #include "app/ui/panes/CPE_PanelTabWnd.h"
+#include "platform/ui/MessageWindow.h"
 #include "platform/ui/ResourceModule.h"
 #include "platform/ui/qt_string.h"
 #include "platform/ui/window_handles.h"
@@ -35,6 +38,8 @@ constexpr int kDefaultWidth = CPE_TabControlBar::kDefaultWidth;
 constexpr int kDefaultHeight = 180;
 // A torn-off or floated bar's first window.
 constexpr int kFloatSize = 265;
+// The page view's message that tells the panels the current page.
+constexpr UINT kPageViewPanelsMessage = WM_USER + 30;
 
 IReader_RegistryManager* Store() {
   CPE_AppImpl* pApp = GetHostApp();
@@ -502,6 +507,12 @@ int CPE_NavPanelMgr::TearOutTab(CPE_DockControlBar* pPanel, const QPoint& global
     return 0;
   pFrom->RemoveTab(pPanel);
   MakeFloatingBar({pPanel}, QRect(globalPos, QSize(kFloatSize, kFloatSize)));
+  // The page view of the active view tells the panels its page again
+  // (message 1054), so the panel in its new bar marks it.
+  IPDE_PEDocument* pActive = pApp ? pApp->GetActiveDocument() : nullptr;
+  IPDE_DocView* pDocView = pActive ? pActive->GetActiveDocView() : nullptr;
+  if (HWND hPageView = pDocView ? pDocView->GetViewerWindow() : nullptr)
+    platform::PostMessage(hPageView, kPageViewPanelsMessage, 0, 0);
   // The docked bar it left folds to its strip.
   if (pFrom == m_pTabbedBar && !pFrom->isFloating())
     pFrom->Collapse(nullptr, 0);

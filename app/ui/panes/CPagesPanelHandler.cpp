@@ -89,28 +89,40 @@ int CPDE_PagesPanelWnd::LocatePage(int nPage) {
   IPDE_PEDocument* pActive = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
   if (!m_pView || !pActive || pActive->GetPDFDocument() != m_pDoc)
     return 0;
-  // A custom viewer shows the page as a whole; otherwise the page the
-  // active view shows is marked.
+  CPDE_ThumbView* pThumbs = m_pView->GetThumbView();
+  // A custom viewer shows the page as a whole: the given page is marked
+  // without a visible area.
   if (pActive->GetCustomViewer()) {
-    m_pView->GetThumbView()->ShowViewBox(nPage, CFX_FloatRect());
+    pThumbs->ShowViewBox(nPage, CFX_FloatRect());
     return 1;
   }
-  return m_pView->GetThumbView()->LocateCurrentPage(1);
+  // Otherwise the part of its current page the active view shows.
+  IPDE_DocView* pDocView = pActive->GetActiveDocView();
+  IPDE_PageView* pPageView = pDocView ? pDocView->GetCurrentPageView() : nullptr;
+  IPDE_PEPage* pPage = pPageView ? pPageView->GetPage() : nullptr;
+  if (!pPage)
+    return 0;
+  CFX_FloatRect rect;
+  pPageView->GetVisiblePageRect(rect);
+  pThumbs->ShowViewBox(pPage->GetPageIndex(), rect);
+  return 1;
 }
 
 void CPDE_PagesPanelWnd::Show() {
-  CreateView();
+  // The first show makes the view, loads the thumbnails and marks the
+  // current page once the panel is laid out; every show repaints at once
+  // and scrolls to the current page.
+  const int bCreated = CreateView();
   if (!m_pView)
     return;
-  m_pView->show();
   CPDE_ThumbView* pThumbs = m_pView->GetThumbView();
-  pThumbs->update();
-  // Scroll to the current page once the panel has its size.
-  QPointer<CPDE_ThumbView> guard(pThumbs);
-  QTimer::singleShot(0, pThumbs, [guard] {
-    if (guard)
-      guard->FollowCurrentPage();
-  });
+  if (bCreated) {
+    m_pView->show();
+    pThumbs->PostLocateCurrentPage(1);
+  }
+  m_pView->show();
+  pThumbs->repaint();
+  pThumbs->PostLocateCurrentPage(0);
 }
 
 void CPDE_PagesPanelWnd::SetRotation(int nQuarterTurns) {

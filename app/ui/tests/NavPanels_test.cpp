@@ -854,6 +854,34 @@ TEST_F(BookmarkTreeTest, EnterActivatesTheCaretItemAndAnUnfocusedSelectionKeepsI
   EXPECT_GT(grey, 0);
 }
 
+TEST_F(BookmarkTreeTest, ClicksEndOtherSelectionsAndClosingAboveTheCaretMakesItCurrent) {
+  Load(kLevels);
+  tree_.resize(300, 200);
+  tree_.show();
+  int caretClicks = 0;
+  QObject::connect(&tree_, &CPDE_BmkTreeCtrl::caretClicked, [&caretClicks] { ++caretClicks; });
+  // A click on an empty tree area before any caret: no selection taken.
+  QTest::mouseClick(tree_.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(290, 190));
+  EXPECT_EQ(caretClicks, 0);
+  QTreeWidgetItem* b = Find("B");
+  QTest::mouseClick(tree_.viewport(), Qt::LeftButton, Qt::NoModifier, tree_.ItemRowRect(b).center());
+  EXPECT_EQ(caretClicks, 1);
+  EXPECT_EQ(tree_.GetCurrentItem(), b);
+  // Any later click with a caret in the tree takes the selection again.
+  QTest::mouseClick(tree_.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(290, 190));
+  EXPECT_EQ(caretClicks, 2);
+
+  // The caret moved to A without going there; closing A's parent makes A
+  // the current bookmark.
+  QTreeWidgetItem* a = Find("A");
+  tree_.setCurrentItem(a);
+  Find("Open")->setExpanded(false);
+  EXPECT_EQ(tree_.GetCurrentItem(), a);
+  EXPECT_EQ(a->icon(0).cacheKey(), CPDE_BmkTreeCtrl::ItemIcon(true).cacheKey());
+  EXPECT_EQ(b->icon(0).cacheKey(), CPDE_BmkTreeCtrl::ItemIcon(false).cacheKey());
+  EXPECT_EQ(Find("Open")->icon(0).cacheKey(), CPDE_BmkTreeCtrl::ItemIcon(false).cacheKey());
+}
+
 
 // ---- pages panel -------------------------------------------------------
 

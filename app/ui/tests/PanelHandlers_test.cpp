@@ -137,11 +137,14 @@ TEST_F(PanelHandlersTest, ShowingTheBookmarkPanelAgainReloadsItsTree) {
   IPDE_PanelHandler* handler = host_->GetPanelHandler("Bookmark");
   const HWND bar = NewBar();
   IPDE_PanelWnd* wnd = handler->CreatePanelWnd(doc_, bar);
-  // The tree is made when the panel shows.
-  EXPECT_EQ(static_cast<CPDE_BmkPanelWnd*>(wnd)->GetView(), nullptr);
-  wnd->Show();
+  // The view is made with the window, hidden; the tree loads when it shows.
   auto* view = static_cast<CPDE_BmkPanelWnd*>(wnd)->GetView();
   ASSERT_NE(view, nullptr);
+  EXPECT_EQ(platform::GetWidgetHandle(view), wnd->GetHwnd());
+  EXPECT_TRUE(view->isHidden());
+  EXPECT_EQ(view->GetTree()->topLevelItemCount(), 0);
+  wnd->Show();
+  EXPECT_FALSE(view->isHidden());
   EXPECT_EQ(view->GetTree()->topLevelItemCount(), 2);
   wnd->Show();
   EXPECT_EQ(view->GetTree()->topLevelItemCount(), 2);

@@ -23,10 +23,13 @@
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
 #include "api/IPDE_ViewerContentProvider.h"
+#include "api/IReader_CustomViewer.h"
 #include "api/IReader_PageOrganizeMgr.h"
 #include "api/IReader_PrintMgr.h"
 #include "app/core/CPDE_ThumbRenderPool.h"
 #include "app/ui/panes/CPDE_ThumbView.h"
+#include "app/ui/panes/CPagesPanelHandler.h"
+#include "platform/ui/window_handles.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_Parser.h"
@@ -141,6 +144,9 @@ class FakePrint : public IReader_PrintMgr {
 class FakeDocument : public IPDE_PEDocument {
  public:
   IPDE_ViewerContentProvider* GetRenderContentProvider() override { return provider; }
+  CPDF_Document* GetPDFDocument() override { return provider ? provider->GetPDFDocument() : nullptr; }
+  IReader_CustomViewer* GetCustomViewer() override { return custom; }
+  IReader_CustomViewer* custom = nullptr;
   IPDE_DocView* GetActiveDocView() override { return docView; }
   void SetThumbnailSelection(CFX_ArrayTemplate<int>* pPages) override { registered = pPages; }
   DWORD IsAllowed(DWORD dwMask) override { return dwMask == 4 ? printable : 1; }
@@ -204,7 +210,13 @@ class FakeOrganizer : public IReader_PageOrganizeMgr {
 class FakeApp : public IPDE_App {
  public:
   IReader_PageOrganizeMgr* GetPageOrganizeMgr() override { return organizer; }
+  IPDE_PEDocument* GetActiveDocument() override { return active; }
+  IPDE_PEDocument* GetDocumentByHandle(CPDF_Document* pPDFDoc) override {
+    return byHandle && pPDFDoc == byHandle->GetPDFDocument() ? byHandle : nullptr;
+  }
   IReader_PageOrganizeMgr* organizer = nullptr;
+  IPDE_PEDocument* active = nullptr;
+  IPDE_PEDocument* byHandle = nullptr;
 };
 
 // A document of square pages in a thumbnail view of the given width
@@ -703,6 +715,60 @@ TEST_F(ThumbViewFixture, RightClicksAdjustTheSelectionAndOfferThePageCommands) {
       action->trigger();
   }
   EXPECT_EQ(organizer_.calls, std::vector<std::string>{"crop 0,4"});
+}
+
+// A custom viewer that shows one page.
+class FakeCustomViewer : public IReader_CustomViewer {
+ public:
+  int GetCurrentPage(IPDE_PEDocument*) override { return page; }
+  int page = 0;
+};
+
+TEST_F(ThumbViewFixture, ThePagesPanelMarksTheActiveViewsPageWhenToldOfIt) {
+  Open(6, 150, 300);
+  app_.byHandle = &doc_;
+  QWidget bar;
+  bar.resize(150, 300);
+  bar.show();
+  CPDE_PagesPanelWnd panel(&app_, nullptr, parser_.GetDocument(), platform::GetWidgetHandle(&bar));
+  // Without a view there is nothing to mark.
+  app_.active = &doc_;
+  EXPECT_EQ(panel.LocatePage(2), 0);
+  panel.Show();
+  ASSERT_NE(panel.GetView(), nullptr);
+  panel.GetView()->resize(150, 300);
+  CPDE_ThumbView* thumbs = panel.GetView()->GetThumbView();
+  thumbs->resize(150, 300);
+
+  // The view's current page with the part it shows; the given index is
+  // not used on this path.
+  docView_.current.page.index = 4;
+  docView_.current.visible = CFX_FloatRect(0, 100, 200, 200);
+  EXPECT_EQ(panel.LocatePage(0), 1);
+  EXPECT_EQ(thumbs->GetCurrentPage(), 4);
+  EXPECT_NEAR(thumbs->GetViewBox().height(), thumbs->PageRect(4).height() / 2, 1);
+  EXPECT_FALSE(thumbs->PageRect(4).intersected(thumbs->viewport()->rect()).isEmpty());
+
+  // A custom viewer shows the given page whole: no visible area.
+  FakeCustomViewer custom;
+  custom.page = 1;
+  doc_.custom = &custom;
+  EXPECT_EQ(panel.LocatePage(3), 1);
+  EXPECT_EQ(thumbs->GetCurrentPage(), 3);
+  EXPECT_TRUE(thumbs->GetViewBox().isEmpty());
+  // Scrolling to the current page (message 1127) asks the custom viewer.
+  EXPECT_EQ(thumbs->LocateCurrentPage(0), 1);
+  EXPECT_EQ(thumbs->GetCurrentPage(), 1);
+  doc_.custom = nullptr;
+
+  // Another document active, or none: nothing changes.
+  FakeDocument other;
+  for (IPDE_PEDocument* active : {static_cast<IPDE_PEDocument*>(&other), static_cast<IPDE_PEDocument*>(nullptr)}) {
+    app_.active = active;
+    EXPECT_EQ(panel.LocatePage(5), 0);
+    EXPECT_EQ(thumbs->LocateCurrentPage(1), 0);
+    EXPECT_EQ(thumbs->GetCurrentPage(), 1);
+  }
 }
 
 }  // namespace
