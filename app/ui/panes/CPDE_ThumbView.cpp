@@ -541,6 +541,12 @@ QString CPDE_ThumbView::CaptionText(int nPage) const {
 
 void CPDE_ThumbView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
+  // A document the host no longer lists as open (it is closing) is not
+  // drawn.
+  if (m_pDocument && m_pApp && !m_pApp->IsDocumentOpen(m_pDocument)) {
+    painter.fillRect(viewport()->rect(), Qt::white);
+    return;
+  }
   if (m_pDrawer)
     m_pPool->NextFrame();
   CFX_DIBitmap* pBitmap = m_pViewer ? m_pViewer->Render(1) : nullptr;

@@ -211,6 +211,8 @@ class FakeApp : public IPDE_App {
  public:
   IReader_PageOrganizeMgr* GetPageOrganizeMgr() override { return organizer; }
   IPDE_PEDocument* GetActiveDocument() override { return active; }
+  int IsDocumentOpen(IPDE_PEDocument* pDoc) override { return pDoc && pDoc != closing; }
+  IPDE_PEDocument* closing = nullptr;
   IPDE_PEDocument* GetDocumentByHandle(CPDF_Document* pPDFDoc) override {
     return byHandle && pPDFDoc == byHandle->GetPDFDocument() ? byHandle : nullptr;
   }
@@ -522,6 +524,10 @@ TEST_F(ThumbViewFixture, TheViewBoxShowsTheVisiblePartAndPansAndZoomsTheDocument
   EXPECT_NEAR(box.height(), page.height() / 2, 1);
   QImage image = view_.viewport()->grab().toImage();
   EXPECT_EQ(image.pixel(box.left() + box.width() / 2, box.bottom()), CPDE_ThumbView::kViewBoxColor);
+  // A document the host no longer lists as open draws nothing.
+  app_.closing = &doc_;
+  EXPECT_EQ(view_.viewport()->grab().toImage().pixel(box.left() + box.width() / 2, box.bottom()), 0xFFFFFFFFu);
+  app_.closing = nullptr;
 
   // Dragging its border down pans the document view there.
   const QPoint grab(box.center().x(), box.bottom() - 2);
