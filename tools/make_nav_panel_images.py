@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Draws the tab images of the two navigation panels.
+"""Draws the tab images of the two navigation panels and the group arrows of
+the task-pane pages.
 
 Writes resources/navpanels/231.png (the bookmark panel: a ribbon) and
-resources/navpanels/545.png (the pages panel: two pages), 24 x 24 each, and
-their @2x copies, with the canvas of make_skin_images.py. The output is
+resources/navpanels/545.png (the pages panel: two pages), 24 x 24 each,
+resources/taskpane/546.png (a folded group: an arrow to the right) and
+resources/taskpane/547.png (an unfolded group: an arrow down), 16 x 16 each,
+and their @2x copies, with the canvas of make_skin_images.py. The output is
 byte-for-byte reproducible.
 
 Usage: make_nav_panel_images.py [RESOURCES_DIR]   (default: <repository>/resources)
@@ -38,17 +41,30 @@ def pages(c):
     c.rect(3, 6, 17, 8, BLUE)
 
 
-IMAGES = {231: bookmark, 545: pages}
+ARROW = rgb(0x60, 0x60, 0x78)
+
+
+def folded(c):
+    c.polygon([(6, 4), (11, 8), (6, 12)], ARROW)
+
+
+def unfolded(c):
+    c.polygon([(4, 6), (12, 6), (8, 11)], ARROW)
+
+
+# id: (folder, size, painter)
+IMAGES = {231: ("navpanels", 24, bookmark), 545: ("navpanels", 24, pages),
+          546: ("taskpane", 16, folded), 547: ("taskpane", 16, unfolded)}
 
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                               "..", "resources")
-    folder = os.path.join(root, "navpanels")
-    os.makedirs(folder, exist_ok=True)
-    for image_id, paint in IMAGES.items():
+    for image_id, (name, size, paint) in IMAGES.items():
+        folder = os.path.join(root, name)
+        os.makedirs(folder, exist_ok=True)
         for scale, suffix in ((1, ""), (2, "@2x")):
-            canvas = Canvas(24, 24, scale)
+            canvas = Canvas(size, size, scale)
             paint(canvas)
             with open(os.path.join(folder, "%d%s.png" % (image_id, suffix)), "wb") as f:
                 f.write(canvas.png())

@@ -8,6 +8,7 @@
 #include <QToolTip>
 
 #include "app/ui/uimgr/ui_windows.h"
+#include "platform/ui/ResourceModule.h"
 #include "platform/ui/qt_string.h"
 #include "platform/ui/window_handles.h"
 
@@ -30,30 +31,6 @@ constexpr int kGridRowStep = 34;
 QRect FromLTRB(int l, int t, int r, int b) { return QRect(QPoint(l, t), QPoint(r - 1, b - 1)); }
 int Right(const QRect& r) { return r.x() + r.width(); }
 int Bottom(const QRect& r) { return r.y() + r.height(); }
-
-// The header arrows: a right-pointing triangle folded, a down-pointing one
-// unfolded, 16 x 16.
-QImage MakeArrow(bool expanded) {
-  QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(96, 96, 120));
-  QPainterPath path;
-  if (expanded) {
-    path.moveTo(4, 6);
-    path.lineTo(12, 6);
-    path.lineTo(8, 11);
-  } else {
-    path.moveTo(6, 4);
-    path.lineTo(11, 8);
-    path.lineTo(6, 12);
-  }
-  path.closeSubpath();
-  p.drawPath(path);
-  return image;
-}
 
 }  // namespace
 
@@ -351,8 +328,11 @@ CPDE_ToolPanePage::CPDE_ToolPanePage(QWidget* pParent) : QWidget(pParent) {
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(250, 250, 250));
   setPalette(pal);
-  m_Arrows[0] = MakeArrow(false);
-  m_Arrows[1] = MakeArrow(true);
+  // The header arrows of the program's images: 546 folded, 547 unfolded.
+  if (const platform::ResourceModule* pModule = platform::ResourceModule::Find("Quillon")) {
+    m_Arrows[0] = pModule->LoadImage(546);
+    m_Arrows[1] = pModule->LoadImage(547);
+  }
   // Arial 18 heavy for the group titles, Arial 14 for the button texts.
   m_HeaderFont = QFont(QStringLiteral("Arial"));
   m_HeaderFont.setPixelSize(18);
@@ -404,7 +384,8 @@ CPDE_ToolPaneButton* CPDE_ToolPanePage::AddGroupButton(const CFX_ByteString& gro
 }
 
 const QImage* CPDE_ToolPanePage::GetGroupArrowBitmap(int bExpanded) const {
-  if (bExpanded != 0 && bExpanded != 1) return nullptr;
+  // An image that could not be loaded is none: the group draws no arrow.
+  if (bExpanded != 0 && bExpanded != 1 || m_Arrows[bExpanded].isNull()) return nullptr;
   return &m_Arrows[bExpanded];
 }
 

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "platform/ui/ResourceModule.h"
 #include "app/dialogs/controls/CPDE_ToolPaneGroup.h"
 
 namespace {
@@ -229,6 +230,16 @@ TEST_F(ToolPaneGroupTest, HeaderClicksKeepAtMostOneGroupOpenAndTheLayoutFollows)
   const QImage image = page_.grab().toImage();
   EXPECT_EQ(QColor(image.pixel(80, 300)).rgb(), qRgb(250, 250, 250));
   EXPECT_EQ(page_.GetGroupArrowBitmap(2), nullptr);
+  // The folded and unfolded arrows are the program's images 546 and 547.
+  const platform::ResourceModule* module = platform::ResourceModule::Find("Quillon");
+  ASSERT_NE(module, nullptr);
+  for (int expanded : {0, 1}) {
+    const QImage* arrow = page_.GetGroupArrowBitmap(expanded);
+    ASSERT_NE(arrow, nullptr) << expanded;
+    EXPECT_EQ(arrow->size(), QSize(16, 16));
+    EXPECT_EQ(*arrow, module->LoadImage(expanded ? 547 : 546).convertToFormat(arrow->format()));
+  }
+  EXPECT_NE(*page_.GetGroupArrowBitmap(0), *page_.GetGroupArrowBitmap(1));
 }
 
 TEST_F(ToolPaneGroupTest, IdleUpdateSetsStatesOfOpenGroupsFromTheirQueries) {
