@@ -48,6 +48,7 @@
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/shell_routines.h"
+#include "app/ui/uimgr/CPE_MenuBar.h"
 #include "app/ui/panes/CPE_RestartDlg.h"
 #include "app/shell/CPE_Docweaver.h"
 #include "api/PDFCombiner.h"
@@ -377,6 +378,9 @@ void CMainFrame::InitAfterLoad() {
   SetReadModeMenuImage();
   if (m_pToolReBar)
     m_pToolReBar->LoadState(pHost->GetRegistryManager(), CFX_WideString());
+  // The menu bar comes back as the user left it (always docked).
+  if (auto* pMenuBar = dynamic_cast<CPE_MenuBar*>(menuBar()); pMenuBar && pMenuBar->LoadState())
+    m_bMenuBarShown = pMenuBar->isVisibleTo(this) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -1265,6 +1269,8 @@ BOOL CMainFrame::OnClose() {
     m_pToolsUIMgr->SaveToolbarLayout(this);
   }
   SaveToolReBarState();
+  if (auto* pMenuBar = dynamic_cast<CPE_MenuBar*>(menuBar()))
+    pMenuBar->SaveState();
   if (!CloseCheck()) {
     m_bClosing = 0;
     return FALSE;

@@ -1,7 +1,9 @@
 #include <QAction>
 #include <QMenu>
 
+#include "app/core/app_host.h"
 #include "app/ui/tests/ui_test_support.h"
+#include "platform/registry/registry.h"
 #include "app/ui/uimgr/CPE_MenuBar.h"
 #include "app/ui/uimgr/CPE_MenuBtn.h"
 #include "app/ui/uimgr/CPE_MenuBarImpl.h"
@@ -274,6 +276,34 @@ TEST_F(MenuModelTest, ChoosingAMenuBarCommandSendsItToTheFrame) {
   open->trigger();
   ASSERT_EQ(frame_->ReceivedCommands().size(), 1u);
   EXPECT_EQ(frame_->ReceivedCommands()[0], 57601);
+}
+
+TEST_F(MenuModelTest, TheMenuBarsStateComesBackDockedAsTheUserLeftIt) {
+  const CFX_WideString company = GetAppRegistryKeyName(), product = GetAppProfileName();
+  SetAppRegistryNames(u"Corvalis", u"Folivane");
+  QWidget frame;
+  auto* bar = new CPE_MenuBar(&frame);
+  frame.show();
+  bar->hide();
+  ASSERT_TRUE(bar->SaveState());
+  const CFX_WideString key = CFX_WideString(u"SOFTWARE\\") + GetAppRegistryKeyName() + u"\\" +
+                             GetAppProfileName() + u"\\MenuBar\\MenuBar";
+  platform::HKEY hKey = nullptr;
+  ASSERT_EQ(platform::RegOpenKeyEx(platform::HKEY_CURRENT_USER, key.c_str(), 0, platform::KEY_READ, &hKey),
+            ERROR_SUCCESS);
+  EXPECT_EQ(platform::RegGetDword(hKey, u"ID", 0), CPE_MenuBar::kDefaultId);
+  EXPECT_EQ(platform::RegGetDword(hKey, u"IsFloating", 9), 0u);
+  EXPECT_EQ(platform::RegGetDword(hKey, u"IsVisible", 9), 0u);
+  platform::RegCloseKey(hKey);
+
+  QWidget next;
+  auto* again = new CPE_MenuBar(&next);
+  next.show();
+  ASSERT_TRUE(again->LoadState());
+  EXPECT_FALSE(again->isVisibleTo(&next));
+  // A profile path with no saved state: nothing read, the bar as it is.
+  EXPECT_FALSE(again->LoadState(u"SOFTWARE\\Nobody\\"));
+  SetAppRegistryNames(company, product);
 }
 
 }  // namespace

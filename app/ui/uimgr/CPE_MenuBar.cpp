@@ -31,7 +31,7 @@ CFX_WideString StatePath(const CFX_WideString& profilePath) {
     path += key;
     path += u"\\";
     path += profile;
-    path += u"\\";
+    path += u"\\MenuBar\\";
   }
   path += u"MenuBar";
   return path;

@@ -21,7 +21,8 @@ class CPE_MenuBar : public QMenuBar {
   // Fills the bar from a menu whose entries are the top-level popups.
   BOOL LoadMenu(HMENU hMenu);
   // Saves and restores the bar's state under <path>MenuBar, where path is the
-  // given profile path, else "SOFTWARE\<key>\<profile>\" of the application.
+  // given profile path, else "SOFTWARE\<key>\<profile>\MenuBar\" of the
+  // application.
   // Saving while a document is edited in place writes nothing and succeeds;
   // a bar always comes back docked. Load returns 0 when the key cannot be read.
   BOOL SaveState(const CFX_WideString& profilePath = CFX_WideString());
