@@ -33,6 +33,8 @@ CPDE_PagesPanelView::CPDE_PagesPanelView(CPDE_PagesPanelWnd* pOwner, QWidget* pP
     : QWidget(pParent), m_pOwner(pOwner) {
   setObjectName(QStringLiteral("PagesPanelView"));
   setAutoFillBackground(false);
+  // The thumbnails fill the whole view, after a resize as after a show: no
+  // empty strip is left above them once the panel is resized.
   auto* pLayout = new QVBoxLayout(this);
   pLayout->setContentsMargins(0, 0, 0, 0);
   m_pThumbView = new CPDE_ThumbView(this);
