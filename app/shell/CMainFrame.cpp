@@ -233,6 +233,16 @@ void CMainFrame::UpdateMenuItems(QMenu* pMenu) {
       return;
     }
   }
+  // The Toolbars menu lists the modules' toolbars after the frame's own
+  // "View" entry, in the order they were made.
+  if (m_pToolsUIMgr) {
+    for (QAction* pAction : pMenu->actions()) {
+      if (pAction->data().isValid() && pAction->data().toUInt() == ID_VIEW_VIEW_TOOLBAR) {
+        m_pToolsUIMgr->UpdateToolbarMenus(this, pMenu, nullptr, ID_VIEW_VIEW_TOOLBAR, 1);
+        break;
+      }
+    }
+  }
   for (QAction* pAction : pMenu->actions()) {
     if (pAction->menu() || pAction->isSeparator() || !pAction->data().isValid())
       continue;

@@ -481,8 +481,16 @@ int CMainFrame::OnUpdateModeCommand(CCmdUI* pCmdUI) {
       pCmdUI->SetCheck(toolbarVisible(name) ? 1 : 0);
       return 1;
     }
-    default:
-      return 0;
+    default: {
+      if (nID < 45051 || nID > 45400)
+        return 0;
+      // A module toolbar's entry: checked while it shows, off without it.
+      CPE_ToolBarImpl* pToolbar = m_pToolsUIMgr ? m_pToolsUIMgr->FindToolbarByCommand(static_cast<int>(nID)) : nullptr;
+      CPE_ToolBar* pBar = pToolbar ? pToolbar->GetToolBarWnd() : nullptr;
+      pCmdUI->Enable(pBar != nullptr);
+      pCmdUI->SetCheck(pBar && pBar->isVisible() ? 1 : 0);
+      return 1;
+    }
   }
 }
 

@@ -265,6 +265,58 @@ TEST_F(FrameModes, ShowingAModuleToolbarAfterF8EndsTheF8State) {
   EXPECT_EQ(Frame()->AreToolbarsHidden(), 1);
 }
 
+TEST_F(FrameModes, TheToolbarsMenuListsModuleToolbarsAfterTheFramesOwn) {
+  Start();
+  Frame()->show();
+  IReader_UIMgr* pUIMgr = app_->GetHost()->GetUIMgr();
+  auto* pFirst = static_cast<CPE_ToolBarImpl*>(pUIMgr->CreateToolbar("Tools", W("Tools"), nullptr, nullptr, 1));
+  auto* pSecond = static_cast<CPE_ToolBarImpl*>(pUIMgr->CreateToolbar("Marks", W("Marks"), nullptr, nullptr, 1));
+  ASSERT_TRUE(pFirst && pSecond);
+  pFirst->Create(nullptr, 1);
+  pSecond->Create(nullptr, 1);
+  pSecond->SetDescription(W("&Marks and Stamps"));
+  pFirst->GetToolBarWnd()->show();
+  pSecond->GetToolBarWnd()->hide();
+  QMenu* pToolbars = nullptr;
+  for (QMenu* pMenu : BarMenus(Frame()->menuBar()))
+    for (QAction* pAction : pMenu->actions())
+      if (pAction->data().toUInt() == CMainFrame::ID_VIEW_VIEW_TOOLBAR)
+        pToolbars = pMenu;
+  ASSERT_NE(pToolbars, nullptr);
+  // Opened twice: the entries stand once each, in the order the toolbars were
+  // made, right after "View"; the description is preferred to the title.
+  for (int round = 0; round < 2; ++round) {
+    emit pToolbars->aboutToShow();
+    const QList<QAction*> entries = pToolbars->actions();
+    qsizetype view = -1;
+    for (qsizetype i = 0; i < entries.size(); ++i)
+      if (entries[i]->data().toUInt() == CMainFrame::ID_VIEW_VIEW_TOOLBAR)
+        view = i;
+    ASSERT_GE(view, 0);
+    ASSERT_LT(view + 2, entries.size());
+    QAction* pTools = entries[view + 1];
+    QAction* pMarks = entries[view + 2];
+    EXPECT_EQ(pTools->data().toInt(), pFirst->GetMenuCommandId());
+    EXPECT_EQ(pTools->text(), QStringLiteral("Tools"));
+    EXPECT_TRUE(pTools->isChecked());
+    EXPECT_EQ(pMarks->data().toInt(), pSecond->GetMenuCommandId());
+    EXPECT_EQ(pMarks->text(), QStringLiteral("&Marks and Stamps"));
+    EXPECT_FALSE(pMarks->isChecked());
+    EXPECT_TRUE(entries[view + 3]->isSeparator());
+    if (round == 1) {
+      // Choosing an entry shows its toolbar.
+      pMarks->trigger();
+      EXPECT_TRUE(pSecond->GetToolBarWnd()->isVisible());
+    }
+  }
+  // A menu command of no toolbar is off.
+  QAction stray;
+  stray.setData(45400);
+  CPE_ActionCmdUI cmdUI(&stray);
+  EXPECT_EQ(Frame()->OnUpdateCommandUI(&cmdUI), 1);
+  EXPECT_FALSE(stray.isEnabled());
+}
+
 TEST_F(FrameModes, LeavingFullScreenPutsReadModeBack) {
   Start();
   Frame()->show();
