@@ -2,6 +2,8 @@
 // view nearest a device rectangle, and snapshots of a page region.
 
 #include <gtest/gtest.h>
+
+#include <QTest>
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -609,7 +611,11 @@ TEST_F(DocViewOps, ActivatingABookmarkMovesTheViewThroughItsHistory) {
   };
   enter(0);
   EXPECT_EQ(p->GetCurrentPage(), 1);
-  // A pick in the tree makes the bookmarks the document's selection.
+  // A click in the tree makes the bookmarks the document's selection.
+  const QRect row = pTree->visualItemRect(pTree->topLevelItem(0));
+  QTest::mouseClick(pTree->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+  fvtest::RunEvents(1);
+  p->FinishRendering();
   CFX_ByteString selType;
   EXPECT_EQ(DocView()->GetDocument()->GetSelectionType(selType), "Bookmark");
   enter(1);
