@@ -362,4 +362,6 @@ int GetBuiltinFormCount() {
   return static_cast<int>(sizeof(kBuiltinForms) / sizeof(kBuiltinForms[0]));
 }
 
+void CloseSpoolerStore() { RegCloseHives(); }
+
 }  // namespace platform::spooler

@@ -70,4 +70,8 @@ BOOL DeleteFormW(HANDLE hPrinter, LPCWSTR pFormName);
 // Number of built-in forms.
 int GetBuiltinFormCount();
 
+// Closes the registry connections the spooler calls hold in this library, so
+// that the next call opens the registry folder named at that time.
+void CloseSpoolerStore();
+
 }  // namespace platform::spooler

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "platform/ddi/printer_spooler.h"
 #include "platform/registry/registry.h"
 #include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
@@ -13,10 +14,16 @@ namespace printer_test {
 
 class PrivateFolders {
  public:
-  PrivateFolders() { platform::RegCloseHives(); }
-  ~PrivateFolders() { platform::RegCloseHives(); }
+  PrivateFolders() { CloseStores(); }
+  ~PrivateFolders() { CloseStores(); }
 
  private:
+  // The spooler library keeps registry connections of its own.
+  static void CloseStores() {
+    platform::RegCloseHives();
+    platform::spooler::CloseSpoolerStore();
+  }
+
   fvtest::ScopedTempDir dir_;
   fvtest::ScopedEnv registry_{"FOLIVANE_REGISTRY_DIR", dir_.Child("registry")};
   fvtest::ScopedEnv appData_{"FOLIVANE_APPDATA_DIR", dir_.Child("appdata")};
