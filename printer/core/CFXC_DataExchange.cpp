@@ -87,6 +87,17 @@ void CopyCut(std::u16string_view text, FX_WCHAR* out, int capacity) {
   out[n] = 0;
 }
 
+// A fresh settings file name, "FXCPrivate_" and a random number in
+// lower-case hexadecimal; the caller's exclusive creation settles clashes.
+bool MakeUniqueSettingsName(std::u16string* name) {
+  uint32_t number = 0;
+  if (!DrawRandom32(&number)) return false;
+  char text[32];
+  std::snprintf(text, sizeof(text), "FXCPrivate_%x.ini", number);
+  *name = platform::Utf8ToUtf16(text);
+  return true;
+}
+
 }  // namespace
 
 CFXC_DataExchange::CFXC_DataExchange() { m_szPath[0] = 0; }
@@ -105,11 +116,9 @@ BOOL CFXC_DataExchange::CreateFile() {
   std::u16string folder = GetSettingsFolder();
   if (folder.empty()) return 0;
   for (int attempt = 0; attempt < kMaxNameDraws; ++attempt) {
-    uint32_t number = 0;
-    if (!DrawRandom32(&number)) return 0;
-    char name[32];
-    std::snprintf(name, sizeof(name), "FXCPrivate_%x.ini", number);
-    std::u16string path = folder + platform::Utf8ToUtf16(name);
+    std::u16string name;
+    if (!MakeUniqueSettingsName(&name)) return 0;
+    std::u16string path = folder + name;
     if (path.size() >= kPathCapacity) return 0;
     std::string fsPath = platform::Utf16ToUtf8(path);
     // Created exclusively: an existing file of that name is never taken

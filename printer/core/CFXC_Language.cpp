@@ -176,10 +176,16 @@ BOOL CFXC_Language::RelabelDialog(HWND hWnd, UINT dialogId) {
   if (services.EnumDescendants) services.EnumDescendants(hWnd, &windows);
   CFX_WideString dialogText = CFX_WideString::FormatInteger(static_cast<int>(dialogId));
   for (HWND window : windows) {
-    FX_WCHAR text[256] = {};
-    CFX_WideString controlText = CFX_WideString::FormatInteger(services.GetDlgCtrlID(window));
-    if (FindLanguageText("Dialogs", dialogText, controlText, text, 256) && text[0])
-      services.SetWindowText(window, text);
+    if (!RelabelWindow(window, dialogText)) break;
   }
+  return 1;
+}
+
+BOOL CFXC_Language::RelabelWindow(HWND window, const CFX_WideString& dialogIdText) {
+  const FXC_RELABEL_SERVICES& services = RelabelServices();
+  FX_WCHAR text[256] = {};
+  CFX_WideString controlText = CFX_WideString::FormatInteger(services.GetDlgCtrlID(window));
+  if (FindLanguageText("Dialogs", dialogIdText, controlText, text, 256) && text[0])
+    services.SetWindowText(window, text);
   return 1;
 }

@@ -57,6 +57,10 @@ class CFXC_Language : public IFXC_Language {
   static void SetRelabelServices(const FXC_RELABEL_SERVICES& services);
 
  private:
+  // Gives one window the text of its control id under the dialog; 1 to go on
+  // with the next window.
+  BOOL RelabelWindow(HWND window, const CFX_WideString& dialogIdText);
+
   HANDLE m_hInstance = nullptr;
   std::unique_ptr<CXML_Element> m_pRoot;
   std::string m_LanguageFolder;
