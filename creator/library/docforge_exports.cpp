@@ -13,12 +13,14 @@ namespace {
 constexpr HRESULT_T kS_OK = 0;
 constexpr HRESULT_T kCLASS_E_CLASSNOTAVAILABLE = static_cast<HRESULT_T>(0x80040111u);
 
-// The library keeps its own registry connections: a host that unloads it
-// would otherwise lose them with the library's memory (and their files
-// would stay open), so they are closed when it unloads.
-struct CloseRegistryOnUnload {
-  ~CloseRegistryOnUnload() { platform::RegCloseHives(); }
-} g_closeRegistryOnUnload;
+// The library's application object, alive from load to unload. The engine
+// needs no start-up of its own here; what the library must end is its own
+// registry connections: a host that unloads it would otherwise lose them
+// with the library's memory (and their files would stay open).
+class CDocforgeApp {
+ public:
+  ~CDocforgeApp() { platform::RegCloseHives(); }
+} g_DocforgeApp;
 
 }  // namespace
 
