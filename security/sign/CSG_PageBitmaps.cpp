@@ -20,8 +20,9 @@ CSG_Pause::CSG_Pause(int64_t intervalMs, SG_MillisecondClock clock)
     : m_Interval(intervalMs), m_Clock(std::move(clock)), m_Last(m_Clock()) {}
 
 BOOL CSG_Pause::NeedToPauseNow() {
+  // A pause only once more than the interval has passed.
   const int64_t now = m_Clock();
-  if (now - m_Last < m_Interval) return FALSE;
+  if (now - m_Last <= m_Interval) return FALSE;
   m_Last = now;
   return TRUE;
 }

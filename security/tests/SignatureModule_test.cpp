@@ -391,12 +391,12 @@ TEST_F(SignatureModule, PageBitmapsGiveUpAfterFiveSecondsAndStayCached) {
   ASSERT_NE(widget, nullptr);
   EXPECT_EQ(widget->GetPixel(125, 75) & 0xFFFFFF, 0xFF0000u);  // inside the widget (y down)
   EXPECT_EQ(widget->GetPixel(20, 20) & 0xFFFFFF, 0xFFFFFFu);
-  // The pause asks for a break every 500 ms of its clock.
+  // The pause asks for a break once more than 500 ms of its clock passed.
   int64_t t = 0;
   CSG_Pause pause(500, [&] { return t; });
-  t = 499;
-  EXPECT_FALSE(pause.NeedToPauseNow());
   t = 500;
+  EXPECT_FALSE(pause.NeedToPauseNow());
+  t = 501;
   EXPECT_TRUE(pause.NeedToPauseNow());
   EXPECT_FALSE(pause.NeedToPauseNow());
 }
