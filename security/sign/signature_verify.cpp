@@ -96,9 +96,17 @@ int GetMDPPermission(const CPDF_Dictionary& value) {
     if (!ref) continue;
     const CFX_ByteString method = ref->GetString("TransformMethod");
     if (method != "DocMDP" && method != "FieldMDP") continue;
+    // Only a numeric "P" counts, whatever its value; a certification
+    // without one allows form filling, the file format's default, while a
+    // field lock without one restricts nothing beyond its fields.
     const CPDF_Dictionary* params = ref->GetDict("TransformParams");
-    const int p = params && params->KeyExist("P") ? params->GetInteger("P") : 2;
-    if (p >= 1 && p < level) level = p;
+    const CPDF_Object* p = params ? params->GetElementValue("P") : nullptr;
+    int counted = 3;
+    if (p && p->IsNumber())
+      counted = p->GetInteger();
+    else if (method == "DocMDP")
+      counted = 2;
+    if (counted < level) level = counted;
   }
   return level;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,39 @@ TEST(SignatureLists, LevelTwoCertificationsMarkTheDocumentFromTopLevelFieldsOnly
   MarkLevel2Certification(&doc);
   EXPECT_EQ(doc.keepPages, -1);
   MarkLevel2Certification(nullptr);
+}
+
+TEST(SignatureLists, OnlyNumericPermissionsOfMdpTransformsLowerTheLevel) {
+  // One transform of the signature value: its method and its "P"
+  // ("" for none, "/Two" for a name).
+  struct Row {
+    const char* method;
+    const char* p;
+    int level;
+  } rows[] = {
+      {"DocMDP", "1", 1},        {"DocMDP", "2", 2},     {"DocMDP", "", 2},  {"FieldMDP", "", 3},
+      {"FieldMDP", "2", 2},      {"FieldMDP", "/Two", 3}, {"FieldMDP", "0", 0}, {"FieldMDP", "-4", -4},
+      {"UR3", "1", 3},           {"DocMDP", "5", 3},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.method) + " P " + row.p);
+    CPDF_Dictionary value;
+    auto* params = new CPDF_Dictionary;
+    if (row.p[0] == '/')
+      params->SetAtName("P", row.p + 1);
+    else if (row.p[0])
+      params->SetAtInteger("P", std::atoi(row.p));
+    if (std::string(row.method) == "FieldMDP") params->SetAtName("Action", "Include");
+    auto* ref = new CPDF_Dictionary;
+    ref->SetAtName("TransformMethod", row.method);
+    ref->SetAt("TransformParams", params);
+    auto* refs = new CPDF_Array;
+    refs->Add(ref);
+    value.SetAt("Reference", refs);
+    EXPECT_EQ(GetMDPPermission(value), row.level);
+  }
+  CPDF_Dictionary approval;
+  EXPECT_EQ(GetMDPPermission(approval), 3);
 }
 
 TEST(SignatureLists, PaddingIsCutToOneTrailingZeroWithinTheBuffer) {
