@@ -23,6 +23,8 @@
 #include "security/sign/CSG_AnnotHandler.h"
 #include "security/sign/CSG_FieldUIBridge.h"
 #include "security/sign/CSG_Serializer.h"
+#include "engine/doc/CPDF_FormControl.h"
+#include "engine/doc/CPDF_FormField.h"
 #include "security/sign/CSG_XFAAnnotHandler.h"
 #include "security/sign/signature_verify.h"
 #include "security/sign/CSG_UIMgr.h"
@@ -370,6 +372,19 @@ void CSG_Module::OnDocDidOpen(IPDE_PEDocument* pDoc) {
     if (CPDF_Dictionary* certification = perms->GetDict("DocMDP"))
       pDoc->SetOptionFlag(CheckPermsSignature(*parser, *certification, m_Handlers));
   }
+}
+
+CPDF_FormControl* CSG_Module::FindFormControl(CPDF_InterForm* pForm, ISG_XFAWidgetHandler* pLayer, void* pWidget) {
+  if (!pForm || !pLayer || !pWidget) return nullptr;
+  const CFX_WideString name = pLayer->GetFieldFullName(pWidget);
+  if (name.IsEmpty()) return nullptr;
+  const DWORD fields = pForm->CountFields(name);
+  for (DWORD i = 0; i < fields; ++i) {
+    CPDF_FormField* field = pForm->GetField(i, name);
+    for (int k = 0; field && k < field->CountControls(); ++k)
+      if (CPDF_FormControl* control = field->GetControl(k)) return control;
+  }
+  return nullptr;
 }
 
 void CSG_Module::OnDocClosed(IPDE_PEDocument* pDoc) {

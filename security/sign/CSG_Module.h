@@ -220,6 +220,12 @@ class CSG_Module : public IPDE_Module, public IReader_Signature3Handler {
   // The sign tool's bitmap of a page, drawn with the layers of the active
   // view (cached, null past the time limit).
   CFX_DIBitmap* RenderPageBitmap(CPDF_Document* pDoc, CPDF_Dictionary* pPage);
+  // The form control that stands for an XFA signature widget: the first
+  // control of the form's fields with the widget's full name (asked of the
+  // XFA layer each time: the layer reuses widget objects when it lays the
+  // form out again, so a control remembered by widget could be another
+  // field's).
+  CPDF_FormControl* FindFormControl(CPDF_InterForm* pForm, class ISG_XFAWidgetHandler* pLayer, void* pWidget);
   // The status icon of a field: unsigned, not verified, or its result's.
   CFX_DIBitmap* GetFieldIcon(const CSG_SignatureField* field, int bLarge);
   IPDE_App* GetApp() const { return m_pApp; }

@@ -90,9 +90,7 @@ CSG_SignatureF* CSG_XFAAnnotHandler::FindSignatureField(CReader_Annot* pAnnot) {
   IPDE_PEDocument* doc = DocOf(pAnnot);
   CSG_Signatures* list = doc && m_pModule ? m_pModule->GetDocSignatures(doc) : nullptr;
   if (!handler || !widget || !list) return nullptr;
-  CPDF_InterForm* form = list->GetInterForm();
-  CPDF_FormField* field = form ? form->GetFieldByFullName(handler->GetFieldFullName(widget)) : nullptr;
-  CPDF_FormControl* control = field && field->CountControls() > 0 ? field->GetControl(0) : nullptr;
+  CPDF_FormControl* control = m_pModule->FindFormControl(list->GetInterForm(), handler, widget);
   return control ? list->FindSignatureOfDict(control->GetWidget()) : nullptr;
 }
 

@@ -1013,6 +1013,20 @@ TEST_F(SignatureFields, XFAWidgetsSignValidateAndShowTheirMenus) {
   const FX_ARGB highlighted = draw(true);
   EXPECT_EQ(highlighted & 0xFF, 0u);  // the red highlight took the blue out
   GetBaseForm(App())->SetHighlight(0);
+  // A widget's field goes by the name the layer gives it now: a widget
+  // object that the layer reuses for another field finds that field.
+  {
+    FakeXFAAnnot annot(doc->GetPage(0), "Missing");
+    EXPECT_EQ(xfa->FindSignatureField(&annot), nullptr);
+    annot.name_ = "Done";
+    CSG_SignatureF* done = xfa->FindSignatureField(&annot);
+    ASSERT_NE(done, nullptr);
+    annot.name_ = "Unsigned";
+    CSG_SignatureF* other = xfa->FindSignatureField(&annot);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, done);
+    EXPECT_TRUE(other->IsUnsigned());
+  }
   xfa->SetWidgetHandlerSource(nullptr);
 }
 
