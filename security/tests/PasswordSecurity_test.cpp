@@ -3,18 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Document.h"
+#include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "security/protect/CPDE_ProtectorDocPolicy.h"
 #include "security/protect/CPDE_ProtectorModule.h"
 #include "security/protect/CPDE_ProtectorPasswordPolicy.h"
+#include "security/protect/CPDF_StandardProgressiveEncryptHandlerPSL.h"
 #include "security/protect/CPSL_Crypt.h"
 #include "security/protect/password_bytes.h"
 #include "security/tests/security_test_env.h"
@@ -214,6 +217,46 @@ TEST_F(PasswordSecurity, UpdatePathKeepsTheFileKeyAndThePasswords) {
   EXPECT_EQ(status, 0) << shown;
   EXPECT_NE(shown.find("P = -3904"), std::string::npos) << shown;
   EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", "--password=owner", path}).status, 0);
+
+  // Every stated password entered again: re-keyed from scratch, every right
+  // granted, and the parser remembers the new open password.
+  policy->SetOpenPassword(u"user2");
+  policy->SetPermissionPassword(u"owner2");
+  policy->SetChangeOpenPassword(1);
+  policy->SetChangePermissionPassword(1);
+  Module()->GetCrypt()->ApplyPolicy(doc, policy);
+  EXPECT_EQ(doc->GetPermissions(), 0xFFFFFFFCu);
+  EXPECT_EQ(doc->GetParser()->GetPassword(), CFX_ByteString("user2"));
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", "--password=user2", path}).status, 0);
+  EXPECT_NE(fvtest::RunTool({"qpdf", "--check", "--password=user", path}).status, 0);
+  EXPECT_NE(fvtest::ShowEncryption(path, "owner2").find("P = -3904"), std::string::npos);
+}
+
+TEST_F(PasswordSecurity, OnlyAFileAboveFiftyMebibytesGetsAProgressiveHandler) {
+  Start();
+  const std::string path = CopySample("sized.pdf");
+  CPE_Document* pDoc = Open(path);
+  ASSERT_NE(pDoc, nullptr);
+  IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
+  CPDF_Creator* writer = CPSL_Crypt::GetWriter(doc);
+  ASSERT_NE(writer, nullptr);
+  const MatrixRow row = {"aes128", 2, 16, 0, "", "owner", -4, "", 4, ""};
+  // The size on disk decides; zeros after the end of the file do not change
+  // what was read from it.
+  std::filesystem::resize_file(path, CPSL_Crypt::kLargeFileSize);
+  Protect(pDoc, row);
+  EXPECT_EQ(writer->GetProgressiveEncryptHandler(), nullptr);
+  std::filesystem::resize_file(path, CPSL_Crypt::kLargeFileSize + 1);
+  Protect(pDoc, row);
+  auto* handler = dynamic_cast<CPDF_StandardProgressiveEncryptHandlerPSL*>(writer->GetProgressiveEncryptHandler());
+  ASSERT_NE(handler, nullptr);
+  EXPECT_EQ(handler, Module()->GetCrypt()->GetProgressiveHandler());
+  EXPECT_EQ(handler->GetDocPath().UTF8Encode(), CFX_ByteString(path.c_str()));
+  // A smaller file later keeps the handler the writer already holds.
+  std::filesystem::resize_file(path, 1000);
+  Protect(pDoc, row);
+  EXPECT_EQ(writer->GetProgressiveEncryptHandler(), handler);
 }
 
 }  // namespace
