@@ -19,6 +19,7 @@
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Reference.h"
 #include "platform/paths/temp_files.h"
+#include "security/protect/CPDE_ProtectorModule.h"
 #include "security/sign/CSG_SignatureCtrl.h"
 #include "security/sign/CSG_AnnotHandler.h"
 #include "security/sign/CSG_FieldUIBridge.h"
@@ -142,13 +143,31 @@ std::unique_ptr<CPDF_Parser> ReadCurrentState(IPDE_PEDocument* pDoc, CPDF_Docume
   if (creator.Create(copy.c_str(), pDoc->GetSaveFlags() ? FPDFCREATE_INCREMENTAL : 0)) {
     parser = std::make_unique<CPDF_Parser>();
     parser->SetPassword(own.GetPassword().c_str());
-    if (parser->StartParse(copy.c_str()) != 0) parser.reset();
+    const DWORD result =
+        CSG_Module::ParseDocumentAgain(pDoc, parser.get(), [&](CPDF_Parser* p) { return p->StartParse(copy.c_str()); });
+    if (result != PDFPARSE_ERROR_SUCCESS) parser.reset();
   }
   std::remove(copy.c_str());
   return parser;
 }
 
 }  // namespace
+
+DWORD CSG_Module::ParseDocumentAgain(IPDE_PEDocument* pDoc, CPDF_Parser* pParser,
+                                     const std::function<DWORD(CPDF_Parser*)>& start) {
+  if (!pParser) return PDFPARSE_ERROR_FILE;
+  DWORD result = start(pParser);
+  CFX_WideString password;
+  if (result != PDFPARSE_ERROR_PASSWORD || !pDoc ||
+      !CPDE_ProtectorModule::GetDocumentOpenPassword(pDoc->GetApp(), pDoc, &password))
+    return result;
+  CFX_ByteString bytes = password.UTF8Encode();
+  if (bytes != pParser->GetPassword()) {
+    pParser->SetPassword(bytes.c_str());
+    result = start(pParser);
+  }
+  return result;
+}
 
 int CSG_Signatures::Verify(CSG_SignatureField* field, CSG_Module& module) {
   CPDF_Document* doc = m_pDoc ? m_pDoc->GetPDFDocument() : nullptr;

@@ -11,6 +11,7 @@
 // "OpenWithCheck" 1 in the section "Signature" the signatures are verified
 // at once; a modification invalidates every verification.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -37,6 +38,7 @@ class CPDF_Dictionary;
 class CPDF_FormControl;
 class CPDF_InterForm;
 class CPDF_Object;
+class CPDF_Parser;
 class CReader_Annot;
 class CSG_SignatureF;
 class IPDE_PEDocument;
@@ -229,6 +231,12 @@ class CSG_Module : public IPDE_Module, public IReader_Signature3Handler {
   // The status icon of a field: unsigned, not verified, or its result's.
   CFX_DIBitmap* GetFieldIcon(const CSG_SignatureField* field, int bLarge);
   IPDE_App* GetApp() const { return m_pApp; }
+  // Parses the document's file again (start runs the parser): with the
+  // password the document was opened with, and after a password error once
+  // more with the open password its security policy holds (security staged
+  // since opening may have changed what opens the file). The parser's result.
+  static DWORD ParseDocumentAgain(IPDE_PEDocument* pDoc, CPDF_Parser* pParser,
+                                  const std::function<DWORD(CPDF_Parser*)>& start);
   // The document's list, or null when it has no signature fields (read
   // first when its reading was left for later).
   CSG_Signatures* GetDocSignatures(IPDE_PEDocument* pDoc);

@@ -552,7 +552,9 @@ int CSG_SignatureV::PatchAndSign(std::string* buffer) {
   CPDF_Parser parser;
   CPDF_Document* pdf = doc->GetPDFDocument();
   if (CPDF_Parser* own = pdf ? pdf->GetParser() : nullptr) parser.SetPassword(own->GetPassword().c_str());
-  if (parser.StartParse(reinterpret_cast<const BYTE*>(buffer->data()), buffer->size()) != 0) {
+  if (CSG_Module::ParseDocumentAgain(doc, &parser, [&](CPDF_Parser* p) {
+        return p->StartParse(reinterpret_cast<const BYTE*>(buffer->data()), buffer->size());
+      }) != PDFPARSE_ERROR_SUCCESS) {
     SetLastResult(kSignFailed);
     return 0;
   }

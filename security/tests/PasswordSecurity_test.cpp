@@ -20,6 +20,7 @@
 #include "security/protect/CPDF_StandardProgressiveEncryptHandlerPSL.h"
 #include "security/protect/CPSL_Crypt.h"
 #include "security/protect/password_bytes.h"
+#include "security/sign/CSG_Module.h"
 #include "security/tests/security_test_env.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
@@ -254,6 +255,46 @@ TEST_F(PasswordSecurity, ApplyingToALargeFileGivesTheWriterAHandlerThatStays) {
   std::filesystem::resize_file(path, 1000);
   Protect(pDoc, row);
   EXPECT_EQ(writer->GetProgressiveEncryptHandler(), handler);
+}
+
+TEST_F(PasswordSecurity, ReadingTheFileAgainAfterANewOpenPasswordTakesThePolicysPassword) {
+  Start();
+  const std::string path = CopySample("reread.pdf");
+  {
+    CPE_Document* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    Protect(pDoc, {"aes256", 2, 32, 0, "user", "owner", -4, "", 5, ""});
+    ASSERT_TRUE(Save());
+    pDoc->OnCloseDocument();
+  }
+  // Opened with the open password: the permission password is stated but
+  // unknown, so a new open password goes the update path and the parser
+  // still holds the old one.
+  modal_.QueuePassword(u"user");
+  CPE_Document* pDoc = Open(path);
+  ASSERT_NE(pDoc, nullptr);
+  IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
+  auto* policy = static_cast<CPDE_ProtectorPasswordPolicy*>(Module()->GetDocPolicy()->Find(doc));
+  ASSERT_NE(policy, nullptr);
+  policy->SetOpenPassword(u"new");
+  policy->SetChangeOpenPassword(1);
+  Module()->GetCrypt()->ApplyPolicy(doc, policy);
+  ASSERT_TRUE(Save());
+  const CFX_ByteString remembered = doc->GetParser()->GetPassword();
+  EXPECT_EQ(remembered, CFX_ByteString("user"));
+  auto start = [&](CPDF_Parser* p) { return p->StartParse(path.c_str()); };
+  CPDF_Parser plain;
+  plain.SetPassword(remembered.c_str());
+  EXPECT_EQ(start(&plain), static_cast<DWORD>(PDFPARSE_ERROR_PASSWORD));
+  CPDF_Parser again;
+  again.SetPassword(remembered.c_str());
+  EXPECT_EQ(CSG_Module::ParseDocumentAgain(doc, &again, start), static_cast<DWORD>(PDFPARSE_ERROR_SUCCESS));
+  EXPECT_EQ(again.GetPassword(), CFX_ByteString("new"));
+  // Without a policy that knows an open password the error stands.
+  Module()->GetDocPolicy()->Set(doc, nullptr);
+  CPDF_Parser none;
+  none.SetPassword(remembered.c_str());
+  EXPECT_EQ(CSG_Module::ParseDocumentAgain(doc, &none, start), static_cast<DWORD>(PDFPARSE_ERROR_PASSWORD));
 }
 
 }  // namespace
