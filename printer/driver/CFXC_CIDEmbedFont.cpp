@@ -109,12 +109,22 @@ BOOL CFXC_CIDEmbedFont::ChooseEmbedding() {
           this, m_pJob, file, FT_IS_CID_KEYED(face) ? "/CIDFontType0C" : "/Type1C");
     return TRUE;
   }
-  // The whole OpenType file of a CFF font, which PDF takes from 1.6 on.
   FT_ULong length = 0;
-  if (!face || m_pJob->m_nPDFVersion < 16 ||
-      FT_Load_Sfnt_Table(face, FT_MAKE_TAG('C', 'F', 'F', ' '), 0, nullptr, &length) != 0 ||
+  if (!face || FT_Load_Sfnt_Table(face, FT_MAKE_TAG('C', 'F', 'F', ' '), 0, nullptr, &length) != 0 ||
       length == 0)
     return FALSE;
+  // Below PDF 1.6 an OpenType file cannot be embedded: its CFF table goes in
+  // as a bare program of its kind (subset where that can be built).
+  if (m_pJob->m_nPDFVersion < 16) {
+    std::vector<uint8_t> table(length);
+    if (FT_Load_Sfnt_Table(face, FT_MAKE_TAG('C', 'F', 'F', ' '), 0, table.data(), &length) != 0)
+      return FALSE;
+    m_pSubFont = std::make_unique<CFXC_CIDEmbedOTFont>(
+        this, m_pJob, std::move(table), FT_IS_CID_KEYED(face) ? "/CIDFontType0C" : "/Type1C");
+    return TRUE;
+  }
+  // From 1.6 on the whole OpenType file stands in for a subset that cannot
+  // be built.
   std::vector<uint8_t> program = FX_FaceOfFontCollection(file, GetFaceIndex());
   if (program.empty()) return FALSE;
   m_pSubFont = std::make_unique<CFXC_CIDEmbedOTFont>(this, m_pJob, std::move(program));

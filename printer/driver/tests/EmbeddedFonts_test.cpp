@@ -236,7 +236,7 @@ TEST(EmbeddedFonts, FontsWhoseSubsetFailsReferToNoProgram) {
   for (const char* key : {"/FontFile", "/FontFile2", "/FontFile3"}) EXPECT_EQ(Value(e.descriptor, key), "") << key;
 }
 
-TEST(EmbeddedFonts, OpenTypeCffFontsGoInAsCidKeyedSubsetsFromPdf16) {
+TEST(EmbeddedFonts, OpenTypeCffFontsGoInAsCidKeyedSubsets) {
   ASSERT_TRUE(fvtest::NeedPackage("fonts-freefont-otf"));
   const std::vector<uint8_t> otf = font_test::ReadBytes(kFreeSerif);
   {
@@ -280,13 +280,19 @@ TEST(EmbeddedFonts, OpenTypeCffFontsGoInAsCidKeyedSubsetsFromPdf16) {
     EXPECT_LT(Value(e.cid, "/W").size(), 60u) << Value(e.cid, "/W");
     EXPECT_TRUE(job.session.sink.messages.empty());
   }
-  {
-    // Below PDF 1.6 the font is referenced, with the warning.
-    TextJob job(2, 14);
+  for (int version : {13, 14, 15}) {
+    // Below PDF 1.6 the font's CFF table goes in as a CID-keyed subset: no
+    // OpenType file, and no warning.
+    TextJob job(2, version);
     const TestFont serif = MakeFont(otf, {}, 12, FO_TYPE_OPENTYPE | FO_CFF);
-    CFXC_Font* font = FindOrCreateFont(job.get(), serif.get());
-    EXPECT_NE(dynamic_cast<CFXC_UnicodeFont*>(font), nullptr);
-    EXPECT_EQ(job.session.sink.messages.size(), 1u);
+    job.DrawRun(serif, u"Ligne", 100, 500);
+    const Embedded e = FindEmbedded(job.FinishFonts());
+    EXPECT_NE(Value(e.descriptor, "/FontFile3"), "") << version;
+    EXPECT_EQ(Value(e.program.dict, "/Subtype"), "/CIDFontType0C") << version;
+    const std::string program = Inflate(e.program.data);
+    EXPECT_LT(program.size(), otf.size() / 10);
+    EXPECT_NE(program.substr(0, 4), std::string("OTTO", 4));
+    EXPECT_TRUE(job.session.sink.messages.empty()) << version;
   }
 }
 
