@@ -203,8 +203,8 @@ BOOL CFXC_JobContext::SelectOutput() {
 }
 
 void CFXC_JobContext::UpdateProgress(const FX_WCHAR* text, int percent) {
-  // In map mode the window is the converter's, shown whatever the setting.
-  if (!m_hProgress || (!m_bShowProgress && !m_bMapMode)) return;
+  // ShowDialog off keeps progress out of every window, the converter's too.
+  if (!m_hProgress || !m_bShowProgress) return;
   platform::ddi::IDriverUiSink* sink = platform::ddi::GetDriverUiSink();
   if (text)
     sink->SendProgressMessage(m_hProgress, platform::ddi::kProgressTextId, WM_SETTEXT, 0,

@@ -318,21 +318,28 @@ TEST_F(MapDataTest, PrintedDocumentKeepsLinksNamesAndOutline) {
 }
 
 // The converter's window shows the job's progress: 70 % at the first page
-// up to 100 % at the end; a page total of 0 posts no page positions.
+// up to 100 % at the end; a page total of 0 posts no page positions. With
+// ShowDialog off it gets no progress either, and the driver opens no dialog
+// of its own in map mode.
 TEST_F(MapDataTest, ProgressGoesToTheConvertersWindow) {
-  for (int total : {2, 0}) {
+  struct Case {
+    int total;
+    int showDialog;
+    std::vector<int> positions;
+  };
+  const std::vector<Case> cases = {{2, 1, {70, 85, 100}}, {0, 1, {100}}, {2, 0, {}}};
+  for (const Case& c : cases) {
     DriverSession session;
     session.sink.converterWindow = true;
-    DriverSession::SetUserDword(u"ShowDialog", 0);
+    DriverSession::SetUserDword(u"ShowDialog", c.showDialog);
     RawMap m;
-    m.Int(total);
+    m.Int(c.total);
     m.Str(platform::Utf8ToUtf16(session.dir.Child("p.pdf")));
     Publish(m.bytes);
     ASSERT_TRUE(session.Enable());
     ASSERT_TRUE(session.PrintPages(2));
     EXPECT_EQ(session.sink.dialogsOpened, 0);
-    const std::vector<int> expected = total ? std::vector<int>{70, 85, 100} : std::vector<int>{100};
-    EXPECT_EQ(session.sink.Positions(), expected) << total;
+    EXPECT_EQ(session.sink.Positions(), c.positions) << c.total << " " << c.showDialog;
     mapping_.Close();
   }
 }
