@@ -408,6 +408,28 @@ int CPDE_PrinterBasePrinter::PrintDocument(platform::PrinterDC* pDC, int copies,
   return result;
 }
 
+int CPDE_PrinterBasePrinter::LayOutBatchFile(BatchFileEntry* pFile, platform::PrinterDC* pDC,
+                                             CPDE_PrinterInfo* pPrinters, IReader_PrintProvider* pProvider) {
+  CPDE_PrinterSettings* pSettings = settings;
+  CPDE_PrinterProcesser* pProcessor = pFile->processor;
+  pSettings->ClearEntries();
+  pSettings->pageCount = pProcessor->GetPageCount();
+  pSettings->firstShownEntry = 0;
+  pSettings->currentSheet = 0;
+  pProcessor->formsFresh = 1;
+  Init(pSettings, pProcessor, pPrinters, pProvider);
+  // One entry per page, with what the dialog kept for the file.
+  for (int p = 0; p < pProcessor->GetPageCount(); ++p) {
+    PrintPageItem* pEntry = pSettings->NewEntry(p);
+    if (static_cast<size_t>(p) < pFile->pages.size() && pFile->pages[static_cast<size_t>(p)].pageIndex == p)
+      *pEntry = pFile->pages[static_cast<size_t>(p)];
+    pEntry->printIt = 1;
+  }
+  ReadDeviceCaps(pDC, -1);
+  LayOut();
+  return GetSheetCount();
+}
+
 int CPDE_PrinterBasePrinter::PrintFiles(platform::PrinterDC* pDC, int copies, int collate) {
   m_LastError.Empty();
   if (!pDC || !settings)
@@ -422,13 +444,19 @@ int CPDE_PrinterBasePrinter::PrintFiles(platform::PrinterDC* pDC, int copies, in
   }
   CPDE_PrinterInfo* pPrinters = printers;
   IReader_PrintProvider* pProvider = provider;
-  // First pass: open the files and count the work.
+  // First pass: open the files and count the work, in sheets when large
+  // pages are tiled (a page then takes several sheets).
   int total = 0;
   for (auto& item : files) {
     BatchFileEntry* pFile = item.second.get();
-    if (pFile && !pFile->processor->GetDocument())
+    if (!pFile)
+      continue;
+    if (!pFile->processor->GetDocument())
       pFile->Open();
-    total += pFile ? pFile->processor->GetPageCount() : 0;
+    if (pSettings->scaleMode == 5 && pFile->processor->GetDocument())
+      total += LayOutBatchFile(pFile, pDC, pPrinters, pProvider);
+    else
+      total += pFile->processor->GetPageCount();
   }
   int result = 1;
   int done = 0;
@@ -440,21 +468,7 @@ int CPDE_PrinterBasePrinter::PrintFiles(platform::PrinterDC* pDC, int copies, in
     ++index;
     if (!pProcessor || !pProcessor->GetDocument())
       continue;
-    pSettings->ClearEntries();
-    pSettings->pageCount = pProcessor->GetPageCount();
-    pSettings->firstShownEntry = 0;
-    pSettings->currentSheet = 0;
-    pProcessor->formsFresh = 1;
-    Init(pSettings, pProcessor, pPrinters, pProvider);
-    // One entry per page, with what the dialog kept for the file.
-    for (int p = 0; p < pProcessor->GetPageCount(); ++p) {
-      PrintPageItem* pEntry = pSettings->NewEntry(p);
-      if (static_cast<size_t>(p) < pFile->pages.size() && pFile->pages[static_cast<size_t>(p)].pageIndex == p)
-        *pEntry = pFile->pages[static_cast<size_t>(p)];
-      pEntry->printIt = 1;
-    }
-    ReadDeviceCaps(pDC, -1);
-    LayOut();
+    LayOutBatchFile(pFile, pDC, pPrinters, pProvider);
     pProcessor->ResetPaperTable();
     if (!quiet)
       OnFileLaidOut();

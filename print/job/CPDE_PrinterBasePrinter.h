@@ -26,6 +26,7 @@ class PrintPageItem;
 class IReader_PrintProvider;
 class CPDE_PrinterSettings;
 class CPDE_PrinterInfo;
+class BatchFileEntry;
 namespace platform {
 class PrinterDC;
 }
@@ -169,6 +170,9 @@ class CPDE_PrinterBasePrinter {
   virtual void OnFileLaidOut() {}
   // The single-page path of one sheet; the job result of the sheet.
   int PrintSingleSheet(platform::PrinterDC* pDC, int sheet, int collate);
+  // Builds and lays out the page list of one file of a batch; its sheets.
+  int LayOutBatchFile(BatchFileEntry* pFile, platform::PrinterDC* pDC, CPDE_PrinterInfo* pPrinters,
+                      IReader_PrintProvider* pProvider);
   // The sheet loop of one document on an open job.
   int RunSheetLoop(platform::PrinterDC* pDC, int collate, int progressBase, int progressTotal);
   // Row and column of an entry's cell by the page order.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "api/IReader_PrintProvider.h"
@@ -184,11 +185,11 @@ TEST(PrintLoop, AnExceptionWhilePrintingASheetFailsTheJob) {
 
 namespace {
 
-std::string WritePdf(const QString& folder, const char* name, int pages) {
+std::string WritePdf(const QString& folder, const char* name, int pages, float width = 612, float height = 792) {
   CPDF_Document doc;
   doc.CreateNewDoc();
   for (int i = 0; i < pages; ++i)
-    doc.CreateNewPage(i)->SetAtRect("MediaBox", CFX_FloatRect(0, 0, 612, 792));
+    doc.CreateNewPage(i)->SetAtRect("MediaBox", CFX_FloatRect(0, 0, width, height));
   const std::string path = QDir(folder).filePath(name).toStdString();
   CPDF_Creator creator(&doc);
   return creator.Create(path.c_str()) ? path : std::string();
@@ -234,6 +235,35 @@ TEST(PrintLoop, BatchFilesAndCancelBetweenThem) {
   RecordingDC none;
   EXPECT_EQ(idle.PrintFiles(&none, 1, 1), 0);
   EXPECT_TRUE(none.calls.empty());
+}
+
+TEST(PrintLoop, ATiledBatchCountsItsProgressInSheets) {
+  QTemporaryDir dir;
+  // Four letter sheets wide and high for the first file, one for the second.
+  const std::string a = WritePdf(dir.path(), "a.pdf", 1, 1224, 1584);
+  const std::string b = WritePdf(dir.path(), "b.pdf", 1);
+  ASSERT_FALSE(a.empty());
+  ASSERT_FALSE(b.empty());
+  CPDE_PrinterSettings settings;
+  settings.batchMode = 1;
+  settings.paperSizeByPage = 0;
+  settings.SetScaleMode(5);
+  settings.tileOverlap = 0;
+  settings.allFiles[0] = std::make_unique<BatchFileEntry>(CFX_WideString::FromUTF8(a.c_str()));
+  settings.allFiles[1] = std::make_unique<BatchFileEntry>(CFX_WideString::FromUTF8(b.c_str()));
+  CPDE_PrinterBasePrinter printer;
+  printer.Init(&settings, nullptr, nullptr, nullptr);
+  RecordingDC dc;
+  ProgressLog log;
+  printer.progress = &log;
+  EXPECT_EQ(printer.PrintFiles(&dc, 1, 1), 1);
+  const int sheets = static_cast<int>(std::count(dc.calls.begin(), dc.calls.end(), std::string("StartPage")));
+  ASSERT_GT(sheets, 2);
+  ASSERT_EQ(static_cast<int>(log.progress.size()), sheets);
+  // Every report is against the job's sheets, and the last one is the last sheet.
+  for (const auto& report : log.progress)
+    EXPECT_EQ(report.second, sheets);
+  EXPECT_EQ(log.progress.back().first, sheets - 1);
 }
 
 TEST(PrintLoop, TileLabelsAndMarks) {
