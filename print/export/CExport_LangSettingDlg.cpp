@@ -1,6 +1,10 @@
 #include "print/export/CExport_LangSettingDlg.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 
 #include "api/IPDE_App.h"
@@ -144,8 +148,14 @@ BOOL CExport_LangSettingDlg::OnInitDialog() {
     pList->setSelectionMode(QAbstractItemView::MultiSelection);
     pList->setSelectionBehavior(QAbstractItemView::SelectRows);
     QObject::connect(pList, &QTreeWidget::itemClicked, pList, [this, pList](QTreeWidgetItem* pItem) {
+      // The release that ends a double click is no click of its own.
+      if (m_bAfterDoubleClick) {
+        m_bAfterDoubleClick = false;
+        return;
+      }
       ToggleItem(pList->indexOfTopLevelItem(pItem));
     });
+    pList->viewport()->installEventFilter(this);
   }
   IPDE_App* pHost = Host();
   IPDE_OCRConverter* pConverter = pHost ? pHost->GetOCRConverter() : nullptr;
@@ -162,6 +172,9 @@ BOOL CExport_LangSettingDlg::OnInitDialog() {
     auto* pItem = new QTreeWidgetItem(pList, QStringList(platform::ToQString(names[i])));
     pItem->setData(0, Qt::UserRole, platform::ToQString(codes[i]));
     pItem->setCheckState(0, Qt::Unchecked);
+    // The dialog's own click handling toggles the tick: the view toggling
+    // it too would undo a click on the check box.
+    pItem->setFlags(pItem->flags() & ~Qt::ItemIsUserCheckable);
   }
   pList->sortItems(0, Qt::AscendingOrder);
   CheckSavedLanguages();
@@ -177,6 +190,35 @@ void CExport_LangSettingDlg::ToggleItem(int row) {
   pItem->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
   pItem->setSelected(on);
   pList->setCurrentItem(pItem, 0, QItemSelectionModel::NoUpdate);
+}
+
+bool CExport_LangSettingDlg::IsOnCheckBox(QTreeWidgetItem* pItem, const QPoint& point) const {
+  QTreeWidget* pList = GetList();
+  if (!pList || !pItem)
+    return false;
+  QStyleOptionViewItem option;
+  option.initFrom(pList);
+  option.rect = pList->visualItemRect(pItem);
+  option.features |= QStyleOptionViewItem::HasCheckIndicator;
+  return pList->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, pList).contains(point);
+}
+
+bool CExport_LangSettingDlg::eventFilter(QObject* watched, QEvent* event) {
+  QTreeWidget* pList = GetList();
+  if (pList && watched == pList->viewport() && event->type() == QEvent::MouseButtonPress)
+    m_bAfterDoubleClick = false;
+  if (pList && watched == pList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    m_bAfterDoubleClick = true;
+    const QPoint point = static_cast<QMouseEvent*>(event)->position().toPoint();
+    QTreeWidgetItem* pItem = pList->itemAt(point);
+    if (pItem) {
+      if (IsOnCheckBox(pItem, point))
+        ToggleItem(pList->indexOfTopLevelItem(pItem));
+      pList->setCurrentItem(pItem, 0, QItemSelectionModel::NoUpdate);
+    }
+    return true;
+  }
+  return CPDE_DialogEx::eventFilter(watched, event);
 }
 
 void CExport_LangSettingDlg::OnOK() {

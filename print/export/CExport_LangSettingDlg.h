@@ -8,7 +8,9 @@
 #include "app/dialogs/controls/CPDE_DialogEx.h"
 
 class IPDE_App;
+class QPoint;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 class CExport_LangSettingDlg : public CPDE_DialogEx {
  public:
@@ -40,8 +42,15 @@ class CExport_LangSettingDlg : public CPDE_DialogEx {
   void ToggleItem(int row);
   QTreeWidget* GetList() const;
 
+ protected:
+  // A double click on a check box toggles it as well.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   IPDE_App* Host() const;
+  // Whether the point of the list's viewport lies on the item's check box.
+  bool IsOnCheckBox(QTreeWidgetItem* pItem, const QPoint& point) const;
   IPDE_App* m_pHost;
   int m_nLayoutMode;
+  bool m_bAfterDoubleClick = false;
 };

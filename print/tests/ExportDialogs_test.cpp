@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "platform/ui/owner_drawn_controls.h"
@@ -189,6 +193,51 @@ TEST_F(ExportTest, ConversionSettingsFollowTheFileType) {
   EXPECT_LT(heights[1], heights[0]);
   EXPECT_FALSE(CExportDocSettingDlg::ShowsLanguageFor(u"TXT"));
   EXPECT_TRUE(CExportDocSettingDlg::ShowsLayoutFor(u"RTF"));
+}
+
+TEST_F(ExportTest, AClickOnALanguageTicksItOnceWhereverItHitsTheRow) {
+  exporttest::RecordingConverter converter;
+  host_.converter = &converter;
+  registry_->WriteString(u"ConvertToOther", u"CurrentLanguage", u"en");
+  CExport_LangSettingDlg dialog(&host_, nullptr, 3);
+  std::vector<Qt::CheckState> states;
+  fvtest::OnNextModal answer([&](QWidget* pWidget) {
+    auto* pDialog = dynamic_cast<CExport_LangSettingDlg*>(pWidget);
+    QTreeWidget* pList = pDialog->GetList();
+    pDialog->show();
+    QApplication::processEvents();
+    // The row's check box, or a point on its text.
+    auto point = [pList](int row, bool onBox) {
+      const QRect rect = pList->visualItemRect(pList->topLevelItem(row));
+      QStyleOptionViewItem option;
+      option.initFrom(pList);
+      option.rect = rect;
+      option.features |= QStyleOptionViewItem::HasCheckIndicator;
+      return onBox ? pList->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, pList).center()
+                   : QPoint(rect.right() - 4, rect.center().y());
+    };
+    QWidget* pView = pList->viewport();
+    for (int row = 0; row < pList->topLevelItemCount(); ++row) {
+      QTest::mouseClick(pView, Qt::LeftButton, Qt::NoModifier, point(row, row == 0));
+      states.push_back(pList->topLevelItem(row)->checkState(0));
+    }
+    // A double click as the system delivers it (a click, the second press as
+    // a double click, its release): the first click toggles, the second only
+    // on the box.
+    for (int row = 0; row < 2; ++row) {
+      const QPoint at = point(row, row == 0);
+      QTest::mouseClick(pView, Qt::LeftButton, Qt::NoModifier, at);
+      QTest::mouseDClick(pView, Qt::LeftButton, Qt::NoModifier, at);
+      QTest::mouseRelease(pView, Qt::LeftButton, Qt::NoModifier, at);
+      states.push_back(pList->topLevelItem(row)->checkState(0));
+    }
+    pDialog->OnOK();
+  });
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  // English (ticked) comes first by name: box, text, text; then the double
+  // clicks on English's box and French's text.
+  EXPECT_EQ(states, (std::vector<Qt::CheckState>{Qt::Unchecked, Qt::Checked, Qt::Checked, Qt::Unchecked,
+                                                 Qt::Unchecked}));
 }
 
 TEST_F(ExportTest, TheLanguageChoiceTicksSavedCodesOrTheInterfacesLanguages) {
