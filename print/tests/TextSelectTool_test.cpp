@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include "engine/text/IPDF_TextPage.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/input_timing.h"
@@ -192,6 +194,42 @@ TEST_F(TextSelectToolTest, AltDragSelectsTheTextInsideTheRectangle) {
   // Copying takes the runs of text inside the rectangle, one line each.
   ASSERT_EQ(doc.tool->CopySelection(0), 1);
   EXPECT_EQ(Utf8(platform::GetClipboardText()), "page line\r\npage line");
+}
+
+TEST_F(TextSelectToolTest, ARectangleDraggedBeyondTheWindowScrollsAndKeepsItsStartOnThePage) {
+  SelectDocument doc(kThreePages);
+  // A window that shows the page down to just below its first line.
+  const PDE_Point a = At(doc, 0, Index(doc, 0, u"page line one"));
+  const PDE_Point b = At(doc, 0, Index(doc, 0, u"e two"), true);
+  QWidget viewer;
+  viewer.resize(612, a.y + 4);
+  doc.docView.viewer = &viewer;
+  const PDE_Point below{b.x, a.y + 40};
+  {
+    HeldKeys alt(Qt::AltModifier);
+    Press(doc, 0, PDE_Point{a.x - 2, a.y - 10});
+    for (int i = 0; i < 3; ++i)
+      Move(doc, 0, below);
+    Release(doc, 0, below);
+  }
+  // Three steps of 20 pixels; the rectangle still starts above line one.
+  EXPECT_EQ(doc.docView.scroll.y, 60);
+  EXPECT_EQ(doc.docView.scroll.x, 0);
+  const std::string text = Selected(doc);
+  EXPECT_NE(text.find("page line"), std::string::npos) << text;
+  EXPECT_EQ(text.find("First"), std::string::npos) << text;
+
+  // Not beyond the page: a window showing the page's bottom edge does not
+  // scroll further down.
+  SelectDocument end(kThreePages);
+  QWidget tall;
+  tall.resize(612, 900);
+  end.docView.viewer = &tall;
+  HeldKeys alt(Qt::AltModifier);
+  Press(end, 0, PDE_Point{5, 5});
+  Move(end, 0, PDE_Point{100, 950});
+  EXPECT_EQ(end.docView.scroll.y, 0);
+  Release(end, 0, PDE_Point{100, 950});
 }
 
 TEST_F(TextSelectToolTest, KeysMoveTheCaretAcrossPagesAndShiftSelects) {

@@ -9,6 +9,7 @@
 
 #include <QMenu>
 #include <QRegion>
+#include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "platform/ui/key_codes.h"
 #include "platform/ui/menu_functions.h"
 #include "platform/ui/menu_handles.h"
+#include "platform/ui/window_functions.h"
 #include "print/tests/text_fixtures.h"
 #include "print/text/CPDE_TextSelectTool.h"
 
@@ -140,15 +142,43 @@ class FakePage : public IPDE_PEPage {
   int index_;
 };
 
+class RecordingDocView : public IPDE_DocView {
+ public:
+  IPDE_PageView* GetPageViewIfShown(int n) override { return n >= 0 && n < static_cast<int>(views.size()) ? views[n] : nullptr; }
+  IPDE_PageView* GetPageView(int n) override { return GetPageViewIfShown(n); }
+  void ShowCaret(int nPage, float left, float, float, float top) override {
+    caretShown = true;
+    caretPage = nPage;
+    caretX = left;
+    caretTop = top;
+  }
+  void HideCaret() override { caretShown = false; }
+  // Without a viewer window (the default) nothing scrolls.
+  HWND GetViewerWindow() override { return viewer ? platform::WindowFromWidget(viewer) : nullptr; }
+  PDE_Point& ScrollBy(PDE_Point& scrolled, int dx, int dy) override {
+    scroll.x += dx;
+    scroll.y += dy;
+    scrolled = PDE_Point{dx, dy};
+    return scrolled;
+  }
+  std::vector<IPDE_PageView*> views;
+  QWidget* viewer = nullptr;
+  PDE_Point scroll;  // how far the pages moved up and to the left
+  bool caretShown = false;
+  int caretPage = -1;
+  float caretX = 0;
+  float caretTop = 0;
+};
+
 class RecordingPageView : public IPDE_PageView {
  public:
-  RecordingPageView(FakePage* pPage, IPDE_DocView* pDocView, int index)
+  RecordingPageView(FakePage* pPage, RecordingDocView* pDocView, int index)
       : pPage_(pPage), pDocView_(pDocView), top_(index * kPageStride) {}
   IPDE_PEPage* GetPage() override { return pPage_; }
   IPDE_DocView* GetDocView() override { return pDocView_; }
   void DevicePointToPage(int x, int y, float& outX, float& outY) override {
-    outX = static_cast<float>(x);
-    outY = kPageHeight - static_cast<float>(y - top_);
+    outX = static_cast<float>(x + pDocView_->scroll.x);
+    outY = kPageHeight - static_cast<float>(y + pDocView_->scroll.y - top_);
   }
   void DeviceRectToPage(int left, int top, int right, int bottom, CFX_FloatRect& rect) override {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -157,8 +187,8 @@ class RecordingPageView : public IPDE_PageView {
     rect = CFX_FloatRect(x0, y1, x1, y0);
   }
   void PagePointToDevice(float x, float y, int& outX, int& outY) override {
-    outX = static_cast<int>(x + 0.5f);
-    outY = top_ + static_cast<int>(kPageHeight - y + 0.5f);
+    outX = static_cast<int>(x + 0.5f) - pDocView_->scroll.x;
+    outY = top_ + static_cast<int>(kPageHeight - y + 0.5f) - pDocView_->scroll.y;
   }
   void PageRectToDevice(float left, float right, float bottom, float top, FX_RECT& rect) override {
     int l = 0, t = 0, r = 0, b = 0;
@@ -168,6 +198,7 @@ class RecordingPageView : public IPDE_PageView {
   }
   FX_RECT& GetPageDeviceRect(FX_RECT& rect) override {
     rect = FX_RECT(0, top_, 612, top_ + static_cast<int>(kPageHeight));
+    rect.Offset(-pDocView_->scroll.x, -pDocView_->scroll.y);
     return rect;
   }
   void AddRectsToRegion(const PDE_FloatRectArray& rects, void* pRegion) override {
@@ -193,26 +224,8 @@ class RecordingPageView : public IPDE_PageView {
 
  private:
   FakePage* pPage_;
-  IPDE_DocView* pDocView_;
+  RecordingDocView* pDocView_;
   int top_;
-};
-
-class RecordingDocView : public IPDE_DocView {
- public:
-  IPDE_PageView* GetPageViewIfShown(int n) override { return n >= 0 && n < static_cast<int>(views.size()) ? views[n] : nullptr; }
-  IPDE_PageView* GetPageView(int n) override { return GetPageViewIfShown(n); }
-  void ShowCaret(int nPage, float left, float, float, float top) override {
-    caretShown = true;
-    caretPage = nPage;
-    caretX = left;
-    caretTop = top;
-  }
-  void HideCaret() override { caretShown = false; }
-  std::vector<IPDE_PageView*> views;
-  bool caretShown = false;
-  int caretPage = -1;
-  float caretX = 0;
-  float caretTop = 0;
 };
 
 class SelectDocument : public IPDE_PEDocument {

@@ -318,6 +318,32 @@ void CPDE_TextSelectTool::AutoScroll(int x, int y) {
   }
 }
 
+void CPDE_TextSelectTool::ScrollRectDrag(IPDE_PageView* pView, int x, int y) {
+  IPDE_DocView* pDocView = ActiveDocView();
+  HWND hWnd = pDocView ? pDocView->GetViewerWindow() : nullptr;
+  RECT client{};
+  if (!pView || !hWnd || !platform::GetClientRect(hWnd, &client))
+    return;
+  FX_RECT page;
+  pView->GetPageDeviceRect(page);
+  // Towards the pointer, as far as the page goes beyond the window.
+  auto step = [](int pointer, int low, int high, int pageLow, int pageHigh) {
+    if (pointer > high)
+      return std::min(kScrollStep, std::max(0, pageHigh - high));
+    if (pointer < low)
+      return -std::min(kScrollStep, std::max(0, low - pageLow));
+    return 0;
+  };
+  const int dx = step(x, client.left, client.right, page.left, page.right);
+  const int dy = step(y, client.top, client.bottom, page.top, page.bottom);
+  if (!dx && !dy)
+    return;
+  PDE_Point scrolled;
+  pDocView->ScrollBy(scrolled, dx, dy);
+  m_PressStart.x -= scrolled.x;
+  m_PressStart.y -= scrolled.y;
+}
+
 int CPDE_TextSelectTool::Reset() {
   SetMarquee(nullptr);
   ResetAll();
@@ -859,6 +885,7 @@ int CPDE_TextSelectTool::OnMouseMove(IPDE_PageView* pPageView, int x, int y) {
     }
     case kRectSelecting: {
       IPDE_PageView* pView = m_pCaretView ? m_pCaretView : pPageView;
+      ScrollRectDrag(pView, x, y);
       m_PressCurrent = PDE_Point{x, y};
       m_bRectSelection = 1;
       const int viewPage = PageOf(pView);
@@ -889,7 +916,6 @@ int CPDE_TextSelectTool::OnMouseMove(IPDE_PageView* pPageView, int x, int y) {
       if (!HasSelection())
         m_SelectedPages.assign(1, viewPage);  // the drag goes on: keep the page listed
       SetMarquee(&device);
-      AutoScroll(x, y);
       return 1;
     }
     default:

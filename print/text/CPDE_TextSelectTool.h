@@ -120,6 +120,10 @@ class CPDE_TextSelectTool : public IReader_TextSelectTool {
   void HideCaret();
   void SetCursorMode(int nMode);
   void AutoScroll(int x, int y);
+  // The rectangle drag beyond the viewer: scrolls towards the pointer by up
+  // to 20 pixels per axis, not past the edges of the view's page, and moves
+  // the press point with the page.
+  void ScrollRectDrag(IPDE_PageView* pView, int x, int y);
   int Reset();
   void ClearAll();
   // Clears the document's selection (and this tool's, should the document
