@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QWidget>
 
 #include "engine/text/IPDF_TextPage.h"
@@ -218,6 +219,24 @@ TEST_F(TextSelectToolTest, ARectangleDraggedBeyondTheWindowScrollsAndKeepsItsSta
   const std::string text = Selected(doc);
   EXPECT_NE(text.find("page line"), std::string::npos) << text;
   EXPECT_EQ(text.find("First"), std::string::npos) << text;
+
+  // A pointer resting beyond the window keeps the drag scrolling until the
+  // button comes up.
+  SelectDocument rest(kThreePages);
+  rest.docView.viewer = &viewer;
+  {
+    HeldKeys alt(Qt::AltModifier);
+    Press(rest, 0, PDE_Point{a.x - 2, a.y - 10});
+    Move(rest, 0, below);
+    for (int i = 0; i < 500 && rest.docView.scroll.y < 100; ++i)
+      QTest::qWait(10);
+    EXPECT_GE(rest.docView.scroll.y, 100);
+    Release(rest, 0, below);
+  }
+  const int released = rest.docView.scroll.y;
+  QTest::qWait(200);
+  EXPECT_EQ(rest.docView.scroll.y, released);
+  EXPECT_NE(Selected(rest).find("page line"), std::string::npos);
 
   // Not beyond the page: a window showing the page's bottom edge does not
   // scroll further down.

@@ -35,6 +35,8 @@ namespace {
 
 constexpr int kHitSize = 8;
 constexpr int kScrollStep = 20;
+// How often a rectangle drag resting beyond the viewer scrolls on.
+constexpr UINT kDragScrollMs = 50;
 
 bool KeyDown(UINT vk) { return platform::GetKeyState(vk) < 0; }
 
@@ -68,6 +70,7 @@ IReader_TextSelectTool* CPDE_TextSelectTool::Create(IPDE_PEDocument* pDoc, int n
 CPDE_TextSelectTool::CPDE_TextSelectTool(IPDE_PEDocument* pDoc, int nFlag) : m_pDoc(pDoc), m_bOwnsNoTextPages(nFlag) {}
 
 CPDE_TextSelectTool::~CPDE_TextSelectTool() {
+  StopDragScrollTimer();
   SetMarquee(nullptr);
   ReleaseTextPages();
 }
@@ -318,12 +321,12 @@ void CPDE_TextSelectTool::AutoScroll(int x, int y) {
   }
 }
 
-void CPDE_TextSelectTool::ScrollRectDrag(IPDE_PageView* pView, int x, int y) {
+bool CPDE_TextSelectTool::ScrollRectDrag(IPDE_PageView* pView, int x, int y) {
   IPDE_DocView* pDocView = ActiveDocView();
   HWND hWnd = pDocView ? pDocView->GetViewerWindow() : nullptr;
   RECT client{};
   if (!pView || !hWnd || !platform::GetClientRect(hWnd, &client))
-    return;
+    return false;
   FX_RECT page;
   pView->GetPageDeviceRect(page);
   // Towards the pointer, as far as the page goes beyond the window.
@@ -337,14 +340,35 @@ void CPDE_TextSelectTool::ScrollRectDrag(IPDE_PageView* pView, int x, int y) {
   const int dx = step(x, client.left, client.right, page.left, page.right);
   const int dy = step(y, client.top, client.bottom, page.top, page.bottom);
   if (!dx && !dy)
-    return;
+    return false;
   PDE_Point scrolled;
   pDocView->ScrollBy(scrolled, dx, dy);
   m_PressStart.x -= scrolled.x;
   m_PressStart.y -= scrolled.y;
+  return scrolled.x || scrolled.y;
+}
+
+void CPDE_TextSelectTool::StartDragScrollTimer() {
+  if (m_nDragScrollTimer)
+    return;
+  m_nDragScrollTimer = platform::SetThreadTimer(kDragScrollMs, [this](UINT_PTR, DWORD) {
+    // The pointer has not moved: the drag goes on where it rests.
+    if (m_nMouseState != kRectSelecting || !m_pCaretView) {
+      StopDragScrollTimer();
+      return;
+    }
+    OnMouseMove(m_pCaretView, m_PressCurrent.x, m_PressCurrent.y);
+  });
+}
+
+void CPDE_TextSelectTool::StopDragScrollTimer() {
+  if (m_nDragScrollTimer)
+    platform::KillThreadTimer(m_nDragScrollTimer);
+  m_nDragScrollTimer = 0;
 }
 
 int CPDE_TextSelectTool::Reset() {
+  StopDragScrollTimer();
   SetMarquee(nullptr);
   ResetAll();
   m_pCaretView = nullptr;
@@ -885,7 +909,10 @@ int CPDE_TextSelectTool::OnMouseMove(IPDE_PageView* pPageView, int x, int y) {
     }
     case kRectSelecting: {
       IPDE_PageView* pView = m_pCaretView ? m_pCaretView : pPageView;
-      ScrollRectDrag(pView, x, y);
+      if (ScrollRectDrag(pView, x, y))
+        StartDragScrollTimer();
+      else
+        StopDragScrollTimer();
       m_PressCurrent = PDE_Point{x, y};
       m_bRectSelection = 1;
       const int viewPage = PageOf(pView);
@@ -970,6 +997,7 @@ int CPDE_TextSelectTool::OnLButtonUp(IPDE_PageView* pPageView, int x, int y) {
       break;
   }
   NotifyOtherViews();
+  StopDragScrollTimer();
   m_nMouseState = kIdle;
   platform::ReleaseCapture();
   m_bButtonDown = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "api/IReader_TextSelectTool.h"
+#include "platform/win_window_types.h"
 #include "print/text/CPDE_TextCopyWriter.h"
 #include "print/text/CPDE_TextPageSelector.h"
 
@@ -122,8 +123,11 @@ class CPDE_TextSelectTool : public IReader_TextSelectTool {
   void AutoScroll(int x, int y);
   // The rectangle drag beyond the viewer: scrolls towards the pointer by up
   // to 20 pixels per axis, not past the edges of the view's page, and moves
-  // the press point with the page.
-  void ScrollRectDrag(IPDE_PageView* pView, int x, int y);
+  // the press point with the page; whether it scrolled.
+  bool ScrollRectDrag(IPDE_PageView* pView, int x, int y);
+  // While the pointer rests beyond the viewer the drag keeps scrolling.
+  void StartDragScrollTimer();
+  void StopDragScrollTimer();
   int Reset();
   void ClearAll();
   // Clears the document's selection (and this tool's, should the document
@@ -153,6 +157,7 @@ class CPDE_TextSelectTool : public IReader_TextSelectTool {
   int m_nCursorMode = 1;
   PDE_Point m_PressStart;
   PDE_Point m_PressCurrent;
+  UINT_PTR m_nDragScrollTimer = 0;
   int m_bAllSelected = 0;
   int m_bDragOut = 0;
   int m_bRectSelection = 0;
