@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -156,6 +157,7 @@ BOOL CExport_LangSettingDlg::OnInitDialog() {
       ToggleItem(pList->indexOfTopLevelItem(pItem));
     });
     pList->viewport()->installEventFilter(this);
+    pList->installEventFilter(this);
   }
   IPDE_App* pHost = Host();
   IPDE_OCRConverter* pConverter = pHost ? pHost->GetOCRConverter() : nullptr;
@@ -205,6 +207,13 @@ bool CExport_LangSettingDlg::IsOnCheckBox(QTreeWidgetItem* pItem, const QPoint& 
 
 bool CExport_LangSettingDlg::eventFilter(QObject* watched, QEvent* event) {
   QTreeWidget* pList = GetList();
+  // The space bar ticks the current item, as the list's own check boxes did.
+  if (pList && watched == pList && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+    if (QTreeWidgetItem* pItem = pList->currentItem())
+      ToggleItem(pList->indexOfTopLevelItem(pItem));
+    return true;
+  }
   if (pList && watched == pList->viewport() && event->type() == QEvent::MouseButtonPress)
     m_bAfterDoubleClick = false;
   if (pList && watched == pList->viewport() && event->type() == QEvent::MouseButtonDblClick) {

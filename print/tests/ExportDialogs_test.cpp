@@ -231,13 +231,16 @@ TEST_F(ExportTest, AClickOnALanguageTicksItOnceWhereverItHitsTheRow) {
       QTest::mouseRelease(pView, Qt::LeftButton, Qt::NoModifier, at);
       states.push_back(pList->topLevelItem(row)->checkState(0));
     }
+    // The space bar on the current item (French, the last one clicked).
+    QTest::keyClick(pList, Qt::Key_Space);
+    states.push_back(pList->topLevelItem(1)->checkState(0));
     pDialog->OnOK();
   });
   ASSERT_EQ(dialog.DoModal(), IDOK);
   // English (ticked) comes first by name: box, text, text; then the double
-  // clicks on English's box and French's text.
+  // clicks on English's box and French's text, and the space bar on French.
   EXPECT_EQ(states, (std::vector<Qt::CheckState>{Qt::Unchecked, Qt::Checked, Qt::Checked, Qt::Unchecked,
-                                                 Qt::Unchecked}));
+                                                 Qt::Unchecked, Qt::Checked}));
 }
 
 TEST_F(ExportTest, TheLanguageChoiceTicksSavedCodesOrTheInterfacesLanguages) {
