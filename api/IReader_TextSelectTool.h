@@ -55,6 +55,10 @@ class IReader_TextSelectTool {
   // 1 while a rectangle is being dragged out (the "Select Text" tool keeps
   // the wheel from scrolling meanwhile).
   virtual int IsRectSelecting() { return 0; }
+  // 1 while a drag selection runs, of characters or of a rectangle (the
+  // "Select Text" tool keeps the wheel from scrolling meanwhile); the point
+  // is not used.
+  virtual int IsDragging(IPDE_PageView* pPageView, int x, int y) { (void)pPageView; (void)x; (void)y; return 0; }
   // 1 when any page has selected text.
   virtual int HasSelection() { return 0; }
   // Appends the page's selection rectangles; 1 when there are any.

@@ -64,9 +64,12 @@ TEST_F(TextSelectToolTest, DragAcrossPagesSelectsToThePageEndsAndTheMiddlePageWh
   const PDE_Point to = At(doc, 2, Index(doc, 2, u"words"));
   Press(doc, 0, from);
   EXPECT_EQ(tool.GetMouseState(), 2);
+  // A character drag counts as a running drag selection, up to the release.
+  EXPECT_EQ(tool.IsDragging(doc.View(0), from.x, from.y), 1);
   Move(doc, 1, At(doc, 1, 3));
   Move(doc, 2, to);
   Release(doc, 2, to);
+  EXPECT_EQ(tool.IsDragging(doc.View(2), to.x, to.y), 0);
   EXPECT_EQ(tool.GetSelectedPages(), (std::vector<int>{0, 1, 2}));
   const std::string text = Selected(doc);
   EXPECT_EQ(text.find("First page line one"), std::string::npos);
@@ -184,6 +187,7 @@ TEST_F(TextSelectToolTest, AltDragSelectsTheTextInsideTheRectangle) {
     const PDE_Point topLeft{a.x - 2, a.y - 10};
     Press(doc, 0, topLeft);
     EXPECT_EQ(doc.tool->IsRectSelecting(), 1);
+    EXPECT_EQ(doc.tool->IsDragging(doc.View(0), topLeft.x, topLeft.y), 1);
     Move(doc, 0, PDE_Point{b.x, b.y + 6});
     Release(doc, 0, PDE_Point{b.x, b.y + 6});
   }

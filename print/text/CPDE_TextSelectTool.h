@@ -53,6 +53,12 @@ class CPDE_TextSelectTool : public IReader_TextSelectTool {
   int OnRButtonUp(IPDE_PageView* pPageView, int x, int y) override;
   int OnMouseMove(IPDE_PageView* pPageView, int x, int y) override;
   int IsRectSelecting() override { return m_nMouseState == kRectSelecting ? 1 : 0; }
+  int IsDragging(IPDE_PageView* pPageView, int x, int y) override {
+    (void)pPageView;
+    (void)x;
+    (void)y;
+    return m_nMouseState == kSelectingText || m_nMouseState == kRectSelecting ? 1 : 0;
+  }
   int HasSelection() override;
   int GetPageSelectionRects(int nPage, PDE_SelectionRectArray& rects) override;
   int GetPageSelectionQuads(int nPage, PDE_TextQuadArray& quads) override;

@@ -173,9 +173,9 @@ int CPDE_TextSelToolHandler::OnMouseWheel(IPDE_PageView* pPageView, UINT nFlags,
                                           const PDE_Point& point) {
   (void)nFlags;
   (void)zDelta;
-  (void)point;
+  if (!pPageView) pPageView = CurrentPageView();
   IReader_TextSelectTool* pTool = pPageView ? TextToolOf(pPageView) : ActiveTextTool();
-  return pTool ? pTool->IsRectSelecting() : 0;
+  return pTool ? pTool->IsDragging(pPageView, point.x, point.y) : 0;
 }
 
 IPDE_SelectionHandler* CPDE_TextSelToolHandler::GetToolSelectionHandler() {

@@ -49,7 +49,7 @@ class FakeTextTool : public IReader_TextSelectTool {
   }
   void GetSelectedText(CFX_WideString& out) override { out = text; }
   int HasSelection() override { return text.IsEmpty() ? 0 : 1; }
-  int IsRectSelecting() override { return dragging; }
+  int IsDragging(IPDE_PageView*, int, int) override { return dragging; }
   void OnDraw(IPDE_DocView*, HDC) override { calls.push_back("draw"); }
   int OnKeyDown(UINT key, UINT flags, int repeat) override {
     calls.push_back("key " + std::to_string(key) + " " + std::to_string(flags) + " " + std::to_string(repeat));
