@@ -239,6 +239,8 @@ TEST_F(FrameModes, TheOpenModePreferenceStartsReadModeAndTheMenuItemHasItsImage)
   EXPECT_TRUE(hasIcon);
   CPE_Preferences::Get().m_nOpenMode = 1;
   OpenSample();
+  // The preference is process-wide: later tests open in the normal mode.
+  CPE_Preferences::Get().m_nOpenMode = 0;
   EXPECT_TRUE(fvtest::WaitFor([&] { return Frame()->IsReadMode() == 1; }));
   EXPECT_FALSE(TabsVisible());
 }
@@ -713,6 +715,8 @@ TEST_F(EditModes, TheEditModeStripShowsTheActivePageAndSwitchesModes) {
 TEST_F(FrameModes, TheEditModeBarStateRoundTripsThroughItsSection) {
   Start();
   IReader_RegistryManager* pStore = app_->GetHost()->GetRegistryManager();
+  // Frames of earlier tests of this process saved the bar on closing.
+  pStore->DeleteSection(u"PEToolBar");
   CPE_ToolReBar fresh(nullptr);
   EXPECT_EQ(fresh.LoadState(pStore, CFX_WideString()), 0);  // no section: left alone
   EXPECT_EQ(fresh.IsRestoredFromRegistry(), 0);
