@@ -258,6 +258,9 @@ void CMainFrame::StartReadModeBar() {
     auto* pExit = new CPE_ReadModeBtn();
     if (pExit->Create(pBar, ID_VIEW_READ_MODE, 446, 0)) {
       pExit->SetOwnerWindow(GetSafeHwnd());
+      // The command's prompt ends with its tooltip after a line break.
+      const QString prompt = platform::ToQString(LoadLangString("Quillon", ID_VIEW_READ_MODE));
+      pExit->setToolTip(prompt.section(QLatin1Char('\n'), -1));
       pBar->AddBarWidget(pExit);
     } else {
       delete pExit;

@@ -218,6 +218,7 @@ TEST_F(FrameModes, InReadModeThePointerNearTheBottomShowsTheFloatingBarWhoseButt
   Frame()->OnTimer(CMainFrame::kPointerWatchTimer2);
   auto* pButton = pBar->findChild<CPE_ReadModeBtn*>();
   ASSERT_NE(pButton, nullptr);
+  EXPECT_EQ(pButton->toolTip(), QStringLiteral("Read Mode"));
   QTest::mouseClick(pButton, Qt::LeftButton);
   EXPECT_EQ(Frame()->IsReadMode(), 0);
   EXPECT_FALSE(pBar->isVisible());
