@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QToolTip>
 
 #include "api/IReader_UIMgr.h"
@@ -34,7 +35,10 @@ constexpr UINT kTipMs = 2000;
 
 }  // namespace
 
-CGW_PageInputEdit::CGW_PageInputEdit(QWidget* parent) : QLineEdit(parent) {}
+CGW_PageInputEdit::CGW_PageInputEdit(QWidget* parent) : QLineEdit(parent) {
+  // Dropped text would pass by the keystroke filter and the paste check.
+  setAcceptDrops(false);
+}
 
 CGW_PageInputEdit::~CGW_PageInputEdit() {
   if (m_pDestroyProc) m_pDestroyProc(this);
@@ -186,7 +190,27 @@ void CGW_PageInputEdit::DoCut() {
   NotifyChange();
 }
 
+void CGW_PageInputEdit::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::MiddleButton) {
+    QLineEdit::mouseReleaseEvent(event);
+    return;
+  }
+  // The primary selection is pasted only where any text may stand.
+  event->accept();
+  if (!m_bLabelMode) return;
+  const QString before = text();
+  QLineEdit::mouseReleaseEvent(event);
+  if (text() != before) NotifyChange();
+}
+
 void CGW_PageInputEdit::keyPressEvent(QKeyEvent* event) {
+  // The desktop's other paste and cut keys (Shift+Insert, Shift+Delete) act
+  // as Ctrl+V and Ctrl+X.
+  if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)) {
+    event->matches(QKeySequence::Paste) ? DoPaste() : DoCut();
+    event->accept();
+    return;
+  }
   if (event->modifiers() & Qt::ControlModifier) {
     switch (event->key()) {
       case Qt::Key_C:

@@ -51,6 +51,7 @@ class CGW_PageInputEdit : public QLineEdit, public platform::MessageWindow {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void NotifyChange();

@@ -1,6 +1,9 @@
 #include "app/dialogs/common/CPDE_CMDlg_FilterEdit.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "api/IPDE_PlatformHandler.h"
 #include "platform/ui/qt_string.h"
@@ -27,16 +30,11 @@ void CPDE_CMDlg_FilterEdit::Paste() {
 }
 
 void CPDE_CMDlg_FilterEdit::keyPressEvent(QKeyEvent* event) {
+  // Pasting by key goes through the filter too.
+  if (TakePasteKey(event)) return;
   const FX_WCHAR c = TypedChar(event);
   if (event->modifiers() & Qt::ControlModifier) {
-    if (c == 1) {
-      selectAll();
-    } else if (c == 22) {
-      // Pasting by key goes through the filter too.
-      Paste();
-      event->accept();
-      return;
-    }
+    if (c == 1) selectAll();
     QLineEdit::keyPressEvent(event);
     return;
   }
@@ -48,4 +46,17 @@ void CPDE_CMDlg_FilterEdit::keyPressEvent(QKeyEvent* event) {
   Clear();
   if (IsExcluded(c)) return;
   insert(QString(QChar(c)));
+}
+
+void CPDE_CMDlg_FilterEdit::mouseReleaseEvent(QMouseEvent* event) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (event->button() != Qt::MiddleButton || !clipboard->supportsSelection()) {
+    CPDE_CMDlg_NumberEdit::mouseReleaseEvent(event);
+    return;
+  }
+  event->accept();
+  QString kept;
+  for (QChar c : clipboard->text(QClipboard::Selection))
+    if (!IsExcluded(c.unicode())) kept += c;
+  if (!isReadOnly()) insert(kept);
 }

@@ -19,6 +19,9 @@ class CPDE_CMDlg_FilterEdit : public CPDE_CMDlg_NumberEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // The middle button pastes the primary selection without the excluded
+  // characters.
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   bool IsExcluded(FX_WCHAR c) const { return m_ExcludedChars.Find(c) >= 0; }

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <charconv>
 #include <cstdio>
@@ -33,7 +34,10 @@ QString FormatNumber(const char* format, double value) {
 
 }  // namespace
 
-CPDE_CMDlg_NumberEdit::CPDE_CMDlg_NumberEdit(QWidget* parent) : CPDE_CMDlg_CustomEdit(parent) {}
+CPDE_CMDlg_NumberEdit::CPDE_CMDlg_NumberEdit(QWidget* parent) : CPDE_CMDlg_CustomEdit(parent) {
+  // Dropped text would pass by the typing rules.
+  setAcceptDrops(false);
+}
 
 void CPDE_CMDlg_NumberEdit::SetMaxValue(double value) {
   if (m_bDecimal)
@@ -188,7 +192,24 @@ FX_WCHAR CPDE_CMDlg_NumberEdit::TypedChar(const QKeyEvent* event) {
   return static_cast<FX_WCHAR>(typed[0].unicode());
 }
 
+bool CPDE_CMDlg_NumberEdit::TakePasteKey(QKeyEvent* event) {
+  if (!event->matches(QKeySequence::Paste)) return false;
+  event->accept();
+  Paste();
+  return true;
+}
+
+void CPDE_CMDlg_NumberEdit::mouseReleaseEvent(QMouseEvent* event) {
+  // The middle button would paste the primary selection past the rules.
+  if (event->button() == Qt::MiddleButton) {
+    event->accept();
+    return;
+  }
+  CPDE_CMDlg_CustomEdit::mouseReleaseEvent(event);
+}
+
 void CPDE_CMDlg_NumberEdit::keyPressEvent(QKeyEvent* event) {
+  if (TakePasteKey(event)) return;
   const FX_WCHAR c = TypedChar(event);
   if (!c) {
     CPDE_CMDlg_CustomEdit::keyPressEvent(event);

@@ -47,6 +47,10 @@ class CPDE_CMDlg_NumberEdit : public CPDE_CMDlg_CustomEdit {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  // Shift+Insert and the other paste keys of the desktop go through Paste,
+  // like Ctrl+V; true when the key was one of them.
+  bool TakePasteKey(QKeyEvent* event);
   // Whether ',' is a decimal separator in the interface language.
   bool CommaIsSeparator() const;
   // The text as 8-bit characters (others become '?').

@@ -126,6 +126,13 @@ TEST_F(EditTest, NumberPasteTypesEveryCharacter) {
   EXPECT_EQ(edit->text(), QStringLiteral("427"));
   QTest::keyClick(edit.get(), Qt::Key_X, Qt::ControlModifier);
   EXPECT_TRUE(edit->text().isEmpty());
+
+  // Shift+Insert pastes through the same rules; drops, which would not, are
+  // not taken.
+  platform::SetClipboardText(u"9b1");
+  QTest::keyClick(edit.get(), Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(edit->text(), QStringLiteral("91"));
+  EXPECT_FALSE(edit->acceptDrops());
 }
 
 TEST_F(EditTest, FilterEditRefusesExcludedCharacters) {
@@ -144,6 +151,8 @@ TEST_F(EditTest, FilterEditRefusesExcludedCharacters) {
   edit->setCursorPosition(0);
   QTest::keyClick(edit.get(), Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(edit->text(), QStringLiteral("abcxyxy"));
+  QTest::keyClick(edit.get(), Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(edit->text(), QStringLiteral("abcxyxyxy"));
 }
 
 TEST_F(EditTest, OwnContextMenuGraysWhatCannotBeDone) {

@@ -82,15 +82,22 @@ TEST_F(PageInputTest, NumberModePastes) {
       {u"1-,2", "1-,2", false},
       {u"0-30,99", "1-10,10", false},
   };
-  for (const Case& c : cases) {
-    auto edit = Bind(pdf->doc, 0);
-    changes_ = 0;
-    platform::SetClipboardText(c.clip);
-    QTest::keyClick(edit.get(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(edit->text().toStdString(), c.text) << CFX_WideString(c.clip).UTF8Encode().c_str();
-    EXPECT_EQ(edit->IsTipShown() != 0, c.tip);
-    EXPECT_EQ(changes_, c.tip ? 0 : 1);
+  // Ctrl+V and Shift+Insert paste alike; neither lets ill-formed text stand.
+  const std::pair<Qt::Key, Qt::KeyboardModifier> keys[] = {{Qt::Key_V, Qt::ControlModifier},
+                                                           {Qt::Key_Insert, Qt::ShiftModifier}};
+  for (const auto& [key, modifier] : keys) {
+    for (const Case& c : cases) {
+      auto edit = Bind(pdf->doc, 0);
+      changes_ = 0;
+      platform::SetClipboardText(c.clip);
+      QTest::keyClick(edit.get(), key, modifier);
+      EXPECT_EQ(edit->text().toStdString(), c.text) << CFX_WideString(c.clip).UTF8Encode().c_str();
+      EXPECT_EQ(edit->IsTipShown() != 0, c.tip);
+      EXPECT_EQ(changes_, c.tip ? 0 : 1);
+    }
   }
+  // Dropped text would pass by the checks: the edit takes no drops.
+  EXPECT_FALSE(Bind(pdf->doc, 0)->acceptDrops());
 }
 
 TEST_F(PageInputTest, RangeTextRoundTrips) {
