@@ -34,8 +34,12 @@ QComboBox* CPDE_CMDlg_OpenURLDlg::Box() const {
 BOOL CPDE_CMDlg_OpenURLDlg::OnInitDialog() {
   platform::CDialogEx::OnInitDialog();
   if (m_pApp) m_pApp->TranslateDialogItems(GetSafeHwnd(), "Quillon", kTemplate);
-  // Entered addresses join the list only through the saved history.
-  if (QComboBox* box = Box()) box->setInsertPolicy(QComboBox::NoInsert);
+  // Entered addresses join the list only through the saved history, and
+  // what is typed stays as typed (no completion from the list).
+  if (QComboBox* box = Box()) {
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+  }
   LoadHistory();
   if (QComboBox* box = Box()) box->setEditText(platform::ToQString(m_URL));
   return TRUE;

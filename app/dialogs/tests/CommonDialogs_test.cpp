@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTest>
 
 #include <fstream>
 
@@ -269,9 +270,18 @@ TEST_F(ServiceTest, UrlHistoryIsKeptMostRecentFirst) {
     ASSERT_EQ(module.EditURL(nullptr, url), 1);
   }
   {
-    OnNextModal driver(enter(QStringLiteral("http://thi")));
+    // Typed, the beginning of a stored address stays as typed: the box does
+    // not complete it.
+    OnNextModal driver([](QWidget* dialog) {
+      auto* box = dialog->findChild<QComboBox*>();
+      ASSERT_NE(box, nullptr);
+      box->setEditText(QString());
+      QTest::keyClicks(box->lineEdit(), QStringLiteral("http://thi"));
+      static_cast<QDialog*>(dialog)->accept();
+    });
     ASSERT_EQ(module.EditURL(nullptr, url), 1);
   }
+  EXPECT_EQ(url, u"http://thi");
   EXPECT_EQ(history(), three);
   // The list offers the history; blank input keeps the dialog open.
   {
