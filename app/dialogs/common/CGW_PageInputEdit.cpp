@@ -1,6 +1,7 @@
 #include "app/dialogs/common/CGW_PageInputEdit.h"
 
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolTip>
@@ -251,19 +252,38 @@ void CGW_PageInputEdit::keyPressEvent(QKeyEvent* event) {
     NotifyChange();
     return;
   }
+  TypeNumberChar(c, event);
+}
+
+void CGW_PageInputEdit::TypeNumberChar(FX_WCHAR c, QKeyEvent* event) {
   const QString before = text();
   int start = 0;
   int end = 0;
   GetSel(start, end);
   if (!page_range::AcceptsChar(platform::FromQString(before), start, c)) {
-    event->accept();
+    if (event) event->accept();
     ShowInvalidRangeTip(before);
     SetSel(start, end);
     return;
   }
-  QLineEdit::keyPressEvent(event);
+  if (event)
+    QLineEdit::keyPressEvent(event);
+  else
+    insert(QString(QChar(c)));
   ClampAfterTyping();
   NotifyChange();
+}
+
+void CGW_PageInputEdit::inputMethodEvent(QInputMethodEvent* event) {
+  if (m_bLabelMode) {
+    const QString before = text();
+    QLineEdit::inputMethodEvent(event);
+    if (text() != before) NotifyChange();
+    return;
+  }
+  event->accept();
+  if (isReadOnly()) return;
+  for (QChar c : event->commitString()) TypeNumberChar(c.unicode(), nullptr);
 }
 
 void CGW_PageInputEdit::contextMenuEvent(QContextMenuEvent* event) {

@@ -52,6 +52,9 @@ class CGW_PageInputEdit : public QLineEdit, public platform::MessageWindow {
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // In number mode committed input-method text goes through the keystroke
+  // filter character by character.
+  void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
   void NotifyChange();
@@ -59,6 +62,9 @@ class CGW_PageInputEdit : public QLineEdit, public platform::MessageWindow {
   void ClampAfterTyping();
   void DoPaste();
   void DoCut();
+  // The number-mode keystroke filter for one character; the key event, when
+  // there is one, does the insertion.
+  void TypeNumberChar(FX_WCHAR c, QKeyEvent* event);
   void GetSel(int& start, int& end) const;
   void SetSel(int start, int end);
 

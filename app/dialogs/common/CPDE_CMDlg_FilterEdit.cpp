@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -59,4 +60,14 @@ void CPDE_CMDlg_FilterEdit::mouseReleaseEvent(QMouseEvent* event) {
   for (QChar c : clipboard->text(QClipboard::Selection))
     if (!IsExcluded(c.unicode())) kept += c;
   if (!isReadOnly()) insert(kept);
+}
+
+void CPDE_CMDlg_FilterEdit::inputMethodEvent(QInputMethodEvent* event) {
+  QString kept;
+  for (QChar c : event->commitString())
+    if (!IsExcluded(c.unicode())) kept += c;
+  QInputMethodEvent filtered(event->preeditString(), event->attributes());
+  filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
+  QLineEdit::inputMethodEvent(&filtered);
+  event->setAccepted(filtered.isAccepted());
 }

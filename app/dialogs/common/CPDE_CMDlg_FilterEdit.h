@@ -22,6 +22,9 @@ class CPDE_CMDlg_FilterEdit : public CPDE_CMDlg_NumberEdit {
   // The middle button pastes the primary selection without the excluded
   // characters.
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // Compositions show as usual; the committed text loses the excluded
+  // characters.
+  void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
   bool IsExcluded(FX_WCHAR c) const { return m_ExcludedChars.Find(c) >= 0; }

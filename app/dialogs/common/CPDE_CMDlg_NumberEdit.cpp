@@ -1,6 +1,7 @@
 #include "app/dialogs/common/CPDE_CMDlg_NumberEdit.h"
 
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -197,6 +198,12 @@ bool CPDE_CMDlg_NumberEdit::TakePasteKey(QKeyEvent* event) {
   event->accept();
   Paste();
   return true;
+}
+
+void CPDE_CMDlg_NumberEdit::inputMethodEvent(QInputMethodEvent* event) {
+  event->accept();
+  if (isReadOnly()) return;
+  for (QChar c : event->commitString()) TypeChar(c.unicode(), false);
 }
 
 void CPDE_CMDlg_NumberEdit::mouseReleaseEvent(QMouseEvent* event) {

@@ -48,6 +48,9 @@ class CPDE_CMDlg_NumberEdit : public CPDE_CMDlg_CustomEdit {
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // Text an input method commits is typed character by character; nothing
+  // is composed in the edit itself.
+  void inputMethodEvent(QInputMethodEvent* event) override;
   // Shift+Insert and the other paste keys of the desktop go through Paste,
   // like Ctrl+V; true when the key was one of them.
   bool TakePasteKey(QKeyEvent* event);

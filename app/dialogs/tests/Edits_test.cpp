@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QTest>
 
 #include <memory>
@@ -41,6 +42,13 @@ class EditTest : public ::testing::Test {
     auto edit = std::make_unique<Edit>();
     edit->SetApp(&host_);
     return edit;
+  }
+
+  // What an input method hands over when a composition ends.
+  static void Commit(QWidget* edit, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(edit, &event);
   }
 
   static void ContextMenu(QWidget* edit) {
@@ -133,6 +141,9 @@ TEST_F(EditTest, NumberPasteTypesEveryCharacter) {
   QTest::keyClick(edit.get(), Qt::Key_Insert, Qt::ShiftModifier);
   EXPECT_EQ(edit->text(), QStringLiteral("91"));
   EXPECT_FALSE(edit->acceptDrops());
+  // Text an input method commits is typed character by character.
+  Commit(edit.get(), QStringLiteral("0x5"));
+  EXPECT_EQ(edit->text(), QStringLiteral("9105"));
 }
 
 TEST_F(EditTest, FilterEditRefusesExcludedCharacters) {
@@ -153,6 +164,9 @@ TEST_F(EditTest, FilterEditRefusesExcludedCharacters) {
   EXPECT_EQ(edit->text(), QStringLiteral("abcxyxy"));
   QTest::keyClick(edit.get(), Qt::Key_Insert, Qt::ShiftModifier);
   EXPECT_EQ(edit->text(), QStringLiteral("abcxyxyxy"));
+  edit->setText(QString());
+  Commit(edit.get(), QStringLiteral("d/e"));
+  EXPECT_EQ(edit->text(), QStringLiteral("de"));
 }
 
 TEST_F(EditTest, OwnContextMenuGraysWhatCannotBeDone) {

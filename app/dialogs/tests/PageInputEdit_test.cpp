@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QTest>
 
 #include "app/dialogs/common/CGW_PageInputEdit.h"
@@ -97,7 +98,15 @@ TEST_F(PageInputTest, NumberModePastes) {
     }
   }
   // Dropped text would pass by the checks: the edit takes no drops.
-  EXPECT_FALSE(Bind(pdf->doc, 0)->acceptDrops());
+  auto edit = Bind(pdf->doc, 0);
+  EXPECT_FALSE(edit->acceptDrops());
+  // Text an input method commits goes through the keystroke filter.
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("3;-40"));
+  changes_ = 0;
+  QApplication::sendEvent(edit.get(), &commit);
+  EXPECT_EQ(edit->text(), QStringLiteral("3-10"));
+  EXPECT_TRUE(edit->IsTipShown());
 }
 
 TEST_F(PageInputTest, RangeTextRoundTrips) {
