@@ -483,6 +483,12 @@ QWidget* CDialog::CreateControl(const DialogItemTemplate& item, int* radioGroup)
     auto* combo = new QComboBox(this);
     const DWORD kind = style & 0x3;
     combo->setEditable(kind == CBS_DROPDOWN || kind == CBS_SIMPLE);
+    if (combo->isEditable()) {
+      // A drop-down's edit keeps what is typed: no completion from the list,
+      // and Enter adds nothing to it.
+      combo->setCompleter(nullptr);
+      combo->setInsertPolicy(QComboBox::NoInsert);
+    }
     widget = combo;
   } else if (IsClass(cls, u"ListBox")) {
     auto* list = new QListWidget(this);
