@@ -85,6 +85,9 @@ class PrintDialog : public ::testing::Test {
   void SetUp() override {
     SetAppRegistryNames(u"Corvalis", u"Folivane");
     registry_ = std::make_unique<CReader_RegistryManager>();
+    // Each test starts from no saved print settings: the dialog reads them
+    // over the job's own at its opening.
+    registry_->DeleteSection(u"printer");
     SetPrintRegistry(registry_.get());
     platform::SetModalService(&modal_);
     printers_ = std::make_unique<printtest::FakePrinters>(std::vector<CFX_WideString>{u"Desk", u"Office"});
