@@ -248,15 +248,14 @@ void CPDE_PrinterMgrImpl::Rotate(int nCommand) {
 }
 
 void CPDE_PrinterMgrImpl::SetPagesPerSheet(int nMode, int nAcross, int nDown) {
-  if (nMode < 0 || nAcross < 1 || nDown < 1 || nAcross * nDown < 2) {
-    m_Settings.multiplePagesPerSheet = 0;
-    if (m_Settings.requestedScaleMode == 3)
-      m_Settings.SetScaleMode(1);
+  // The choice and the grid only: several pages a sheet is the zoom mode's
+  // business (SetScaling with 3), so saved counts never turn a fitted print
+  // into a multi-page one. A grid without a row or column is not taken.
+  m_Settings.pagesPerSheetMode = nMode;
+  if (nAcross < 1 || nDown < 1)
     return;
-  }
   m_Settings.columns = nAcross;
   m_Settings.rows = nDown;
-  m_Settings.SetScaleMode(3);
 }
 
 bool CPDE_PrinterMgrImpl::AnyPrinterInstalled() {

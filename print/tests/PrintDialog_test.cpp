@@ -458,6 +458,7 @@ TEST_F(PrintDialog, PropertiesEditThePrintersDeviceMode) {
 
 TEST_F(PrintDialog, SinglePageRangesFallBackToFittedSizeAndBack) {
   JobPtr job = NewJob();
+  job->SetScaling(3, 1.0f);
   job->SetPagesPerSheet(1, 2, 2);
   Run(job.get(), [&](CPDE_PrinterDlg& dialog) {
     CPDE_PrinterSettings& s = *dialog.settings;
@@ -509,6 +510,7 @@ TEST_F(PrintDialog, SummarizeCommentsAsksAndLeavesTheDialogForTheCaller) {
 
 TEST_F(PrintDialog, SheetsAreBrowsedByArrowsKeysAndSlider) {
   JobPtr job = NewJob();
+  job->SetScaling(3, 1.0f);
   job->SetPagesPerSheet(1, 2, 2);
   Run(job.get(), [&](CPDE_PrinterDlg& dialog) {
     CPDE_PrinterSettings& s = *dialog.settings;

@@ -179,6 +179,18 @@ TEST(PrintJob, RotateScalingAndSheetResets) {
   job->GetScaling(scaleType, factor);
   EXPECT_EQ(scaleType, 4);
   EXPECT_EQ(factor, 1.5f);
+  // A grid (as the command line applies the saved one) keeps the zoom
+  // mode: a fitted print stays one page a sheet.
+  JobPtr fitted(CPDE_PrinterMgrImpl::CreateForFile(u"x.pdf", &doc));
+  fitted->SetScaling(1, 1.0f);
+  fitted->SetPagesPerSheet(1, 3, 2);
+  EXPECT_EQ(fitted->GetSettings().requestedScaleMode, 1);
+  EXPECT_EQ(fitted->GetMultiPage(), 0);
+  EXPECT_EQ(fitted->GetSettings().pagesPerSheetMode, 1);
+  int across = 0, down = 0;
+  fitted->GetFacingCounts(across, down);
+  EXPECT_EQ(across, 3);
+  EXPECT_EQ(down, 2);
   // Range, subset and reverse changes start the preview over.
   for (const auto& change : std::vector<std::function<void()>>{[&] { job->SetPageRange(0, 0, 0); },
                                                                 [&] { job->SetSubset(2); },
@@ -351,6 +363,7 @@ TEST(PrintJob, SeveralPagesPerSheetAndImagePrintingIntoAFile) {
   // Four pages on one 2 x 2 sheet.
   const std::string nup = QDir(dir.path()).filePath("nup.pdf").toStdString();
   JobPtr job(CPDE_PrinterMgrImpl::CreateForFile(u"four.pdf", parser.GetDocument()));
+  job->SetScaling(3, 1.0f);
   job->SetPagesPerSheet(0, 2, 2);
   job->SetOutputFile(CFX_WideString::FromUTF8(nup.c_str()));
   ASSERT_EQ(job->Print(), 1);
