@@ -90,8 +90,8 @@ void CPDE_PrinterProgressCtrl::Post(UINT message, WPARAM wParam, LPARAM lParam) 
   platform::PostMessage(m_hWnd, message, wParam, lParam);
 }
 
-void CPDE_PrinterProgressCtrl::OnProgress(int done, int total) { Post(kMsgProgress, done, total); }
-void CPDE_PrinterProgressCtrl::OnBandProgress(int band, int bands) { Post(kMsgFlattening, band, bands); }
+void CPDE_PrinterProgressCtrl::OnPageProgress(int done, int total) { Post(kMsgProgress, done, total); }
+void CPDE_PrinterProgressCtrl::OnFlattenProgress(int band, int bands) { Post(kMsgFlattening, band, bands); }
 void CPDE_PrinterProgressCtrl::OnFinished() { Post(kMsgFinished, 0, 0); }
 void CPDE_PrinterProgressCtrl::OnFileStarted(int file, int files) { Post(kMsgFileStarted, file, files); }
 

@@ -40,8 +40,8 @@ class CPDE_PrinterProgressCtrl : public platform::CDialogEx, public CPDE_Printer
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // The handler part: called on the print thread, posts to the dialog.
-  void OnProgress(int done, int total) override;
-  void OnBandProgress(int band, int bands) override;
+  void OnPageProgress(int done, int total) override;
+  void OnFlattenProgress(int band, int bands) override;
   void OnFinished() override;
   void OnFileStarted(int file, int files) override;
 

@@ -358,13 +358,13 @@ int CPDE_PrinterBasePrinter::RunSheetLoop(platform::PrinterDC* pDC, int collate,
       if (CheckJobStatus(jobId))
         break;
       if (progress)
-        progress->OnProgress(progressBase + sheet, progressTotal);
+        progress->OnPageProgress(progressBase + sheet, progressTotal);
     } catch (const std::exception&) {
       // The job failed: full progress, and a result of 0 so that the error
       // is shown.
       m_pTileClip = nullptr;
       if (progress)
-        progress->OnProgress(progressBase + sheetCount - 1, progressTotal);
+        progress->OnPageProgress(progressBase + sheetCount - 1, progressTotal);
       SetError(u"An error occurred while printing.");
       result = 0;
       break;
@@ -500,7 +500,7 @@ int CPDE_PrinterBasePrinter::PrintFiles(platform::PrinterDC* pDC, int copies, in
       // A cancel stops the current file only.
       cancelled = 0;
       if (progress)
-        progress->OnProgress(done, total);
+        progress->OnPageProgress(done, total);
     }
   }
   if (progress)

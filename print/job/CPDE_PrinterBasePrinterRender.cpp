@@ -288,7 +288,7 @@ int CPDE_PrinterBasePrinter::RenderPageBanded(platform::PrinterDC* pDC, int page
       pDC->DrawBitmap(area.left, top, *holder.pBitmap, s.gray);
       holder.Free();
       if (progress)
-        progress->OnBandProgress(band + 1, bands);
+        progress->OnFlattenProgress(band + 1, bands);
     }
   }
   DrawOverlays(pDC, pageIndex, matrix, clip);

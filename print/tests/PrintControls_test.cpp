@@ -196,7 +196,7 @@ class ThreeSheets : public CPDE_PrinterBasePrinter {
           std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
       if (progress)
-        progress->OnProgress(sheet, 3);
+        progress->OnPageProgress(sheet, 3);
     }
     finished = true;
     if (progress)

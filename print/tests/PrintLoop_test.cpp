@@ -38,7 +38,7 @@ struct ProgressLog : CPDE_PrinterProgressEventHandler {
   std::vector<std::pair<int, int>> progress;
   int finished = 0;
   std::vector<int> files;
-  void OnProgress(int done, int total) override { progress.emplace_back(done, total); }
+  void OnPageProgress(int done, int total) override { progress.emplace_back(done, total); }
   void OnFinished() override { ++finished; }
   void OnFileStarted(int file, int) override { files.push_back(file); }
 };
