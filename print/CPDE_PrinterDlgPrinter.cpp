@@ -28,6 +28,7 @@
 #include "print/CPDE_PrinterMultipleDlg.h"
 #include "print/CPDE_PrinterScaleDlg.h"
 #include "print/CPDE_PrinterPageRangeEdit.h"
+#include "print/CPDE_PrinterPreview.h"
 #include "print/CPDE_QuietPrinter.h"
 #include "print/job/CPDE_PrinterProcesser.h"
 #include "print/job/CPDE_PrinterSettings.h"
@@ -203,7 +204,9 @@ void CPDE_PrinterDlg::OnPrinterChanged() {
   if (opened) {
     OpenSelectedPrinter();
     PlacePreview();
-    (void)previousPaper;
+    // Another paper: the whole preview box is drawn again.
+    if (s.paperSize != previousPaper && m_pPreview)
+      m_pPreview->update();
     RefreshPreview();
   }
 }
