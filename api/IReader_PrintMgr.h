@@ -17,10 +17,10 @@ class IReader_PrintProvider;
 class IReader_PrintMgr {
  public:
   virtual ~IReader_PrintMgr() = default;
-  // Opens the files of a batch job with their passwords (one per file, in
-  // the order of the job's file lists: all files, then selected files).
-  virtual int LoadFiles(const std::vector<CFX_ByteString>& passwordsAll,
-                        const std::vector<CFX_ByteString>& passwordsSelected) {
+  // Opens the files of a batch job with their passwords (one per file, by
+  // position: the selected files' list, then the list of all files).
+  virtual int LoadFiles(const std::vector<CFX_ByteString>& passwordsSelected,
+                        const std::vector<CFX_ByteString>& passwordsAll) {
     (void)passwordsAll;
     (void)passwordsSelected;
     return 0;
@@ -114,11 +114,11 @@ class IReader_PrintMgr {
 class IReader_PrintMgrFactory {
  public:
   virtual ~IReader_PrintMgrFactory() = default;
-  virtual IReader_PrintMgr* CreateForView(IReader_PrintProvider* pProvider, IReader_PrintMgr* pParent,
-                                          const CFX_WideString& name) = 0;
-  virtual IReader_PrintMgr* CreateForFile(const CFX_WideString& path, CPDF_Document* pDoc) = 0;
-  virtual IReader_PrintMgr* CreateBatch(const std::vector<CFX_WideString>& allFiles,
-                                        const std::vector<CFX_WideString>& selectedFiles, int nFlag) = 0;
+  virtual IReader_PrintMgr* CreateForView(IReader_PrintProvider* pProvider, int bQuiet,
+                                          const CFX_WideString& path) = 0;
+  virtual IReader_PrintMgr* CreateForDocument(const CFX_WideString& title, CPDF_Document* pDoc, int bQuiet) = 0;
+  virtual IReader_PrintMgr* CreateBatch(const std::vector<CFX_WideString>& selectedFiles,
+                                        const std::vector<CFX_WideString>& allFiles, int bQuiet) = 0;
 };
 
 inline IReader_PrintMgrFactory*& PrintMgrFactorySlot() {
@@ -127,21 +127,23 @@ inline IReader_PrintMgrFactory*& PrintMgrFactorySlot() {
 }
 inline void SetPrintMgrFactory(IReader_PrintMgrFactory* pFactory) { PrintMgrFactorySlot() = pFactory; }
 
-// A job printing the document of a view through its print provider.
-inline IReader_PrintMgr* CreatePrintMgrForView(IReader_PrintProvider* pProvider, IReader_PrintMgr* pParent,
-                                               const CFX_WideString& name) {
+// A job printing the document of a view through its print provider, or
+// the file at `path` when one is given. Quiet jobs print without the dialog.
+inline IReader_PrintMgr* CreatePrintMgrForView(IReader_PrintProvider* pProvider, int bQuiet,
+                                               const CFX_WideString& path) {
   IReader_PrintMgrFactory* pFactory = PrintMgrFactorySlot();
-  return pFactory ? pFactory->CreateForView(pProvider, pParent, name) : nullptr;
+  return pFactory ? pFactory->CreateForView(pProvider, bQuiet, path) : nullptr;
 }
-// A job printing an open engine document; null without a document.
-inline IReader_PrintMgr* CreatePrintMgrForFile(const CFX_WideString& path, CPDF_Document* pDoc) {
+// A job printing an open engine document under a title; null without a
+// document.
+inline IReader_PrintMgr* CreatePrintMgrForDocument(const CFX_WideString& title, CPDF_Document* pDoc, int bQuiet) {
   IReader_PrintMgrFactory* pFactory = PrintMgrFactorySlot();
-  return pFactory ? pFactory->CreateForFile(path, pDoc) : nullptr;
+  return pFactory ? pFactory->CreateForDocument(title, pDoc, bQuiet) : nullptr;
 }
 // A job printing a list of files: the selected ones when there are any,
 // else all of them.
-inline IReader_PrintMgr* CreateBatchPrintMgr(const std::vector<CFX_WideString>& allFiles,
-                                             const std::vector<CFX_WideString>& selectedFiles, int nFlag) {
+inline IReader_PrintMgr* CreateBatchPrintMgr(const std::vector<CFX_WideString>& selectedFiles,
+                                             const std::vector<CFX_WideString>& allFiles, int bQuiet) {
   IReader_PrintMgrFactory* pFactory = PrintMgrFactorySlot();
-  return pFactory ? pFactory->CreateBatch(allFiles, selectedFiles, nFlag) : nullptr;
+  return pFactory ? pFactory->CreateBatch(selectedFiles, allFiles, bQuiet) : nullptr;
 }

@@ -282,8 +282,8 @@ void CPDE_PrinterMgrImpl::GetPrinterNames(std::vector<CFX_WideString>& names) {
   m_Printers.CollectPrinterNames(names);
 }
 
-int CPDE_PrinterMgrImpl::LoadFiles(const std::vector<CFX_ByteString>& passwordsAll,
-                                   const std::vector<CFX_ByteString>& passwordsSelected) {
+int CPDE_PrinterMgrImpl::LoadFiles(const std::vector<CFX_ByteString>& passwordsSelected,
+                                   const std::vector<CFX_ByteString>& passwordsAll) {
   // Each file its password by position (none beyond the list).
   auto give = [](std::map<int, std::unique_ptr<BatchFileEntry>>& files, const std::vector<CFX_ByteString>& passwords) {
     for (auto& item : files) {
@@ -394,17 +394,17 @@ int CPDE_PrinterMgrImpl::RunPrintDialog() {
   return answer == IDOK ? dialog.GetPrintResult() : 0;
 }
 
-IReader_PrintMgr* CPDE_PrintMgrFactory::CreateForView(IReader_PrintProvider* pProvider, IReader_PrintMgr* pParent,
-                                                      const CFX_WideString& name) {
-  (void)pParent;
-  return CPDE_PrinterMgrImpl::CreateForView(pProvider, name, 0);
+IReader_PrintMgr* CPDE_PrintMgrFactory::CreateForView(IReader_PrintProvider* pProvider, int bQuiet,
+                                                      const CFX_WideString& path) {
+  return CPDE_PrinterMgrImpl::CreateForView(pProvider, path, bQuiet);
 }
 
-IReader_PrintMgr* CPDE_PrintMgrFactory::CreateForFile(const CFX_WideString& path, CPDF_Document* pDoc) {
-  return CPDE_PrinterMgrImpl::CreateForFile(path, pDoc);
+IReader_PrintMgr* CPDE_PrintMgrFactory::CreateForDocument(const CFX_WideString& title, CPDF_Document* pDoc,
+                                                          int bQuiet) {
+  return CPDE_PrinterMgrImpl::CreateForFile(title, pDoc, bQuiet);
 }
 
-IReader_PrintMgr* CPDE_PrintMgrFactory::CreateBatch(const std::vector<CFX_WideString>& allFiles,
-                                                    const std::vector<CFX_WideString>& selectedFiles, int nFlag) {
-  return CPDE_PrinterMgrImpl::CreateBatch(allFiles, selectedFiles, nFlag);
+IReader_PrintMgr* CPDE_PrintMgrFactory::CreateBatch(const std::vector<CFX_WideString>& selectedFiles,
+                                                    const std::vector<CFX_WideString>& allFiles, int bQuiet) {
+  return CPDE_PrinterMgrImpl::CreateBatch(allFiles, selectedFiles, bQuiet);
 }

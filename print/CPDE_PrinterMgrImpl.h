@@ -36,8 +36,8 @@ class CPDE_PrinterMgrImpl : public IReader_PrintMgr {
                                           const std::vector<CFX_WideString>& selectedFiles, int bQuiet = 0);
   ~CPDE_PrinterMgrImpl() override;
 
-  int LoadFiles(const std::vector<CFX_ByteString>& passwordsAll,
-                const std::vector<CFX_ByteString>& passwordsSelected) override;
+  int LoadFiles(const std::vector<CFX_ByteString>& passwordsSelected,
+                const std::vector<CFX_ByteString>& passwordsAll) override;
   void Release() override { delete this; }
   int IsSummaryRequested() override { return m_Settings.summarizeComments; }
   int Print() override;
@@ -169,9 +169,8 @@ class CPDE_PrinterMgrImpl : public IReader_PrintMgr {
 // The factory the program installs (SetPrintMgrFactory).
 class CPDE_PrintMgrFactory : public IReader_PrintMgrFactory {
  public:
-  IReader_PrintMgr* CreateForView(IReader_PrintProvider* pProvider, IReader_PrintMgr* pParent,
-                                  const CFX_WideString& name) override;
-  IReader_PrintMgr* CreateForFile(const CFX_WideString& path, CPDF_Document* pDoc) override;
-  IReader_PrintMgr* CreateBatch(const std::vector<CFX_WideString>& allFiles,
-                                const std::vector<CFX_WideString>& selectedFiles, int nFlag) override;
+  IReader_PrintMgr* CreateForView(IReader_PrintProvider* pProvider, int bQuiet, const CFX_WideString& path) override;
+  IReader_PrintMgr* CreateForDocument(const CFX_WideString& title, CPDF_Document* pDoc, int bQuiet) override;
+  IReader_PrintMgr* CreateBatch(const std::vector<CFX_WideString>& selectedFiles,
+                                const std::vector<CFX_WideString>& allFiles, int bQuiet) override;
 };

@@ -454,7 +454,7 @@ int CPE_App::PrintFromCommandLine(CPE_CommandLine* pCommandLine) {
   CPDF_Document* pPDFDoc = pImpl ? pImpl->GetPDFDocument() : nullptr;
   if (!pPDFDoc)
     return 0;
-  IReader_PrintMgr* pJob = CreatePrintMgrForFile(file, pPDFDoc);
+  IReader_PrintMgr* pJob = CreatePrintMgrForDocument(file, pPDFDoc, 1);
   if (!pJob)
     return 0;
   if (!printer.IsEmpty())

@@ -90,7 +90,7 @@ void CPE_View::OnFilePrint() {
 }
 
 IReader_PrintMgr* CPE_View::CreatePrinterMgr() {
-  return CreatePrintMgrForView(GetPrintProvider(), nullptr, CFX_WideString());
+  return CreatePrintMgrForView(GetPrintProvider(), 0, CFX_WideString());
 }
 
 void CPE_View::Print(int nFirst, int nLast, int bAsk) {
@@ -125,15 +125,15 @@ void CPE_View::Print(int nFirst, int nLast, int bAsk) {
       ShowInformation(kMsgPortfolioNotPdf);
       return;
     }
-    pJob = CreateBatchPrintMgr(all, selected, 0);
+    pJob = CreateBatchPrintMgr(selected, all, 0);
     if (pJob)
-      pJob->LoadFiles(passwordsAll, passwordsSelected);
+      pJob->LoadFiles(passwordsSelected, passwordsAll);
     for (CFX_ByteString& password : passwordsAll)
       WipeSecret(password);
     for (CFX_ByteString& password : passwordsSelected)
       WipeSecret(password);
   } else {
-    pJob = CreatePrintMgrForView(GetPrintProvider(), nullptr, CFX_WideString());
+    pJob = CreatePrintMgrForView(GetPrintProvider(), 0, CFX_WideString());
     if (!pJob)
       return;
     // The pages selected in the thumbnails are the ones printed.
@@ -171,7 +171,7 @@ IReader_PrintMgr* CPE_View::PrintActiveDocument(CFX_WideString* pFileName) {
   IPDE_PEDocument* pActive = pApp ? pApp->GetActiveDocument() : nullptr;
   if (!pActive || !pActive->GetPDFDocument())
     return nullptr;
-  IReader_PrintMgr* pJob = CreatePrintMgrForView(GetPrintProvider(), nullptr, CFX_WideString());
+  IReader_PrintMgr* pJob = CreatePrintMgrForView(GetPrintProvider(), 0, CFX_WideString());
   if (!pJob)
     return nullptr;
   DropFocusAnnot(pActive);
@@ -298,11 +298,11 @@ void PrintViewWithSavedSettings(CPE_View* pView) {
       ShowInformation(kMsgPortfolioNotPdf);
       return;
     }
-    pJob = CreateBatchPrintMgr(pdfs, std::vector<CFX_WideString>(), 0);
+    pJob = CreateBatchPrintMgr(std::vector<CFX_WideString>(), pdfs, 0);
     if (pJob)
-      pJob->LoadFiles(std::vector<CFX_ByteString>(pdfs.size()), std::vector<CFX_ByteString>());
+      pJob->LoadFiles(std::vector<CFX_ByteString>(), std::vector<CFX_ByteString>(pdfs.size()));
   } else {
-    pJob = CreatePrintMgrForView(pView->GetPrintProvider(), nullptr, CFX_WideString());
+    pJob = CreatePrintMgrForView(pView->GetPrintProvider(), 0, CFX_WideString());
   }
   if (!pJob)
     return;

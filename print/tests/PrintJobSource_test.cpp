@@ -260,7 +260,7 @@ TEST_F(PrintJobSource, PasswordsOfOpenedAndBatchFiles) {
   {
     JobPtr job(CPDE_PrinterMgrImpl::CreateBatch(files, {}));
     ASSERT_TRUE(job);
-    EXPECT_EQ(job->LoadFiles(passwords, {}), 1);
+    EXPECT_EQ(job->LoadFiles({}, passwords), 1);
     EXPECT_EQ(job->GetSettings().pageCount, 2);
     EXPECT_EQ(job->GetSettings().fileSource, 1);
     EXPECT_TRUE(Messages().empty());

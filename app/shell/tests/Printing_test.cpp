@@ -103,17 +103,16 @@ class RecordingJob : public IReader_PrintMgr {
 
 class RecordingFactory : public IReader_PrintMgrFactory {
  public:
-  IReader_PrintMgr* CreateForView(IReader_PrintProvider* pProvider, IReader_PrintMgr*,
-                                  const CFX_WideString&) override {
+  IReader_PrintMgr* CreateForView(IReader_PrintProvider* pProvider, int, const CFX_WideString&) override {
     log.push_back(pProvider ? "view job" : "view job without provider");
     return new RecordingJob(&log);
   }
-  IReader_PrintMgr* CreateForFile(const CFX_WideString& path, CPDF_Document* pDoc) override {
+  IReader_PrintMgr* CreateForDocument(const CFX_WideString& path, CPDF_Document* pDoc, int) override {
     const std::string name = U8(path);
     log.push_back("file job " + name.substr(name.rfind('/') + 1) + (pDoc ? "" : " without document"));
     return new RecordingJob(&log);
   }
-  IReader_PrintMgr* CreateBatch(const std::vector<CFX_WideString>& all, const std::vector<CFX_WideString>& sel,
+  IReader_PrintMgr* CreateBatch(const std::vector<CFX_WideString>& sel, const std::vector<CFX_WideString>& all,
                                 int) override {
     log.push_back("batch " + std::to_string(all.size()) + " " + std::to_string(sel.size()));
     return new RecordingJob(&log);

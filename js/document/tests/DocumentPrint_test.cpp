@@ -48,11 +48,10 @@ class RecordingJob : public IReader_PrintMgr {
 
 class RecordingFactory : public IReader_PrintMgrFactory {
  public:
-  IReader_PrintMgr* CreateForView(IReader_PrintProvider*, IReader_PrintMgr*,
-                                  const CFX_WideString&) override {
+  IReader_PrintMgr* CreateForView(IReader_PrintProvider*, int, const CFX_WideString&) override {
     return new RecordingJob(&log);
   }
-  IReader_PrintMgr* CreateForFile(const CFX_WideString&, CPDF_Document*) override {
+  IReader_PrintMgr* CreateForDocument(const CFX_WideString&, CPDF_Document*, int) override {
     return new RecordingJob(&log);
   }
   IReader_PrintMgr* CreateBatch(const std::vector<CFX_WideString>&,
