@@ -152,6 +152,29 @@ TEST(PrintJob, PageRangesAndListsMakeItemsOfPagesTheSourceHas) {
   EXPECT_EQ(window.wrappers, 0);
 }
 
+TEST(PrintJob, TheFactoriesTakeTheirListsAndQuietFlagInOrder) {
+  CPDF_Document doc;
+  AddPages(doc, 2);
+  WindowProvider window(&doc);
+  CPDE_PrintMgrFactory factory;
+  for (int quiet : {0, 1}) {
+    JobPtr view(static_cast<CPDE_PrinterMgrImpl*>(factory.CreateForView(&window, quiet, CFX_WideString())));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->IsQuiet(), quiet);
+    JobPtr document(static_cast<CPDE_PrinterMgrImpl*>(factory.CreateForDocument(u"x.pdf", &doc, quiet)));
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->IsQuiet(), quiet);
+    EXPECT_EQ(document->GetSettings().pageCount, 2);
+  }
+  // Selected files first, then all files.
+  JobPtr batch(static_cast<CPDE_PrinterMgrImpl*>(
+      factory.CreateBatch({u"/tmp/b.pdf"}, {u"/tmp/a.pdf", u"/tmp/b.pdf", u"/tmp/c.pdf"}, 0)));
+  ASSERT_TRUE(batch);
+  EXPECT_EQ(batch->GetSettings().selectedFiles.size(), 1u);
+  EXPECT_EQ(batch->GetSettings().allFiles.size(), 3u);
+  EXPECT_EQ(batch->GetSettings().batchMode, 1);
+}
+
 TEST(PrintJob, RotateScalingAndSheetResets) {
   CPDF_Document doc;
   AddPages(doc, 2);
