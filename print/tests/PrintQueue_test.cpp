@@ -5,6 +5,7 @@
 // with its options through libcups, and the file the queue wrote is that
 // print-ready PDF.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -45,6 +46,24 @@ TEST(PrintQueue, AQuietJobReachesARealQueueThroughLibcups) {
     GTEST_SKIP() << "no CUPS scheduler can be started here: " << why;
   // The job's print system is this scheduler only.
   fvtest::ScopedEnv server("CUPS_SERVER", cups.Server());
+  // libcups reads CUPS_SERVER once per thread: a test before this one may
+  // already have fixed the default server (the print system's library is
+  // loaded at its first use, so it is looked up here too).
+  using SetServer = void (*)(const char*);
+  void* pCups = dlopen("libcups.so.2", RTLD_NOW);
+  const auto setServer = pCups ? reinterpret_cast<SetServer>(dlsym(pCups, "cupsSetServer")) : nullptr;
+  if (setServer)
+    setServer(cups.Server().c_str());
+  struct DefaultServerAgain {
+    SetServer setServer;
+    void* pCups;
+    ~DefaultServerAgain() {
+      if (setServer)
+        setServer(nullptr);
+      if (pCups)
+        dlclose(pCups);
+    }
+  } defaultServerAgain{setServer, pCups};
   const fvtest::ToolResult added = fvtest::RunTool(
       {lpadmin, "-h", cups.Server(), "-p", kQueue, "-E", "-v", "savefile:/", "-m", "raw"});
   ASSERT_EQ(added.status, 0) << added.output;
