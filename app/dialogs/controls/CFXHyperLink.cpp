@@ -45,6 +45,8 @@ CFXHyperLink::CFXHyperLink(QWidget* parent)
       m_VisitedColour(0x008B1A55),  // RGB(85, 26, 139)
       m_HoverColour(ToColorRef(QApplication::palette().color(QPalette::Highlight))) {
   setTextFormat(Qt::PlainText);
+  // The text stands on a white ground, whatever the dialog's own colour.
+  setAutoFillBackground(true);
   ApplyColour();
 }
 
@@ -147,6 +149,7 @@ COLORREF CFXHyperLink::GetTextColour() const {
 void CFXHyperLink::ApplyColour() {
   QPalette palette = this->palette();
   palette.setColor(QPalette::WindowText, ToQColor(GetTextColour()));
+  palette.setColor(QPalette::Window, Qt::white);
   setPalette(palette);
   update();
 }

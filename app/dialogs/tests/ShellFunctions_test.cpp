@@ -230,4 +230,21 @@ TEST_F(HyperLinkTest, AutoSizeKeepsTheEdgeItsAlignmentNames) {
   EXPECT_EQ(link.GetTextColour(), 0x0000FFu);
 }
 
+TEST_F(HyperLinkTest, TheLinkStandsOnWhiteInAGreyDialog) {
+  QWidget dialog;
+  QPalette grey = dialog.palette();
+  grey.setColor(QPalette::Window, QColor(212, 208, 200));
+  dialog.setPalette(grey);
+  dialog.setAutoFillBackground(true);
+  CFXHyperLink link(&dialog);
+  link.SetAutoSize(FALSE);
+  link.setGeometry(0, 0, 200, 30);
+  link.setText(QStringLiteral("x"));
+  link.Attach();
+  dialog.resize(220, 40);
+  const QImage image = dialog.grab().toImage();
+  EXPECT_EQ(image.pixelColor(190, 25), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(210, 35), QColor(212, 208, 200));
+}
+
 }  // namespace
