@@ -15,6 +15,7 @@
 #include "app/core/document_paths.h"
 #include "app/core/localisation.h"
 #include "app/core/file_kind_probes.h"
+#include "app/dialogs/controls/shell_functions.h"
 #include "engine/core/CXML_Element.h"
 #include "platform/paths/special_folders.h"
 #include "platform/process/process_start.h"
@@ -204,8 +205,8 @@ BOOL OpenWebAddress(const CFX_WideString& url) {
   const CFX_WideString scheme = url.Left(colon);
   if (!scheme.EqualNoCase(u"http") && !scheme.EqualNoCase(u"https"))
     return FALSE;
-  const CFX_ByteString text = url.UTF8Encode();
-  return GetProgramStarter()({"xdg-open", std::string(text.c_str(), text.GetLength())});
+  // The links' own opening routine: one argument to xdg-open.
+  return OpenWithShell(nullptr, url, 5 /* SW_SHOW */, FALSE) > 32 ? TRUE : FALSE;
 }
 
 int IsWindows8() { return 0; }

@@ -65,8 +65,8 @@ int SetLastFolder(const CFX_WideString& chosenPath);
 // replace it to see what would be started.
 using ProgramStarter = std::function<BOOL(const std::vector<std::string>& argv)>;
 ProgramStarter& GetProgramStarter();
-// Opens an http or https address in the user's browser; FALSE for other
-// schemes.
+// Opens an http or https address in the user's browser through the links'
+// opening routine (OpenWithShell); FALSE for other schemes.
 BOOL OpenWebAddress(const CFX_WideString& url);
 
 // Windows version questions; neither holds here.

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "app/core/CPE_DocumentImpl.h"
+#include "app/dialogs/controls/shell_functions.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Document.h"
@@ -158,12 +159,14 @@ TEST_F(FormData, TargetByAddressIsDownloadedOnlyWhenTheUserAgrees) {
   // The frame's own road asks the same and sends only web addresses to the
   // browser; it opens nothing itself.
   std::vector<std::vector<std::string>> started;
-  GetProgramStarter() = [&](const std::vector<std::string>& argv) {
+  const ShellLauncher saved = GetShellLauncher();
+  GetShellLauncher().startProgram = [&](const std::vector<std::string>& argv) {
     started.push_back(argv);
     return TRUE;
   };
   modal_.QueueMessageBoxAnswer(IDYES);
   EXPECT_EQ(OpenThroughFrame(xfdf), nullptr);
+  GetShellLauncher() = saved;
   EXPECT_EQ(started, std::vector<std::vector<std::string>>({{"xdg-open", server.Url("/b.pdf")}}));
   EXPECT_EQ(server.RequestCount(), 1);
 }
