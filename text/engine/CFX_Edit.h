@@ -322,6 +322,8 @@ class CFX_Edit : public IFX_Edit {
   bool ExtendSelection(bool bSkipUnmoved);
   void MoveCaretTo(const CFVT_WordPlace& target, int32_t bShift, bool bToBegin);
   void MoveCaretLine(bool bUp, int32_t bShift);
+  void CaretBackward(int32_t bShift, int32_t bCtrl) { MoveCaretAlong(false, bShift, bCtrl); }
+  void CaretForward(int32_t bShift, int32_t bCtrl) { MoveCaretAlong(true, bShift, bCtrl); }
   void MoveCaretAlong(bool bForward, int32_t bShift, int32_t bCtrl);
   CFVT_WordPlace WordJumpBackward() const;
   CFVT_WordPlace WordJumpForward() const;

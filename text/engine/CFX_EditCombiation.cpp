@@ -454,7 +454,7 @@ bool CFX_EditCombiation::InsertReturnAt(int32_t nIndex, const CFVT_SecProps* pSe
   return false;
 }
 
-bool CFX_EditCombiation::MakeFit(int32_t nIndex, int32_t nDepth) {
+bool CFX_EditCombiation::PushLastWord(int32_t nIndex, int32_t nDepth) {
   const int32_t nMaxRepeats = Length(nIndex) + 2;
   for (int32_t nRepeat = 0; nRepeat < nMaxRepeats; ++nRepeat) {
     if (Fits(nIndex)) return true;
@@ -598,7 +598,7 @@ int32_t CFX_EditCombiation::Reflow(int32_t nIndex) {
         break;
       }
       const int32_t nBefore = Length(k);
-      if (!MakeFit(k, 0)) bResult = 0;
+      if (!PushLastWord(k, 0)) bResult = 0;
       if (Length(k) != nBefore) bChanged = true;
     }
     if (PullChain(nIndex)) bChanged = true;
@@ -691,7 +691,7 @@ int32_t CFX_EditCombiation::Backspace() {
     if (EditAt(nFocus)->Backspace()) {
       const int32_t nJoined = GetJoinedCaret();
       if (Overflows(nFocus))
-        MakeFit(nFocus, 0);
+        PushLastWord(nFocus, 0);
       else
         PullChain(nFocus);
       PlaceCaret(nJoined, nFocus);

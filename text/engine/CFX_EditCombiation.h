@@ -137,7 +137,7 @@ class CFX_EditCombiation : public IFX_EditCombiation {
   // becomes the box's end break instead of leaving an empty section.
   int32_t MoveRunOn(int32_t nIndex, int32_t nFrom, const Pending* pPending, bool* pPlaced,
                     int32_t nDepth, bool bJoinBreak = true);
-  bool MakeFit(int32_t nIndex, int32_t nDepth);
+  bool PushLastWord(int32_t nIndex, int32_t nDepth);
   PullResult PullText(int32_t nSource, int32_t nTarget);
   bool PullChain(int32_t nFrom);
   int32_t Reflow(int32_t nIndex);

@@ -151,13 +151,23 @@ void CFX_Edit::MoveCaretLine(bool bUp, int32_t bShift) {
 }
 
 void CFX_Edit::OnVK_LEFT(int32_t bShift, int32_t bCtrl) {
-  if (IsValid())
-    MoveCaretAlong(IsSectionRTL(m_wpCaret), bShift, bCtrl);
+  if (!IsValid())
+    return;
+  // The arrows move visually: left goes towards the text end in a
+  // right-to-left paragraph.
+  if (IsSectionRTL(m_wpCaret))
+    CaretForward(bShift, bCtrl);
+  else
+    CaretBackward(bShift, bCtrl);
 }
 
 void CFX_Edit::OnVK_RIGHT(int32_t bShift, int32_t bCtrl) {
-  if (IsValid())
-    MoveCaretAlong(!IsSectionRTL(m_wpCaret), bShift, bCtrl);
+  if (!IsValid())
+    return;
+  if (IsSectionRTL(m_wpCaret))
+    CaretBackward(bShift, bCtrl);
+  else
+    CaretForward(bShift, bCtrl);
 }
 
 // One character or (with Ctrl) one word forward or backward in the text.
