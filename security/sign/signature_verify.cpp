@@ -188,12 +188,15 @@ int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value
   SG_SignedData data;
   if (!ReadSignedData(parser, value, &data)) return finish(4);
   const std::span<const BYTE> file = parser.GetFileData();
+  // The signed revision itself may hold an earlier signature followed by an
+  // unsafe update; that outweighs every other outcome, a missing handler too.
+  const bool leak = CheckRevisionUnsafe(&parser, file.data(), static_cast<size_t>(data.range.e)) == 1;
   const CFX_ByteString subFilter = value.GetString("SubFilter");
   ISG_SignatureHandler* handler = handlers.GetHandler(subFilter);
   int outcome = 1;
   if (!handler && outside) {
     // The outside handler takes only formats a registered handler knows.
-    return finish(3);
+    return finish(leak ? 6 : 3);
   }
   if (outside) {
     // The registered handler reads the certificates into the result; the
@@ -211,15 +214,12 @@ int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value
     handler = TryBuiltinHandlers(handlers, data, &result);
     if (!handler) {
       result.reset();
-      return finish(3);
+      return finish(leak ? 6 : 3);
     }
     outcome = 0;
   } else {
     outcome = data.Verify(handler, &result);
   }
-  // The signed revision itself may hold an earlier signature followed by an
-  // unsafe update.
-  const bool leak = CheckRevisionUnsafe(&parser, file.data(), static_cast<size_t>(data.range.e)) == 1;
   if (leak) return finish(6);
   if (outcome != 0) return finish(1);
   // Good: what later revisions changed decides.

@@ -292,6 +292,33 @@ TEST_F(SignatureVerify, AnUnsafeUpdateInsideTheSignedRevisionLeaks) {
   EXPECT_EQ(HasUnsafeSignature(clean.get()), 0);
   EXPECT_EQ(CheckRevisionUnsafe(parser.get(), parser->GetFileData().data(), parser->GetFileData().size()), 1);
   EXPECT_EQ(CheckRevisionUnsafe(parser.get(), reinterpret_cast<const BYTE*>("junk"), 4), -1);
+
+  // A second signature over the leaky file, of a format no handler takes:
+  // the leak still decides its status, not the missing handler.
+  std::string error;
+  const std::string db = dir_.Child("db");
+  ASSERT_TRUE(fvtest::MakeNssDatabase(certs_, {0}, false, db, &error)) << error;
+  const std::string second = dir_.Child("second.pdf");
+  if (!fvtest::PdfsigSign(db, "Signer", path, second, {}, &error)) GTEST_SKIP() << error;
+  std::string signedBytes = fvtest::ReadFileBytes(second);
+  const size_t at = signedBytes.rfind("/adbe.pkcs7.detached");
+  ASSERT_NE(at, std::string::npos);
+  signedBytes.replace(at, 20, "/x.unknown.formatxyz");
+  fvtest::WriteFileBytes(second, signedBytes);
+  std::unique_ptr<CPDF_Parser> both(fvtest::OpenParser(second, ""));
+  ASSERT_NE(both, nullptr);
+  // The signature value whose byte range reaches the end of the file.
+  CPDF_Dictionary* value = nullptr;
+  CPDF_Document* doc = both->GetDocument();
+  for (DWORD num = 1; num <= doc->GetLastObjNum() && !value; ++num) {
+    CPDF_Object* object = doc->GetIndirectObject(num);
+    CPDF_Dictionary* dict = object ? object->AsDictionary() : nullptr;
+    const CPDF_Array* range = dict ? dict->GetArray("ByteRange") : nullptr;
+    if (range && range->GetInteger(2) + range->GetInteger(3) == static_cast<int>(signedBytes.size())) value = dict;
+  }
+  ASSERT_NE(value, nullptr);
+  std::unique_ptr<CSG_PKIVerifyResult> result;
+  EXPECT_EQ(VerifySignatureValue(*both, *value, handlers_, &result), 6);
 }
 
 namespace {
