@@ -12,6 +12,7 @@
 #include "api/IJS_Context.h"
 #include "api/IJS_Runtime.h"
 #include "api/IPDE_App.h"
+#include "api/IPDE_DocView.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/CReader_Annot.h"
 #include "api/IPDE_PEPage.h"
@@ -21,6 +22,7 @@
 #include "engine/doc/CPDF_FormControl.h"
 #include "engine/doc/CPDF_FormField.h"
 #include "engine/doc/CPDF_InterForm.h"
+#include "engine/pdf/CPDF_Annot.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -351,6 +353,30 @@ void CSG_SignatureF::ClearSignature() {
     }
   doc->SetModified();
   if (m_pOwner) doc->SetPermissions(m_pOwner->ComputePermissions(doc->GetPermissions()));
+}
+
+void CSG_SignatureF::GoToField() {
+  IPDE_PEPage* page = GetPage();
+  CReader_Annot* annot = page ? page->GetAnnotByDict(m_pDict) : nullptr;
+  if (!annot) return;
+  // The old focus widget loses its focus frame, the field gets one: both
+  // are repainted in the page's other views.
+  CFX_FloatRect rect = m_pDict->GetRect("Rect");
+  rect.Normalize();
+  CReader_Annot* focus = page->GetFocusAnnot();
+  CPDF_Annot* focusPdf = focus && focus->GetType() == "Widget" ? focus->GetPDFAnnot() : nullptr;
+  if (CPDF_Dictionary* focusDict = focusPdf ? focusPdf->GetAnnotDict() : nullptr) {
+    CFX_FloatRect old = focusDict->GetRect("Rect");
+    old.Normalize();
+    rect.Union(old);
+  }
+  page->SetFocusAnnot(annot);
+  PDE_FloatRectArray rects;
+  rects.Add(rect);
+  page->NotifyOtherViews(nullptr, rects);
+  IPDE_PEDocument* doc = GetDocument();
+  for (int i = 0; doc && i < doc->CountDocViews(); ++i)
+    if (IPDE_DocView* view = doc->GetDocView(i)) view->ScrollToAnnot(annot);
 }
 
 int CSG_SignatureF::IsSignatureWidget(CReader_Annot* pAnnot) {

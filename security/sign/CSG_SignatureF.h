@@ -142,6 +142,8 @@ class CSG_SignatureF {
   void ClearSignature();
   void SetFreshAppearance(int bFresh) { m_bFreshAppearance = bFresh; }
   int HasFreshAppearance() const { return m_bFreshAppearance; }
+  // Focuses the field's widget and brings it into view in every view.
+  void GoToField();
   static int IsSignatureWidget(CReader_Annot* pAnnot);
 
  private:

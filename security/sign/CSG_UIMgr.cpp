@@ -537,8 +537,7 @@ int CSG_UIMgr::ShowFieldContextMenu(CSG_SignatureF* pField, int x, int y, HWND h
   int result = 0;
   switch (command) {
     case kSGCmdGoToField:
-      if (IPDE_PEDocument* pDoc = pField->GetDocument())
-        if (CReader_Annot* pAnnot = pField->GetAnnot()) pDoc->SetFocusAnnot(pAnnot, 0);
+      pField->GoToField();
       break;
     case kSGCmdValidate:
       ValidateSignature(pEntry);

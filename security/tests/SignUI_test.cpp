@@ -361,6 +361,29 @@ TEST_F(SignUI, IconsMenusAndTheSignMenu) {
   EXPECT_EQ(dialogs_.statusCalls, 1);
 }
 
+TEST_F(SignUI, GoToSignatureFieldFocusesTheWidgetAndShowsItsPage) {
+  IPDE_PEDocument* doc = OpenDoc(CopySample("plain3.pdf"));
+  ASSERT_NE(doc, nullptr);
+  ASSERT_GE(doc->GetPDFDocument()->GetPageCount(), 3);
+  CSG_Signatures* list = Module()->GetOrCreateDocSignatures(doc);
+  auto* field = new CSG_SignatureF();
+  field->SetRect(CFX_FloatRect(300, 100, 500, 150));
+  IPDE_PEPage* last = doc->GetPage(2);
+  ASSERT_NE(list->InsertField(field, last, 0, 0, CFX_WideString()), nullptr);
+  Preview()->SetCurrentPage(0);
+  fvtest::RunEvents(50);
+  ASSERT_EQ(Preview()->GetCurrentPage(), 0);
+  modal_.QueueMenuCommand(20313);
+  Module()->GetUIMgr()->ShowFieldContextMenu(field, 5, 5, nullptr, 1);
+  fvtest::RunEvents(50);
+  ASSERT_NE(field->GetAnnot(), nullptr);
+  EXPECT_EQ(doc->GetFocusAnnot(), field->GetAnnot());
+  EXPECT_EQ(last->GetFocusAnnot(), field->GetAnnot());
+  EXPECT_EQ(Preview()->GetCurrentPage(), 2);
+  doc->SetFocusAnnot(nullptr, 0);
+  last->SetFocusAnnot(nullptr);
+}
+
 TEST_F(SignUI, SignDocumentAsksOnlyForASecondWritableField) {
   struct Row {
     int fields, readOnly, answer;
