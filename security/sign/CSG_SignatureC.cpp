@@ -17,6 +17,7 @@
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
 #include "api/IPDE_Tool.h"
+#include "api/IPDE_Undo.h"
 #include "api/IReader_RegistryManager.h"
 #include "api/IReader_UIMgr.h"
 #include "api/pde_ui_types.h"
@@ -36,10 +37,12 @@
 #include "platform/ui/window_functions.h"
 #include "security/ids/CSG_CertStore.h"
 #include "security/sign/CSG_DMDetector.h"
+#include "security/sign/CSG_Designer.h"
 #include "security/sign/CSG_Module.h"
 #include "security/sign/CSG_SignDialogs.h"
 #include "security/sign/CSG_SignatureF.h"
 #include "security/sign/CSG_SignRules.h"
+#include "security/sign/CSG_SignatureUndo.h"
 #include "security/sign/CSG_SignDocDlg.h"
 #include "security/sign/CSG_XFAAnnotHandler.h"
 
@@ -234,6 +237,11 @@ int CSG_SignatureC::CreateEmptyField(CSG_SignatureF* pField, IPDE_PEPage* pPage,
   pDoc->ClearSelectedAnnots();
   pDoc->AddSelectedAnnot(pAnnot);
   pDoc->SetFocusAnnot(pAnnot, 0);
+  // The designers keep their own lists of the fields; a new empty field can
+  // be undone like any placed field.
+  CSG_Designer::NotifyListeners(m_pModule, pAnnot, 1);
+  IPDE_Undo* undo = GetUndo(m_pModule->GetApp());
+  if (undo) undo->AddItem(pDoc, new CSG_CreateUndoRedoItem(m_pModule, pField), 0);
   return 1;
 }
 

@@ -60,6 +60,7 @@
 #include "security/sign/CSG_Filler.h"
 #include "security/sign/CSG_Module.h"
 #include "security/sign/CSG_Serializer.h"
+#include "security/sign/CSG_SignatureC.h"
 #include "security/sign/CSG_SignatureF.h"
 #include "security/sign/CSG_UIMgr.h"
 #include "security/sign/CSG_XFAAnnotHandler.h"
@@ -790,6 +791,20 @@ TEST_F(SignatureFields, MultipleCopiesAreOneUndoStep) {
   Undo()->Undo(doc);
   EXPECT_EQ(Names(doc), (std::vector<std::string>{"Sig"}));
   ExpectSavesClean(doc, "copies-undone.pdf");
+}
+
+TEST_F(SignatureFields, AnEmptyFieldPlacedByTheSignToolIsOneUndoStep) {
+  IPDE_PEDocument* doc = OpenDoc({{"Sig", 0, "100 600 200 650"}});
+  ASSERT_NE(doc, nullptr);
+  CSG_SignatureC controller(Module());
+  ASSERT_EQ(controller.PlaceAndSign(doc, View(doc, 0), CFX_FloatRect(300, 100, 450, 150), 1, nullptr, 0), 1);
+  EXPECT_EQ(Names(doc), (std::vector<std::string>{"Sig", "Signature_0"}));
+  EXPECT_EQ(LastUndoText(doc), "Create 'Signature_0' Signature");
+  Undo()->Undo(doc);
+  EXPECT_EQ(Names(doc), (std::vector<std::string>{"Sig"}));
+  Undo()->Redo(doc);
+  EXPECT_EQ(Names(doc), (std::vector<std::string>{"Sig", "Signature_0"}));
+  ExpectSavesClean(doc, "empty-field.pdf");
 }
 
 TEST_F(SignatureFields, MovesToATurnedPageAndBackWithUndo) {
