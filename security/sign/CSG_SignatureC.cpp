@@ -43,6 +43,7 @@
 #include "security/sign/CSG_SignatureF.h"
 #include "security/sign/CSG_SignRules.h"
 #include "security/sign/CSG_SignatureUndo.h"
+#include "security/sign/CSG_UIMgr.h"
 #include "security/sign/CSG_SignDocDlg.h"
 #include "security/sign/CSG_XFAAnnotHandler.h"
 
@@ -280,9 +281,29 @@ void CSG_SignatureC::ApplyFieldDefaults(CReader_Annot* pAnnot) {
   pWidget->SetAt("BS", bs);
   const int color = get(u"FontColor", 0);
   const int size = get(u"FontSize", 0);
-  char da[96];
-  std::snprintf(da, sizeof da, "/Helv %d Tf %.3f %.3f %.3f rg", size, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
-                ((color >> 16) & 0xFF) / 255.0);
+  // The face of the setting as a font of the form's resources; one the
+  // system cannot make keeps the font the widget names, else Helvetica.
+  CFX_WideString face;
+  CFX_WideString defaultFace;
+  pApp->GetDefaultFontName(defaultFace);
+  pReg->GetString(face, kFieldSection, u"Font", defaultFace.c_str());
+  CFX_ByteString font;
+  IPDE_PEPage* pFontPage = pAnnot->GetPage();
+  IPDE_PEDocument* pFontDoc = pFontPage ? pFontPage->GetDocument() : nullptr;
+  CSG_UIMgr* pUIMgr = m_pModule->GetUIMgr();
+  if (pUIMgr) pUIMgr->ResolveFieldFont(font, face, pFontDoc);
+  if (font.IsEmpty()) {
+    CPDF_DefaultAppearance old(pWidget->GetString("DA"));
+    if (old.HasFont()) {
+      float oldSize = 0;
+      old.GetFont(font, oldSize);
+    }
+    if (font.IsEmpty() && pUIMgr) pUIMgr->ResolveFieldFont(font, u"Helvetica", pFontDoc);
+    if (font.IsEmpty()) font = "Helv";
+  }
+  char da[160];
+  std::snprintf(da, sizeof da, "/%s %d Tf %.3f %.3f %.3f rg", font.c_str(), size, (color & 0xFF) / 255.0,
+                ((color >> 8) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0);
   pWidget->SetAtString("DA", CFX_ByteString(da));
   pWidget->SetAtInteger("F", get(u"Flag", 4));
   if (const int ff = get(u"FieldFlag", 0)) pWidget->SetAtInteger("Ff", ff);

@@ -10,13 +10,18 @@
 #include "api/IPDE_App.h"
 #include "api/IPDE_DocView.h"
 #include "api/IPDE_PEDocument.h"
+#include "api/CReader_InterForm.h"
 #include "api/IPDE_PEPage.h"
+#include "api/IPDE_PlatformHandler.h"
 #include "api/IPDE_SysFont.h"
 #include "api/IPDE_Toolbar.h"
 #include "api/IReader_UIMgr.h"
 #include "api/PDE_ToolPaneButtonInfo.h"
 #include "app/ui/toolbars/CPE_ResourceModuleSource.h"
+#include "engine/doc/CPDF_InterForm.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_EmbeddedFont.h"
+#include "engine/pdf/CPDF_Font.h"
 #include "platform/ui/menu_functions.h"
 #include "platform/ui/menu_handles.h"
 #include "security/sign/CSG_AnnotHandler.h"
@@ -430,6 +435,41 @@ int CSG_UIMgr::GetDefaultFont(CFX_WideString* pFace) {
   if (!mapped.IsEmpty()) face = mapped;
   if (pFace) *pFace = face;
   return 9;
+}
+
+CFX_ByteString& CSG_UIMgr::ResolveFieldFont(CFX_ByteString& name, const CFX_WideString& face, IPDE_PEDocument* pDoc) {
+  name.Empty();
+  CFX_WideString wanted = face;
+  if (wanted.IsEmpty()) GetDefaultFont(&wanted);
+  CReader_InterForm* handler = pDoc ? pDoc->GetFormHandler() : nullptr;
+  CPDF_InterForm* form = handler ? handler->GetInterForm() : nullptr;
+  CPDF_Document* pdf = pDoc ? pDoc->GetPDFDocument() : nullptr;
+  if (!form || !pdf || wanted.IsEmpty()) return name;
+  const CFX_ByteString base = wanted.UTF8Encode();
+  for (DWORD i = 0; i < form->CountFormFonts(); ++i) {
+    CFX_ByteString tag;
+    CPDF_Dictionary* font = form->GetFormFont(i, tag);
+    if (font && font->GetString("BaseFont") == base) {
+      name = tag;
+      return name;
+    }
+  }
+  // The installed face's own charset; the default charset (1) otherwise.
+  uint8_t charset = 1;
+  IPDE_App* pApp = m_pImpl && m_pImpl->GetModule() ? m_pImpl->GetModule()->GetApp() : nullptr;
+  IPDE_Toolbar* pToolbar = GetToolbarService(pApp);
+  if (IPDE_SysFont* pFonts = pToolbar ? pToolbar->GetSysFont() : nullptr) pFonts->GetFontCharset(charset, wanted);
+  IPDE_PlatformHandler* pPlatform = GetPlatformHandler(pApp);
+  CPDF_Font* font = nullptr;
+  if (pPlatform && pPlatform->IsStandardFont(base)) {
+    font = CPDF_Font::AddStandardFont(pdf, base);
+  } else if (CPDF_EmbeddedFont* native =
+                 CPDF_EmbeddedFont::AddSystemFont(pdf, base, 0, FALSE, charset, FALSE, FALSE)) {
+    font = native->GetPDFFont();
+  }
+  CFX_ByteString tag;
+  if (font && font->GetFontDict() && form->AddFormFont(font->GetFontDict(), tag)) name = tag;
+  return name;
 }
 
 void CSG_UIMgr::SignField(CSG_SignatureF* pField, int bCertify) {

@@ -124,6 +124,10 @@ class CSG_UIMgr {
   CFX_DIBitmap* GetIconImage(int index, int bLarge);
   // The default face of new signature fields; the size 9.
   int GetDefaultFont(CFX_WideString* pFace);
+  // The resource name of the face among the fonts of the document's form
+  // (added there when missing: a standard font by name, else an installed
+  // face); empty when no font could be made. An empty face is the default.
+  CFX_ByteString& ResolveFieldFont(CFX_ByteString& name, const CFX_WideString& face, IPDE_PEDocument* pDoc);
   tagSG_UIMGRIMPL* GetImpl() const { return m_pImpl.get(); }
 
   // The icon ids of the table.

@@ -59,6 +59,7 @@
 #include "security/sign/CSG_FieldUIBridge.h"
 #include "security/sign/CSG_Filler.h"
 #include "security/sign/CSG_Module.h"
+#include "engine/doc/CPDF_DefaultAppearance.h"
 #include "security/sign/CSG_Serializer.h"
 #include "security/sign/CSG_SignatureC.h"
 #include "security/sign/CSG_SignatureF.h"
@@ -805,6 +806,48 @@ TEST_F(SignatureFields, AnEmptyFieldPlacedByTheSignToolIsOneUndoStep) {
   Undo()->Redo(doc);
   EXPECT_EQ(Names(doc), (std::vector<std::string>{"Sig", "Signature_0"}));
   ExpectSavesClean(doc, "empty-field.pdf");
+
+  // The "Font" setting names the face of the new field's default
+  // appearance, as a font of the form's resources.
+  struct Row {
+    const char16_t* face;
+    const char* baseFont;
+  } rows[] = {{u"Times-Roman", "Times-Roman"},
+              {u"Times-Roman", "Times-Roman"},
+              {u"Courier", "Courier"},
+              {u"DejaVu Sans", "DejaVuSans"}};
+  IReader_RegistryManager* reg = App()->GetRegistryManager();
+  float left = 100;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.baseFont);
+    reg->WriteString(u"Annotation\\Widget\\Signature", u"Font", row.face);
+    reg->WriteInt(u"Annotation\\Widget\\Signature", u"FontSize", 11);
+    CSG_SignatureC placing(Module());
+    ASSERT_EQ(placing.PlaceAndSign(doc, View(doc, 0), CFX_FloatRect(left, 300, left + 80, 340), 1, nullptr, 0), 1);
+    left += 100;
+    CBF_Widget* widget = nullptr;
+    IPDE_PEPage* page = doc->GetPage(0);
+    for (int i = 0; i < page->CountAnnots(); ++i)
+      if (CBF_Widget* w = sigfield::WidgetOf(page->GetAnnot(i)))
+        if (w->GetAnnotRect().left == left - 100 && w->GetAnnotRect().bottom == 300) widget = w;
+    ASSERT_NE(widget, nullptr);
+    CPDF_DefaultAppearance da(widget->GetPDFAnnot()->GetAnnotDict()->GetString("DA"));
+    CFX_ByteString tag;
+    float size = 0;
+    da.GetFont(tag, size);
+    EXPECT_EQ(size, 11);
+    CPDF_Dictionary* dr = doc->GetPDFDocument()->GetRoot()->GetDict("AcroForm")->GetDict("DR");
+    ASSERT_NE(dr, nullptr);
+    CPDF_Dictionary* font = dr->GetDict("Font") ? dr->GetDict("Font")->GetDict(tag) : nullptr;
+    ASSERT_NE(font, nullptr) << tag.c_str();
+    EXPECT_EQ(font->GetString("BaseFont"), row.baseFont);
+  }
+  // The same face twice is one resource.
+  int times = 0;
+  CPDF_Dictionary* fonts = doc->GetPDFDocument()->GetRoot()->GetDict("AcroForm")->GetDict("DR")->GetDict("Font");
+  for (const CFX_ByteString& key : fonts->GetKeys()) times += fonts->GetDict(key)->GetString("BaseFont") == "Times-Roman";
+  EXPECT_EQ(times, 1);
+  ExpectSavesClean(doc, "field-fonts.pdf");
 }
 
 TEST_F(SignatureFields, MovesToATurnedPageAndBackWithUndo) {
