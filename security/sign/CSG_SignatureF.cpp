@@ -36,6 +36,7 @@
 #include "platform/crypt/crypt_sign_message.h"
 #include "security/ids/CSG_CertStore.h"
 #include "security/sign/CSG_Module.h"
+#include "security/sign/CSG_SigsMgr.h"
 #include "security/sign/signature_verify.h"
 
 namespace {
@@ -343,14 +344,23 @@ void CSG_SignatureF::ClearSignature() {
     m_pDict->SetAtInteger("F", m_pDict->GetInteger("F") & ~kAnnotLocked);
     if (m_pOwner) m_pOwner->OnFieldStatusChanged(this);
   }
-  if (CPDF_Dictionary* root = pdf->GetRoot())
-    if (CPDF_Dictionary* form = root->GetDict("AcroForm")) {
-      bool anySigned = false;
-      if (m_pOwner)
-        for (int i = 0; i < m_pOwner->CountSigned(); ++i)
-          anySigned = anySigned || m_pOwner->GetSigned(i)->field != m_pDict;
-      form->SetAtInteger("SigFlags", anySigned ? 3 : 1);
-    }
+  bool anySigned = false;
+  if (m_pOwner)
+    for (int i = 0; i < m_pOwner->CountSigned(); ++i)
+      anySigned = anySigned || m_pOwner->GetSigned(i)->field != m_pDict;
+  CPDF_Dictionary* root = pdf->GetRoot();
+  if (CPDF_Dictionary* form = root ? root->GetDict("AcroForm") : nullptr)
+    form->SetAtInteger("SigFlags", anySigned ? 3 : 1);
+  if (anySigned) {
+    MarkLevel2Certification(doc);
+  } else {
+    // Without a signature the next save writes the file anew, so the
+    // cleared signature's revision is gone from it; usage rights signed
+    // into the catalog still need their revision kept.
+    const CPDF_Dictionary* perms = root ? root->GetDict("Perms") : nullptr;
+    if (!perms || !perms->GetDict("UR3")) doc->SetSaveFlags(0);
+    doc->SetKeepPages(0);
+  }
   doc->SetModified();
   if (m_pOwner) doc->SetPermissions(m_pOwner->ComputePermissions(doc->GetPermissions()));
 }

@@ -439,6 +439,15 @@ TEST_F(Signing, ClearingGivesThePermissionsBack) {
   EXPECT_EQ(placed->GetDict()->GetDict("Lock"), nullptr);
   EXPECT_EQ(signedDoc->GetPermissions() & 0x528, 0x528u);
   EXPECT_EQ(pdf->GetRoot()->GetDict("AcroForm")->GetInteger("SigFlags"), 1);
+  // Without a signature the document is written anew: the cleared
+  // signature's bytes do not stay behind in an earlier revision.
+  EXPECT_NE(fvtest::ReadFileBytes(copy).find("/ByteRange"), std::string::npos);
+  EXPECT_EQ(signedDoc->GetSaveFlags(), 0);
+  const std::string cleared = dir_.Child("cleared.pdf");
+  ASSERT_NE(signedDoc->SaveAs(CFX_WideString::FromUTF8(cleared.c_str()), 0, 0), 0);
+  const std::string bytes = fvtest::ReadFileBytes(cleared);
+  EXPECT_EQ(bytes.find("/ByteRange"), std::string::npos);
+  EXPECT_EQ(bytes.find("%%EOF"), bytes.rfind("%%EOF"));
 }
 
 // The signed appearance is the preview written into the stream: the
