@@ -18,6 +18,7 @@
 #include "api/IPDE_PageView.h"
 #include "api/IPDE_Tool.h"
 #include "api/IPDE_Undo.h"
+#include "api/IPropertyBox.h"
 #include "api/IReader_RegistryManager.h"
 #include "api/IReader_UIMgr.h"
 #include "api/pde_ui_types.h"
@@ -238,10 +239,16 @@ int CSG_SignatureC::CreateEmptyField(CSG_SignatureF* pField, IPDE_PEPage* pPage,
   pDoc->ClearSelectedAnnots();
   pDoc->AddSelectedAnnot(pAnnot);
   pDoc->SetFocusAnnot(pAnnot, 0);
+  // The new field's properties open at once when the forms setting asks
+  // for it and the Properties box is not already showing.
+  IPDE_App* pApp = m_pModule->GetApp();
+  IBaseForm* pForms = GetBaseForm(pApp);
+  IPropertyBox* pBox = GetPropertyBox(pApp);
+  if (pForms && pBox && !pBox->IsVisible() && pForms->IsOpenPropertyAfterCreate()) pBox->Show(0);
   // The designers keep their own lists of the fields; a new empty field can
   // be undone like any placed field.
   CSG_Designer::NotifyListeners(m_pModule, pAnnot, 1);
-  IPDE_Undo* undo = GetUndo(m_pModule->GetApp());
+  IPDE_Undo* undo = GetUndo(pApp);
   if (undo) undo->AddItem(pDoc, new CSG_CreateUndoRedoItem(m_pModule, pField), 0);
   return 1;
 }

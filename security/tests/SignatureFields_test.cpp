@@ -32,6 +32,8 @@
 #include "app/core/CPDE_DocUndo.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPDE_UndoImpl.h"
+#include "app/dialogs/shell/CRP_Module.h"
+#include "api/IPropertyBox.h"
 #include "app/core/module_table.h"
 #include "app/shell/CPE_App.h"
 #include "app/core/app_host.h"
@@ -199,6 +201,7 @@ class SignatureFields : public fvtest::SecurityTest {
     ASSERT_TRUE(certs_.Make({{"Signer", "signer@example.com"}, {"Other", "other@example.com"}}, &error)) << error;
     SetModuleFactory("Clipboard", &CPDE_ClipboardModule::Create);
     SetModuleFactory("CommnCtrls", &CPDE_CMDlg_Module::Create);
+    SetModuleFactory("PropertyBox", &CRP_Module::Create);
     signer_ = StartSigning(certs_, "fields");
     ASSERT_NE(signer_, nullptr);
     other_ = MakeCert(1);
@@ -214,7 +217,7 @@ class SignatureFields : public fvtest::SecurityTest {
     platform::CertFreeCertificateContext(signer_);
     platform::CertFreeCertificateContext(other_);
     fvtest::SecurityTest::TearDown();
-    for (const char* name : {"Signature", "CommnCtrls", "Clipboard", "BaseForm", "BaseAnnot"})
+    for (const char* name : {"Signature", "CommnCtrls", "Clipboard", "PropertyBox", "BaseForm", "BaseAnnot"})
       SetModuleFactory(name, nullptr);
   }
   PCCERT_CONTEXT MakeCert(size_t index) {
@@ -798,8 +801,14 @@ TEST_F(SignatureFields, AnEmptyFieldPlacedByTheSignToolIsOneUndoStep) {
   IPDE_PEDocument* doc = OpenDoc({{"Sig", 0, "100 600 200 650"}});
   ASSERT_NE(doc, nullptr);
   CSG_SignatureC controller(Module());
+  IPropertyBox* box = GetPropertyBox(App());
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->IsVisible(), 0);
   ASSERT_EQ(controller.PlaceAndSign(doc, View(doc, 0), CFX_FloatRect(300, 100, 450, 150), 1, nullptr, 0), 1);
   EXPECT_EQ(Names(doc), (std::vector<std::string>{"Sig", "Signature_0"}));
+  // The forms setting "OpenPropertyAfterCreate" is on by default.
+  EXPECT_EQ(box->IsVisible(), 1);
+  box->Hide();
   EXPECT_EQ(LastUndoText(doc), "Create 'Signature_0' Signature");
   Undo()->Undo(doc);
   EXPECT_EQ(Names(doc), (std::vector<std::string>{"Sig"}));
