@@ -83,7 +83,7 @@ int SG_HasUnsignedVisibleField(CSG_Signatures* pList) {
   IPDE_PEDocument* pDoc = pList ? pList->GetDocument() : nullptr;
   if (!pDoc || !pDoc->IsAllowed(0x100)) return 0;
   for (CSG_SignatureF* field : SG_CollectUnsignedFields(pList))
-    if (field->GetAnnot() && !SG_IsFieldReadOnly(field)) return 1;
+    if (!field->IsXFA() && field->GetAnnot() && !SG_IsFieldReadOnly(field)) return 1;
   return 0;
 }
 

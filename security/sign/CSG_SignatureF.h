@@ -140,6 +140,10 @@ class CSG_SignatureF {
   void RunFieldScript(const CFX_WideString& text);
   // Removes the signature and gives the permissions back.
   void ClearSignature();
+  // Set for the fields of a dynamic XFA document, which have no widget of
+  // their own.
+  void SetXFA(int bXFA) { m_bXFA = bXFA ? 1 : 0; }
+  int IsXFA() const { return m_bXFA; }
   void SetFreshAppearance(int bFresh) { m_bFreshAppearance = bFresh; }
   int HasFreshAppearance() const { return m_bFreshAppearance; }
   // Focuses the field's widget and brings it into view in every view.

@@ -242,6 +242,7 @@ CSG_SignatureF* CSG_Signatures::AddFieldFromControl(CPDF_FormControl* pControl) 
   if (!pControl) return nullptr;
   if (CSG_SignatureF* placed = FindPlaced(pControl->GetWidget())) return placed;
   m_Placed.push_back(std::make_unique<CSG_SignatureF>(pControl, this));
+  if (m_pDoc && m_pDoc->GetDocumentKind() == 1) m_Placed.back()->SetXFA(1);
   return m_Placed.back().get();
 }
 

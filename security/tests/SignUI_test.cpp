@@ -258,6 +258,21 @@ TEST_F(SignUI, EnabledAndCheckedRulesFollowTheDocument) {
   EXPECT_EQ(tagSG_UIMGRIMPL::IsSignDocumentEnabled(Ctx()), 1);
   UI()->SetContextMenuOpen(0);
   source->SetDocumentKind(0);
+  // Fields read from a dynamic XFA document carry the XFA flag: none counts
+  // as a visible field to sign, even while the context menu is open.
+  const std::string withField = dir_.Child("with-field.pdf");
+  ASSERT_NE(plain->SaveAs(W(withField), 0, 0), 0);
+  IPDE_PEDocument* xfa = OpenDoc(withField);
+  ASSERT_NE(xfa, nullptr);
+  static_cast<CPE_DocumentImpl*>(xfa)->GetDocSourceObject()->SetDocumentKind(1);
+  UI()->SetContextMenuOpen(1);
+  CSG_Signatures* xfaList = Module()->GetOrCreateDocSignatures(xfa);
+  const std::vector<CSG_SignatureF*> xfaFields = SG_CollectUnsignedFields(xfaList);
+  ASSERT_EQ(xfaFields.size(), 1u);
+  EXPECT_EQ(xfaFields[0]->IsXFA(), 1);
+  EXPECT_EQ(tagSG_UIMGRIMPL::IsSignDocumentEnabled(Ctx()), 0);
+  UI()->SetContextMenuOpen(0);
+  static_cast<CPE_DocumentImpl*>(xfa)->GetDocSourceObject()->SetDocumentKind(0);
   // The drop-down greys what is not enabled: certified document, popup 2.
   OpenDoc(certifiedPath);
   modal_.QueueMenuCommand(0);
