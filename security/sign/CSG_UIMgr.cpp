@@ -476,7 +476,7 @@ void CSG_UIMgr::SignField(CSG_SignatureF* pField, int bCertify) {
   IPDE_PEDocument* pDoc = pField ? pField->GetDocument() : nullptr;
   if (!m_pImpl || !pDoc || !pDoc->IsAllowed(kAllowFillAndSign)) return;
   RunController(m_pImpl->GetModule(), bCertify ? 2 : 0,
-                [&](CSG_SignatureC& c) { c.SignExistingField(pField, bCertify ? 1 : 0, 0); });
+                [&](CSG_SignatureC& c) { c.SignExistingField(pField, bCertify ? 1 : 0, pField->IsXFA()); });
 }
 
 int CSG_UIMgr::ShowXFAFieldContextMenu(CReader_Annot* pAnnot, int x, int y, HWND hOwner, int bGoTo) {

@@ -271,7 +271,17 @@ TEST_F(SignUI, EnabledAndCheckedRulesFollowTheDocument) {
   ASSERT_EQ(xfaFields.size(), 1u);
   EXPECT_EQ(xfaFields[0]->IsXFA(), 1);
   EXPECT_EQ(tagSG_UIMGRIMPL::IsSignDocumentEnabled(Ctx()), 0);
+  // Signing it goes the XFA way: the dialog gets no widget font, and no
+  // lock option.
   UI()->SetContextMenuOpen(0);
+  const int dialogsBefore = dialogs_.dialogCalls;
+  Module()->SetInstantlySign(0);
+  Module()->SetShowPESPDialog(0);
+  Module()->GetUIMgr()->SignField(xfaFields[0], 0);
+  Module()->SetInstantlySign(1);
+  EXPECT_EQ(dialogs_.dialogCalls, dialogsBefore + 1);
+  EXPECT_EQ(dialogs_.lastArgs.hasFieldFont, 0);
+  EXPECT_EQ(dialogs_.lastArgs.hideLock, 1);
   static_cast<CPE_DocumentImpl*>(xfa)->GetDocSourceObject()->SetDocumentKind(0);
   // The drop-down greys what is not enabled: certified document, popup 2.
   OpenDoc(certifiedPath);
