@@ -54,8 +54,6 @@
 #include "api/PDFCombiner.h"
 #include "app/ui/panes/CPE_RibnToolTipCtrl.h"
 #include "app/ui/toolbars/CPE_FullScreenBar.h"
-#include "app/ui/toolbars/CPE_ReadModeFloatBar.h"
-#include "app/ui/toolbars/CPE_ReadModeToolBar.h"
 #include "app/ui/toolbars/CPE_ToolBarImpl.h"
 #include "app/ui/toolbars/CPE_ToolbarUpdatePass.h"
 #include "app/ui/toolbars/CPE_ToolsUIMgr.h"
@@ -1228,9 +1226,9 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
   switch (nIDEvent) {
     case kPointerWatchTimer:
-      break;
     case kPointerWatchTimer2:
-      PollReadModeBar();
+      if (!frameGeometry().contains(QCursor::pos()))
+        KillTimer(kPointerWatchTimer2);
       break;
     case kPendingRequestTimer:
       OnPendingRequestTimer();

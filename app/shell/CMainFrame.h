@@ -38,7 +38,6 @@ class CPE_ChildFrame;
 class CPE_Document;
 class CPE_View;
 class CPE_FullScreenBar;
-class CPE_ReadModeToolBar;
 class CPE_ToolbarUpdatePass;
 class CPE_StartupWnd;
 class CPE_StartupWndAppEvent;
@@ -410,14 +409,6 @@ class CMainFrame : public QMainWindow,
   CPE_StartupWnd* m_pStartupWnd = nullptr;
   std::unique_ptr<CPE_StartupWndAppEvent> m_pStartupEvent;
   int m_bReadMode = 0;
-  // Read mode's floating bar: made when read mode first starts, kept with
-  // the frame; timer 3 polls the pointer while read mode lasts.
-  std::unique_ptr<CPE_ReadModeToolBar> m_pReadModeBar;
-  static constexpr int kReadModeBandPx = 65;
-  static constexpr UINT kReadModePollMs = 100;
-  void StartReadModeBar();
-  void StopReadModeBar();
-  void PollReadModeBar();
   int m_bToolbarsHidden = 0;
   int m_bRestoreTaskPane = 0;
   int m_bMenuBarShown = 1;

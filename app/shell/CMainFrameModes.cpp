@@ -2,7 +2,6 @@
 // visibility of toolbars and menu bar, and the task pane's edit modes.
 
 #include <QAction>
-#include <QCursor>
 #include <QIcon>
 #include <QPixmap>
 #include <QEvent>
@@ -28,9 +27,6 @@
 #include "api/IReader_TaskPaneToolHandler.h"
 #include "app/shell/CPE_View.h"
 #include "app/ui/toolbars/CPE_FullScreenBar.h"
-#include "app/ui/toolbars/CPE_ReadModeBtn.h"
-#include "app/ui/toolbars/CPE_ReadModeFloatBar.h"
-#include "app/ui/toolbars/CPE_ReadModeToolBar.h"
 #include "app/ui/toolbars/CPE_ToolBar.h"
 #include "app/ui/toolbars/CPE_ToolBarImpl.h"
 #include "app/ui/toolbars/CPE_ToolsUIMgr.h"
@@ -219,13 +215,11 @@ void CMainFrame::EnterReadMode() {
     pView->updateGeometry();
   if (QTabBar* pTabs = TabBarOf(m_pTabArea))
     pTabs->hide();
-  StartReadModeBar();
 }
 
 void CMainFrame::ExitReadMode() {
   setUpdatesEnabled(false);
   m_bReadMode = 0;
-  StopReadModeBar();
   if (CPE_AppImpl* pHost = GetHostApp())
     pHost->RaiseExitReadMode();
   IPE_EditModePane* pPane = m_pEditModes ? m_pEditModes->GetPaneObject() : nullptr;
@@ -246,50 +240,6 @@ void CMainFrame::ExitReadMode() {
   if (CPE_View* pView = GetActiveView())
     pView->updateGeometry();
   setUpdatesEnabled(true);
-}
-
-void CMainFrame::StartReadModeBar() {
-  if (!m_pReadModeBar) {
-    m_pReadModeBar = std::make_unique<CPE_ReadModeToolBar>();
-    m_pReadModeBar->Initialize(this);
-    auto* pBar = new CPE_ReadModeFloatBar(this);
-    // One button, the read-mode command itself: it takes the frame out of
-    // read mode.
-    auto* pExit = new CPE_ReadModeBtn();
-    if (pExit->Create(pBar, ID_VIEW_READ_MODE, 446, 0)) {
-      pExit->SetOwnerWindow(GetSafeHwnd());
-      // The command's prompt ends with its tooltip after a line break.
-      const QString prompt = platform::ToQString(LoadLangString("Quillon", ID_VIEW_READ_MODE));
-      pExit->setToolTip(prompt.section(QLatin1Char('\n'), -1));
-      pBar->AddBarWidget(pExit);
-    } else {
-      delete pExit;
-    }
-    m_pReadModeBar->SetBarWindow(pBar);
-  }
-  SetTimer(kPointerWatchTimer2, kReadModePollMs);
-}
-
-void CMainFrame::StopReadModeBar() {
-  KillTimer(kPointerWatchTimer2);
-  CPE_ReadModeFloatBar* pBar = m_pReadModeBar ? m_pReadModeBar->GetBarWindow() : nullptr;
-  if (pBar) {
-    pBar->SetShownFlag(false);
-    pBar->hide();
-  }
-}
-
-void CMainFrame::PollReadModeBar() {
-  if (!m_bReadMode || !m_pReadModeBar)
-    return;
-  // The bar stands over the active document's view, or over the document
-  // area while no document is open.
-  CPE_View* pView = GetActiveView();
-  m_pReadModeBar->SetView(pView ? static_cast<QWidget*>(pView) : centralWidget());
-  const QPoint pos = QCursor::pos();
-  const QRect frame = frameGeometry();
-  const bool bInBand = frame.contains(pos) && frame.bottom() - pos.y() < kReadModeBandPx;
-  m_pReadModeBar->ShowBar(bInBand ? 1 : 0);
 }
 
 void CMainFrame::ApplyOpenMode() {

@@ -35,8 +35,6 @@
 #include "app/shell/CPE_ToolReBar.h"
 #include "app/shell/task_pane_pages.h"
 #include "app/shell/tests/shell_test_env.h"
-#include "app/ui/toolbars/CPE_ReadModeBtn.h"
-#include "app/ui/toolbars/CPE_ReadModeFloatBar.h"
 #include "app/ui/toolbars/CPE_ToolBar.h"
 #include "app/ui/toolbars/CPE_ToolBarImpl.h"
 #include "app/ui/toolbars/CPE_ToolsUIMgr.h"
@@ -188,44 +186,6 @@ TEST_F(FrameModes, ReadModeHidesToolbarsAndTabsAndF8InReadModeOnlyLeavesIt) {
   app_->GetHost()->ExitReadMode();
   EXPECT_EQ(Frame()->IsReadMode(), 0);
   EXPECT_TRUE(ToolbarVisible("Basic"));
-}
-
-TEST_F(FrameModes, InReadModeThePointerNearTheBottomShowsTheFloatingBarWhoseButtonLeavesReadMode) {
-  Start();
-  Frame()->resize(800, 600);
-  Frame()->show();
-  OpenSample();
-  Command(CMainFrame::ID_VIEW_READ_MODE);
-  ASSERT_EQ(Frame()->IsReadMode(), 1);
-  auto* pBar = Frame()->findChild<CPE_ReadModeFloatBar*>();
-  ASSERT_NE(pBar, nullptr);
-  const QRect frame = Frame()->frameGeometry();
-  // Above the band the bar stays hidden; inside it the poll shows it.
-  QCursor::setPos(frame.center().x(), frame.bottom() - 100);
-  Frame()->OnTimer(CMainFrame::kPointerWatchTimer2);
-  EXPECT_FALSE(pBar->isVisible());
-  QCursor::setPos(frame.center().x(), frame.bottom() - 20);
-  Frame()->OnTimer(CMainFrame::kPointerWatchTimer2);
-  ASSERT_TRUE(pBar->isVisible());
-  EXPECT_TRUE(pBar->IsShownFlag());
-  // Leaving the band starts the bar's hide delay.
-  QCursor::setPos(frame.center().x(), frame.top() + 50);
-  Frame()->OnTimer(CMainFrame::kPointerWatchTimer2);
-  EXPECT_FALSE(pBar->IsShownFlag());
-  EXPECT_TRUE(pBar->IsTimerActive());
-  // Its button is the read-mode command: read mode ends and the bar goes.
-  QCursor::setPos(frame.center().x(), frame.bottom() - 20);
-  Frame()->OnTimer(CMainFrame::kPointerWatchTimer2);
-  auto* pButton = pBar->findChild<CPE_ReadModeBtn*>();
-  ASSERT_NE(pButton, nullptr);
-  EXPECT_EQ(pButton->toolTip(), QStringLiteral("Read Mode"));
-  QTest::mouseClick(pButton, Qt::LeftButton);
-  EXPECT_EQ(Frame()->IsReadMode(), 0);
-  EXPECT_FALSE(pBar->isVisible());
-  EXPECT_TRUE(ToolbarVisible("Basic"));
-  // Outside read mode the poll shows nothing.
-  Frame()->OnTimer(CMainFrame::kPointerWatchTimer2);
-  EXPECT_FALSE(pBar->isVisible());
 }
 
 TEST_F(FrameModes, TheOpenModePreferenceStartsReadModeAndTheMenuItemHasItsImage) {
