@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "app/core/localisation.h"
 #include "app/core/log_file.h"
 #include "engine/core/CFX_Digest.h"
 #include "platform/paths/special_folders.h"
@@ -24,6 +25,12 @@ void Log(const char* text) { WriteLogLine(CFX_WideString::FromUTF8(text)); }
 
 void Say(const std::function<void(const CFX_WideString&)>& fn, const char* text) {
   if (fn) fn(CFX_WideString::FromUTF8(text));
+}
+
+// A text of the language file, the English one when it has none.
+void SayLang(const std::function<void(const CFX_WideString&)>& fn, UINT number,
+             const FX_WCHAR* english) {
+  if (fn) fn(LoadLangStringOr(number, english));
 }
 
 platform::HKEY OpenAddonKey() {
@@ -146,7 +153,7 @@ bool BeginBody(Transfer* t) {
   t->chunks = append ? static_cast<int>(ReadOcrAddonValue(u"CurPos")) : 0;
   if (sink.pos)
     sink.pos(t->chunks);
-  Say(sink.caption, "Downloading: ");
+  SayLang(sink.caption, 33416, u"Downloading: ");
   t->opened = true;
   return true;
 }
@@ -409,16 +416,16 @@ int gDoOCRDownloandAndInstallThreadProc(const OcrDownloadSink& sink, const std::
   Say(sink.status, "Connect to server...");
   if (platform::GetAppDataDir(true).empty()) {
     Log("gDoOCRDownloandAndInstallThreadProc [Can not access appdata folder]");
-    Say(sink.messageBox, "Folivane can not get application data folder!");
+    SayLang(sink.messageBox, 19710, u"Folivane can not get application data folder!");
     return -10;
   }
   const std::string path = GetOcrPackagePath(true);
   if (path.empty()) {
     Log("gDoOCRDownloandAndInstallThreadProc [Can not create appdata folder]");
-    Say(sink.messageBox, "Folivane can not create application data folder!");
+    SayLang(sink.messageBox, 19711, u"Folivane can not create application data folder!");
     return -10;
   }
-  Say(sink.status, "Start to download files...");
+  SayLang(sink.status, 19712, u"Start to download files...");
   const DWORD curSize = ReadOcrAddonValue(u"CurDownloadSize");
   ReadOcrAddonValue(u"IsDownloadFinsh");
   const int resume = curSize != 0 && FileLength(path) > 0 ? 1 : 0;

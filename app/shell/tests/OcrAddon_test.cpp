@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/core/localisation.h"
 #include "app/core/ocr_package.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
@@ -130,6 +131,7 @@ class PackageServer {
 struct Recorder {
   std::mutex mutex;
   std::vector<std::string> statuses;
+  std::string caption, message;
   int low = -1, high = -1, firstPos = -1, lastPos = -1, finished = -1, ready = 0;
 
   OcrDownloadSink Sink() {
@@ -139,6 +141,8 @@ struct Recorder {
       statuses.push_back(t.UTF8Encode().c_str());
     };
     sink.range = [this](int l, int h) { low = l, high = h; };
+    sink.caption = [this](const CFX_WideString& t) { caption = t.UTF8Encode().c_str(); };
+    sink.messageBox = [this](const CFX_WideString& t) { message = t.UTF8Encode().c_str(); };
     sink.pos = [this](int p) {
       if (firstPos < 0)
         firstPos = p;
@@ -330,6 +334,42 @@ TEST_F(OcrAddon, WorkerUsesOnlyAPackageWithThePinnedDigest) {
   Recorder tampered;
   EXPECT_EQ(gDoOCRDownloandAndInstallThreadProc(tampered.Sink(), server.Url(), LocalOptions()), -9);
   EXPECT_FALSE(std::filesystem::exists(package));
+}
+
+// The worker's texts come from the language by number, English only when it
+// has none.
+TEST_F(OcrAddon, WorkerTextsComeFromTheLanguage) {
+  PackageServer server(Package(1500));
+  Recorder english;
+  gDoOCRDownloandAndInstallThreadProc(english.Sink(), server.Url(), LocalOptions());
+  EXPECT_EQ(english.statuses.at(1), "Start to download files...");
+  EXPECT_EQ(english.caption, "Downloading: ");
+
+  SetResourceStringLoader([](const CFX_ByteString& section, UINT id, CFX_WideString* text) -> BOOL {
+    if (section != "Quillon" || (id != 19711 && id != 19712 && id != 33416))
+      return FALSE;
+    *text = CFX_WideString::FromUTF8(("text " + std::to_string(id)).c_str());
+    return TRUE;
+  });
+  ::unlink(GetOcrPackagePath(false).c_str());
+  Recorder translated;
+  gDoOCRDownloandAndInstallThreadProc(translated.Sink(), server.Url(), LocalOptions());
+  EXPECT_EQ(translated.statuses.at(1), "text 19712");
+  EXPECT_EQ(translated.caption, "text 33416");
+
+  // An application-data folder that cannot be had, and one that cannot hold
+  // the add-on folder.
+  std::filesystem::create_directories(dir_.path() + "/ad");
+  std::ofstream(dir_.path() + "/file") << "x";
+  std::ofstream(dir_.path() + "/ad/Corvalis") << "x";
+  for (const auto& [appData, text] : {std::pair<std::string, const char*>{"/file", "Folivane can not get application data folder!"},
+                                      {"/ad", "text 19711"}}) {
+    ::setenv("FOLIVANE_APPDATA_DIR", (dir_.path() + appData).c_str(), 1);
+    Recorder refused;
+    EXPECT_EQ(gDoOCRDownloandAndInstallThreadProc(refused.Sink(), server.Url(), LocalOptions()), -10);
+    EXPECT_EQ(refused.message, text) << appData;
+  }
+  SetResourceStringLoader(nullptr);
 }
 
 TEST(Elevation, RunAsAdminTable) {
