@@ -60,10 +60,9 @@ void CReader_Format::FillZoomList(std::vector<CFX_WideString>* list, BOOL withNa
   if (withNames) {
     for (UINT id : {5352u, 5353u, 5356u, 5494u}) list->push_back(LoadLangString("Quillon", id));
   }
-  CPE_AppImpl* pApp = GetHostApp();
   for (double factor : kZoomFactors) {
     CFX_WideString text = FormatZoomPercent(factor);
-    if (pApp) pApp->ConvertDecimalSeparator(text, 0);
+    LocalizeNumberText(text, 0);
     list->push_back(text);
   }
 }

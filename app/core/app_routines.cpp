@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "api/IPDE_Tool.h"
+#include "api/IReader_Theme.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_AppState.h"
@@ -67,6 +68,11 @@ CFX_WideString GetUnitName(int unit) {
 
 CFX_WideString GetUnitNameText(int unit) { return GetUnitName(unit); }
 
+void LocalizeNumberText(CFX_WideString& text, int nDirection) {
+  if (CPE_AppImpl* pApp = GetHostApp())
+    pApp->ConvertDecimalSeparator(text, nDirection);
+}
+
 CFX_WideString GetProductName() {
   CFX_WideString name = LoadLangString("Quillon", 5238);
   return name.IsEmpty() ? CFX_WideString(u"Folivane") : name;
@@ -77,6 +83,18 @@ CFX_WideString AppLoadLangString(IPDE_StringProvider* pProvider, const CFX_ByteS
   CFX_WideString text;
   LoadLangStringEx(text, pProvider, section, number);
   return text;
+}
+
+void AppTranslateDialog(const char* section, HWND hWnd, PDE_Value dialogId) {
+  if (CPE_AppImpl* pApp = GetHostApp())
+    pApp->TranslateDialogItems(hWnd, section, dialogId);
+}
+
+COLORREF GetThemeBackground(HWND hWnd) {
+  CPE_AppImpl* pApp = GetHostApp();
+  IReader_UIMgr* pUIMgr = pApp ? pApp->GetUIMgr() : nullptr;
+  IReader_Theme* pTheme = pUIMgr ? pUIMgr->GetTheme() : nullptr;
+  return pTheme ? pTheme->GetBackground(hWnd) : 0;
 }
 
 CFX_WideString ReadSettingString(const CFX_WideString& section, const CFX_WideString& name,

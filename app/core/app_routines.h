@@ -5,6 +5,8 @@
 // application-data folder, the version text and tool-kind questions.
 // Units: 0 points, 1 inch, 2 centimetre, 3 pica, 4 millimetre.
 
+#include "api/pde_types.h"
+#include "api/pde_ui_types.h"
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
 
@@ -22,11 +24,18 @@ int GetUnitType();
 // "Quillon"); empty for another unit.
 CFX_WideString GetUnitName(int unit);
 CFX_WideString GetUnitNameText(int unit);
+// A number text in the interface language's decimal separator: direction 0
+// for display, 1 to read a typed text back (the host's conversion).
+void LocalizeNumberText(CFX_WideString& text, int nDirection);
 
 // String 5238 of "Quillon" ("Folivane" built in).
 CFX_WideString GetProductName();
 CFX_WideString AppLoadLangString(IPDE_StringProvider* pProvider, const CFX_ByteString& section,
                                  UINT number);
+// Translates a dialog's items from the language file (the host's translation).
+void AppTranslateDialog(const char* section, HWND hWnd, PDE_Value dialogId);
+// The background colour the program's theme gives the window; 0 without one.
+COLORREF GetThemeBackground(HWND hWnd);
 CFX_WideString ReadSettingString(const CFX_WideString& section, const CFX_WideString& name,
                                  const CFX_WideString& defValue);
 void WriteSettingString(const CFX_WideString& section, const CFX_WideString& name,

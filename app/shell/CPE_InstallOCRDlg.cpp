@@ -109,8 +109,7 @@ BOOL CPE_InstallOCRDlg::OnInitDialog() {
   if (pHost)
     pHost->WriteLog(u"CPE_InstallOCRDlg::OnInitDialog");
   platform::CDialogEx::OnInitDialog();
-  if (pHost)
-    pHost->TranslateDialogItems(GetSafeHwnd(), "Quillon", IDD);
+  AppTranslateDialog("Quillon", GetSafeHwnd(), IDD);
   // The program's own icon, big and small.
   setWindowIcon(QApplication::windowIcon());
   // The header band in white on 0x907948; the body near-black on 0xFEFEFE.

@@ -13,6 +13,7 @@
 
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/app_host.h"
+#include "app/core/app_routines.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_View.h"
@@ -96,8 +97,7 @@ CFX_WideString FormatSliderZoomText(double factor) {
   else
     std::snprintf(buffer, sizeof buffer, "%d%%", static_cast<int>(percent));
   CFX_WideString text = CFX_WideString::FromUTF8(buffer);
-  if (CPE_AppImpl* pHost = GetHostApp())
-    pHost->ConvertDecimalSeparator(text, 0);
+  LocalizeNumberText(text, 0);
   return text;
 }
 

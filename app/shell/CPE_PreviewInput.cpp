@@ -499,8 +499,7 @@ void CPE_Preview::ShowPageSizeReadout(int nPage) {
   char buffer[64];
   std::snprintf(buffer, sizeof(buffer), "%.2f X %.2f ", width, height);
   CFX_WideString text = CFX_WideString::FromUTF8(buffer) + GetUnitName(unit);
-  if (CPE_AppImpl* pApp = GetHostApp())
-    pApp->ConvertDecimalSeparator(text, 0);
+  LocalizeNumberText(text, 0);
   m_pReadout->SetText(text);
 }
 

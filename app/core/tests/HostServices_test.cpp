@@ -11,6 +11,9 @@
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_Preferences.h"
+#include "api/IReader_Theme.h"
+#include "app/core/app_host.h"
+#include "app/core/app_routines.h"
 #include "app/core/localisation.h"
 #include "app/core/tests/core_test_env.h"
 #include "app/core/url_services.h"
@@ -189,6 +192,33 @@ TEST_F(HostServicesTest, LanguageNumber_IsTheLanguageTheProgramRunsIn) {
   app.ConvertDecimalSeparator(text, 0);
   EXPECT_EQ(text, u"1,5");
   SetLanguageId(0);
+}
+
+// The shared routines reach the one host: its decimal separator and its theme.
+TEST_F(HostServicesTest, SharedRoutines_GoThroughTheHost) {
+  struct Theme : IReader_Theme {
+    COLORREF GetBackground(HWND) override { return 0x907948; }
+  };
+  struct UIMgr : IReader_UIMgr {
+    Theme theme;
+    IReader_Theme* GetTheme() override { return &theme; }
+  };
+  CFX_WideString text(u"1.5");
+  LocalizeNumberText(text, 0);  // no host: unchanged
+  EXPECT_EQ(text, u"1.5");
+  EXPECT_EQ(GetThemeBackground(nullptr), 0u);
+
+  CPE_AppImpl app(std::make_unique<UIMgr>());
+  SetHostApp(&app);
+  SetLanguageId(15);
+  LocalizeNumberText(text, 0);
+  EXPECT_EQ(text, u"1,5");
+  CFX_WideString typed(u"2,25");
+  LocalizeNumberText(typed, 1);
+  EXPECT_EQ(typed, u"2.25");
+  EXPECT_EQ(GetThemeBackground(nullptr), 0x907948u);
+  SetLanguageId(0);
+  SetHostApp(nullptr);
 }
 
 }  // namespace
