@@ -25,7 +25,10 @@ class IReader_AppEventHandler {
   virtual void OnEnterReadMode() {}
   virtual void OnExitReadMode() {}
   virtual void OnAppStarted() {}
+  // pDropData: one path of a dragged drop (a CFX_WideString*), offered
+  // before the path is looked at.
   virtual int OnDropData(void* pDropData) { (void)pDropData; return 0; }
+  // hDrop: all paths of a file drop (a std::vector<CFX_WideString>*).
   virtual int OnDropFiles(void* hDrop) { (void)hDrop; return 0; }
   virtual int OnDropFile(const CFX_WideString& path) { (void)path; return 0; }
   virtual void OnReserved19(PDE_Value value) { (void)value; }

@@ -1040,7 +1040,7 @@ BOOL CMainFrame::OnDropData(const QMimeData* pData) {
         paths.push_back(platform::FromQString(url.toLocalFile()));
     }
     if (!paths.empty()) {
-      OnDropFiles(paths);
+      OpenDroppedPaths(paths, TRUE);
       return TRUE;
     }
   }
@@ -1050,9 +1050,20 @@ BOOL CMainFrame::OnDropData(const QMimeData* pData) {
 void CMainFrame::OnDropFiles(const std::vector<CFX_WideString>& paths) {
   activateWindow();
   CPE_AppImpl* pHost = GetHostApp();
+  // A handler that takes the whole drop takes every file of it.
+  std::vector<CFX_WideString> drop = paths;
+  if (!pHost || pHost->RaiseDropFiles(&drop))
+    return;
+  OpenDroppedPaths(paths, FALSE);
+}
+
+void CMainFrame::OpenDroppedPaths(const std::vector<CFX_WideString>& paths, BOOL bOfferData) {
+  CPE_AppImpl* pHost = GetHostApp();
   if (!pHost)
     return;
   for (CFX_WideString path : paths) {
+    if (bOfferData && pHost->NotifyDropData(&path))
+      continue;
     if (path.Find(u".lnk") >= 0) {
       const CFX_WideString target = ResolveShortcut(path);
       if (!target.IsEmpty())

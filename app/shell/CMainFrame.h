@@ -179,9 +179,12 @@ class CMainFrame : public QMainWindow,
   void OnUpdateFrameTitle(BOOL bAddToTitle);
 
   // Drops: file addresses are a file drop, plain text a text drop. TRUE
-  // when handled.
+  // when handled. A dragged drop offers each path to the application-event
+  // handlers' drop data first; a whole file drop (OnDropFiles) is offered to
+  // them as one before its paths.
   BOOL OnDropData(const QMimeData* pData);
   void OnDropFiles(const std::vector<CFX_WideString>& paths);
+  void OpenDroppedPaths(const std::vector<CFX_WideString>& paths, BOOL bOfferData);
   BOOL OnDropText(const CFX_WideString& text);
 
   // Commands and messages.

@@ -34,13 +34,26 @@ class FileRoad : public fvtest::ShellTest {
 };
 
 // Takes every dropped file, so that nothing else opens it.
+// Records the drop offers it gets, in order, and takes those it is told to.
 class TakeDrops : public IReader_AppEventHandler {
  public:
-  int OnDropFile(const CFX_WideString& path) override {
-    taken.push_back(U8(path));
-    return 1;
+  int OnDropData(void* pDropData) override {
+    const std::string path = U8(*static_cast<CFX_WideString*>(pDropData));
+    calls.push_back("data " + path);
+    return path == takeData;
   }
-  std::vector<std::string> taken;
+  int OnDropFiles(void* hDrop) override {
+    calls.push_back("files " + std::to_string(static_cast<std::vector<CFX_WideString>*>(hDrop)->size()));
+    return takeAll;
+  }
+  int OnDropFile(const CFX_WideString& path) override {
+    calls.push_back("file " + U8(path));
+    taken.push_back(U8(path));
+    return takeFile;
+  }
+  std::vector<std::string> taken, calls;
+  std::string takeData;
+  int takeAll = 0, takeFile = 1;
 };
 
 // Records the lists of recent-file notices.
@@ -124,6 +137,24 @@ TEST_F(FileRoad, DropsOpenFilesQuietlyAndOfferThemToHandlersFirst) {
   Frame()->OnDropFiles({W(c)});
   EXPECT_EQ(handler.taken, std::vector<std::string>({c}));
   EXPECT_EQ(TabTitles().size(), 3u);
+
+  // A whole file drop is offered first; a handler that takes it takes all.
+  handler.calls.clear();
+  handler.takeAll = 1;
+  Frame()->OnDropFiles({W(c), W(a)});
+  EXPECT_EQ(handler.calls, std::vector<std::string>({"files 2"}));
+
+  // A dragged drop offers each path as drop data before anything else; a
+  // path taken there goes no further, the others go on to the file offer.
+  handler.calls.clear();
+  handler.takeData = c;
+  handler.takeFile = 0;
+  QMimeData dragged;
+  dragged.setUrls({QUrl::fromLocalFile(QString::fromStdString(c)),
+                   QUrl::fromLocalFile(QString::fromStdString(link))});
+  EXPECT_TRUE(Frame()->OnDropData(&dragged));
+  EXPECT_EQ(handler.calls, std::vector<std::string>({"data " + c, "data " + link, "file " + target}));
+  EXPECT_EQ(TabTitles().size(), 3u) << "target.pdf was open already";
   app_->GetHost()->UnregisterAppEventHandler(&handler);
 }
 
