@@ -799,7 +799,8 @@ void CMainFrame::OnPendingRequestTimer() {
   commandLines.swap(m_PendingCommandLines);
   for (const CFX_WideString& path : files) {
     CPE_Document* pDoc = nullptr;
-    OpenFileByExtension(path, &pDoc, 0, 1, 0, 1);
+    if (!OpenFileByExtension(path, &pDoc, 0, 1, 0, 1))
+      ConvertToPdf(path);
   }
   for (auto& pCommandLine : commandLines)
     m_pApp->ExecuteCommandLine(*pCommandLine);
@@ -1072,8 +1073,14 @@ void CMainFrame::OpenDroppedPaths(const std::vector<CFX_WideString>& paths, BOOL
     if (pHost->RaiseDropFile(path))
       continue;
     CPE_Document* pDoc = nullptr;
-    OpenFileByExtension(path, &pDoc, 1, 1, 0, 1);
+    if (!OpenFileByExtension(path, &pDoc, 1, 1, 0, 1))
+      ConvertToPdf(path);
   }
+}
+
+int CMainFrame::ConvertToPdf(const CFX_WideString& path) {
+  (void)path;
+  return 1;
 }
 
 BOOL CMainFrame::OnDropText(const CFX_WideString& text) {

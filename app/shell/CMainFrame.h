@@ -307,6 +307,10 @@ class CMainFrame : public QMainWindow,
   // 1 when a menu was shown. The page view calls it on an unhandled right
   // click.
   int ShowPageContextMenu(int x, int y);
+  // Where a file of another format goes for conversion to PDF: the "From
+  // File" command, and dropped or command-line files that nothing opened.
+  // This build converts nothing here; returns 1.
+  int ConvertToPdf(const CFX_WideString& path);
   void SetAllowedContextCommands(std::vector<int> commands) { m_AllowedContextCommands = std::move(commands); }
   int IsContextMenuActive() const { return m_bContextMenuActive; }
   // Auto scrolling of the active view: it stops when the frame is closed or

@@ -170,7 +170,8 @@ BOOL CMainFrame::OnFrameCommand(UINT nID) {
       OnPrintAllTabs();
       return TRUE;
     case ID_FROM_FILE:
-      return TRUE;  // no effect in this build
+      ConvertToPdf(CFX_WideString());
+      return TRUE;
     case ID_DOCK_ALL_TOOLBARS:
       if (m_pToolsUIMgr && !(GetHostApp() && GetHostApp()->IsReadMode()))
         m_pToolsUIMgr->DockFloatingToolbars(this);

@@ -418,7 +418,8 @@ int CPE_App::ExecuteCommandLine(CPE_CommandLine& commandLine) {
     CFX_WideString path;
     commandLine.GetSwitchValueOr(path, u"file", i, CFX_WideString());
     CPE_Document* pDoc = nullptr;
-    m_pMainFrame->OpenFileByExtension(path, &pDoc, 0, 1, 0, 1);
+    if (!m_pMainFrame->OpenFileByExtension(path, &pDoc, 0, 1, 0, 1))
+      m_pMainFrame->ConvertToPdf(path);
   }
   return 0;
 }
