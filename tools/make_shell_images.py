@@ -7,7 +7,8 @@ recent-file icon 6713 (24 px), header mark 6714 (48 px), the action images
 read-mode menu image 446 (16 px), the tool pane's buttons 6683 convert, 6682 comment (and its older
 copy 6686), 6688 pages, 6689 protection and 6687 sign (32 px), the page view's floating pane buttons 6690/6691 fit page, 6692/6693
 hand, 6694/6695 select text and 6696/6697 fit width (normal / hot, 24 px), and the
-zoom slider's track 6703 (100 x 6) and thumb 6704 (10 x 16). Only the Python
+zoom slider's track 6703 (100 x 6) and thumb 6704 (10 x 16), and the OCR
+add-on install dialog's header picture 6738 (40 px, drawn on its band colour). Only the Python
 standard library is used and the output is byte-for-byte reproducible.
 
 Usage: make_shell_images.py [RESOURCES_DIR]   (default: <repository>/resources)
@@ -159,6 +160,16 @@ def select_text(ink):
     return paint
 
 
+def addon(p):
+    """A page with a plus badge: a module that is being added."""
+    sheet(p, 4, 2, 17, 20)
+    for y in (7, 9.5, 12):
+        p.rect(6.5, y, 14, y + 1, rgb(170, 170, 170))
+    p.disc(17, 17, 5.5, ACCENT)
+    p.rect(16.2, 13.5, 17.8, 20.5, PAPER)
+    p.rect(13.5, 16.2, 20.5, 17.8, PAPER)
+
+
 def track(c):
     c.rounded(0, 2, 100, 4, 1, TRACK)
 
@@ -191,6 +202,7 @@ IMAGES = {
     6697: (fit_width(ACCENT), 24, 24, True),
     6703: (track, 100, 6, False),
     6704: (thumb, 10, 16, False),
+    6738: (addon, 40, 40, True),
 }
 
 

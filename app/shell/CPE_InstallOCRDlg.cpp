@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
 #include <QPalette>
 #include <QProgressBar>
 
@@ -12,6 +15,7 @@
 #include "app/core/localisation.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
+#include "platform/ui/ResourceModule.h"
 #include "platform/ui/qt_string.h"
 
 void CPE_InstallOCRDlg::WorkerLink::Post(UINT message, LPARAM lParam) const {
@@ -110,8 +114,19 @@ BOOL CPE_InstallOCRDlg::OnInitDialog() {
     pHost->WriteLog(u"CPE_InstallOCRDlg::OnInitDialog");
   platform::CDialogEx::OnInitDialog();
   AppTranslateDialog("Quillon", GetSafeHwnd(), IDD);
-  // The program's own icon, big and small.
+  // The program's own icon (the main frame's 3249), big and small.
   setWindowIcon(QApplication::windowIcon());
+  // The header picture on the band colour.
+  if (QLabel* pPicture = qobject_cast<QLabel*>(GetDlgItem(kHeaderPicture))) {
+    const platform::ResourceModule* pModule = platform::ResourceModule::Find("Quillon");
+    QImage image = pModule ? pModule->LoadImage2x(kHeaderImage) : QImage();
+    if (image.isNull() && pModule)
+      image = pModule->LoadImage(kHeaderImage);
+    if (!image.isNull()) {
+      pPicture->setPixmap(QPixmap::fromImage(image));
+      pPicture->setAlignment(Qt::AlignCenter);
+    }
+  }
   // The header band in white on 0x907948; the body near-black on 0xFEFEFE.
   const QColor band(0x48, 0x79, 0x90);
   const QColor white(0xFE, 0xFE, 0xFE);

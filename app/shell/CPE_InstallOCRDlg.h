@@ -27,6 +27,7 @@ class CPE_InstallOCRDlg : public platform::CDialogEx {
   static constexpr UINT kProgressBar = 2830;
   static constexpr UINT kStatusLabel = 2831;
   static constexpr UINT kHeaderPicture = 2887;
+  static constexpr UINT kHeaderImage = 6738;
   static constexpr UINT kStatusText = 2926;
   static constexpr UINT kBackgroundButton = 2832;
   static constexpr UINT kStartDownloadMessage = 2063;

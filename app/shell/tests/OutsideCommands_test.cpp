@@ -640,6 +640,11 @@ TEST_F(OutsideCommands, OcrDialogIsOneAtATimeAndItsWorkerOnlyPosts) {
             QColor(0x48, 0x79, 0x90));
   EXPECT_EQ(pDialog->GetDlgItem(CPE_InstallOCRDlg::kHeadline)->palette().color(QPalette::WindowText),
             QColor(0x0A, 0x0A, 0x0A));
+  // The header picture shows the add-on image on the band colour.
+  auto* pPicture = qobject_cast<QLabel*>(pDialog->GetDlgItem(CPE_InstallOCRDlg::kHeaderPicture));
+  ASSERT_NE(pPicture, nullptr);
+  EXPECT_FALSE(pPicture->pixmap().isNull());
+  EXPECT_EQ(pPicture->palette().color(QPalette::Window), QColor(0x48, 0x79, 0x90));
   auto* pBackground = qobject_cast<QPushButton*>(pDialog->GetDlgItem(CPE_InstallOCRDlg::kBackgroundButton));
   ASSERT_NE(pBackground, nullptr);
   pBackground->click();
