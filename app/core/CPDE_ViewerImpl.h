@@ -165,6 +165,8 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   // whole) waits for RunDeferredPrefetch, so that a window shows its first
   // frame before it: the window calls it once that frame is on screen.
   void SetFirstPrefetchDeferred(bool bDeferred) { m_bDeferFirstPrefetch = bDeferred; }
+  // Whether the last complete frame may serve the next one (after a scroll).
+  bool HasReusableFrame() const { return m_bSavedValid; }
   // The deferred work, if any, for the last frame when it is still the
   // current one; else the next frame's end does it.
   void RunDeferredPrefetch();

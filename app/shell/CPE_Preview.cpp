@@ -572,7 +572,7 @@ void CPE_Preview::AfterVerticalScroll(int oldY) {
   ShowPageNumberBox(1);
   m_bViewStateDirty = 1;
   // A page flip may have changed the content size as well.
-  UpdateScrollBars();
+  SyncScrollBars();
   update();
   if (CPE_Splitter* pSplitter = GetSyncSplitter())
     pSplitter->SyncScroll(this, 1, m_pViewer->GetScrollY());
@@ -869,6 +869,12 @@ int CPE_Preview::IsFacingLayout() const {
 // Scroll bars
 
 void CPE_Preview::UpdateScrollBars() {
+  SyncScrollBars();
+  if (m_pViewer)
+    m_pViewer->Invalidate();
+}
+
+void CPE_Preview::SyncScrollBars() {
   SCROLLINFO h;
   SCROLLINFO v;
   h.fMask = v.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;

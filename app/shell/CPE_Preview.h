@@ -206,7 +206,11 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   int IsFacingLayout() const;
 
   // Scroll bars from the viewer's content size and position.
+  // The bars from the viewer's content and position, then the viewer
+  // renders anew. SyncScrollBars only sets the bars: scrolling keeps the
+  // viewer's saved frame.
   void UpdateScrollBars();
+  void SyncScrollBars();
   void SetScrollBarsEnabled(int bEnabled) { m_bScrollBarsEnabled = bEnabled; }
   // Renders the pending frame to its end at once (off-screen pictures, tests).
   void FinishRendering();

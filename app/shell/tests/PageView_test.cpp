@@ -25,6 +25,7 @@
 #include "api/IPDE_PDViewer.h"
 #include "api/IPDE_SelectionHandler.h"
 #include "api/IPDE_ToRenderPage.h"
+#include "app/core/CPDE_ViewerImpl.h"
 #include "app/core/zoom_steps.h"
 #include "app/shell/CPE_PreViewToolPane.h"
 #include "app/dialogs/shell/CPDF_DlgZoomToPage.h"
@@ -448,6 +449,17 @@ TEST_F(PageViewFiles, ScrollBarsFollowTheContentAndMoveTheView) {
   EXPECT_EQ(pViewer->GetScrollY(), 1500);
   pPreview->FinishRendering();
   EXPECT_EQ(pPreview->GetCurrentPage(), 1);
+
+  // Scrolling keeps the last frame for the next one; a change of the
+  // layout renders anew.
+  auto* pImpl = dynamic_cast<CPDE_ViewerImpl*>(pViewer);
+  ASSERT_NE(pImpl, nullptr);
+  ASSERT_TRUE(pImpl->HasReusableFrame());
+  pPreview->ScrollBy(0, 40, 0);
+  EXPECT_TRUE(pImpl->HasReusableFrame());
+  pPreview->OnLayoutChanged(1);
+  EXPECT_FALSE(pImpl->HasReusableFrame());
+  EXPECT_EQ(pV->value(), pViewer->GetScrollY());
 }
 
 TEST_F(PageViewFiles, ALayoutChangeKeepsThePagePointAtTheTopLeft) {
