@@ -361,7 +361,9 @@ void CPE_ChildFrame::ApplyDisplayState() {
   if (fullScreen) {
     if (m_nDisplayState != 1) {
       // Full screen shows the pane the user worked in, alone, without
-      // scroll bars; the split comes back when it ends.
+      // scroll bars; the split comes back when it ends. The state comes
+      // first: the panes laid out on the way ask for no bars.
+      m_nDisplayState = 1;
       if (m_pSplitter) {
         m_SavedSplit = m_pSplitter->GetSplitState();
         m_pSplitter->KeepOnlyPane(GetActivePane());
@@ -369,7 +371,6 @@ void CPE_ChildFrame::ApplyDisplayState() {
       }
       if (m_pView && !m_pView->IsFullScreen())
         m_pView->ApplyFullScreenLayout();
-      m_nDisplayState = 1;
       m_bSavedFullScreenPanels = keepPanels;
       m_NavPanelMgr.ShowPanels(keepPanels, 1);
     } else {

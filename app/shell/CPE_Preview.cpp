@@ -858,6 +858,8 @@ void CPE_Preview::ZoomOut(int bForceCustom, int bCentreSelection) {
 
 int CPE_Preview::IsFitWidth() const { return m_pViewer && m_pViewer->GetZoomMode() == 4 ? 1 : 0; }
 
+int CPE_Preview::GetBarZoomMode() const { return m_pViewer ? m_pViewer->GetZoomMode() : 0; }
+
 int CPE_Preview::IsFitPage() const { return m_pViewer && m_pViewer->GetZoomMode() == 3 ? 1 : 0; }
 
 int CPE_Preview::IsFacingLayout() const {
@@ -885,20 +887,20 @@ void CPE_Preview::SyncScrollBars() {
     EnableScrollBar(SB_VERT, ESB_DISABLE_BOTH);
     return;
   }
+  // A bar that comes or goes changes the client size (and a fitted zoom the
+  // content): each bar reads them again after the other one.
+  EnableScrollBar(SB_HORZ, width() < m_pViewer->GetContentWidth() ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+  h.nMax = m_pViewer->GetContentWidth();
+  h.nPos = m_pViewer->GetScrollX();
+  h.nPage = static_cast<UINT>(width() + 1);
+  SetScrollInfo(SB_HORZ, h);
+  EnableScrollBar(SB_VERT, height() < m_pViewer->GetContentHeight() ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+  v.nMax = m_pViewer->GetContentHeight();
+  v.nPos = m_pViewer->GetScrollY();
+  v.nPage = static_cast<UINT>(height() + 1);
+  SetScrollInfo(SB_VERT, v);
   const int clientWidth = width();
   const int clientHeight = height();
-  const int contentWidth = m_pViewer->GetContentWidth();
-  const int contentHeight = m_pViewer->GetContentHeight();
-  EnableScrollBar(SB_HORZ, clientWidth < contentWidth ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
-  h.nMax = contentWidth;
-  h.nPos = m_pViewer->GetScrollX();
-  h.nPage = static_cast<UINT>(clientWidth + 1);
-  SetScrollInfo(SB_HORZ, h);
-  EnableScrollBar(SB_VERT, clientHeight < contentHeight ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
-  v.nMax = contentHeight;
-  v.nPos = m_pViewer->GetScrollY();
-  v.nPage = static_cast<UINT>(clientHeight + 1);
-  SetScrollInfo(SB_VERT, v);
   const double zoom = m_pViewer->GetZoom();
   m_nLineStepY = std::max(1, static_cast<int>(zoom * (clientHeight / 20)));
   m_nLineStepX = std::max(1, static_cast<int>(zoom * (clientWidth / 20)));

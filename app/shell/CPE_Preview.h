@@ -203,6 +203,7 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   void ZoomOut(int bForceCustom = 0, int bCentreSelection = 0);
   int IsFitWidth() const;
   int IsFitPage() const;
+  int GetBarZoomMode() const override;
   int IsFacingLayout() const;
 
   // Scroll bars from the viewer's content size and position.

@@ -10,6 +10,7 @@
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_RulerView.h"
@@ -47,7 +48,7 @@ CPE_ShowView::~CPE_ShowView() { ReleaseHandle(); }
 void CPE_ShowView::SetOwnerView(CPE_View* pView) {
   m_pView = pView;
   m_pDocument = pView ? pView->GetDocument() : nullptr;
-  m_pPreview->SetOwnerFrame(pView ? pView->window() : nullptr);
+  m_pPreview->SetOwnerFrame(pView ? pView->FindChildFrame() : nullptr);
   m_pPreview->AttachView(pView);
 }
 

@@ -61,6 +61,8 @@ class CPE_Splitter : public QWidget {
   QScrollBar* GetSharedBar(int nId) const;
 
   int IsFourPaneMode() const { return m_bFourPane; }
+  // 1 while the panes and shared bars are being laid out.
+  int IsInLayout() const { return m_bInLayout; }
   // Splitting is refused while the document is shown in the "Text View"
   // custom viewer.
   int IsSplitRefused() const;

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "app/core/page_decoration.h"
+#include "app/shell/CPE_ChildFrame.h"
+#include "app/shell/CPE_Splitter.h"
 #include "platform/ui/DeviceContext.h"
 
 CPE_ViewWnd::CPE_ViewWnd(QWidget* pParent) : QWidget(pParent) {}
@@ -68,8 +70,35 @@ int CPE_ViewWnd::EnableScrollBar(int nBar, UINT nArrows) {
   QScrollBar* pBar = GetScrollBarCtrl(nBar);
   if (!pBar)
     return 0;
+  // An unsplit document window shows a bar only while it is needed; full
+  // screen keeps the bars away.
+  auto* pFrame = qobject_cast<CPE_ChildFrame*>(m_pOwnerFrame);
+  if (pFrame && pFrame->isEnabled() && pFrame->GetDisplayState() != 1 && pFrame->GetSplitter())
+    ShowSharedBar(nBar, pBar, nArrows == ESB_ENABLE_BOTH);
   pBar->setEnabled(nArrows == ESB_ENABLE_BOTH);
   return 1;
+}
+
+void CPE_ViewWnd::ShowSharedBar(int nBar, QScrollBar* pBar, bool bShow) {
+  CPE_Splitter* pSplitter = static_cast<CPE_ChildFrame*>(m_pOwnerFrame)->GetSplitter();
+  // The layout itself asks again with sizes not yet applied.
+  if (pSplitter->IsInLayout())
+    return;
+  const size_t i = nBar == SB_VERT ? 1 : 0;
+  const BarMemory now{pBar->parentWidget() ? pBar->parentWidget()->size() : size(), GetBarZoomMode()};
+  auto same = [&now](const BarMemory& m) { return m.room == now.room && m.nZoomMode == now.nZoomMode; };
+  const bool hidden = pBar->isHidden();
+  if (bShow) {
+    if (!hidden)
+      return;
+    if (now.nZoomMode >= 3 && same(m_HiddenAt[i]))
+      m_KeptAt[i] = now;
+  } else {
+    if (hidden || same(m_KeptAt[i]))
+      return;
+    m_HiddenAt[i] = now;
+  }
+  pSplitter->SetSharedBarState(nBar == SB_VERT ? 1 : 0, bShow ? 1 : 0);
 }
 
 void CPE_ViewWnd::ShowScrollBar(int nBar, int bShow) {

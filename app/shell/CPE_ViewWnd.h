@@ -23,7 +23,8 @@ class CPE_ViewWnd : public QWidget {
   // Either may be null: that bar is then the window's own (none here).
   void SetScrollBarCtrls(QScrollBar* pHorizontal, QScrollBar* pVertical);
   QScrollBar* GetScrollBarCtrl(int nBar) const;
-  // The frame whose shared bars follow EnableScrollBar (not owned).
+  // The document frame whose splitter shows or hides the shared bars as
+  // EnableScrollBar enables or disables them (not owned).
   void SetOwnerFrame(QWidget* pFrame) { m_pOwnerFrame = pFrame; }
   QWidget* GetOwnerFrame() const { return m_pOwnerFrame; }
 
@@ -48,4 +49,20 @@ class CPE_ViewWnd : public QWidget {
   QScrollBar* m_pHorizontal = nullptr;
   QScrollBar* m_pVertical = nullptr;
   QWidget* m_pOwnerFrame = nullptr;
+  // Showing or hiding a bar changes the room the pane has, and a fitted zoom
+  // follows the room: content that fits once a bar is gone may need the bar
+  // again at the new size. A bar that a fitted zoom needs again in the same
+  // room (the bars' window, whose size does not change when a bar comes or
+  // goes) and the same zoom mode it was hidden in stays until either changes.
+  void ShowSharedBar(int nBar, QScrollBar* pBar, bool bShow);
+  struct BarMemory {
+    QSize room;
+    int nZoomMode = 0;
+  };
+  BarMemory m_HiddenAt[2];
+  BarMemory m_KeptAt[2];
+
+ protected:
+  // The zoom mode the content follows (3 and up fit the window); 0 here.
+  virtual int GetBarZoomMode() const { return 0; }
 };

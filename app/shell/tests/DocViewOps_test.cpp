@@ -64,6 +64,9 @@ class DocViewOps : public fvtest::ShellTest {
     CPE_View* pView = Frame()->GetActiveView();
     CPE_Preview* pPreview = pView ? pView->GetPreview() : nullptr;
     if (pPreview) {
+      // The page view keeps the size given here, outside the window's
+      // layout: its bars stay, so no new layout gives it another size.
+      pPreview->SetOwnerFrame(nullptr);
       pPreview->resize(w, h);
       pPreview->ChangeLayoutMode(1);
       pPreview->ApplyZoom(1, 1.0);

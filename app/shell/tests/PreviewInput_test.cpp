@@ -186,6 +186,9 @@ class PreviewInput : public fvtest::ShellTest {
     if (!app_->OpenDocumentFile(W(WriteFile("pages.pdf", Pages(pages)))))
       return nullptr;
     CPE_Preview* p = Frame()->GetActiveView()->GetPreview();
+    // The page view keeps the size given here, outside the window's
+    // layout: its bars stay, so no new layout gives it another size.
+    p->SetOwnerFrame(nullptr);
     p->resize(800, 600);
     p->FinishRendering();
     return p;

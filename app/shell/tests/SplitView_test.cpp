@@ -170,6 +170,42 @@ TEST_F(SplitView, ThePageNumberBoxShowsPageAndCountAfterAScrollForASecond) {
   EXPECT_TRUE(fvtest::WaitFor([&] { return !pBox->isVisible(); }, 3000));
 }
 
+// An unsplit window shows a bar only while the content needs it; a bar that
+// is needed again at the room it left keeps its place, so that a fitted zoom
+// does not make it come and go.
+TEST_F(SplitView, AnUnsplitWindowShowsItsBarsOnlyWhenNeeded) {
+  CPE_Preview* pPreview = OpenPdf("one.pdf", MakeTextPdf(1));
+  ASSERT_NE(pPreview, nullptr);
+  CPE_View* pView = pPreview->GetOwnerView();
+  QScrollBar* pVert = pView->GetVerticalBar();
+  QScrollBar* pHorz = pView->GetHorizontalBar();
+  pPreview->SetZoom(3, 1.0, 0);  // fit page
+  fvtest::RunEvents(30);
+  EXPECT_TRUE(pVert->isHidden());
+  EXPECT_TRUE(pHorz->isHidden());
+  pPreview->SetZoom(1, 4.0, 0);
+  fvtest::RunEvents(30);
+  EXPECT_FALSE(pVert->isHidden());
+  EXPECT_FALSE(pHorz->isHidden());
+  EXPECT_TRUE(pVert->isEnabled());
+
+  // Fitted again the bars go; asked for again at the room they left they
+  // come back and stay, disabled, while that room holds.
+  pPreview->SetZoom(3, 1.0, 0);
+  fvtest::RunEvents(30);
+  ASSERT_TRUE(pVert->isHidden());
+  pPreview->EnableScrollBar(SB_VERT, ESB_ENABLE_BOTH);
+  fvtest::RunEvents(30);
+  pPreview->UpdateScrollBars();
+  fvtest::RunEvents(30);
+  EXPECT_FALSE(pVert->isHidden());
+  EXPECT_FALSE(pVert->isEnabled()) << "the fitted page needs no bar";
+  // A window of another size gives the bar its own decision again.
+  Frame()->GetActiveChildFrame()->resize(800, 600);
+  fvtest::RunEvents(30);
+  EXPECT_TRUE(pVert->isHidden());
+}
+
 TEST_F(SplitView, SplitAndSpreadsheetSplitMakePanesWithSharedBars) {
   CPE_Preview* pFirst = OpenPdf("ten.pdf", MakeTextPdf(10));
   ASSERT_NE(pFirst, nullptr);

@@ -38,6 +38,9 @@ class ViewTools : public fvtest::ShellTest {
     CPE_View* pView = Frame()->GetActiveView();
     CPE_Preview* pPreview = pView ? pView->GetPreview() : nullptr;
     if (pPreview) {
+      // The page view keeps the size given here, outside the window's
+      // layout: its bars stay, so no new layout gives it another size.
+      pPreview->SetOwnerFrame(nullptr);
       pPreview->resize(800, 600);
       pPreview->FinishRendering();
     }
@@ -292,6 +295,7 @@ TEST_F(PointerObjects, APressOnALinkGoesToTheToolsPointHandlerAndElsewhereToTheT
   pHost->SetCurrentTool(&tool_, 0, 0);
   ASSERT_TRUE(app_->OpenDocumentFile(W(CopySample("links.pdf"))));
   CPE_Preview* p = Frame()->GetActiveView()->GetPreview();
+  p->SetOwnerFrame(nullptr);  // its own size, as above
   p->resize(800, 600);
   p->FinishRendering();
   // The first page's link spans [70 325.4 338.8 343.4].
