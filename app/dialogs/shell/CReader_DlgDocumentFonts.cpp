@@ -5,6 +5,9 @@
 
 #include "app/dialogs/shell/CFontsTreeCtrl.h"
 #include "app/dialogs/shell/shell_dialog_routines.h"
+#include "app/ui/fonts/document_resources.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Object.h"
 #include "platform/ui/qt_string.h"
 
 namespace {
@@ -51,20 +54,41 @@ BOOL CReader_DlgDocumentFonts::OnInitDialog() {
   texts.actualFont = shelldlg::LoadText(pApp, 4063);
   texts.actualFontType = shelldlg::LoadText(pApp, 4064);
   texts.progress = shelldlg::LoadText(pApp, 5333);
-  const HWND hWnd = GetSafeHwnd();
-  CPDF_Document* pDoc = m_pPDFDoc;
-  m_Worker = std::thread([this, pDoc, texts, hWnd] {
-    if (pDoc) {
-      GatherDocumentFonts(pDoc, texts, m_bStop, [this](DocumentFontRecord&& record) {
-        std::lock_guard<std::mutex> lock(m_RecordLock);
-        m_Records.push_back(std::move(record));
-      });
-    }
-    // Dropped when the page is gone.
-    platform::PostMessage(hWnd, kDoneMessage, 0, 0);
-  });
+  m_FontObjects.RemoveAll();
+  m_Worker = std::thread(GatherFontsThreadProc, this, texts, GetSafeHwnd());
   SetTimer(kTimer, kTimerMs);
   return TRUE;
+}
+
+void CReader_DlgDocumentFonts::GatherFontsThreadProc(CReader_DlgDocumentFonts* pDlg, DocumentFontTexts texts,
+                                                     HWND hWnd) {
+  if (pDlg->m_pPDFDoc) {
+    pDlg->CollectFonts();
+    std::vector<CPDF_Dictionary*> fonts;
+    for (int i = 0; i < pDlg->m_FontObjects.GetSize(); ++i) {
+      if (CPDF_Dictionary* pFont = pDlg->m_FontObjects.GetAt(i)->AsDictionary())
+        fonts.push_back(pFont);
+    }
+    BuildDocumentFontRecords(pDlg->m_pPDFDoc, std::move(fonts), texts, pDlg->m_bStop,
+                             [pDlg](DocumentFontRecord&& record) {
+                               std::lock_guard<std::mutex> lock(pDlg->m_RecordLock);
+                               pDlg->m_Records.push_back(std::move(record));
+                             });
+  }
+  // Dropped when the page is gone.
+  platform::PostMessage(hWnd, kDoneMessage, 0, 0);
+}
+
+void CReader_DlgDocumentFonts::CollectFonts() {
+  std::vector<CPDF_Object*> objects;
+  CollectDocumentResources(m_pPDFDoc, "Font", &objects, &m_bStop);
+  // An object the list cannot take is dropped.
+  for (CPDF_Object* pObj : objects)
+    m_FontObjects.Add(pObj);
+}
+
+void CReader_DlgDocumentFonts::GetActualFontType(CPDF_Font* pFont, CFX_WideString& type) {
+  ::GetActualFontType(pFont, type);
 }
 
 void CReader_DlgDocumentFonts::StopWorker() {

@@ -15,9 +15,12 @@
 
 #include "app/dialogs/controls/CPDE_Dialog.h"
 #include "app/dialogs/shell/document_fonts.h"
+#include "engine/core/CFX_ArrayTemplate.h"
 
 class CFontsTreeCtrl;
 class CPDF_Document;
+class CPDF_Font;
+class CPDF_Object;
 class QLabel;
 
 class CReader_DlgDocumentFonts : public CPDE_Dialog {
@@ -42,6 +45,16 @@ class CReader_DlgDocumentFonts : public CPDE_Dialog {
   // Shows the records not shown yet (the timer's step).
   void OnTimerStep();
 
+  // Appends to the font-object list every distinct object the "Font"
+  // resources of the page tree (and of the forms its resources name) hold.
+  // The worker's first step; the list points into the document.
+  void CollectFonts();
+  // Read by the owner only while no worker runs.
+  const CFX_ArrayTemplate<CPDF_Object*>& GetFontObjects() const { return m_FontObjects; }
+  // "TrueType" when the engine draws the font with an SFNT face, "Type1"
+  // otherwise (also without a face).
+  static void GetActualFontType(CPDF_Font* pFont, CFX_WideString& type);
+
   static constexpr UINT kDoneMessage = 1068;  // WM_USER + 44
   static constexpr UINT_PTR kTimer = 20;
   static constexpr UINT kTimerMs = 200;
@@ -51,12 +64,16 @@ class CReader_DlgDocumentFonts : public CPDE_Dialog {
 
  private:
   void OnWorkerDone();
+  // The worker: collects the fonts, then describes them one by one and
+  // tells the page when it has ended.
+  static void GatherFontsThreadProc(CReader_DlgDocumentFonts* pDlg, DocumentFontTexts texts, HWND hWnd);
 
   CPDF_Document* m_pPDFDoc = nullptr;
   std::thread m_Worker;
   std::atomic<bool> m_bStop{false};
   std::mutex m_RecordLock;
   std::vector<DocumentFontRecord> m_Records;  // guarded by m_RecordLock
+  CFX_ArrayTemplate<CPDF_Object*> m_FontObjects;  // the worker's while it runs
   size_t m_nShown = 0;
   BOOL m_bDone = FALSE;
 };

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "app/dialogs/common/cmdlg_routines.h"
+#include "app/dialogs/shell/CReader_DlgDocumentFonts.h"
 #include "app/ui/fonts/document_resources.h"
 #include "engine/graphics/CFX_Font.h"
 #include "engine/pdf/CPDF_Array.h"
@@ -184,7 +185,7 @@ BOOL DescribeDocumentFont(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict, Docum
   pInfo->actualFont.Empty();
   pInfo->actualFontType.Empty();
   if (!pInfo->embedded) {
-    GetActualFontType(pFont, pInfo->actualFontType);
+    CReader_DlgDocumentFonts::GetActualFontType(pFont, pInfo->actualFontType);
     if (CFX_Font* pDevice = pFont->GetFont()) {
       const CFX_SubstFont* pSubst = pDevice->GetSubstFont();
       const BOOL italic = pSubst ? pSubst->m_ItalicAngle != 0 : pDevice->IsItalic();
@@ -201,7 +202,12 @@ BOOL DescribeDocumentFont(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict, Docum
 void GatherDocumentFonts(CPDF_Document* pDoc, const DocumentFontTexts& texts,
                          const std::atomic<bool>& stop,
                          const std::function<void(DocumentFontRecord&&)>& sink) {
-  std::vector<CPDF_Dictionary*> fonts = CollectDocumentFontObjects(pDoc, &stop);
+  BuildDocumentFontRecords(pDoc, CollectDocumentFontObjects(pDoc, &stop), texts, stop, sink);
+}
+
+void BuildDocumentFontRecords(CPDF_Document* pDoc, std::vector<CPDF_Dictionary*> fonts,
+                              const DocumentFontTexts& texts, const std::atomic<bool>& stop,
+                              const std::function<void(DocumentFontRecord&&)>& sink) {
   std::vector<DocumentFontInfo> described;  // the fonts kept so far, in list order
   size_t i = 0;
   while (i < fonts.size()) {

@@ -69,8 +69,15 @@ BOOL DescribeDocumentFont(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict, Docum
 CFX_WideString FontTypeText(CPDF_Dictionary* pFontDict);
 CFX_WideString FontEncodingText(CPDF_Dictionary* pFontDict);
 
-// Gathers the records until done or stopped, calling `sink` with each
-// record as it is finished.
+// Describes the listed font objects in their order until done or stopped,
+// leaving out those the engine cannot load and repeats of a name, type and
+// encoding already described, and calls `sink` with each record as it is
+// finished.
+void BuildDocumentFontRecords(CPDF_Document* pDoc, std::vector<CPDF_Dictionary*> fonts,
+                              const DocumentFontTexts& texts, const std::atomic<bool>& stop,
+                              const std::function<void(DocumentFontRecord&&)>& sink);
+
+// Collects the document's font objects and describes them.
 void GatherDocumentFonts(CPDF_Document* pDoc, const DocumentFontTexts& texts,
                          const std::atomic<bool>& stop,
                          const std::function<void(DocumentFontRecord&&)>& sink);

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 
 #include "api/IReader_DocPropertyHandler.h"
 #include "api/IReader_UIMgr.h"
@@ -30,6 +31,7 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Object.h"
 #include "platform/ui/ScriptedModalService.h"
 #include "platform/ui/qt_string.h"
 #include "platform/ui/window_handles.h"
@@ -428,6 +430,13 @@ TEST_F(ShellDialogTest, FontsPageListsOncePerFontAndSortsAtTheEnd) {
   ASSERT_TRUE(page.IsDone());
   EXPECT_FALSE(page.IsWorkerRunning());
   EXPECT_FALSE(page.GetLabel()->isVisibleTo(&page));
+  // The worker collected the three font objects (5, 6 and 10, whatever the
+  // order); the two that say the same are listed once.
+  std::set<DWORD> collected;
+  for (int i = 0; i < page.GetFontObjects().GetSize(); ++i)
+    collected.insert(page.GetFontObjects().GetAt(i)->GetObjNum());
+  EXPECT_EQ(collected, (std::set<DWORD>{5, 6, 10}));
+  EXPECT_EQ(page.GetFontObjects().GetSize(), 3);
   CFontsTreeCtrl* tree = page.GetTree();
   ASSERT_EQ(tree->topLevelItemCount(), 2);
   EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Helvetica"));
