@@ -14,6 +14,7 @@
 #include "api/IPDE_PanelWnd.h"
 #include "app/ui/panes/CPE_DockControlBar.h"
 #include "app/ui/uimgr/ui_windows.h"
+#include "platform/ui/ResourceModule.h"
 #include "platform/ui/qt_string.h"
 #include "platform/ui/window_handles.h"
 
@@ -56,7 +57,9 @@ int CPE_PanelTabWnd::GetTabAreaSize() const { return tabBar()->sizeHint().width(
 CSlider::CSlider(CPE_TabControlBar* pBar, QWidget* pParent) : QWidget(pParent), m_pBar(pBar) {
   setObjectName("PanelDivider");
   setFixedWidth(kWidth);
-  setCursor(Qt::SplitHCursor);
+  // The program's cursor of a vertical divider, the toolkit's without it.
+  const platform::ResourceModule* pModule = platform::ResourceModule::Find("Quillon");
+  setCursor(pModule && pModule->HasCursor(kCursorId) ? pModule->LoadCursor(kCursorId) : QCursor(Qt::SplitHCursor));
 }
 
 void CSlider::mousePressEvent(QMouseEvent* event) {

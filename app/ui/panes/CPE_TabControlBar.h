@@ -84,6 +84,8 @@ class CSlider : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kWidth = 5;
+  // The program's cursor over a vertical divider.
+  static constexpr unsigned kCursorId = 6664;
   explicit CSlider(CPE_TabControlBar* pBar, QWidget* pParent);
 
  protected:

@@ -233,6 +233,10 @@ TEST_F(NavPanelsTest, DividerWidthsSnapRememberAndMaximise) {
   bar->Maximize();
   bar->LeaveMaximized();
   EXPECT_EQ(bar->width(), 33);
+  // The divider shows the program's own cursor of a vertical divider.
+  CSlider* divider = client_->findChild<CSlider*>();
+  ASSERT_NE(divider, nullptr);
+  EXPECT_EQ(divider->cursor().shape(), Qt::BitmapCursor);
 }
 
 TEST_F(NavPanelsTest, HidingEveryPanelHidesTheAreaAndResetShowsThemAllAgain) {
