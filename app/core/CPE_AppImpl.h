@@ -543,7 +543,17 @@ class CPE_AppImpl : public IPDE_App {
     std::function<void(const CFX_WideString& path)> addRecentFile;
     std::function<void(int bKeep)> resetRecentFiles;
     std::function<CFX_WideString()> lastFilePath;
+    // Files dropped outside the main frame's own window (on a panel bar):
+    // opened as files dropped on the frame are.
+    std::function<void(const std::vector<CFX_WideString>& paths)> dropFiles;
   };
+  // 1 when the shell took the files.
+  int DropFilesOnFrame(const std::vector<CFX_WideString>& paths) {
+    if (!m_ShellHooks.dropFiles)
+      return 0;
+    m_ShellHooks.dropFiles(paths);
+    return 1;
+  }
   void SetShellHooks(ShellHooks hooks) { m_ShellHooks = std::move(hooks); }
   // Credentials a server asks for during a submission: TRUE with both.
   using CredentialPrompt = std::function<BOOL(const CFX_WideString& server, std::string* user, std::string* password)>;

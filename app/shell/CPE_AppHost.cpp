@@ -121,6 +121,10 @@ void CPE_App::InstallHostHooks() {
   hooks.lastFilePath = [this]() {
     return m_pMainFrame ? m_pMainFrame->GetLastFolder() : CFX_WideString();
   };
+  hooks.dropFiles = [this](const std::vector<CFX_WideString>& paths) {
+    if (m_pMainFrame)
+      m_pMainFrame->OnDropFiles(paths);
+  };
   m_pHost->SetShellHooks(std::move(hooks));
   m_pHost->SetCredentialPrompt(
       [this](const CFX_WideString& server, std::string* user, std::string* password) {

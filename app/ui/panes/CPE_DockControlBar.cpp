@@ -1,14 +1,20 @@
 #include "app/ui/panes/CPE_DockControlBar.h"
 
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMimeData>
+#include <QUrl>
+#include <vector>
 
+#include "api/IPDE_PanelWnd.h"
 #include "api/IReader_RegistryManager.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
 #include "app/ui/panes/CPE_TabControlBar.h"
 #include "platform/ui/qt_string.h"
+#include "platform/ui/window_handles.h"
 
 CPE_CloseButton::CPE_CloseButton(QWidget* pParent) : QToolButton(pParent) {
   setObjectName("PanelCloseButton");
@@ -35,6 +41,7 @@ CPE_DockControlBar::CPE_DockControlBar(QWidget* pParent) : QDockWidget(pParent) 
   setTitleBarWidget(pCaption);
   connect(m_pCloseButton, &QToolButton::clicked, this, [this] { emit closeRequested(this); });
   connect(this, &QWidget::windowTitleChanged, pTitle, &QLabel::setText);
+  setAcceptDrops(true);
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(0xFB, 0xFB, 0xFB));
@@ -77,6 +84,58 @@ void CPE_DockControlBar::resizeEvent(QResizeEvent* event) {
   CPE_AppImpl* pApp = GetHostApp();
   if (pApp)
     SavePanelState(pApp->GetRegistryManager());
+}
+
+void CPE_DockControlBar::showEvent(QShowEvent* event) {
+  QDockWidget::showEvent(event);
+  if (m_Info.m_pPanelWnd)
+    m_Info.m_pPanelWnd->Reserved5(1);
+}
+
+void CPE_DockControlBar::hideEvent(QHideEvent* event) {
+  QDockWidget::hideEvent(event);
+  if (m_Info.m_pPanelWnd)
+    m_Info.m_pPanelWnd->Reserved5(0);
+}
+
+void CPE_DockControlBar::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls())
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void CPE_DockControlBar::dragMoveEvent(QDragMoveEvent* event) {
+  if (event->mimeData()->hasUrls())
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void CPE_DockControlBar::dropEvent(QDropEvent* event) {
+  // The panel window may take the drop itself (its data is the drop
+  // handle).
+  if (m_Info.m_pPanelWnd && m_Info.m_pPanelWnd->Reserved6(const_cast<QMimeData*>(event->mimeData()))) {
+    event->acceptProposedAction();
+    return;
+  }
+  CPE_AppImpl* pApp = GetHostApp();
+  QWidget* pMain = pApp ? platform::GetHandleWidget(pApp->GetMainHWnd()) : nullptr;
+  if (!pMain || pApp->IsInPlaceActive()) {
+    event->ignore();
+    return;
+  }
+  // The main frame's road for dropped files: shortcuts resolved, the
+  // application's drop handlers first, else opened by extension.
+  std::vector<CFX_WideString> paths;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile())
+      paths.push_back(platform::FromQString(url.toLocalFile()));
+  }
+  if (!paths.empty() && pApp->DropFilesOnFrame(paths))
+    event->acceptProposedAction();
+  else
+    event->ignore();
 }
 
 int CPE_DockControlBar::GetState(PanelState* pState) const {

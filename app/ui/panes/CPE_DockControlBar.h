@@ -120,6 +120,15 @@ class CPE_DockControlBar : public QDockWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // The panel window hears the bar shown and hidden.
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  // Files dropped on the bar: first offered to the panel window, else
+  // opened as files dropped on the main frame are (not while the document
+  // is edited in place, nor without a main window).
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   PanelBarInfo m_Info;

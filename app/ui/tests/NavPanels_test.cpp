@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMimeData>
 #include <QVBoxLayout>
 #include <QTest>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "platform/ui/window_handles.h"
 #include "testing/pdf_bytes.h"
 
 namespace fvtest {
@@ -108,6 +110,70 @@ TEST_F(NavPanelsTest, AFirstOpenShowsOneCollapsedBarWithPagesThenBookmark) {
   AddPanels(&second, otherDock);
   second.Attach(0);
   EXPECT_EQ(second.GetTabbedBar()->GetControlId(), firstId + 1);
+}
+
+// A panel window that may take drops and hears its bar shown and hidden.
+class DropPanelWnd : public IPDE_PanelWnd {
+ public:
+  void Reserved5(int bShow) override { shows.push_back(bShow); }
+  int Reserved6(void* hDrop) override {
+    offered = hDrop;
+    return takes;
+  }
+  HWND GetHwnd() override { return nullptr; }
+  std::vector<int> shows;
+  void* offered = nullptr;
+  int takes = 0;
+};
+
+TEST_F(NavPanelsTest, FilesDroppedOnABarGoToItsPanelFirstThenToTheMainFrame) {
+  // The main frame's drop road, as the shell hands it to the host.
+  QWidget main;
+  host_->SetMainHWnd(platform::GetWidgetHandle(&main));
+  std::vector<CFX_WideString> dropped;
+  CPE_AppImpl::ShellHooks hooks;
+  hooks.dropFiles = [&](const std::vector<CFX_WideString>& paths) {
+    dropped.insert(dropped.end(), paths.begin(), paths.end());
+  };
+  host_->SetShellHooks(hooks);
+  DropPanelWnd panel;
+  PanelBarInfo info;
+  info.m_Name = "Pages";
+  info.m_pPanelWnd = &panel;
+  client_->show();
+  CPE_DockControlBar bar(client_.get());
+  bar.SetPanelInfo(info);
+  bar.show();
+  bar.hide();
+  EXPECT_EQ(panel.shows, (std::vector<int>{1, 0}));
+  bar.show();
+
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile("/tmp/a.pdf"), QUrl::fromLocalFile("/tmp/b.lnk")});
+  auto drop = [&] {
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&bar, &enter);
+    QDropEvent event(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&bar, &event);
+    return enter.isAccepted() && event.isAccepted();
+  };
+  // The panel takes it: the frame hears nothing.
+  panel.takes = 1;
+  EXPECT_TRUE(drop());
+  EXPECT_EQ(panel.offered, &files);
+  EXPECT_TRUE(dropped.empty());
+  // Refused by the panel, the frame opens the files in their order; not
+  // while the document is edited in place, nor without a main window.
+  panel.takes = 0;
+  EXPECT_TRUE(drop());
+  EXPECT_EQ(dropped, (std::vector<CFX_WideString>{u"/tmp/a.pdf", u"/tmp/b.lnk"}));
+  host_->m_bInPlaceActive = 1;
+  EXPECT_FALSE(drop());
+  host_->m_bInPlaceActive = 0;
+  host_->SetMainHWnd(nullptr);
+  EXPECT_FALSE(drop());
+  EXPECT_EQ(dropped.size(), 2u);
+  host_->SetShellHooks({});
 }
 
 TEST_F(NavPanelsTest, TheBarStateIsWrittenUnderThePanelsName) {
