@@ -45,6 +45,7 @@ constexpr int kBoxGrip = 12;     // view-box resize square and move border
 constexpr int kMinBoxSize = 6;   // smallest view box while resizing
 constexpr int kScrollStrip = 20; // auto-scroll strips at the top and bottom
 constexpr int kSideStrip = 5;    // auto-scroll strips at the sides
+constexpr int kRenderKey = 4;    // the thumbnails' render-activity key
 }  // namespace
 
 // The viewer's progress: frames are continued from a zero-delay timer.
@@ -55,8 +56,21 @@ class CPDE_ThumbView::EventHandler : public IPDE_ViewerEventHandler {
     if (pBitmap)
       pBitmap->Clear(0xFFFFFFFF);
   }
-  void OnRenderStart() override { m_pView->m_RenderTimer.start(); }
-  void OnRenderFinished() override { m_pView->m_RenderTimer.stop(); }
+  // While a frame renders, the document's render-activity key 4 is busy, so
+  // that the thumbnails give way to the document's page views (smaller
+  // keys).
+  void OnRenderStart() override {
+    if (m_pView->m_pDocument)
+      m_pView->m_pDocument->SetPageFlag(kRenderKey, 1);
+    m_pView->m_RenderTimer.start();
+    if (!m_pView->m_ViewStateTimer.isActive())
+      m_pView->m_ViewStateTimer.start();
+  }
+  void OnRenderFinished() override {
+    if (m_pView->m_pDocument)
+      m_pView->m_pDocument->SetPageFlag(kRenderKey, 0);
+    m_pView->m_RenderTimer.stop();
+  }
 
  private:
   CPDE_ThumbView* m_pView;
@@ -74,6 +88,12 @@ CPDE_ThumbView::CPDE_ThumbView(QWidget* pParent) : QAbstractScrollArea(pParent) 
   connect(&m_FollowTimer, &QTimer::timeout, this, &CPDE_ThumbView::FollowCurrentPage);
   m_RenderTimer.setInterval(0);
   connect(&m_RenderTimer, &QTimer::timeout, this, &CPDE_ThumbView::ContinueRender);
+  m_ViewStateTimer.setSingleShot(true);
+  m_ViewStateTimer.setInterval(500);
+  connect(&m_ViewStateTimer, &QTimer::timeout, this, [this] {
+    if (m_pViewer)
+      m_pViewer->PushViewState();
+  });
   m_BandScrollTimer.setInterval(15);
   connect(&m_BandScrollTimer, &QTimer::timeout, this, [this] { AutoScrollTick(true); });
   m_DropScrollTimer.setInterval(15);
@@ -160,6 +180,7 @@ void CPDE_ThumbView::CreateViewer() {
 
 void CPDE_ThumbView::ReleaseViewer() {
   m_RenderTimer.stop();
+  m_ViewStateTimer.stop();
   // Workers first: they read the document the viewer's provider gives.
   if (m_pPool)
     m_pPool->Clear();
@@ -292,7 +313,8 @@ void CPDE_ThumbView::wheelEvent(QWheelEvent* event) {
 }
 
 void CPDE_ThumbView::ContinueRender() {
-  if (!m_pViewer || !m_pViewer->ContinueRender())
+  // A slice runs only while no page view of the document renders.
+  if (!m_pViewer || ((!m_pDocument || m_pDocument->IsPageRangeClear(kRenderKey)) && !m_pViewer->ContinueRender()))
     m_RenderTimer.stop();
   viewport()->update();
 }
@@ -549,9 +571,15 @@ void CPDE_ThumbView::paintEvent(QPaintEvent*) {
   }
   if (m_pDrawer)
     m_pPool->NextFrame();
+  // The host's hooks before and after the thumbnails are drawn.
+  const PDE_Value self = reinterpret_cast<PDE_Value>(static_cast<IReader_ThumbnailView*>(this));
+  if (m_pApp)
+    m_pApp->Reserved202(self, reinterpret_cast<PDE_Value>(&painter));
   CFX_DIBitmap* pBitmap = m_pViewer ? m_pViewer->Render(1) : nullptr;
   if (!pBitmap) {
     painter.fillRect(viewport()->rect(), Qt::white);
+    if (m_pApp)
+      m_pApp->Reserved203(self, reinterpret_cast<PDE_Value>(&painter));
     return;
   }
   // The thumbnails come from the cache: finishing the frame only copies.
@@ -561,6 +589,8 @@ void CPDE_ThumbView::paintEvent(QPaintEvent*) {
                      QImage::Format_RGB32);
   painter.drawImage(0, 0, image);
   DrawDecorations(painter);
+  if (m_pApp)
+    m_pApp->Reserved203(self, reinterpret_cast<PDE_Value>(&painter));
   PrefetchNeighbours();
 }
 

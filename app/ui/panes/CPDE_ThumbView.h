@@ -260,6 +260,7 @@ class CPDE_ThumbView : public QAbstractScrollArea, public IReader_ThumbnailView 
   std::function<int()> m_CurrentSource;
   QTimer m_FollowTimer;
   QTimer m_RenderTimer;      // continues a progressive frame
+  QTimer m_ViewStateTimer;   // pushes the viewer's state once a render has run 500 ms
   QTimer m_BandScrollTimer;  // auto-scroll during a band drag
   QTimer m_DropScrollTimer;  // auto-scroll during a drag over the view
 

@@ -147,6 +147,13 @@ class FakeDocument : public IPDE_PEDocument {
   CPDF_Document* GetPDFDocument() override { return provider ? provider->GetPDFDocument() : nullptr; }
   IReader_CustomViewer* GetCustomViewer() override { return custom; }
   IReader_CustomViewer* custom = nullptr;
+  // The render-activity keys: the page views' key 0 may be set by a test.
+  void SetPageFlag(int nPage, int nValue) override {
+    flags.push_back(std::to_string(nPage) + "=" + std::to_string(nValue));
+  }
+  int IsPageRangeClear(int nPage) override { return nPage <= 0 || !pageViewsBusy; }
+  std::vector<std::string> flags;
+  int pageViewsBusy = 0;
   IPDE_DocView* GetActiveDocView() override { return docView; }
   void SetThumbnailSelection(CFX_ArrayTemplate<int>* pPages) override { registered = pPages; }
   DWORD IsAllowed(DWORD dwMask) override { return dwMask == 4 ? printable : 1; }
@@ -216,6 +223,10 @@ class FakeApp : public IPDE_App {
   IPDE_PEDocument* GetDocumentByHandle(CPDF_Document* pPDFDoc) override {
     return byHandle && pPDFDoc == byHandle->GetPDFDocument() ? byHandle : nullptr;
   }
+  // The host's hooks around the thumbnails' drawing.
+  void Reserved202(PDE_Value view, PDE_Value) override { hooks.push_back({202, view}); }
+  void Reserved203(PDE_Value view, PDE_Value) override { hooks.push_back({203, view}); }
+  std::vector<std::pair<int, PDE_Value>> hooks;
   IReader_PageOrganizeMgr* organizer = nullptr;
   IPDE_PEDocument* active = nullptr;
   IPDE_PEDocument* byHandle = nullptr;
@@ -273,6 +284,20 @@ class ThumbViewFixture : public ::testing::Test {
   FakeApp app_;
   CPDE_ThumbView view_;
 };
+
+TEST_F(ThumbViewFixture, AFrameHoldsRenderKeyFourAndRunsBetweenTheHostsHooks) {
+  Open(6, 150);
+  doc_.flags.clear();
+  app_.hooks.clear();
+  view_.GetViewer()->Invalidate();
+  view_.viewport()->grab();
+  // Each frame drawn marks key 4 busy while it renders and frees it after.
+  ASSERT_FALSE(doc_.flags.empty());
+  EXPECT_EQ(doc_.flags.front(), "4=1");
+  EXPECT_EQ(doc_.flags.back(), "4=0");
+  const PDE_Value self = reinterpret_cast<PDE_Value>(static_cast<IReader_ThumbnailView*>(&view_));
+  EXPECT_EQ(app_.hooks, (std::vector<std::pair<int, PDE_Value>>{{202, self}, {203, self}}));
+}
 
 TEST_F(ThumbViewFixture, ClicksWithCtrlAndShiftSelectAsTheTableSays) {
   Open(10, 150);
