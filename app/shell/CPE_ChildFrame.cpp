@@ -335,6 +335,8 @@ void CPE_ChildFrame::DestroyNavPanels() {
     IPDE_PanelHandler* pHandler = pApp->GetPanelHandler(pBar->GetPanelInfo().m_Name);
     if (pHandler && pBar->GetPanelInfo().m_pPanelWnd)
       pHandler->DestroyPanelWnd(pPDFDoc, platform::GetWidgetHandle(pBar));
+    // The bar outlives the panel window: it must not reach it again.
+    pBar->ForgetPanelWnd();
   }
 }
 

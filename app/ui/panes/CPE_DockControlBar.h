@@ -77,6 +77,8 @@ class CPE_DockControlBar : public QDockWidget {
   void SetPanelInfo(const PanelBarInfo& info);
   const PanelBarInfo& GetPanelInfo() const { return m_Info; }
   void SetContentWindow(QWidget* pContent);
+  // The panel window was destroyed by its handler.
+  void ForgetPanelWnd() { m_Info.m_pPanelWnd = nullptr; }
   QWidget* GetContentWindow() const { return m_Info.m_pContent; }
   // The panel's view was shown once (it is made and filled lazily).
   void MarkViewCreated() { m_Info.m_bViewCreated = 1; }

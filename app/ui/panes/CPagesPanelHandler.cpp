@@ -83,8 +83,6 @@ int CPDE_PagesPanelWnd::CreateView() {
   if (!pParent)
     return 0;
   m_pView = new CPDE_PagesPanelView(this, pParent);
-  // Made hidden: the panel shows it when it is shown.
-  m_pView->hide();
   m_pView->Rebuild();
   return 1;
 }
@@ -113,15 +111,14 @@ int CPDE_PagesPanelWnd::LocatePage(int nPage) {
 }
 
 void CPDE_PagesPanelWnd::Show() {
-  // The view is made with the panel (or here, when that failed); the first
-  // show marks the current page once the panel is laid out; every show
-  // repaints at once and scrolls to the current page.
-  CreateView();
+  // The first show makes the view, loads the thumbnails and marks the
+  // current page once the panel is laid out; every show repaints at once
+  // and scrolls to the current page.
+  const int bCreated = CreateView();
   if (!m_pView)
     return;
   CPDE_ThumbView* pThumbs = m_pView->GetThumbView();
-  if (!m_bShown) {
-    m_bShown = 1;
+  if (bCreated) {
     m_pView->show();
     pThumbs->PostLocateCurrentPage(1);
   }
@@ -214,11 +211,8 @@ CFX_WideString CPagesPanelHandler::GetTitle() {
 
 IPDE_PanelWnd* CPagesPanelHandler::CreatePanelWnd(CPDF_Document* pDoc, HWND hParent) {
   m_pLastDoc = pDoc;
-  // The view and its thumbnails are made now, so that the panel marks the
-  // current page and follows page changes before it is first shown.
-  auto* pWnd = m_Windows.Add(std::make_unique<CPDE_PagesPanelWnd>(m_pApp, this, pDoc, hParent));
-  pWnd->CreateView();
-  return pWnd;
+  // The view is made when the panel is first shown.
+  return m_Windows.Add(std::make_unique<CPDE_PagesPanelWnd>(m_pApp, this, pDoc, hParent));
 }
 
 IPDE_PanelWnd* CPagesPanelHandler::FindPanelWnd(CPDF_Document* pDoc, HWND hParent) {

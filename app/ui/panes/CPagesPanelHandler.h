@@ -73,7 +73,6 @@ class CPDE_PagesPanelWnd : public IPDE_PanelWnd {
   HWND m_hParent;
   // The view is a child of the panel's bar and may go with it first.
   QPointer<CPDE_PagesPanelView> m_pView;
-  int m_bShown = 0;  // shown once
 };
 
 class CPagesPanelSelHandler : public IPDE_SelectionHandler {
