@@ -23,6 +23,7 @@
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
+#include "api/IPDE_PanelWnd.h"
 #include "api/IPDE_ToRenderPage.h"
 #include "api/IPDE_ViewerContentProvider.h"
 #include "api/IPDE_ViewerEventHandler.h"
@@ -532,7 +533,11 @@ int CPDE_ThumbView::LocateCurrentPage(int bMark) {
   EnsureVisible(page);
   UpdateBars();
   // The mark is that page's, with the part the view shows (a custom viewer
-  // shows the page whole).
+  // shows the page whole): drawn by the panel window when there is one. It
+  // is given the page found, so that a custom viewer's page is the one
+  // marked.
+  if (bMark && m_pPanelWnd && m_pPanelWnd->LocatePage(page))
+    return 1;
   if (bMark && m_pDocument)
     ShowViewBox(page, bHasRect ? rect : CFX_FloatRect());
   else

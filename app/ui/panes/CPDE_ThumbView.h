@@ -55,6 +55,8 @@ struct CPDE_OleDropInfopg {
   QPoint m_Point;
 };
 
+class IPDE_PanelWnd;
+
 class CPDE_ThumbView : public QAbstractScrollArea, public IReader_ThumbnailView {
   Q_OBJECT
 
@@ -117,6 +119,9 @@ class CPDE_ThumbView : public QAbstractScrollArea, public IReader_ThumbnailView 
   // visible part. Posted (message 1127) so the panel is laid out first.
   int LocateCurrentPage(int bMark);
   void PostLocateCurrentPage(int bMark);
+  // The pages panel window holding the view: it draws the current page's
+  // mark (IPDE_PanelWnd::LocatePage).
+  void SetPanelWnd(IPDE_PanelWnd* pPanelWnd) { m_pPanelWnd = pPanelWnd; }
 
   // Scrolls the thumbnail's cell into sight.
   void EnsureVisible(int nPage);
@@ -258,6 +263,7 @@ class CPDE_ThumbView : public QAbstractScrollArea, public IReader_ThumbnailView 
   int m_nFocus = -1;
   int m_nCurrentPage = -1;
   std::function<int()> m_CurrentSource;
+  IPDE_PanelWnd* m_pPanelWnd = nullptr;
   QTimer m_FollowTimer;
   QTimer m_RenderTimer;      // continues a progressive frame
   QTimer m_ViewStateTimer;   // pushes the viewer's state once a render has run 500 ms

@@ -38,6 +38,7 @@ CPDE_PagesPanelView::CPDE_PagesPanelView(CPDE_PagesPanelWnd* pOwner, QWidget* pP
   auto* pLayout = new QVBoxLayout(this);
   pLayout->setContentsMargins(0, 0, 0, 0);
   m_pThumbView = new CPDE_ThumbView(this);
+  m_pThumbView->SetPanelWnd(pOwner);
   pLayout->addWidget(m_pThumbView);
   connect(m_pThumbView, &CPDE_ThumbView::pageActivated, this, [this](int nPage) {
     IPDE_PEDocument* pDoc = m_pOwner ? m_pOwner->GetPEDocument() : nullptr;

@@ -790,6 +790,13 @@ TEST_F(ThumbViewFixture, ThePagesPanelMarksTheActiveViewsPageWhenToldOfIt) {
   // Scrolling to the current page (message 1127) asks the custom viewer.
   EXPECT_EQ(thumbs->LocateCurrentPage(0), 1);
   EXPECT_EQ(thumbs->GetCurrentPage(), 1);
+  // Marking through the panel marks the custom viewer's page, not page 0.
+  custom.page = 2;
+  EXPECT_EQ(thumbs->LocateCurrentPage(1), 1);
+  EXPECT_EQ(thumbs->GetCurrentPage(), 2);
+  EXPECT_TRUE(thumbs->GetViewBox().isEmpty());
+  custom.page = 1;
+  EXPECT_EQ(thumbs->LocateCurrentPage(0), 1);
   doc_.custom = nullptr;
 
   // Another document active, or none: nothing changes.
