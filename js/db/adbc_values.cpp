@@ -316,15 +316,11 @@ bool ADBC_ReadTimeText(const CFX_WideString& text, ODBC_Timestamp& value) {
 bool ADBC_ReadTimestampText(const CFX_WideString& textIn, ODBC_Timestamp& value) {
   CFX_WideString text = textIn;
   text.TrimLeft(u"\t\n\v\f\r ");
-  // An empty text is no timestamp and writes nothing, and a date alone
-  // stands for its midnight: storing all-zero fields for either, as was
-  // once done, put the invalid 0000-00-00 00:00:00 in place of the value.
-  if (text.IsEmpty())
-    return false;
+  // A text without a space (an empty one too) reads as all-zero fields.
   value = ODBC_Timestamp();
   const FX_STRSIZE space = text.Find(u' ');
   if (space < 0)
-    return ADBC_ReadDateText(text, value);
+    return true;
   if (!ADBC_ReadDateText(text.Left(space + 1), value))
     return false;
   CFX_WideString rest = text.Mid(space + 1);

@@ -63,8 +63,8 @@ std::vector<ADBC_FieldValue> ADBC_ReadColumn(CRecordset& set, short position, bo
 
 // Readers of what a script writes into a row: a date (year, month, day;
 // the year defaults to this year), a time (hour, minute, second) and a
-// timestamp (a date, a space, a time; a date alone is midnight). False
-// when the text does not read.
+// timestamp (a date, a space, a time; a text without a space is all
+// zeros). False when the text does not read.
 bool ADBC_ReadDateText(const CFX_WideString& text, ODBC_Timestamp& value);
 bool ADBC_ReadTimeText(const CFX_WideString& text, ODBC_Timestamp& value);
 bool ADBC_ReadTimestampText(const CFX_WideString& text, ODBC_Timestamp& value);

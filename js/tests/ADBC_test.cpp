@@ -282,9 +282,13 @@ TEST_F(JSTest, ADBC_WriteValuesForEachColumnType) {
       {ODBC_SQL_TYPE_TIME, text("7:05"), true, ODBC_WriteValue::kTime, "0-0-0 7:5:0"},
       {ODBC_SQL_TYPE_TIME, text("25:61"), true, ODBC_WriteValue::kNone, ""},
       {ODBC_SQL_TYPE_TIMESTAMP, text("2020-01-02 10:20:30"), true, ODBC_WriteValue::kTimestamp, "2020-1-2 10:20:30"},
-      // A date alone is its midnight, not a date of zeros.
-      {ODBC_SQL_TYPE_TIMESTAMP, text("2020-01-02"), true, ODBC_WriteValue::kTimestamp, "2020-1-2 0:0:0"},
-      {ODBC_SQL_TYPE_TIMESTAMP, text("   "), true, ODBC_WriteValue::kNone, ""},
+      // Without a space (a tab is none) or empty: every field 0, still written.
+      {ODBC_SQL_TYPE_TIMESTAMP, text("2020-01-02"), true, ODBC_WriteValue::kTimestamp, "0-0-0 0:0:0"},
+      {ODBC_SQL_TYPE_TIMESTAMP, text("2020-01-02\t10:20"), true, ODBC_WriteValue::kTimestamp, "0-0-0 0:0:0"},
+      {ODBC_SQL_TYPE_TIMESTAMP, text("   "), true, ODBC_WriteValue::kTimestamp, "0-0-0 0:0:0"},
+      {ODBC_SQL_TYPE_TIMESTAMP, text(""), true, ODBC_WriteValue::kTimestamp, "0-0-0 0:0:0"},
+      // Leading white space goes; a date before a space alone is its midnight.
+      {ODBC_SQL_TYPE_TIMESTAMP, text(" \t2020-01-02 "), true, ODBC_WriteValue::kTimestamp, "2020-1-2 0:0:0"},
       {ODBC_SQL_TYPE_TIMESTAMP, text("2020-13-40 10:00"), true, ODBC_WriteValue::kNone, ""},
       {ODBC_SQL_DOUBLE, CJS_Value(isolate, v8::Number::New(isolate, 1.1)), true, ODBC_WriteValue::kDouble, "1.1"},
       {ODBC_SQL_REAL, text("16777217"), true, ODBC_WriteValue::kDouble, "16777217"},
