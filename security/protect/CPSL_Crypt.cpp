@@ -414,8 +414,8 @@ bool CPSL_Crypt::ApplyPasswordPolicy(IPDE_PEDocument* pDoc, CPDE_ProtectorPasswo
   bool staged = false;
   if (encodable) {
     const bool keepKey = presentAES256 && newAES256 &&
-                         ((pPolicy->GetHasOpenPassword() == 1 && openText.IsEmpty()) ||
-                          (pPolicy->GetHasPermissionPassword() == 1 && permissionText.IsEmpty()));
+                         ((pPolicy->GetHasOpenPassword() != 0 && openText.IsEmpty()) ||
+                          (pPolicy->GetHasPermissionPassword() != 0 && permissionText.IsEmpty()));
     const BOOL encryptMetadata = pPolicy->GetMetadataMode() == 0;
     if (keepKey) {
       staged = pWriter->UpdateAES256Security(TRUE, static_cast<DWORD>(pPolicy->GetPermissions()), encryptMetadata,
@@ -470,10 +470,11 @@ bool CPSL_Crypt::ApplyCertificatePolicy(IPDE_PEDocument* pDoc, CPDE_ProtectorCer
   std::vector<CFX_ByteString> envelopes;
   BYTE seed[CPDE_ProtectorRecipients::kSeedSize] = {};
   const bool built = pPolicy->GetRecipients()->BuildEnvelopes(&envelopes, seed);
-  // Without a seed, with an empty envelope or without a key the file would
-  // be open to anyone or closed to a recipient: nothing is staged then.
+  if (const DWORD error = platform::GetCryptoLastError()) ReportError(error);
+  // No envelope: nothing to stage and nothing more to say. Without a seed or
+  // with an envelope left empty the file would be open to anyone or closed
+  // to a recipient, so that stops here too (its error was reported above).
   if (!built || envelopes.empty()) {
-    ReportError(platform::GetCryptoLastError() ? platform::GetCryptoLastError() : platform::NTE_FAIL);
     platform::SecureZeroMemory(seed, sizeof seed);
     return false;
   }

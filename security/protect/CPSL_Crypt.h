@@ -74,8 +74,8 @@ class CPSL_Crypt {
   // False when nothing was staged (no module, map or writer, or a password
   // that the cipher cannot take).
   bool ApplyPasswordPolicy(IPDE_PEDocument* pDoc, CPDE_ProtectorPasswordPolicy* pPolicy);
-  // False when nothing was staged; failures of the seed, an envelope or the
-  // key are reported with text 4236.
+  // False when nothing was staged; an error code left by building the
+  // envelopes, or a key that cannot be derived, is reported with text 4236.
   bool ApplyCertificatePolicy(IPDE_PEDocument* pDoc, CPDE_ProtectorCertPolicy* pPolicy);
   // The public-key Encrypt dictionaries, added to the document as indirect
   // objects.

@@ -231,15 +231,15 @@ TEST_F(CertificateSecurity, SavedFileNamesPubSecAndItsRecipientsComeBack) {
   for (PCCERT_CONTEXT c : originals) platform::CertFreeCertificateContext(c);
 }
 
-TEST_F(CertificateSecurity, NoRecipientOrNoRandomnessStagesNothing) {
+TEST_F(CertificateSecurity, NoRecipientStagesNothingAndSaysNothing) {
   Start();
   CPE_Document* pDoc = Open(CopySample("refused.pdf"));
   ASSERT_NE(pDoc, nullptr);
   IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
   CPDE_ProtectorCertPolicy policy(Module()->GetApp());
+  const size_t before = Messages().size();
   EXPECT_FALSE(Module()->GetCrypt()->ApplyCertificatePolicy(doc, &policy));
-  ASSERT_FALSE(Messages().empty());
-  EXPECT_EQ(Messages().back().find("An error occurred while encrypting the document: "), 0u) << Messages().back();
+  EXPECT_EQ(Messages().size(), before);
   EXPECT_EQ(CPSL_Crypt::GetWriter(doc)->GetSecurityState(), 0);
   EXPECT_FALSE(doc->IsModified());
 }

@@ -208,6 +208,8 @@ TEST_F(PasswordSecurity, UpdatePathKeepsTheFileKeyAndThePasswords) {
   ASSERT_NE(policy, nullptr);
   EXPECT_EQ(policy->GetHasOpenPassword(), 1);
   EXPECT_TRUE(policy->GetOpenPassword().IsEmpty());
+  // "Not stated" counts as stated: any non-zero flag keeps the key.
+  policy->SetHasOpenPassword(-1);
   doc->SetPermissions(0xFFFFF0C4);
   policy->SetPermissions(-3904);
   Module()->GetCrypt()->ApplyPolicy(doc, policy);
