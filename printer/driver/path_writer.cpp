@@ -10,7 +10,7 @@
 #include "platform/ddi/engine_services.h"
 #include "printer/driver/CFXC_JobContext.h"
 #include "printer/driver/image_writer.h"
-#include "printer/driver/path_forms.h"
+#include "printer/driver/path_points.h"
 #include "printer/driver/pdf_encoders.h"
 #include "printer/driver/text_writer.h"
 
@@ -260,21 +260,8 @@ bool DrawPath(CFXC_JobContext* job, SURFOBJ* pso, PATHOBJ* ppo, XFORMOBJ* pxo,
     paint = (flOptions & FP_WINDINGMODE) ? "B " : (flOptions & FP_ALTERNATEMODE) ? "B* " : "S ";
   else
     paint = (flOptions & FP_WINDINGMODE) ? "f " : (flOptions & FP_ALTERNATEMODE) ? "f* " : "n ";
-  if (pxo) {
-    stream += BuildPathString(job, ppo, FALSE).AsStringView();
-    stream += paint;
-  } else {
-    // In page space an outline drawn again is a use of its form; a stroke
-    // reaches half its width past the points, a mitred join further.
-    double margin = 0;
-    if (pboStroke) {
-      const bool miter = plineattrs && (plineattrs->fl & LA_GEOMETRIC) && plineattrs->iJoin == JOIN_MITER;
-      margin = std::abs(job->m_dLineWidth) * (miter ? std::max<double>(plineattrs->eMiterLimit, 1.0) : 1.0);
-    }
-    PathPoints points;
-    ReadPathPoints(ppo, &points);
-    WritePathOnce(job, stream, points, paint, margin);
-  }
+  stream += BuildPathString(job, ppo, pxo ? FALSE : TRUE).AsStringView();
+  stream += paint;
   if (cmyk) stream += "Q ";
   if (pxo) CloseBracket(job);
   stream += "\n";

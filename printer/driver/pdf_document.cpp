@@ -17,7 +17,6 @@
 #include "printer/driver/CFXC_Object.h"
 #include "printer/driver/image_writer.h"
 #include "printer/driver/map_data.h"
-#include "printer/driver/path_forms.h"
 #include "printer/driver/path_writer.h"
 #include "printer/driver/pdf_encoders.h"
 #include "printer/driver/srgb_profile.h"
@@ -123,7 +122,6 @@ void CFXC_JobContext::StartPage() {
   m_nClipId = 0;
   m_PageFonts.clear();
   ResetGraphicsCache(this);
-  StartPathFormsPage(this);
   m_PageContent += "/CS1 cs /CS1 CS ";
 }
 
@@ -368,8 +366,6 @@ void CFXC_JobContext::EndPage(SURFOBJ* pso) {
   }
   m_PendingSoftMask.clear();
   if (m_nClipId != 0) m_PageContent += "Q ";
-  std::string forms;
-  FinishPathFormsPage(this, m_PageContent, forms);
 
   CFXC_Stream content;
   SetLiteral(&content.m_Dict, "/Filter", "/FlateDecode");
@@ -427,7 +423,6 @@ void CFXC_JobContext::EndPage(SURFOBJ* pso) {
     for (int n : m_PageImages) resources += "/Im" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";
     for (int n : m_PageGroups)
       if (deeper(n, level)) resources += "/Gr" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";
-    resources += forms;
     resources += ">>";
     if (!m_PagePatterns.empty()) {
       resources += " /Pattern <<";

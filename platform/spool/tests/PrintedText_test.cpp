@@ -312,11 +312,10 @@ PrintedContent ContentOf(const std::string& pdf) {
   return result;
 }
 
-// Type 3 glyphs that set their own colour reach the driver as paths: an
-// outline drawn again, at any place within a pixel and on a later page, is
-// a use of one form, and a glyph drawn once stays in the page; the file
-// draws like its input.
-TEST_F(PrintDocumentTest, Type3GlyphsAreWrittenOnce) {
+// Type 3 glyphs that set their own colour reach the driver as paths: each
+// use, at any place and on any page, is an outline of the page's own
+// content, not a form; the file draws like its input.
+TEST_F(PrintDocumentTest, Type3GlyphsPrintAsOutlinesOfThePage) {
   for (const char* tool : {"pdftotext", "pdftoppm", "gs", "pdffonts"}) ASSERT_TRUE(fvtest::NeedTool(tool));
   // Curves: a 3, b 4 and c 4.
   const std::string glyphs[] = {
@@ -344,17 +343,15 @@ TEST_F(PrintDocumentTest, Type3GlyphsAreWrittenOnce) {
   ASSERT_EQ(Print(pdf, out), 0) << err_.str();
   ExpectValid(out);
   const PrintedContent content = ContentOf(out);
-  // a, b and c at 20 points are forms; a and b at 40 points, drawn once,
-  // are in the page. Each outline is in the file once: the curves of five
-  // glyphs, where every use would hold 50.
-  EXPECT_EQ(content.forms, 3);
+  // Six a's (3 curves each), five b's (4) and three c's (4), all in the
+  // pages.
+  EXPECT_EQ(content.forms, 0);
   const auto tokens = [](const std::map<std::string, int>& t, const char* word) {
     const auto it = t.find(word);
     return it == t.end() ? 0 : it->second;
   };
-  EXPECT_EQ(tokens(content.formTokens, "c"), 3 + 4 + 4);
-  EXPECT_EQ(tokens(content.pageTokens, "c"), 4 + 3);
-  EXPECT_EQ(tokens(content.pageTokens, "Do"), 12);
+  EXPECT_EQ(tokens(content.pageTokens, "c"), 6 * 3 + 5 * 4 + 3 * 4);
+  EXPECT_EQ(tokens(content.pageTokens, "Do"), 0);
   const std::string text = fvtest::PdfToText(out).output;
   for (const char* word : {"abcab", "ba", "ca"}) EXPECT_NE(text.find(word), std::string::npos) << text;
   for (const char* renderer : {"pdftoppm", "gs"}) {

@@ -175,6 +175,20 @@ TEST(PathWriter, OperatorsForPathsLinesAndRectangles) {
                   FP_WINDINGMODE);
        },
        "0.72 w 0 J 0 j [] 0 d 0 0 0 SC 1 1 1 sc 0 792 m 2.4 792 l 2.4 789.6 l h B \n"},
+      {"an outline of eight points drawn again, moved, stays in the page",
+       [](PageJob& job) {
+         BrushObject red(0x0000FF);
+         for (LONG x : {0, 100}) {
+           PathObject outline;
+           outline.AddRecord(kClosedFigure, {Fix(x, 0), Fix(x + 10, 0), Fix(x + 20, 0), Fix(x + 30, 0),
+                                             Fix(x + 30, 10), Fix(x + 20, 10), Fix(x + 10, 10), Fix(x, 10)});
+           DrawPath(job.get(), nullptr, &outline, nullptr, nullptr, &red, nullptr, nullptr, 0x0D0D,
+                    FP_ALTERNATEMODE);
+         }
+       },
+       "0.24 w [] 0 d 1 0 0 sc 0 792 m 2.4 792 l 4.8 792 l 7.2 792 l 7.2 789.6 l 4.8 789.6 l 2.4 789.6 l "
+       "0 789.6 l h f* \n24 792 m 26.4 792 l 28.8 792 l 31.2 792 l 31.2 789.6 l 28.8 789.6 l 26.4 789.6 l "
+       "24 789.6 l h f* \n"},
       {"a line, then one with mix 11 (nothing)",
        [](PageJob& job) {
          BrushObject blue(0xFF0000);
