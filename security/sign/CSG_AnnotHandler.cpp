@@ -212,11 +212,6 @@ CSG_AnnotHandler::~CSG_AnnotHandler() {
   m_pDesigner.reset();
 }
 
-int CSG_AnnotHandler::IsDesigning() {
-  const CFX_ByteString tool = sigfield::CurrentToolName(m_pModule ? m_pModule->GetApp() : nullptr);
-  return tool == "Annot" || tool == "Signature" ? 1 : 0;
-}
-
 int CSG_AnnotHandler::HasProtectedSelection(IPDE_PEDocument* pDoc, int bReady) {
   for (int i = 0; pDoc && i < pDoc->CountSelectedAnnots(); ++i) {
     CSG_SignatureF* field = sigfield::FindSignatureOfAnnot(m_pModule, pDoc->GetSelectedAnnot(i));
@@ -240,9 +235,10 @@ int CSG_AnnotHandler::CanAnswer(CReader_Annot* pAnnot) {
   return tool == "Annot" || tool == "Hand" || tool == "Signature" || app->IsHandToolActive() ? 1 : 0;
 }
 
-// With the select or the sign tool current the framework selects and drags
-// signature widgets: the designer draws and edits them then.
-int CSG_AnnotHandler::IsDesignMode(const CFX_ByteString&) { return IsDesigning(); }
+// Signature widgets are never in design mode: the filler draws them and
+// takes the mouse under every tool; the designer carries the editing
+// operations (delete, move, resize, clipboard, context menu).
+int CSG_AnnotHandler::IsDesignMode(const CFX_ByteString&) { return 0; }
 int CSG_AnnotHandler::CanMove(const CFX_ByteString&) { return m_pDesigner->CanMove(); }
 int CSG_AnnotHandler::CanResize(const CFX_ByteString&) { return m_pDesigner->CanResize(); }
 
@@ -275,8 +271,7 @@ void CSG_AnnotHandler::ReleaseAnnot(CReader_Annot* pAnnot) {
 int CSG_AnnotHandler::DeleteAnnot(CReader_Annot* pAnnot) { return m_pDesigner->DeleteAnnot(pAnnot); }
 
 FX_RECT& CSG_AnnotHandler::GetViewBBox(FX_RECT& rect, IPDE_PageView* pPageView, CReader_Annot* pAnnot) {
-  return IsDesigning() ? m_pDesigner->GetViewBBox(rect, pPageView, pAnnot)
-                       : m_pFiller->GetViewBBox(rect, pPageView, pAnnot);
+  return m_pFiller->GetViewBBox(rect, pPageView, pAnnot);
 }
 
 int CSG_AnnotHandler::HitTest(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) {
@@ -292,7 +287,6 @@ int CSG_AnnotHandler::OnDraw(IPDE_PageView* pPageView, HDC hDC, CReader_Annot* p
   if (CPDE_Annot* annot = dynamic_cast<CPDE_Annot*>(pAnnot))
     annot->DrawAppearance(pDevice, pMatrix, CPDF_Annot::Normal, nullptr);
   m_pFiller->OnDraw(pPageView, hDC, pAnnot, pDevice, pMatrix, nOption, nOption2);
-  if (IsDesigning()) m_pDesigner->OnDraw(pPageView, hDC, pAnnot, pDevice, pMatrix, nOption, nOption2);
   return 1;
 }
 
@@ -307,7 +301,7 @@ void CSG_AnnotHandler::OnLoad(CReader_Annot* pAnnot) { m_pFiller->OnLoad(pAnnot)
 void CSG_AnnotHandler::OnDelete(CReader_Annot* pAnnot) { m_pDesigner->OnDelete(pAnnot); }
 void CSG_AnnotHandler::OnRelease(CReader_Annot* pAnnot) { m_pFiller->OnDelete(pAnnot); }
 
-#define SG_ROUTE(call) (IsDesigning() ? m_pDesigner->call : m_pFiller->call)
+#define SG_ROUTE(call) (m_pFiller->call)
 
 void CSG_AnnotHandler::OnMouseEnter(IPDE_PageView* pPageView, CReader_Annot* pAnnot) {
   SG_ROUTE(OnMouseEnter(pPageView, pAnnot));
@@ -352,9 +346,8 @@ void CSG_AnnotHandler::OnDeselected(CReader_Annot* pAnnot) { m_pDesigner->OnDese
 int CSG_AnnotHandler::OnSetFocus(CReader_Annot* pAnnot) { return m_pFiller->OnSetFocus(pAnnot); }
 int CSG_AnnotHandler::OnKillFocus(CReader_Annot* pAnnot) { return m_pFiller->OnKillFocus(pAnnot); }
 
-int CSG_AnnotHandler::HitTestGrip(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) {
-  return IsDesigning() ? m_pDesigner->HitTestGrip(pPageView, pAnnot, point) : 0;
-}
+// No grips outside design mode.
+int CSG_AnnotHandler::HitTestGrip(IPDE_PageView*, CReader_Annot*, const PDE_Point&) { return 0; }
 
 void CSG_AnnotHandler::OnResizing(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip, const PDE_Point& press,
                                   const PDE_Point& previous, const PDE_Point& current, int bFirst) {

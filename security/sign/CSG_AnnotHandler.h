@@ -84,8 +84,6 @@ class CSG_AnnotHandler : public IPDE_AnnotHandler, public IBF_FormNotify {
   class ISG_FieldUI* GetFieldUI() const { return m_pFieldUI; }
   CSG_Filler* GetFiller() const { return m_pFiller.get(); }
   CSG_Designer* GetDesigner() const { return m_pDesigner.get(); }
-  // The select tool or the sign tool is current: the designer answers.
-  int IsDesigning();
   // Some selected widget's field is signed (or, with bReady, ready to sign).
   int HasProtectedSelection(IPDE_PEDocument* pDoc, int bReady);
 

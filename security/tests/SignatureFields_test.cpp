@@ -345,6 +345,19 @@ TEST_F(SignatureFields, ToolsAndStatesDecideWhetherAWidgetAnswers) {
     ASSERT_NE(widget, nullptr) << row.field;
     EXPECT_EQ(Handler()->CanAnswer(widget), row.answers) << row.tool << " " << row.field;
   }
+  // Under every tool the filler takes the mouse: no design mode, no grips.
+  IPDE_PageView* view = View(doc, 0);
+  CBF_Widget* sig = Widget(doc, "Sig");
+  const FX_RECT box = sigfield::DeviceRectOf(view, sig);
+  for (const char* tool : {"Annot", "Signature", "Hand"}) {
+    UseTool(tool);
+    EXPECT_EQ(Handler()->IsDesignMode("Signature"), 0) << tool;
+    EXPECT_EQ(Handler()->HitTestGrip(view, sig, PDE_Point{box.left, box.top}), 0) << tool;
+    Handler()->OnMouseEnter(view, sig);
+    EXPECT_EQ(Filler()->GetHovered(), sig) << tool;
+    Handler()->OnMouseExit(view, sig);
+    EXPECT_EQ(Filler()->GetHovered(), nullptr) << tool;
+  }
   // The widgets are the signature handler's, named as such.
   CFX_ByteString type, name;
   EXPECT_EQ(Handler()->GetType(type), "Signature");
