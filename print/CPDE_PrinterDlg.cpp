@@ -5,6 +5,7 @@
 #include "print/CPDE_PrinterDlg.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -106,6 +107,8 @@ CPDE_PrinterDlg::CPDE_PrinterDlg(QWidget* parent)
 }
 
 CPDE_PrinterDlg::~CPDE_PrinterDlg() {
+  if (m_bKeyFilter && qApp)
+    qApp->removeEventFilter(this);
   // The panels go first: they reach the dialog until they are gone.
   delete m_pScalePanel;
   delete m_pPosterPanel;
@@ -188,6 +191,10 @@ BOOL CPDE_PrinterDlg::OnInitDialog() {
   // template 1665); a scroll bar when the screen is too small.
   CPDE_DialogEx::OnInitDialog();
   AddWorkAreaScrollBar();
+  if (!m_bKeyFilter && qApp) {
+    qApp->installEventFilter(this);
+    m_bKeyFilter = TRUE;
+  }
   CPDE_PrinterSettings& s = *settings;
   if (m_pPreview)
     m_pPreview->Attach(this, settings);
@@ -759,13 +766,38 @@ LRESULT CPDE_PrinterDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return CPDE_DialogEx::OnMessage(message, wParam, lParam);
 }
 
+namespace {
+
+bool IsSheetKey(const QKeyEvent* event) {
+  return event->key() == Qt::Key_PageDown || event->key() == Qt::Key_PageUp;
+}
+
+}  // namespace
+
 void CPDE_PrinterDlg::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_PageDown || event->key() == Qt::Key_PageUp) {
+  if (IsSheetKey(event)) {
     Navigate(event->key() == Qt::Key_PageDown ? 1 : -1);
     event->accept();
     return;
   }
   CPDE_DialogEx::keyPressEvent(event);
+}
+
+// The sheet keys go to the dialog whatever control has the focus: the printer
+// list, the spin boxes and the slider would otherwise use them themselves.
+bool CPDE_PrinterDlg::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && watched != this && watched->isWidgetType() &&
+      IsSheetKey(static_cast<QKeyEvent*>(event)) && static_cast<QWidget*>(watched)->window() == this) {
+    if (type == QEvent::ShortcutOverride) {
+      // Claimed here so that no shortcut of the editor fires; the press follows.
+      event->accept();
+      return true;
+    }
+    if (settings) Navigate(static_cast<QKeyEvent*>(event)->key() == Qt::Key_PageDown ? 1 : -1);
+    return true;
+  }
+  return CPDE_DialogEx::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------

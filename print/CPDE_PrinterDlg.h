@@ -162,6 +162,8 @@ class CPDE_PrinterDlg : public CPDE_DialogEx, public CPDE_PrinterBasePrinter {
   void OnFileLaidOut() override { PreparePrinterForFile(); }
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  // Takes Page Up and Page Down before the focused control sees them.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The range radios and the page text.
@@ -226,6 +228,7 @@ class CPDE_PrinterDlg : public CPDE_DialogEx, public CPDE_PrinterBasePrinter {
   int m_bPrintAsImage = 0;
   int m_nImageResolution = 300;
   int m_bMonochrome = 0;
+  BOOL m_bKeyFilter = FALSE;
   // The base printer's remember flag: the next applied mode is remembered
   // as the last applied one.
   int m_bRemember = 1;

@@ -538,6 +538,20 @@ TEST_F(PrintDialog, SheetsAreBrowsedByArrowsKeysAndSlider) {
     dialog.SendMessage(CPDE_PrinterSilderCtrl::kMouseReleased, 0, 0);
     EXPECT_EQ(s.currentSheet, 1);
     EXPECT_EQ(Text(dialog, CPDE_PrinterDlg::kScale).toStdString().back(), '%');
+    // The dialog takes the keys first: the focused printer list or slider
+    // keep their value while the sheet changes.
+    const std::string printer = Text(dialog, CPDE_PrinterDlg::kPrinterList).toStdString();
+    for (QWidget* focused : {dialog.GetDlgItem(CPDE_PrinterDlg::kPrinterList),
+                             static_cast<QWidget*>(dialog.GetSlider())}) {
+      EXPECT_NE(focused, nullptr);
+      if (!focused) continue;
+      const int sheet = s.currentSheet;
+      QKeyEvent key(QEvent::KeyPress, sheet ? Qt::Key_PageUp : Qt::Key_PageDown, Qt::NoModifier);
+      QCoreApplication::sendEvent(focused, &key);
+      EXPECT_EQ(s.currentSheet, 1 - sheet) << focused->metaObject()->className();
+      EXPECT_EQ(dialog.GetSlider()->value(), s.currentSheet);
+      EXPECT_EQ(Text(dialog, CPDE_PrinterDlg::kPrinterList).toStdString(), printer);
+    }
     dialog.OnCancel();
     return IDCANCEL;
   });
