@@ -242,9 +242,10 @@ void CPDE_POSplitDlg::OnOutputOptions() {
 }
 
 void CPDE_POSplitDlg::OnOK() {
-  // Opened without a document, the dialog splits the files the user chose
-  // as long as still none is active.
-  if (!m_pApp || m_pApp->GetActiveDocument() != m_pDocument) {
+  // The split belongs to the document the dialog was opened for: with none
+  // active, or another one, the dialog closes without splitting.
+  IPDE_PEDocument* pActive = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  if (!pActive || pActive != m_pDocument) {
     EndDialog(IDOK);
     return;
   }
@@ -295,9 +296,8 @@ int CPDE_POSplitDlg::RunSplit() {
         return 1;
     }
   } catch (...) {
-    // The engine gave up inside a routine: the part in hand was not
-    // written, and the user is told so.
-    Show(split::Fill(u"\"%s\" %s", {m_CurrentPart, Text(kWriteFailedText)}), MB_ICONERROR);
+    // The engine gave up inside a routine: the run ends there, its progress
+    // window closed by the routine's own clean-up, and nothing more is shown.
     return 0;
   }
 }

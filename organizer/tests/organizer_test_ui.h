@@ -46,14 +46,23 @@ class ModalProgressUIMgr : public IReader_UIMgr {
       log_->push_back(std::string("message ") + CFX_WideString(text).UTF8Encode().c_str());
     return platform::GetModalService()->MessageBox(nullptr, CFX_WideString(text), caption, nStyle);
   }
-  IReader_UIProgress* CreateProgress(HWND, int) override { return new RecordingProgress(&texts, cancelAt); }
-  void DestroyProgress(IReader_UIProgress* pProgress) override { delete pProgress; }
+  IReader_UIProgress* CreateProgress(HWND, int) override {
+    ++openProgress_;
+    return new RecordingProgress(&texts, cancelAt);
+  }
+  void DestroyProgress(IReader_UIProgress* pProgress) override {
+    --openProgress_;
+    delete pProgress;
+  }
+  // Progress windows made and not yet destroyed.
+  int OpenProgressCount() const { return openProgress_; }
 
   std::vector<std::string> texts;
   std::string cancelAt;
 
  private:
   std::vector<std::string>* log_;
+  int openProgress_ = 0;
 };
 
 // Opens the files the host is asked to open as documents without windows

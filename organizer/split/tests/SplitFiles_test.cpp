@@ -552,41 +552,58 @@ TEST_F(SplitFilesTest, CancelLeavesTheListAsItWas) {
 
 TEST_F(SplitFilesTest, TheSplitRunsOverTheFilesInTheOrderShown) {
   ASSERT_TRUE(NeedTool("qpdf"));
-  // With no document open the user brings the files; a protected one
-  // splits with the password given when it was added.
+  // The files come with the Select Files dialog after the active document;
+  // a protected one splits with the password given when it was added.
+  const std::string first = Pdf("first.pdf", 2);
   const std::string second = Pdf("second.pdf", 2);
   const std::string third = Encrypted("third.pdf", "", "owner");
-  CPDE_POSplitDlg split(app_.get());
-  OnNextModal driver([&](QWidget*) {
-    OnNextModal select([&](QWidget* pWidget) {
-      auto* pDialog = static_cast<CPDE_POSplitFilesDlg*>(pWidget);
-      EXPECT_EQ(pDialog->GetListCtrl()->GetItemCount(), 0);
-      modal_.QueueMenuCommand(3140);
-      modal_.QueueOpenFiles({W(second), W(third)});
-      modal_.QueuePassword(u"owner");
-      pDialog->OnAddFilesButton();
-      auto* pList = pDialog->GetListCtrl();
-      EXPECT_EQ(Rows(pList), (std::vector<std::string>{"second.pdf", "third.pdf"}));
-      pList->SelectRows({0});
-      pDialog->OnMoveDown();
-      static_cast<CPDE_PODlg*>(pDialog)->OnOK();
+  // Each pass adds the two files and presses OK; with no document open the
+  // dialog closes there without splitting and without a word.
+  auto run = [&](CPDE_POSplitDlg& split) {
+    OnNextModal driver([&](QWidget*) {
+      OnNextModal select([&](QWidget* pWidget) {
+        auto* pDialog = static_cast<CPDE_POSplitFilesDlg*>(pWidget);
+        modal_.QueueMenuCommand(3140);
+        modal_.QueueOpenFiles({W(second), W(third)});
+        modal_.QueuePassword(u"owner");
+        pDialog->OnAddFilesButton();
+        auto* pList = pDialog->GetListCtrl();
+        const int firstAdded = pList->GetItemCount() - 2;
+        pList->SelectRows({firstAdded});
+        pDialog->OnMoveDown();
+        static_cast<CPDE_PODlg*>(pDialog)->OnOK();
+      });
+      static_cast<CPDE_PODlg&>(split).OnCommand(1555, BN_CLICKED);
+      EXPECT_TRUE(select.Ran());
+      split.GetPagesEdit()->SetValue(1, 0);
+      modal_.QueueMessageBoxAnswer(IDOK);  // the notice about secured files
+      static_cast<CPDE_PODlg&>(split).OnOK();
     });
-    static_cast<CPDE_PODlg&>(split).OnCommand(1555, BN_CLICKED);
-    EXPECT_TRUE(select.Ran());
-    split.GetPagesEdit()->SetValue(1, 0);
-    modal_.QueueMessageBoxAnswer(IDOK);  // the notice about secured files
-    static_cast<CPDE_PODlg&>(split).OnOK();
-  });
-  split.DoModal();
-  EXPECT_TRUE(driver.Ran());
-  EXPECT_EQ(Names(split.GetFiles()), (std::vector<std::string>{"third.pdf", "second.pdf"}));
+    const int result = split.DoModal();
+    EXPECT_TRUE(driver.Ran());
+    return result;
+  };
+  {
+    CPDE_POSplitDlg split(app_.get());
+    const size_t shown = Messages().size();
+    EXPECT_EQ(run(split), IDOK);
+    EXPECT_EQ(Names(split.GetFiles()), (std::vector<std::string>{"third.pdf", "second.pdf"}));
+    EXPECT_EQ(Messages().size(), shown);
+    EXPECT_FALSE(std::filesystem::exists(Path("second_Part1.pdf")));
+    EXPECT_FALSE(std::filesystem::exists(Path("third_Part1.pdf")));
+    log_.clear();
+  }
+  OpenActive(first);
+  CPDE_POSplitDlg split(app_.get());
+  run(split);
+  EXPECT_EQ(Names(split.GetFiles()), (std::vector<std::string>{"first.pdf", "third.pdf", "second.pdf"}));
   std::vector<std::string> opened;
   for (const std::string& line : log_)
     if (line.rfind("open ", 0) == 0)
       opened.push_back(line);
   EXPECT_EQ(opened, (std::vector<std::string>{"open third.pdf with owner", "open second.pdf"}));
-  EXPECT_EQ(Messages().back(), "2 of 2 files have been split successfully.\n");
-  for (const char* name : {"third", "second"}) {
+  EXPECT_EQ(Messages().back(), "3 of 3 files have been split successfully.\n");
+  for (const char* name : {"first", "third", "second"}) {
     EXPECT_EQ(CheckSaved(Path(std::string(name) + "_Part1.pdf"), Order("P1")), std::vector<std::string>()) << name;
     EXPECT_EQ(CheckSaved(Path(std::string(name) + "_Part2.pdf"), Order("P2")), std::vector<std::string>()) << name;
   }

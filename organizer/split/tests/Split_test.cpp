@@ -785,6 +785,8 @@ class FailingDoc : public IPDE_PEDocument {
   bool bThrow_;
 };
 
+// A failed copy names the part in hand; an exception ends the run with
+// nothing more shown and the progress window gone.
 TEST_F(SplitTest, AnEngineFailureNamesThePartInHand) {
   const std::string folder = Folder("fail");
   WriteFixture(folder + "/doc.pdf", "Page");
@@ -797,9 +799,15 @@ TEST_F(SplitTest, AnEngineFailureNamesThePartInHand) {
       dialog->GetFiles().front()->pOpenDocument = &failing;
       dialog->GetOptions().nModeOrPageCount = 4;
       dialog->SetSplitMode(mode);
-      dialog->RunSplit();
-      EXPECT_EQ(Messages().back(), "\"" + folder + "/doc_Part1.pdf\" Files can not be overwritten. Please try "
-                                                   "saving with a different file name.");
+      const size_t shown = Messages().size();
+      EXPECT_EQ(dialog->RunSplit(), bThrow ? 0 : 1);
+      if (bThrow) {
+        EXPECT_EQ(Messages().size(), shown);
+      } else {
+        EXPECT_EQ(Messages().back(), "\"" + folder + "/doc_Part1.pdf\" Files can not be overwritten. Please try "
+                                                     "saving with a different file name.");
+      }
+      EXPECT_EQ(ui_->OpenProgressCount(), 0);
     }
   }
   EXPECT_EQ(Files(folder), std::vector<std::string>{"doc.pdf"});
