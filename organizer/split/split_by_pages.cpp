@@ -70,12 +70,10 @@ void CPDE_POSplitDlg::SplitByPageCount(int nMaxPages, const SplitOptionInfo& opt
       }
     }
   }
-  // Files too short to split: one names the maximum, several do not (the
-  // text has no place for it).
+  // Files too short to split, with the maximum between the two pieces of
+  // the text; a text without a line feed has it after its end.
   auto tooFew = [&](size_t nNames) {
     const CFX_WideString text = Text(nNames > 1 ? kCannotSplit : nMaxPages > 1 ? kTooFewPages : kTooFewPagesOne);
-    if (text.Find(u'\n') < 0)
-      return split::Fill(u"%s %s", {split::JoinQuoted(notSplit), text});
     const auto pieces = split::Pieces(text);
     return split::Fill(u"%s %s %d %s", {split::JoinQuoted(notSplit), pieces.first, split::Number(nMaxPages),
                                         pieces.second});

@@ -365,7 +365,7 @@ TEST_F(SplitTest, SeveralFilesCancelledDuringTheSecond) {
   EXPECT_EQ(messages,
             (std::vector<std::string>{
                 "\"gone.pdf\" is not found or could not be opened.",
-                "\"c.pdf\", \"kids.pdf\" can't be split.",
+                "\"c.pdf\", \"kids.pdf\" can't be split. 4 ",
                 "\"att.pdf\" contains attachments. Attachments will not be copied into the newly created files.",
                 "2 of 5 files have been split successfully.\n"}));
 }
