@@ -11,6 +11,7 @@
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Parser.h"
 #include "security/sign/CSG_Module.h"
 #include "security/sign/CSG_SignatureF.h"
 #include "security/sign/signature_verify.h"
@@ -79,9 +80,15 @@ int SG_IsFieldReadOnly(CSG_SignatureF* pField) {
   return dict && (dict->GetInteger("Ff") & 1) ? 1 : 0;
 }
 
+int SG_IsWebProtected(IPDE_PEDocument* pDoc) {
+  CPDF_Parser* parser = pDoc ? pDoc->GetParser() : nullptr;
+  CPDF_Dictionary* encrypt = parser ? parser->GetEncryptDict() : nullptr;
+  return encrypt && encrypt->GetString("Filter") == "FOPN_foweb" ? 1 : 0;
+}
+
 int SG_HasUnsignedVisibleField(CSG_Signatures* pList) {
   IPDE_PEDocument* pDoc = pList ? pList->GetDocument() : nullptr;
-  if (!pDoc || !pDoc->IsAllowed(0x100)) return 0;
+  if (!pDoc || !pDoc->IsAllowed(0x100) || SG_IsWebProtected(pDoc)) return 0;
   for (CSG_SignatureF* field : SG_CollectUnsignedFields(pList))
     if (!field->IsXFA() && field->GetAnnot() && !SG_IsFieldReadOnly(field)) return 1;
   return 0;

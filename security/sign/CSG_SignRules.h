@@ -19,8 +19,12 @@ int SG_CanAddSignature(IPDE_PEDocument* pDoc);
 // The unsigned signature fields of the document's form, in the form's
 // order, as field objects of the list (one per widget).
 std::vector<CSG_SignatureF*> SG_CollectUnsignedFields(CSG_Signatures* pList);
+// 1 when the file's security handler is the web service one ("Filter"
+// "FOPN_foweb" in the trailer's "Encrypt"): such files are not signed here.
+int SG_IsWebProtected(IPDE_PEDocument* pDoc);
 // Some unsigned field has a widget on a page whose form field is not
-// read-only (and the document allows form fill-in and signing).
+// read-only (and the document allows form fill-in and signing and is not
+// web protected).
 int SG_HasUnsignedVisibleField(CSG_Signatures* pList);
 // The field's form field has the read-only flag (bit 1).
 int SG_IsFieldReadOnly(CSG_SignatureF* pField);

@@ -246,6 +246,16 @@ TEST_F(SignUI, EnabledAndCheckedRulesFollowTheDocument) {
   IPDE_PEDocument* plain = OpenDoc(CopySample("plain2.pdf"));
   ASSERT_NE(PlaceField(plain, CFX_FloatRect(100, 100, 300, 150)), nullptr);
   EXPECT_EQ(tagSG_UIMGRIMPL::IsSignDocumentEnabled(Ctx()), 1);
+  // The web service security handler's files are not signed, other
+  // handlers' are.
+  CPDF_Dictionary* trailer = plain->GetParser()->GetTrailer();
+  auto* encrypt = new CPDF_Dictionary;
+  trailer->SetAt("Encrypt", encrypt);
+  for (const char* filter : {"FOPN_foweb", "Standard"}) {
+    encrypt->SetAtName("Filter", filter);
+    EXPECT_EQ(tagSG_UIMGRIMPL::IsSignDocumentEnabled(Ctx()), filter[0] == 'S' ? 1 : 0) << filter;
+  }
+  trailer->RemoveAt("Encrypt");
   // A dynamic XFA document (kind 1) greys placing and signing; certifying
   // is asked with the context-menu flag, which lets kind 1 through.
   auto* source = static_cast<CPE_DocumentImpl*>(plain)->GetDocSourceObject();
