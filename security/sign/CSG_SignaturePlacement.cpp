@@ -144,7 +144,14 @@ CReader_Annot* CSG_Signatures::PlaceFieldDict(CPDF_Dictionary* pWidget, IPDE_PEP
   // Page.
   IPDE_PEPage* page = pPage;
   if (page) {
-    CPDF_Dictionary* pageDict = pdf->GetPage(page->GetPageIndex());
+    const int index = page->GetPageIndex();
+    CPDF_Dictionary* pageDict = pdf->GetPage(index);
+    // A dynamic XFA form lays out pages the engine document may not have;
+    // the widget then gets a letter-sized engine page of its own.
+    if (!pageDict && m_pDoc->GetDocumentKind() == 1 && index >= 0) {
+      pageDict = pdf->CreateNewPage(index);
+      if (pageDict) pageDict->SetAtRect("MediaBox", CFX_FloatRect(0, 0, 612, 792));
+    }
     if (!pageDict) return nullptr;
     pWidget->SetAtReference("P", pdf, pageDict->GetObjNum());
   } else {

@@ -940,8 +940,9 @@ class XFALayer : public ISG_XFAWidgetHandler {
 class XFAHost : public IPDE_PEDocument {
  public:
   CPDF_Document* GetPDFDocument() override { return &pdf; }
-  int GetDocumentKind() override { return 1; }
+  int GetDocumentKind() override { return kind; }
   CPDF_Document pdf;
+  int kind = 1;
 };
 class XFAHostPage : public IPDE_PEPage {
  public:
@@ -999,6 +1000,45 @@ TEST_F(SignUI, XFAPagesFollowTheLayout) {
     EXPECT_EQ(widths, row.widths) << row.what;
   }
   Module()->GetXFAAnnotHandler()->SetWidgetHandlerSource(nullptr);
+}
+
+// A layout page at an index the engine document may lack; its annotations
+// are made from the dictionaries given.
+class XFAPlacingPage : public XFAHostPage {
+ public:
+  using XFAHostPage::XFAHostPage;
+  int GetPageIndex() override { return 0; }
+  CReader_Annot* AddAnnotFromDict(CPDF_Dictionary*, int) override { return &annot; }
+  XFAWidgetAnnot annot{this};
+};
+
+TEST_F(SignUI, PlacingOntoAMissingEnginePageMakesOneOnlyForDynamicXFA) {
+  for (int kind : {1, 0}) {
+    SCOPED_TRACE(kind);
+    XFAHost doc;
+    doc.kind = kind;
+    ASSERT_TRUE(doc.pdf.CreateNewDoc());
+    XFAPlacingPage page(&doc);
+    CSG_Signatures list(&doc);
+    auto* widget = new CPDF_Dictionary;
+    widget->SetAtName("Subtype", "Widget");
+    widget->SetAtName("FT", "Sig");
+    widget->SetAtRect("Rect", CFX_FloatRect(10, 10, 110, 60));
+    CReader_Annot* annot = list.PlaceFieldDict(widget, &page, nullptr, 0, 0);
+    if (kind == 0) {
+      EXPECT_EQ(annot, nullptr);
+      EXPECT_EQ(doc.pdf.GetPageCount(), 0);
+      delete widget;
+      continue;
+    }
+    EXPECT_EQ(annot, &page.annot);
+    ASSERT_EQ(doc.pdf.GetPageCount(), 1);
+    CPDF_Dictionary* made = doc.pdf.GetPage(0);
+    const CFX_FloatRect media = made->GetRect("MediaBox");
+    EXPECT_EQ(std::vector<float>({media.left, media.bottom, media.right, media.top}),
+              std::vector<float>({0, 0, 612, 792}));
+    EXPECT_EQ(widget->GetDict("P"), made);
+  }
 }
 
 TEST_F(SignUI, XFAWidgetMenuSignsAndGoesToTheWidget) {
