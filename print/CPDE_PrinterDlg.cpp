@@ -930,6 +930,8 @@ void CPDE_PrinterDlg::ApplyPageHandling() {
       pMode->dmOrientation = static_cast<short>(s.orientation);
       OpenSelectedPrinter();
     }
+    if (s.scaleMode == 6)
+      bookletCurrent = 1;
   }
   // 4. The mode the tab asks for.
   int target = s.requestedScaleMode;

@@ -47,6 +47,7 @@ void CPDE_PrinterBasePrinter::Reset() {
   provider = nullptr;
   viewPage = -1;
   reversePending = 0;
+  bookletCurrent = 0;
   lastJobStatus = 0;
 }
 
@@ -413,6 +414,7 @@ int CPDE_PrinterBasePrinter::LayOutBatchFile(BatchFileEntry* pFile, platform::Pr
   CPDE_PrinterSettings* pSettings = settings;
   CPDE_PrinterProcesser* pProcessor = pFile->processor;
   pSettings->ClearEntries();
+  bookletCurrent = 0;
   pSettings->pageCount = pProcessor->GetPageCount();
   pSettings->firstShownEntry = 0;
   pSettings->currentSheet = 0;

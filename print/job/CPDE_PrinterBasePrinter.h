@@ -59,6 +59,9 @@ class CPDE_PrinterBasePrinter {
 
   int quiet = 0;
   int reversePending = 0;
+  // The page items are in booklet order already: a layout pass keeps them
+  // as they are (cleared when a file's items are made anew).
+  int bookletCurrent = 0;
   std::atomic<int> cancelled{0};
   int postScriptDevice = 0;
   CPDE_PrinterSettings* settings = nullptr;

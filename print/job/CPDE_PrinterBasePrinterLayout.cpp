@@ -661,7 +661,9 @@ void CPDE_PrinterBasePrinter::LayOut() {
     s.multiplePagesPerSheet = 1;
     s.columns = 2;
     s.rows = 1;
-    OrderBooklet(s.CountEntries(), s.bookletSubset, s.bookletBinding);
+    if (!bookletCurrent)
+      OrderBooklet(s.CountEntries(), s.bookletSubset, s.bookletBinding);
+    bookletCurrent = 1;
   }
   ApplySubsetAndReverse();
   AssignPageSizes();

@@ -306,6 +306,7 @@ TEST_F(PrintDialog, SettingsAreSavedAtPrintAndReadAtTheNextOpening) {
          EXPECT_EQ(dialog.GetPageOrderMemory(), 2);
          EXPECT_EQ(dialog.settings->pageOrder, 0);
          EXPECT_EQ(dialog.settings->requestedScaleMode, 6);
+         EXPECT_EQ(dialog.bookletCurrent, 1);
        }},
       {{{u"ZoomMode", u"3"}, {u"Margins", u"0.3"}, {u"PageOrder", u"2"}, {u"HorzFacingCount", u"3"},
         {u"VertFacingCount", u"1"}},

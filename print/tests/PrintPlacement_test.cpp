@@ -140,6 +140,9 @@ TEST(PrintPlacement, BookletOrders) {
     l.printer.LayOut();
     EXPECT_EQ(l.Numbers(), c.numbers) << c.what;
     EXPECT_EQ(l.printer.GetSheetCount(), static_cast<int>(c.numbers.size()) / 2) << c.what;
+    // The order is made once: another layout pass keeps it.
+    l.printer.LayOut();
+    EXPECT_EQ(l.Numbers(), c.numbers) << c.what;
   }
   // Front sides only keep every other pair, counted from the last.
   Layout l(std::vector<std::pair<float, float>>(8, kLetter));
