@@ -82,6 +82,7 @@ class AnnotInEditor : public fvtest::ShellTest {
     if (!app_->OpenDocumentFile(W(WriteFile("square.pdf", SquarePdf()))))
       return nullptr;
     CPE_Preview* p = Frame()->GetActiveView()->GetPreview();
+    p->SetOwnerFrame(nullptr);  // keeps the size given here, outside the window's layout
     p->resize(800, 900);
     p->ChangeLayoutMode(1);
     p->ApplyZoom(1, 1.0);

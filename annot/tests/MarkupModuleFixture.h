@@ -92,6 +92,7 @@ class MarkupModuleFixture : public fvtest::ShellTest {
     if (!app_->OpenDocumentFile(fvtest::W(path_)))
       return nullptr;
     CPE_Preview* p = Frame()->GetActiveView()->GetPreview();
+    p->SetOwnerFrame(nullptr);  // keeps the size given here, outside the window's layout
     p->resize(1000, 900);
     p->ChangeLayoutMode(1);
     p->ApplyZoom(1, 1.0);

@@ -223,6 +223,7 @@ TEST_F(FormFirstPage, TheFirstFrameShowsTheWidgetsBeforeTheNextPageLoads) {
   EXPECT_NE(StreamText(GetWidgetAppearanceStream(Object(11), "N", "")).find("(Ann) Tj"), std::string::npos);
 
   CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
+  pPreview->SetOwnerFrame(nullptr);  // keeps the size given here, outside the window's layout
   pPreview->resize(800, 900);
   pPreview->ChangeLayoutMode(1);
   pPreview->ApplyZoom(1, 1.0);
@@ -265,6 +266,7 @@ TEST_F(FormFirstPage, AnOpenScriptSettingAFirstPageFieldRunsOnceAndIsDrawn) {
   pDoc_ = dynamic_cast<CPE_DocumentImpl*>(Open("open-script.pdf", ThreePageForm(script)));
   ASSERT_NE(pDoc_, nullptr);
   CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
+  pPreview->SetOwnerFrame(nullptr);  // keeps the size given here, outside the window's layout
   pPreview->resize(800, 900);
   pPreview->ChangeLayoutMode(1);
   pPreview->ApplyZoom(1, 1.0);
@@ -283,6 +285,7 @@ TEST_F(FormFirstPage, AnOpenScriptSettingAFirstPageFieldRunsOnceAndIsDrawn) {
   pDoc_ = dynamic_cast<CPE_DocumentImpl*>(Open("no-script.pdf", ThreePageForm()));
   ASSERT_NE(pDoc_, nullptr);
   pPreview = Frame()->GetActiveView()->GetPreview();
+  pPreview->SetOwnerFrame(nullptr);  // keeps the size given here, outside the window's layout
   pPreview->resize(800, 900);
   pPreview->ChangeLayoutMode(1);
   pPreview->ApplyZoom(1, 1.0);

@@ -88,6 +88,7 @@ IPDE_PEDocument* FormsTest::Open(const std::string& name, const std::string& byt
 
 CPE_Preview* FormsTest::ShowPages() {
   CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
+  pPreview->SetOwnerFrame(nullptr);  // keeps the size given here, outside the window's layout
   pPreview->resize(800, 900);
   pPreview->ChangeLayoutMode(1);
   pPreview->ApplyZoom(1, 1.0);
