@@ -376,6 +376,21 @@ namespace {
 
 class PageViewFiles : public fvtest::ShellTest {
  protected:
+  // The toolbar's page-number box.
+  QLineEdit* GoToPageEdit() {
+    CReader_Toolbar* pBar = app_->GetHost()->GetUIMgr()->GetToolbarByName("Basic", Frame()->GetSafeHwnd(), 0);
+    QWidget* pControl = pBar ? pBar->FindButton("GoToPage")->GetControlWnd() : nullptr;
+    auto* pEdit = qobject_cast<QLineEdit*>(pControl);
+    if (!pEdit && pControl)
+      pEdit = pControl->findChild<QLineEdit*>();
+    return pEdit;
+  }
+  // The view's page-number list once its worker has made it.
+  std::vector<CFX_WideString> CompletePageList(CPE_View* pView) {
+    if (!fvtest::WaitFor([pView] { return pView->IsPageListComplete() == 1; }))
+      return {};
+    return pView->GetPageLabelList();
+  }
   // Opens a generated file; the page view with its first frame rendered.
   CPE_Preview* OpenPdf(const std::string& name, const std::string& bytes) {
     if (!app_)
@@ -983,8 +998,7 @@ TEST_F(PageViewFiles, PagesLabelledWithNothingShowAndTakeTheirNumbers) {
   CPE_Preview* pPreview = OpenPdf("merged.pdf", bytes);
   ASSERT_NE(pPreview, nullptr);
   CPE_View* pView = Frame()->GetActiveView();
-  ASSERT_TRUE(fvtest::WaitFor([pView] { return pView->IsPageListComplete() == 1; }));
-  const std::vector<CFX_WideString> list = pView->GetPageLabelList();
+  const std::vector<CFX_WideString> list = CompletePageList(pView);
   ASSERT_EQ(list.size(), 2004u);
   EXPECT_EQ(list[0].UTF8Encode().c_str(), std::string("1 (1 / 2004)"));
   EXPECT_EQ(list[912].UTF8Encode().c_str(), std::string("913 / 2004"));
@@ -992,11 +1006,7 @@ TEST_F(PageViewFiles, PagesLabelledWithNothingShowAndTakeTheirNumbers) {
   pPreview->CreateFloatingToolPane();
   auto* pDocPane = pView->findChild<CPE_PreViewToolPane*>(QStringLiteral("DocumentPane"));
   ASSERT_NE(pDocPane, nullptr);
-  CReader_Toolbar* pBar = app_->GetHost()->GetUIMgr()->GetToolbarByName("Basic", Frame()->GetSafeHwnd(), 0);
-  QWidget* pControl = pBar ? pBar->FindButton("GoToPage")->GetControlWnd() : nullptr;
-  auto* pEdit = qobject_cast<QLineEdit*>(pControl);
-  if (!pEdit && pControl)
-    pEdit = pControl->findChild<QLineEdit*>();
+  QLineEdit* pEdit = GoToPageEdit();
   ASSERT_NE(pEdit, nullptr);
   pView->GotoPage(912, nullptr);
   pPreview->FinishRendering();
@@ -1022,19 +1032,14 @@ TEST_F(PageViewFiles, PageLabelWorkerBuildsTheListAndStopsWhenTheWindowCloses) {
   CPE_Preview* pPreview = OpenPdf("labels.pdf", bytes);
   ASSERT_NE(pPreview, nullptr);
   CPE_View* pView = Frame()->GetActiveView();
-  ASSERT_TRUE(fvtest::WaitFor([pView] { return pView->IsPageListComplete() == 1; }));
-  const std::vector<CFX_WideString> list = pView->GetPageLabelList();
+  const std::vector<CFX_WideString> list = CompletePageList(pView);
   ASSERT_EQ(list.size(), 2000u);
   const std::pair<size_t, const char*> expected[] = {
       {0, "i (1 / 2000)"}, {1, "ii (2 / 2000)"}, {2, "1 (3 / 2000)"}, {1999, "1998 (2000 / 2000)"}};
   for (const auto& [index, text] : expected)
     EXPECT_EQ(list[index].UTF8Encode().c_str(), std::string(text));
   fvtest::RunEvents(50);
-  CReader_Toolbar* pBar = app_->GetHost()->GetUIMgr()->GetToolbarByName("Basic", Frame()->GetSafeHwnd(), 0);
-  QWidget* pControl = pBar ? pBar->FindButton("GoToPage")->GetControlWnd() : nullptr;
-  auto* pEdit = qobject_cast<QLineEdit*>(pControl);
-  if (!pEdit && pControl)
-    pEdit = pControl->findChild<QLineEdit*>();
+  QLineEdit* pEdit = GoToPageEdit();
   ASSERT_NE(pEdit, nullptr);
   EXPECT_EQ(pEdit->text().toStdString(), "i (1 / 2000)");
   // A complete list starts no second worker.
