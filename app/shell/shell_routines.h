@@ -40,7 +40,7 @@ int GetFormDataKind(const CFX_WideString& path, CFX_WideString* pKind);
 // The PDF an XFDF file names: the "href" of the "f" element under its
 // "xfdf" root, converted with PdfFileSpecToPath; empty when there is none.
 CFX_WideString GetXfdfTargetPath(const CFX_WideString& path);
-// A PDF file specification as a Windows path: "/C/dir/f.pdf" gives
+// A file name as PDF writes it, as a Windows path: "/C/dir/f.pdf" gives
 // "C:\dir\f.pdf"; another leading slash gives a backslash and the rest;
 // slashes and backslashes are exchanged throughout.
 CFX_WideString PdfFileSpecToPath(const CFX_WideString& spec);

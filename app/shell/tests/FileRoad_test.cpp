@@ -158,9 +158,9 @@ TEST_F(FileRoad, DropsOpenFilesQuietlyAndOfferThemToHandlersFirst) {
   app_->GetHost()->UnregisterAppEventHandler(&handler);
 }
 
-// A PDF file specification becomes a Windows path; an XFDF file names its
+// A file name as PDF writes it becomes a Windows path; an XFDF file names its
 // PDF only under an "xfdf" root.
-TEST(FileRoadPaths, FileSpecificationsAndXfdfTargets) {
+TEST(FileRoadPaths, PdfFileNamesAndXfdfTargets) {
   const struct {
     const char16_t* spec;
     const char16_t* path;
