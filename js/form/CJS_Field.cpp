@@ -494,24 +494,6 @@ void Field::ApplyPostponedChange(IPDE_PEDocument* pDoc, const DelayedFieldChange
     case FP_VALUE:
       ApplyValue(pDoc, change.sFieldName, change.nControlIndex, change.widestringarray);
       break;
-    case FP_BUTTONALIGNX:
-      ApplyButtonAlignX(pDoc, change.sFieldName, change.nControlIndex, change.num);
-      break;
-    case FP_BUTTONALIGNY:
-      ApplyButtonAlignY(pDoc, change.sFieldName, change.nControlIndex, change.num);
-      break;
-    case FP_BUTTONFITBOUNDS:
-      ApplyButtonFitBounds(pDoc, change.sFieldName, change.nControlIndex, change.b);
-      break;
-    case FP_BUTTONPOSITION:
-      ApplyButtonPosition(pDoc, change.sFieldName, change.nControlIndex, change.num);
-      break;
-    case FP_BUTTONSCALEHOW:
-      ApplyButtonScaleHow(pDoc, change.sFieldName, change.nControlIndex, change.num);
-      break;
-    case FP_BUTTONSCALEWHEN:
-      ApplyButtonScaleWhen(pDoc, change.sFieldName, change.nControlIndex, change.num);
-      break;
 #define FIELD_APPLY_CASE(Name, kind, Type, slot)                     \
   case kind:                                                         \
     Apply##Name(pDoc, change.sFieldName, change.nControlIndex, change.slot); \

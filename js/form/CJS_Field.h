@@ -88,6 +88,12 @@ struct DelayedFieldChange {
 #define FIELD_KIND_SETTERS(X)                                        \
   X(Alignment, FP_ALIGNMENT, CFX_ByteString, string)                 \
   X(BorderStyle, FP_BORDERSTYLE, CFX_ByteString, string)             \
+  X(ButtonAlignX, FP_BUTTONALIGNX, int32_t, num)                     \
+  X(ButtonAlignY, FP_BUTTONALIGNY, int32_t, num)                     \
+  X(ButtonFitBounds, FP_BUTTONFITBOUNDS, bool, b)                    \
+  X(ButtonPosition, FP_BUTTONPOSITION, int32_t, num)                 \
+  X(ButtonScaleHow, FP_BUTTONSCALEHOW, int32_t, num)                 \
+  X(ButtonScaleWhen, FP_BUTTONSCALEWHEN, int32_t, num)               \
   X(CalcOrderIndex, FP_CALCORDERINDEX, int32_t, num)                 \
   X(CharLimit, FP_CHARLIMIT, int32_t, num)                           \
   X(Comb, FP_COMB, bool, b)                                          \
@@ -179,16 +185,6 @@ class Field : public CJS_EmbedObj {
                                 const CFX_WideString& value);
   static void ApplyCurrentValueIndices(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex,
                                        const std::vector<int32_t>& indices);
-  // Icon fit and caption layout of the push buttons of the name
-  // (js/form/CJS_Field_buttons.cpp).
-  static void ApplyButtonAlignX(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex, int value);
-  static void ApplyButtonAlignY(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex, int value);
-  static void ApplyButtonFitBounds(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex,
-                                   bool value);
-  static void ApplyButtonPosition(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex, int value);
-  static void ApplyButtonScaleHow(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex, int value);
-  static void ApplyButtonScaleWhen(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex,
-                                   int value);
   // Whether some option's display text is the text, code unit for code unit.
   static bool HasOptionLabel(CPDF_FormField* pField, const CFX_WideString& label);
 #define FIELD_DECLARE_SETTER(Name, kind, Type, slot) \

@@ -349,46 +349,6 @@ bool Field::ApplyControlKinds(IPDE_PEDocument* pDoc, CPDF_FormField* pField, con
   return bChanged;
 }
 
-namespace {
-
-// One button change of the name, applied to its push buttons.
-void ApplyButtonChange(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex,
-                       FieldPropertyKind kind, int num, bool b) {
-  DelayedFieldChange change;
-  change.eProp = kind;
-  change.sFieldName = name;
-  change.nControlIndex = nControlIndex;
-  change.num = num;
-  change.b = b;
-  Field::ApplyAppearanceChange(pDoc, change);
-}
-
-}  // namespace
-
-void Field::ApplyButtonAlignX(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex, int value) {
-  ApplyButtonChange(pDoc, name, nControlIndex, FP_BUTTONALIGNX, value, value != 0);
-}
-
-void Field::ApplyButtonAlignY(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex, int value) {
-  ApplyButtonChange(pDoc, name, nControlIndex, FP_BUTTONALIGNY, value, value != 0);
-}
-
-void Field::ApplyButtonFitBounds(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex, bool value) {
-  ApplyButtonChange(pDoc, name, nControlIndex, FP_BUTTONFITBOUNDS, value ? 1 : 0, value);
-}
-
-void Field::ApplyButtonPosition(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex, int value) {
-  ApplyButtonChange(pDoc, name, nControlIndex, FP_BUTTONPOSITION, value, value != 0);
-}
-
-void Field::ApplyButtonScaleHow(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex, int value) {
-  ApplyButtonChange(pDoc, name, nControlIndex, FP_BUTTONSCALEHOW, value, value != 0);
-}
-
-void Field::ApplyButtonScaleWhen(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex, int value) {
-  ApplyButtonChange(pDoc, name, nControlIndex, FP_BUTTONSCALEWHEN, value, value != 0);
-}
-
 // ---------------------------------------------------------------------------
 // Properties
 
