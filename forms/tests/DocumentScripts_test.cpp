@@ -146,6 +146,29 @@ std::string ValuesPdf() {
 
 class DocumentScripts : public fvtest::FormsTest {
  protected:
+  // A table row: a script to run first (empty: none), then an expression
+  // and its text ("ERR": the expression fails).
+  struct MemberCase {
+    const char* script;
+    const char* expr;
+    const char* result;
+  };
+  // Runs the rows in order; bScriptsSucceed: each row's script must run
+  // without an error (otherwise a refused write is allowed).
+  template <size_t N>
+  void ExpectMembers(IPDE_PEDocument* pDoc, const MemberCase (&cases)[N], bool bScriptsSucceed) {
+    for (const MemberCase& c : cases) {
+      SCOPED_TRACE(c.script);
+      const std::string failure = *c.script ? Run(pDoc, std::string(c.script) + ";") : "";
+      if (bScriptsSucceed)
+        EXPECT_EQ(failure, "");
+      const std::string got = Eval(pDoc, c.expr);
+      if (std::string(c.result) == "ERR")
+        EXPECT_EQ(got.rfind("ERR", 0), 0u) << got;
+      else
+        EXPECT_EQ(got, c.result);
+    }
+  }
   void SetUp() override {
     fvtest::FormsTest::SetUp();
     SetModuleFactory("JavaScript", &CJS_Module::Create);
@@ -956,12 +979,7 @@ TEST_F(DocumentScripts, LayoutFontOrderButtonAndActionMembers) {
       Box("/FT /Btn /T (c) /V /Off /AS /Off /AP << /N << /Yes 10 0 R /Off 10 0 R >> >>", 610),
   }, "/CO [6 0 R]", {"<< /Length 0 >>stream\n\nendstream"}));
   ASSERT_NE(pDoc, nullptr);
-  struct Case {
-    const char* script;
-    const char* expr;
-    const char* result;
-  };
-  const Case cases[] = {
+  const MemberCase cases[] = {
       {"getField('t').alignment = 'center'", "getField('t').alignment", "center"},
       {"getField('t').alignment = 'Center'", "getField('t').alignment", "center"},
       {"getField('t').rotation = 90", "getField('t').rotation", "90"},
@@ -1000,19 +1018,9 @@ TEST_F(DocumentScripts, LayoutFontOrderButtonAndActionMembers) {
       {"", "typeof getField('t').defaultStyle", "ERR"},
       {"", "getField('t').source + ' ' + getField('t').signatureSign()", "null undefined"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
-    const std::string failure = *c.script ? Run(pDoc, std::string(c.script) + ";") : "";
-    const std::string got = Eval(pDoc, c.expr);
-    if (std::string(c.result) == "ERR") {
-      EXPECT_EQ(got.rfind("ERR", 0), 0u) << got;
-    } else {
-      EXPECT_EQ(got, c.result);
-    }
-    // Refused writes are the script's error; the rows above that refuse
-    // leave the value as it was.
-    (void)failure;
-  }
+  // Refused writes are the script's error; the rows above that refuse
+  // leave the value as it was.
+  ExpectMembers(pDoc, cases, false);
   EXPECT_NE(Run(pDoc, "getField('t').setAction('mouseup', 'x');"), "");
   EXPECT_NE(Run(pDoc, "getField('b').buttonSetIcon({});"), "");
   EXPECT_NE(Run(pDoc, "getField('t').textFont = '';"), "");
@@ -1106,12 +1114,7 @@ TEST_F(DocumentScripts, DefaultValuesFlagsAndFileToSubmit) {
       Box("/FT /Tx /Ff 1048576 /T (f)", 550),
   }, "", {"<< /Length 0 >>stream\n\nendstream"}));
   ASSERT_NE(pDoc, nullptr);
-  struct Case {
-    const char* script;
-    const char* expr;
-    const char* result;
-  };
-  const Case cases[] = {
+  const MemberCase cases[] = {
       // A default value becomes the value only of a field empty or equal to it.
       {"getField('t').defaultValue = 'd'", "getField('t').defaultValue + ' ' + getField('t').value", "d x"},
       {"getField('e').defaultValue = 'd'", "getField('e').defaultValue + ' ' + getField('e').value", "d d"},
@@ -1130,16 +1133,7 @@ TEST_F(DocumentScripts, DefaultValuesFlagsAndFileToSubmit) {
       {"getField('c').exportValues = []", "getField('c').exportValues.join()", "undefined"},
       {"", "getField('t').exportValues", "ERR"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
-    if (*c.script)
-      EXPECT_EQ(Run(pDoc, std::string(c.script) + ";"), "");
-    const std::string got = Eval(pDoc, c.expr);
-    if (std::string(c.result) == "ERR")
-      EXPECT_EQ(got.rfind("ERR", 0), 0u) << got;
-    else
-      EXPECT_EQ(got, c.result);
-  }
+  ExpectMembers(pDoc, cases, true);
   EXPECT_NE(Run(pDoc, "getField('co').fileSelect = true;"), "");
   EXPECT_EQ(Form(pDoc)->GetInterForm()->GetFieldByFullName(u"b")->GetFieldFlags() & 2, 2u);
 
