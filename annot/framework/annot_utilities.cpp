@@ -68,6 +68,19 @@ FX_RECT UnionOf(const FX_RECT& a, const FX_RECT& b) {
                  std::max(a.bottom, b.bottom));
 }
 
+FX_RECT SegmentBox(const PDE_Point& a, const PDE_Point& b) {
+  FX_RECT r(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+  if (r.left == r.right) {
+    --r.left;
+    ++r.right;
+  }
+  if (r.top == r.bottom) {
+    --r.top;
+    ++r.bottom;
+  }
+  return r;
+}
+
 void InvalidateDeviceRect(IPDE_PageView* pPageView, const FX_RECT& rect) {
   HWND hWnd = pPageView ? pPageView->GetWindowHandle() : nullptr;
   if (!hWnd)

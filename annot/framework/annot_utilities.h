@@ -58,6 +58,9 @@ int ViewQuarterTurns(IPDE_PageView* pPageView);
 FX_RECT Inflated(const FX_RECT& rect, int by);
 FX_RECT Offset(const FX_RECT& rect, int dx, int dy);
 FX_RECT UnionOf(const FX_RECT& a, const FX_RECT& b);
+// The bounding rectangle of the segment a-b, a pixel wider each way where
+// it is flat, so that a level or upright line still repaints.
+FX_RECT SegmentBox(const PDE_Point& a, const PDE_Point& b);
 // Repaints the device rectangle in the page view's window without erasing.
 void InvalidateDeviceRect(IPDE_PageView* pPageView, const FX_RECT& rect);
 

@@ -63,19 +63,6 @@ CFX_FloatRect SegmentBounds(const CFX_PointF& a, const CFX_PointF& b, float wide
   return r;
 }
 
-FX_RECT DeviceSegment(const PDE_Point& a, const PDE_Point& b) {
-  FX_RECT r(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
-  if (r.left == r.right) {
-    --r.left;
-    ++r.right;
-  }
-  if (r.top == r.bottom) {
-    --r.top;
-    ++r.bottom;
-  }
-  return r;
-}
-
 PDE_Point ClampInto(const FX_RECT& r, PDE_Point p) {
   p.x = std::clamp(p.x, r.left, std::max(r.left, r.right));
   p.y = std::clamp(p.y, r.top, std::max(r.top, r.bottom));
@@ -353,7 +340,7 @@ void CPDE_FreeTextAnnotCOAnnotHandler::OnResizing(IPDE_PageView* pPageView, CPDE
     const PDE_Point k = ToDevicePoint(pPageView, sh.knee);
     const PDE_Point e = ToDevicePoint(pPageView, sh.end);
     return annot::Inflated(
-        annot::UnionOf(ToDevice(pPageView, sh.box), annot::UnionOf(DeviceSegment(s, k), DeviceSegment(k, e))), 3);
+        annot::UnionOf(ToDevice(pPageView, sh.box), annot::UnionOf(annot::SegmentBox(s, k), annot::SegmentBox(k, e))), 3);
   };
   Invalidate(pPageView, area(after));
   if (bBefore)

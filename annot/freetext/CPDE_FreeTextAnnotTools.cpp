@@ -57,20 +57,6 @@ FX_RECT ClippedToPage(IPDE_PageView* pPageView, FX_RECT rect) {
   return rect;
 }
 
-// The segment's bounding rectangle, a pixel wider where it is flat.
-FX_RECT SegmentBox(const PDE_Point& a, const PDE_Point& b) {
-  FX_RECT r = SpanOf(a, b);
-  if (r.left == r.right) {
-    --r.left;
-    ++r.right;
-  }
-  if (r.top == r.bottom) {
-    --r.top;
-    ++r.bottom;
-  }
-  return r;
-}
-
 // The view's turn added to the page's, in degrees.
 int ViewRotation(IPDE_PageView* pPageView) {
   IPDE_PEPage* pPage = pPageView->GetPage();
@@ -356,7 +342,7 @@ bool CPDE_FreeTextAnnotCOToolHandler::ComputeGeometry(IPDE_PageView* pPageView, 
 }
 
 FX_RECT CPDE_FreeTextAnnotCOToolHandler::OutlineArea(const Geometry& g) {
-  return annot::UnionOf(g.box, annot::UnionOf(SegmentBox(g.arrow, g.knee), SegmentBox(g.knee, g.end)));
+  return annot::UnionOf(g.box, annot::UnionOf(annot::SegmentBox(g.arrow, g.knee), annot::SegmentBox(g.knee, g.end)));
 }
 
 bool CPDE_FreeTextAnnotCOToolHandler::SameDocView(IPDE_PageView* pPageView) const {
