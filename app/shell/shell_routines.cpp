@@ -114,16 +114,16 @@ CFX_WideString GetXfdfTargetPath(const CFX_WideString& path) {
   return pFile ? PdfFileSpecToPath(pFile->GetAttrValue("href")) : CFX_WideString();
 }
 
-CFX_WideString PdfFileSpecToPath(const CFX_WideString& spec) {
-  if (spec.IsEmpty() || spec.GetAt(0) != u'/')
-    return SwapPathSeparators(spec);
-  if (spec.GetLength() >= 3 && spec.GetAt(2) == u'/') {
+CFX_WideString PdfFileSpecToPath(const CFX_WideString& name) {
+  if (name.IsEmpty() || name.GetAt(0) != u'/')
+    return SwapPathSeparators(name);
+  if (name.GetLength() >= 3 && name.GetAt(2) == u'/') {
     CFX_WideString path;
-    path += spec.GetAt(1);
+    path += name.GetAt(1);
     path += u':';
-    return path + SwapPathSeparators(spec.Mid(2));
+    return path + SwapPathSeparators(name.Mid(2));
   }
-  return u"\\" + SwapPathSeparators(spec);
+  return u"\\" + SwapPathSeparators(name);
 }
 
 namespace {

@@ -43,7 +43,7 @@ CFX_WideString GetXfdfTargetPath(const CFX_WideString& path);
 // A file name as PDF writes it, as a Windows path: "/C/dir/f.pdf" gives
 // "C:\dir\f.pdf"; another leading slash gives a backslash and the rest;
 // slashes and backslashes are exchanged throughout.
-CFX_WideString PdfFileSpecToPath(const CFX_WideString& spec);
+CFX_WideString PdfFileSpecToPath(const CFX_WideString& name);
 // 1 when the extension (from the last ".") is ".pdf", or ".fdf", in any case.
 int IsPdfExtension(const CFX_WideString& path);
 int IsFdfExtension(const CFX_WideString& path);

@@ -162,7 +162,7 @@ TEST_F(FileRoad, DropsOpenFilesQuietlyAndOfferThemToHandlersFirst) {
 // PDF only under an "xfdf" root.
 TEST(FileRoadPaths, PdfFileNamesAndXfdfTargets) {
   const struct {
-    const char16_t* spec;
+    const char16_t* name;
     const char16_t* path;
   } specs[] = {
       {u"/d/forms/tax.pdf", u"d:\\forms\\tax.pdf"},
@@ -172,7 +172,7 @@ TEST(FileRoadPaths, PdfFileNamesAndXfdfTargets) {
       {u"", u""},
   };
   for (const auto& c : specs)
-    EXPECT_EQ(U8(PdfFileSpecToPath(c.spec)), U8(c.path)) << U8(c.spec);
+    EXPECT_EQ(U8(PdfFileSpecToPath(c.name)), U8(c.path)) << U8(c.name);
   fvtest::ScopedTempDir dir;
   const auto write = [&](const char* name, const char* xml) {
     std::ofstream(dir.Child(name)) << xml;
