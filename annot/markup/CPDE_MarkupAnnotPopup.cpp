@@ -571,6 +571,8 @@ void CPDE_MarkupAnnotPopup::RebuildNoteItems(IPDE_PageView* pView) {
       pTop->DeleteSubItem(pTop->GetSubItem(i));
     }
     FillNoteItem(pNote, pTop, pComment);
+    // Replies made now take the modify and read state of the comment.
+    pNote->SetReadOnly(-1);
     pNote->UpdateNoteHeader();
   });
 }

@@ -109,7 +109,11 @@ void CPopup_Note::SetReadOnly(int value) {
   CPopup_Note_Frame* pFrame = GetFrame();
   if (!pFrame)
     return;
-  pFrame->GetNote()->EnableRead(value != 0);
+  CPWL_Note* pNote = pFrame->GetNote();
+  // The comment's lock and the document's permissions decide whether the
+  // note and each of its replies may be edited; the note asks its notify.
+  pNote->RefreshModifyState();
+  pNote->EnableRead(value != 0);
   if (pFrame->isVisible())
     pFrame->InvalidateInParent();
 }

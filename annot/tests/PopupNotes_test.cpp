@@ -468,6 +468,26 @@ TEST_F(PopupNotesTest, TypingIsUndoneThroughTheDocumentsEditStack) {
   EXPECT_EQ(pNote->GetContents().UTF8Encode(), "!Please check the figures");
 }
 
+TEST_F(PopupNotesTest, ALockedCommentsNoteAndRepliesTakeNoTyping) {
+  CPE_Preview* p = Open();
+  ASSERT_NE(p, nullptr);
+  Square()->GetAnnotDict()->SetAtInteger("F", 4 | 128);  // print, locked
+  CPopup_Note_Frame* pFrame = OpenNote();
+  ASSERT_NE(pFrame, nullptr);
+  CPWL_Note* pNote = pFrame->GetNote();
+  ASSERT_EQ(pNote->CountSubItems(), 1);
+  IPWL_NoteItem* pReply = pNote->GetSubItem(0);
+  ASSERT_EQ(pReply->CountSubItems(), 1);
+  EXPECT_TRUE(pNote->GetEdit()->IsReadOnly());
+  EXPECT_TRUE(pReply->GetEdit()->IsReadOnly());
+  EXPECT_TRUE(pReply->GetSubItem(0)->GetEdit()->IsReadOnly());
+  pFrame->setFocus();
+  pNote->SetFocus();
+  QTest::keyClicks(pFrame, "!!");
+  EXPECT_EQ(pNote->GetContents().UTF8Encode(), "Please check the figures");
+  EXPECT_FALSE(IsModifiedDoc());
+}
+
 // Records what reaches the application's data collector.
 class RecordingSink : public IReader_DataCollectorSink {
  public:
