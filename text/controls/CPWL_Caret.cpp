@@ -32,6 +32,13 @@ CFX_FloatRect CPWL_Caret::GetCaretRect() const {
 }
 
 void CPWL_Caret::SetCaret(bool bVisible, const CFX_PointF& ptHead, const CFX_PointF& ptFoot) {
+  if (!IsValid()) {
+    // Before creation the caret only keeps its place: no blink, no showing.
+    m_ptHead = bVisible ? ptHead : CFX_PointF();
+    m_ptFoot = bVisible ? ptFoot : CFX_PointF();
+    Move(GetCaretRect(), false, false);
+    return;
+  }
   if (bVisible) {
     if (IsVisible()) {
       if (m_ptHead != ptHead || m_ptFoot != ptFoot) {

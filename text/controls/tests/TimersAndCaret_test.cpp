@@ -132,6 +132,15 @@ TEST_F(CaretTest, ShownMovedAndHidden) {
   EXPECT_EQ(caret_.GetTimerID(), 0u);
 }
 
+TEST(Caret, BeforeCreationItOnlyKeepsItsPlace) {
+  CPWL_Caret caret;
+  caret.SetCaret(true, CFX_PointF(10, 20), CFX_PointF(10, 8));
+  EXPECT_EQ(caret.GetTimerID(), 0u);
+  EXPECT_FALSE(caret.IsFlashing());
+  EXPECT_FALSE(caret.IsVisible());
+  EXPECT_EQ(caret.GetWindowRect(), CFX_FloatRect(10, 8, 10.4f, 20));
+}
+
 TEST_F(CaretTest, RightEdgeShiftAndClippedDrawing) {
   caret_.SetClipRect(CFX_FloatRect(0, 0, 50, 30));
   // Within 0.4 of the clip's right edge, or beyond it: 1 further left.
