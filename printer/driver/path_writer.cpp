@@ -129,39 +129,18 @@ void UpdateClip(CFXC_JobContext* job, SURFOBJ* pso, CLIPOBJ* pco, const RECTL* b
     DeviceToPage(job, x, y);
     DeviceToPage(job, r, t);
     std::string text = Compact(x) + " " + Compact(y) + " " + Compact(r - x) + " " +
-                       Compact(t - y) + " re W* n";
-    // A rectangle clip is its bounds alone; a region's rectangles or an
-    // outline clip again within them.
-    if (pco->iDComplexity != DC_RECT) {
-      text += " ";
-      const bool outline = pco->iMode == TC_PATHOBJ;
-      // An outline's points are written from the whole point below its
-      // box's corner (shorter numbers for long outlines), in steps that
-      // still tell sixteenths of a pixel apart.
-      const double ox = outline ? std::floor(x) : 0, oy = outline ? std::floor(y) : 0;
-      const double step = std::pow(10.0, std::floor(std::log10(job->m_dFactor / 16)));
-      const bool shift = ox != 0 || oy != 0;
-      if (shift) text += "1 0 0 1 " + Compact(ox) + " " + Compact(oy) + " cm ";
-      if (PATHOBJ* path = CLIPOBJ_ppoGetPath(pco)) {
-        if (outline) {
-          PathPoints points;
-          ReadPathPoints(path, &points);
-          text += PathOperators(points, [&](const POINTFIX& p) {
-            double px = p.x * 0.0625, py = p.y * 0.0625;
-            DeviceToPage(job, px, py);
-            return Stream(std::round((px - ox) / step) * step) + " " + Stream(std::round((py - oy) / step) * step);
-          });
-        } else {
-          text += BuildPathString(job, path, TRUE).AsStringView();
-        }
-        EngDeletePath(path);
-      }
-      // A region's rectangles never overlap; an outline (glyphs, a shape)
-      // has its own rule.
-      const bool winding = outline && !(pco->fjOptions & OC_EVEN_ODD_OUTLINE);
-      text += winding ? "W n" : "W* n";
-      if (shift) text += " 1 0 0 1 " + Compact(-ox) + " " + Compact(-oy) + " cm";
+                       Compact(t - y) + " re W* n ";
+    // The clip's own path (a region's rectangles, a rectangle again, or an
+    // outline) within its bounds, in page space.
+    if (PATHOBJ* path = CLIPOBJ_ppoGetPath(pco)) {
+      text += BuildPathString(job, path, TRUE).AsStringView();
+      EngDeletePath(path);
     }
+    // A region's rectangles never overlap, so even-odd is exact for them;
+    // an outline (glyphs, a shape) keeps its own rule, as even-odd would
+    // cut holes into its overlapping parts.
+    const bool winding = pco->iMode == TC_PATHOBJ && !(pco->fjOptions & OC_EVEN_ODD_OUTLINE);
+    text += winding ? "W n" : "W* n";
     if (CFX_ByteString(text) == job->m_ClipText) return;
     FlushPendingGraphics(job, pso);
     FlushText(job);

@@ -289,8 +289,44 @@ TEST(PathWriter, ClipBracketsOpenAndCloseWithTheClip) {
   // gives the identifier -1).
   job.Content().clear();
   UpdateClip(job.get(), nullptr, rect.get(), nullptr);
-  EXPECT_EQ(job.Content(), "q 1.2 787.44 3.36 3.36 re W* n\n");
+  EXPECT_EQ(job.Content(), "q 1.2 787.44 3.36 3.36 re W* n 1.2 790.8 m 4.56 790.8 l "
+                           "4.56 787.44 l 1.2 787.44 l h W* n\n");
   EXPECT_EQ(job->m_nClipId, -1);
+}
+
+// An outline clip: its bounds, then its outline point for point in page
+// space (no shift of the origin), closed by its own fill rule. A winding
+// outline that overlaps itself must not get even-odd holes.
+TEST(PathWriter, OutlineClipsKeepTheirPointsAndFillRule) {
+  PathObject outline;
+  // Two overlapping squares, the second starting a sixteenth of a pixel
+  // right of x = 20: 20.0625 pixels are 4.815 points, written as such.
+  outline.AddRecord(kClosedFigure, {Fix(10, 10), Fix(30, 10), Fix(30, 30), Fix(10, 30)});
+  outline.AddRecord(kClosedFigure, {POINTFIX{20 * 16 + 1, 11 * 16}, Fix(40, 11), Fix(40, 40), Fix(20, 40)});
+  const std::string box = "q 2.4 782.4 7.2 7.2 re W* n ";
+  const std::string points =
+      "2.4 789.6 m 7.2 789.6 l 7.2 784.8 l 2.4 784.8 l h "
+      "4.815 789.36 m 9.6 789.36 l 9.6 782.4 l 4.8 782.4 l h ";
+  const struct {
+    bool evenOdd;
+    const char* close;
+  } cases[] = {{false, "W n\n"}, {true, "W* n\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.close);
+    PageJob job(FALSE, 2550, 3300);
+    auto clip = ClipObject::MakeOutline(RECTL{10, 10, 40, 40}, outline, c.evenOdd, 3);
+    UpdateClip(job.get(), nullptr, clip.get(), nullptr);
+    EXPECT_EQ(job.Content(), box + points + c.close);
+    EXPECT_EQ(job->m_nClipId, 3);
+    // The same outline again writes nothing; the same outline with the
+    // other rule is another clip.
+    UpdateClip(job.get(), nullptr, clip.get(), nullptr);
+    EXPECT_EQ(job.Content(), box + points + c.close);
+    auto other = ClipObject::MakeOutline(RECTL{10, 10, 40, 40}, outline, !c.evenOdd, 3);
+    job.Content().clear();
+    UpdateClip(job.get(), nullptr, other.get(), nullptr);
+    EXPECT_EQ(job.Content(), "Q " + box + points + (c.evenOdd ? "W n\n" : "W* n\n"));
+  }
 }
 
 TEST(StreamNumbers, SixSignificantDigitsWithoutExponent) {
