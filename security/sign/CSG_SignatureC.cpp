@@ -93,6 +93,27 @@ int DocumentIsUnsafe(IPDE_PEDocument* pDoc) {
   return pdf && HasUnsafeSignature(pdf->GetParser()) == 1 ? 1 : 0;
 }
 
+// Whether the XFA layer shows the widget of an XFA field: a widget of the
+// field's name among its page's annotations that the layer lays out with a
+// box (a hidden widget gets none). -1 when the document has no XFA layer
+// to ask.
+int XFAWidgetShown(CSG_Module* pModule, CSG_SignatureF* pField) {
+  CSG_XFAAnnotHandler* xfa = pModule ? pModule->GetXFAAnnotHandler() : nullptr;
+  ISG_XFAWidgetHandler* layer = xfa ? xfa->GetXFAWidgetHandlerOf(pField->GetDocument()) : nullptr;
+  if (!layer) return -1;
+  IPDE_PEPage* page = pField->GetPage();
+  const CFX_WideString name = pField->GetFullName();
+  for (int i = 0; page && !name.IsEmpty() && i < page->CountAnnots(); ++i) {
+    void* widget = CSG_XFAAnnotHandler::WidgetOf(page->GetAnnot(i));
+    // A field made for a widget has the widget's name, an AcroForm
+    // counterpart the widget's full field name.
+    if (!widget || (layer->GetWidgetName(widget) != name && layer->GetFieldFullName(widget) != name)) continue;
+    CFX_FloatRect box;
+    return layer->GetWidgetRect(widget, box) && !CSG_SignatureC::IsEmptyRect(box) ? 1 : 0;
+  }
+  return 0;
+}
+
 }  // namespace
 
 CSG_SignatureC::CSG_SignatureC(CSG_Module* pModule) : m_pModule(pModule) {}
@@ -438,8 +459,12 @@ int CSG_SignatureC::SignExistingField(CSG_SignatureF* pField, int bCertify, int 
   }
   int mode = 0;
   if (bCertify) {
+    // Visible: shown (an XFA field by its XFA widget, any other by its
+    // annotation flags) and with a rectangle.
     CPDF_Dictionary* pWidget = pField->GetDict();
-    const bool visible = pWidget && pWidget->GetInteger("F") != 0 && !IsEmptyRect(pWidget->GetRect("Rect"));
+    const int xfaShown = bXFA || pField->IsXFA() ? XFAWidgetShown(m_pModule, pField) : -1;
+    const bool shown = xfaShown >= 0 ? xfaShown == 1 : pWidget && pWidget->GetInteger("F") != 0;
+    const bool visible = shown && pWidget && !IsEmptyRect(pWidget->GetRect("Rect"));
     mode = visible ? 1 : 2;
   }
   SignDocRequest request;

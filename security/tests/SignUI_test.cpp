@@ -1041,6 +1041,73 @@ TEST_F(SignUI, PlacingOntoAMissingEnginePageMakesOneOnlyForDynamicXFA) {
   }
 }
 
+// A page of one XFA widget annotation, the first of its document; a field
+// placed there the XFA way is adopted as `adopted`.
+class XFAWidgetPage : public XFAPlacingPage {
+ public:
+  using XFAPlacingPage::XFAPlacingPage;
+  int CountAnnots() override { return 1; }
+  CReader_Annot* GetAnnot(int index) override { return index == 0 ? &annot : nullptr; }
+  CReader_Annot* AddAnnotDict(CPDF_Dictionary*) override { return &adopted; }
+  CReader_Annot adopted;
+};
+class XFAPagedHost : public XFAHost {
+ public:
+  IPDE_PEPage* GetPage(int index) override { return index == 0 ? page : nullptr; }
+  IPDE_PEPage* page = nullptr;
+};
+// A layer that lays out no box for its widget (a hidden one).
+class HiddenWidgetLayer : public XFALayer {
+ public:
+  bool GetWidgetRect(void*, CFX_FloatRect&) override { return false; }
+};
+
+// Certifying with an XFA field asks the XFA layer whether its widget shows:
+// a widget laid out with a box certifies visibly whatever the field's
+// flags, a hidden one invisibly; without a layer the flags decide.
+TEST_F(SignUI, CertifyingAnXFAFieldAsksWhetherItsWidgetShows) {
+  XFALayer shown;
+  HiddenWidgetLayer hidden;
+  struct Row {
+    const char* what;
+    ISG_XFAWidgetHandler* layer;
+    int flags;
+    CFX_FloatRect rect;
+    int mode;
+  } rows[] = {
+      {"shown widget, no flags", &shown, 0, CFX_FloatRect(10, 10, 110, 60), 1},
+      {"hidden widget, printable flags", &hidden, 4, CFX_FloatRect(10, 10, 110, 60), 2},
+      {"shown widget, empty rectangle", &shown, 4, CFX_FloatRect(10, 10, 10, 60), 2},
+      {"no layer, printable flags", nullptr, 4, CFX_FloatRect(10, 10, 110, 60), 1},
+      {"no layer, no flags", nullptr, 0, CFX_FloatRect(10, 10, 110, 60), 2},
+  };
+  CSG_XFAAnnotHandler* xfa = Module()->GetXFAAnnotHandler();
+  dialogs_.cancelDialog = true;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    XFAPagedHost doc;
+    ASSERT_TRUE(doc.pdf.CreateNewDoc());
+    doc.pdf.CreateNewPage(0)->SetAtRect("MediaBox", CFX_FloatRect(0, 0, 612, 792));
+    XFAWidgetPage page(&doc);
+    doc.page = &page;
+    CSG_Signatures list(&doc);
+    auto* field = new CSG_SignatureF();
+    field->SetRect(row.rect);
+    ASSERT_NE(list.InsertField(field, &page, 0, 1, u"XSignature"), nullptr);
+    field->SetXFA(1);
+    field->GetDict()->SetAtInteger("F", row.flags);
+    ISG_XFAWidgetHandler* layer = row.layer;
+    xfa->SetWidgetHandlerSource([layer](IPDE_PEDocument*) { return layer; });
+    CSG_SignatureC controller(Module());
+    controller.SetWorkflowType(2);
+    EXPECT_EQ(controller.SignExistingField(field, 1, 1), 0);
+    EXPECT_EQ(dialogs_.lastArgs.mode, row.mode);
+    EXPECT_EQ(dialogs_.lastArgs.hasFieldFont, 0);
+    xfa->SetWidgetHandlerSource(nullptr);
+  }
+  dialogs_.cancelDialog = false;
+}
+
 TEST_F(SignUI, XFAWidgetMenuSignsAndGoesToTheWidget) {
   Module()->SetInstantlySign(0);
   Module()->SetShowPESPDialog(0);
