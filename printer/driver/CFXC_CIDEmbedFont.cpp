@@ -72,12 +72,8 @@ BOOL CFXC_CIDEmbedFont::ChooseEmbedding() {
   if (GetFaceIndex() >= 0 && m_pTrueType->Open(GetFaceIndex(), reader) == 0) {
     const uint16_t fsType = m_pTrueType->GetEmbeddingFlags();
     if ((fsType & 0x000E) == 0 || (fsType & 0x0008) || (fsType & 0x0004)) {
-      // Readers draw embedded glyphs unhinted; only a face whose outlines
-      // are put together by their instructions keeps them.
-      FT_Face face = GetFace();
       m_pTrueType->SetTableFlags(TrueTypeSubsetter::kHorizontalMetrics |
-                                 TrueTypeSubsetter::kVerticalMetrics |
-                                 (face && FT_IS_TRICKY(face) ? TrueTypeSubsetter::kHinting : 0));
+                                 TrueTypeSubsetter::kVerticalMetrics);
       CFX_ByteString standard;
       if (m_nEmbedMode == 3 && FXC_IsStandardFace(m_FaceName, &standard))
         m_pSubFont = std::make_unique<CFXC_CIDEmbedStandardFont>(this, m_pJob, m_pTrueType.get(),

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <tuple>
 
 namespace {
 
@@ -42,7 +41,6 @@ constexpr uint16_t kHaveScale = 0x0008;
 constexpr uint16_t kMoreComponents = 0x0020;
 constexpr uint16_t kHaveXYScale = 0x0040;
 constexpr uint16_t kHaveTwoByTwo = 0x0080;
-constexpr uint16_t kHaveInstructions = 0x0100;
 
 }  // namespace
 
@@ -144,8 +142,6 @@ bool TrueTypeSubsetter::IsWritable(uint32_t tag) const {
   if (tag == kHmtx) return horizontal && has(kHhea) && has(kHmtx);
   if (tag == kVhea) return vertical && has(kVhea);
   if (tag == kVmtx) return vertical && has(kVhea) && has(kVmtx);
-  if (tag == kCvt || tag == kFpgm || tag == kPrep) return (m_nTableFlags & kHinting) && has(tag);
-  if (tag == kName) return !m_Name.empty();
   return has(tag);
 }
 
@@ -183,7 +179,6 @@ uint32_t TrueTypeSubsetter::Checksum(size_t from, size_t to) const {
 int TrueTypeSubsetter::Build() {
   if (m_nOpenResult != 0) return -1;
   m_Output.clear();
-  m_Name = MinimalName();
   uint16_t n = 0;
   for (uint32_t tag : kWriteOrder) n += IsWritable(tag) ? 1 : 0;
   uint16_t p = 1, log = 0;
@@ -225,10 +220,6 @@ TrueTypeSubsetter::Outcome TrueTypeSubsetter::WriteTable(uint32_t tag) {
   if (tag == kHmtx) return WriteMetrics(kHhea, kHmtx);
   if (tag == kVmtx) return WriteMetrics(kVhea, kVmtx);
   if (tag == kLoca) return WriteLoca();
-  if (tag == kName) {
-    m_Output.insert(m_Output.end(), m_Name.begin(), m_Name.end());
-    return Outcome::kWritten;
-  }
   return WriteCopy(tag);
 }
 
@@ -262,7 +253,6 @@ TrueTypeSubsetter::Outcome TrueTypeSubsetter::WriteGlyf() {
     const size_t at = m_Output.size();
     m_Output.insert(m_Output.end(), glyf.begin() + static_cast<ptrdiff_t>(from),
                     glyf.begin() + static_cast<ptrdiff_t>(to));
-    if (!(m_nTableFlags & kHinting)) StripInstructions(at);
     // Glyphs stay at even offsets, as the short loca format counts them.
     if (m_Output.size() % 2) m_Output.push_back(0);
     const size_t length = m_Output.size() - at;
@@ -285,42 +275,6 @@ TrueTypeSubsetter::Outcome TrueTypeSubsetter::WriteGlyf() {
   }
   m_Glyphs[m_nCount].offset = static_cast<uint32_t>(m_Output.size() - base);
   return Outcome::kWritten;
-}
-
-void TrueTypeSubsetter::StripInstructions(size_t at) {
-  const size_t length = m_Output.size() - at;
-  if (length < 10) return;
-  const int16_t contours = static_cast<int16_t>(Get16(&m_Output[at]));
-  if (contours >= 0) {
-    // Contour ends, then the instruction length and the instructions.
-    const size_t lengthAt = at + 10 + 2 * static_cast<size_t>(contours);
-    if (lengthAt + 2 > m_Output.size()) return;
-    const size_t instructions = Get16(&m_Output[lengthAt]);
-    if (instructions == 0 || lengthAt + 2 + instructions > m_Output.size()) return;
-    Set16(lengthAt, 0);
-    m_Output.erase(m_Output.begin() + static_cast<ptrdiff_t>(lengthAt + 2),
-                   m_Output.begin() + static_cast<ptrdiff_t>(lengthAt + 2 + instructions));
-    return;
-  }
-  // A composite's instructions follow its last component.
-  size_t c = at + 10;
-  bool instructed = false;
-  while (c + 4 <= m_Output.size()) {
-    const uint16_t flags = Get16(&m_Output[c]);
-    instructed = instructed || (flags & kHaveInstructions);
-    Set16(c, static_cast<uint16_t>(flags & ~kHaveInstructions));
-    size_t next = c + 4 + ((flags & kArgsAreWords) ? 4 : 2);
-    if (flags & kHaveScale)
-      next += 2;
-    else if (flags & kHaveXYScale)
-      next += 4;
-    else if (flags & kHaveTwoByTwo)
-      next += 8;
-    if (next > m_Output.size()) return;
-    c = next;
-    if (!(flags & kMoreComponents)) break;
-  }
-  if (instructed) m_Output.resize(c);
 }
 
 TrueTypeSubsetter::Outcome TrueTypeSubsetter::WriteMetrics(uint32_t headerTag, uint32_t metricsTag) {
@@ -347,57 +301,6 @@ TrueTypeSubsetter::Outcome TrueTypeSubsetter::WriteMetrics(uint32_t headerTag, u
     }
   }
   return Outcome::kWritten;
-}
-
-std::vector<uint8_t> TrueTypeSubsetter::MinimalName() const {
-  std::vector<uint8_t> name, out;
-  if (!ReadTable(kName, &name) || name.size() < 6) return out;
-  const size_t count = Get16(&name[2]), strings = Get16(&name[4]);
-  // Of each of family, style and PostScript name one record: the first of
-  // the Windows platform (US English first), else of the Macintosh one.
-  struct Kept {
-    int rank = 0;
-    uint16_t platform = 0, encoding = 0, language = 0, id = 0;
-    std::vector<uint8_t> text;
-  };
-  Kept kept[3];
-  for (size_t i = 0; i < count && 6 + 12 * (i + 1) <= name.size(); ++i) {
-    const uint8_t* r = &name[6 + 12 * i];
-    const uint16_t platform = Get16(r), encoding = Get16(r + 2), language = Get16(r + 4), id = Get16(r + 6);
-    const size_t length = Get16(r + 8), offset = Get16(r + 10);
-    const int slot = id == 1 ? 0 : id == 2 ? 1 : id == 6 ? 2 : -1;
-    if (slot < 0 || length == 0 || strings + offset + length > name.size()) continue;
-    const int rank = platform == 3 && (encoding == 1 || encoding == 0) ? (language == 0x409 ? 3 : 2)
-                     : platform == 1 && encoding == 0                  ? 1
-                                                                       : 0;
-    if (rank <= kept[slot].rank) continue;
-    kept[slot] = Kept{rank, platform, encoding, language, id,
-                      std::vector<uint8_t>(name.begin() + static_cast<ptrdiff_t>(strings + offset),
-                                           name.begin() + static_cast<ptrdiff_t>(strings + offset + length))};
-  }
-  std::vector<const Kept*> records;
-  for (const Kept& k : kept)
-    if (k.rank > 0) records.push_back(&k);
-  if (records.empty()) return out;
-  // Records in the order readers search them.
-  std::sort(records.begin(), records.end(), [](const Kept* a, const Kept* b) {
-    return std::tie(a->platform, a->encoding, a->language, a->id) < std::tie(b->platform, b->encoding, b->language, b->id);
-  });
-  auto put16 = [&](uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v >> 8));
-    out.push_back(static_cast<uint8_t>(v));
-  };
-  put16(0);
-  put16(static_cast<uint16_t>(records.size()));
-  put16(static_cast<uint16_t>(6 + 12 * records.size()));
-  uint16_t offset = 0;
-  for (const Kept* k : records) {
-    for (uint16_t v : {k->platform, k->encoding, k->language, k->id, static_cast<uint16_t>(k->text.size()), offset})
-      put16(v);
-    offset = static_cast<uint16_t>(offset + k->text.size());
-  }
-  for (const Kept* k : records) out.insert(out.end(), k->text.begin(), k->text.end());
-  return out;
 }
 
 TrueTypeSubsetter::Outcome TrueTypeSubsetter::WriteLoca() {

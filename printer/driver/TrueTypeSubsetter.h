@@ -3,13 +3,11 @@
 // Cuts a TrueType font program down to the glyphs a document used. Glyphs
 // get new consecutive indices in the order they are added (glyph 0 stays 0;
 // composite glyphs pull in their components), and only the tables a PDF
-// renderer needs are written: glyf, head, hhea, hmtx, vhea, vmtx, loca,
-// maxp, a name table of the family, style and PostScript names only (a PDF
-// font names its program itself; some font parsers want the table), and
-// cvt, fpgm and prep for a font that keeps its hinting. No cmap.
-// Hinting is left out unless asked for (a font whose outlines are built by
-// their instructions needs it): the glyphs then lose their instructions
-// too, so that nothing calls into a function table that is not there.
+// renderer needs are written, in this order: glyf, head, hhea, hmtx, vhea,
+// vmtx, loca, maxp, name, cvt, fpgm and prep (each when the source has it;
+// the metrics only when the table flags ask for them). The glyphs keep
+// their instructions, and the name table and the hinting tables are copied
+// whole. No cmap, post or OS/2.
 
 #include <cstdint>
 #include <vector>
@@ -21,8 +19,6 @@ class TrueTypeSubsetter {
   // Table flags: bit 0 copies hhea/hmtx, bit 1 vhea/vmtx.
   static constexpr uint32_t kHorizontalMetrics = 1;
   static constexpr uint32_t kVerticalMetrics = 2;
-  // Bit 2 keeps cvt, fpgm, prep and the glyphs' instructions.
-  static constexpr uint32_t kHinting = 4;
 
   // Reads the table directory of face `faceIndex` (of a "ttcf" collection, or
   // 0 for a single font). 0 when head, glyf, loca and maxp were found and
@@ -66,13 +62,6 @@ class TrueTypeSubsetter {
   Outcome WriteMetrics(uint32_t headerTag, uint32_t metricsTag);
   Outcome WriteLoca();
   Outcome WriteCopy(uint32_t tag);
-  // The family, style and PostScript name records of the source's name
-  // table as a table of their own; empty when it has none of them.
-  std::vector<uint8_t> MinimalName() const;
-  // Drops the instructions of the glyph written from `at` to the end of
-  // the output (simple glyphs keep a zero instruction length, composites
-  // lose their instruction flag and tail).
-  void StripInstructions(size_t at);
 
   void Put16(uint16_t v);
   void Put32(uint32_t v);
@@ -91,5 +80,4 @@ class TrueTypeSubsetter {
   uint32_t m_nTableFlags = kHorizontalMetrics;
   std::vector<uint8_t> m_Output;
   size_t m_nCheckSumAdjustment = 0;
-  std::vector<uint8_t> m_Name;
 };

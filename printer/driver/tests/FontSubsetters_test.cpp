@@ -118,8 +118,10 @@ TEST(TrueTypeSubsetter, KeepsTheGlyphsUsedAndTheirMetrics) {
   EXPECT_EQ(Read16(hmtx, 6), 36);
   EXPECT_EQ(Read16(hmtx, 8), 100 + 10 * 49);
   EXPECT_EQ(Read16(hmtx, 10), 68);
-  // Only the tables a renderer needs, glyf first: no cmap, no name.
-  EXPECT_EQ(Tags(out), (std::vector<std::string>{"glyf", "head", "hhea", "hmtx", "loca", "maxp"}));
+  // Only the tables a renderer needs, glyf first and the name table
+  // copied: no cmap.
+  EXPECT_EQ(Tags(out), (std::vector<std::string>{"glyf", "head", "hhea", "hmtx", "loca", "maxp", "name"}));
+  EXPECT_EQ(font_test::FindTable(out, "name"), font_test::FindTable(font, "name"));
 }
 
 TEST(TrueTypeSubsetter, CompositesPullTheirComponentsIn) {
@@ -163,16 +165,14 @@ TEST(TrueTypeSubsetter, LayoutTableDirectoryAndChecksum) {
   hintedShort.shortLoca = true;
   font_test::TrueTypeSpec hintedBare = hinted;
   hintedBare.metrics = false;
-  const uint32_t hinting = TrueTypeSubsetter::kHinting;
   const Case cases[] = {
       {"four tables", bare, 3, 4, 64, 2, 0},
-      {"six tables", full, 3, 6, 64, 2, 32},
-      {"metrics left out by the flags", full, 0, 4, 64, 2, 0},
-      {"short loca", shortLoca, 3, 6, 64, 2, 32},
-      {"hinting dropped", hinted, 3, 6, 64, 2, 32},
-      {"hinting dropped, short loca", hintedShort, 3, 6, 64, 2, 32},
-      {"seven tables: hinting kept", hintedBare, 3 | hinting, 7, 64, 2, 48},
-      {"nine tables", hinted, 3 | hinting, 9, 128, 3, 16},
+      {"seven tables", full, 3, 7, 64, 2, 48},
+      {"metrics left out by the flags", full, 0, 5, 64, 2, 16},
+      {"short loca", shortLoca, 3, 7, 64, 2, 48},
+      {"hinting tables", hinted, 3, 10, 128, 3, 32},
+      {"hinting tables, short loca", hintedShort, 3, 10, 128, 3, 32},
+      {"hinting tables, no metrics", hintedBare, 3, 8, 128, 3, 0},
   };
   for (const Case& c : cases) {
     const std::vector<uint8_t> font = font_test::MakeTrueType(c.spec);
@@ -226,8 +226,8 @@ std::vector<std::vector<uint8_t>> Glyphs(const std::vector<uint8_t>& font) {
   return glyphs;
 }
 
-// What of a glyph's hinting is left: the instruction length of a simple
-// glyph; for a composite, 1 when a component says instructions follow.
+// The instruction length of a simple glyph; for a composite, 1 when a
+// component says instructions follow.
 int InstructionsOf(const std::vector<uint8_t>& glyph) {
   if (glyph.size() < 10) return 0;
   const int16_t contours = static_cast<int16_t>(Read16(glyph, 0));
@@ -242,7 +242,9 @@ int InstructionsOf(const std::vector<uint8_t>& glyph) {
   return instructed;
 }
 
-TEST(TrueTypeSubsetter, HintingStaysOnlyWhenAskedFor) {
+// cvt, fpgm and prep are copied after name, and every glyph (composites
+// too) keeps its instructions, so the subset hints as its source does.
+TEST(TrueTypeSubsetter, HintingGoesWithTheGlyphs) {
   for (bool shortLoca : {false, true}) {
     font_test::TrueTypeSpec spec;
     spec.glyphs = 12;
@@ -250,31 +252,22 @@ TEST(TrueTypeSubsetter, HintingStaysOnlyWhenAskedFor) {
     spec.shortLoca = shortLoca;
     spec.composites = {{9, 2, 4}};
     const std::vector<uint8_t> font = font_test::MakeTrueType(spec);
-    const std::vector<uint8_t> plain = Subset(font, {9, 5});
-    const std::vector<uint8_t> hinted = Subset(font, {9, 5}, 0, 3 | TrueTypeSubsetter::kHinting);
-    EXPECT_EQ(Tags(plain), (std::vector<std::string>{"glyf", "head", "hhea", "hmtx", "loca", "maxp"}));
-    EXPECT_EQ(Tags(hinted), (std::vector<std::string>{"glyf", "head", "hhea", "hmtx", "loca", "maxp", "cvt ",
-                                                      "fpgm", "prep"}));
-    EXPECT_EQ(font_test::FindTable(hinted, "fpgm"), font_test::FindTable(font, "fpgm"));
-    // Without hinting no glyph keeps instructions, the composite ends after
-    // its last component, and every glyph starts at an even offset.
-    const std::vector<std::vector<uint8_t>> plainGlyphs = Glyphs(plain), hintedGlyphs = Glyphs(hinted);
-    ASSERT_EQ(plainGlyphs.size(), 5u) << shortLoca;  // .notdef, 9, 5 and the parts 2 and 4
-    ASSERT_EQ(hintedGlyphs.size(), 5u) << shortLoca;
-    for (size_t g = 0; g < plainGlyphs.size(); ++g) {
-      EXPECT_EQ(InstructionsOf(plainGlyphs[g]), 0) << shortLoca << " glyph " << g;
-      EXPECT_NE(InstructionsOf(hintedGlyphs[g]), 0) << shortLoca << " glyph " << g;
-      EXPECT_EQ(plainGlyphs[g].size() % 2, 0u) << shortLoca << " glyph " << g;
+    const std::vector<uint8_t> out = Subset(font, {9, 5});
+    EXPECT_EQ(Tags(out), (std::vector<std::string>{"glyf", "head", "hhea", "hmtx", "loca", "maxp", "name",
+                                                   "cvt ", "fpgm", "prep"}));
+    for (const char* tag : {"cvt ", "fpgm", "prep"})
+      EXPECT_EQ(font_test::FindTable(out, tag), font_test::FindTable(font, tag)) << tag;
+    const std::vector<std::vector<uint8_t>> glyphs = Glyphs(out);
+    ASSERT_EQ(glyphs.size(), 5u) << shortLoca;  // .notdef, 9, 5 and the parts 2 and 4
+    for (size_t g = 0; g < glyphs.size(); ++g) {
+      EXPECT_NE(InstructionsOf(glyphs[g]), 0) << shortLoca << " glyph " << g;
+      EXPECT_EQ(glyphs[g].size() % 2, 0u) << shortLoca << " glyph " << g;
     }
-    EXPECT_EQ(plainGlyphs[1].size(), 10u + 2 * 8) << "two components of word arguments";
-    // Both draw the source's outlines.
-    FreeTypeFace source(font), plainFace(plain), hintedFace(hinted);
-    ASSERT_TRUE(plainFace.get() && hintedFace.get());
+    FreeTypeFace source(font), subset(out);
+    ASSERT_TRUE(subset.get());
     const uint32_t order[] = {0, 9, 5, 2, 4};
-    for (uint32_t g = 0; g < 5; ++g) {
-      EXPECT_EQ(plainFace.Outline(g), source.Outline(order[g])) << shortLoca << " glyph " << g;
-      EXPECT_EQ(hintedFace.Outline(g), source.Outline(order[g])) << shortLoca << " glyph " << g;
-    }
+    for (uint32_t g = 0; g < 5; ++g)
+      EXPECT_EQ(subset.Outline(g), source.Outline(order[g])) << shortLoca << " glyph " << g;
   }
 }
 
@@ -311,23 +304,19 @@ TEST(TrueTypeSubsetter, RealFontOutlinesSurviveSubsetting) {
   for (size_t i = 0; i < glyphs.size(); ++i)
     EXPECT_EQ(subset.Outline(indices[i]), source.Outline(glyphs[i])) << i;
   EXPECT_LT(subsetter.GetOutput().size(), font.size() / 10);
-  // The face's hinting and layout tables stay behind, its names but for
-  // family, style and PostScript name too; FreeType still renders every
-  // glyph with its own hinter asked for.
-  EXPECT_EQ(Tags(subsetter.GetOutput()),
-            (std::vector<std::string>{"glyf", "head", "hhea", "hmtx", "loca", "maxp", "name"}));
+  // The layout tables, cmap and post stay behind; name and the hinting
+  // tables come along whole, and each glyph rasterises with the font's own
+  // instructions exactly as from the source.
+  const std::vector<uint8_t>& out = subsetter.GetOutput();
+  EXPECT_EQ(Tags(out), (std::vector<std::string>{"glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "cvt ",
+                                                 "fpgm", "prep"}));
+  for (const char* tag : {"name", "cvt ", "fpgm", "prep"})
+    EXPECT_EQ(font_test::FindTable(out, tag), font_test::FindTable(font, tag)) << tag;
   EXPECT_STREQ(FT_Get_Postscript_Name(subset.get()), "LiberationSerif");
   EXPECT_STREQ(subset.get()->family_name, "Liberation Serif");
-  EXPECT_STREQ(subset.get()->style_name, "Regular");
-  const std::vector<uint8_t> name = font_test::FindTable(subsetter.GetOutput(), "name");
-  ASSERT_GE(name.size(), 6u);
-  EXPECT_EQ(Read16(name, 2), 3) << "three records";
-  EXPECT_LT(name.size(), 200u);
-  const std::vector<std::vector<uint8_t>> kept = Glyphs(subsetter.GetOutput());
-  for (size_t g = 0; g < kept.size(); ++g) EXPECT_EQ(InstructionsOf(kept[g]), 0) << g;
-  for (uint16_t index : indices) {
-    ASSERT_EQ(FT_Set_Pixel_Sizes(subset.get(), 0, 13), 0);
-    EXPECT_EQ(FT_Load_Glyph(subset.get(), index, FT_LOAD_RENDER), 0) << index;
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    for (int ppem : {9, 13, 22})
+      EXPECT_EQ(subset.Hinted(indices[i], ppem), source.Hinted(glyphs[i], ppem)) << i << " at " << ppem;
   }
 }
 
