@@ -86,7 +86,7 @@ BOOL CFXC_CIDEmbedFont::ChooseEmbedding() {
   m_pTrueType.reset();
   m_pType1 = std::make_unique<Type1Subsetter>();
   if (m_pType1->Open(reader) == 0) {
-    m_pType1->SetOutputForm(Type1Subsetter::kBinary);
+    m_pType1->SetOutputForm(Type1Subsetter::kTextForm);
     m_pSubFont = std::make_unique<CFXC_CIDEmbedT1Font>(this, m_pJob, m_pType1.get());
     return TRUE;
   }

@@ -517,22 +517,12 @@ std::string CFXC_CIDEmbedT1Font::Differences(const SimpleFont& f, std::array<int
   return differences + "]>>";
 }
 
-bool CFXC_CIDEmbedT1Font::BuildFontFile() {
-  if (m_pParser->Build() != 0) return false;
-  // The compact form is a fraction of the size: its outlines are short and,
-  // unlike the encrypted Type 1 program, compress.
-  if (!m_pParser->BuildCompact(&m_Compact)) m_Compact.clear();
-  return true;
-}
+bool CFXC_CIDEmbedT1Font::BuildFontFile() { return m_pParser->Build() == 0; }
 
 std::string CFXC_CIDEmbedT1Font::GlyphName(HGLYPH glyph) { return m_pParser->GetRecordName(glyph); }
 
 void CFXC_CIDEmbedT1Font::WriteFontFile() {
   if (m_nFontFileObjNum == 0) return;
-  if (!m_Compact.empty()) {
-    WriteProgram(m_Compact, {{"/Subtype", "/Type1C"}});
-    return;
-  }
   WriteProgram(m_pParser->GetOutput(), {{"/Length1", std::to_string(m_pParser->GetLength1())},
                                         {"/Length2", std::to_string(m_pParser->GetLength2())},
                                         {"/Length3", std::to_string(m_pParser->GetLength3())}});

@@ -153,8 +153,7 @@ class CFXC_CIDEmbedT1Font : public CFXC_CIDEmbedSubFont {
   // The font of the glyph last added (simple fonts have no vertical form).
   int GetObjectNumber(BOOL vertical) override { return m_nLastObjNum; }
   void WriteFont() override;
-  // The subset in compact form (/FontFile3) where it can be written so.
-  int GetFontFileKind() override { return m_Compact.empty() ? FXC_FONTFILE : FXC_FONTFILE3; }
+  int GetFontFileKind() override { return FXC_FONTFILE; }
   int SubsetGlyph(HGLYPH glyph) override;
   void WriteFontFile() override;
   bool BuildFontFile() override;
@@ -183,8 +182,6 @@ class CFXC_CIDEmbedT1Font : public CFXC_CIDEmbedSubFont {
                           std::vector<std::pair<int, std::u16string>>* codes);
 
   Type1Subsetter* m_pParser;
-  // The subset as a compact (CFF) program; empty: written as Type 1.
-  std::vector<uint8_t> m_Compact;
   std::vector<SimpleFont> m_Fonts;
   // By glyph and the characters it stands for when several.
   std::map<std::pair<HGLYPH, std::u16string>, Placed> m_ByGlyph;

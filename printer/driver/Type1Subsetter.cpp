@@ -1,11 +1,7 @@
 #include "printer/driver/Type1Subsetter.h"
 
-#include "printer/driver/Type1ToCff.h"
-
-#include <algorithm>
-#include <cstdlib>
-#include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -271,7 +267,6 @@ int Type1Subsetter::Open(const FXC_FontFileReader& reader) {
   m_Records[0].newIndex = 0;
   m_Kept.push_back(0);
 
-  ReadSubrs();
   const size_t closefile = FindToken(m_Plain, m_nAfterEntries, m_Plain.size(), "closefile");
   if (closefile == SIZE_MAX) return m_nOpenResult;
   m_nCloseFileEnd = closefile + 9;
@@ -356,97 +351,6 @@ void Type1Subsetter::AddClosure(const Record& record) {
   }
 }
 
-void Type1Subsetter::ReadSubrs() {
-  m_Subrs.clear();
-  m_nSubrCount = 0;
-  const size_t subrs = FindToken(m_Plain, 0, m_nCharStrings, "/Subrs");
-  if (subrs == SIZE_MAX) return;
-  size_t at = subrs + 6;
-  long count = 0;
-  if (!ReadNumber(m_Plain, at, m_nCharStrings, &count) || count <= 0) return;
-  SkipToken(m_Plain, at, m_nCharStrings);  // array
-  std::vector<Subr> read;
-  for (;;) {
-    size_t p = at;
-    while (p < m_nCharStrings && IsWhite(m_Plain[p])) ++p;
-    if (p + 4 > m_nCharStrings || std::memcmp(&m_Plain[p], "dup", 3) != 0 || !IsWhite(m_Plain[p + 3]))
-      break;
-    Subr subr;
-    subr.entry = p;
-    p += 3;
-    long length = 0;
-    if (!ReadNumber(m_Plain, p, m_nCharStrings, &subr.number) ||
-        !ReadNumber(m_Plain, p, m_nCharStrings, &length) || subr.number >= count)
-      return;
-    SkipToken(m_Plain, p, m_nCharStrings);  // RD
-    subr.start = p + 1;
-    if (subr.start > m_nCharStrings || static_cast<size_t>(length) > m_nCharStrings - subr.start) return;
-    subr.end = subr.start + static_cast<size_t>(length);
-    // NP, |, or "noaccess put".
-    p = subr.end;
-    SkipToken(m_Plain, p, m_nCharStrings);
-    size_t next = p;
-    while (next < m_nCharStrings && IsWhite(m_Plain[next])) ++next;
-    if (next + 3 <= m_nCharStrings && std::memcmp(&m_Plain[next], "put", 3) == 0) {
-      p = next;
-      SkipToken(m_Plain, p, m_nCharStrings);
-    }
-    if (!read.empty()) read.back().entryEnd = subr.entry;
-    subr.entryEnd = p;
-    read.push_back(subr);
-    at = p;
-  }
-  if (read.empty()) return;
-  m_Subrs = std::move(read);
-  m_nSubrCount = count;
-  m_nSubrsAt = subrs;
-}
-
-void Type1Subsetter::MarkSubrs(const uint8_t* cipher, size_t length, std::vector<bool>* used,
-                               int depth) const {
-  if (depth > 10) return;
-  std::vector<uint8_t> code;
-  uint16_t r = kCharStringKey;
-  for (size_t i = 0; i < length; ++i) code.push_back(Decrypt(cipher[i], r));
-  std::vector<long> stack;
-  auto mark = [&](long number) {
-    if (number < 0 || number >= m_nSubrCount || (*used)[static_cast<size_t>(number)]) return;
-    (*used)[static_cast<size_t>(number)] = true;
-    for (const Subr& subr : m_Subrs) {
-      if (subr.number == number)
-        MarkSubrs(m_Plain.data() + subr.start, subr.end - subr.start, used, depth + 1);
-    }
-  };
-  for (size_t at = 4; at < code.size();) {
-    const uint8_t v = code[at++];
-    if (v >= 32 && v <= 246) {
-      stack.push_back(static_cast<long>(v) - 139);
-    } else if (v >= 247 && v <= 250) {
-      if (at >= code.size()) break;
-      stack.push_back((static_cast<long>(v) - 247) * 256 + code[at++] + 108);
-    } else if (v >= 251 && v <= 254) {
-      if (at >= code.size()) break;
-      stack.push_back(-(static_cast<long>(v) - 251) * 256 - code[at++] - 108);
-    } else if (v == 255) {
-      if (at + 4 > code.size()) break;
-      at += 4;
-      stack.push_back(-1);  // never a subroutine number
-    } else if (v == 10) {  // callsubr: the number on top
-      if (!stack.empty()) mark(stack.back());
-      stack.clear();
-    } else if (v == 12 && at < code.size() && code[at] == 16) {
-      // callothersubr: hint replacement (othersubr 3) names the
-      // subroutine that pop and callsubr then call.
-      ++at;
-      if (stack.size() >= 3 && stack.back() == 3) mark(stack[stack.size() - 3]);
-      stack.clear();
-    } else {
-      if (v == 12) ++at;
-      stack.clear();
-    }
-  }
-}
-
 void Type1Subsetter::PutEncrypted(const uint8_t* data, size_t length) {
   static const char kHex[] = "0123456789abcdef";
   for (size_t i = 0; i < length; ++i) {
@@ -507,38 +411,8 @@ int Type1Subsetter::Build() {
   } else if (m_nOutputForm == kTextForm) {
     PutPlain("\n");
   }
-  // The four leading bytes are random: in binary, the first is chosen so
-  // that its cipher is 0x80.
-  std::vector<uint8_t> lead(m_Plain.begin(), m_Plain.begin() + std::min<size_t>(4, m_Plain.size()));
-  if (m_nOutputForm == kBinary && !lead.empty()) lead[0] = static_cast<uint8_t>(0x80 ^ (kEexecKey >> 8));
-  PutEncrypted(lead.data(), lead.size());
-  size_t from = lead.size();
-  if (!m_Subrs.empty()) {
-    std::vector<bool> used(static_cast<size_t>(m_nSubrCount), false);
-    for (long k = 0; k < 4 && k < m_nSubrCount; ++k) used[static_cast<size_t>(k)] = true;
-    for (uint32_t index : m_Kept) {
-      const Record& record = m_Records[index];
-      if (record.own.empty())
-        MarkSubrs(m_Plain.data() + record.start, record.end - record.start, &used, 0);
-    }
-    // The array ends at the last subroutine used; those not used are left
-    // out (never called, they stay null).
-    long size = 0;
-    for (long k = 0; k < m_nSubrCount; ++k) {
-      if (used[static_cast<size_t>(k)]) size = k + 1;
-    }
-    PutEncrypted(m_Plain.data() + from, m_nSubrsAt - from);
-    PutEncrypted("/Subrs " + std::to_string(size) + " array\n");
-    for (const Subr& subr : m_Subrs) {
-      if (!used[static_cast<size_t>(subr.number)]) continue;
-      PutEncrypted("dup " + std::to_string(subr.number) + " " + std::to_string(subr.end - subr.start) + " " +
-                   m_RD + " ");
-      PutEncrypted(m_Plain.data() + subr.start, subr.end - subr.start);
-      PutEncrypted(m_Plain.data() + subr.end, subr.entryEnd - subr.end);
-    }
-    from = m_Subrs.back().entryEnd;
-  }
-  PutEncrypted(m_Plain.data() + from, m_nCharStrings - from);
+  // From the start of the decrypted text (its four random bytes first).
+  PutEncrypted(m_Plain.data(), m_nCharStrings);
   PutEncrypted("/CharStrings " + std::to_string(m_Kept.size()));
   PutEncrypted(m_Plain.data() + m_nAfterCount, m_nFirstEntry - m_nAfterCount);
   for (uint32_t index : m_Kept) {
@@ -576,107 +450,4 @@ int Type1Subsetter::Build() {
     m_Output.insert(m_Output.end(), {0x80, 0x03});
   }
   return 0;
-}
-
-std::vector<uint8_t> Type1Subsetter::PlainCharstring(const uint8_t* cipher, size_t length, long lenIV) const {
-  std::vector<uint8_t> code;
-  if (lenIV < 0) return std::vector<uint8_t>(cipher, cipher + length);
-  uint16_t r = kCharStringKey;
-  for (size_t i = 0; i < length; ++i) {
-    const uint8_t plain = Decrypt(cipher[i], r);
-    if (i >= static_cast<size_t>(lenIV)) code.push_back(plain);
-  }
-  return code;
-}
-
-std::vector<uint8_t> Type1Subsetter::PlainCharstring(const Record& record, long lenIV) const {
-  if (!record.own.empty())
-    return PlainCharstring(reinterpret_cast<const uint8_t*>(record.own.data()), record.own.size(), 4);
-  return PlainCharstring(m_Plain.data() + record.start, record.end - record.start, lenIV);
-}
-
-bool Type1Subsetter::BuildCompact(std::vector<uint8_t>* out) const {
-  out->clear();
-  if (m_nOpenResult != 0) return false;
-  // Numbers of the clear part after a key, as many as asked (a sign, a
-  // fraction and brackets or braces allowed).
-  auto numbers = [&](const std::vector<uint8_t>& text, size_t from, size_t to, const char* key, size_t count,
-                     double* values) {
-    const size_t found = FindToken(text, from, to, key);
-    if (found == SIZE_MAX) return false;
-    size_t at = found + std::strlen(key);
-    for (size_t i = 0; i < count; ++i) {
-      while (at < to && (IsWhite(text[at]) || text[at] == '[' || text[at] == '{')) ++at;
-      const std::string token(reinterpret_cast<const char*>(text.data()) + at,
-                              std::min<size_t>(32, to - at));
-      char* end = nullptr;
-      values[i] = std::strtod(token.c_str(), &end);
-      if (end == token.c_str()) return false;
-      at += static_cast<size_t>(end - token.c_str());
-    }
-    return true;
-  };
-  Type1Outlines font;
-  const size_t nameAt = FindToken(m_Source, m_nClearStart, m_nClearEnd, "/FontName");
-  if (nameAt == SIZE_MAX) return false;
-  size_t at = nameAt + 9;
-  while (at < m_nClearEnd && IsWhite(m_Source[at])) ++at;
-  if (at >= m_nClearEnd || m_Source[at] != '/') return false;
-  const size_t nameStart = ++at;
-  while (at < m_nClearEnd && !IsDelimiter(m_Source[at])) ++at;
-  font.fontName.assign(reinterpret_cast<const char*>(&m_Source[nameStart]), at - nameStart);
-  if (!numbers(m_Source, m_nClearStart, m_nClearEnd, "/FontMatrix", 6, font.matrix) ||
-      !numbers(m_Source, m_nClearStart, m_nClearEnd, "/FontBBox", 4, font.box))
-    return false;
-  double lenIV = 4;
-  if (FindToken(m_Plain, 0, m_nCharStrings, "/lenIV") != SIZE_MAX &&
-      !numbers(m_Plain, 0, m_nCharStrings, "/lenIV", 1, &lenIV))
-    return false;
-  const long skip = static_cast<long>(lenIV);
-  // The private dictionary's zones and stems: arrays or single numbers.
-  static const struct {
-    const char* key;
-    int op;
-  } kPrivate[] = {{"/BlueValues", 6}, {"/OtherBlues", 7}, {"/FamilyBlues", 8}, {"/FamilyOtherBlues", 9},
-                  {"/StdHW", 10},     {"/StdVW", 11},     {"/StemSnapH", 1212}, {"/StemSnapV", 1213},
-                  {"/BlueScale", 1209}, {"/BlueShift", 1210}, {"/BlueFuzz", 1211}};
-  const size_t privateEnd = m_nSubrsAt ? m_nSubrsAt : m_nCharStrings;
-  for (const auto& entry : kPrivate) {
-    const size_t found = FindToken(m_Plain, 0, privateEnd, entry.key);
-    if (found == SIZE_MAX) continue;
-    size_t p = found + std::strlen(entry.key);
-    while (p < privateEnd && IsWhite(m_Plain[p])) ++p;
-    const bool array = p < privateEnd && (m_Plain[p] == '[' || m_Plain[p] == '{');
-    if (array) ++p;
-    std::vector<double> values;
-    while (p < privateEnd && values.size() < 14) {
-      while (p < privateEnd && IsWhite(m_Plain[p])) ++p;
-      const std::string token(reinterpret_cast<const char*>(m_Plain.data()) + p, std::min<size_t>(24, privateEnd - p));
-      char* end = nullptr;
-      const double v = std::strtod(token.c_str(), &end);
-      if (end == token.c_str()) break;
-      values.push_back(v);
-      p += static_cast<size_t>(end - token.c_str());
-      if (!array) break;
-    }
-    // StdHW and StdVW are one number in the compact form.
-    if (entry.op == 10 || entry.op == 11) values.resize(std::min<size_t>(values.size(), 1));
-    const bool pairs = entry.op <= 9;
-    if (!values.empty() && (!pairs || values.size() % 2 == 0)) font.privateValues.emplace_back(entry.op, values);
-  }
-  for (uint32_t record : m_Kept)
-    font.glyphs.emplace_back(m_Records[record].name, PlainCharstring(m_Records[record], skip));
-  font.subrs.resize(static_cast<size_t>(std::max(0L, m_nSubrCount)));
-  for (const Subr& subr : m_Subrs)
-    font.subrs[static_cast<size_t>(subr.number)] = PlainCharstring(m_Plain.data() + subr.start, subr.end - subr.start, skip);
-  std::map<std::string, std::vector<uint8_t>> parts;
-  font.glyphByName = [&](const std::string& name) -> const std::vector<uint8_t>* {
-    auto it = m_ByName.find(name);
-    if (it == m_ByName.end()) return nullptr;
-    auto [part, added] = parts.try_emplace(name);
-    if (added) part->second = PlainCharstring(m_Records[it->second], skip);
-    return &part->second;
-  };
-  font.standardName = StandardEncodingName;
-  return Type1ToCff(font, out);
 }

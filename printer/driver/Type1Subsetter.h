@@ -18,14 +18,10 @@ class Type1Subsetter {
  public:
   // Output forms: binary segments with the private part encrypted; text
   // form with the private part encrypted as lower-case hexadecimal and the
-  // parts separated by line feeds; the parts concatenated, unencrypted; the
-  // parts concatenated with the private part encrypted in binary, as a PDF
-  // font file holds them (the first encrypted byte neither a blank nor a
-  // hexadecimal digit, so that readers take the part as binary).
+  // parts separated by line feeds; the parts concatenated, unencrypted.
   static constexpr int kBinarySegments = 0;
   static constexpr int kTextForm = 1;
   static constexpr int kPlain = 2;
-  static constexpr int kBinary = 3;
 
   // Parses the font; 0 when it can be subset.
   int Open(const FXC_FontFileReader& reader);
@@ -34,15 +30,9 @@ class Type1Subsetter {
   // builds on); 0 for indices outside 1 .. record count - 1.
   uint32_t AddGlyph(uint32_t recordIndex);
   // Writes the subset; 0 on success, the program and the three lengths are
-  // then valid. Subroutines that no kept glyph calls (directly, through
-  // other subroutines or for hint replacement) are left out of the Subrs
-  // array, which ends at the last one kept; 0 to 3 (flex and hint
-  // replacement) always stay.
+  // then valid. The private part before the charstrings (the Subrs array
+  // among it) is written as the source has it.
   int Build();
-
-  // The glyphs added (and .notdef) as a compact font program (CFF) under
-  // their names; false when the program cannot be read so.
-  bool BuildCompact(std::vector<uint8_t>* out) const;
 
   const std::vector<uint8_t>& GetOutput() const { return m_Output; }
   uint32_t GetLength1() const { return m_nLength1; }
@@ -64,29 +54,9 @@ class Type1Subsetter {
     std::string own;   // a charstring made here (the added .notdef)
   };
 
-  // One entry of the Subrs array: its number and its encrypted charstring
-  // in the decrypted text, the entry starting at "dup" and its end (what
-  // follows the charstring) running to the next entry.
-  struct Subr {
-    long number = 0;
-    size_t entry = 0;
-    size_t start = 0;
-    size_t end = 0;
-    size_t entryEnd = 0;
-  };
-
   size_t FindToken(const std::vector<uint8_t>& text, size_t from, size_t to,
                    const std::string& token) const;
   void AddClosure(const Record& record);
-  // A charstring of the decrypted text (or made here), decrypted with its
-  // first `lenIV` bytes dropped (-1: not encrypted).
-  std::vector<uint8_t> PlainCharstring(const Record& record, long lenIV) const;
-  std::vector<uint8_t> PlainCharstring(const uint8_t* cipher, size_t length, long lenIV) const;
-  // Reads the Subrs entries before the charstrings (none when they cannot
-  // be read: the part is then written as it is).
-  void ReadSubrs();
-  // Marks the subroutines a charstring calls, and theirs.
-  void MarkSubrs(const uint8_t* cipher, size_t length, std::vector<bool>* used, int depth) const;
   void PutEncrypted(const uint8_t* data, size_t length);
   void PutEncrypted(const std::string& text) {
     PutEncrypted(reinterpret_cast<const uint8_t*>(text.data()), text.size());
@@ -112,9 +82,6 @@ class Type1Subsetter {
   std::vector<Record> m_Records;
   std::map<std::string, uint32_t> m_ByName;
   std::vector<uint32_t> m_Kept;  // new index -> record index
-  std::vector<Subr> m_Subrs;     // in the order of the text
-  long m_nSubrCount = 0;         // the declared size of the array
-  size_t m_nSubrsAt = 0;         // "/Subrs" in the decrypted text
 
   int m_nOutputForm = kBinarySegments;
   uint16_t m_nOutputKey = 55665;

@@ -473,8 +473,9 @@ TEST_F(PrintDocumentTest, Type3FontsStayFontsOfTheirGlyphs) {
   for (const char* word : {"re", "c", "f", "Do", "BI"}) EXPECT_EQ(content.pageTokens.count(word), 0u) << word;
 }
 
-// An embedded Type 1 font is printed as a Type 1 font (its subset program
-// in compact form) that Ghostscript and poppler both draw and read, its
+// An embedded Type 1 font is printed as a Type 1 font (its subset program,
+// with the private part in hexadecimal) that Ghostscript, poppler and MuPDF
+// draw and read, its
 // ligature glyph mapped to its letters
 // (Ghostscript 10.0's text device reads such two-letter entries with their
 // bytes swapped, as it does for its own output: only poppler and MuPDF are
@@ -524,7 +525,7 @@ TEST_F(PrintDocumentTest, Type1FontsAndLigaturesReadInEveryReader) {
   ASSERT_EQ(Print(pdf, output), 0) << err_.str();
   ExpectValid(output);
   const fvtest::ToolResult fonts = fvtest::RunTool({"pdffonts", output});
-  EXPECT_TRUE(std::regex_search(fonts.output, std::regex(R"(\+NimbusSans-Regular +Type 1C +Custom +yes yes yes)")))
+  EXPECT_TRUE(std::regex_search(fonts.output, std::regex(R"(\+NimbusSans-Regular +Type 1 +Custom +yes yes yes)")))
       << fonts.output;
   const fvtest::ToolResult poppler = fvtest::RunTool({"pdftotext", output, "-"});
   EXPECT_EQ(poppler.output.find("Mismatch"), std::string::npos) << poppler.output;
@@ -540,6 +541,108 @@ TEST_F(PrintDocumentTest, Type1FontsAndLigaturesReadInEveryReader) {
     const Difference d = Compare(output, pdf, renderer);
     EXPECT_GT(d.ink, 0) << renderer;
     EXPECT_LT(d.off, 0.01) << renderer;
+  }
+}
+
+// A line of text in a font of the system, embedded whole in the document
+// (TrueType and Type 1 programs as files hold them) or not embedded (a
+// standard font the printer draws through the face that stands in for it),
+// comes out as a subset every reader takes: a CID TrueType font whose
+// program holds the tables a renderer needs in their order, or a Type 1
+// font whose three lengths cover its program; the words and pixels stay.
+TEST_F(PrintDocumentTest, SystemFontsPrintAsSubsetsEveryReaderTakes) {
+  for (const char* tool : {"pdffonts", "pdftotext", "mutool", "pdftoppm", "gs", "qpdf"})
+    ASSERT_TRUE(fvtest::NeedTool(tool));
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-liberation2"));
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-urw-base35"));
+  struct Case {
+    const char* what;
+    std::string file;  // empty: not embedded
+    const char* baseFont;
+    const char* printed;  // pdffonts' name, type and encoding
+    std::vector<std::string> tables;
+  };
+  const std::vector<std::string> trueType = {"glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "cvt ",
+                                             "fpgm", "prep"};
+  const Case cases[] = {
+      {"TrueType sans", "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", "LiberationSans",
+       R"(\+LiberationSans +CID TrueType +Identity-H)", trueType},
+      {"TrueType mono bold", "/usr/share/fonts/truetype/liberation2/LiberationMono-Bold.ttf", "LiberationMono-Bold",
+       R"(\+LiberationMono-Bold +CID TrueType +Identity-H)", trueType},
+      {"Type 1 with a binary private part", "/usr/share/fonts/type1/urw-base35/P052-Roman.t1", "P052-Roman",
+       R"(\+P052-Roman +Type 1 +Custom)", {}},
+      {"standard font not embedded", "", "Helvetica", R"(\+\S+ +CID TrueType +Identity-H)", trueType},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> objects = {std::string("<< /Type /Font /Subtype /") +
+                                        (c.file.find(".ttf") != std::string::npos ? "TrueType" : "Type1") +
+                                        " /BaseFont /" + c.baseFont + " /Encoding /WinAnsiEncoding" +
+                                        (c.file.empty() ? "" : " /FontDescriptor 6 0 R") + " >>"};
+    if (!c.file.empty()) {
+      const std::string program = ReadAll(c.file);
+      std::string lengths = "/Length1 " + std::to_string(program.size());
+      const bool type1 = c.file.find(".t1") != std::string::npos;
+      if (type1) {
+        size_t clearEnd = program.find("eexec") + 5;
+        while (program[clearEnd] == '\r' || program[clearEnd] == '\n') ++clearEnd;
+        const size_t zeros = program.find(std::string(64, '0'), clearEnd);
+        ASSERT_NE(zeros, std::string::npos);
+        lengths = "/Length1 " + std::to_string(clearEnd) + " /Length2 " + std::to_string(zeros - clearEnd) +
+                  " /Length3 " + std::to_string(program.size() - zeros);
+      }
+      objects.push_back(std::string("<< /Type /FontDescriptor /FontName /") + c.baseFont +
+                        " /Flags 32 /FontBBox [-200 -300 1200 1000] /ItalicAngle 0 /Ascent 900 /Descent -210 "
+                        "/CapHeight 700 /StemV 80 " + (type1 ? "/FontFile" : "/FontFile2") + " 7 0 R >>");
+      objects.push_back(StreamObject(lengths, program));
+    }
+    const std::string pdf = dir_.Child("font.pdf"), output = dir_.Child("font-out.pdf");
+    WriteAll(pdf, MakePdf({{"0 0 612 792", "BT /F1 22 Tf 20 700 Td (Quick brown fox: \351t\351 \305ngstr\366m 2047) Tj ET"}},
+                          "/Resources << /Font << /F1 5 0 R >> >>", objects));
+    ASSERT_EQ(Print(pdf, output), 0) << err_.str();
+    ExpectValid(output);
+    const std::string fonts = fvtest::RunTool({"pdffonts", output}).output;
+    EXPECT_TRUE(std::regex_search(fonts, std::regex(std::string(c.printed) + " +yes yes yes"))) << fonts;
+    EXPECT_EQ(Words(output), Words(pdf));
+    EXPECT_EQ(fvtest::RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", output}).output, "");
+    const fvtest::ToolResult mupdf = fvtest::RunTool({"mutool", "draw", "-q", "-o", dir_.Child("m.pnm"), output});
+    EXPECT_EQ(std::regex_replace(mupdf.output, std::regex("warning: ICC support is not available\n"), ""), "");
+    for (const char* renderer : {"mutool", "pdftoppm", "gs"}) {
+      const Difference d = Compare(output, pdf, renderer);
+      EXPECT_GT(d.ink, 0) << renderer;
+      EXPECT_LT(d.off, 0.01) << renderer;
+    }
+    // The printed program, decoded.
+    const std::string qdf = dir_.Child("font-qdf.pdf");
+    ASSERT_EQ(fvtest::RunTool({"qpdf", "--qdf", "--object-streams=disable", output, qdf}).status, 0);
+    const std::string plain = ReadAll(qdf);
+    std::smatch file;
+    ASSERT_TRUE(std::regex_search(plain, file, std::regex(R"(/FontFile2? (\d+) 0 R)")));
+    const std::string number = file[1].str();
+    const std::string program =
+        fvtest::RunTool({"qpdf", "--show-object=" + number, "--filtered-stream-data", qdf}).output;
+    const std::string dict = fvtest::RunTool({"qpdf", "--show-object=" + number, qdf}).output;
+    auto length = [&](const char* key) {
+      std::smatch m;
+      return std::regex_search(dict, m, std::regex(std::string(key) + R"( (\d+))")) ? std::stoul(m[1].str()) : 0ul;
+    };
+    if (c.tables.empty()) {
+      // Clear text to eexec, the hexadecimal private part, the trailer.
+      const unsigned long l1 = length("/Length1"), l2 = length("/Length2"), l3 = length("/Length3");
+      ASSERT_EQ(l1 + l2 + l3, program.size()) << dict;
+      EXPECT_EQ(program.rfind("eexec", l1), l1 - 6);
+      EXPECT_EQ(program[l1], '\n');
+      EXPECT_EQ(program.find_first_not_of("0123456789abcdef", l1 + 1), l1 + l2);
+      EXPECT_EQ(program.substr(l1 + l2, 66), "\n" + std::string(64, '0') + "\n");
+      continue;
+    }
+    EXPECT_EQ(length("/Length1"), program.size()) << dict;
+    ASSERT_GT(program.size(), 12u);
+    auto u16 = [&](size_t at) { return (static_cast<uint8_t>(program[at]) << 8) | static_cast<uint8_t>(program[at + 1]); };
+    std::vector<std::string> tags;
+    for (int i = 0; i < u16(4) && 12 + 16 * i + 4 <= static_cast<int>(program.size()); ++i)
+      tags.push_back(program.substr(12 + 16 * i, 4));
+    EXPECT_EQ(tags, c.tables);
   }
 }
 

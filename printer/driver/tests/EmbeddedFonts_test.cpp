@@ -297,9 +297,9 @@ TEST(EmbeddedFonts, OpenTypeCffFontsGoInAsCidKeyedSubsets) {
 }
 
 // A Type 1 program cannot serve a CID font: it is written as simple Type 1
-// fonts of 255 codes each, sharing the subset program (in compact form) and
-// descriptor, each naming its glyphs in /Differences with its own ToUnicode
-// map.
+// fonts of 255 codes each, sharing the subset program (/FontFile in text
+// form, with its three lengths) and descriptor, each naming its glyphs in
+// /Differences with its own ToUnicode map.
 TEST(EmbeddedFonts, Type1FontsAreSubsetIntoSimpleFonts) {
   font_test::Type1Spec spec;
   spec.glyphs = font_test::StandardTestGlyphs(3);
@@ -322,11 +322,7 @@ TEST(EmbeddedFonts, Type1FontsAreSubsetIntoSimpleFonts) {
   job.DrawRun(font, u"A\u00E9\uFB01" + many, 100, 500);
   const std::string file = job.FinishFonts();
   EXPECT_TRUE(ObjectsWith(file, "/Subtype /Type0").empty());
-  std::vector<int> fonts = ObjectsWith(file, "/Subtype /Type1");
-  // The compact program's stream is /Type1C.
-  fonts.erase(std::remove_if(fonts.begin(), fonts.end(),
-                             [&](int num) { return FindObject(file, num).dict.find("/Type1C") != std::string::npos; }),
-              fonts.end());
+  const std::vector<int> fonts = ObjectsWith(file, "/Subtype /Type1");
   ASSERT_EQ(fonts.size(), 2u) << file.substr(0, 3000);
   const std::string first = FindObject(file, fonts[0]).dict, second = FindObject(file, fonts[1]).dict;
   EXPECT_EQ(Value(first, "/FontDescriptor"), Value(second, "/FontDescriptor"));
@@ -345,10 +341,19 @@ TEST(EmbeddedFonts, Type1FontsAreSubsetIntoSimpleFonts) {
   EXPECT_NE(toUnicode.find("<01><0041> \n<02><00E9> \n<03><00660069> \n"), std::string::npos) << toUnicode;
   EXPECT_NE(toUnicode.find("<04><FF><E000> \n"), std::string::npos) << toUnicode;
   const std::string descriptor = FindObject(file, Ref(Value(first, "/FontDescriptor"))).dict;
-  const WrittenObject programObject = FindObject(file, Ref(Value(descriptor, "/FontFile3")));
-  EXPECT_EQ(Value(programObject.dict, "/Subtype"), "/Type1C");
+  EXPECT_EQ(Value(descriptor, "/FontFile3"), "");
+  const WrittenObject programObject = FindObject(file, Ref(Value(descriptor, "/FontFile")));
   const std::string program = Inflate(programObject.data);
   ASSERT_FALSE(program.empty()) << descriptor;
+  // The clear text ends at eexec, a line feed and the hexadecimal private
+  // part follow, then the line feed, the 512 zeros and cleartomark.
+  const size_t length1 = std::stoul(Value(programObject.dict, "/Length1")),
+               length2 = std::stoul(Value(programObject.dict, "/Length2")),
+               length3 = std::stoul(Value(programObject.dict, "/Length3"));
+  ASSERT_EQ(length1 + length2 + length3, program.size());
+  EXPECT_EQ(program.substr(length1 - 6, 7), "eexec\n\n");
+  EXPECT_EQ(program.find_first_not_of("0123456789abcdef", length1 + 1), length1 + length2);
+  EXPECT_EQ(program.substr(length1 + length2, 66), "\n" + std::string(64, '0') + "\n");
   // FreeType reads the subset: .notdef, A, e and acute for eacute, eacute,
   // fi and the 300 others.
   FT_Library library;
@@ -416,7 +421,7 @@ TEST(EmbeddedFonts, DocumentsReadBackByOtherTools) {
   // The OpenType font's glyphs drawn, as a bare CID-keyed program.
   EXPECT_TRUE(std::regex_search(fonts.output, std::regex(R"(\+FreeSerif +CID Type 0C +Identity-H +yes yes yes)")))
       << fonts.output;
-  EXPECT_TRUE(std::regex_search(fonts.output, std::regex(R"(\+Test Type1 +Type 1C +Custom +yes yes yes)")))
+  EXPECT_TRUE(std::regex_search(fonts.output, std::regex(R"(\+Test Type1 +Type 1 +Custom +yes yes yes)")))
       << fonts.output;
   const std::string text = fvtest::PdfToText(job.Path()).output;
   for (const char* words : {"Printed r\xC3\xA9sum\xC3\xA9 (draft) \xE2\x82\xAC 12", "OpenType outlines",

@@ -10,6 +10,7 @@
 #include FT_CID_H
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -554,131 +555,123 @@ TEST(Type1Subsetter, SourcesOfEveryKindOpen) {
   }
 }
 
-// As a PDF font file holds it: the private part in binary, its first byte
-// neither a blank nor a hexadecimal digit; subroutines that no kept glyph
-// reaches (directly, through another subroutine, or for hint replacement)
-// are left out, 0 to 3 stay; the glyphs draw as before.
-TEST(Type1Subsetter, BinaryFormKeepsOnlyTheSubroutinesKeptGlyphsCall) {
-  using namespace font_test;
-  Type1Spec spec;
-  spec.glyphs = StandardTestGlyphs(0);
-  // Subrs 0-3 as fonts have them; 4 draws a box and calls 5; 6 a bar;
-  // 7 replaces hints; 8 draws a square nobody calls.
-  const std::vector<int> box = {100, 0, kRMoveTo, 400, 0, kRLineTo, 0, 600, kRLineTo, kClosePath, 5, kCallSubr, kReturn};
-  spec.subrs = {{3, 0, kCallOtherSubr, kReturn}, {0, 1, kCallOtherSubr, kReturn}, {0, 2, kCallOtherSubr, kReturn},
-                {kReturn}, box, {50, 50, kRMoveTo, 10, 0, kRLineTo, kClosePath, kReturn},
-                {200, 0, kRMoveTo, 100, 0, kRLineTo, 0, 700, kRLineTo, kClosePath, kReturn},
-                {0, 0, kRMoveTo, kReturn},
-                {100, 100, kRMoveTo, 800, 0, kRLineTo, 0, 800, kRLineTo, kClosePath, kReturn}};
-  spec.glyphs.push_back({"D", {0, 600, kHsbw, 4, kCallSubr, kEndChar}});
-  spec.glyphs.push_back({"E", {0, 600, kHsbw, 7, 1, 3, kCallOtherSubr, kPop, kCallSubr, 6, kCallSubr, kEndChar}});
-  spec.glyphs.push_back({"F", {0, 600, kHsbw, 8, kCallSubr, kEndChar}});
-  spec.hexEexec = false;
-  const std::vector<uint8_t> font = MakeType1(spec);
-  Type1Subsetter subsetter = OpenType1(font);
-  const uint32_t d = RecordOf(subsetter, "D"), e = RecordOf(subsetter, "E");
-  subsetter.AddGlyph(d);
-  subsetter.AddGlyph(e);
-  subsetter.SetOutputForm(Type1Subsetter::kBinary);
-  ASSERT_EQ(subsetter.Build(), 0);
-  const std::vector<uint8_t>& out = subsetter.GetOutput();
-  const uint32_t l1 = subsetter.GetLength1(), l2 = subsetter.GetLength2();
-  ASSERT_EQ(l1 + l2 + subsetter.GetLength3(), out.size());
-  const std::string text(out.begin(), out.end());
-  EXPECT_EQ(text.substr(l1 - 18, 18), "currentfile eexec\n");
-  EXPECT_EQ(out[l1], 0x80);
-  // The private part decrypted: each subroutine's length.
+// The private part of a subset as text: hexadecimal or binary, eexec
+// encrypted or (form 2) not.
+std::string PrivatePart(const std::vector<uint8_t>& out, uint32_t from, uint32_t to, int form) {
+  std::vector<uint8_t> cipher;
+  for (uint32_t i = from; i < to; ++i) {
+    if (form != Type1Subsetter::kTextForm) {
+      cipher.push_back(out[i]);
+    } else if (std::isxdigit(out[i]) && i + 1 < to) {
+      cipher.push_back(static_cast<uint8_t>(std::stoi(std::string(out.begin() + i, out.begin() + i + 2), nullptr, 16)));
+      ++i;
+    }
+  }
+  if (form == Type1Subsetter::kPlain) return std::string(cipher.begin(), cipher.end());
   std::string plain;
   uint16_t r = 55665;
-  for (uint32_t i = l1; i < l1 + l2; ++i) {
-    plain.push_back(static_cast<char>(out[i] ^ (r >> 8)));
-    r = static_cast<uint16_t>((uint32_t{out[i]} + r) * 52845u + 22719u);
+  for (uint8_t c : cipher) {
+    plain.push_back(static_cast<char>(c ^ (r >> 8)));
+    r = static_cast<uint16_t>((uint32_t{c} + r) * 52845u + 22719u);
   }
-  auto length = [&](int n) {
-    const size_t at = plain.find("dup " + std::to_string(n) + " ");
-    return at == std::string::npos ? -1 : std::atoi(plain.c_str() + at + 4 + std::to_string(n).size());
-  };
-  for (int kept : {0, 1, 2, 4, 5, 6, 7}) EXPECT_GT(length(kept), 5) << kept;
-  EXPECT_EQ(length(3), 5) << "an empty subroutine as fonts have it";
-  EXPECT_EQ(length(8), -1) << "left out";
-  EXPECT_NE(plain.find("/Subrs 8 array"), std::string::npos);
-  FreeTypeFace sourceFace(font), subsetFace(out);
-  ASSERT_TRUE(subsetFace.get());
-  EXPECT_EQ(GlyphNames(out), (std::vector<std::string>{".notdef", "D", "E"}));
-  EXPECT_EQ(subsetFace.Outline(1), sourceFace.Outline(d));
-  EXPECT_EQ(subsetFace.Outline(2), sourceFace.Outline(e));
-  EXPECT_FALSE(subsetFace.Outline(1).empty());
+  return plain;
 }
 
-// The compact form of a subset draws every glyph as the Type 1 program
-// does, whatever its charstrings use: subroutines (nested), hint
-// replacement, flex, the short curve operators, div and seac; hinted too
-// (its stems, its hint replacement as masks, the alignment zones).
-TEST(Type1Subsetter, CompactFormDrawsTheSameOutlines) {
+// Every output form: the three lengths cover the program (binary segments
+// carry them in their headers), the private part keeps the source's Subrs
+// array whole, declares the kept glyphs and ends with closefile, and the
+// encrypted forms draw the kept glyphs as the source does.
+TEST(Type1Subsetter, EveryOutputFormKeepsThePrivatePartWhole) {
   using namespace font_test;
-  constexpr int kHStem = -1000 - 1, kVStem = -1000 - 3, kRRCurveTo = -1000 - 8, kVHCurveTo = -1000 - 30, kHVCurveTo = -1000 - 31,
-                kDiv = -1000 - 32 - 12, kSetCurrentPoint = -1000 - 32 - 33;
   Type1Spec spec;
   spec.glyphs = StandardTestGlyphs(0);
-  spec.subrs = {{3, 0, kCallOtherSubr, kPop, kPop, kSetCurrentPoint, kReturn},
-                {0, 1, kCallOtherSubr, kReturn},
-                {0, 2, kCallOtherSubr, kReturn},
-                {kReturn},
-                {100, 0, kRMoveTo, 400, 0, kRLineTo, 0, 600, kRLineTo, kClosePath, 5, kCallSubr, kReturn},
-                {50, 50, kRMoveTo, 10, 0, kRLineTo, 0, 10, kRLineTo, kClosePath, kReturn},
-                {200, 0, kRMoveTo, 100, 0, kRLineTo, 0, 700, kRLineTo, kClosePath, kReturn},
-                {0, 30, kHStem, kReturn},
-                {0, 33, kHStem, 430, 37, kHStem, 287, 53, kVStem, kReturn}};
+  const std::vector<int> box = {100, 0, kRMoveTo, 400, 0, kRLineTo, 0, 600, kRLineTo, kClosePath, kReturn};
+  spec.subrs = {{3, 0, kCallOtherSubr, kReturn}, {0, 1, kCallOtherSubr, kReturn}, {0, 2, kCallOtherSubr, kReturn},
+                {kReturn}, box, {100, 100, kRMoveTo, 800, 0, kRLineTo, 0, 800, kRLineTo, kClosePath, kReturn}};
   spec.glyphs.push_back({"D", {0, 600, kHsbw, 4, kCallSubr, kEndChar}});
-  // Stems, then others in their place halfway through the outline.
-  spec.glyphs.push_back({"K", {13, 640, kHsbw, 0, 31, kHStem, 75, 51, kVStem, 62, 0, kRMoveTo, 51, 0, kRLineTo,
-                               0, 200, kRLineTo, 8, 1, 3, kCallOtherSubr, kPop, kCallSubr, 223, 0, kRLineTo,
-                               0, -200, kRLineTo, 53, 0, kRLineTo, 0, 467, kRLineTo, -327, 0, kRLineTo,
-                               kClosePath, kEndChar}});
-  spec.glyphs.push_back({"E", {0, 600, kHsbw, 7, 1, 3, kCallOtherSubr, kPop, kCallSubr, 6, kCallSubr, kEndChar}});
-  // A line, a flex of two curves (reference point first), a line back.
-  spec.glyphs.push_back({"G", {20, 700, kHsbw, 80, 0, kRMoveTo, 200, 0, kRLineTo, 1, kCallSubr,
-                               100, 20, kRMoveTo, 2, kCallSubr, -70, 20, kRMoveTo, 2, kCallSubr,
-                               40, 0, kRMoveTo, 2, kCallSubr, 30, 0, kRMoveTo, 2, kCallSubr,
-                               30, 0, kRMoveTo, 2, kCallSubr, 40, 0, kRMoveTo, 2, kCallSubr,
-                               30, -40, kRMoveTo, 2, kCallSubr, 50, 500, 0, 0, kCallSubr,
-                               0, 100, kRLineTo, -400, 0, kRLineTo, kClosePath, kEndChar}});
-  spec.glyphs.push_back({"H", {0, 650, kHsbw, 0, 20, kHStem, 100, 0, kRMoveTo, 100, 50, 100, 100, 0, 100,
-                               kRRCurveTo, 50, 100, 50, -50, kVHCurveTo, -100, -50, -50, -100, kHVCurveTo,
-                               600, 4, kDiv, 0, kRLineTo, kClosePath, kEndChar}});
+  spec.glyphs.push_back({"F", {0, 600, kHsbw, 5, kCallSubr, kEndChar}});
   spec.hexEexec = false;
   const std::vector<uint8_t> font = MakeType1(spec);
-  Type1Subsetter subsetter = OpenType1(font);
-  spec.privateEntries = "/OtherBlues [-205 -195] def\n/StdHW [31] def\n/StdVW [53] def\n/BlueScale 0.04379 def\n";
-  const std::vector<std::string> drawn = {"D", "E", "G", "H", "K", "eacute", "A"};
-  for (const std::string& name : drawn) subsetter.AddGlyph(RecordOf(subsetter, name));
-  std::vector<uint8_t> compact;
-  ASSERT_TRUE(subsetter.BuildCompact(&compact));
-  FreeTypeFace sourceFace(font), compactFace(compact);
-  ASSERT_TRUE(compactFace.get());
-  EXPECT_STREQ(FT_Get_Postscript_Name(compactFace.get()), "TestType1");
-  const std::vector<std::string> names = GlyphNames(compact);
-  EXPECT_EQ(names, (std::vector<std::string>{".notdef", "D", "E", "G", "H", "K", "e", "acute", "eacute", "A"}));
-  for (size_t g = 0; g < names.size(); ++g) {
-    SCOPED_TRACE(names[g]);
-    const std::vector<long> outline = compactFace.Outline(static_cast<FT_UInt>(g));
-    EXPECT_EQ(outline, sourceFace.Outline(RecordOf(subsetter, names[g])));
-    if (names[g] != ".notdef") {
-      EXPECT_GT(outline.size(), 6u);
+  const std::string sourcePlain = [&] {
+    const std::string text(font.begin(), font.end());
+    const uint32_t from = static_cast<uint32_t>(text.find("eexec") + 6);
+    return PrivatePart(font, from, static_cast<uint32_t>(font.size()), Type1Subsetter::kBinarySegments);
+  }();
+  const std::string sourceSubrs =
+      sourcePlain.substr(sourcePlain.find("/Subrs"), sourcePlain.find("/CharStrings") - sourcePlain.find("/Subrs"));
+  for (int form : {Type1Subsetter::kBinarySegments, Type1Subsetter::kTextForm, Type1Subsetter::kPlain}) {
+    SCOPED_TRACE(form);
+    Type1Subsetter subsetter = OpenType1(font);
+    const uint32_t d = RecordOf(subsetter, "D");
+    EXPECT_EQ(subsetter.AddGlyph(d), 1u);
+    subsetter.SetOutputForm(form);
+    ASSERT_EQ(subsetter.Build(), 0);
+    const std::vector<uint8_t>& out = subsetter.GetOutput();
+    const uint32_t l1 = subsetter.GetLength1(), l2 = subsetter.GetLength2(), l3 = subsetter.GetLength3();
+    uint32_t privateFrom = l1, privateTo = l1 + l2;
+    if (form == Type1Subsetter::kBinarySegments) {
+      ASSERT_EQ(l1 + l2 + l3 + 2, out.size());
+      auto segment = [&](uint32_t at, uint8_t type, uint32_t length) {
+        EXPECT_EQ(out[at], 0x80);
+        EXPECT_EQ(out[at + 1], type);
+        EXPECT_EQ(out[at + 2] | (out[at + 3] << 8) | (out[at + 4] << 16) | (uint32_t{out[at + 5]} << 24), length - 6);
+      };
+      segment(0, 1, l1);
+      segment(l1, 2, l2);
+      segment(l1 + l2, 1, l3);
+      EXPECT_EQ(out[out.size() - 2], 0x80);
+      EXPECT_EQ(out.back(), 0x03);
+      privateFrom += 6;
+    } else {
+      ASSERT_EQ(l1 + l2 + l3, out.size());
+      if (form == Type1Subsetter::kTextForm) EXPECT_EQ(out[l1], '\n');
     }
-    for (int ppem : {9, 13, 22})
-      EXPECT_EQ(compactFace.Hinted(static_cast<FT_UInt>(g), ppem),
-                sourceFace.Hinted(RecordOf(subsetter, names[g]), ppem))
-          << ppem;
+    const std::string plain = PrivatePart(out, privateFrom, privateTo, form);
+    EXPECT_EQ(plain.substr(0, plain.find("/CharStrings")), sourcePlain.substr(0, sourcePlain.find("/CharStrings")));
+    EXPECT_NE(plain.find(sourceSubrs), std::string::npos);
+    EXPECT_NE(plain.find("/CharStrings 2 "), std::string::npos);
+    EXPECT_EQ(plain.find("/F "), std::string::npos);
+    EXPECT_EQ(plain.substr(plain.size() - 10), "closefile\n");
+    if (form == Type1Subsetter::kPlain) continue;
+    FreeTypeFace sourceFace(font), subsetFace(out);
+    ASSERT_TRUE(subsetFace.get());
+    EXPECT_EQ(GlyphNames(out), (std::vector<std::string>{".notdef", "D"}));
+    EXPECT_EQ(subsetFace.Outline(1), sourceFace.Outline(d));
+    EXPECT_GT(subsetFace.Outline(1).size(), 6u);
   }
-  // A charstring that cannot be read leaves the Type 1 form.
-  Type1Spec broken;
-  broken.glyphs = StandardTestGlyphs(0);
-  broken.glyphs.push_back({"X", {0, 500, kHsbw, 9, kCallSubr, kEndChar}});
-  Type1Subsetter brokenSubsetter = OpenType1(MakeType1(broken));
-  brokenSubsetter.AddGlyph(RecordOf(brokenSubsetter, "X"));
-  EXPECT_FALSE(brokenSubsetter.BuildCompact(&compact));
-  EXPECT_TRUE(compact.empty());
+}
+
+// The system's Type 1 fonts, as PFB segments and as text with a binary
+// private part, subset in both encrypted forms: FreeType finds the glyphs
+// drawn and those accented ones are built from, with the source's outlines.
+TEST(Type1Subsetter, SystemFontsOfBothKindsSubset) {
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-urw-base35"));
+  for (const char* path : {"/usr/share/fonts/type1/urw-base35/NimbusRoman-Regular.t1",
+                           "/usr/share/fonts/X11/Type1/NimbusRoman-Regular.pfb"}) {
+    const std::vector<uint8_t> font = font_test::ReadBytes(path);
+    ASSERT_FALSE(font.empty()) << path;
+    FreeTypeFace source(font);
+    ASSERT_TRUE(source.get()) << path;
+    for (int form : {Type1Subsetter::kBinarySegments, Type1Subsetter::kTextForm}) {
+      SCOPED_TRACE(std::string(path) + " form " + std::to_string(form));
+      Type1Subsetter subsetter = OpenType1(font);
+      std::vector<std::string> drawn = {"Q", "g", "Aring", "fi", "zero"};
+      for (const std::string& name : drawn) EXPECT_NE(subsetter.AddGlyph(RecordOf(subsetter, name)), 0u) << name;
+      subsetter.SetOutputForm(form);
+      ASSERT_EQ(subsetter.Build(), 0);
+      const std::vector<uint8_t>& out = subsetter.GetOutput();
+      EXPECT_LT(out.size(), font.size() / 2);
+      FreeTypeFace subset(out);
+      ASSERT_TRUE(subset.get());
+      const std::vector<std::string> names = GlyphNames(out);
+      EXPECT_EQ(names.size(), subsetter.GetKeptCount());
+      for (const std::string& name : drawn) EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+      for (size_t g = 0; g < names.size(); ++g) {
+        const FT_UInt original = FT_Get_Name_Index(source.get(), const_cast<char*>(names[g].c_str()));
+        EXPECT_EQ(subset.Outline(static_cast<FT_UInt>(g)), source.Outline(original)) << names[g];
+      }
+    }
+  }
 }
 
 TEST(Type1Subsetter, DamagedFontsFailInsideTheirBytes) {
