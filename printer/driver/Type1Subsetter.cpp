@@ -286,8 +286,12 @@ int Type1Subsetter::Open(const FXC_FontFileReader& reader) {
 
 uint32_t Type1Subsetter::AddGlyph(uint32_t i) {
   if (m_nOpenResult != 0 || i == 0 || i >= m_Records.size()) return 0;
-  if (m_Records[i].newIndex == 0) {
+  // A glyph whose parts are being added is not walked again: glyphs built
+  // from each other would otherwise recurse without end.
+  if (m_Records[i].newIndex == 0 && !m_Records[i].walking) {
+    m_Records[i].walking = true;
     AddClosure(m_Records[i]);
+    m_Records[i].walking = false;
     if (m_Records[i].newIndex == 0) {
       m_Records[i].newIndex = static_cast<uint32_t>(m_Kept.size());
       m_Kept.push_back(i);

@@ -52,6 +52,7 @@ class Type1Subsetter {
     size_t start = 0;  // the encrypted charstring in the decrypted text
     size_t end = 0;
     std::string own;   // a charstring made here (the added .notdef)
+    bool walking = false;  // its seac parts are being added
   };
 
   size_t FindToken(const std::vector<uint8_t>& text, size_t from, size_t to,

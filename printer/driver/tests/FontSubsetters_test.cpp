@@ -687,6 +687,16 @@ TEST(Type1Subsetter, DamagedFontsFailInsideTheirBytes) {
     subsetter.AddGlyph(3);
     subsetter.Build();
   }
+  // Glyphs built by seac from each other (or from themselves) end the walk.
+  font_test::Type1Spec loop;
+  loop.glyphs = font_test::StandardTestGlyphs(0);
+  loop.glyphs.push_back({"B", {0, 600, font_test::kHsbw, 0, 100, 200, 67, 66, font_test::kSeac}});
+  loop.glyphs.push_back({"C", {0, 600, font_test::kHsbw, 0, 100, 200, 66, 65, font_test::kSeac}});
+  loop.glyphs.erase(loop.glyphs.begin() + 5, loop.glyphs.begin() + 7);  // the plain B and C
+  Type1Subsetter looped = OpenType1(font_test::MakeType1(loop));
+  EXPECT_NE(looped.AddGlyph(RecordOf(looped, "B")), 0u);
+  EXPECT_EQ(looped.GetKeptCount(), 4u) << ".notdef, A, B, C";
+  EXPECT_EQ(looped.Build(), 0);
   const std::string notType1 = "%!PS-Adobe-3.0\nnot a font\n";
   Type1Subsetter subsetter;
   const FXC_FontFileReader reader(reinterpret_cast<const uint8_t*>(notType1.data()), notType1.size());
