@@ -145,13 +145,11 @@ void CPE_PageImpl::RebuildTextPage() {
 }
 
 void CPE_PageImpl::LockPage() {
-  m_bKeep = 1;
   ++m_nShown;
   m_pDoc->NotePageShown(this);
 }
 
 void CPE_PageImpl::UnlockPage() {
-  m_bKeep = 0;
   if (m_nShown > 0 && --m_nShown == 0)
     m_pDoc->NotePageLeftView(this);
 }
@@ -170,7 +168,7 @@ size_t CPE_PageImpl::GetStateBytes() const {
 }
 
 bool CPE_PageImpl::ReleasePageState() {
-  if (m_bKeep || m_nShown > 0 || m_pDoc->IsContentEditing())
+  if (m_nShown > 0 || m_pDoc->IsContentEditing())
     return false;
   // A selection holds the page's text.
   IReader_TextSelectTool* pSelect = m_pDoc->PeekTextSelectTool();
@@ -223,7 +221,7 @@ DWORD CPE_PageImpl::GetPageObjNum() const {
 }
 
 void CPE_PageImpl::ReleasePageData() {
-  if (!m_bKeep && m_pPage)
+  if (m_nShown == 0 && m_pPage)
     m_pPage->DropRenderCache();
 }
 

@@ -95,11 +95,16 @@ class CPE_PageImpl : public IPDE_PEPage {
   int HasPageView(IPDE_PageView* pPageView) override;
   void UpdateAnnotInOtherViews(IPDE_PageView* pSource, CReader_Annot* pAnnot) override;
   void NotifyOtherViews(IPDE_PageView* pSource, const PDE_FloatRectArray& rects) override;
-  // The document keeps the state of pages that left the view within its
-  // budget (CPE_DocumentImpl::TrimPageStates).
+  // Every holder locks the page once while it shows or draws it (a page
+  // view, a thumbnail, a thumbnail being drawn on a worker); the page stays
+  // locked until the last of them unlocks it. The document keeps the state
+  // of pages that left the view within its budget
+  // (CPE_DocumentImpl::TrimPageStates).
   void LockPage() override;
   void UnlockPage() override;
-  int IsLocked() override { return m_bKeep; }
+  int IsLocked() override { return m_nShown > 0 ? 1 : 0; }
+  // How many holders have the page locked now.
+  int GetLockCount() const { return m_nShown; }
   int IsParsed() override { return m_bParsed; }
   void* GetXFAPage() override;
   int IsXFAPage() override;
@@ -195,9 +200,7 @@ class CPE_PageImpl : public IPDE_PEPage {
   void* m_pXFAPage = nullptr;
   std::unique_ptr<IReader_TextPage> m_pTextPage;
   int m_bParsed = 0;
-  int m_bKeep = 0;
-  // The views showing the page now (each locks it once while it shows it):
-  // the keep flag says whether the last one to tell locked or unlocked.
+  // The holders that have the page locked now.
   int m_nShown = 0;
   // Bytes of the parsed content, estimated when it was parsed: none while
   // the objects are not made yet (estimated again once a reader made them).

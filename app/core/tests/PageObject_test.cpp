@@ -857,10 +857,20 @@ TEST_F(PageObjectTest, PageDataAndHighlightRectangles) {
   CPDF_Page* pPage = page_->GetPDFPage();
   ASSERT_TRUE(page_->ParsePage());
   const DWORD generation = pPage->GetRenderCacheGeneration();
+  // Two holders (a page view and a thumbnail): the page stays locked, its
+  // data kept, until the last of them lets go; one unlock too many does
+  // not take a later holder's lock.
   page_->LockPage();
+  page_->LockPage();
+  page_->UnlockPage();
+  EXPECT_TRUE(page_->IsLocked());
+  EXPECT_EQ(page_->GetLockCount(), 1);
   page_->ReleasePageData();
   EXPECT_EQ(pPage->GetRenderCacheGeneration(), generation);
   page_->UnlockPage();
+  page_->UnlockPage();
+  EXPECT_FALSE(page_->IsLocked());
+  EXPECT_EQ(page_->GetLockCount(), 0);
   page_->ReleasePageData();
   EXPECT_NE(pPage->GetRenderCacheGeneration(), generation);
   EXPECT_TRUE(page_->IsParsed());
