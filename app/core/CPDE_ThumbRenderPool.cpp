@@ -13,6 +13,7 @@
 #include "engine/graphics/CFX_FxgeDevice.h"
 #include "engine/graphics/CFX_Matrix.h"
 #include "engine/graphics/fx_dib_rows.h"
+#include "engine/doc/CPDF_OCContext.h"
 #include "engine/pdf/CPDF_AnnotDisplayList.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -40,6 +41,25 @@ int CPDE_ThumbRenderPool::DefaultThreadCount() {
 void CPDE_ThumbRenderPool::SetReadyCallback(std::function<void()> ready) {
   std::lock_guard<std::mutex> lock(m_Mutex);
   m_Ready = std::move(ready);
+}
+
+void CPDE_ThumbRenderPool::SetOCContext(const CPDF_OCContext* pContext) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_Options.m_pOCContext = const_cast<CPDF_OCContext*>(pContext);
+}
+
+void CPDE_ThumbRenderPool::HoldPage(int nPage) {
+  if (m_Held[nPage]++ == 0 && m_Hold)
+    m_Hold(nPage, true);
+}
+
+void CPDE_ThumbRenderPool::ReleasePage(int nPage) {
+  auto it = m_Held.find(nPage);
+  if (it == m_Held.end() || --it->second > 0)
+    return;
+  m_Held.erase(it);
+  if (m_Hold)
+    m_Hold(nPage, false);
 }
 
 size_t CPDE_ThumbRenderPool::BytesOf(const CFX_DIBitmap& bitmap) {
@@ -234,6 +254,8 @@ void CPDE_ThumbRenderPool::Request(const ThumbKey& key) {
   // The workers draw what the document's backend holds: the edits made on
   // this thread go there first.
   m_pDoc->SyncToBackendForDrawing();
+  // Held before a worker can take the job.
+  bool added = false;
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
     auto same = [&key, generation](const ThumbKey& k, uint64_t g) { return k == key && g == generation; };
@@ -252,9 +274,13 @@ void CPDE_ThumbRenderPool::Request(const ThumbKey& key) {
       it->order = m_nOrder++;
       it->generation = generation;
     } else {
+      HoldPage(key.page);
       m_Jobs.push_back(Job{key, m_nFrame, m_nOrder++, generation});
+      added = true;
     }
   }
+  if (!added)
+    return;
   StartWorkers();
   m_Wake.notify_all();
 }
@@ -294,6 +320,13 @@ void CPDE_ThumbRenderPool::StopWorkers() {
     m_Idle.notify_all();
   }
   DropStages(&stages);
+  // No worker has a page any more: every job is over.
+  const std::unordered_map<int, int> held = std::move(m_Held);
+  m_Held.clear();
+  if (m_Hold) {
+    for (const auto& [page, jobs] : held)
+      m_Hold(page, false);
+  }
 }
 
 void CPDE_ThumbRenderPool::DropStages(std::vector<Stage>* pStages) {
@@ -431,10 +464,9 @@ void CPDE_ThumbRenderPool::Complete(const Job& job, std::unique_ptr<CFX_DIBitmap
       else
         bitmap.reset();
     }
-    if (bitmap || packed) {
-      m_Results.push_back(Result{job.key, job.generation, std::move(bitmap), std::move(packed)});
-      ready = m_Ready;
-    }
+    // A page that could not be drawn comes back empty: its job is over.
+    m_Results.push_back(Result{job.key, job.generation, std::move(bitmap), std::move(packed)});
+    ready = m_Ready;
     if (m_Jobs.empty() && m_InProgress.empty())
       m_Idle.notify_all();
   }
@@ -540,7 +572,20 @@ void CPDE_ThumbRenderPool::DrawAnnotations(CPDF_Page* pPage, CFX_DIBitmap* pBitm
     CFX_FxgeDevice device;
     device.Attach(pBitmap);
     CPDF_AnnotDisplayList list(pPage);
-    list.DisplayAnnots(pPage, &device, &matrix, FALSE, ANNOTLIST_DRAW_ANNOTS | ANNOTLIST_DRAW_WIDGETS, &options);
+    // An annotation of a layer the owner's context hides is left out, as
+    // the document view leaves it out.
+    const auto* pOC = static_cast<const CPDF_OCContext*>(options.m_pOCContext);
+    for (int i = 0; i < list.Count(); ++i) {
+      CPDF_Annot* pAnnot = list.GetAt(i);
+      if (!CPDF_AnnotDisplayList::IsVisible(pAnnot, FALSE, ANNOTLIST_DRAW_ANNOTS | ANNOTLIST_DRAW_WIDGETS))
+        continue;
+      const CPDF_Dictionary* pAnnotDict = pAnnot->GetAnnotDict();
+      const CPDF_Dictionary* pOCDict = pOC && pAnnotDict ? pAnnotDict->GetDict("OC") : nullptr;
+      if (pOCDict && !pOC->CheckOCGVisible(pOCDict))
+        continue;
+      if (!pAnnot->DrawAppearance(pPage, &device, &matrix, CPDF_Annot::Normal, &options))
+        pAnnot->DrawBorder(&device, &matrix, &options);
+    }
   }
   std::sort(fresh.begin(), fresh.end());
   fresh.erase(std::unique(fresh.begin(), fresh.end()), fresh.end());
@@ -623,7 +668,12 @@ int CPDE_ThumbRenderPool::DeliverResults() {
     results.swap(m_Results);
     m_nResultBitmapBytes = 0;
   }
+  int delivered = 0;
   for (Result& result : results) {
+    ReleasePage(result.key.page);
+    if (!result.bitmap && !result.packed)
+      continue;
+    ++delivered;
     auto it = m_Cache.find(result.key);
     if (it != m_Cache.end()) {
       // A newer drawing replaces an older one.
@@ -647,7 +697,7 @@ int CPDE_ThumbRenderPool::DeliverResults() {
     m_Cache.emplace(result.key, std::move(entry));
   }
   Trim();
-  return static_cast<int>(results.size());
+  return delivered;
 }
 
 void CPDE_ThumbRenderPool::Clear() {

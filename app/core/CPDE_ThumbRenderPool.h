@@ -50,6 +50,7 @@
 
 class CFX_DIBitmap;
 class CPDF_Document;
+class CPDF_OCContext;
 class CPDF_Page;
 
 // What a cached thumbnail was drawn for: page, pixel size, quarter turns of
@@ -100,9 +101,25 @@ class CPDE_ThumbRenderPool {
   static int DefaultThreadCount();
   int GetThreadCount() const { return m_nThreads; }
 
-  // Called on a worker thread each time a thumbnail is ready to deliver.
+  // Called on a worker thread each time a thumbnail is ready to deliver
+  // (or a page could not be drawn: its job is over all the same).
   void SetReadyCallback(std::function<void()> ready);
   void SetDrawAnnotations(bool bDraw) { m_bDrawAnnots = bDraw; }
+  // The owner's hold on the pages the workers read: called on the owner's
+  // thread with true when a page gets its first job, before any worker can
+  // read it, and with false once its last job is over (its result
+  // delivered, or dropped by Clear), after every worker let go of it. The
+  // owner keeps the page's objects from being let go meanwhile: a worker
+  // reads a page in parts, and its lock yields to the UI thread between
+  // them.
+  void SetPageHold(std::function<void(int nPage, bool bHold)> hold) { m_Hold = std::move(hold); }
+  // Pages held for jobs now.
+  size_t GetHeldPageCount() const { return m_Held.size(); }
+  // The optional-content context the annotations are drawn with (the page
+  // content follows the document's view configuration in the engine); null
+  // for the document's default configuration. The workers read it under
+  // the document's lock; the owner keeps it until Clear.
+  void SetOCContext(const CPDF_OCContext* pContext);
 
   // The cached thumbnail of the key (marked as used), or null. Valid until
   // the next DeliverResults, NextFrame or Clear. *pStale tells whether it
@@ -202,6 +219,7 @@ class CPDE_ThumbRenderPool {
     int format = 0;
     explicit operator bool() const { return data != nullptr; }
   };
+  // Without bitmap and packed pixels: the page could not be drawn.
   struct Result {
     ThumbKey key;
     uint64_t generation = 0;
@@ -226,6 +244,9 @@ class CPDE_ThumbRenderPool {
 
   void StartWorkers();
   void StopWorkers();
+  // Owner's thread: a job for the page begins, or one is over.
+  void HoldPage(int nPage);
+  void ReleasePage(int nPage);
   // The reader (worker 0) reads pages and hands them on; the others finish
   // them, and read while the reader finishes a page itself.
   void WorkerLoop(bool bReader);
@@ -273,6 +294,8 @@ class CPDE_ThumbRenderPool {
   std::vector<std::thread> m_Workers;
 
   // Owner's thread only.
+  std::function<void(int, bool)> m_Hold;
+  std::unordered_map<int, int> m_Held;  // page: jobs not over yet
   std::unordered_map<ThumbKey, Entry, ThumbKeyHash> m_Cache;
   std::list<ThumbKey> m_Lru;  // most recently used first
   std::list<ThumbKey> m_Hot;  // unpacked ones, most recently used first

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <future>
+#include <map>
 #include <memory>
 #include <string>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include "app/core/CPDE_ViewerImpl.h"
 #include "app/core/tests/viewer_test_env.h"
 #include "api/IPDE_ToRenderPage.h"
+#include "engine/doc/CPDF_OCContext.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -123,6 +125,26 @@ std::string LinkPagesPdf() {
   }
   bodies[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kLinkPages) + " >>";
   return MakePdfBytes(bodies);
+}
+
+// One 200 x 200 page with two layers: a red square at the top left in the
+// layer "Off" (hidden by the document's configuration) and a blue square
+// annotation at the bottom right in the layer "On" (object 7, shown by it).
+std::string LayeredPagePdf() {
+  const std::string content = "/OC /L1 BDC 1 0 0 rg 20 120 60 60 re f EMC";
+  const std::string look = "0 0 1 rg 0 0 60 60 re f";
+  return MakePdfBytes({
+      "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [6 0 R 7 0 R] /D << /OFF [6 0 R] >> >> >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Properties << /L1 6 0 R >> >> "
+      "/Contents 4 0 R /Annots [5 0 R] >>",
+      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+      "<< /Type /Annot /Subtype /Square /Rect [120 20 180 80] /OC 7 0 R /AP << /N 8 0 R >> >>",
+      "<< /Type /OCG /Name (Off) >>",
+      "<< /Type /OCG /Name (On) >>",
+      "<< /Type /XObject /Subtype /Form /BBox [0 0 60 60] /Length " + std::to_string(look.size()) +
+          " >>\nstream\n" + look + "\nendstream",
+  });
 }
 
 CPDF_RenderOptions PoolOptions() {
@@ -534,6 +556,79 @@ TEST_F(ThumbRenderPoolTest, ClearStopsAHeavyPageAtItsNextCheckAndAWorkerWaitingF
   held.unlock();
   cleared.wait();
   EXPECT_TRUE(returned) << "the clear waited for the document";
+}
+
+// The owner holds each page the workers have a job for, on its own
+// thread, from the request until the job is over: delivered (drawn or
+// not), or dropped by a clear once the workers stopped.
+TEST_F(ThumbRenderPoolTest, APageIsHeldFromItsRequestUntilItsJobIsOver) {
+  IPDE_ViewerContentProvider* provider = OpenPages(SquarePages(4));
+  ASSERT_NE(provider, nullptr);
+  CPDF_Document* doc = provider->GetPDFDocument();
+  CPDE_ThumbRenderPool pool(doc, CPDE_ThumbRenderPool::kDefaultBudget, 2);
+  std::map<int, int> held;  // page: holds less releases
+  bool elsewhere = false;
+  const std::thread::id owner = std::this_thread::get_id();
+  pool.SetPageHold([&](int page, bool hold) {
+    held[page] += hold ? 1 : -1;
+    elsewhere = elsewhere || std::this_thread::get_id() != owner;
+  });
+  {
+    std::lock_guard<CPDF_DocumentMutex> lock(doc->GetMutex());
+    pool.Request({0, 30, 30, 0, 0});
+    pool.Request({0, 40, 40, 0, 0});   // a second job for the page: one hold
+    pool.Request({2, 30, 30, 0, 0});
+    pool.Request({99, 30, 30, 0, 0});  // cannot be drawn: held all the same
+    EXPECT_EQ(held, (std::map<int, int>{{0, 1}, {2, 1}, {99, 1}}));
+  }
+  pool.WaitIdle();
+  EXPECT_EQ(pool.GetHeldPageCount(), 3u);  // drawn, not delivered yet
+  EXPECT_EQ(pool.DeliverResults(), 3);
+  EXPECT_EQ(pool.GetHeldPageCount(), 0u);
+  EXPECT_EQ(held, (std::map<int, int>{{0, 0}, {2, 0}, {99, 0}}));
+  pool.Request({2, 30, 30, 0, 0});  // cached: no job, no hold
+  EXPECT_EQ(pool.GetHeldPageCount(), 0u);
+  {
+    std::lock_guard<CPDF_DocumentMutex> lock(doc->GetMutex());
+    pool.Request({1, 30, 30, 0, 0});
+    pool.Request({3, 30, 30, 0, 0});
+    EXPECT_EQ(pool.GetHeldPageCount(), 2u);
+    pool.Clear();
+  }
+  EXPECT_EQ(pool.GetHeldPageCount(), 0u);
+  for (const auto& [page, holds] : held)
+    EXPECT_EQ(holds, 0) << page;
+  EXPECT_FALSE(elsewhere) << "a hold changed on a worker";
+}
+
+// The annotations follow the owner's layer context; the page content
+// follows the document's configuration.
+TEST_F(ThumbRenderPoolTest, AnnotationsOfALayerTheContextHidesAreLeftOut) {
+  const std::string path = Path("layers.pdf");
+  std::ofstream(path, std::ios::binary) << LayeredPagePdf();
+  IPDE_ViewerContentProvider* provider = OpenProvider(path);
+  ASSERT_NE(provider, nullptr);
+  CPDF_Document* doc = provider->GetPDFDocument();
+  CPDF_OCContext hiding(doc, CPDF_OCContext::View);
+  hiding.SetOCGState(doc->GetIndirectObject(7)->GetDict(), FALSE);
+  CPDF_OCContext shown(doc, CPDF_OCContext::View);
+  struct Case {
+    const char* name;
+    const CPDF_OCContext* context;
+    uint32_t annot;
+  } cases[] = {{"no context", nullptr, 0x0000FF}, {"as configured", &shown, 0x0000FF}, {"hidden", &hiding, 0xFFFFFF}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CPDE_ThumbRenderPool pool(doc, CPDE_ThumbRenderPool::kDefaultBudget, 1);
+    pool.SetOCContext(c.context);
+    pool.Request({0, 100, 100, 0, 0});
+    pool.WaitIdle();
+    ASSERT_EQ(pool.DeliverResults(), 1);
+    const CFX_DIBitmap* thumb = pool.Find({0, 100, 100, 0, 0});
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_EQ(thumb->GetPixel(75, 75) & 0xFFFFFF, c.annot);
+    EXPECT_EQ(thumb->GetPixel(25, 25) & 0xFFFFFF, 0xFFFFFFu);  // the layer the file hides
+  }
 }
 
 }  // namespace
