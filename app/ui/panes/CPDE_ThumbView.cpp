@@ -33,6 +33,7 @@
 #include "api/IReader_PrintMgr.h"
 #include "app/core/CPDE_ThumbRenderPool.h"
 #include "app/core/CPDE_ViewerImpl.h"
+#include "engine/doc/CPDF_OCContext.h"
 #include "engine/doc/CPDF_PageLabel.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/CFX_Matrix.h"
@@ -72,10 +73,31 @@ class CPDE_ThumbView::EventHandler : public IPDE_ViewerEventHandler {
       m_pView->m_pDocument->SetPageFlag(kRenderKey, 0);
     m_pView->m_RenderTimer.stop();
   }
+  // Told at every frame: the thumbnails the viewer draws now.
+  void OnPageStateChanged(IPDE_ToRenderPage* pPage, int bInView) override {
+    const int index = pPage ? pPage->GetPageIndex() : -1;
+    if (index >= 0 && index < m_pView->CountItems())
+      m_pView->m_Items[static_cast<size_t>(index)]->SetShown(bInView);
+  }
 
  private:
   CPDE_ThumbView* m_pView;
 };
+
+CPP_ViewPage::CPP_ViewPage(CPDE_ThumbView* pOwner, int nPage, int bDynamicXFA)
+    : m_pOwner(pOwner), m_nPage(nPage), m_bDynamicXFA(bDynamicXFA) {}
+
+CPP_ViewPage::~CPP_ViewPage() { SetShown(0); }
+
+void CPP_ViewPage::SetShown(int bShown) {
+  m_bShown = bShown ? 1 : 0;
+  if (m_bShown && !m_pLocked) {
+    m_pLocked = m_pOwner->LockDocumentPage(m_nPage);
+  } else if (!m_bShown && m_pLocked) {
+    m_pOwner->UnlockDocumentPage(m_pLocked);
+    m_pLocked = nullptr;
+  }
+}
 
 CPDE_ThumbView::CPDE_ThumbView(QWidget* pParent) : QAbstractScrollArea(pParent) {
   setObjectName("ThumbView");
@@ -129,6 +151,8 @@ void CPDE_ThumbView::UnregisterFromView() {
 
 void CPDE_ThumbView::SetDocument(IPDE_PEDocument* pDocument, IPDE_App* pApp) {
   UnregisterFromView();
+  // The pages locked in the old document are unlocked there.
+  ReleaseViewer();
   if (m_pDocument && m_pDocument != pDocument)
     m_pDocument->SetThumbnailSelection(nullptr);
   m_pDocument = pDocument;
@@ -171,26 +195,89 @@ void CPDE_ThumbView::CreateViewer() {
   });
   CPDF_Document* pDoc = m_pProvider->GetPDFDocument();
   m_nEditCount = pDoc ? pDoc->GetEditCount() : 0;
+  m_pPool->SetPageHold([this](int nPage, bool bHold) { HoldWorkerPage(nPage, bHold); });
   m_pViewer = CreatePDViewer(m_pThumbProvider.get(), 1, 0, 0);
   if (!m_pViewer)
     return;
   m_pViewer->SetEventHandler(m_pHandler.get());
+  // The layers as the active document view shows them (the document's
+  // default configuration without one), for the viewer and the workers.
+  if (pDoc) {
+    m_pOCContext = std::make_unique<CPDF_OCContext>(pDoc, CPDF_OCContext::View);
+    IPDE_DocView* pDocView = ActiveDocView();
+    if (CPDF_OCContext* pViewContext = pDocView ? pDocView->GetOCContext() : nullptr)
+      m_pOCContext->MergeContext(pViewContext);
+    if (CPDF_RenderOptions* pOptions = m_pViewer->GetRenderOptions())
+      pOptions->m_pOCContext = m_pOCContext.get();
+    m_pPool->SetOCContext(m_pOCContext.get());
+  }
   m_pViewer->SetRotation(m_nRotation);
   m_pDrawer->SetRotation(m_nRotation);
+}
+
+const CPP_ViewPage* CPDE_ThumbView::GetItem(int nPage) const {
+  return nPage >= 0 && nPage < CountItems() ? m_Items[static_cast<size_t>(nPage)].get() : nullptr;
+}
+
+void CPDE_ThumbView::DeleteItems() { m_Items.clear(); }
+
+void CPDE_ThumbView::RebuildItems() {
+  if (m_pDocument)
+    m_pDocument->SetThumbnailSelection(&m_Selection);
+  DeleteItems();
+  CPDF_Document* pDoc = m_pProvider ? m_pProvider->GetPDFDocument() : nullptr;
+  const int count = pDoc ? pDoc->GetPageCount() : ViewerPageCount();
+  const int xfa = m_pProvider ? m_pProvider->IsDynamicXFA() : 0;
+  m_Items.reserve(static_cast<size_t>(std::max(0, count)));
+  for (int i = 0; i < count; ++i)
+    m_Items.push_back(std::make_unique<CPP_ViewPage>(this, i, xfa));
+}
+
+IPDE_PEPage* CPDE_ThumbView::LockDocumentPage(int nPage) {
+  IPDE_PEPage* pPage = m_pDocument ? m_pDocument->GetPage(nPage) : nullptr;
+  if (pPage)
+    pPage->LockPage();
+  return pPage;
+}
+
+void CPDE_ThumbView::UnlockDocumentPage(IPDE_PEPage* pPage) {
+  // A page deleted from the document meanwhile went with its lock.
+  if (pPage && m_pDocument && m_pDocument->HasPage(pPage))
+    pPage->UnlockPage();
+}
+
+void CPDE_ThumbView::HoldWorkerPage(int nPage, bool bHold) {
+  // A worker reads the page in parts, and between them the document is the
+  // UI's: locked, the page's objects are not let go meanwhile.
+  if (bHold) {
+    if (IPDE_PEPage* pPage = LockDocumentPage(nPage))
+      m_WorkerLocks.emplace_back(nPage, pPage);
+    return;
+  }
+  auto it = std::find_if(m_WorkerLocks.begin(), m_WorkerLocks.end(),
+                         [nPage](const std::pair<int, IPDE_PEPage*>& lock) { return lock.first == nPage; });
+  if (it == m_WorkerLocks.end())
+    return;
+  IPDE_PEPage* pPage = it->second;
+  m_WorkerLocks.erase(it);
+  UnlockDocumentPage(pPage);
 }
 
 void CPDE_ThumbView::ReleaseViewer() {
   m_RenderTimer.stop();
   m_ViewStateTimer.stop();
-  // Workers first: they read the document the viewer's provider gives.
+  // Workers first: they read the document the viewer's provider gives (and
+  // the pages they held are unlocked once they let go of them).
   if (m_pPool)
     m_pPool->Clear();
+  DeleteItems();
   if (m_pViewer)
     m_pViewer->Release();
   m_pViewer = nullptr;
   m_pThumbProvider.reset();
   m_pDrawer.reset();
   m_pPool.reset();
+  m_pOCContext.reset();
 }
 
 void CPDE_ThumbView::Load() {
@@ -199,6 +286,7 @@ void CPDE_ThumbView::Load() {
     return;
   m_pViewer->SetResolution(logicalDpiX(), logicalDpiY());
   m_pViewer->SetViewportSize(std::max(1, viewport()->width()), std::max(1, viewport()->height()));
+  RebuildItems();
   m_pViewer->SetZoom(1, kDefaultZoom, -1, -1, 1);
 }
 
@@ -211,6 +299,7 @@ void CPDE_ThumbView::Rebuild() {
   m_pViewer->SetResolution(logicalDpiX(), logicalDpiY());
   m_pViewer->SetViewportSize(std::max(1, viewport()->width()), std::max(1, viewport()->height()));
   m_pViewer->Reload(1);
+  RebuildItems();
   // The selection is kept; pages that are gone leave it.
   const int count = ViewerPageCount();
   for (int i = m_Selection.GetSize() - 1; i >= 0; --i) {
@@ -292,6 +381,11 @@ void CPDE_ThumbView::resizeEvent(QResizeEvent* event) {
 }
 
 void CPDE_ThumbView::scrollContentsBy(int, int) {
+  // The viewer follows the scroll bars' values, the positions they hold now,
+  // for every document: the value is what a thumb drag moves (the bars
+  // track), so there is no second, reported position that could lag behind
+  // it, as a window's scroll message can for a document embedded in another
+  // program.
   if (m_pViewer) {
     if (m_pViewer->GetScrollX() != horizontalScrollBar()->value())
       m_pViewer->SetScrollX(horizontalScrollBar()->value());

@@ -31,6 +31,7 @@
 #include "platform/ui/win_ui_types.h"
 
 class CFX_Matrix;
+class CPDF_OCContext;
 class CPDE_ThumbContentProvider;
 class CPDE_ThumbOwnerDrawer;
 class CPDE_ThumbRenderPool;
@@ -38,6 +39,7 @@ class IPDE_App;
 class IPDE_DocView;
 class IPDE_PDViewer;
 class IPDE_PEDocument;
+class IPDE_PEPage;
 class IPDE_ViewerContentProvider;
 class IPDE_ViewerEventHandler;
 class QMenu;
@@ -56,6 +58,30 @@ struct CPDE_OleDropInfopg {
 };
 
 class IPDE_PanelWnd;
+class CPDE_ThumbView;
+
+// One thumbnail of the view: its page, whether the viewer draws it now
+// (told by the viewer at every frame) and the provider's dynamic-XFA flag.
+// While it is shown its page is locked in the document, so that the page
+// keeps its parsed data; hiding or deleting it unlocks the page.
+class CPP_ViewPage {
+ public:
+  CPP_ViewPage(CPDE_ThumbView* pOwner, int nPage, int bDynamicXFA);
+  ~CPP_ViewPage();
+  CPP_ViewPage(const CPP_ViewPage&) = delete;
+  CPP_ViewPage& operator=(const CPP_ViewPage&) = delete;
+  void SetShown(int bShown);
+  int IsShown() const { return m_bShown; }
+  int GetPageIndex() const { return m_nPage; }
+  int IsDynamicXFA() const { return m_bDynamicXFA; }
+
+ private:
+  CPDE_ThumbView* m_pOwner;
+  int m_nPage;
+  int m_bDynamicXFA;
+  int m_bShown = 0;
+  IPDE_PEPage* m_pLocked = nullptr;
+};
 
 class CPDE_ThumbView : public QAbstractScrollArea, public IReader_ThumbnailView {
   Q_OBJECT
@@ -104,6 +130,12 @@ class CPDE_ThumbView : public QAbstractScrollArea, public IReader_ThumbnailView 
   void SetContentProvider(IPDE_ViewerContentProvider* pProvider);
   IPDE_PDViewer* GetViewer() const { return m_pViewer; }
   CPDE_ThumbRenderPool* GetRenderPool() const { return m_pPool.get(); }
+  // The thumbnails, one per page, index = page index.
+  int CountItems() const { return static_cast<int>(m_Items.size()); }
+  const CPP_ViewPage* GetItem(int nPage) const;
+  // The viewer's layer state: taken from the active document view when
+  // the viewer was made (its default configuration without one); owned.
+  CPDF_OCContext* GetLayerContext() const { return m_pOCContext.get(); }
 
   // Makes the viewer when there is none and lays the thumbnails out again.
   void Load();
@@ -210,10 +242,21 @@ class CPDE_ThumbView : public QAbstractScrollArea, public IReader_ThumbnailView 
  private:
   class EventHandler;
   friend class EventHandler;
+  friend class CPP_ViewPage;
   enum class DragMode { kNone, kBand, kBoxMove, kBoxResize };
 
   void CreateViewer();
   void ReleaseViewer();
+  // One thumbnail per page of the document; the old ones (and their page
+  // locks) go.
+  void RebuildItems();
+  void DeleteItems();
+  // A page of the document locked for a thumbnail or a worker drawing it,
+  // and unlocked again.
+  IPDE_PEPage* LockDocumentPage(int nPage);
+  void UnlockDocumentPage(IPDE_PEPage* pPage);
+  // The pool's hold on a page its workers read.
+  void HoldWorkerPage(int nPage, bool bHold);
   void UpdateBars();
   void ContinueRender();
   void OnThumbnailsReady();
@@ -255,6 +298,10 @@ class CPDE_ThumbView : public QAbstractScrollArea, public IReader_ThumbnailView 
   std::unique_ptr<CPDE_ThumbRenderPool> m_pPool;
   std::unique_ptr<CPDE_ThumbOwnerDrawer> m_pDrawer;
   std::unique_ptr<CPDE_ThumbContentProvider> m_pThumbProvider;
+  std::unique_ptr<CPDF_OCContext> m_pOCContext;
+  std::vector<std::unique_ptr<CPP_ViewPage>> m_Items;
+  // Pages locked while the workers have jobs for them, by page index.
+  std::vector<std::pair<int, IPDE_PEPage*>> m_WorkerLocks;
   std::atomic<bool> m_bReadyPosted{false};
   int m_nRotation = 0;
   uint64_t m_nEditCount = 0;

@@ -29,6 +29,8 @@
 #include "app/core/CPDE_ThumbRenderPool.h"
 #include "app/ui/panes/CPDE_ThumbView.h"
 #include "app/ui/panes/CPagesPanelHandler.h"
+#include "engine/doc/CPDF_OCContext.h"
+#include "engine/pdf/CPDF_Dictionary.h"
 #include "platform/ui/window_handles.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
@@ -50,6 +52,26 @@ std::string SquarePagesPdf(int count) {
   }
   objs[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>";
   return MakePdfBytes(objs);
+}
+
+// One 200 x 200 page with two layers: a red square at the top left in the
+// layer "Off" (hidden by the document's configuration) and a blue square
+// annotation at the bottom right in the layer "On" (object 7, shown by it).
+std::string LayeredPagePdf() {
+  const std::string content = "/OC /L1 BDC 1 0 0 rg 20 120 60 60 re f EMC";
+  const std::string look = "0 0 1 rg 0 0 60 60 re f";
+  return MakePdfBytes({
+      "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [6 0 R 7 0 R] /D << /OFF [6 0 R] >> >> >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Properties << /L1 6 0 R >> >> "
+      "/Contents 4 0 R /Annots [5 0 R] >>",
+      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+      "<< /Type /Annot /Subtype /Square /Rect [120 20 180 80] /OC 7 0 R /AP << /N 8 0 R >> >>",
+      "<< /Type /OCG /Name (Off) >>",
+      "<< /Type /OCG /Name (On) >>",
+      "<< /Type /XObject /Subtype /Form /BBox [0 0 60 60] /Length " + std::to_string(look.size()) +
+          " >>\nstream\n" + look + "\nendstream",
+  });
 }
 
 class PageProvider : public IPDE_ViewerContentProvider {
@@ -77,6 +99,17 @@ class FakePage : public IPDE_PEPage {
  public:
   int GetPageIndex() override { return index; }
   int index = 0;
+};
+
+// A page of the document that counts its locks.
+class LockedPage : public IPDE_PEPage {
+ public:
+  void LockPage() override { ++locks; }
+  void UnlockPage() override {
+    --locks;
+    EXPECT_GE(locks, 0) << "unlocked more often than locked";
+  }
+  int locks = 0;
 };
 
 class FakePageView : public IPDE_PageView {
@@ -109,8 +142,10 @@ class FakeDocView : public IPDE_DocView {
     return 1;
   }
   int GetRotation() override { return rotation; }
+  CPDF_OCContext* GetOCContext() override { return layers; }
   FakePageView current;
   int rotation = 0;
+  CPDF_OCContext* layers = nullptr;
   std::vector<int> gone;
   bool scrolled = false;
   int scrollPage = -1;
@@ -166,6 +201,29 @@ class FakeDocument : public IPDE_PEDocument {
     return p;
   }
   void ReleaseObject(IReader_PrintMgr* pObject) override { pObject->Release(); }
+  IPDE_PEPage* GetPage(int nPage) override {
+    auto& page = pages[nPage];
+    if (!page)
+      page = std::make_unique<LockedPage>();
+    return page.get();
+  }
+  int HasPage(IPDE_PEPage* pPage) override {
+    for (const auto& [index, page] : pages) {
+      if (page.get() == pPage)
+        return 1;
+    }
+    return 0;
+  }
+  // The pages locked now, with their locks.
+  std::map<int, int> Locks() const {
+    std::map<int, int> locks;
+    for (const auto& [index, page] : pages) {
+      if (page->locks)
+        locks[index] = page->locks;
+    }
+    return locks;
+  }
+  std::map<int, std::unique_ptr<LockedPage>> pages;
   int SetSelection(const CFX_ByteString& type, void*) override {
     selectionType = type;
     return 1;
@@ -236,8 +294,9 @@ class FakeApp : public IPDE_App {
 // (150: one column; 400: three columns) bound to fake host objects.
 class ThumbViewFixture : public ::testing::Test {
  protected:
-  void Open(int pages, int width, int height = 300) {
-    pdf_ = SquarePagesPdf(pages);
+  void Open(int pages, int width, int height = 300) { OpenBytes(SquarePagesPdf(pages), width, height); }
+  void OpenBytes(const std::string& pdf, int width, int height) {
+    pdf_ = pdf;
     ASSERT_EQ(parser_.StartParse(reinterpret_cast<const BYTE*>(pdf_.data()), pdf_.size()), 0u);
     provider_ = std::make_unique<PageProvider>(parser_.GetDocument());
     doc_.provider = provider_.get();
@@ -806,6 +865,91 @@ TEST_F(ThumbViewFixture, ThePagesPanelMarksTheActiveViewsPageWhenToldOfIt) {
     EXPECT_EQ(panel.LocatePage(5), 0);
     EXPECT_EQ(thumbs->LocateCurrentPage(1), 0);
     EXPECT_EQ(thumbs->GetCurrentPage(), 1);
+  }
+}
+
+// A page is locked in the document while the viewer draws its thumbnail,
+// once, and while the workers have a job for it; scrolling, a rebuild and
+// unbinding leave no lock behind.
+TEST_F(ThumbViewFixture, OnlyShownThumbnailsKeepTheirPagesLocked) {
+  Open(20, 150, 300);
+  CPDE_ThumbRenderPool* pool = view_.GetRenderPool();
+  auto shown = [&] {
+    std::map<int, int> locks;
+    for (int i = 0; i < view_.CountItems(); ++i) {
+      if (view_.GetItem(i)->IsShown())
+        locks[i] = 1;
+    }
+    return locks;
+  };
+  auto settle = [&] {
+    view_.viewport()->grab();
+    pool = view_.GetRenderPool();
+    pool->WaitIdle();
+    pool->DeliverResults();  // what the workers' posted notice does
+  };
+  ASSERT_EQ(view_.CountItems(), 20);
+  view_.viewport()->grab();
+  const std::map<int, int> first = shown();
+  ASSERT_FALSE(first.empty());
+  ASSERT_LT(first.size(), 20u);
+  // The pages being drawn (the shown ones and those ahead) are held too.
+  EXPECT_GT(pool->GetHeldPageCount(), first.size());
+  EXPECT_GT(doc_.Locks().size(), first.size());
+  settle();
+  EXPECT_EQ(pool->GetHeldPageCount(), 0u);
+  EXPECT_EQ(doc_.Locks(), first);
+
+  view_.verticalScrollBar()->setValue(view_.verticalScrollBar()->maximum());
+  settle();
+  EXPECT_EQ(doc_.Locks(), shown());
+  EXPECT_EQ(doc_.Locks().count(0), 0u);
+  EXPECT_EQ(doc_.Locks().count(19), 1u);
+  view_.Rebuild();
+  settle();
+  EXPECT_EQ(doc_.Locks(), shown());
+  view_.SetDocument(nullptr, nullptr);
+  EXPECT_EQ(view_.CountItems(), 0);
+  EXPECT_TRUE(doc_.Locks().empty());
+}
+
+// The thumbnails show the layers as the active document view did when the
+// viewer was made, at its rotation; without a view, as the document's
+// configuration says, upright. The layer the file hides stays hidden.
+TEST_F(ThumbViewFixture, ThumbnailsHideTheLayersTheDocumentViewHides) {
+  OpenBytes(LayeredPagePdf(), 150, 300);
+  CPDF_Document* doc = parser_.GetDocument();
+  CPDF_OCContext viewLayers(doc, CPDF_OCContext::View);
+  viewLayers.SetOCGState(doc->GetIndirectObject(7)->GetDict(), FALSE);
+  docView_.layers = &viewLayers;
+  docView_.rotation = 2;
+  struct Case {
+    const char* name;
+    IPDE_DocView* view;
+    int rotation;
+    QPointF annot;  // where the annotation is, as a share of the page
+    QRgb colour;
+  } cases[] = {{"the view hides it, upside down", &docView_, 2, {0.25, 0.25}, 0xFFFFFF},
+               {"no view", nullptr, 0, {0.75, 0.75}, 0x0000FF}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc_.docView = c.view;
+    view_.SetDocument(&doc_, &app_);
+    ASSERT_NE(view_.GetLayerContext(), nullptr);
+    EXPECT_EQ(view_.GetViewer()->GetRenderOptions()->m_pOCContext, view_.GetLayerContext());
+    EXPECT_EQ(view_.GetViewer()->GetRotation(), c.rotation);
+    view_.viewport()->grab();
+    view_.GetRenderPool()->WaitIdle();
+    view_.GetRenderPool()->DeliverResults();
+    view_.GetViewer()->Invalidate();
+    const QImage image = view_.viewport()->grab().toImage();
+    const QRect page = view_.PageRect(0);
+    auto at = [&](QPointF share) {
+      return image.pixel(page.left() + static_cast<int>(page.width() * share.x()),
+                         page.top() + static_cast<int>(page.height() * share.y())) & 0xFFFFFF;
+    };
+    EXPECT_EQ(at(c.annot), c.colour);
+    EXPECT_EQ(at(QPointF(1.0, 1.0) - c.annot), 0xFFFFFFu);  // the red square's place
   }
 }
 
