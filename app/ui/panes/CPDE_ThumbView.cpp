@@ -1610,12 +1610,19 @@ void CPDE_ThumbView::GetThumbnailRect(FX_RECT& rect, int nPage) {
 }
 
 void CPDE_ThumbView::GetShownRange(int& nFirst, int& nLast) {
-  const std::vector<int> shown = ShownList();
-  if (shown.empty())
+  // The thumbnails the viewer drew in its last frame.
+  const int count = CountItems();
+  int first = 0;
+  while (first < count && !m_Items[static_cast<size_t>(first)]->IsShown())
+    ++first;
+  if (first == count)
     return;
-  nFirst = shown.front();
-  if (shown.back() < ViewerPageCount() - 1)
-    nLast = shown.back();
+  nFirst = first;
+  int last = first;
+  while (last + 1 < count && m_Items[static_cast<size_t>(last + 1)]->IsShown())
+    ++last;
+  if (last < count - 1)
+    nLast = last;
 }
 
 CPDF_Page* CPDE_ThumbView::GetPageValue(int nPage) {
@@ -1630,4 +1637,7 @@ CPDF_Page* CPDE_ThumbView::GetPageValue(int nPage) {
 
 int CPDE_ThumbView::GetPageCount() { return ViewerPageCount(); }
 
-int CPDE_ThumbView::GetShownCount() { return static_cast<int>(ShownList().size()); }
+int CPDE_ThumbView::GetShownCount() {
+  return static_cast<int>(std::count_if(m_Items.begin(), m_Items.end(),
+                                        [](const std::unique_ptr<CPP_ViewPage>& pItem) { return pItem->IsShown(); }));
+}
