@@ -315,25 +315,32 @@ void CPE_NavPanelMgr::CollapsePanels() {
 }
 
 void CPE_NavPanelMgr::TabPanels() {
-  if (!m_pTabbedBar)
+  if (!m_pTabbedBar || m_Bars.empty())
     return;
-  // The panels of every other bar join the frame's bar, docked at the left.
+  // The bar docked at the left takes the panels; without one the frame's
+  // bar docks there first.
+  CPE_TabControlBar* pTarget = FindDockedTabbedBar();
+  if (!pTarget) {
+    DockOwnBar();
+    pTarget = m_pTabbedBar;
+  }
+  // The panels of every other bar join it.
   for (CPE_TabControlBar* pBar : GetFloatingBars())
-    MoveTabs(pBar, m_pTabbedBar);
-  if (m_pTabbedBar->isFloating())
-    DockFloatingPanels();
+    MoveTabs(pBar, pTarget);
+  if (pTarget != m_pTabbedBar)
+    MoveTabs(m_pTabbedBar, pTarget);
   // Tabs in panel order, every one shown.
   for (CPE_DockControlBar* pBar : m_Bars)
-    m_pTabbedBar->RemoveTab(pBar);
+    pTarget->RemoveTab(pBar);
   for (CPE_DockControlBar* pBar : m_Bars) {
-    m_pTabbedBar->AddTab(pBar);
-    m_pTabbedBar->SetTabShown(pBar, pBar->GetPanelInfo().m_bTabVisible ? 1 : 0);
+    pTarget->AddTab(pBar);
+    pTarget->SetTabShown(pBar, pBar->GetPanelInfo().m_bTabVisible ? 1 : 0);
     pBar->SetShownByUser(1);
   }
   m_bBarShown = 1;
-  m_pTabbedBar->SetActiveTab(0);
-  if (!m_pTabbedBar->IsCollapsed())
-    m_pTabbedBar->Collapse(nullptr, 0);
+  pTarget->SetActiveTab(0);
+  if (!pTarget->IsCollapsed())
+    pTarget->Collapse(nullptr, 0);
   UpdateArea();
 }
 
@@ -386,7 +393,7 @@ void CPE_NavPanelMgr::FloatBar(CPE_TabControlBar* pBar, const QRect& rect) {
   // shown near the left edge), double-click docks back.
   QPointer<CPE_TabControlBar> bar(pBar);
   CPE_MultiMiniFrame* pCaption = pBar->GetFloatingCaption();
-  pCaption->m_RedockTabBar = [this, bar] { return bar && RedockTabBar(bar) != 0; };
+  pCaption->m_RedockTabBar = [this, bar] { return bar && DockFloatingPanels(bar) != 0; };
   pCaption->m_OnClose = [this, bar] {
     if (!bar)
       return;
@@ -424,10 +431,62 @@ std::vector<CPE_TabControlBar*> CPE_NavPanelMgr::GetFloatingBars() const {
   return bars;
 }
 
+CPE_TabControlBar* CPE_NavPanelMgr::FindDockedTabbedBar() const {
+  for (CPE_DockControlBar* pBar : m_Bars) {
+    CPE_TabControlBar* pTabbed = pBar->GetTabbedBar();
+    if (pTabbed && (pTabbed->GetDockAlignment() & (CPE_TabControlBar::kAlignLeft | CPE_TabControlBar::kAlignRight)))
+      return pTabbed;
+  }
+  return nullptr;
+}
+
+CPE_TabControlBar* CPE_NavPanelMgr::FindHorzDockedTabbedBar() const {
+  for (CPE_DockControlBar* pBar : m_Bars) {
+    CPE_TabControlBar* pTabbed = pBar->GetTabbedBar();
+    if (pTabbed && (pTabbed->GetDockAlignment() & (CPE_TabControlBar::kAlignTop | CPE_TabControlBar::kAlignBottom)))
+      return pTabbed;
+  }
+  return nullptr;
+}
+
 CPE_TabControlBar* CPE_NavPanelMgr::FindDockedTabBar() const {
-  if (!m_pTabbedBar || m_pTabbedBar->isFloating() || !m_bShown || !m_bBarShown)
+  CPE_TabControlBar* pDocked = FindDockedTabbedBar();
+  if (!pDocked || !m_bShown || !m_bBarShown)
     return nullptr;
-  return m_pTabbedBar->CountShownTabs() > 0 ? m_pTabbedBar : nullptr;
+  return pDocked->CountShownTabs() > 0 ? pDocked : nullptr;
+}
+
+void CPE_NavPanelMgr::NoteFloating(CPE_DockControlBar* pBar, const QRect& rect) {
+  PanelState kept = pBar->GetRestoredState();
+  kept.m_bFloating = 1;
+  kept.m_RectFloat = PanelRect{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
+  pBar->RestoreState(&kept);
+}
+
+int CPE_NavPanelMgr::DockInNewTabbedBar(CPE_DockControlBar* pBar) {
+  if (!pBar)
+    return 0;
+  if (pBar->GetTabbedBar())
+    return 1;
+  const PanelState& state = pBar->GetRestoredState();
+  if (state.m_bFloating) {
+    const PanelRect& r = state.m_RectFloat;
+    QRect place(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (place.width() <= 1 || place.height() <= 1) {
+      const QPoint origin = m_pDockArea ? m_pDockArea->mapToGlobal(QPoint(0, 0)) : QPoint();
+      place = QRect(origin, QSize(kFloatSize, kFloatSize));
+    }
+    MakeFloatingBar({pBar}, place);
+    return 1;
+  }
+  // Docked, the bar takes the frame's panel area: its bar holds one group,
+  // so another panel there keeps the place.
+  if (!m_pTabbedBar || m_pTabbedBar->isFloating() || m_pTabbedBar->GetTabCount() > 0)
+    return 0;
+  m_pTabbedBar->AddTab(pBar);
+  pBar->SetAttached(1);
+  UpdateArea();
+  return 1;
 }
 
 void CPE_NavPanelMgr::WireBar(CPE_TabControlBar* pBar) {
@@ -506,7 +565,11 @@ int CPE_NavPanelMgr::TearOutTab(CPE_DockControlBar* pPanel, const QPoint& global
   if (pApp && pApp->IsInPlaceActive())
     return 0;
   pFrom->RemoveTab(pPanel);
-  MakeFloatingBar({pPanel}, QRect(globalPos, QSize(kFloatSize, kFloatSize)));
+  NoteFloating(pPanel, QRect(globalPos, QSize(kFloatSize, kFloatSize)));
+  if (!DockInNewTabbedBar(pPanel)) {
+    pFrom->AddTab(pPanel);
+    return 0;
+  }
   // The page view of the active view tells the panels its page again
   // (message 1054), so the panel in its new bar marks it.
   IPDE_PEDocument* pActive = pApp ? pApp->GetActiveDocument() : nullptr;
@@ -521,16 +584,47 @@ int CPE_NavPanelMgr::TearOutTab(CPE_DockControlBar* pPanel, const QPoint& global
   return 1;
 }
 
-int CPE_NavPanelMgr::RedockTabBar(CPE_TabControlBar* pBar) {
-  if (!pBar || !m_pTabbedBar)
+int CPE_NavPanelMgr::DockFloatingPanels(CPE_TabControlBar* pBar) {
+  if (!pBar || !m_pTabbedBar || !pBar->isFloating())
     return 0;
+  CPE_TabControlBar* pDocked = FindDockedTabbedBar();
+  if (pDocked && pDocked != pBar) {
+    MoveTabs(pBar, pDocked);
+    m_bBarShown = 1;
+    UpdateArea();
+    SaveState(0);
+    return 1;
+  }
+  bool docksHorizontally = false;
+  for (int i = 0; i < pBar->GetTabCount(); ++i)
+    docksHorizontally = docksHorizontally || pBar->GetTabBar(i)->GetPanelInfo().m_nBarFlag != 0;
+  CPE_TabControlBar* pHorz = docksHorizontally ? FindHorzDockedTabbedBar() : nullptr;
+  if (pHorz && pHorz != pBar) {
+    MoveTabs(pBar, pHorz);
+    if (pDocked)
+      pDocked->Collapse(nullptr, 0);
+    UpdateArea();
+    SaveState(0);
+    return 1;
+  }
   if (pBar == m_pTabbedBar)
-    return DockFloatingPanels();
-  // Into the docked bar; without one, with the frame's bar at the left.
-  const bool docked = FindDockedTabBar() != nullptr;
+    return DockOwnBar();
+  // The panel area holds the frame's own bar: the panels it floated with
+  // keep floating where they were, and this bar's panels dock in it.
+  if (m_pTabbedBar->isFloating() && m_pTabbedBar->GetTabCount() > 0) {
+    CPE_DockControlBar* pOpen = m_pTabbedBar->GetTabBar(m_pTabbedBar->GetActiveTab());
+    CPE_TabControlBar* pApart = MakeFloatingBar({}, m_pTabbedBar->geometry());
+    MoveTabs(m_pTabbedBar, pApart);
+    if (pOpen)
+      pApart->SetActiveTab(pApart->FindTab(pOpen));
+  }
+  CPE_DockControlBar* pOpen = pBar->GetTabBar(pBar->GetActiveTab());
   MoveTabs(pBar, m_pTabbedBar);
-  if (!docked && m_pTabbedBar->isFloating())
-    DockFloatingPanels();
+  if (pOpen)
+    m_pTabbedBar->SetActiveTab(m_pTabbedBar->FindTab(pOpen));
+  if (m_pTabbedBar->isFloating())
+    return DockOwnBar();
+  m_pTabbedBar->Collapse(nullptr, 0);
   m_bBarShown = 1;
   UpdateArea();
   SaveState(0);
@@ -616,7 +710,7 @@ int CPE_NavPanelMgr::MergeFloatingBar(CPE_TabControlBar* pDropped, const QPoint&
   return 0;
 }
 
-int CPE_NavPanelMgr::DockFloatingPanels() {
+int CPE_NavPanelMgr::DockOwnBar() {
   if (!m_pTabbedBar || !m_pTabbedBar->isFloating())
     return 0;
   // The place it floated at is kept for the next time it floats.
@@ -670,7 +764,7 @@ int CPE_NavPanelMgr::OnFloatingDragEnded(const QPoint& globalPos, CPE_TabControl
   }
   if (pBar != m_pTabbedBar)
     MoveTabs(pBar, m_pTabbedBar);
-  DockFloatingPanels();
+  DockOwnBar();
   // Carried to the edge, the bar docks open at its active tab.
   m_pTabbedBar->Expand(nullptr, 0);
   UpdateArea();
@@ -891,18 +985,19 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
     floatRect = floatingGroups.front().second.front()->GetRestoredState().m_RectFloat;
     firstApart = 1;
   }
-  std::vector<std::pair<std::vector<CPE_DockControlBar*>, QRect>> apart;
+  std::vector<std::vector<CPE_DockControlBar*>> apart;
   for (size_t g = firstApart; g < floatingGroups.size(); ++g) {
-    const PanelRect& r = floatingGroups[g].second.front()->GetRestoredState().m_RectFloat;
-    QRect place(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    if (place.width() <= 1 || place.height() <= 1)
-      place = QRect(m_pDockArea->mapToGlobal(QPoint(0, 0)), QSize(kFloatSize, kFloatSize));
-    for (CPE_DockControlBar* pBar : floatingGroups[g].second) {
+    std::vector<CPE_DockControlBar*>& panels = floatingGroups[g].second;
+    for (CPE_DockControlBar* pBar : panels) {
       if (m_pTabbedBar->FindTab(pBar) == active)
         active = 0;
       m_pTabbedBar->RemoveTab(pBar);
     }
-    apart.emplace_back(floatingGroups[g].second, place);
+    // A group's tabs come back in the order they had.
+    std::stable_sort(panels.begin(), panels.end(), [](const CPE_DockControlBar* a, const CPE_DockControlBar* b) {
+      return a->GetRestoredState().m_nIndex < b->GetRestoredState().m_nIndex;
+    });
+    apart.push_back(panels);
   }
   m_pTabbedBar->SetLastWidth(g_nPanelWidth);
   m_Connections.push_back(QObject::connect(m_pTabbedBar, &CPE_TabControlBar::widthChosen, m_pTabbedBar, [this](int w) {
@@ -917,7 +1012,7 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
     if (pApp && pApp->IsInPlaceActive())
       return;
     if (m_pTabbedBar->isFloating())
-      DockFloatingPanels();
+      DockFloatingPanels(m_pTabbedBar);
     else
       FloatPanels(QRect());
   }));
@@ -933,8 +1028,25 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
   if (floating)
     FloatPanels(QRect(floatRect.left, floatRect.top, floatRect.right - floatRect.left,
                       floatRect.bottom - floatRect.top));
-  for (const auto& [panels, place] : apart)
-    MakeFloatingBar(panels, place);
+  for (const std::vector<CPE_DockControlBar*>& panels : apart) {
+    // The group's first tab gets a tabbed bar of its own where it floated;
+    // the others join it as tabs. A bar no place takes ends the placing.
+    CPE_DockControlBar* pFirst = panels.front();
+    if (!DockInNewTabbedBar(pFirst)) {
+      m_bAttached = 0;
+      UpdateArea();
+      return;
+    }
+    CPE_TabControlBar* pGroup = pFirst->GetTabbedBar();
+    CPE_DockControlBar* pOpen = nullptr;
+    for (CPE_DockControlBar* pBar : panels) {
+      pGroup->AddTab(pBar);
+      const PanelState& saved = pBar->GetRestoredState();
+      if (saved.m_bTabbed && saved.m_bActive && saved.m_bVisible)
+        pOpen = pBar;
+    }
+    pGroup->SetActiveTab(pOpen ? pGroup->FindTab(pOpen) : 0);
+  }
   UpdateArea();
 }
 

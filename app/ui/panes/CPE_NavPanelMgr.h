@@ -99,7 +99,14 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
 
   // Floating: the tabbed bar in a window of its own, and back at the left.
   void FloatPanels(const QRect& rect);
-  int DockFloatingPanels();
+  // A floating tabbed bar docks (a double click on its caption): into the
+  // bar docked at the left or right when there is one; else, holding a
+  // panel that docks at the top or bottom, into the bar docked there
+  // (folding the left one); else at the left edge, folded to its strip.
+  // Only the frame's own bar sits in its panel area: when that bar floats
+  // too, the panels it floated with stay where they were in a bar of their
+  // own. 1 when it docked.
+  int DockFloatingPanels(CPE_TabControlBar* pBar);
   int ArePanelsFloating() const;
   // A drag of a floating bar's caption (the frame's bar when none is named)
   // ended at a screen position: over another floating bar's caption or
@@ -114,12 +121,20 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   int TearOutTab(CPE_DockControlBar* pPanel, const QPoint& globalPos);
   // The floating bars besides the frame's own tabbed bar.
   std::vector<CPE_TabControlBar*> GetFloatingBars() const;
-  // The frame's tabbed bar while it is docked with a tab showing (null
-  // when it floats or shows nothing).
+  // The first tabbed bar, of the bars in list order, that is docked at the
+  // left or right edge, or at the top or bottom edge; null when none.
+  CPE_TabControlBar* FindDockedTabbedBar() const;
+  CPE_TabControlBar* FindHorzDockedTabbedBar() const;
+  // The docked left/right bar while it shows a tab (null when the panels
+  // are put away or show nothing): the place a floating bar cannot take.
   CPE_TabControlBar* FindDockedTabBar() const;
-  // A floating bar docks back: into the docked bar when there is one, else
-  // with the frame's tabbed bar at the left. 1 when it docked.
-  int RedockTabBar(CPE_TabControlBar* pBar);
+  // Puts a bar that sits in no tabbed bar into a new one at its place: where
+  // it floats (its recent floating rectangle, 265 x 265 at the frame's
+  // corner when it has none), or docked in the frame's panel area while no
+  // other panel holds that place. The bar becomes the tabbed bar's shown,
+  // not activated tab. 1 when the bar sits in a tabbed bar (also when it
+  // already did); 0 when no place takes it (the bar is left as it was).
+  int DockInNewTabbedBar(CPE_DockControlBar* pBar);
   // A move of a floating bar's caption drag: near the frame's left edge,
   // when no tabbed bar is docked there, the place it would dock is shown
   // (and the frame stays; with Ctrl held it follows the cursor). Answers
@@ -172,6 +187,11 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   // empty goes.
   void MoveTabs(CPE_TabControlBar* from, CPE_TabControlBar* to);
   void DropFloatingBar(CPE_TabControlBar* pBar);
+  // Docks the frame's own bar back into its panel area, folded.
+  int DockOwnBar();
+  // The bar floats at the rectangle (screen coordinates) from now on: its
+  // recent state says so, for DockInNewTabbedBar and the next float.
+  static void NoteFloating(CPE_DockControlBar* pBar, const QRect& rect);
   void HideDockHighlight();
   // 1 when the owner frame is its MDI area's current window (or no MDI).
   int IsFrameCurrent() const;

@@ -140,6 +140,17 @@ class CPE_TabControlBar : public QDockWidget {
   // no view: the bar opens (or stays a strip) once they are all in.
   void SetPlacingTabs(int bPlacing) { m_bPlacingTabs = bPlacing; }
 
+  // The frame edge the bar is docked at (CBRS_ALIGN_LEFT 0x1000,
+  // CBRS_ALIGN_TOP 0x2000, CBRS_ALIGN_RIGHT 0x4000, CBRS_ALIGN_BOTTOM
+  // 0x8000); 0 while it floats. A bar is made for the frame's panel area
+  // at the left edge.
+  static constexpr int kAlignLeft = 0x1000;
+  static constexpr int kAlignTop = 0x2000;
+  static constexpr int kAlignRight = 0x4000;
+  static constexpr int kAlignBottom = 0x8000;
+  int GetDockAlignment() const { return isFloating() ? 0 : m_nDockAlignment; }
+  void SetDockAlignment(int nAlignment) { m_nDockAlignment = nAlignment; }
+
   int IsCollapsed() const { return m_bCollapsed; }
   int IsMaximized() const { return m_bMaximized; }
   int Collapse(CPE_DockControlBar* pBar, int bFlag);
@@ -203,4 +214,5 @@ class CPE_TabControlBar : public QDockWidget {
   int m_bCollapsedBeforeMax = 0;
   int m_nLastWidth = 0;
   int m_bPlacingTabs = 0;
+  int m_nDockAlignment = kAlignLeft;
 };

@@ -323,6 +323,82 @@ TEST_F(NavPanelsTest, HidingEveryPanelHidesTheAreaAndResetShowsThemAllAgain) {
   EXPECT_TRUE(bar->IsCollapsed());
 }
 
+TEST_F(NavPanelsTest, ALoneBarGetsATabbedBarWhereItFloatsOrWhereThePanelAreaIsFree) {
+  AddPanels(&mgr_, dock_);
+  mgr_.Attach(0);
+  CPE_TabControlBar* own = mgr_.GetTabbedBar();
+  CPE_DockControlBar* pages = mgr_.FindPanel("Pages");
+  CPE_DockControlBar* bookmark = mgr_.FindPanel("Bookmark");
+  EXPECT_EQ(mgr_.FindDockedTabbedBar(), own);
+  EXPECT_EQ(mgr_.FindHorzDockedTabbedBar(), nullptr);
+  // A tabbed bar stays where it is.
+  EXPECT_EQ(mgr_.DockInNewTabbedBar(bookmark), 1);
+  EXPECT_EQ(bookmark->GetTabbedBar(), own);
+  EXPECT_TRUE(mgr_.GetFloatingBars().empty());
+
+  // Docked, a lone bar finds the panel area held by the pages.
+  own->RemoveTab(bookmark);
+  EXPECT_EQ(mgr_.DockInNewTabbedBar(bookmark), 0);
+  EXPECT_EQ(bookmark->GetTabbedBar(), nullptr);
+  // Floating, it gets a bar of its own at its recent floating rectangle.
+  PanelState floating = bookmark->GetRestoredState();
+  floating.m_bFloating = 1;
+  floating.m_RectFloat = PanelRect{100, 120, 400, 420};
+  bookmark->RestoreState(&floating);
+  EXPECT_EQ(mgr_.DockInNewTabbedBar(bookmark), 1);
+  ASSERT_EQ(mgr_.GetFloatingBars().size(), 1u);
+  CPE_TabControlBar* apart = mgr_.GetFloatingBars().front();
+  EXPECT_EQ(bookmark->GetTabbedBar(), apart);
+  EXPECT_TRUE(apart->isFloating());
+  EXPECT_EQ(apart->geometry(), QRect(100, 120, 300, 300));
+  EXPECT_EQ(mgr_.FindDockedTabbedBar(), own);
+
+  // With the panel area empty a docked lone bar takes it.
+  own->RemoveTab(pages);
+  EXPECT_EQ(mgr_.FindDockedTabbedBar(), nullptr);
+  EXPECT_EQ(mgr_.DockInNewTabbedBar(pages), 1);
+  EXPECT_EQ(pages->GetTabbedBar(), own);
+  EXPECT_EQ(mgr_.FindDockedTabbedBar(), own);
+}
+
+TEST_F(NavPanelsTest, AFloatingGroupComesBackWithItsTabsInTheirSavedOrder) {
+  // Pages docked; Layers and Bookmark floating together, Bookmark second
+  // and open.
+  const struct {
+    const char16_t* key;
+    int parent, index, count, floating, active;
+  } saved[] = {{u"Windows\\Panels\\Pages", 9950, 1, 1, 0, 0},
+               {u"Windows\\Panels\\Bookmark", 777, 2, 2, 1, 1},
+               {u"Windows\\Panels\\Layers", 777, 1, 2, 1, 0}};
+  const PanelRect place{200, 150, 465, 415};
+  for (const auto& s : saved) {
+    Store()->WriteInt(s.key, u"IsTabbed", 1);
+    Store()->WriteInt(s.key, u"ParentWnd", s.parent);
+    Store()->WriteInt(s.key, u"Index", s.index);
+    Store()->WriteInt(s.key, u"Count", s.count);
+    Store()->WriteInt(s.key, u"IsFloating", s.floating);
+    Store()->WriteInt(s.key, u"Active", s.active);
+    Store()->WriteInt(s.key, u"IsVisible", 1);
+    Store()->WriteBinary(s.key, u"RectRecentFloat", reinterpret_cast<const BYTE*>(&place), 16);
+  }
+  AddPanels(&mgr_, dock_);
+  PanelBarInfo layers;
+  layers.m_Name = "Layers";
+  layers.m_Title = layers.m_TabTitle = u"Layers";
+  mgr_.AddPanel(layers, new QWidget(dock_));
+  mgr_.Attach(0);
+  EXPECT_EQ(mgr_.IsAttached(), 1);
+  ASSERT_EQ(mgr_.GetFloatingBars().size(), 1u);
+  CPE_TabControlBar* apart = mgr_.GetFloatingBars().front();
+  ASSERT_EQ(apart->GetTabCount(), 2);
+  EXPECT_EQ(apart->GetTabBar(0)->GetPanelInfo().m_Name, "Layers");
+  EXPECT_EQ(apart->GetTabBar(1)->GetPanelInfo().m_Name, "Bookmark");
+  EXPECT_EQ(apart->GetActiveTab(), 1);
+  EXPECT_EQ(apart->geometry(), QRect(200, 150, 265, 265));
+  EXPECT_EQ(mgr_.FindDockedTabbedBar(), mgr_.GetTabbedBar());
+  EXPECT_EQ(mgr_.GetTabbedBar()->GetTabCount(), 1);
+}
+
 // What a command update decided.
 class PanelCmdUI : public CCmdUI {
  public:
@@ -737,6 +813,44 @@ TEST_F(FloatingBarsTest, FloatingBarsDockAndMergeByTheirCaptions) {
   QApplication::sendEvent(apart->titleBarWidget(), &dbl);
   EXPECT_TRUE(mgr_.GetFloatingBars().empty());
   EXPECT_EQ(Tabs(own), (std::vector<std::string>{"Pages", "Bookmark"}));
+}
+
+TEST_F(FloatingBarsTest, ADoubleClickedBarDocksAloneWhileTheFramesBarFloatsOn) {
+  CPE_TabControlBar* own = mgr_.GetTabbedBar();
+  TearOut("Bookmark", Client()->mapToGlobal(QPoint(400, 200)));
+  ASSERT_EQ(mgr_.GetFloatingBars().size(), 1u);
+  CPE_TabControlBar* apart = mgr_.GetFloatingBars().front();
+  const QRect ownPlace(Client()->mapToGlobal(QPoint(300, 100)), QSize(265, 265));
+  mgr_.FloatPanels(ownPlace);
+  EXPECT_EQ(mgr_.FindDockedTabbedBar(), nullptr);
+
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(40, 8), QPointF(40, 8), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QApplication::sendEvent(apart->titleBarWidget(), &dbl);
+  // The bookmarks dock at the left, folded; the pages float on where the
+  // frame's bar floated.
+  EXPECT_EQ(mgr_.FindDockedTabbedBar(), own);
+  EXPECT_FALSE(own->isFloating());
+  EXPECT_TRUE(own->IsCollapsed());
+  EXPECT_EQ(Tabs(own), std::vector<std::string>{"Bookmark"});
+  ASSERT_EQ(mgr_.GetFloatingBars().size(), 1u);
+  CPE_TabControlBar* pages = mgr_.GetFloatingBars().front();
+  EXPECT_EQ(Tabs(pages), std::vector<std::string>{"Pages"});
+  EXPECT_EQ(pages->geometry(), ownPlace);
+  EXPECT_TRUE(pages->isVisible());
+  EXPECT_EQ(Store()->GetInt(u"Windows\\Panels\\Pages", u"ParentWnd", -1), pages->GetControlId());
+
+  // Put away, the docked bar is still the docked one, but no longer a
+  // place taken for a floating bar.
+  mgr_.ShowPanels(0, 0);
+  EXPECT_EQ(mgr_.FindDockedTabbedBar(), own);
+  EXPECT_EQ(mgr_.FindDockedTabBar(), nullptr);
+  mgr_.ShowPanels(1, 0);
+  // Reset All Panels gathers them in the docked bar in panel order.
+  mgr_.OnCommand(3180);
+  EXPECT_TRUE(mgr_.GetFloatingBars().empty());
+  EXPECT_EQ(Tabs(own), (std::vector<std::string>{"Pages", "Bookmark"}));
+  EXPECT_TRUE(own->IsCollapsed());
 }
 
 TEST_F(PanelCommandsTest, TheLayoutTravelsWithTheFilesHistoryEntry) {
