@@ -1,5 +1,10 @@
 #include <QAction>
+#include <QLayout>
+#include <QMainWindow>
 #include <QMenu>
+#include <QTest>
+#include <climits>
+#include <vector>
 
 #include "app/core/app_host.h"
 #include "app/ui/tests/ui_test_support.h"
@@ -304,6 +309,96 @@ TEST_F(MenuModelTest, TheMenuBarsStateComesBackDockedAsTheUserLeftIt) {
   // A profile path with no saved state: nothing read, the bar as it is.
   EXPECT_FALSE(again->LoadState(u"SOFTWARE\\Nobody\\"));
   SetAppRegistryNames(company, product);
+}
+
+TEST(MenuBarRowsTest, ButtonsWrapIntoRowsFivePixelsApartWithinTheRoom) {
+  using Item = CPE_MenuBar::RowItem;
+  const Item b{QSize(40, 20)};
+  const Item narrow{QSize(15, 20)};
+  const Item sep{QSize(6, 0), true};
+  const struct Case {
+    const char* what;
+    std::vector<Item> items;
+    int width, height;
+    bool floating;
+    int reserved;
+    int rows;
+    std::vector<QPoint> at;
+  } cases[] = {
+      {"all fit", {b, b, b}, 200, INT_MAX, false, 0, 1, {{0, 0}, {40, 0}, {80, 0}}},
+      {"third wraps", {b, b, b}, 100, INT_MAX, false, 0, 2, {{0, 0}, {40, 0}, {0, 25}}},
+      {"room kept at the end", {b, b, b}, 120, INT_MAX, false, 30, 2, {{0, 0}, {40, 0}, {0, 25}}},
+      {"a first button never wraps", {b}, 10, INT_MAX, false, 0, 1, {{0, 0}}},
+      {"no third row in the height", {b, b, b}, 50, 45, false, 0, 2, {{0, 0}, {0, 25}, {40, 25}}},
+      {"floating takes any height", {b, b, b}, 50, 45, true, 0, 3, {{0, 0}, {0, 25}, {0, 50}}},
+      {"a separator stays in its row", {b, narrow, sep, b}, 60, INT_MAX, false, 0, 2,
+       {{0, 0}, {40, 0}, {55, 0}, {0, 25}}},
+      {"no buttons", {}, 100, INT_MAX, false, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<QRect> rects;
+    std::vector<bool> ends;
+    EXPECT_EQ(CPE_MenuBar::LayoutRows(c.items, c.width, c.height, c.floating, c.reserved, &rects, &ends), c.rows)
+        << c.what;
+    ASSERT_EQ(rects.size(), c.at.size()) << c.what;
+    for (size_t i = 0; i < rects.size(); ++i)
+      EXPECT_EQ(rects[i].topLeft(), c.at[i]) << c.what << " button " << i;
+  }
+  // A separator that starts a row takes no room; the button before a wrap
+  // ends its row.
+  std::vector<QRect> rects;
+  std::vector<bool> ends;
+  CPE_MenuBar::LayoutRows({sep, b, b}, 60, INT_MAX, false, 0, &rects, &ends);
+  EXPECT_EQ(rects[0].size(), QSize(0, 0));
+  EXPECT_EQ(rects[1].topLeft(), QPoint(0, 0));
+  EXPECT_EQ(ends, (std::vector<bool>{false, true, true}));
+}
+
+TEST_F(MenuModelTest, ANarrowMenuBarShowsItsButtonsInRowsAndOpensMenusUnderThem) {
+  QMainWindow frame;
+  auto* bar = new CPE_MenuBar(&frame);
+  frame.setMenuBar(bar);
+  frame.setCentralWidget(new QWidget(&frame));
+  std::vector<QAction*> buttons;
+  for (const char* title : {"&File", "&Edit", "&View", "&Document", "&Comments", "&Tools", "&Window", "&Help"}) {
+    auto* menu = new QMenu(QString::fromUtf8(title), bar);
+    menu->addAction(QStringLiteral("Item"));
+    buttons.push_back(bar->addMenu(menu));
+  }
+  frame.resize(1200, 400);
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  EXPECT_EQ(bar->GetRowCount(), 1);
+  const int oneRow = bar->height();
+
+  frame.resize(160, 400);
+  QApplication::sendPostedEvents();
+  frame.layout()->activate();
+  const int rows = bar->GetRowCount();
+  ASSERT_GE(rows, 2);
+  // The frame gives the bar the height of its rows.
+  EXPECT_GT(bar->height(), oneRow);
+  EXPECT_EQ(bar->height(), bar->heightForWidth(bar->width()));
+  const QRect first = bar->GetButtonRect(buttons.front());
+  QAction* below = nullptr;
+  for (QAction* a : buttons) {
+    const QRect r = bar->GetButtonRect(a);
+    EXPECT_LE(r.right(), bar->width()) << a->text().toStdString();
+    if (!below && r.top() > first.top())
+      below = a;
+  }
+  ASSERT_NE(below, nullptr);
+  const QRect r = bar->GetButtonRect(below);
+  EXPECT_EQ(r.left(), first.left());
+  EXPECT_EQ(r.top(), first.bottom() + 1 + CPE_MenuBar::kRowGap);
+
+  // A click on a button of the second row opens its menu under it.
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, r.center());
+  QMenu* menu = below->menu();
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_EQ(bar->activeAction(), below);
+  EXPECT_EQ(menu->pos(), bar->mapToGlobal(QPoint(r.left(), r.bottom() + 1)));
+  menu->hide();
 }
 
 }  // namespace

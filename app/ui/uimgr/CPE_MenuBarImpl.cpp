@@ -81,6 +81,7 @@ int CPE_MenuBarImpl::InsertItem(CReader_MenuItem* pItem, int nIndex, int bInsert
         pSub && (!pSub->GetOwnerItemImpl() || !pSub->GetOwnerItemImpl()->GetBarButton() ||
                  pSub->GetOwnerItemImpl() == pImpl))
       pSub->SetOwnerItem(pImpl);
+    m_pBar->RecalcLayout(TRUE);
   }
   pImpl->SetOwningMenuBar(this);
   pImpl->SetInsertFlag(bInsertFlag);
@@ -130,6 +131,8 @@ void CPE_MenuBarImpl::RemoveItem(CReader_MenuItem* pItem) {
     pImpl->SetBarButton(nullptr);
     action->setMenu(nullptr);
     delete action;
+    if (m_pBar)
+      m_pBar->RecalcLayout(TRUE);
   }
   m_Items.erase(m_Items.begin() + index);
   pImpl->SetOwningMenuBar(nullptr);
