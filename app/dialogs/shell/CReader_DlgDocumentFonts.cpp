@@ -48,7 +48,6 @@ BOOL CReader_DlgDocumentFonts::OnInitDialog() {
   DocumentFontTexts texts;
   IPDE_App* pApp = GetApp();
   texts.embeddedSuffix = shelldlg::LoadText(pApp, 4051);
-  texts.embeddedWholeSuffix = shelldlg::LoadText(pApp, 4052);
   texts.type = shelldlg::LoadText(pApp, 4060);
   texts.encoding = shelldlg::LoadText(pApp, 4061);
   texts.actualFont = shelldlg::LoadText(pApp, 4063);
@@ -69,11 +68,14 @@ void CReader_DlgDocumentFonts::GatherFontsThreadProc(CReader_DlgDocumentFonts* p
       if (CPDF_Dictionary* pFont = pDlg->m_FontObjects.GetAt(i)->AsDictionary())
         fonts.push_back(pFont);
     }
-    BuildDocumentFontRecords(pDlg->m_pPDFDoc, std::move(fonts), texts, pDlg->m_bStop,
+    BuildDocumentFontRecords(pDlg->m_pPDFDoc, fonts, texts, pDlg->m_bStop,
                              [pDlg](DocumentFontRecord&& record) {
                                std::lock_guard<std::mutex> lock(pDlg->m_RecordLock);
                                pDlg->m_Records.push_back(std::move(record));
                              });
+    // The list keeps one object per listed font.
+    pDlg->m_FontObjects.RemoveAll();
+    for (CPDF_Dictionary* pFont : fonts) pDlg->m_FontObjects.Add(pFont);
   }
   // Dropped when the page is gone.
   platform::PostMessage(hWnd, kDoneMessage, 0, 0);

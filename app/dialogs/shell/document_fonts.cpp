@@ -14,7 +14,6 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Font.h"
 #include "engine/pdf/CPDF_Object.h"
-#include "engine/pdf/CPDF_Stream.h"
 #include "platform/sysinfo/code_page.h"
 
 namespace {
@@ -69,34 +68,6 @@ std::vector<CPDF_Dictionary*> CollectDocumentFontObjects(CPDF_Document* pDoc,
 
 namespace {
 
-// The dictionary that describes the glyphs: the descendant of a Type 0 font,
-// else the font itself.
-CPDF_Dictionary* GlyphFontDict(CPDF_Dictionary* pFontDict) {
-  if (pFontDict->GetString("Subtype") != "Type0") return pFontDict;
-  CPDF_Array* pDescendants = pFontDict->GetArray("DescendantFonts");
-  return pDescendants ? pDescendants->GetDict(0) : nullptr;
-}
-
-// The kind of the embedded program: "FontFile", "FontFile2", or the
-// Subtype of a FontFile3 ("Type1C", "CIDFontType0C", "OpenType"); empty
-// without a program.
-CFX_ByteString ProgramKind(CPDF_Dictionary* pGlyphFont) {
-  CPDF_Dictionary* pDescriptor = pGlyphFont ? pGlyphFont->GetDict("FontDescriptor") : nullptr;
-  if (!pDescriptor) return CFX_ByteString();
-  if (pDescriptor->GetStream("FontFile")) return "FontFile";
-  if (pDescriptor->GetStream("FontFile2")) return "FontFile2";
-  CPDF_Stream* pFile3 = pDescriptor->GetStream("FontFile3");
-  CPDF_Dictionary* pFile3Dict = pFile3 ? pFile3->GetDict() : nullptr;
-  return pFile3Dict ? pFile3Dict->GetString("Subtype") : CFX_ByteString();
-}
-
-bool IsSubsetName(const CFX_ByteString& name) {
-  if (name.GetLength() < 7 || name[6] != '+') return false;
-  for (int i = 0; i < 6; ++i)
-    if (name[i] < 'A' || name[i] > 'Z') return false;
-  return true;
-}
-
 CFX_WideString ShownEncodingName(const CFX_ByteString& name) {
   if (name == "MacRomanEncoding") return u"Roman";
   if (name == "MacExpertEncoding") return u"Expert";
@@ -108,68 +79,28 @@ CFX_WideString ShownEncodingName(const CFX_ByteString& name) {
 
 CFX_WideString FontTypeText(CPDF_Dictionary* pFontDict) {
   if (!pFontDict) return CFX_WideString();
-  CPDF_Dictionary* pGlyphFont = GlyphFontDict(pFontDict);
-  if (!pGlyphFont) return CFX_WideString();
-  const CFX_ByteString subtype = pGlyphFont->GetString("Subtype");
-  const CFX_ByteString program = ProgramKind(pGlyphFont);
-  const bool openType = program == "OpenType";
-  // An embedded program names the kind of its glyphs: a compact (CFF)
-  // program is "Type1C" whatever the dictionary calls the font.
-  if (pGlyphFont != pFontDict) {
-    CFX_WideString type;
-    if (program == "CIDFontType0C" || program == "Type1C")
-      type = u"Type1C (CID";
-    else if (program == "FontFile2" || (subtype == "CIDFontType2" && program != "FontFile"))
-      type = u"TrueType (CID";
-    else if (subtype == "CIDFontType0" || program == "FontFile")
-      type = openType ? u"Type1C (CID" : u"Type1 (CID";
-    else
-      return Latin(subtype);
-    return type + (openType ? u", OpenType)" : u")");
+  CFX_ByteString subtype = pFontDict->GetString("Subtype");
+  if (subtype == "Type0") {
+    CPDF_Array* pDescendants = pFontDict->GetArray("DescendantFonts");
+    CPDF_Dictionary* pDescendant = pDescendants ? pDescendants->GetDict(0) : nullptr;
+    if (!pDescendant) return CFX_WideString();
+    subtype = pDescendant->GetString("Subtype");
   }
-  if (subtype == "Type1" || subtype == "MMType1") {
-    if (program == "Type1C") return u"Type1C";
-    if (openType) return u"Type1C (OpenType)";
-    if (program == "FontFile2") return u"TrueType";
-  }
-  if (subtype == "TrueType" && openType) return u"TrueType (OpenType)";
+  if (subtype == "CIDFontType0") return u"Type1 (CID)";
+  if (subtype == "CIDFontType2") return u"TrueType (CID)";
   return Latin(subtype);
 }
 
 CFX_WideString FontEncodingText(CPDF_Dictionary* pFontDict) {
   if (!pFontDict) return CFX_WideString();
   CPDF_Object* pEncoding = pFontDict->GetElementValue("Encoding");
-  // A CID font's encoding is its CMap: a predefined one by name, else the
-  // file's own.
-  if (pFontDict->GetString("Subtype") == "Type0")
-    return pEncoding && pEncoding->IsName() ? Latin(pEncoding->GetString()) : CFX_WideString(u"Custom");
-  auto isBase = [](const CFX_ByteString& name) {
-    return name == "WinAnsiEncoding" || name == "MacRomanEncoding" || name == "MacExpertEncoding";
-  };
-  CFX_ByteString base;
+  CFX_ByteString name;
   if (pEncoding && pEncoding->IsName()) {
-    base = pEncoding->GetString();
+    name = pEncoding->GetString();
   } else if (CPDF_Dictionary* pDict = pEncoding ? pEncoding->AsDictionary() : nullptr) {
-    // Codes given their own glyph names make the encoding the font's own.
-    if (pDict->GetArray("Differences")) return u"Custom";
-    base = pDict->GetString("BaseEncoding");
+    name = pDict->GetString("BaseEncoding");
   }
-  if (isBase(base)) return ShownEncodingName(base);
-  // Without a usable name the glyphs follow the font's own encoding: the
-  // program's for an embedded Type 1 font, the standard font's for a
-  // standard one, else Ansi for TrueType and the standard encoding.
-  const CFX_ByteString subtype = pFontDict->GetString("Subtype");
-  const CFX_ByteString program = ProgramKind(pFontDict);
-  const bool type1 = subtype == "Type1" || subtype == "MMType1";
-  if (type1 && (program == "FontFile" || program == "Type1C")) return u"Builtin";
-  if (program.IsEmpty()) {
-    const CFX_ByteString standard = CPDF_Font::GetStandardFontName(pFontDict->GetString("BaseFont"));
-    if (standard == "Symbol") return u"Symbol";
-    if (standard == "ZapfDingbats") return u"ZapfDingbats";
-    if (!standard.IsEmpty()) return u"Standard";
-  }
-  if (subtype == "TrueType") return ShownEncodingName("WinAnsiEncoding");
-  return u"Standard";
+  return ShownEncodingName(name);
 }
 
 BOOL DescribeDocumentFont(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict, DocumentFontInfo* pInfo) {
@@ -181,7 +112,6 @@ BOOL DescribeDocumentFont(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict, Docum
   pInfo->type = FontTypeText(pFontDict);
   pInfo->encoding = FontEncodingText(pFontDict);
   pInfo->embedded = pFont->IsType3Font() || pFont->IsEmbedded();
-  pInfo->subset = IsSubsetName(pFontDict->GetString("BaseFont"));
   pInfo->actualFont.Empty();
   pInfo->actualFontType.Empty();
   if (!pInfo->embedded) {
@@ -202,26 +132,35 @@ BOOL DescribeDocumentFont(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict, Docum
 void GatherDocumentFonts(CPDF_Document* pDoc, const DocumentFontTexts& texts,
                          const std::atomic<bool>& stop,
                          const std::function<void(DocumentFontRecord&&)>& sink) {
-  BuildDocumentFontRecords(pDoc, CollectDocumentFontObjects(pDoc, &stop), texts, stop, sink);
+  std::vector<CPDF_Dictionary*> fonts = CollectDocumentFontObjects(pDoc, &stop);
+  BuildDocumentFontRecords(pDoc, fonts, texts, stop, sink);
 }
 
-void BuildDocumentFontRecords(CPDF_Document* pDoc, std::vector<CPDF_Dictionary*> fonts,
+void BuildDocumentFontRecords(CPDF_Document* pDoc, std::vector<CPDF_Dictionary*>& fonts,
                               const DocumentFontTexts& texts, const std::atomic<bool>& stop,
                               const std::function<void(DocumentFontRecord&&)>& sink) {
-  std::vector<DocumentFontInfo> described;  // the fonts kept so far, in list order
+  // The shown texts of fonts[0..i-1]; a font that did not load has none and
+  // equals nothing.
+  struct Shown {
+    bool loaded;
+    CFX_WideString name, type, encoding;
+  };
+  std::vector<Shown> earlier;
   size_t i = 0;
   while (i < fonts.size()) {
     if (stop.load(std::memory_order_relaxed)) return;
     DocumentFontInfo info;
     if (!DescribeDocumentFont(pDoc, fonts[i], &info)) {
-      fonts.erase(fonts.begin() + static_cast<std::ptrdiff_t>(i));
+      earlier.push_back({false, {}, {}, {}});
+      ++i;
       continue;
     }
+    CFX_WideString name = info.name;
+    if (info.embedded) name += texts.embeddedSuffix;
     bool duplicate = false;
-    for (const DocumentFontInfo& earlier : described) {
+    for (const Shown& font : earlier) {
       if (stop.load(std::memory_order_relaxed)) return;
-      if (earlier.name == info.name && earlier.type == info.type &&
-          earlier.encoding == info.encoding) {
+      if (font.loaded && font.name == name && font.type == info.type && font.encoding == info.encoding) {
         duplicate = true;
         break;
       }
@@ -231,10 +170,9 @@ void BuildDocumentFontRecords(CPDF_Document* pDoc, std::vector<CPDF_Dictionary*>
       continue;
     }
     DocumentFontRecord record;
-    record.name = info.name;
-    if (info.embedded) record.name += info.subset ? texts.embeddedSuffix : texts.embeddedWholeSuffix;
-    record.typeLine = texts.type + u" " + info.type;
-    record.encodingLine = texts.encoding + u" " + info.encoding;
+    record.name = name;
+    record.typeLine = texts.type + info.type;
+    record.encodingLine = texts.encoding + info.encoding;
     record.bNoActualFont = info.embedded ? 1 : 0;
     if (!info.embedded) {
       record.actualFontLine = texts.actualFont + u" " + info.actualFont;
@@ -242,7 +180,7 @@ void BuildDocumentFontRecords(CPDF_Document* pDoc, std::vector<CPDF_Dictionary*>
     }
     record.progress = cmdlg::ReplaceFirst(texts.progress, u"%s",
                                           PercentText(static_cast<int>(i), static_cast<int>(fonts.size())));
-    described.push_back(std::move(info));
+    earlier.push_back({true, std::move(name), std::move(info.type), std::move(info.encoding)});
     ++i;
     sink(std::move(record));
   }

@@ -24,19 +24,18 @@ class CPDF_Document;
 // What one font object is.
 struct DocumentFontInfo {
   CFX_WideString name;      // the base font name (UTF-8 when valid, else the ANSI code page)
-  CFX_WideString type;      // "Type1", "Type1C", "TrueType (CID)", ...
-  CFX_WideString encoding;  // "Ansi", "Roman", "Custom", "Builtin", "Identity-H", ...
+  CFX_WideString type;      // "Type1", "TrueType (CID)", ...
+  CFX_WideString encoding;  // "Ansi", "Roman", "Identity-H", ... or empty
   BOOL embedded = FALSE;    // Type 3, or a font program in the file
-  BOOL subset = FALSE;      // the name has a subset tag ("ABCDEF+")
   CFX_WideString actualFont;      // the face drawn in its place ("Nimbus Sans-Bold")
   CFX_WideString actualFontType;  // "TrueType" or "Type1"
 };
 
 // One line set of the tree, with the language texts applied.
 struct DocumentFontRecord {
-  CFX_WideString name;          // with " (Embedded Subset)" or " (Embedded)" for embedded fonts
-  CFX_WideString typeLine;      // "Type: " + type
-  CFX_WideString encodingLine;  // "Encoding: " + encoding
+  CFX_WideString name;          // with " (Embedded Subset)" for Type 3 and embedded fonts
+  CFX_WideString typeLine;      // "Type:" + type
+  CFX_WideString encodingLine;  // "Encoding:" + encoding
   int bNoActualFont = 0;        // 1 for Type 3 and embedded fonts
   CFX_WideString actualFontLine;
   CFX_WideString actualFontTypeLine;
@@ -46,7 +45,6 @@ struct DocumentFontRecord {
 // The language texts the records are made of (read on the UI thread).
 struct DocumentFontTexts {
   CFX_WideString embeddedSuffix = u" (Embedded Subset)";  // 4051
-  CFX_WideString embeddedWholeSuffix = u" (Embedded)";    // 4052
   CFX_WideString type = u"Type:";                          // 4060
   CFX_WideString encoding = u"Encoding:";                  // 4061
   CFX_WideString actualFont = u"Actual Font:";             // 4063
@@ -62,18 +60,18 @@ std::vector<CPDF_Dictionary*> CollectDocumentFontObjects(CPDF_Document* pDoc,
 // Describes one font object; FALSE when the engine cannot load it.
 BOOL DescribeDocumentFont(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict, DocumentFontInfo* pInfo);
 
-// The type and encoding texts of a font dictionary, as a font lister reads
-// them: the type names the embedded program's kind ("Type1C" for a compact
-// program), the encoding is the one the glyphs follow ("Builtin" for an
-// embedded Type 1 program's own, "Custom" with differences).
+// The type and encoding texts of a font dictionary: the Subtype (a Type 0
+// font's descendant's, CID kinds named "Type1 (CID)" and "TrueType (CID)"),
+// and the Encoding name or the BaseEncoding of an Encoding dictionary
+// (empty without either), the Mac and Windows encodings by short names.
 CFX_WideString FontTypeText(CPDF_Dictionary* pFontDict);
 CFX_WideString FontEncodingText(CPDF_Dictionary* pFontDict);
 
 // Describes the listed font objects in their order until done or stopped,
-// leaving out those the engine cannot load and repeats of a name, type and
-// encoding already described, and calls `sink` with each record as it is
-// finished.
-void BuildDocumentFontRecords(CPDF_Document* pDoc, std::vector<CPDF_Dictionary*> fonts,
+// skipping those the engine cannot load, and calls `sink` with each record
+// as it is finished. A font whose shown name, type and encoding an earlier
+// one already has is taken out of `fonts` and not listed again.
+void BuildDocumentFontRecords(CPDF_Document* pDoc, std::vector<CPDF_Dictionary*>& fonts,
                               const DocumentFontTexts& texts, const std::atomic<bool>& stop,
                               const std::function<void(DocumentFontRecord&&)>& sink);
 

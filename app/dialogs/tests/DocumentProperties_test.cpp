@@ -431,24 +431,27 @@ TEST_F(ShellDialogTest, FontsPageListsOncePerFontAndSortsAtTheEnd) {
   EXPECT_FALSE(page.IsWorkerRunning());
   EXPECT_FALSE(page.GetLabel()->isVisibleTo(&page));
   // The worker collected the three font objects (5, 6 and 10, whatever the
-  // order); the two that say the same are listed once.
+  // order); of the two that say the same, the later one left the list.
   std::set<DWORD> collected;
   for (int i = 0; i < page.GetFontObjects().GetSize(); ++i)
     collected.insert(page.GetFontObjects().GetAt(i)->GetObjNum());
-  EXPECT_EQ(collected, (std::set<DWORD>{5, 6, 10}));
-  EXPECT_EQ(page.GetFontObjects().GetSize(), 3);
+  EXPECT_EQ(page.GetFontObjects().GetSize(), 2);
+  EXPECT_EQ(collected.count(6), 1u);
+  EXPECT_EQ(collected.count(5) + collected.count(10), 1u);
   CFontsTreeCtrl* tree = page.GetTree();
   ASSERT_EQ(tree->topLevelItemCount(), 2);
   EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Helvetica"));
   EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("Times-Bold"));
   QTreeWidgetItem* helvetica = tree->topLevelItem(0);
   ASSERT_EQ(helvetica->childCount(), 4);
-  EXPECT_EQ(helvetica->child(0)->text(0), QStringLiteral("Type: Type1"));
-  EXPECT_EQ(helvetica->child(1)->text(0), QStringLiteral("Encoding: Ansi"));
+  // The labels run straight into their values; the actual-font ones have a
+  // blank between.
+  EXPECT_EQ(helvetica->child(0)->text(0), QStringLiteral("Type:Type1"));
+  EXPECT_EQ(helvetica->child(1)->text(0), QStringLiteral("Encoding:Ansi"));
   EXPECT_TRUE(helvetica->child(2)->text(0).startsWith(QStringLiteral("Actual Font: ")));
   EXPECT_TRUE(helvetica->child(3)->text(0).startsWith(QStringLiteral("Actual Font Type: ")));
-  // Without an encoding a standard font keeps its own.
-  EXPECT_EQ(tree->topLevelItem(1)->child(1)->text(0), QStringLiteral("Encoding: Standard"));
+  // A font without an encoding shows none.
+  EXPECT_EQ(tree->topLevelItem(1)->child(1)->text(0), QStringLiteral("Encoding:"));
 }
 
 TEST_F(ShellDialogTest, ClosingAtOnceEndsTheWorker) {
@@ -477,19 +480,19 @@ TEST_F(ShellDialogTest, ClosingAtOnceEndsTheWorker) {
 }
 
 TEST(DocumentFonts, NamesTypesAndEncodingsOfFontDictionaries) {
-  // Read as a font lister reads them: the program's kind names the type,
-  // the encoding is the one the glyphs follow.
+  // The Subtype names the type whatever program the font carries; the
+  // encoding is the name the dictionary gives, else its BaseEncoding.
   auto pdf = fvtest::OpenPdf(
       1, "",
       {"<< /Type /Font /Subtype /Type0 /BaseFont /Ming /Encoding /Identity-H /DescendantFonts [5 0 R] >>",
        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Ming >>",
-       "<< /Type /Font /Subtype /Type1 /BaseFont /X /Encoding << /BaseEncoding /WinAnsiEncoding /Differences [32 /space] >> >>",
+       "<< /Type /Font /Subtype /Type1 /BaseFont /X /Encoding << /Differences [32 /space] >> >>",
        "<< /Type /Font /Subtype /Type1 /BaseFont /X /Encoding << /BaseEncoding /MacRomanEncoding >> >>",
        "<< /Type /Font /Subtype /Type0 /BaseFont /Y >>",
        "<< /Type /Font /Subtype /Type0 /DescendantFonts [<< /Subtype /CIDFontType0 >>] >>",
        "<< /Type /Font /Subtype /TrueType /BaseFont /Caf#E9 >>",
        "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>",
-       "<< /Type /Font /Subtype /Type1 /BaseFont /Symbol >>",
+       "<< /Type /Font /Subtype /Type1 /BaseFont /Exp /Encoding /MacExpertEncoding >>",
        // 13: a compact Type 1 program (14, 15) without an encoding.
        "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+Minion /FontDescriptor 14 0 R >>",
        "<< /Type /FontDescriptor /FontName /ABCDEF+Minion /FontFile3 15 0 R >>",
@@ -509,12 +512,12 @@ TEST(DocumentFonts, NamesTypesAndEncodingsOfFontDictionaries) {
     DWORD objnum;
     const char16_t* type;
     const char16_t* encoding;
-  } cases[] = {{4, u"TrueType (CID)", u"Identity-H"},  {6, u"Type1", u"Custom"},
-               {7, u"Type1", u"Roman"},                {8, u"", u"Custom"},
-               {9, u"Type1 (CID)", u"Custom"},         {10, u"TrueType", u"Ansi"},
-               {11, u"Type1", u"Standard"},            {12, u"Type1", u"Symbol"},
-               {13, u"Type1C", u"Builtin"},            {16, u"Type1C (CID)", u"Custom"},
-               {21, u"TrueType (OpenType)", u"Ansi"}};
+  } cases[] = {{4, u"TrueType (CID)", u"Identity-H"}, {6, u"Type1", u""},
+               {7, u"Type1", u"Roman"},               {8, u"", u""},
+               {9, u"Type1 (CID)", u""},              {10, u"TrueType", u""},
+               {11, u"Type1", u""},                   {12, u"Type1", u"Expert"},
+               {13, u"Type1", u""},                   {16, u"TrueType (CID)", u""},
+               {21, u"TrueType", u"Ansi"}};
   for (const Case& c : cases) {
     CPDF_Dictionary* font = pdf->doc->GetIndirectObject(c.objnum)->GetDict();
     EXPECT_EQ(FontTypeText(font), CFX_WideString(c.type)) << c.objnum;
@@ -542,18 +545,24 @@ TEST(DocumentFonts, TheCollectionSurvivesALoopInThePageTree) {
   EXPECT_EQ(fonts[0]->GetString("BaseFont"), "Courier");
 }
 
-TEST(DocumentFonts, OnlyATaggedEmbeddedFontIsAnEmbeddedSubset) {
+TEST(DocumentFonts, EmbeddedFontsAreNamedEmbeddedSubsetAndKeptApartFromTheUnembedded) {
   std::ifstream in("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", std::ios::binary);
   const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(program.empty()) << "fonts-liberation2 missing";
-  // Node 4 carries the fonts; 5 and 6 share the program of 7 and 8.
+  // Node 4 carries the fonts: 5 (tagged) and 6 share the program of 7 and
+  // 8; 10 is 6 without the program, 11 a font the engine cannot load, 9 and
+  // 12 the same unembedded Courier twice.
   auto pdf = fvtest::OpenPdf(
       1, "",
-      {"<< /Type /Pages /Kids [] /Count 0 /Resources << /Font << /A 5 0 R /B 6 0 R /C 9 0 R >> >> >>",
+      {"<< /Type /Pages /Kids [] /Count 0 /Resources << /Font << /A 5 0 R /B 6 0 R /C 9 0 R /D 10 0 R "
+       "/E 11 0 R /F 12 0 R >> >> >>",
        "<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+LiberationSans /FontDescriptor 7 0 R >>",
        "<< /Type /Font /Subtype /TrueType /BaseFont /LiberationSans /FontDescriptor 7 0 R >>",
        "<< /Type /FontDescriptor /FontName /LiberationSans /Flags 32 /FontFile2 8 0 R >>",
        fvtest::StreamBody("", program),
+       "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>",
+       "<< /Type /Font /Subtype /TrueType /BaseFont /LiberationSans >>",
+       "<< /Type /Font /Subtype /Type0 /BaseFont /Broken >>",
        "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>"});
   ASSERT_TRUE(pdf->doc);
   pdf->doc->GetRoot()->GetDict("Pages")->GetArray("Kids")->AddReference(pdf->doc, 4);
@@ -566,9 +575,10 @@ TEST(DocumentFonts, OnlyATaggedEmbeddedFontIsAnEmbeddedSubset) {
   });
   std::sort(rows.begin(), rows.end());
   EXPECT_EQ(rows, std::vector<std::string>({
-                      "ABCDEF+LiberationSans (Embedded Subset) | Type: TrueType | Encoding: Ansi | 1",
-                      "Courier | Type: Type1 | Encoding: Ansi | 0",
-                      "LiberationSans (Embedded) | Type: TrueType | Encoding: Ansi | 1",
+                      "ABCDEF+LiberationSans (Embedded Subset) | Type:TrueType | Encoding: | 1",
+                      "Courier | Type:Type1 | Encoding:Ansi | 0",
+                      "LiberationSans (Embedded Subset) | Type:TrueType | Encoding: | 1",
+                      "LiberationSans | Type:TrueType | Encoding: | 0",
                   }));
 }
 
