@@ -5,6 +5,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "api/IReader_RegistryManager.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/localisation.h"
+#include "app/dialogs/controls/shell_functions.h"
 #include "app/shell/CAboutDlg.h"
 #include "app/shell/CPDE_LinkBtnEx.h"
 #include "app/shell/CPE_App.h"
@@ -98,4 +102,39 @@ TEST_F(AboutCommand, HelpAboutShowsTheAboutBox) {
   });
   EXPECT_TRUE(app_->OnCommand(CPE_App::ID_APP_ABOUT));
   EXPECT_TRUE(seen);
+}
+
+// The link opens the maker's site of the interface language through the
+// links' opening routine: xdg-open with the address as its one argument.
+TEST_F(AboutCommand, TheLinkOpensTheSiteOfTheInterfaceLanguage) {
+  Start();
+  IReader_RegistryManager* pRegistry = app_->GetHost()->GetRegistryManager();
+  pRegistry->WriteString(u"CmnSettings\\Links", u"HomePage", u"https://corvalis.example/");
+  pRegistry->WriteString(u"CmnSettings\\Links", u"HomePage15", u"https://corvalis.example/de/?a=1&b='x y'");
+  std::vector<std::vector<std::string>> started;
+  const ShellLauncher saved = GetShellLauncher();
+  GetShellLauncher().startProgram = [&](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+    return TRUE;
+  };
+  struct Case {
+    int language;
+    const char* address;
+  } cases[] = {{15, "https://corvalis.example/de/?a=1&b='x y'"},  // German has its own
+               {13, "https://corvalis.example/"}};               // French has none: the general one
+  for (const Case& c : cases) {
+    SetLanguageId(c.language);
+    started.clear();
+    CAboutDlg dialog(nullptr, app_->GetHost());
+    ASSERT_TRUE(dialog.Create());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    CPDE_LinkBtnEx* link = dialog.GetLinkButton();
+    ASSERT_EQ(link, dialog.GetDlgItem(CAboutDlg::kLinkButton));
+    EXPECT_EQ(fvtest::U8(link->GetLink()), c.address);
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{"xdg-open", c.address}})) << c.language;
+  }
+  SetLanguageId(0);
+  GetShellLauncher() = saved;
 }
