@@ -45,6 +45,8 @@ CFXHyperLink::CFXHyperLink(QWidget* parent)
       m_VisitedColour(0x008B1A55),  // RGB(85, 26, 139)
       m_HoverColour(ToColorRef(QApplication::palette().color(QPalette::Highlight))) {
   setTextFormat(Qt::PlainText);
+  // A static's text stands at its top left unless its style says otherwise.
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
   // The text stands on a white ground, whatever the dialog's own colour.
   setAutoFillBackground(true);
   ApplyColour();

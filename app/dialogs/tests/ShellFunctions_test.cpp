@@ -220,6 +220,13 @@ TEST_F(HyperLinkTest, AutoSizeKeepsTheEdgeItsAlignmentNames) {
   EXPECT_EQ(link.geometry().right(), 399);
   EXPECT_GT(link.width(), shortWidth);
   EXPECT_EQ(link.height(), QFontMetrics(link.font()).height());
+  // A link without alignment of its own keeps its top left corner.
+  CFXHyperLink plain(&parent);
+  plain.setGeometry(100, 60, 300, 40);
+  plain.setText(QStringLiteral("short"));
+  plain.Attach();
+  EXPECT_EQ(plain.geometry().topLeft(), QPoint(100, 60));
+  EXPECT_EQ(plain.height(), QFontMetrics(plain.font()).height());
   // Hovering shows the hover colour.
   link.SetColours(0x0000FF, 0x00FF00, 0xFF0000);
   QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
