@@ -34,6 +34,43 @@ function(fv_library name)
   endif()
   add_library(${name} ${kind} ${sources} ${headers})
   target_link_libraries(${name} PUBLIC ${arg_PUBLIC_DEPS} PRIVATE ${arg_PRIVATE_DEPS})
+  # A library that reaches Qt's widgets through its own dependencies gets
+  # the Qt headers precompiled with the standard ones.
+  set(windowed FALSE)
+  foreach(dep IN LISTS arg_PUBLIC_DEPS arg_PRIVATE_DEPS)
+    if(dep IN_LIST FV_WINDOWED_LIBRARIES)
+      set(windowed TRUE)
+    endif()
+  endforeach()
+  if(windowed)
+    fv_precompile(${name} ${sources} HEADER qt.h)
+  else()
+    fv_precompile(${name} ${sources} HEADER std.h)
+  endif()
+endfunction()
+
+# Libraries whose users see Qt's widget headers (they link Qt6::Widgets
+# publicly); a library depending on one of them is a windowed library.
+set(FV_WINDOWED_LIBRARIES Qt6::Widgets platform_ui app_core app_ui app_dialogs app_shell)
+
+# fv_precompile(<target> <sources...> HEADER <name in cmake/pch>)
+# Targets of eight sources or more compile the standard (and, for windowed
+# code, Qt's) headers once, not in every source: the headers are two thirds
+# of a source's compile time. C sources and smaller targets are left alone,
+# where the header's own compile would cost more than it saves.
+function(fv_precompile target)
+  cmake_parse_arguments(arg "" "HEADER" "" ${ARGN})
+  if(NOT FV_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  set(cxx_sources ${arg_UNPARSED_ARGUMENTS})
+  list(FILTER cxx_sources INCLUDE REGEX "\\.cpp$")
+  list(LENGTH cxx_sources count)
+  if(count LESS 8)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE
+    "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/${arg_HEADER}>")
 endfunction()
 
 # fv_tests(<target> [QT] [LINK <library>] [DEPS ...])
@@ -69,6 +106,11 @@ function(fv_tests target)
   # tests the build type's flags too.
   if(NOT FV_OPTIMISED_TESTS AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
     target_compile_options(${test_target} PRIVATE -O0 -g1)
+  endif()
+  if(arg_QT)
+    fv_precompile(${test_target} ${sources} ${helpers} HEADER tests_qt.h)
+  else()
+    fv_precompile(${test_target} ${sources} ${helpers} HEADER tests.h)
   endif()
   # Test programs link with lld where it is installed, in a quarter of the
   # time: they need none of the packed relocations the programs we ship get

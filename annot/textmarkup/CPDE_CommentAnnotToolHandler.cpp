@@ -326,7 +326,7 @@ void CPDE_CommentAnnotToolHandler::BuildQuads(CFX_FloatRect& rect, const PDE_Tex
   const int n = runs.GetSize();
   if (n <= 0)
     return;
-  auto emit = [&](const PDE_TextQuad& q) {
+  auto addQuad = [&](const PDE_TextQuad& q) {
     const CFX_PointF* p = q.points;
     if (pQuads) {
       for (float v : {p[0].x, p[3].y, p[1].x, p[2].y, p[3].x, p[0].y, p[2].x, p[1].y})
@@ -348,11 +348,11 @@ void CPDE_CommentAnnotToolHandler::BuildQuads(CFX_FloatRect& rect, const PDE_Tex
       acc.points[1].x = cur.points[1].x;
       acc.points[2].x = cur.points[2].x;
     } else {
-      emit(acc);
+      addQuad(acc);
       acc = cur;
     }
   }
-  emit(acc);
+  addQuad(acc);
 }
 
 void CPDE_CommentAnnotToolHandler::SetDefaultBorder(CPDE_CommentAnnot* pComment) {

@@ -96,7 +96,7 @@ CFVT_WordPlace WalkBackward(IFX_Edit_Iterator* pIterator, const CFVT_WordPlace& 
 // line's end), on the baseline, rising by a sixteenth of the line height.
 void ForEachSquiggly(IFX_Edit_Iterator* pIterator, const CFX_PointF& ptOffset,
                      const CFVT_WordRange& wrWord,
-                     const std::function<void(float, float, float, float)>& emit) {
+                     const std::function<void(float, float, float, float)>& emitLine) {
   IteratorKeeper keeper(pIterator);
   pIterator->SetAt(wrWord.BeginPos);
   do {
@@ -117,7 +117,7 @@ void ForEachSquiggly(IFX_Edit_Iterator* pIterator, const CFX_PointF& ptOffset,
       pIterator->SetAt(wrWord.EndPos);
       if (pIterator->GetWord(word)) fEndX = ptOffset.x + word.ptWord.x + word.fWidth;
     }
-    emit(fStartX, fEndX, fY, fStep);
+    emitLine(fStartX, fEndX, fY, fStep);
     if (bLastLine) break;
     pIterator->SetAt(lineplace);
   } while (pIterator->NextLine());
@@ -128,14 +128,14 @@ void ForEachSquiggly(IFX_Edit_Iterator* pIterator, const CFX_PointF& ptOffset,
 // places on.
 void ForEachMisspeltWord(IFX_Edit_Iterator* pIterator, const CFVT_WordRange* pRange,
                          IPWL_SpellCheck* pSpellCheck,
-                         const std::function<void(const CFVT_WordRange&)>& emit) {
+                         const std::function<void(const CFVT_WordRange&)>& emitRange) {
   CFX_WideString sWord;
   CFVT_WordPlace wpStart;
   CFVT_WordPlace wpEnd;
   auto flush = [&]() {
     if (!sWord.IsEmpty() && pSpellCheck && !pSpellCheck->CheckWord(sWord.UTF8Encode())) {
       const CFVT_WordPlace stop = pIterator->GetAt();
-      emit(CFVT_WordRange(wpStart, wpEnd));
+      emitRange(CFVT_WordRange(wpStart, wpEnd));
       pIterator->SetAt(stop);
     }
     sWord.Empty();
