@@ -140,6 +140,10 @@ class IReader_FrameWnd {
   virtual void UpdateMDITabs() {}
   virtual HWND GetActiveChildFrame() { return nullptr; }
   virtual HWND GetActiveViewHWnd() { return nullptr; }
+  // The active view's background worker: while it is busy, waits for it to
+  // end and gives 0; 1 when the view has no work running (or there is no
+  // view).
+  virtual int WaitForViewWorker() { return 1; }
   // A container frame: the in-place frame whose bars it hosts.
   virtual HWND GetInPlaceFrame() { return nullptr; }
   // An in-place frame: the container frame that hosts its bars.

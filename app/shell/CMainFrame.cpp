@@ -474,6 +474,11 @@ HWND CMainFrame::GetActiveViewHWnd() {
   return pView ? pView->GetSafeHwnd() : nullptr;
 }
 
+int CMainFrame::WaitForViewWorker() {
+  CPE_View* pView = GetActiveView();
+  return pView ? pView->WaitForBackgroundWorker() : 1;
+}
+
 std::vector<CPE_ChildFrame*> CMainFrame::GetChildFrames() const {
   std::vector<CPE_ChildFrame*> frames;
   if (!m_pTabArea)

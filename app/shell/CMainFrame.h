@@ -151,6 +151,7 @@ class CMainFrame : public QMainWindow,
   int GetFrameKind() override { return PDE_FRAME_MAIN; }
   HWND GetFrameHWnd() override { return GetSafeHwnd(); }
   HWND GetActiveViewHWnd() override;
+  int WaitForViewWorker() override;
   QMainWindow* GetMainWindow() override { return this; }
   CPE_ToolsUIMgr* GetToolsUIMgr() override { return m_pToolsUIMgr; }
   QMenuBar* GetMenuBarWnd() override;

@@ -394,6 +394,17 @@ void CPE_View::StopPageLabelWorker() {
 
 void CPE_View::StopBackgroundWork() { StopPageLabelWorker(); }
 
+int CPE_View::WaitForBackgroundWorker() {
+  if (m_bWorkerIdle)
+    return 1;
+  // Its end message finds the worker idle and leaves the result alone, so
+  // the result is taken here.
+  JoinPageLabelWorker();
+  PublishPageLabelResult();
+  UpdatePageNumberBox(m_nCurrentPage);
+  return 0;
+}
+
 void CPE_View::RestartBackgroundWork() {
   if (!m_bDestroying)
     PostMessage(kStartPageLabelsMessage);

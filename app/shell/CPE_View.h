@@ -211,6 +211,9 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   std::vector<CFX_WideString> GetPageLabelList();
   // Called by the worker before each page (tests slow it down with it).
   static void SetPageLabelStepHookForTesting(std::function<void()> hook);
+  // While the page-label worker runs: waits for it, takes what it built and
+  // gives 0; 1 when no worker runs.
+  int WaitForBackgroundWorker();
 
   // IPE_ViewWindow
   int IsStopRequested() override { return m_bDestroying.load() ? 1 : 0; }

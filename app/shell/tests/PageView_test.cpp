@@ -35,6 +35,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_View.h"
+#include "app/ui/uimgr/CBCGUIInfo.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "testing/pdf_bytes.h"
@@ -1064,6 +1065,33 @@ TEST_F(PageViewFiles, PageLabelWorkerBuildsTheListAndStopsWhenTheWindowCloses) {
   EXPECT_LT(steps.load(), 1000);
   CPE_View::SetPageLabelStepHookForTesting({});
   fvtest::RunEvents(50);
+}
+
+TEST_F(PageViewFiles, TheUILibraryWaitsForTheActiveViewsWorkerAndGetsItsList) {
+  std::atomic<int> steps{0};
+  CPE_View::SetPageLabelStepHookForTesting([&steps] {
+    ++steps;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  Start();
+  CPE_Document* pDoc = app_->OpenDocumentFile(W(WriteFile("wait.pdf", MakePdf(600))));
+  ASSERT_NE(pDoc, nullptr);
+  CPE_View* pView = Frame()->GetActiveView();
+  ASSERT_TRUE(fvtest::WaitFor([&steps] { return steps.load() > 5; }));
+  ASSERT_EQ(pView->IsPageListComplete(), 0);
+  // Busy: the call returns only when the worker ended, with its list taken.
+  EXPECT_EQ(CBCGUIInfo::Get()->WaitForViewWorker(), 0);
+  EXPECT_EQ(pView->IsPageListComplete(), 1);
+  EXPECT_EQ(pView->GetPageLabelList().size(), 600u);
+  // The worker's end message finds nothing left to take and starts no other.
+  fvtest::RunEvents(50);
+  EXPECT_EQ(pView->IsPageListComplete(), 1);
+  EXPECT_EQ(CBCGUIInfo::Get()->WaitForViewWorker(), 1);
+  CPE_View::SetPageLabelStepHookForTesting({});
+  pDoc->OnCloseDocument();
+  fvtest::RunEvents(50);
+  // Without a view there is nothing to wait for.
+  EXPECT_EQ(CBCGUIInfo::Get()->WaitForViewWorker(), 1);
 }
 
 TEST_F(PageViewFiles, PageLabelWorkerStartsAgainWhenPagesAreDeletedOrInsertedDuringTheBuild) {

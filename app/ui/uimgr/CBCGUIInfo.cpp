@@ -102,6 +102,16 @@ void CBCGUIInfo::OnToolbarButtonUp(int nCmdId) {
   }
 }
 
+int CBCGUIInfo::WaitForViewWorker() {
+  // The view of the in-place frame while one is active, else the main
+  // window's active view.
+  CPE_UIMgrImpl* pUIMgr = ToolbarUIMgr();
+  IPDE_App* pApp = ToolbarApp();
+  IReader_FrameWnd* pFrame = nullptr;
+  if (pUIMgr) pFrame = pApp && pApp->IsInPlaceActive() ? pUIMgr->GetCurrentFrame() : pUIMgr->GetMainFrame();
+  return pFrame ? pFrame->WaitForViewWorker() : 1;
+}
+
 int CBCGUIInfo::UseDefaultFontFace() {
   // The language layer has no languages with fonts of their own here.
   return 1;

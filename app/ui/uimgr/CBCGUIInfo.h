@@ -64,7 +64,7 @@ class CBCGUIInfo : public IBCGUIInfo {
   int IsFullScreen() override;
   HWND GetMainWindow() override;
   void OnToolbarButtonUp(int nCmdId) override;
-  int WaitForViewWorker() override { return 1; }
+  int WaitForViewWorker() override;
   int UseDefaultFontFace() override;
   int IsRTLLanguage() override;
   int GetLanguageId() override;
