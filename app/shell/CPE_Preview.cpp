@@ -52,6 +52,7 @@
 #include "app/shell/CPE_ViewPage.h"
 #include "app/ui/panes/CPE_DockControlBar.h"
 #include "app/ui/panes/CPE_NavPanelMgr.h"
+#include "app/ui/skin/CPDE_SkinStyel.h"
 #include "engine/doc/CPDF_Dest.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/CFX_FxgeDevice.h"
@@ -962,7 +963,7 @@ void CPE_Preview::paintEvent(QPaintEvent* event) {
                               : nullptr;
   const QRect clip = event->rect();
   if (!pBitmap || clip.isEmpty()) {
-    painter.fillRect(clip, QColor::fromRgb(kWorkspaceColor));
+    painter.fillRect(clip, QColor::fromRgb(GetWorkspaceColor()));
     return;
   }
   // Drawn into a back buffer of the window's size, then copied at once.
@@ -971,7 +972,7 @@ void CPE_Preview::paintEvent(QPaintEvent* event) {
     m_pBackBuffer = std::make_unique<CFX_DIBitmap>();
     if (!m_pBackBuffer->Create(pBitmap->GetWidth(), pBitmap->GetHeight(), FXDIB_Rgb32)) {
       m_pBackBuffer.reset();
-      painter.fillRect(clip, QColor::fromRgb(kWorkspaceColor));
+      painter.fillRect(clip, QColor::fromRgb(GetWorkspaceColor()));
       return;
     }
   }
@@ -1187,13 +1188,20 @@ int CPE_Preview::OnUpdateCommand(CCmdUI* pCmdUI) {
 // ---------------------------------------------------------------------------
 // Render events
 
+FX_ARGB CPE_Preview::GetWorkspaceColor() {
+  if (!CPDE_SkinStyel::GetInstance())
+    return kWorkspaceColor;
+  const COLORREF color = CPDE_SkinStyel::GetDocumentBackground();
+  return color == static_cast<COLORREF>(-1) ? kWorkspaceColor : ArgbOf(static_cast<long>(color));
+}
+
 void CPE_Preview::OnEraseBackground(CFX_DIBitmap* pBitmap) {
   if (!pBitmap)
     return;
   const bool fullScreen = IsProgramFullScreen();
   IPDE_PEDocument* pDoc = GetDocument();
   const FX_ARGB color =
-      fullScreen && !(pDoc && pDoc->IsEmbedded()) ? ArgbOf(CPE_Preferences::Get().m_nFullScreenBgClr) : kWorkspaceColor;
+      fullScreen && !(pDoc && pDoc->IsEmbedded()) ? ArgbOf(CPE_Preferences::Get().m_nFullScreenBgClr) : GetWorkspaceColor();
   // The pages the frame draws whole cover their areas: only around them.
   if (m_pViewer)
     FXDIB_FillAround(pBitmap, static_cast<CPDE_ViewerImpl*>(m_pViewer)->GetDrawnPageAreas(), color);

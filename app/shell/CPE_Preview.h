@@ -79,8 +79,12 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   static constexpr UINT ID_VIEW_LAST_PAGE = 3255;
   static constexpr UINT ID_VIEW_PREVIOUS = 3257;
   static constexpr UINT ID_VIEW_NEXT = 3258;
-  // The workspace colour around the pages.
+  // The system's application-workspace colour: around the pages when the
+  // program's visual style is not installed or gives no colour.
   static constexpr FX_ARGB kWorkspaceColor = 0xFFABABAB;
+  // The colour around the pages outside full screen: the visual style's
+  // document background, else kWorkspaceColor.
+  static FX_ARGB GetWorkspaceColor();
   // Page count from which every page takes page 0's size until the page-size
   // job has measured them all.
   static constexpr int kLargeDocumentPages = 400;

@@ -58,6 +58,8 @@
 #include "api/CReader_ToolbarButton.h"
 #include "api/IReader_UIMgr.h"
 #include "platform/ui/key_codes.h"
+#include "app/ui/ui_setup.h"
+#include <QStyleFactory>
 #include <QLineEdit>
 #include "app/core/CPE_AppImpl.h"
 #include "app/ui/toolbars/CPE_ToolbarUpdatePass.h"
@@ -522,6 +524,34 @@ TEST_F(PageViewFiles, ACurrentPageChangeClosesBeforeItOpensAndIgnoresChangesFrom
   actions.onAction = nullptr;
   EXPECT_EQ(Recorded(actions), (std::vector<std::string>{"close 2", "open 0"}));
   app_->GetHost()->SetActionHandler(nullptr);
+}
+
+// Around the pages the view shows the program style's document background;
+// without that style, the system's workspace colour.
+TEST_F(PageViewFiles, TheAreaAroundThePagesIsTheStylesDocumentBackground) {
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  CPE_Preview* pPreview = OpenPdf("one.pdf", MakePdf(1));
+  ASSERT_NE(pPreview, nullptr);
+  CPE_ViewPage* pPage = pPreview->GetViewPage(0);
+  ASSERT_NE(pPage, nullptr);
+  FX_RECT rect;
+  pPage->GetPageRect(rect, 1);
+  ASSERT_GT(rect.left, 2) << "no room beside the page";
+  // A row that the page crosses within the window.
+  const int y = (std::max(rect.top, 0) + std::min(rect.bottom, pPreview->height())) / 2;
+  ASSERT_LT(y, pPreview->height());
+  const QPoint beside(rect.left / 2, y);
+  const QPoint inside((rect.left + rect.right) / 2, y);
+  auto shownAt = [pPreview](QPoint point) {
+    pPreview->update();
+    QApplication::processEvents();
+    return pPreview->grab().toImage().pixel(point) & 0xFFFFFFu;
+  };
+  EXPECT_EQ(shownAt(beside), 0xABABABu);
+  InstallProgramStyle(*qApp);
+  pPreview->FinishRendering();
+  EXPECT_EQ(shownAt(beside), 0x565656u);
+  EXPECT_EQ(shownAt(inside), 0xFFFFFFu) << "the page itself stays white";
 }
 
 TEST_F(PageViewFiles, HighlightsPaintedTwiceDoNotDarkenAndEraseExactly) {
