@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "app/ui/panes/CPE_DockControlBar.h"
+#include "app/ui/skin/CPDE_SkinStyel.h"
 
 namespace {
 
@@ -227,8 +228,8 @@ void CPE_MiniFrame::resizeEvent(QResizeEvent* event) {
 void CPE_MiniFrame::paintEvent(QPaintEvent*) {
   LayoutButtons();
   QPainter p(this);
-  p.fillRect(rect(), palette().color(QPalette::Window).darker(106));
-  p.setPen(palette().color(QPalette::WindowText));
+  // The visual style paints the caption and gives the text its colour.
+  p.setPen(CPDE_SkinStyel::DrawFloatingCaption(&p, rect()));
   const QRect text = CaptionTextRect();
   p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
              fontMetrics().elidedText(GetCaptionText(), Qt::ElideRight, text.width()));

@@ -13,6 +13,7 @@
 #include "app/core/localisation.h"
 #include "api/IPDE_PanelWnd.h"
 #include "app/ui/panes/CPE_DockControlBar.h"
+#include "app/ui/skin/CPDE_SkinStyel.h"
 #include "app/ui/uimgr/ui_windows.h"
 #include "platform/ui/ResourceModule.h"
 #include "platform/ui/qt_string.h"
@@ -82,9 +83,7 @@ void CSlider::mouseReleaseEvent(QMouseEvent*) { m_nPressX = -1; }
 
 void CSlider::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), QColor(0xE1, 0xE1, 0xE1));
-  p.setPen(QColor(0xC8, 0xC8, 0xC8));
-  p.drawLine(width() - 1, 0, width() - 1, height());
+  CPDE_SkinStyel::DrawNavSplitter(&p, rect());
 }
 
 CPE_TabControlBar::CPE_TabControlBar(QWidget* pParent) : QDockWidget(pParent) {

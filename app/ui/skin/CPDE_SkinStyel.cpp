@@ -278,6 +278,43 @@ void CPDE_SkinStyel::DrawDocMessage(QPainter* pPainter, const QRect& rect, const
   pPainter->restore();
 }
 
+QColor CPDE_SkinStyel::DrawFloatingCaption(QPainter* pPainter, const QRect& caption) {
+  // The fill leaves the caption's last two rows to the frame's border.
+  const QRect fill(caption.left(), caption.top(), caption.width(), std::max(0, caption.height() - 2));
+  pPainter->fillRect(fill, ToQColor(skin::kFloatCaptionFill));
+  if (fill.width() > 1 && fill.height() > 1) {
+    pPainter->setPen(ToQColor(skin::kFloatCaptionFrameLight));
+    pPainter->drawLine(fill.topLeft(), fill.topRight());
+    pPainter->drawLine(fill.topLeft(), fill.bottomLeft());
+    pPainter->setPen(ToQColor(skin::kFloatCaptionFrameDark));
+    pPainter->drawLine(fill.bottomLeft(), fill.bottomRight());
+    pPainter->drawLine(fill.topRight(), fill.bottomRight());
+  }
+  return ToQColor(skin::kFloatCaptionText);
+}
+
+void CPDE_SkinStyel::DrawNavSplitter(QPainter* pPainter, const QRect& rect) {
+  const int x = rect.left();
+  pPainter->fillRect(rect, ToQColor(skin::kWindowBackground));
+  pPainter->setPen(ToQColor(skin::kHairline));
+  pPainter->drawLine(rect.topRight(), rect.bottomRight());
+  pPainter->drawLine(rect.topLeft(), rect.topRight());
+  if (rect.right() >= x + 4)
+    pPainter->fillRect(QRect(QPoint(x + 4, rect.top()), rect.bottomRight()), ToQColor(skin::kNavSplitterArea));
+  // 15 dot pairs, 3 px apart, from 60 px above the middle.
+  pPainter->setPen(ToQColor(skin::kNavSplitterGrip));
+  const int top = rect.top() + rect.height() / 2 - 60;
+  for (int i = 0; i < 15; ++i) {
+    pPainter->drawPoint(x + 5, top + 3 * i);
+    pPainter->drawPoint(x + 7, top + 3 * i);
+  }
+}
+
+int CPDE_SkinStyel::MessageBarButtonState(bool bPressed, bool bHot) {
+  if (bPressed) return bHot ? 1 : 0;
+  return bHot ? 2 : 3;
+}
+
 void CPDE_SkinStyel::DrawTabVariant(QPainter* pPainter, const QRect& rect, bool bActive,
                                     bool bHot) const {
   if (const CFX_ControlRenderer* pRenderer = GetRenderer(kTabVariantImage))
@@ -428,16 +465,12 @@ void CPDE_SkinStyel::drawPrimitive(PrimitiveElement element, const QStyleOption*
                                    QPainter* pPainter, const QWidget* pWidget) const {
   switch (element) {
     case PE_PanelButtonTool:
-      // Caption-bar buttons: the message-bar button image, one state each
-      // for normal, hot, pressed and checked.
+      // Caption-bar buttons: the message-bar button image; its states are
+      // pressed and hot (1), pressed (0), hot (2) and normal (3).
       if (pWidget && pWidget->property("fvMessageBarButton").toBool()) {
-        int state = 0;
-        if (pOption->state & State_On)
-          state = 3;
-        else if (pOption->state & State_Sunken)
-          state = 2;
-        else if (pOption->state & State_MouseOver)
-          state = 1;
+        // A button held down or left pressed by its bar counts as pressed.
+        const int state = MessageBarButtonState(pOption->state & (State_Sunken | State_On),
+                                                pOption->state & State_MouseOver);
         if (const CFX_ControlRenderer* pRenderer = GetRenderer(kMessageBarButtonImage))
           pRenderer->Draw(pPainter, pOption->rect, state);
         return;
@@ -450,6 +483,22 @@ void CPDE_SkinStyel::drawPrimitive(PrimitiveElement element, const QStyleOption*
     case PE_FrameButtonTool:
       if (pWidget && pWidget->property("fvMessageBarButton").toBool()) return;
       if (qobject_cast<const QToolBar*>(pWidget ? pWidget->parentWidget() : nullptr)) return;
+      break;
+    case PE_PanelLineEdit:
+      // Edit boxes on toolbars: a flat box, darker at its top-left while it
+      // has the focus or the mouse.
+      if (qobject_cast<const QToolBar*>(pWidget ? pWidget->parentWidget() : nullptr)) {
+        const QRect r = pOption->rect;
+        const bool bHot = (pOption->state & (State_HasFocus | State_MouseOver)) || pWidget->underMouse();
+        pPainter->fillRect(pOption->rect, pOption->palette.color(QPalette::Base));
+        pPainter->setPen(ToQColor(bHot ? skin::kEditHotTopLeft : skin::kEditTopLeft));
+        pPainter->drawLine(r.topLeft(), r.topRight());
+        pPainter->drawLine(r.topLeft(), r.bottomLeft());
+        pPainter->setPen(ToQColor(bHot ? skin::kEditHotBottomRight : skin::kEditBottomRight));
+        pPainter->drawLine(r.bottomLeft(), r.bottomRight());
+        pPainter->drawLine(r.topRight(), r.bottomRight());
+        return;
+      }
       break;
     case PE_PanelMenu:
       pPainter->fillRect(pOption->rect, ToQColor(skin::kBarBackground));
@@ -542,6 +591,35 @@ void CPDE_SkinStyel::drawControl(ControlElement element, const QStyleOption* pOp
       const bool bInPane = pWidget && qobject_cast<const QDockWidget*>(pWidget->parentWidget());
       pPainter->fillRect(pOption->rect,
                          ToQColor(bInPane ? skin::kPaneToolbarBackground : skin::kBarBackground));
+      return;
+    }
+    case CE_ToolButtonLabel:
+      // Toolbar button texts: dark grey, lighter grey while disabled.
+      if (qobject_cast<const QToolBar*>(pWidget ? pWidget->parentWidget() : nullptr)) {
+        if (const auto* pButton = qstyleoption_cast<const QStyleOptionToolButton*>(pOption)) {
+          QStyleOptionToolButton copy(*pButton);
+          const QColor text = ToQColor((pButton->state & State_Enabled) ? skin::kMenuText : skin::kToolbarTextDisabled);
+          for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            copy.palette.setColor(group, QPalette::ButtonText, text);
+          QProxyStyle::drawControl(element, &copy, pPainter, pWidget);
+          return;
+        }
+      }
+      break;
+    case CE_MenuScroller: {
+      // Long menus: pale blue scroll buttons in a rounded frame, with the
+      // arrow on top.
+      const QRect r = pOption->rect.adjusted(0, 0, -1, -1);
+      pPainter->save();
+      pPainter->setRenderHint(QPainter::Antialiasing, false);
+      pPainter->setBrush(ToQColor(skin::kMenuScrollFill));
+      pPainter->setPen(ToQColor((pOption->state & State_MouseOver) ? skin::kMenuScrollFrameHot : skin::kMenuScrollFrame));
+      pPainter->drawRoundedRect(r, 2, 2);
+      pPainter->restore();
+      QStyleOption arrow(*pOption);
+      arrow.rect = pOption->rect.adjusted(2, 2, -2, -2);
+      proxy()->drawPrimitive((pOption->state & State_DownArrow) ? PE_IndicatorArrowDown : PE_IndicatorArrowUp, &arrow,
+                             pPainter, pWidget);
       return;
     }
     case CE_Splitter:

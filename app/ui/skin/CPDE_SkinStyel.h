@@ -53,6 +53,15 @@ class CPDE_SkinStyel : public QProxyStyle {
   static COLORREF GetDocumentBackground() { return skin::kDocumentBackground; }
   // The document message strip: rounded grey strip, centred white text.
   static void DrawDocMessage(QPainter* pPainter, const QRect& rect, const QString& text);
+  // The caption of a floating frame: pale blue, with a light top-left and
+  // a dark bottom-right edge. Returns the colour of the caption text.
+  static QColor DrawFloatingCaption(QPainter* pPainter, const QRect& caption);
+  // The divider beside the navigation bar: a light strip with hairlines at
+  // its right and top, from x + 4 on the document background, and a grip of
+  // dot pairs above the middle.
+  static void DrawNavSplitter(QPainter* pPainter, const QRect& rect);
+  // The image-584 state of a message-bar button.
+  static int MessageBarButtonState(bool bPressed, bool bHot);
 
   // The two colour passes of construction.
   void SetDefaultColors();

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include "app/ui/panes/CPE_MiniFrame.h"
 #include "app/ui/skin/CFX_ControlRenderer.h"
 #include "app/ui/skin/CPDE_SkinStyel.h"
 #include "app/ui/skin/CPDE_SkinTemeImpl.h"
@@ -124,6 +126,148 @@ TEST_F(StyleTest, ToolButtonInteriorsFollowTheStateRule) {
     else
       EXPECT_EQ(image.pixelColor(22, 22), centreOfState(c.imageState)) << int(c.state);
   }
+}
+
+// The colour at the middle of one state of a renderer's image.
+QColor CentreOfState(const CFX_ControlRenderer* renderer, int state) {
+  const QImage image = renderer->GetImage();
+  const int stateHeight = image.height() / renderer->GetStateCount();
+  return image.pixelColor(image.width() / 2, state * stateHeight + stateHeight / 2);
+}
+
+// Message-bar buttons take state 1 pressed and hot, 0 pressed, 2 hot and
+// 3 otherwise; a button its bar left pressed (checked) counts as pressed.
+TEST_F(StyleTest, MessageBarButtonsFollowThePressedAndHotRule) {
+  const CFX_ControlRenderer* renderer = style_->GetRenderer(584);
+  ASSERT_TRUE(renderer && renderer->IsValid());
+  QWidget button;
+  button.setProperty("fvMessageBarButton", true);
+  struct Case {
+    QStyle::State state;
+    int imageState;
+  };
+  const Case cases[] = {
+      {QStyle::State_Enabled | QStyle::State_Sunken | QStyle::State_MouseOver, 1},
+      {QStyle::State_Enabled | QStyle::State_Sunken, 0},
+      {QStyle::State_Enabled | QStyle::State_On, 0},
+      {QStyle::State_Enabled | QStyle::State_MouseOver, 2},
+      {QStyle::State_Enabled, 3},
+  };
+  for (const Case& c : cases) {
+    QImage image(70, 62, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QStyleOption option;
+    option.rect = image.rect();
+    option.state = c.state;
+    style_->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, &button);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(35, 31), CentreOfState(renderer, c.imageState)) << int(c.state);
+  }
+  EXPECT_NE(CentreOfState(renderer, 0), CentreOfState(renderer, 3)) << "the states cannot be told apart";
+}
+
+// Floating frames: a pale blue caption framed light at the top-left and
+// dark at the bottom-right, with dark caption text.
+TEST_F(StyleTest, FloatingFrameCaptionsAndTheNavigationDividerUseTheSchemeColours) {
+  QImage caption(60, 22, QImage::Format_ARGB32);
+  caption.fill(Qt::transparent);
+  QPainter painter(&caption);
+  EXPECT_EQ(CPDE_SkinStyel::DrawFloatingCaption(&painter, caption.rect()), Rgb(skin::kFloatCaptionText));
+  painter.end();
+  EXPECT_EQ(caption.pixelColor(30, 10), Rgb(skin::kFloatCaptionFill));
+  EXPECT_EQ(caption.pixelColor(30, 0), Rgb(skin::kFloatCaptionFrameLight));
+  EXPECT_EQ(caption.pixelColor(0, 10), Rgb(skin::kFloatCaptionFrameLight));
+  EXPECT_EQ(caption.pixelColor(30, 19), Rgb(skin::kFloatCaptionFrameDark));
+  EXPECT_EQ(caption.pixelColor(59, 10), Rgb(skin::kFloatCaptionFrameDark));
+  EXPECT_EQ(caption.pixelColor(30, 21).alpha(), 0) << "the last two rows are the border's";
+  // The caption of a floating bar is painted so.
+  QWidget bar;
+  CPE_MiniFrame frame(&bar);
+  frame.resize(120, CPE_MiniFrame::kCaptionHeight);
+  const QImage shown = frame.grab().toImage();
+  EXPECT_EQ(shown.pixelColor(10, 8), Rgb(skin::kFloatCaptionFill));
+
+  // The divider: light strip, hairline on top, document background from
+  // x + 4, grip dot pairs at x + 5 and x + 7 from 60 px above the middle.
+  QImage divider(10, 200, QImage::Format_ARGB32);
+  divider.fill(Qt::transparent);
+  painter.begin(&divider);
+  CPDE_SkinStyel::DrawNavSplitter(&painter, divider.rect());
+  painter.end();
+  EXPECT_EQ(divider.pixelColor(1, 150), Rgb(skin::kWindowBackground));
+  EXPECT_EQ(divider.pixelColor(1, 0), Rgb(skin::kHairline));
+  EXPECT_EQ(divider.pixelColor(4, 150), Rgb(skin::kDocumentBackground));
+  EXPECT_EQ(divider.pixelColor(5, 40), Rgb(skin::kNavSplitterGrip));
+  EXPECT_EQ(divider.pixelColor(7, 40 + 3 * 14), Rgb(skin::kNavSplitterGrip));
+  EXPECT_EQ(divider.pixelColor(6, 40), Rgb(skin::kDocumentBackground));
+  EXPECT_EQ(divider.pixelColor(5, 41), Rgb(skin::kDocumentBackground));
+  EXPECT_EQ(divider.pixelColor(5, 40 + 3 * 15), Rgb(skin::kDocumentBackground)) << "15 pairs only";
+}
+
+// Toolbar edit boxes are framed flat; toolbar button texts go light grey
+// while disabled; long menus scroll with pale blue buttons.
+TEST_F(StyleTest, ToolbarEditsTextsAndMenuScrollersFollowTheScheme) {
+  QToolBar toolbar;
+  auto* edit = new QLineEdit(&toolbar);
+  toolbar.addWidget(edit);
+  edit->resize(88, 22);
+  struct Case {
+    QStyle::State state;
+    COLORREF topLeft;
+    COLORREF bottomRight;
+  };
+  for (const Case& c : {Case{QStyle::State_Enabled, skin::kEditTopLeft, skin::kEditBottomRight},
+                        Case{QStyle::State_Enabled | QStyle::State_HasFocus, skin::kEditHotTopLeft,
+                             skin::kEditHotBottomRight}}) {
+    QImage image(88, 22, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = image.rect();
+    option.state = c.state;
+    option.lineWidth = 1;
+    style_->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, edit);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(40, 0), Rgb(c.topLeft)) << int(c.state);
+    EXPECT_EQ(image.pixelColor(0, 10), Rgb(c.topLeft)) << int(c.state);
+    EXPECT_EQ(image.pixelColor(40, 21), Rgb(c.bottomRight)) << int(c.state);
+    EXPECT_EQ(image.pixelColor(87, 10), Rgb(c.bottomRight)) << int(c.state);
+  }
+
+  // The darkest pixel of a button's text is the text colour.
+  auto darkestText = [&toolbar](bool enabled) {
+    QAction* action = toolbar.addAction(QStringLiteral("HH"));
+    action->setEnabled(enabled);
+    QWidget* button = toolbar.widgetForAction(action);
+    QFont font = button->font();
+    font.setPixelSize(30);
+    font.setBold(true);
+    button->setFont(font);
+    button->resize(button->sizeHint());
+    const QImage image = button->grab().toImage();
+    QColor darkest(Qt::white);
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixelColor(x, y).lightness() < darkest.lightness()) darkest = image.pixelColor(x, y);
+    toolbar.removeAction(action);
+    return darkest;
+  };
+  EXPECT_EQ(darkestText(true), Rgb(skin::kMenuText));
+  EXPECT_EQ(darkestText(false), Rgb(skin::kToolbarTextDisabled));
+
+  QImage scroller(80, 14, QImage::Format_ARGB32);
+  scroller.fill(Qt::transparent);
+  QPainter painter(&scroller);
+  QMenu menu;
+  QStyleOptionMenuItem option;
+  option.initFrom(&menu);
+  option.rect = scroller.rect();
+  option.state = QStyle::State_Enabled | QStyle::State_DownArrow;
+  style_->drawControl(QStyle::CE_MenuScroller, &option, &painter, &menu);
+  painter.end();
+  EXPECT_EQ(scroller.pixelColor(6, 7), Rgb(skin::kMenuScrollFill));
+  EXPECT_EQ(scroller.pixelColor(40, 0), Rgb(skin::kMenuScrollFrame));
 }
 
 // A combo box's list drops below its box, whichever item is current (a
