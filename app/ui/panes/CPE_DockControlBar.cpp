@@ -1,8 +1,11 @@
 #include "app/ui/panes/CPE_DockControlBar.h"
 
+#include <QPainter>
+
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QUrl>
 #include <vector>
@@ -13,12 +16,14 @@
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
 #include "app/ui/panes/CPE_TabControlBar.h"
+#include "app/ui/skin/CPDE_SkinStyel.h"
 #include "platform/ui/qt_string.h"
 #include "platform/ui/window_handles.h"
 
 CPE_CloseButton::CPE_CloseButton(QWidget* pParent) : QToolButton(pParent) {
   setObjectName("PanelCloseButton");
   setAutoRaise(true);
+  setProperty(CPDE_SkinStyel::kPaneCaptionButtonProperty, true);
   setText(QStringLiteral("\u00D7"));
   setFixedSize(CPE_DockControlBar::kCaptionHeight - 4, CPE_DockControlBar::kCaptionHeight - 4);
   CFX_WideString tip = LoadLangString("Quillon", 6091);
@@ -31,6 +36,8 @@ CPE_DockControlBar::CPE_DockControlBar(QWidget* pParent) : QDockWidget(pParent) 
   auto* pCaption = new QWidget(this);
   pCaption->setObjectName("PanelCaption");
   pCaption->setFixedHeight(kCaptionHeight);
+  pCaption->installEventFilter(this);
+  m_pCaption = pCaption;
   auto* pRow = new QHBoxLayout(pCaption);
   pRow->setContentsMargins(6, 0, 2, 0);
   auto* pTitle = new QLabel(pCaption);
@@ -49,6 +56,26 @@ CPE_DockControlBar::CPE_DockControlBar(QWidget* pParent) : QDockWidget(pParent) 
 }
 
 CPE_DockControlBar::~CPE_DockControlBar() = default;
+
+bool CPE_DockControlBar::IsHorizontallyDocked(const QWidget* pPane) {
+  for (const QWidget* pWidget = pPane; pWidget; pWidget = pWidget->parentWidget()) {
+    const auto* pDock = qobject_cast<const QDockWidget*>(pWidget);
+    const auto* pMain = pDock ? qobject_cast<const QMainWindow*>(pDock->parentWidget()) : nullptr;
+    if (!pMain) continue;
+    if (pDock->isFloating()) return false;
+    const Qt::DockWidgetArea area = pMain->dockWidgetArea(const_cast<QDockWidget*>(pDock));
+    return area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
+  }
+  return false;
+}
+
+bool CPE_DockControlBar::eventFilter(QObject* pWatched, QEvent* event) {
+  if (pWatched == m_pCaption && event->type() == QEvent::Paint) {
+    QPainter painter(m_pCaption);
+    CPDE_SkinStyel::DrawPaneCaption(&painter, m_pCaption->rect(), IsHorizontallyDocked(this));
+  }
+  return QDockWidget::eventFilter(pWatched, event);
+}
 
 void CPE_DockControlBar::SetPanelInfo(const PanelBarInfo& info) {
   m_Info.m_TabTitle = info.m_TabTitle;

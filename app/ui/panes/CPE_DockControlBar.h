@@ -116,6 +116,10 @@ class CPE_DockControlBar : public QDockWidget {
   // Reads the panel's key; 0 (nothing changed) when it does not exist.
   int LoadState(IReader_RegistryManager* pStore);
   static CFX_WideString KeyFor(const CFX_ByteString& name);
+  // Whether the pane (or the docked bar that holds it) is docked along the
+  // top or bottom edge of its main window: its caption is then drawn as a
+  // horizontal pane's.
+  static bool IsHorizontallyDocked(const QWidget* pPane);
 
  signals:
   void closeRequested(CPE_DockControlBar* pBar);
@@ -131,12 +135,15 @@ class CPE_DockControlBar : public QDockWidget {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // The caption strip is painted in the visual style's pane caption.
+  bool eventFilter(QObject* pWatched, QEvent* event) override;
 
  private:
   PanelBarInfo m_Info;
   PanelState m_Restored;
   CPE_TabControlBar* m_pTabbedBar = nullptr;
   CPE_CloseButton* m_pCloseButton = nullptr;
+  QWidget* m_pCaption = nullptr;
   int m_nControlId = 0;
   int m_bAttached = 0;
   int m_bShownByUser = 1;

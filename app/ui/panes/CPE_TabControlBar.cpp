@@ -41,6 +41,7 @@ QIcon TabIcon(const CPE_DockControlBar* pBar) {
 
 CPE_PanelBtn::CPE_PanelBtn(int nKind, QWidget* pParent) : QToolButton(pParent), m_nKind(nKind) {
   setAutoRaise(true);
+  setProperty(CPDE_SkinStyel::kPaneCaptionButtonProperty, true);
   setObjectName(nKind == 33 ? "PanelToggleButton" : "PanelMaximizeButton");
   setFixedSize(22, 22);
 }
@@ -140,6 +141,10 @@ bool CPE_TabControlBar::eventFilter(QObject* pWatched, QEvent* event) {
   if (pWatched == m_pCaption && event->type() == QEvent::MouseButtonDblClick) {
     emit captionDoubleClicked();
     return true;
+  }
+  if (pWatched == m_pCaption && event->type() == QEvent::Paint) {
+    QPainter painter(m_pCaption);
+    CPDE_SkinStyel::DrawPaneCaption(&painter, m_pCaption->rect(), CPE_DockControlBar::IsHorizontallyDocked(this));
   }
   return QDockWidget::eventFilter(pWatched, event);
 }

@@ -8,6 +8,7 @@
 #include "api/IReader_TaskPaneToolHandler.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/localisation.h"
+#include "app/ui/skin/CPDE_SkinStyel.h"
 #include "app/ui/uimgr/CPE_MenuImpl.h"
 #include "app/ui/uimgr/CPE_MenuItemImpl.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
@@ -18,6 +19,7 @@
 CCaptionMenuButton::CCaptionMenuButton(QWidget* parent) : QToolButton(parent) {
   setObjectName(QStringLiteral("CaptionMenuButton"));
   setAutoRaise(true);
+  setProperty(CPDE_SkinStyel::kPaneCaptionButtonProperty, true);
   setText(QStringLiteral("\u25BE"));
   setFixedSize(CPE_MiniFrame::kCaptionHeight - 4, CPE_MiniFrame::kCaptionHeight - 4);
   const CFX_WideString tip = LoadLangString("Quillon", 5221);

@@ -24,6 +24,7 @@
 const char CPDE_SkinStyel::kSkinnedTabsProperty[] = "fvSkinnedTabs";
 const char CPDE_SkinStyel::kPropertySheetProperty[] = "fvPropertySheet";
 const char CPDE_SkinStyel::kTabWidthProperty[] = "fvTabWidth";
+const char CPDE_SkinStyel::kPaneCaptionButtonProperty[] = "fvPaneCaptionButton";
 
 namespace {
 
@@ -310,6 +311,24 @@ void CPDE_SkinStyel::DrawNavSplitter(QPainter* pPainter, const QRect& rect) {
   }
 }
 
+void CPDE_SkinStyel::DrawPaneCaption(QPainter* pPainter, const QRect& caption, bool bHorizontalPane) {
+  const QRect r = caption;
+  pPainter->save();
+  if (bHorizontalPane) {
+    // The caption less the two rows below it, which the fill reaches.
+    pPainter->fillRect(r, ToQColor(skin::kPaneCaptionHorzFill));
+    pPainter->setPen(ToQColor(skin::kHairline));
+    const int below = r.bottom() - 1;
+    pPainter->drawLine(r.left() + 36, below, r.right(), below);
+    pPainter->drawLine(r.left() + 36, r.top(), r.left() + 36, r.bottom());
+  } else {
+    pPainter->fillRect(r, ToQColor(skin::kPaneCaptionVertFill));
+    pPainter->setPen(ToQColor(skin::kHairline));
+    for (int y : {r.top(), r.top() + 1, r.bottom() - 1, r.bottom()}) pPainter->drawLine(r.left(), y, r.right(), y);
+  }
+  pPainter->restore();
+}
+
 int CPDE_SkinStyel::MessageBarButtonState(bool bPressed, bool bHot) {
   if (bPressed) return bHot ? 1 : 0;
   return bHot ? 2 : 3;
@@ -337,6 +356,36 @@ void CPDE_SkinStyel::DrawToolButtonInterior(const QStyleOption* pOption, QPainte
   if (state < 0) return;
   if (const CFX_ControlRenderer* pRenderer = GetRenderer(kToolButtonImage))
     pRenderer->Draw(pPainter, pOption->rect, state);
+}
+
+void CPDE_SkinStyel::DrawPaneCaptionButton(const QStyleOptionToolButton* pOption, QPainter* pPainter,
+                                           const QWidget* pWidget) const {
+  // The button's rectangle without its last row.
+  const QRect r = pOption->rect.adjusted(0, 0, 0, -1);
+  const bool bDisabled = !(pOption->state & State_Enabled);
+  const bool bPushed = pOption->state & (State_Sunken | State_On);
+  const bool bFocused = pOption->state & State_MouseOver;
+  const bool bDown = pOption->activeSubControls & SC_ToolButtonMenu;
+  pPainter->save();
+  if (bPushed || bFocused || bDown) {
+    if (!bDisabled) pPainter->fillRect(r, ToQColor(skin::kPaneButtonHotFill));
+    pPainter->setPen(ToQColor(skin::kPaneButtonHotFrame));
+    pPainter->drawRect(r.adjusted(0, 0, -1, -1));
+  } else {
+    pPainter->setPen(ToQColor(skin::kPaneButtonFrameLight));
+    pPainter->drawLine(r.topLeft(), r.topRight());
+    pPainter->drawLine(r.topLeft(), r.bottomLeft());
+    pPainter->setPen(ToQColor(skin::kPaneButtonFrameDark));
+    pPainter->drawLine(r.bottomLeft(), r.bottomRight());
+    pPainter->drawLine(r.topRight(), r.bottomRight());
+  }
+  pPainter->restore();
+  // The glyph centred, one pixel further when pushed while focused.
+  QStyleOptionToolButton label(*pOption);
+  label.rect = r;
+  if (bPushed && (bFocused || bDown) && !bDisabled) label.rect.translate(1, 1);
+  label.state &= ~(State_Sunken | State_On);
+  proxy()->drawControl(CE_ToolButtonLabel, &label, pPainter, pWidget);
 }
 
 void CPDE_SkinStyel::DrawGripper(const QStyleOption* pOption, QPainter* pPainter) const {
@@ -572,6 +621,17 @@ void CPDE_SkinStyel::drawPrimitive(PrimitiveElement element, const QStyleOption*
       break;
   }
   QProxyStyle::drawPrimitive(element, pOption, pPainter, pWidget);
+}
+
+void CPDE_SkinStyel::drawComplexControl(ComplexControl control, const QStyleOptionComplex* pOption,
+                                        QPainter* pPainter, const QWidget* pWidget) const {
+  if (control == CC_ToolButton && pWidget && pWidget->property(kPaneCaptionButtonProperty).toBool()) {
+    if (const auto* pButton = qstyleoption_cast<const QStyleOptionToolButton*>(pOption)) {
+      DrawPaneCaptionButton(pButton, pPainter, pWidget);
+      return;
+    }
+  }
+  QProxyStyle::drawComplexControl(control, pOption, pPainter, pWidget);
 }
 
 void CPDE_SkinStyel::drawControl(ControlElement element, const QStyleOption* pOption,

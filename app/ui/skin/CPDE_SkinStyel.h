@@ -18,6 +18,7 @@
 #include "app/ui/skin/skin_colors.h"
 
 class QPainter;
+class QStyleOptionToolButton;
 
 struct SkinProgressColors {
   COLORREF barFrom;
@@ -41,6 +42,9 @@ class CPDE_SkinStyel : public QProxyStyle {
   // Property of a tab bar whose tabs all have one width (pixels, an int
   // above 0): the main frame's document tabs ("TabWidth").
   static const char kTabWidthProperty[];
+  // Property of the caption buttons of docking panes and floating frames
+  // (close, menu and the navigation bar's buttons).
+  static const char kPaneCaptionButtonProperty[];
 
   CPDE_SkinStyel();
   ~CPDE_SkinStyel() override;
@@ -60,6 +64,10 @@ class CPDE_SkinStyel : public QProxyStyle {
   // its right and top, from x + 4 on the document background, and a grip of
   // dot pairs above the middle.
   static void DrawNavSplitter(QPainter* pPainter, const QRect& rect);
+  // The caption strip of a docking pane: a horizontal pane (docked at the
+  // top or bottom) is filled to its bottom + 2 with hairlines beside its
+  // 36-px icon; a vertical one has double hairlines at its top and bottom.
+  static void DrawPaneCaption(QPainter* pPainter, const QRect& caption, bool bHorizontalPane);
   // The image-584 state of a message-bar button.
   static int MessageBarButtonState(bool bPressed, bool bHot);
 
@@ -91,6 +99,8 @@ class CPDE_SkinStyel : public QProxyStyle {
                      const QWidget* pWidget = nullptr) const override;
   void drawControl(ControlElement element, const QStyleOption* pOption, QPainter* pPainter,
                    const QWidget* pWidget = nullptr) const override;
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* pOption, QPainter* pPainter,
+                          const QWidget* pWidget = nullptr) const override;
   int pixelMetric(PixelMetric metric, const QStyleOption* pOption = nullptr,
                   const QWidget* pWidget = nullptr) const override;
   QSize sizeFromContents(ContentsType type, const QStyleOption* pOption, const QSize& size,
@@ -107,6 +117,8 @@ class CPDE_SkinStyel : public QProxyStyle {
                    bool bRightToLeft = false);
   void DrawToolButtonInterior(const QStyleOption* pOption, QPainter* pPainter) const;
   void DrawGripper(const QStyleOption* pOption, QPainter* pPainter) const;
+  void DrawPaneCaptionButton(const QStyleOptionToolButton* pOption, QPainter* pPainter,
+                             const QWidget* pWidget) const;
   void DrawSeparator(const QStyleOption* pOption, QPainter* pPainter, const QWidget* pWidget) const;
   void DrawMenuItem(const QStyleOption* pOption, QPainter* pPainter, const QWidget* pWidget) const;
   void DrawMenuBarItem(const QStyleOption* pOption, QPainter* pPainter, const QWidget* pWidget) const;

@@ -14,7 +14,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 
+#include "app/ui/panes/CPE_DockControlBar.h"
 #include "app/ui/panes/CPE_MiniFrame.h"
 #include "app/ui/skin/CFX_ControlRenderer.h"
 #include "app/ui/skin/CPDE_SkinStyel.h"
@@ -203,6 +205,70 @@ TEST_F(StyleTest, FloatingFrameCaptionsAndTheNavigationDividerUseTheSchemeColour
   EXPECT_EQ(divider.pixelColor(6, 40), Rgb(skin::kDocumentBackground));
   EXPECT_EQ(divider.pixelColor(5, 41), Rgb(skin::kDocumentBackground));
   EXPECT_EQ(divider.pixelColor(5, 40 + 3 * 15), Rgb(skin::kDocumentBackground)) << "15 pairs only";
+}
+
+// Docking-pane captions and their buttons: a vertical pane's caption has
+// double hairlines at its top and bottom; a caption button is framed dark
+// grey, and hot or pressed it is filled orange in a light frame.
+TEST_F(StyleTest, PaneCaptionsAndTheirButtonsFollowTheScheme) {
+  QImage caption(80, 25, QImage::Format_ARGB32);
+  QPainter painter(&caption);
+  CPDE_SkinStyel::DrawPaneCaption(&painter, caption.rect(), false);
+  painter.end();
+  for (int y : {0, 1, 23, 24}) EXPECT_EQ(caption.pixelColor(40, y), Rgb(skin::kHairline)) << y;
+  EXPECT_EQ(caption.pixelColor(40, 12), Rgb(skin::kPaneCaptionVertFill));
+  painter.begin(&caption);
+  CPDE_SkinStyel::DrawPaneCaption(&painter, caption.rect(), true);
+  painter.end();
+  EXPECT_EQ(caption.pixelColor(20, 12), Rgb(skin::kPaneCaptionHorzFill));
+  EXPECT_EQ(caption.pixelColor(36, 5), Rgb(skin::kHairline)) << "the line beside the icon";
+
+  // A navigation panel that is not docked along a top or bottom edge.
+  CPE_DockControlBar pane;
+  pane.resize(200, 300);
+  QWidget* title = pane.titleBarWidget();
+  ASSERT_NE(title, nullptr);
+  const QImage shown = title->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(2, 0), Rgb(skin::kHairline));
+  EXPECT_EQ(shown.pixelColor(2, shown.height() / 2), Rgb(skin::kPaneCaptionVertFill));
+
+  QToolButton button;
+  button.setAutoRaise(true);
+  button.setProperty(CPDE_SkinStyel::kPaneCaptionButtonProperty, true);
+  button.resize(21, 21);
+  struct Case {
+    QStyle::State state;
+    COLORREF centre;  // 0: not filled
+    COLORREF topLeft;
+    COLORREF bottomRight;
+  };
+  const Case cases[] = {
+      {QStyle::State_Enabled | QStyle::State_AutoRaise, 0, skin::kPaneButtonFrameLight, skin::kPaneButtonFrameDark},
+      {QStyle::State_Enabled | QStyle::State_AutoRaise | QStyle::State_MouseOver, skin::kPaneButtonHotFill,
+       skin::kPaneButtonHotFrame, skin::kPaneButtonHotFrame},
+      {QStyle::State_Enabled | QStyle::State_AutoRaise | QStyle::State_Sunken | QStyle::State_MouseOver,
+       skin::kPaneButtonHotFill, skin::kPaneButtonHotFrame, skin::kPaneButtonHotFrame},
+      {QStyle::State_AutoRaise | QStyle::State_MouseOver, 0, skin::kPaneButtonHotFrame, skin::kPaneButtonHotFrame},
+  };
+  for (const Case& c : cases) {
+    QImage image(21, 21, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    painter.begin(&image);
+    QStyleOptionToolButton option;
+    option.initFrom(&button);
+    option.rect = image.rect();
+    option.state = c.state;
+    option.subControls = QStyle::SC_ToolButton;
+    style_->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, &button);
+    painter.end();
+    if (c.centre)
+      EXPECT_EQ(image.pixelColor(10, 10), Rgb(c.centre)) << int(c.state);
+    else
+      EXPECT_EQ(image.pixelColor(10, 10).alpha(), 0) << int(c.state);
+    EXPECT_EQ(image.pixelColor(10, 0), Rgb(c.topLeft)) << int(c.state);
+    EXPECT_EQ(image.pixelColor(10, 19), Rgb(c.bottomRight)) << int(c.state);
+    EXPECT_EQ(image.pixelColor(10, 20).alpha(), 0) << "the last row stays clear";
+  }
 }
 
 // Toolbar edit boxes are framed flat; toolbar button texts go light grey
