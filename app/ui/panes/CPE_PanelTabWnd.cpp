@@ -15,6 +15,7 @@
 
 #include "app/ui/panes/CPE_DockControlBar.h"
 #include "app/ui/panes/CPE_TabControlBar.h"
+#include "app/ui/skin/CPDE_SkinStyel.h"
 #include "platform/ui/drop_forwarding.h"
 #include "platform/ui/window_handles.h"
 
@@ -280,15 +281,7 @@ void CPE_PanelTabBar::SetImageList(const std::vector<QImage>& images) {
 void CPE_PanelTabBar::PaintTab(QPainter& painter, int index, bool active) {
   const QRect r = GetTabRect(index);
   if (r.isEmpty()) return;
-  QStyleOptionTab option;
-  initStyleOption(&option, index);
-  option.rect = r;
-  option.shape = QTabBar::RoundedWest;
-  option.text.clear();
-  option.icon = QIcon();
-  option.state.setFlag(QStyle::State_Selected, active);
-  option.state.setFlag(QStyle::State_MouseOver, index == m_nHotTab);
-  style()->drawControl(QStyle::CE_TabBarTabShape, &option, &painter, this);
+  CPDE_SkinStyel::DrawVerticalTab(&painter, r, active);
   const QImage iconImage = TabIconImage(index);
   if (!iconImage.isNull()) {
     const QRect icon(r.x() + (r.width() - kIconSize) / 2, r.y() + (r.height() - kIconSize) / 2, kIconSize, kIconSize);
@@ -312,6 +305,7 @@ void CPE_PanelTabBar::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), kColumnFill);
   const int active = currentIndex();
   CPE_TabControlBar* bar = ParentBar(m_pTabWnd);
+  CPDE_SkinStyel::DrawNavTabArea(&painter, rect(), bar && !bar->isFloating());
   for (int i = count() - 1; i >= 0; --i)
     if (i != active) PaintTab(painter, i, false);
   // A folded bar shows no active tab unless it floats.

@@ -329,6 +329,26 @@ void CPDE_SkinStyel::DrawPaneCaption(QPainter* pPainter, const QRect& caption, b
   pPainter->restore();
 }
 
+void CPDE_SkinStyel::DrawNavTabArea(QPainter* pPainter, const QRect& area, bool bDocked) {
+  pPainter->fillRect(area, ToQColor(skin::kNavTabBackground));
+  if (!bDocked) return;
+  pPainter->save();
+  pPainter->setPen(ToQColor(skin::kHairline));
+  for (int x : {area.right(), area.right() - 1}) pPainter->drawLine(x, area.top() - 2, x, area.bottom());
+  pPainter->restore();
+}
+
+void CPDE_SkinStyel::DrawVerticalTab(QPainter* pPainter, const QRect& tab, bool bActive) {
+  if (!bActive || tab.isEmpty()) return;
+  const QRect r = tab.adjusted(-1, 0, 0, 0);
+  pPainter->save();
+  pPainter->fillRect(r, ToQColor(skin::kNavTabBackground));
+  pPainter->setPen(ToQColor(skin::kHairline));
+  for (int y : {r.top(), r.top() + 1, r.bottom() - 1, r.bottom()}) pPainter->drawLine(r.left(), y, r.right(), y);
+  for (int x : {r.left(), r.left() + 1}) pPainter->drawLine(x, r.top(), x, r.bottom());
+  pPainter->restore();
+}
+
 int CPDE_SkinStyel::MessageBarButtonState(bool bPressed, bool bHot) {
   if (bPressed) return bHot ? 1 : 0;
   return bHot ? 2 : 3;

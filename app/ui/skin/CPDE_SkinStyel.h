@@ -68,6 +68,12 @@ class CPDE_SkinStyel : public QProxyStyle {
   // top or bottom) is filled to its bottom + 2 with hairlines beside its
   // 36-px icon; a vertical one has double hairlines at its top and bottom.
   static void DrawPaneCaption(QPainter* pPainter, const QRect& caption, bool bHorizontalPane);
+  // The icon column of the navigation tab window: its fill, with two
+  // hairlines at its right edge while its bar is docked; and one of its
+  // tabs: the active one open towards the panel (filled, with double
+  // hairlines at its top, left and bottom), the others not drawn.
+  static void DrawNavTabArea(QPainter* pPainter, const QRect& area, bool bDocked);
+  static void DrawVerticalTab(QPainter* pPainter, const QRect& tab, bool bActive);
   // The image-584 state of a message-bar button.
   static int MessageBarButtonState(bool bPressed, bool bHot);
 

@@ -107,7 +107,23 @@ TEST_F(PanelTabWndTest, TheColumnIs45PixelsWithIconTabs) {
   const QImage shot = Column()->grab().toImage();
   EXPECT_EQ(QColor(shot.pixel(Column()->GetTabRect(0).center())).rgb(), qRgb(0, 0, 255));
   EXPECT_EQ(QColor(shot.pixel(Column()->GetTabRect(1).center())).rgb(), qRgb(0, 160, 0));
-  EXPECT_EQ(QColor(shot.pixel(2, 300)).rgb(), qRgb(251, 251, 251));
+  // The column's fill with two hairlines at its right edge; the active tab
+  // is open towards its panel, with double hairlines at its top and left;
+  // the other tabs draw no shape.
+  const int right = Column()->width() - 1;
+  EXPECT_EQ(QColor(shot.pixel(2, 300)).rgb(), qRgb(250, 250, 250));
+  EXPECT_EQ(QColor(shot.pixel(right, 300)).rgb(), qRgb(240, 240, 240));
+  EXPECT_EQ(QColor(shot.pixel(right - 1, 300)).rgb(), qRgb(240, 240, 240));
+  const int active = Wnd()->currentIndex();
+  ASSERT_GE(active, 0);
+  const QRect activeRect = Column()->GetTabRect(active);
+  const QRect otherRect = Column()->GetTabRect(active == 0 ? 1 : 0);
+  EXPECT_EQ(QColor(shot.pixel(activeRect.left() + 4, activeRect.top())).rgb(), qRgb(240, 240, 240));
+  EXPECT_EQ(QColor(shot.pixel(activeRect.left() + 4, activeRect.top() + 1)).rgb(), qRgb(240, 240, 240));
+  EXPECT_EQ(QColor(shot.pixel(activeRect.left() - 1, activeRect.center().y())).rgb(), qRgb(240, 240, 240));
+  EXPECT_EQ(QColor(shot.pixel(right, activeRect.center().y())).rgb(), qRgb(250, 250, 250))
+      << "the active tab covers the column's edge";
+  EXPECT_EQ(QColor(shot.pixel(otherRect.left() + 4, otherRect.top())).rgb(), qRgb(250, 250, 250));
   // A tab without an icon is as long as its label.
   Wnd()->SetTabImage(1, -1);
   EXPECT_GT(Column()->GetTabRect(1).height(), 44);
