@@ -37,6 +37,10 @@ TEST_F(FullScreenBarTest, TheExitBarIsATranslucentFramelessWindowWithOneButton) 
   QAction* exit = bar->actions().front();
   EXPECT_EQ(exit->text(), QStringLiteral("Exit Full Screen"));
   EXPECT_FALSE(exit->icon().isNull());
+  ASSERT_NE(bar->widgetForAction(exit), nullptr);
+  EXPECT_EQ(bar->widgetForAction(exit)->size(), QSize(30, 30));
+  EXPECT_EQ(bar->iconSize(), QSize(24, 24));
+  EXPECT_EQ(bar->contentsMargins(), QMargins(1, 1, 1, 1));
   exit->trigger();
   EXPECT_EQ(frame_->ReceivedCommands(), std::vector<int>{3382});
 }

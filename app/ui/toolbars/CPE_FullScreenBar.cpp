@@ -22,6 +22,8 @@ int CPE_FullScreenBar::Create(QWidget* pParent, DWORD dwStyle, int nId) {
   if (!pParent || m_bCreated) return 0;
   m_dwStyle = dwStyle & ~CBRS_GRIPPER;
   m_nId = nId;
+  // Borders of 1 px round 30 x 30 buttons with 24 x 24 images.
+  setContentsMargins(1, 1, 1, 1);
   setIconSize(QSize(ToolbarImageList::kLargeSize, ToolbarImageList::kLargeSize));
   // The bar floats in its own frame from the start.
   m_pMiniFrame = new CPE_FullScreenTBMiniFrm(pParent);
@@ -43,6 +45,7 @@ void CPE_FullScreenBar::AddExitButton(HWND hTarget) {
   const QString text = platform::ToQString(LoadLangString("Quillon", kExitText));
   QAction* pAction = addAction(icon, text);
   pAction->setData(kExitCommand);
+  if (QWidget* pButton = widgetForAction(pAction)) pButton->setFixedSize(kButtonSize, kButtonSize);
   pAction->setToolTip(CPE_RibnToolTipCtrl::FormatToolTip(text, QString(), kExitCommand));
   connect(pAction, &QAction::triggered, this, [this]() {
     if (m_hTarget) platform::SendMessage(m_hTarget, WM_COMMAND, kExitCommand, 0);

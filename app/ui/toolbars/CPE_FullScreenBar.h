@@ -25,6 +25,7 @@ class CPE_FullScreenBar : public QToolBar {
   static constexpr int kExitCommand = 3382;
   static constexpr UINT kExitImage = 1632;
   static constexpr UINT kExitText = 5218;
+  static constexpr int kButtonSize = 30;
 
   CPE_FullScreenBar();
   ~CPE_FullScreenBar() override;
