@@ -170,6 +170,19 @@ def addon(p):
     p.rect(13.5, 16.2, 20.5, 17.8, PAPER)
 
 
+def scroll_marker(p):
+    """The page view's scroll-origin marker: a grey disc with four arrows
+    on white, which the view leaves transparent."""
+    p.rect(0, 0, 24, 24, PAPER)
+    p.disc(12, 12, 11, EDGE)
+    p.disc(12, 12, 10, LIGHT)
+    p.polygon([(12, 3), (8.5, 7.5), (15.5, 7.5)], INK)
+    p.polygon([(12, 21), (8.5, 16.5), (15.5, 16.5)], INK)
+    p.polygon([(3, 12), (7.5, 8.5), (7.5, 15.5)], INK)
+    p.polygon([(21, 12), (16.5, 8.5), (16.5, 15.5)], INK)
+    p.disc(12, 12, 1.8, INK)
+
+
 def track(c):
     c.rounded(0, 2, 100, 4, 1, TRACK)
 
@@ -203,6 +216,7 @@ IMAGES = {
     6703: (track, 100, 6, False),
     6704: (thumb, 10, 16, False),
     6738: (addon, 40, 40, True),
+    598: (scroll_marker, 30, 30, True),
 }
 
 

@@ -1,9 +1,10 @@
 #include "app/shell/CPE_AutoScroll.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cstdlib>
+
+#include "platform/ui/ResourceModule.h"
 
 void CPE_AutoScroll::Init() {
   m_pView = nullptr;
@@ -149,34 +150,27 @@ void CPE_TransparentWnd::Init(const FX_RECT& rect, int nPage, int nValue) {
 
 bool CPE_TransparentWnd::HitTest(int x, int y) const { return !m_Rect.IsEmpty() && m_Rect.Contains(x, y); }
 
+QImage CPE_TransparentWnd::WhiteAsTransparent(const QImage& image) {
+  QImage out = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < out.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x)
+      if ((line[x] & 0xFFFFFF) == 0xFFFFFF)
+        line[x] = 0;
+  }
+  return out;
+}
+
 void CPE_TransparentWnd::Paint(QPainter& painter) {
   if (m_Rect.IsEmpty())
     return;
   if (m_Image.isNull()) {
-    // A round grey badge with arrows up, down, left and right; the white
-    // background is left transparent.
-    m_Image = QImage(30, 30, QImage::Format_ARGB32_Premultiplied);
-    m_Image.fill(Qt::transparent);
-    QPainter p(&m_Image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(64, 64, 64), 1.5));
-    p.setBrush(QColor(240, 240, 240, 220));
-    p.drawEllipse(QRectF(1.5, 1.5, 27, 27));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(40, 40, 40));
-    const auto arrow = [&p](QPointF tip, QPointF a, QPointF b) {
-      QPainterPath path;
-      path.moveTo(tip);
-      path.lineTo(a);
-      path.lineTo(b);
-      path.closeSubpath();
-      p.drawPath(path);
-    };
-    arrow({15, 4}, {11, 9}, {19, 9});
-    arrow({15, 26}, {11, 21}, {19, 21});
-    arrow({4, 15}, {9, 11}, {9, 19});
-    arrow({26, 15}, {21, 11}, {21, 19});
-    p.drawEllipse(QPointF(15, 15), 2, 2);
+    // The program's marker bitmap, loaded once; its white is the view.
+    const platform::ResourceModule* pModule = platform::ResourceModule::Find("Quillon");
+    if (pModule)
+      m_Image = WhiteAsTransparent(pModule->LoadImage(kMarkerImage));
+    if (m_Image.isNull())
+      return;
   }
   painter.drawImage(QRect(m_Rect.left, m_Rect.top, m_Rect.Width(), m_Rect.Height()), m_Image);
 }

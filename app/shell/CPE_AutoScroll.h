@@ -78,10 +78,15 @@ class CPE_AutoScroll {
   int m_nState = kStopped;
 };
 
-// The scroll-origin marker: a 30 x 30 image drawn over the view at the point
-// of the middle click, white pixels transparent.
+// The scroll-origin marker: the program's bitmap 598 drawn over the view at
+// the point of the middle click, in the marker's rectangle (30 x 30), its
+// white pixels transparent.
 class CPE_TransparentWnd {
  public:
+  static constexpr unsigned kMarkerImage = 598;
+  // A copy of the image in which white (0xFFFFFF) is fully transparent.
+  static QImage WhiteAsTransparent(const QImage& image);
+
   virtual ~CPE_TransparentWnd() = default;
   virtual void Paint(QPainter& painter);
   virtual void Init(const FX_RECT& rect, int nPage, int nValue);

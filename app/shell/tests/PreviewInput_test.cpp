@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -1029,4 +1030,33 @@ TEST(AutoScroll, DirectionsSpeedsAndTheEnd) {
   marker.Init(FX_RECT(10, 10, 40, 40), 0, 0);
   EXPECT_TRUE(marker.HitTest(39, 39));
   EXPECT_FALSE(marker.HitTest(40, 40));
+}
+
+TEST(AutoScroll, TheMarkerIsTheProgramsBitmapWithItsWhiteLeftTransparent) {
+  QImage target(60, 60, QImage::Format_ARGB32);
+  target.fill(qRgb(200, 0, 0));
+  CPE_TransparentWnd marker;
+  {
+    QPainter painter(&target);
+    marker.Paint(painter);  // an empty rectangle paints nothing
+  }
+  EXPECT_EQ(target.pixel(25, 25), qRgb(200, 0, 0));
+  marker.Init(FX_RECT(10, 10, 40, 40), 0, 0);
+  {
+    QPainter painter(&target);
+    marker.Paint(painter);
+  }
+  // The corners of bitmap 598 are white: the view shows through; its centre
+  // is the marker's own.
+  EXPECT_EQ(target.pixel(10, 10), qRgb(200, 0, 0));
+  EXPECT_EQ(target.pixel(39, 39), qRgb(200, 0, 0));
+  EXPECT_NE(target.pixel(25, 25), qRgb(200, 0, 0));
+  EXPECT_EQ(target.pixel(45, 45), qRgb(200, 0, 0));
+
+  QImage plain(2, 1, QImage::Format_RGB32);
+  plain.setPixel(0, 0, qRgb(255, 255, 255));
+  plain.setPixel(1, 0, qRgb(254, 255, 255));
+  const QImage keyed = CPE_TransparentWnd::WhiteAsTransparent(plain);
+  EXPECT_EQ(qAlpha(keyed.pixel(0, 0)), 0);
+  EXPECT_EQ(keyed.pixel(1, 0), qRgb(254, 255, 255));
 }
