@@ -28,17 +28,25 @@ CCaptionMenuButton::CCaptionMenuButton(QWidget* parent) : QToolButton(parent) {
 
 CPE_TaskMiniFramewnd::CPE_TaskMiniFramewnd(CTaskPane* pane) : CPE_MultiMiniFrame(pane), m_pPane(pane) {
   setObjectName(QStringLiteral("TaskMiniFrameCaption"));
-  m_pMenuButton = new CCaptionMenuButton(this);
-  AddButton(m_pMenuButton, false);
-  connect(m_pMenuButton, &QToolButton::clicked, this, [this] {
-    m_pMenuButton->setDown(true);
-    m_pPane->ShowPageMenu(m_pMenuButton);
-    m_pMenuButton->setDown(false);
-  });
   UpdateMenuButton();
 }
 
-void CPE_TaskMiniFramewnd::UpdateMenuButton() { m_pMenuButton->setVisible(m_pPane->WantsMenuButton()); }
+void CPE_TaskMiniFramewnd::UpdateMenuButton() {
+  const bool wanted = m_pPane->WantsMenuButton();
+  if (wanted && !m_pMenuButton) {
+    // The menu button comes first among the caption buttons (rightmost).
+    m_pMenuButton = new CCaptionMenuButton(this);
+    AddButton(m_pMenuButton, true);
+    connect(m_pMenuButton, &QToolButton::clicked, this, [this] {
+      m_pMenuButton->setDown(true);
+      m_pPane->ShowPageMenu(m_pMenuButton);
+      m_pMenuButton->setDown(false);
+    });
+  }
+  if (m_pMenuButton) m_pMenuButton->setVisible(wanted);
+  LayoutButtons();
+  update();
+}
 
 CTaskPane::CTaskPane(IReader_UIMgr* pUIMgr, QWidget* pParent) : CPE_DockControlBar(pParent), m_pUIMgr(pUIMgr) {
   setAccessibleName(QStringLiteral("TaskPane"));
@@ -81,8 +89,8 @@ bool CTaskPane::WantsMenuButton() const {
 }
 
 CCaptionMenuButton* CTaskPane::GetMenuButton() const {
-  return m_pMiniFrame && m_pMiniFrame->GetMenuButton()->isVisibleTo(m_pMiniFrame) ? m_pMiniFrame->GetMenuButton()
-                                                                                  : nullptr;
+  CCaptionMenuButton* pButton = m_pMiniFrame ? m_pMiniFrame->GetMenuButton() : nullptr;
+  return pButton && pButton->isVisibleTo(m_pMiniFrame) ? pButton : nullptr;
 }
 
 int CTaskPane::AddPage(HWND hWnd, const CFX_ByteString& name, const CFX_WideString& shortTitle,

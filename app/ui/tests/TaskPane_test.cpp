@@ -172,6 +172,12 @@ TEST_F(TaskPaneTest, TheMenuButtonNeedsTwoToolsAndItsMenuListsThePages) {
   pane->SetFloatingPane(true);
   ASSERT_NE(pane->GetMenuButton(), nullptr);
   EXPECT_EQ(pane->GetMenuButton()->toolTip(), QString("Tasks List"));
+  // The menu button stands first (rightmost), the close button after it.
+  const auto& buttons = pane->GetMiniFrame()->GetCaptionButtons();
+  ASSERT_EQ(buttons.size(), 2u);
+  EXPECT_EQ(buttons[0], pane->GetMenuButton());
+  EXPECT_EQ(buttons[1], pane->GetMiniFrame()->GetCloseButton());
+  EXPECT_GT(buttons[0]->x(), buttons[1]->x());
   QStringList entries;
   host_->m_ChoosePopupCommand = [&](QMenu* menu) {
     for (QAction* action : menu->actions()) entries << action->text();
