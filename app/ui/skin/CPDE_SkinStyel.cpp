@@ -153,7 +153,10 @@ void CPDE_SkinStyel::SetThemeColors() {
 }
 
 void CPDE_SkinStyel::AddRenderer(UINT nImageId, QSize state, QMargins corners, QMargins sides,
-                                 COLORREF transparent, bool bPair, bool bRightToLeft) {
+                                 COLORREF transparent, bool bPair) {
+  // Under a right-to-left language each renderer mirrors its image when the
+  // image is 32-bit without a key colour.
+  const bool bRightToLeft = m_bRightToLeft;
   FX_RendererParams params;
   params.nImageId = nImageId;
   params.stateSize = state;
@@ -165,6 +168,7 @@ void CPDE_SkinStyel::AddRenderer(UINT nImageId, QSize state, QMargins corners, Q
 }
 
 void CPDE_SkinStyel::LoadImages(bool bRightToLeft) {
+  m_bRightToLeft = bRightToLeft;
   const QMargins tabMargins(16, 8, 16, 8);
   const QSize tabState(37, 22);
   // Tabs of ordinary tab windows; the stored copy is mirrored for a
@@ -185,7 +189,7 @@ void CPDE_SkinStyel::LoadImages(bool bRightToLeft) {
       m_bLoadFailed = 1;
       return;
     }
-    AddRenderer(strips[i], stripStates[i], QMargins(), QMargins(), kNoTransparentColor, false, bRightToLeft);
+    AddRenderer(strips[i], stripStates[i], QMargins(), QMargins(), kNoTransparentColor, false);
   }
   AddRenderer(kMenuBorderImage, QSize(7, 7), QMargins(2, 2, 2, 2), QMargins(1, 1, 1, 1));
   AddRenderer(kMenuHighlightImage, QSize(55, 22), QMargins(2, 2, 2, 2));

@@ -119,8 +119,7 @@ class CPDE_SkinStyel : public QProxyStyle {
  private:
   void LoadImages(bool bRightToLeft);
   void AddRenderer(UINT nImageId, QSize state, QMargins corners, QMargins sides = QMargins(),
-                   COLORREF transparent = kNoTransparentColor, bool bPair = false,
-                   bool bRightToLeft = false);
+                   COLORREF transparent = kNoTransparentColor, bool bPair = false);
   void DrawToolButtonInterior(const QStyleOption* pOption, QPainter* pPainter) const;
   void DrawGripper(const QStyleOption* pOption, QPainter* pPainter) const;
   void DrawPaneCaptionButton(const QStyleOptionToolButton* pOption, QPainter* pPainter,
@@ -133,6 +132,7 @@ class CPDE_SkinStyel : public QProxyStyle {
   std::map<UINT, CFX_ControlRenderer> m_Renderers;
   std::map<UINT, CFX_ControlRenderer> m_FlippedRenderers;
   int m_bLoadFailed = 0;
+  bool m_bRightToLeft = false;  // images are loaded for a right-to-left language
   QFont m_RegularFont;
   QFont m_BoldFont;
   QPalette m_Palette;

@@ -69,6 +69,29 @@ TEST_F(StyleTest, TheImagesLoadWithTheirStates) {
   EXPECT_EQ(qAlpha(stored.pixel(0, 0)), 0);
 }
 
+using StyleLanguageTest = UITestBase;
+
+TEST_F(StyleLanguageTest, ARightToLeftLanguageMirrorsTheTabsAndEveryUnkeyedImage) {
+  const CPDE_SkinStyel leftToRight;
+  host_->m_bRightToLeft = 1;
+  const CPDE_SkinStyel rightToLeft;
+  int changed = 0;
+  for (UINT id : {549u, 550u, 551u, 573u, 574u, 576u, 577u, 578u, 579u, 559u, 567u, 568u, 580u, 584u}) {
+    const CFX_ControlRenderer* ltr = leftToRight.GetRenderer(id);
+    const CFX_ControlRenderer* rtl = rightToLeft.GetRenderer(id);
+    ASSERT_TRUE(ltr && rtl) << id;
+    const QImage image = ltr->GetImage();
+    const bool keyed = ltr->GetParams().transparent != kNoTransparentColor;
+    // The tabs' stored copy is mirrored although it has a key colour.
+    const bool mirrored = id == 550 || (!keyed && image.hasAlphaChannel());
+    EXPECT_EQ(rtl->GetImage(), mirrored ? image.mirrored(true, false) : image) << id;
+    if (mirrored && image != image.mirrored(true, false)) ++changed;
+  }
+  EXPECT_GT(changed, 2);  // the images are not all symmetric
+  // The flipped tab copy is not mirrored.
+  EXPECT_EQ(rightToLeft.GetRenderer(550, true)->GetImage(), leftToRight.GetRenderer(550, true)->GetImage());
+}
+
 TEST_F(StyleTest, BarsAndMenusShowTheSchemeColours) {
   QMainWindow window;
   auto* toolbar = new QToolBar(&window);
