@@ -672,6 +672,15 @@ void CPDE_SkinStyel::drawControl(ControlElement element, const QStyleOption* pOp
       pPainter->fillRect(pOption->rect, ToQColor(skin::kBarBackground));
       return;
     case CE_ToolBar: {
+      // A drop-down toolbar (opened as a popup under its button) shades from
+      // light grey at its top to a darker grey at its bottom.
+      if (pWidget && pWidget->windowType() == Qt::Popup) {
+        QLinearGradient gradient(pOption->rect.topLeft(), pOption->rect.bottomLeft());
+        gradient.setColorAt(0, ToQColor(skin::kDropDownToolbarTop));
+        gradient.setColorAt(1, ToQColor(skin::kDropDownToolbarBottom));
+        pPainter->fillRect(pOption->rect, gradient);
+        return;
+      }
       const bool bInPane = pWidget && qobject_cast<const QDockWidget*>(pWidget->parentWidget());
       pPainter->fillRect(pOption->rect,
                          ToQColor(bInPane ? skin::kPaneToolbarBackground : skin::kBarBackground));

@@ -115,6 +115,22 @@ TEST_F(StyleTest, BarsAndMenusShowTheSchemeColours) {
   EXPECT_EQ(popup.pixelColor(firstRect.center().x(), firstRect.top() + 4), Rgb(skin::kBarBackground));
 }
 
+TEST_F(StyleTest, ADropDownToolbarShadesFromTopToBottom) {
+  QToolBar docked;
+  QToolBar dropDown;
+  dropDown.setWindowFlags(Qt::Popup);
+  for (QToolBar* bar : {&docked, &dropDown}) bar->resize(120, 60);
+  const QImage plain = docked.grab().toImage();
+  EXPECT_EQ(plain.pixelColor(60, 5), Rgb(skin::kBarBackground));
+  EXPECT_EQ(plain.pixelColor(60, 54), Rgb(skin::kBarBackground));
+  const QImage shaded = dropDown.grab().toImage();
+  const QColor top = shaded.pixelColor(60, 5);
+  const QColor bottom = shaded.pixelColor(60, 54);
+  EXPECT_NEAR(top.red(), 238, 2);
+  EXPECT_NEAR(bottom.red(), 224, 2);
+  EXPECT_EQ(top.red(), top.blue());
+}
+
 TEST_F(StyleTest, ToolButtonInteriorsFollowTheStateRule) {
   const CFX_ControlRenderer* renderer = style_->GetRenderer(577);
   ASSERT_TRUE(renderer && renderer->IsValid());
