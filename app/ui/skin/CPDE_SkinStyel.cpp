@@ -557,6 +557,20 @@ void CPDE_SkinStyel::drawPrimitive(PrimitiveElement element, const QStyleOption*
       if (pWidget && pWidget->property("fvMessageBarButton").toBool()) return;
       if (qobject_cast<const QToolBar*>(pWidget ? pWidget->parentWidget() : nullptr)) return;
       break;
+    case PE_IndicatorButtonDropDown:
+      // The menu part of a split toolbar button: no box of its own, a 1 px
+      // line at its left edge while the button is hot or pressed.
+      if (qobject_cast<const QToolBar*>(pWidget ? pWidget->parentWidget() : nullptr)) {
+        if (pOption->state & (State_MouseOver | State_Sunken)) {
+          pPainter->save();
+          pPainter->setPen(ToQColor(skin::kSplitButtonLine));
+          const QRect r = pOption->rect;
+          pPainter->drawLine(r.left(), r.top(), r.left(), r.bottom());
+          pPainter->restore();
+        }
+        return;
+      }
+      break;
     case PE_PanelLineEdit:
       // Edit boxes on toolbars: a flat box, darker at its top-left while it
       // has the focus or the mouse.

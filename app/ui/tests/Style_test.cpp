@@ -131,6 +131,37 @@ TEST_F(StyleTest, ADropDownToolbarShadesFromTopToBottom) {
   EXPECT_EQ(top.red(), top.blue());
 }
 
+TEST_F(StyleTest, ASplitToolbarButtonShowsItsDividingLineWhileHot) {
+  QToolBar bar;
+  auto* button = new QToolButton(&bar);
+  button->setPopupMode(QToolButton::MenuButtonPopup);
+  button->setMenu(new QMenu(button));
+  button->setText(QStringLiteral("Hand"));
+  bar.addWidget(button);
+  bar.resize(120, 40);
+  QStyleOptionToolButton option;
+  option.initFrom(button);
+  option.rect = QRect(0, 0, 40, 24);
+  option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
+  option.features = QStyleOptionToolButton::MenuButtonPopup | QStyleOptionToolButton::HasMenu;
+  const QRect menuPart = style_->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, button);
+  ASSERT_FALSE(menuPart.isEmpty());
+  auto lineAt = [&](QStyle::State state) {
+    QImage image(40, 24, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QStyleOptionToolButton copy(option);
+    // Toolbar buttons raise themselves when hot.
+    copy.state = (copy.state & ~(QStyle::State_MouseOver | QStyle::State_Sunken)) | QStyle::State_AutoRaise |
+                 QStyle::State_Raised | QStyle::State_Enabled | state;
+    style_->drawComplexControl(QStyle::CC_ToolButton, &copy, &painter, button);
+    painter.end();
+    return image.pixelColor(menuPart.left(), menuPart.center().y() - 6);
+  };
+  EXPECT_EQ(lineAt(QStyle::State_MouseOver), Rgb(skin::kSplitButtonLine));
+  EXPECT_NE(lineAt(QStyle::State_None), Rgb(skin::kSplitButtonLine));
+}
+
 TEST_F(StyleTest, ToolButtonInteriorsFollowTheStateRule) {
   const CFX_ControlRenderer* renderer = style_->GetRenderer(577);
   ASSERT_TRUE(renderer && renderer->IsValid());
