@@ -40,6 +40,9 @@ CPE_DockControlBar::CPE_DockControlBar(QWidget* pParent) : QDockWidget(pParent) 
   m_pCaption = pCaption;
   auto* pRow = new QHBoxLayout(pCaption);
   pRow->setContentsMargins(6, 0, 2, 0);
+  // The dock widget lays its content out below the caption's size hint:
+  // the strut makes the hint the caption's own height.
+  pRow->addStrut(kCaptionHeight);
   auto* pTitle = new QLabel(pCaption);
   pTitle->setObjectName("PanelCaptionText");
   pRow->addWidget(pTitle, 1);

@@ -97,6 +97,9 @@ CPE_TabControlBar::CPE_TabControlBar(QWidget* pParent) : QDockWidget(pParent) {
   pCaption->setFixedHeight(kCaptionHeight);
   auto* pRow = new QHBoxLayout(pCaption);
   pRow->setContentsMargins(4, 0, 4, 0);
+  // The dock widget lays its content out below the caption's size hint:
+  // the strut makes the hint the caption's own height.
+  pRow->addStrut(kCaptionHeight);
   pRow->addStretch(1);
   m_pMaximize = new CPE_PanelBtn(24, pCaption);
   m_pToggle = new CPE_PanelBtn(33, pCaption);

@@ -1147,3 +1147,33 @@ TEST(ThumbViewTest, ThumbnailsHaveFramesLabelsAndFollowTheCurrentPage) {
 
 }  // namespace
 }  // namespace fvtest
+
+namespace fvtest {
+namespace {
+
+// The bar's caption (40 px) and each panel's caption (25 px) keep their
+// whole height: what the bar and the panel hold starts below them, so the
+// caption buttons are not covered.
+TEST_F(NavPanelsTest, ContentStartsBelowTheCaptionsOfTheBarAndItsPanels) {
+  AddPanels(&mgr_, dock_);
+  mgr_.Attach(0);
+  CPE_TabControlBar* bar = mgr_.GetTabbedBar();
+  ASSERT_NE(bar, nullptr);
+  client_->show();
+  bar->Expand(nullptr, 0);
+  QApplication::processEvents();
+  QWidget* caption = bar->titleBarWidget();
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->height(), CPE_TabControlBar::kCaptionHeight);
+  EXPECT_GE(bar->GetTabWnd()->geometry().top(), caption->geometry().bottom() + 1);
+  const QRect button = bar->GetCaptionButton(33)->geometry();
+  EXPECT_LE(button.bottom(), caption->height() - 1);
+  auto* pane = qobject_cast<QDockWidget*>(bar->GetTabWnd()->currentWidget());
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(pane->titleBarWidget(), nullptr);
+  EXPECT_EQ(pane->titleBarWidget()->height(), CPE_DockControlBar::kCaptionHeight);
+  EXPECT_GE(pane->widget()->geometry().top(), CPE_DockControlBar::kCaptionHeight);
+}
+
+}  // namespace
+}  // namespace fvtest
