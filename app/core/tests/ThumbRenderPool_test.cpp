@@ -127,26 +127,6 @@ std::string LinkPagesPdf() {
   return MakePdfBytes(bodies);
 }
 
-// One 200 x 200 page with two layers: a red square at the top left in the
-// layer "Off" (hidden by the document's configuration) and a blue square
-// annotation at the bottom right in the layer "On" (object 7, shown by it).
-std::string LayeredPagePdf() {
-  const std::string content = "/OC /L1 BDC 1 0 0 rg 20 120 60 60 re f EMC";
-  const std::string look = "0 0 1 rg 0 0 60 60 re f";
-  return MakePdfBytes({
-      "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [6 0 R 7 0 R] /D << /OFF [6 0 R] >> >> >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Properties << /L1 6 0 R >> >> "
-      "/Contents 4 0 R /Annots [5 0 R] >>",
-      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
-      "<< /Type /Annot /Subtype /Square /Rect [120 20 180 80] /OC 7 0 R /AP << /N 8 0 R >> >>",
-      "<< /Type /OCG /Name (Off) >>",
-      "<< /Type /OCG /Name (On) >>",
-      "<< /Type /XObject /Subtype /Form /BBox [0 0 60 60] /Length " + std::to_string(look.size()) +
-          " >>\nstream\n" + look + "\nendstream",
-  });
-}
-
 CPDF_RenderOptions PoolOptions() {
   CPDF_RenderOptions options;
   options.m_Flags = CPDE_ViewerImpl::kRenderFlags;

@@ -431,22 +431,20 @@ std::vector<CPE_TabControlBar*> CPE_NavPanelMgr::GetFloatingBars() const {
   return bars;
 }
 
-CPE_TabControlBar* CPE_NavPanelMgr::FindDockedTabbedBar() const {
+CPE_TabControlBar* CPE_NavPanelMgr::FindTabbedBarDockedAt(int nAlignments) const {
   for (CPE_DockControlBar* pBar : m_Bars) {
     CPE_TabControlBar* pTabbed = pBar->GetTabbedBar();
-    if (pTabbed && (pTabbed->GetDockAlignment() & (CPE_TabControlBar::kAlignLeft | CPE_TabControlBar::kAlignRight)))
-      return pTabbed;
+    if (pTabbed && (pTabbed->GetDockAlignment() & nAlignments)) return pTabbed;
   }
   return nullptr;
 }
 
+CPE_TabControlBar* CPE_NavPanelMgr::FindDockedTabbedBar() const {
+  return FindTabbedBarDockedAt(CPE_TabControlBar::kAlignLeft | CPE_TabControlBar::kAlignRight);
+}
+
 CPE_TabControlBar* CPE_NavPanelMgr::FindHorzDockedTabbedBar() const {
-  for (CPE_DockControlBar* pBar : m_Bars) {
-    CPE_TabControlBar* pTabbed = pBar->GetTabbedBar();
-    if (pTabbed && (pTabbed->GetDockAlignment() & (CPE_TabControlBar::kAlignTop | CPE_TabControlBar::kAlignBottom)))
-      return pTabbed;
-  }
-  return nullptr;
+  return FindTabbedBarDockedAt(CPE_TabControlBar::kAlignTop | CPE_TabControlBar::kAlignBottom);
 }
 
 CPE_TabControlBar* CPE_NavPanelMgr::FindDockedTabBar() const {

@@ -173,6 +173,8 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   int ArePanelsShown() const { return m_bShown; }
 
  private:
+  // The first tabbed bar, in list order, docked at one of the alignments.
+  CPE_TabControlBar* FindTabbedBarDockedAt(int nAlignments) const;
   // Shows the dock area when the bar is docked, shown and has a tab.
   void UpdateArea();
   // The frame's tabbed bar in its container in the dock area.
