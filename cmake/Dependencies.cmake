@@ -18,7 +18,7 @@ target_link_libraries(fv_mupdf INTERFACE
 # The backend's calls to its object parsers reach the engine's hooks
 # instead (engine/pdf/pdf_lenient_read.cpp), which read past the damage
 # they refuse: every link of the engine's objects with the archive names them.
-set(FV_MUPDF_PARSE_HOOKS "LINKER:--wrap=pdf_parse_ind_obj,--wrap=pdf_parse_stm_obj")
+set(FV_MUPDF_PARSE_HOOKS "LINKER:--wrap=pdf_parse_ind_obj,--wrap=pdf_parse_stm_obj,--wrap=pdf_load_object,--wrap=pdf_cache_object,--wrap=pdf_resolve_indirect,--wrap=pdf_resolve_indirect_chain")
 
 pkg_check_modules(FV_ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 # The engine links only ICU's common library; its regular expressions come

@@ -94,13 +94,16 @@ bool StartsWithAt(std::span<const BYTE> data, size_t pos, std::string_view text)
 // Reads object num (errors are the repair's business) and returns the
 // current number of objects. Free and absent entries are passed over: a
 // table claiming millions of them costs a look at each, not a failed read.
+// So is an object of a large object stream that lists it: its stream was
+// read for the list, and the object is parsed when first asked for.
 int PreloadObject(fz_context* ctx, pdf_document* doc, int num) {
   int len = 0;
   fz_var(len);
   fz_try(ctx) {
     len = pdf_xref_len(ctx, doc);
     pdf_xref_entry* entry = num < len ? pdf_get_xref_entry(ctx, doc, num) : nullptr;
-    if (num < len && (!entry || entry->obj || (entry->type != 0 && entry->type != 'f')))
+    if (num < len && (!entry || entry->obj || (entry->type != 0 && entry->type != 'f')) &&
+        !engine::detail::IsPackedObjectServed(ctx, doc, num))
       pdf_drop_obj(ctx, pdf_load_object(ctx, doc, num));
   }
   fz_catch(ctx) {}
@@ -475,6 +478,7 @@ DWORD OpenInBackend(fz_context* ctx, std::span<const BYTE> source, CPDF_Document
     else
       code = PDFPARSE_ERROR_FORMAT;
   }
+  if (code == PDFPARSE_ERROR_SUCCESS) engine::detail::ServePackedObjectsOnDemand(pBackend->doc);
   return code;
 }
 
@@ -777,6 +781,7 @@ DWORD CPDF_Parser::ParseDataImpl() {
     std::vector<BYTE> copy;
     if (!engine::detail::RenumberFarObjects(m_FileData, &copy, true)) break;
     engine::detail::ForgetReadPastDamage(backend->doc);
+    engine::detail::ForgetPackedObjects(backend->doc);
     pdf_drop_document(ctx, backend->doc);
     backend->doc = nullptr;
     m_StandInData.swap(copy);
@@ -795,6 +800,7 @@ DWORD CPDF_Parser::ParseDataImpl() {
   // while the file was scanned came before another that must come first).
   auto reopen = [&] {
     engine::detail::ForgetReadPastDamage(backend->doc);
+    engine::detail::ForgetPackedObjects(backend->doc);
     pdf_drop_document(ctx, backend->doc);
     backend->doc = nullptr;
     if (OpenInBackend(ctx, GetBackendFileData(), backend.get()) != PDFPARSE_ERROR_SUCCESS) return false;

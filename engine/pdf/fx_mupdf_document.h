@@ -14,6 +14,7 @@
 #include "engine/pdf/CPDF_Object.h"
 #include "engine/pdf/fx_mupdf_context.h"
 #include "engine/pdf/fx_mupdf_fonts.h"
+#include "engine/pdf/pdf_packed_objects.h"
 
 namespace engine::detail {
 // Forgets what pdf_wide_numbers noted about the document.
@@ -51,6 +52,7 @@ struct CPDF_DocumentBackend {
     if (!doc) return;
     engine::detail::ForgetWideIntegers(doc);
     engine::detail::ForgetReadPastDamage(doc);
+    engine::detail::ForgetPackedObjects(doc);
     engine::detail::ForgetFontWeights(engine::detail::GetMuPDFContext(), doc);
     // Frees every object the document read, each with its own frees and
     // reference counts: the allocation lock is taken once for them.

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/pdf/pdf_packed_objects.h"
+
 namespace engine::detail {
 namespace {
 
@@ -263,8 +265,13 @@ bool HasWideCandidate(fz_context* ctx, pdf_document* doc, int stream) {
 // The same for the objects of object stream `stream`: its decoded data,
 // after the header of object numbers and offsets.
 void RestoreInObjectStream(fz_context* ctx, pdf_document* doc, int stream, int* count) {
-  if (!HasWideCandidate(ctx, doc, stream)) return;
-  fz_buffer* buf = pdf_load_stream_number(ctx, doc, stream);
+  // A large stream whose objects are parsed one at a time keeps its data
+  // decoded: looked at there, rather than decoded again.
+  fz_buffer* buf = KeepPackedStreamData(ctx, doc, stream);
+  if (!buf) {
+    if (!HasWideCandidate(ctx, doc, stream)) return;
+    buf = pdf_load_stream_number(ctx, doc, stream);
+  }
   fz_try(ctx) {
     unsigned char* data = nullptr;
     const size_t size = fz_buffer_storage(ctx, buf, &data);

@@ -1,0 +1,355 @@
+#include "engine/pdf/pdf_packed_objects.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/pdf/fx_mupdf_context.h"
+
+// The functions below run inside the backend's error handling (setjmp and
+// longjmp): what has a destructor is made outside the frames an error may
+// jump out of, and no lock is held across a backend call.
+
+namespace {
+
+// Streams of fewer objects are parsed whole by the backend, as before: a
+// few milliseconds at most, and their objects are usually asked for
+// together.
+constexpr int kMinServedObjects = 4096;
+// Decoded data kept for one document; the stream used longest ago goes
+// first beyond this (it is decoded again when next needed).
+constexpr size_t kMaxKeptBytes = size_t(96) << 20;
+
+struct PackedStream {
+  // The decoded data, null for a stream the backend serves itself.
+  fz_buffer* data = nullptr;
+  size_t first = 0;
+  // (object number, offset after `first`) by number; the first listed of
+  // a number that is listed twice, as the backend keeps the first.
+  std::vector<std::pair<int, uint32_t>> objects;
+  uint64_t lastUse = 0;
+};
+
+struct PackedDocument {
+  std::unordered_map<int, PackedStream> streams;
+  size_t bytes = 0;
+  uint64_t clock = 0;
+  // Whether the document was repaired when the streams were listed: a
+  // repair rebuilds the table, and the lists are made again after it.
+  int repaired = 0;
+};
+
+std::mutex g_lock;
+
+std::unordered_map<pdf_document*, PackedDocument>& Documents() {
+  static auto* documents = new std::unordered_map<pdf_document*, PackedDocument>;
+  return *documents;
+}
+
+// Under g_lock: drops the buffers of every stream kept for pDoc.
+void DropStreams(fz_context* ctx, PackedDocument* pDoc) {
+  for (auto& [num, stream] : pDoc->streams) fz_drop_buffer(ctx, stream.data);
+  pDoc->streams.clear();
+  pDoc->bytes = 0;
+}
+
+// Under g_lock: the document's record when it is served here and its
+// streams' lists still hold (repaired as it was when they were made).
+PackedDocument* FindDocument(fz_context* ctx, pdf_document* doc) {
+  auto it = Documents().find(doc);
+  if (it == Documents().end()) return nullptr;
+  const int repaired = doc->repair_attempted;
+  if (it->second.repaired != repaired) {
+    DropStreams(ctx, &it->second);
+    it->second.repaired = repaired;
+  }
+  return &it->second;
+}
+
+// Whether the entry is one to serve here: packed in a stream, not parsed,
+// the document read as it stands now (no older version, no repair going).
+pdf_xref_entry* PackedEntry(fz_context* ctx, pdf_document* doc, int num) {
+  if (!doc || num <= 0 || doc->xref_base != 0 || doc->repair_in_progress) return nullptr;
+  pdf_xref_entry* entry = nullptr;
+  fz_var(entry);
+  fz_try(ctx) {
+    if (num < pdf_xref_len(ctx, doc)) entry = pdf_get_xref_entry(ctx, doc, num);
+  }
+  fz_catch(ctx) { entry = nullptr; }
+  if (!entry || entry->obj || entry->type != 'o' || entry->ofs <= 0 || entry->ofs > INT32_MAX) return nullptr;
+  return entry;
+}
+
+// Reads object stream `num` for serving: its decoded data and the list of
+// its objects, or a stream left to the backend (small, not an object
+// stream of the file, unreadable, its list damaged: the backend reads and
+// reports it as it always did). Under no lock.
+void ReadStream(fz_context* ctx, pdf_document* doc, int num, PackedStream* pOut) {
+  pdf_obj* dict = nullptr;
+  fz_buffer* data = nullptr;
+  fz_stream* header = nullptr;
+  pdf_lexbuf lexbuf;
+  pdf_lexbuf_init(ctx, &lexbuf, PDF_LEXBUF_SMALL);
+  std::vector<std::pair<int, uint32_t>>& objects = pOut->objects;
+  bool ok = false;
+  size_t first = 0;
+  fz_var(dict);
+  fz_var(data);
+  fz_var(header);
+  fz_var(ok);
+  fz_var(first);
+  fz_try(ctx) {
+    pdf_xref_entry* entry = num < pdf_xref_len(ctx, doc) ? pdf_get_xref_entry(ctx, doc, num) : nullptr;
+    // The stream itself stands in the file (a stream packed in another
+    // is the backend's to refuse).
+    if (entry && entry->type == 'n') {
+      dict = pdf_load_object(ctx, doc, num);
+      const int count = pdf_dict_get_int(ctx, dict, PDF_NAME(N));
+      const int start = pdf_dict_get_int(ctx, dict, PDF_NAME(First));
+      if (pdf_name_eq(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Type)), PDF_NAME(ObjStm)) && count >= kMinServedObjects &&
+          start >= 0 && pdf_obj_num_is_stream(ctx, doc, num)) {
+        data = pdf_load_stream_number(ctx, doc, num);
+        unsigned char* bytes = nullptr;
+        const size_t size = fz_buffer_storage(ctx, data, &bytes);
+        first = static_cast<size_t>(start);
+        if (first <= size) {
+          header = fz_open_memory(ctx, bytes, first);
+          // The pairs of object number and offset, as the backend reads them.
+          ok = true;
+          objects.reserve(static_cast<size_t>(count));
+          for (int i = 0; i < count && ok; ++i) {
+            ok = pdf_lex(ctx, header, &lexbuf) == PDF_TOK_INT;
+            const int64_t objnum = lexbuf.i;
+            ok = ok && pdf_lex(ctx, header, &lexbuf) == PDF_TOK_INT;
+            const int64_t offset = lexbuf.i;
+            ok = ok && objnum > 0 && objnum <= INT32_MAX && offset >= 0 &&
+                 static_cast<uint64_t>(offset) < size - first;
+            if (ok) objects.emplace_back(static_cast<int>(objnum), static_cast<uint32_t>(offset));
+          }
+        }
+      }
+    }
+  }
+  fz_always(ctx) {
+    fz_drop_stream(ctx, header);
+    pdf_drop_obj(ctx, dict);
+    pdf_lexbuf_fin(ctx, &lexbuf);
+  }
+  fz_catch(ctx) { ok = false; }
+  if (!ok) {
+    fz_drop_buffer(ctx, data);
+    objects.clear();
+    objects.shrink_to_fit();
+    return;
+  }
+  std::stable_sort(objects.begin(), objects.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  objects.erase(std::unique(objects.begin(), objects.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                objects.end());
+  objects.shrink_to_fit();
+  pOut->data = data;
+  pOut->first = first;
+}
+
+// Where object num starts in the stream (an offset into its data), or
+// SIZE_MAX when it is not listed there.
+size_t FindObject(const PackedStream& stream, int num) {
+  auto it = std::lower_bound(stream.objects.begin(), stream.objects.end(), std::make_pair(num, uint32_t{0}));
+  if (it == stream.objects.end() || it->first != num) return SIZE_MAX;
+  return stream.first + it->second;
+}
+
+// Under g_lock: lets go of the streams used longest ago while the document
+// keeps more than it may (never the one just used).
+void Trim(fz_context* ctx, PackedDocument* pDoc, int keep) {
+  while (pDoc->bytes > kMaxKeptBytes) {
+    auto oldest = pDoc->streams.end();
+    for (auto it = pDoc->streams.begin(); it != pDoc->streams.end(); ++it) {
+      if (it->first != keep && it->second.data && (oldest == pDoc->streams.end() || it->second.lastUse < oldest->second.lastUse))
+        oldest = it;
+    }
+    if (oldest == pDoc->streams.end()) return;
+    pDoc->bytes -= fz_buffer_storage(ctx, oldest->second.data, nullptr);
+    fz_drop_buffer(ctx, oldest->second.data);
+    pDoc->streams.erase(oldest);
+  }
+}
+
+// The data of stream `stream` (kept for the caller) and where object num
+// starts in it, read first when needed; null when the stream is not
+// served here or does not list num.
+fz_buffer* Locate(fz_context* ctx, pdf_document* doc, int stream, int num, size_t* pAt) {
+  {
+    std::lock_guard<std::mutex> lock(g_lock);
+    PackedDocument* pDoc = FindDocument(ctx, doc);
+    if (!pDoc) return nullptr;
+    auto it = pDoc->streams.find(stream);
+    if (it != pDoc->streams.end()) {
+      if (!it->second.data) return nullptr;
+      it->second.lastUse = ++pDoc->clock;
+      *pAt = num ? FindObject(it->second, num) : 0;
+      return *pAt == SIZE_MAX ? nullptr : fz_keep_buffer(ctx, it->second.data);
+    }
+  }
+  PackedStream read;
+  ReadStream(ctx, doc, stream, &read);
+  std::lock_guard<std::mutex> lock(g_lock);
+  PackedDocument* pDoc = FindDocument(ctx, doc);
+  if (!pDoc || pDoc->repaired != doc->repair_attempted) {
+    fz_drop_buffer(ctx, read.data);
+    return nullptr;
+  }
+  auto [it, added] = pDoc->streams.emplace(stream, PackedStream());
+  if (added) {
+    it->second = std::move(read);
+    if (it->second.data) pDoc->bytes += fz_buffer_storage(ctx, it->second.data, nullptr);
+  } else {
+    // Another thread read it meanwhile.
+    fz_drop_buffer(ctx, read.data);
+  }
+  if (!it->second.data) return nullptr;
+  it->second.lastUse = ++pDoc->clock;
+  *pAt = num ? FindObject(it->second, num) : 0;
+  fz_buffer* data = *pAt == SIZE_MAX ? nullptr : fz_keep_buffer(ctx, it->second.data);
+  Trim(ctx, pDoc, stream);
+  return data;
+}
+
+}  // namespace
+
+namespace engine::detail {
+
+void ServePackedObjectsOnDemand(pdf_document* doc) {
+  if (!doc) return;
+  std::lock_guard<std::mutex> lock(g_lock);
+  Documents().try_emplace(doc).first->second.repaired = doc->repair_attempted;
+}
+
+void ForgetPackedObjects(pdf_document* doc) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  auto it = Documents().find(doc);
+  if (it == Documents().end()) return;
+  DropStreams(GetMuPDFContext(), &it->second);
+  Documents().erase(it);
+}
+
+void ParsePackedObject(fz_context* ctx, pdf_document* doc, int num) {
+  pdf_xref_entry* entry = PackedEntry(ctx, doc, num);
+  if (!entry) return;
+  const int stream = static_cast<int>(entry->ofs);
+  size_t at = 0;
+  fz_buffer* data = Locate(ctx, doc, stream, num, &at);
+  if (!data) return;
+  fz_stream* stm = nullptr;
+  pdf_obj* obj = nullptr;
+  pdf_lexbuf lexbuf;
+  pdf_lexbuf_init(ctx, &lexbuf, PDF_LEXBUF_SMALL);
+  fz_var(stm);
+  fz_var(obj);
+  fz_try(ctx) {
+    unsigned char* bytes = nullptr;
+    const size_t size = fz_buffer_storage(ctx, data, &bytes);
+    // The object reads on to the end of the stream's data, as the backend
+    // reads it from the stream it decodes.
+    stm = fz_open_memory(ctx, bytes + at, size - at);
+    obj = pdf_parse_stm_obj(ctx, doc, stm, &lexbuf);
+    // Still as it was (the parse reads no other object), it takes the
+    // object as the backend's parse of the whole stream would.
+    pdf_xref_entry* now = pdf_get_xref_entry(ctx, doc, num);
+    if (now && !now->obj && now->type == 'o' && now->ofs == stream) {
+      pdf_set_obj_parent(ctx, obj, num);
+      now->obj = obj;
+      obj = nullptr;
+      fz_drop_buffer(ctx, now->stm_buf);
+      now->stm_buf = nullptr;
+    }
+  }
+  fz_always(ctx) {
+    pdf_drop_obj(ctx, obj);
+    fz_drop_stream(ctx, stm);
+    pdf_lexbuf_fin(ctx, &lexbuf);
+    fz_drop_buffer(ctx, data);
+  }
+  // What failed is the backend's to read and report.
+  fz_catch(ctx) {}
+}
+
+bool IsPackedObjectServed(fz_context* ctx, pdf_document* doc, int num) {
+  pdf_xref_entry* entry = PackedEntry(ctx, doc, num);
+  if (!entry) return false;
+  size_t at = 0;
+  fz_buffer* data = Locate(ctx, doc, static_cast<int>(entry->ofs), num, &at);
+  fz_drop_buffer(ctx, data);
+  return data != nullptr;
+}
+
+const char* PackedObjectBytes(fz_context* ctx, pdf_document* doc, int num, size_t* pSize, fz_buffer** pKeep) {
+  *pKeep = nullptr;
+  pdf_xref_entry* entry = PackedEntry(ctx, doc, num);
+  if (!entry) return nullptr;
+  size_t at = 0;
+  fz_buffer* data = Locate(ctx, doc, static_cast<int>(entry->ofs), num, &at);
+  if (!data) return nullptr;
+  unsigned char* bytes = nullptr;
+  const size_t size = fz_buffer_storage(ctx, data, &bytes);
+  *pKeep = data;
+  *pSize = size - at;
+  return reinterpret_cast<const char*>(bytes) + at;
+}
+
+fz_buffer* KeepPackedStreamData(fz_context* ctx, pdf_document* doc, int stream) {
+  if (!doc || stream <= 0) return nullptr;
+  size_t at = 0;
+  return Locate(ctx, doc, stream, 0, &at);
+}
+
+}  // namespace engine::detail
+
+// The backend's object loads, and the hooks its calls to them reach instead
+// (the link renames the calls, see cmake/Dependencies.cmake). The backend's
+// own calls inside its table code are not renamed: those read a packed
+// object the backend's way, which leaves the objects parsed here as they
+// are.
+pdf_xref_entry* BackendCacheObject(fz_context* ctx, pdf_document* doc, int num) __asm__("__real_pdf_cache_object");
+pdf_obj* BackendLoadObject(fz_context* ctx, pdf_document* doc, int num) __asm__("__real_pdf_load_object");
+pdf_xref_entry* CacheObjectServingPacked(fz_context* ctx, pdf_document* doc, int num)
+    __asm__("__wrap_pdf_cache_object");
+pdf_obj* LoadObjectServingPacked(fz_context* ctx, pdf_document* doc, int num) __asm__("__wrap_pdf_load_object");
+pdf_obj* BackendResolve(fz_context* ctx, pdf_obj* ref) __asm__("__real_pdf_resolve_indirect");
+pdf_obj* BackendResolveChain(fz_context* ctx, pdf_obj* ref) __asm__("__real_pdf_resolve_indirect_chain");
+pdf_obj* ResolveServingPacked(fz_context* ctx, pdf_obj* ref) __asm__("__wrap_pdf_resolve_indirect");
+pdf_obj* ResolveChainServingPacked(fz_context* ctx, pdf_obj* ref) __asm__("__wrap_pdf_resolve_indirect_chain");
+
+namespace {
+// The object a reference names, parsed here first when it is served here.
+// (A reference to a reference, which the chain follows, reads the second
+// the backend's way.)
+void ParseReferenced(fz_context* ctx, pdf_obj* ref) {
+  if (pdf_is_indirect(ctx, ref))
+    engine::detail::ParsePackedObject(ctx, pdf_get_indirect_document(ctx, ref), pdf_to_num(ctx, ref));
+}
+}  // namespace
+
+pdf_xref_entry* CacheObjectServingPacked(fz_context* ctx, pdf_document* doc, int num) {
+  engine::detail::ParsePackedObject(ctx, doc, num);
+  return BackendCacheObject(ctx, doc, num);
+}
+
+pdf_obj* LoadObjectServingPacked(fz_context* ctx, pdf_document* doc, int num) {
+  engine::detail::ParsePackedObject(ctx, doc, num);
+  return BackendLoadObject(ctx, doc, num);
+}
+
+pdf_obj* ResolveServingPacked(fz_context* ctx, pdf_obj* ref) {
+  ParseReferenced(ctx, ref);
+  return BackendResolve(ctx, ref);
+}
+
+pdf_obj* ResolveChainServingPacked(fz_context* ctx, pdf_obj* ref) {
+  ParseReferenced(ctx, ref);
+  return BackendResolveChain(ctx, ref);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// Private to engine/pdf: objects packed in a large object stream, parsed one
+// at a time. The backend parses every object of an object stream as soon as
+// one of them is asked for, and keeps them all: a file of 65,000 link
+// annotations and as many structure elements in one stream is parsed whole
+// to show its first page, and a copy of its pages parses the structure too,
+// which it never takes. Here the decoded data of a large stream (and the
+// list of where each object starts in it) are kept instead, and an object
+// is parsed when asked for, as the backend would parse it there (through
+// the same lenient parse). Reads reach this through the link (the backend's
+// object loads are hooked, see cmake/Dependencies.cmake); what cannot be
+// served so (a small stream, one that does not decode, a damaged list, a
+// document being repaired) is left to the backend, which reads it as before.
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+namespace engine::detail {
+
+// Lets the document's objects of large object streams be parsed one at a
+// time (a document the engine opened from a file); others are left alone.
+void ServePackedObjectsOnDemand(pdf_document* doc);
+// Forgets what was kept for the document (it is being dropped).
+void ForgetPackedObjects(pdf_document* doc);
+
+// Parses object num of the document into the backend's table when it sits
+// in a stream served here and is not parsed yet. Never throws.
+void ParsePackedObject(fz_context* ctx, pdf_document* doc, int num);
+
+// Whether object num sits in a stream served here that lists it: reading
+// it would not make the backend repair the file (the stream's own object
+// was read for the list), so a read of every object passes it over.
+// Never throws.
+bool IsPackedObjectServed(fz_context* ctx, pdf_document* doc, int num);
+
+// The bytes of object num (from where it starts to the end of its stream's
+// data) when it sits in a stream served here and is not parsed yet, so that
+// a copy can be made from its text; null otherwise. The data are kept for
+// the caller (*pKeep), who drops them. Never throws.
+const char* PackedObjectBytes(fz_context* ctx, pdf_document* doc, int num, size_t* pSize, fz_buffer** pKeep);
+
+// The decoded data of object stream `stream` when it is kept here (kept for
+// the caller, who drops it), else null. Never throws.
+fz_buffer* KeepPackedStreamData(fz_context* ctx, pdf_document* doc, int stream);
+
+}  // namespace engine::detail
