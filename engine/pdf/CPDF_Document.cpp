@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <climits>
 #include <cstring>
 #include <cstdlib>
@@ -468,6 +469,40 @@ class BackendCopier {
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     Put(std::string_view(digits, static_cast<size_t>(end - digits)), true, true);
   }
+  // As the backend writes a real ("%g" of its printf): the shortest digits
+  // that read back alike, without an exponent or a leading zero. Laid out
+  // here from the same digits, which costs a fraction of the printf (a copy
+  // of many annotations prints millions of them).
+  void PutReal(float value) {
+    if (!std::isfinite(value) || value == 0) {
+      char digits[64];
+      const size_t n = fz_snprintf(digits, sizeof digits, "%g", value);
+      Put(std::string_view(digits, std::min(n, sizeof digits - 1)), true, true);
+      return;
+    }
+    if (m_bare) m_text += ' ';
+    if (value < 0) {
+      m_text += '-';
+      value = -value;
+    }
+    char digits[40];
+    int exp = 0;
+    const int n = fz_grisu(value, digits, &exp);
+    int point = exp + n;
+    if (point <= 0) {
+      m_text += '.';
+      m_text.append(static_cast<size_t>(-point), '0');
+      m_text.append(digits, static_cast<size_t>(n));
+    } else if (point >= n) {
+      m_text.append(digits, static_cast<size_t>(n));
+      m_text.append(static_cast<size_t>(point - n), '0');
+    } else {
+      m_text.append(digits, static_cast<size_t>(point));
+      m_text += '.';
+      m_text.append(digits + point, static_cast<size_t>(n - point));
+    }
+    m_bare = true;
+  }
   void PutRef(int num) {
     if (!num) {
       Put("null", true, true);
@@ -540,10 +575,7 @@ class BackendCopier {
       if (value > INT32_MAX || value < INT32_MIN) m_unprintable = true;
       PutInt(value);
     } else if (pdf_is_real(ctx, obj)) {
-      // As the backend writes it: the shortest digits that read back alike.
-      char digits[64];
-      const size_t n = fz_snprintf(digits, sizeof digits, "%g", pdf_to_real(ctx, obj));
-      Put(std::string_view(digits, std::min(n, sizeof digits - 1)), true, true);
+      PutReal(pdf_to_real(ctx, obj));
     } else if (pdf_is_name(ctx, obj)) {
       PutName(pdf_to_name(ctx, obj));
     } else if (pdf_is_string(ctx, obj)) {

@@ -27,3 +27,16 @@ void FX_ShrinkBackendStore(unsigned percent);
 // A viewer that let pages go calls it: what they held was freed into holes
 // of the heap that the process would otherwise keep.
 void FX_GiveBackFreedMemory();
+
+// While one lives, freed memory is not given back (what FX_GiveBackFreedMemory
+// asks for waits too); when the last ends, it is, if enough was freed. A
+// batch that frees one large document and reads the next into the same
+// memory (Combine Files) holds one: given back in between, the pages would
+// only be taken again, each with a fault.
+class FX_HeapGiveBackPause {
+ public:
+  FX_HeapGiveBackPause();
+  ~FX_HeapGiveBackPause();
+  FX_HeapGiveBackPause(const FX_HeapGiveBackPause&) = delete;
+  FX_HeapGiveBackPause& operator=(const FX_HeapGiveBackPause&) = delete;
+};

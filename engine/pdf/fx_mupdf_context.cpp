@@ -320,7 +320,9 @@ class HeapGiver {
     if (t_unnoted < kNotedBytes) return;
     const size_t freed = m_Freed.fetch_add(t_unnoted, std::memory_order_relaxed) + t_unnoted;
     t_unnoted = 0;
-    if (freed < kFreedBytes || m_Asked.exchange(true, std::memory_order_acq_rel)) return;
+    if (freed < kFreedBytes || m_Paused.load(std::memory_order_relaxed) > 0 ||
+        m_Asked.exchange(true, std::memory_order_acq_rel))
+      return;
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (m_bStopping) return;
     if (!m_Thread.joinable()) m_Thread = std::thread([this] { Run(); });
@@ -331,11 +333,25 @@ class HeapGiver {
   // freed (a viewer let go of pages: the document's objects of them, its
   // own, are freed besides the backend's).
   void Ask() {
+    if (m_Paused.load(std::memory_order_relaxed) > 0) {
+      m_AskedWhilePaused.store(true, std::memory_order_relaxed);
+      return;
+    }
     if (m_Asked.exchange(true, std::memory_order_acq_rel)) return;
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (m_bStopping) return;
     if (!m_Thread.joinable()) m_Thread = std::thread([this] { Run(); });
     m_Wake.notify_one();
+  }
+
+  // While paused, what is freed is counted but not given back; the last
+  // resume gives it back when enough was freed or it was asked for.
+  void Pause() { m_Paused.fetch_add(1, std::memory_order_relaxed); }
+  void Resume() {
+    if (m_Paused.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    if (m_AskedWhilePaused.exchange(false, std::memory_order_relaxed) ||
+        m_Freed.load(std::memory_order_relaxed) >= kFreedBytes)
+      Ask();
   }
 
   // Ends the thread (a later NoteFreed starts it again).
@@ -371,6 +387,8 @@ class HeapGiver {
 
   std::atomic<size_t> m_Freed{0};
   std::atomic<bool> m_Asked{false};
+  std::atomic<int> m_Paused{0};
+  std::atomic<bool> m_AskedWhilePaused{false};
   std::mutex m_Mutex;
   std::condition_variable m_Wake;
   std::thread m_Thread;
@@ -527,6 +545,9 @@ void FX_ShrinkBackendStore(unsigned percent) {
 }
 
 void FX_GiveBackFreedMemory() { engine::detail::TheHeapGiver().Ask(); }
+
+FX_HeapGiveBackPause::FX_HeapGiveBackPause() { engine::detail::TheHeapGiver().Pause(); }
+FX_HeapGiveBackPause::~FX_HeapGiveBackPause() { engine::detail::TheHeapGiver().Resume(); }
 
 FX_EngineMemory FX_GetEngineMemory() {
   FX_EngineMemory memory;

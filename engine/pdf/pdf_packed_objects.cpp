@@ -33,8 +33,10 @@ struct PackedStream {
   uint64_t lastUse = 0;
 };
 
+using PackedStreams = std::unordered_map<int, PackedStream>;
+
 struct PackedDocument {
-  std::unordered_map<int, PackedStream> streams;
+  PackedStreams streams;
   size_t bytes = 0;
   uint64_t clock = 0;
   // Whether the document was repaired when the streams were listed: a
@@ -83,6 +85,38 @@ pdf_xref_entry* PackedEntry(fz_context* ctx, pdf_document* doc, int num) {
   return entry;
 }
 
+bool IsWhite(unsigned char c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
+
+// The header's pairs of object number and offset (after `first`) read
+// straight from its bytes when it is the plain digits and white space that
+// writers make, each pair as the backend's lexer reads it; false for
+// anything else (a sign, a comment, a number of many digits, a pair out
+// of range), which the lexer then reads. Adds to *pOut within what it
+// holds (it allocates nothing).
+bool ReadPlainHeader(const unsigned char* bytes, size_t first, size_t size, int count,
+                     std::vector<std::pair<int, uint32_t>>* pOut) {
+  size_t i = 0;
+  auto next = [&](int64_t* pValue) {
+    while (i < first && IsWhite(bytes[i])) ++i;
+    const size_t start = i;
+    int64_t value = 0;
+    while (i < first && i - start < 18 && bytes[i] >= '0' && bytes[i] <= '9') value = value * 10 + (bytes[i++] - '0');
+    if (i == start || (i < first && !IsWhite(bytes[i]))) return false;
+    *pValue = value;
+    return true;
+  };
+  for (int k = 0; k < count; ++k) {
+    int64_t objnum = 0;
+    int64_t offset = 0;
+    if (!next(&objnum) || !next(&offset)) return false;
+    if (objnum <= 0 || objnum > INT32_MAX || static_cast<uint64_t>(offset) >= size - first ||
+        pOut->size() >= pOut->capacity())
+      return false;
+    pOut->emplace_back(static_cast<int>(objnum), static_cast<uint32_t>(offset));
+  }
+  return true;
+}
+
 // Reads object stream `num` for serving: its decoded data and the list of
 // its objects, or a stream left to the backend (small, not an object
 // stream of the file, unreadable, its list damaged: the backend reads and
@@ -116,18 +150,24 @@ void ReadStream(fz_context* ctx, pdf_document* doc, int num, PackedStream* pOut)
         const size_t size = fz_buffer_storage(ctx, data, &bytes);
         first = static_cast<size_t>(start);
         if (first <= size) {
-          header = fz_open_memory(ctx, bytes, first);
-          // The pairs of object number and offset, as the backend reads them.
-          ok = true;
-          objects.reserve(static_cast<size_t>(count));
-          for (int i = 0; i < count && ok; ++i) {
-            ok = pdf_lex(ctx, header, &lexbuf) == PDF_TOK_INT;
-            const int64_t objnum = lexbuf.i;
-            ok = ok && pdf_lex(ctx, header, &lexbuf) == PDF_TOK_INT;
-            const int64_t offset = lexbuf.i;
-            ok = ok && objnum > 0 && objnum <= INT32_MAX && offset >= 0 &&
-                 static_cast<uint64_t>(offset) < size - first;
-            if (ok) objects.emplace_back(static_cast<int>(objnum), static_cast<uint32_t>(offset));
+          // A pair takes four bytes at least ("1 0 "): a count beyond what
+          // the header holds reserves no more than that.
+          objects.reserve(std::min(static_cast<size_t>(count), first / 4 + 1));
+          ok = ReadPlainHeader(bytes, first, size, count, &objects);
+          if (!ok) {
+            objects.clear();
+            header = fz_open_memory(ctx, bytes, first);
+            // The pairs of object number and offset, as the backend reads them.
+            ok = true;
+            for (int i = 0; i < count && ok; ++i) {
+              ok = pdf_lex(ctx, header, &lexbuf) == PDF_TOK_INT;
+              const int64_t objnum = lexbuf.i;
+              ok = ok && pdf_lex(ctx, header, &lexbuf) == PDF_TOK_INT;
+              const int64_t offset = lexbuf.i;
+              ok = ok && objnum > 0 && objnum <= INT32_MAX && offset >= 0 &&
+                   static_cast<uint64_t>(offset) < size - first && objects.size() < objects.capacity();
+              if (ok) objects.emplace_back(static_cast<int>(objnum), static_cast<uint32_t>(offset));
+            }
           }
         }
       }
@@ -181,14 +221,16 @@ void Trim(fz_context* ctx, PackedDocument* pDoc, int keep) {
 
 // The data of stream `stream` (kept for the caller) and where object num
 // starts in it, read first when needed; null when the stream is not
-// served here or does not list num.
+// served here or does not list num. While the stream is being read it is
+// listed as served by the backend: a read that comes back to it (its
+// Length packed in itself, say) goes to the backend, which refuses the loop.
 fz_buffer* Locate(fz_context* ctx, pdf_document* doc, int stream, int num, size_t* pAt) {
   {
     std::lock_guard<std::mutex> lock(g_lock);
     PackedDocument* pDoc = FindDocument(ctx, doc);
     if (!pDoc) return nullptr;
-    auto it = pDoc->streams.find(stream);
-    if (it != pDoc->streams.end()) {
+    auto [it, added] = pDoc->streams.try_emplace(stream);
+    if (!added) {
       if (!it->second.data) return nullptr;
       it->second.lastUse = ++pDoc->clock;
       *pAt = num ? FindObject(it->second, num) : 0;
@@ -199,19 +241,16 @@ fz_buffer* Locate(fz_context* ctx, pdf_document* doc, int stream, int num, size_
   ReadStream(ctx, doc, stream, &read);
   std::lock_guard<std::mutex> lock(g_lock);
   PackedDocument* pDoc = FindDocument(ctx, doc);
-  if (!pDoc || pDoc->repaired != doc->repair_attempted) {
+  auto it = pDoc ? pDoc->streams.find(stream) : PackedStreams::iterator();
+  // Gone meanwhile (the document was repaired while the stream was read,
+  // or is being forgotten): what was read is not kept.
+  if (!pDoc || it == pDoc->streams.end() || it->second.data) {
     fz_drop_buffer(ctx, read.data);
     return nullptr;
   }
-  auto [it, added] = pDoc->streams.emplace(stream, PackedStream());
-  if (added) {
-    it->second = std::move(read);
-    if (it->second.data) pDoc->bytes += fz_buffer_storage(ctx, it->second.data, nullptr);
-  } else {
-    // Another thread read it meanwhile.
-    fz_drop_buffer(ctx, read.data);
-  }
-  if (!it->second.data) return nullptr;
+  if (!read.data) return nullptr;
+  it->second = std::move(read);
+  pDoc->bytes += fz_buffer_storage(ctx, it->second.data, nullptr);
   it->second.lastUse = ++pDoc->clock;
   *pAt = num ? FindObject(it->second, num) : 0;
   fz_buffer* data = *pAt == SIZE_MAX ? nullptr : fz_keep_buffer(ctx, it->second.data);
@@ -226,7 +265,10 @@ namespace engine::detail {
 void ServePackedObjectsOnDemand(pdf_document* doc) {
   if (!doc) return;
   std::lock_guard<std::mutex> lock(g_lock);
-  Documents().try_emplace(doc).first->second.repaired = doc->repair_attempted;
+  // A record left by a document dropped at this address is not this one's.
+  PackedDocument& record = Documents()[doc];
+  DropStreams(GetMuPDFContext(), &record);
+  record.repaired = doc->repair_attempted;
 }
 
 void ForgetPackedObjects(pdf_document* doc) {
@@ -281,24 +323,20 @@ void ParsePackedObject(fz_context* ctx, pdf_document* doc, int num) {
 bool IsPackedObjectServed(fz_context* ctx, pdf_document* doc, int num) {
   pdf_xref_entry* entry = PackedEntry(ctx, doc, num);
   if (!entry) return false;
+  const int stream = static_cast<int>(entry->ofs);
+  {
+    // Asked for every object of the file as it opens: a stream read
+    // already answers without its data being kept for the caller.
+    std::lock_guard<std::mutex> lock(g_lock);
+    PackedDocument* pDoc = FindDocument(ctx, doc);
+    if (!pDoc) return false;
+    auto it = pDoc->streams.find(stream);
+    if (it != pDoc->streams.end()) return it->second.data && FindObject(it->second, num) != SIZE_MAX;
+  }
   size_t at = 0;
-  fz_buffer* data = Locate(ctx, doc, static_cast<int>(entry->ofs), num, &at);
+  fz_buffer* data = Locate(ctx, doc, stream, num, &at);
   fz_drop_buffer(ctx, data);
   return data != nullptr;
-}
-
-const char* PackedObjectBytes(fz_context* ctx, pdf_document* doc, int num, size_t* pSize, fz_buffer** pKeep) {
-  *pKeep = nullptr;
-  pdf_xref_entry* entry = PackedEntry(ctx, doc, num);
-  if (!entry) return nullptr;
-  size_t at = 0;
-  fz_buffer* data = Locate(ctx, doc, static_cast<int>(entry->ofs), num, &at);
-  if (!data) return nullptr;
-  unsigned char* bytes = nullptr;
-  const size_t size = fz_buffer_storage(ctx, data, &bytes);
-  *pKeep = data;
-  *pSize = size - at;
-  return reinterpret_cast<const char*>(bytes) + at;
 }
 
 fz_buffer* KeepPackedStreamData(fz_context* ctx, pdf_document* doc, int stream) {

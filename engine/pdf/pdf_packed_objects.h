@@ -34,12 +34,6 @@ void ParsePackedObject(fz_context* ctx, pdf_document* doc, int num);
 // Never throws.
 bool IsPackedObjectServed(fz_context* ctx, pdf_document* doc, int num);
 
-// The bytes of object num (from where it starts to the end of its stream's
-// data) when it sits in a stream served here and is not parsed yet, so that
-// a copy can be made from its text; null otherwise. The data are kept for
-// the caller (*pKeep), who drops them. Never throws.
-const char* PackedObjectBytes(fz_context* ctx, pdf_document* doc, int num, size_t* pSize, fz_buffer** pKeep);
-
 // The decoded data of object stream `stream` when it is kept here (kept for
 // the caller, who drops it), else null. Never throws.
 fz_buffer* KeepPackedStreamData(fz_context* ctx, pdf_document* doc, int stream);

@@ -165,11 +165,19 @@ bool IsWideToken(std::string_view bytes, size_t start, size_t len) {
 // Most files have none (table offsets are never wide).
 std::vector<size_t> FindWideCandidates(std::string_view bytes) {
   std::vector<size_t> candidates;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (!IsDigit(bytes[i])) continue;
-    size_t start = i;
+  // A run of ten digits or more holds a byte whose place is a multiple of
+  // ten: only those bytes are looked at first (the decoded data of a large
+  // object stream is mostly short numbers), and a run is measured from
+  // there. The next run starts after this one's end.
+  constexpr size_t kRun = 10;
+  for (size_t probe = 0; probe < bytes.size(); probe += kRun) {
+    if (!IsDigit(bytes[probe])) continue;
+    size_t start = probe;
+    while (start > 0 && IsDigit(bytes[start - 1])) --start;
+    size_t i = probe + 1;
     while (i < bytes.size() && IsDigit(bytes[i])) ++i;
-    if (i - start < 10) continue;
+    probe = (i + kRun - 1) / kRun * kRun - kRun;
+    if (i - start < kRun) continue;
     if (start > 0 && (bytes[start - 1] == '-' || bytes[start - 1] == '+')) --start;
     const bool alone = (start == 0 || IsWhite(bytes[start - 1]) || std::strchr("[<>]()", bytes[start - 1])) &&
                        (i == bytes.size() || IsWhite(bytes[i]) || IsDelimiter(bytes[i]));

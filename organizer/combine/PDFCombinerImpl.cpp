@@ -126,6 +126,7 @@ void PDFCombinerImpl::Reset() {
   m_LabelRanges.clear();
   m_FileBookmarks.clear();
   m_LeftOut.clear();
+  m_pGiveBackPause.reset();
 }
 
 BOOL PDFCombinerImpl::CreateOutput() {
@@ -145,6 +146,8 @@ BOOL PDFCombinerImpl::CreateOutput() {
 
 int PDFCombinerImpl::AppendFile(const CFX_WideString& path, const CFX_ByteString& password,
                                 const CFX_WideString& displayName) {
+  if (!m_pGiveBackPause)
+    m_pGiveBackPause = std::make_unique<FX_HeapGiveBackPause>();
   m_FileTitle = FileTitleOf(displayName.IsEmpty() ? path : displayName);
   m_bInputFieldNamesKnown = false;
   m_bInputFieldPaths = false;

@@ -20,6 +20,7 @@
 #include "api/PDFCombiner.h"
 #include "engine/core/fx_system.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/fx_engine_memory.h"
 
 class CPDF_Array;
 class CPDF_Dictionary;
@@ -151,6 +152,10 @@ class PDFCombinerImpl : public PDFCombiner {
   void SetBookmarkTitles(const std::vector<CFX_WideString>& names);
 
   std::unique_ptr<CPDF_Document> m_pOutput;
+  // From the first file appended to the end of the combine: each file is
+  // freed whole and the next read into the same memory, which is given
+  // back only once the combine is over.
+  std::unique_ptr<FX_HeapGiveBackPause> m_pGiveBackPause;
   CPDF_Document* m_pInput = nullptr;  // the file being appended
   CPDF_Document::ObjectMap m_ObjectMap;  // input object number -> its copy's, per file
   std::set<DWORD> m_Blocked;          // input objects never copied (the catalog)

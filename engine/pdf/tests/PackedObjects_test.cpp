@@ -1,0 +1,170 @@
+// Objects packed in a large object stream are parsed one at a time, when
+// first asked for, and read as the backend reads them: the first listing of
+// an object listed twice, integers beyond 32 bits as the file has them; a
+// stream whose length is packed in itself (a read of the stream comes back
+// to it) opens, its objects left to the backend, which refuses the loop.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Number.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/fx_mupdf_context.h"
+#include "engine/pdf/fx_mupdf_document.h"
+#include "engine/pdf/pdf_filters.h"
+
+namespace {
+
+// Past the size from which a stream's objects are parsed one at a time.
+constexpr int kPacked = 5000;
+constexpr int kFirstPacked = 5;
+
+struct Layout {
+  // Object 5 listed a second time, at the end, with another body.
+  bool listedTwice = false;
+  // The stream's Length given as object 5, which the stream itself holds.
+  bool lengthPackedInItself = false;
+};
+
+// The body of packed object index i (number kFirstPacked + i). The first
+// ones hold a wide integer behind padding of i bytes, so that it stands at
+// every place modulo ten in the stream's data.
+std::string PackedBody(int i) {
+  if (i < 12) return "<< /Pad (" + std::string(static_cast<size_t>(i), 'x') + ") /Big " + std::to_string(4294967296LL + i) + " >>";
+  return "<< /Index " + std::to_string(i) + " /Rect [" + std::to_string(i) + " .5 1 2] >>";
+}
+
+// Catalog 1, pages 2, page 3 and object stream 4 standing in the file;
+// objects 5 on packed in stream 4; a cross-reference stream last.
+std::string LargeObjectStreamFile(const Layout& layout) {
+  std::string offsets;
+  std::string packed;
+  for (int i = 0; i < kPacked; ++i) {
+    offsets += std::to_string(kFirstPacked + i) + " " + std::to_string(packed.size()) + " ";
+    packed += (layout.lengthPackedInItself && i == 0 ? std::string("123") : PackedBody(i)) + "\n";
+  }
+  if (layout.listedTwice) {
+    offsets += std::to_string(kFirstPacked) + " " + std::to_string(packed.size()) + " ";
+    packed += "<< /Index -1 >>\n";
+  }
+  const int count = kPacked + (layout.listedTwice ? 1 : 0);
+  const std::string data = offsets + packed;
+  std::vector<BYTE> flate;
+  if (!PDF_FlateEncode(reinterpret_cast<const BYTE*>(data.data()), data.size(), &flate)) return {};
+  const int xrefNum = kFirstPacked + kPacked;
+  std::vector<size_t> at(static_cast<size_t>(xrefNum) + 1, 0);
+  std::string out = "%PDF-1.5\n";
+  auto add = [&](int num, const std::string& body) {
+    at[static_cast<size_t>(num)] = out.size();
+    out += std::to_string(num) + " 0 obj\n" + body + "\nendobj\n";
+  };
+  add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+  const std::string length =
+      layout.lengthPackedInItself ? std::to_string(kFirstPacked) + " 0 R" : std::to_string(flate.size());
+  add(4, "<< /Type /ObjStm /N " + std::to_string(count) + " /First " + std::to_string(offsets.size()) +
+             " /Filter /FlateDecode /Length " + length + " >>\nstream\n" + std::string(flate.begin(), flate.end()) +
+             "\nendstream");
+  at[static_cast<size_t>(xrefNum)] = out.size();
+  // Rows of type (1 byte), field 2 (4 bytes) and field 3 (2 bytes).
+  std::string rows;
+  auto row = [&](int type, size_t f2, int f3) {
+    rows += static_cast<char>(type);
+    for (int shift = 24; shift >= 0; shift -= 8) rows += static_cast<char>((f2 >> shift) & 0xFF);
+    rows += static_cast<char>((f3 >> 8) & 0xFF);
+    rows += static_cast<char>(f3 & 0xFF);
+  };
+  row(0, 0, 65535);
+  for (int num = 1; num <= xrefNum; ++num) {
+    if (num >= kFirstPacked && num < xrefNum)
+      row(2, 4, num - kFirstPacked);
+    else
+      row(1, at[static_cast<size_t>(num)], 0);
+  }
+  out += std::to_string(xrefNum) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(xrefNum + 1) +
+         " /W [1 4 2] /Root 1 0 R /Length " + std::to_string(rows.size()) + " >>\nstream\n" + rows +
+         "\nendstream\nendobj\nstartxref\n" + std::to_string(at[static_cast<size_t>(xrefNum)]) + "\n%%EOF\n";
+  return out;
+}
+
+// How many of the packed objects the backend holds parsed.
+int ParsedPackedObjects(CPDF_Document* doc) {
+  fz_context* ctx = engine::detail::GetMuPDFContext();
+  pdf_document* backend = doc->GetBackend()->doc;
+  int parsed = 0;
+  for (int num = kFirstPacked; num < kFirstPacked + kPacked; ++num) {
+    pdf_xref_entry* entry = pdf_get_xref_entry(ctx, backend, num);
+    if (entry && entry->obj) ++parsed;
+  }
+  return parsed;
+}
+
+int64_t IntegerOf(CPDF_Dictionary* dict, const char* key) {
+  CPDF_Object* value = dict ? dict->GetElementValue(key) : nullptr;
+  return value && value->AsNumber() && value->AsNumber()->IsInteger() ? value->AsNumber()->GetInteger64() : -999;
+}
+
+}  // namespace
+
+TEST(PackedObjects, ALargeStreamsObjectsAreParsedWhenFirstAskedForAndReadAsWritten) {
+  const std::string pdf = LargeObjectStreamFile({});
+  ASSERT_FALSE(pdf.empty());
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(doc->GetPageCount(), 1);
+  // Opened, the stream was read for its list; only the objects holding
+  // wide integers (put back as the file has them) were parsed.
+  EXPECT_LE(ParsedPackedObjects(doc), 12);
+  const int parsedAtOpen = ParsedPackedObjects(doc);
+  for (int i : {kPacked - 1, 2500, 12}) {
+    CPDF_Dictionary* dict = doc->GetIndirectObject(static_cast<DWORD>(kFirstPacked + i))->GetDict();
+    ASSERT_TRUE(dict) << i;
+    EXPECT_EQ(IntegerOf(dict, "Index"), i);
+    CPDF_Array* rect = dict->GetArray("Rect");
+    ASSERT_TRUE(rect) << i;
+    EXPECT_FLOAT_EQ(rect->GetNumber(1), 0.5f);
+  }
+  EXPECT_EQ(ParsedPackedObjects(doc), parsedAtOpen + 3);
+  // Every object reads as written, the wide integers at every place in the
+  // stream's data among them.
+  for (int i = 0; i < kPacked; ++i) {
+    CPDF_Object* obj = doc->GetIndirectObject(static_cast<DWORD>(kFirstPacked + i));
+    CPDF_Dictionary* dict = obj ? obj->GetDict() : nullptr;
+    ASSERT_TRUE(dict) << i;
+    if (i < 12)
+      EXPECT_EQ(IntegerOf(dict, "Big"), 4294967296LL + i) << i;
+    else
+      EXPECT_EQ(IntegerOf(dict, "Index"), i) << i;
+  }
+}
+
+TEST(PackedObjects, AnObjectListedTwiceReadsAsItsFirstListing) {
+  const std::string pdf = LargeObjectStreamFile({.listedTwice = true});
+  ASSERT_FALSE(pdf.empty());
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  CPDF_Object* obj = parser.GetDocument()->GetIndirectObject(kFirstPacked);
+  ASSERT_TRUE(obj && obj->GetDict());
+  EXPECT_EQ(IntegerOf(obj->GetDict(), "Big"), 4294967296LL);
+}
+
+TEST(PackedObjects, AStreamWhoseLengthItHoldsOpensWithoutLooping) {
+  const std::string pdf = LargeObjectStreamFile({.lengthPackedInItself = true});
+  ASSERT_FALSE(pdf.empty());
+  CPDF_Parser parser;
+  // Its objects cannot be read; the pages stand in the file and open, and
+  // asking for a packed object comes back.
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(doc->GetPageCount(), 1);
+  doc->GetIndirectObject(kFirstPacked + 100);
+}
