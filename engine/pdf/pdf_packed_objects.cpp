@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -116,6 +117,297 @@ bool ReadPlainHeader(const unsigned char* bytes, size_t first, size_t size, int 
   }
   return true;
 }
+
+// The plain objects most writers pack: dictionaries and arrays of names,
+// numbers, simple strings, references and booleans, read straight from the
+// decoded data. Anything else (a comment, an escape, a hexadecimal string,
+// a null, a long number or name, an odd run of integers) makes the read
+// give up, and the object is read by the backend's parser; what is read
+// here is what that parser makes of the same bytes.
+namespace plain {
+
+constexpr int kMaxDepth = 32;
+constexpr size_t kMaxToken = 127;
+
+enum class Tok { kFail, kInt, kReal, kName, kString, kOpenArray, kCloseArray, kOpenDict, kCloseDict, kTrue, kFalse, kR };
+
+struct NameCache;
+
+struct Reader {
+  fz_context* ctx;
+  pdf_document* doc;
+  const char* p;
+  const char* end;
+  // The last token's text (names: after the slash; strings: inside the
+  // parentheses) and number.
+  const char* text;
+  size_t len;
+  int64_t i;
+  NameCache* names;
+};
+
+// Character classes, as the backend's lexer sorts them.
+constexpr unsigned char kWhite = 1;
+constexpr unsigned char kDelimiter = 2;
+constexpr unsigned char kDigit = 4;
+struct Classes {
+  unsigned char of[256] = {};
+  constexpr Classes() {
+    for (unsigned char c : {0, 9, 10, 12, 13, 32}) of[c] = kWhite;
+    for (unsigned char c : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'}) of[c] = kDelimiter;
+    for (int c = '0'; c <= '9'; ++c) of[c] = kDigit;
+  }
+};
+constexpr Classes kClasses;
+unsigned char ClassOf(char c) { return kClasses.of[static_cast<unsigned char>(c)]; }
+
+// The end of the regular characters from p.
+const char* RegularEnd(const Reader* r, const char* p) {
+  while (p < r->end && !(ClassOf(*p) & (kWhite | kDelimiter))) ++p;
+  return p;
+}
+
+// The backend's names of its own (Type, Annot, Rect...) stand for
+// themselves and are never freed: each is looked up in its table once per
+// thread, not at every key and value.
+struct NameCache {
+  static constexpr size_t kSlots = 256;
+  static constexpr size_t kLongest = 31;
+  struct Slot {
+    unsigned char len = 0;
+    char text[kLongest];
+    pdf_obj* name = nullptr;
+  };
+  Slot slots[kSlots];
+};
+
+size_t SlotOf(const char* text, size_t len) {
+  size_t h = len;
+  for (size_t i = 0; i < len; ++i) h = h * 31 + static_cast<unsigned char>(text[i]);
+  return h % NameCache::kSlots;
+}
+
+Tok Next(Reader* r) {
+  while (r->p < r->end && (ClassOf(*r->p) & kWhite)) ++r->p;
+  if (r->p >= r->end) return Tok::kFail;
+  const char c = *r->p;
+  if (c == '/') {
+    const char* start = r->p + 1;
+    const char* stop = RegularEnd(r, start);
+    r->text = start;
+    r->len = static_cast<size_t>(stop - start);
+    r->p = stop;
+    if (r->len > kMaxToken || std::memchr(start, '#', r->len)) return Tok::kFail;
+    return Tok::kName;
+  }
+  if (c == '(') {
+    const char* start = r->p + 1;
+    const char* q = start;
+    while (q < r->end && *q != ')' && *q != '(' && *q != '\\' && *q != '\r' && *q != '\n') ++q;
+    if (q >= r->end || *q != ')') return Tok::kFail;
+    r->text = start;
+    r->len = static_cast<size_t>(q - start);
+    r->p = q + 1;
+    return Tok::kString;
+  }
+  if (c == '<' || c == '>') {
+    if (r->p + 1 >= r->end || r->p[1] != c) return Tok::kFail;
+    r->p += 2;
+    return c == '<' ? Tok::kOpenDict : Tok::kCloseDict;
+  }
+  if (c == '[' || c == ']') {
+    ++r->p;
+    return c == '[' ? Tok::kOpenArray : Tok::kCloseArray;
+  }
+  if (ClassOf(c) & kDelimiter) return Tok::kFail;
+  const char* start = r->p;
+  const char* stop = RegularEnd(r, start);
+  r->p = stop;
+  r->text = start;
+  r->len = static_cast<size_t>(stop - start);
+  if (c == '-' || c == '.' || (c >= '0' && c <= '9')) {
+    // An optional minus, digits and at most one point; an integer of up
+    // to nine digits.
+    const char* q = start + (c == '-' ? 1 : 0);
+    size_t digits = 0;
+    int points = 0;
+    int64_t value = 0;
+    for (; q < stop; ++q) {
+      if (ClassOf(*q) & kDigit) {
+        ++digits;
+        value = value * 10 + (*q - '0');
+      } else if (*q == '.') {
+        ++points;
+      } else {
+        return Tok::kFail;
+      }
+    }
+    if (!digits || points > 1 || r->len > kMaxToken) return Tok::kFail;
+    if (points) return Tok::kReal;
+    if (digits > 9) return Tok::kFail;
+    r->i = c == '-' ? -value : value;
+    return Tok::kInt;
+  }
+  if (r->len == 4 && !std::memcmp(start, "true", 4)) return Tok::kTrue;
+  if (r->len == 5 && !std::memcmp(start, "false", 5)) return Tok::kFalse;
+  if (r->len == 1 && *start == 'R') return Tok::kR;
+  return Tok::kFail;
+}
+
+// The token's text, ended by a zero.
+void CopyText(const Reader* r, char (&out)[kMaxToken + 1]) {
+  std::memcpy(out, r->text, r->len);
+  out[r->len] = 0;
+}
+
+pdf_obj* Container(Reader* r, Tok open, int depth);
+
+// The name the last token gives (kept for the caller).
+pdf_obj* NameOf(Reader* r) {
+  NameCache::Slot* slot = nullptr;
+  if (r->len <= NameCache::kLongest) {
+    slot = &r->names->slots[SlotOf(r->text, r->len)];
+    if (slot->name && slot->len == r->len && !std::memcmp(slot->text, r->text, r->len)) return slot->name;
+  }
+  char text[kMaxToken + 1];
+  CopyText(r, text);
+  pdf_obj* name = pdf_new_name(r->ctx, text);
+  if (slot && reinterpret_cast<intptr_t>(name) < reinterpret_cast<intptr_t>(PDF_LIMIT)) {
+    slot->len = static_cast<unsigned char>(r->len);
+    std::memcpy(slot->text, r->text, r->len);
+    slot->name = name;
+  }
+  return name;
+}
+
+// The value of a simple token, or a container's (null: not plain).
+pdf_obj* Value(Reader* r, Tok tok, int depth) {
+  char text[kMaxToken + 1];
+  switch (tok) {
+    case Tok::kInt:
+      return pdf_new_int(r->ctx, r->i);
+    case Tok::kReal:
+      CopyText(r, text);
+      return pdf_new_real(r->ctx, fz_atof(text));
+    case Tok::kName:
+      return NameOf(r);
+    case Tok::kString:
+      return pdf_new_string(r->ctx, r->text, r->len);
+    case Tok::kTrue:
+      return PDF_TRUE;
+    case Tok::kFalse:
+      return PDF_FALSE;
+    case Tok::kOpenArray:
+    case Tok::kOpenDict:
+      return Container(r, tok, depth + 1);
+    default:
+      return nullptr;
+  }
+}
+
+// Up to two integers met in an array wait there: followed by R, they are a
+// reference, the backend's way.
+bool ParseArray(Reader* r, pdf_obj* array, int depth) {
+  int64_t pending[2];
+  int count = 0;
+  for (;;) {
+    const Tok tok = Next(r);
+    if (tok == Tok::kInt) {
+      if (count == 2) {
+        pdf_array_push_int(r->ctx, array, pending[0]);
+        pending[0] = pending[1];
+        count = 1;
+      }
+      pending[count++] = r->i;
+      continue;
+    }
+    if (tok == Tok::kR) {
+      if (count != 2 || pending[0] <= 0 || pending[1] < 0) return false;
+      pdf_array_push_drop(r->ctx, array,
+                          pdf_new_indirect(r->ctx, r->doc, static_cast<int>(pending[0]), static_cast<int>(pending[1])));
+      count = 0;
+      continue;
+    }
+    for (int k = 0; k < count; ++k) pdf_array_push_int(r->ctx, array, pending[k]);
+    count = 0;
+    if (tok == Tok::kCloseArray) return true;
+    pdf_obj* value = Value(r, tok, depth);
+    if (!value) return false;
+    pdf_array_push_drop(r->ctx, array, value);
+  }
+}
+
+// A key's value: an integer followed by another key or the end stands
+// alone, one followed by an integer and R is a reference.
+bool ParseDict(Reader* r, pdf_obj* dict, int depth) {
+  for (;;) {
+    Tok tok = Next(r);
+    if (tok == Tok::kCloseDict) return true;
+    if (tok != Tok::kName) return false;
+    pdf_obj* key = NameOf(r);
+    pdf_obj* value = nullptr;
+    bool ok = true;
+    fz_var(key);
+    fz_var(value);
+    fz_var(ok);
+    fz_try(r->ctx) {
+      tok = Next(r);
+      if (tok == Tok::kInt) {
+        const int64_t a = r->i;
+        const char* after = r->p;
+        const Tok second = Next(r);
+        if (second == Tok::kName || second == Tok::kCloseDict) {
+          r->p = after;
+          value = pdf_new_int(r->ctx, a);
+        } else if (second == Tok::kInt && a > 0 && r->i >= 0) {
+          const int64_t b = r->i;
+          if (Next(r) == Tok::kR)
+            value = pdf_new_indirect(r->ctx, r->doc, static_cast<int>(a), static_cast<int>(b));
+        }
+      } else {
+        value = Value(r, tok, depth);
+      }
+      ok = value != nullptr;
+      if (ok) pdf_dict_put(r->ctx, dict, key, value);
+    }
+    fz_always(r->ctx) {
+      pdf_drop_obj(r->ctx, value);
+      pdf_drop_obj(r->ctx, key);
+    }
+    fz_catch(r->ctx) { fz_rethrow(r->ctx); }
+    if (!ok) return false;
+  }
+}
+
+// A dictionary or array whose opening was read; null when it is not plain.
+// What it made is dropped when the backend fails (it ran out of memory).
+pdf_obj* Container(Reader* r, Tok open, int depth) {
+  if (depth > kMaxDepth) return nullptr;
+  pdf_obj* obj = nullptr;
+  bool ok = false;
+  fz_var(obj);
+  fz_var(ok);
+  fz_try(r->ctx) {
+    if (open == Tok::kOpenDict) {
+      obj = pdf_new_dict(r->ctx, r->doc, 8);
+      ok = ParseDict(r, obj, depth);
+    } else {
+      obj = pdf_new_array(r->ctx, r->doc, 4);
+      ok = ParseArray(r, obj, depth);
+    }
+  }
+  fz_catch(r->ctx) {
+    pdf_drop_obj(r->ctx, obj);
+    fz_rethrow(r->ctx);
+  }
+  if (!ok) {
+    pdf_drop_obj(r->ctx, obj);
+    return nullptr;
+  }
+  return obj;
+}
+
+}  // namespace plain
 
 // Reads object stream `num` for serving: its decoded data and the list of
 // its objects, or a stream left to the backend (small, not an object
@@ -279,6 +571,14 @@ void ForgetPackedObjects(pdf_document* doc) {
   Documents().erase(it);
 }
 
+pdf_obj* ParsePlainObject(fz_context* ctx, pdf_document* doc, const char* text, size_t size) {
+  thread_local plain::NameCache names;
+  plain::Reader r{ctx, doc, text, text + size, nullptr, 0, 0, &names};
+  const plain::Tok tok = plain::Next(&r);
+  if (tok != plain::Tok::kOpenDict && tok != plain::Tok::kOpenArray) return nullptr;
+  return plain::Container(&r, tok, 0);
+}
+
 void ParsePackedObject(fz_context* ctx, pdf_document* doc, int num) {
   pdf_xref_entry* entry = PackedEntry(ctx, doc, num);
   if (!entry) return;
@@ -297,8 +597,11 @@ void ParsePackedObject(fz_context* ctx, pdf_document* doc, int num) {
     const size_t size = fz_buffer_storage(ctx, data, &bytes);
     // The object reads on to the end of the stream's data, as the backend
     // reads it from the stream it decodes.
-    stm = fz_open_memory(ctx, bytes + at, size - at);
-    obj = pdf_parse_stm_obj(ctx, doc, stm, &lexbuf);
+    obj = ParsePlainObject(ctx, doc, reinterpret_cast<const char*>(bytes) + at, size - at);
+    if (!obj) {
+      stm = fz_open_memory(ctx, bytes + at, size - at);
+      obj = pdf_parse_stm_obj(ctx, doc, stm, &lexbuf);
+    }
     // Still as it was (the parse reads no other object), it takes the
     // object as the backend's parse of the whole stream would.
     pdf_xref_entry* now = pdf_get_xref_entry(ctx, doc, num);

@@ -34,6 +34,13 @@ void ParsePackedObject(fz_context* ctx, pdf_document* doc, int num);
 // Never throws.
 bool IsPackedObjectServed(fz_context* ctx, pdf_document* doc, int num);
 
+// The dictionary or array at the start of `text` when it is of the plain
+// form most writers pack (names, numbers, simple strings, references and
+// booleans in dictionaries and arrays), as the backend's parser reads it;
+// null for any other form, which that parser is left to read. Throws what
+// the backend throws (no memory).
+pdf_obj* ParsePlainObject(fz_context* ctx, pdf_document* doc, const char* text, size_t size);
+
 // The decoded data of object stream `stream` when it is kept here (kept for
 // the caller, who drops it), else null. Never throws.
 fz_buffer* KeepPackedStreamData(fz_context* ctx, pdf_document* doc, int stream);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/pdf/fx_mupdf_context.h"
 #include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/pdf_filters.h"
+#include "engine/pdf/pdf_packed_objects.h"
 
 namespace {
 
@@ -167,4 +169,113 @@ TEST(PackedObjects, AStreamWhoseLengthItHoldsOpensWithoutLooping) {
   ASSERT_TRUE(doc);
   EXPECT_EQ(doc->GetPageCount(), 1);
   doc->GetIndirectObject(kFirstPacked + 100);
+}
+
+namespace {
+
+// Whether two objects are alike to the last detail: kind, value, number
+// and generation of a reference, keys in their order.
+bool Same(fz_context* ctx, pdf_obj* a, pdf_obj* b) {
+  if (pdf_is_indirect(ctx, a) || pdf_is_indirect(ctx, b))
+    return pdf_is_indirect(ctx, a) && pdf_is_indirect(ctx, b) && pdf_to_num(ctx, a) == pdf_to_num(ctx, b) &&
+           pdf_to_gen(ctx, a) == pdf_to_gen(ctx, b);
+  if (pdf_is_int(ctx, a) || pdf_is_int(ctx, b))
+    return pdf_is_int(ctx, a) && pdf_is_int(ctx, b) && pdf_to_int64(ctx, a) == pdf_to_int64(ctx, b);
+  if (pdf_is_real(ctx, a) || pdf_is_real(ctx, b)) {
+    const float x = pdf_to_real(ctx, a);
+    const float y = pdf_to_real(ctx, b);
+    return pdf_is_real(ctx, a) && pdf_is_real(ctx, b) && std::memcmp(&x, &y, sizeof x) == 0;
+  }
+  if (pdf_is_bool(ctx, a) || pdf_is_bool(ctx, b))
+    return pdf_is_bool(ctx, a) && pdf_is_bool(ctx, b) && pdf_to_bool(ctx, a) == pdf_to_bool(ctx, b);
+  if (pdf_is_name(ctx, a) || pdf_is_name(ctx, b))
+    return pdf_is_name(ctx, a) && pdf_is_name(ctx, b) && std::strcmp(pdf_to_name(ctx, a), pdf_to_name(ctx, b)) == 0;
+  if (pdf_is_string(ctx, a) || pdf_is_string(ctx, b))
+    return pdf_is_string(ctx, a) && pdf_is_string(ctx, b) && pdf_to_str_len(ctx, a) == pdf_to_str_len(ctx, b) &&
+           std::memcmp(pdf_to_str_buf(ctx, a), pdf_to_str_buf(ctx, b), pdf_to_str_len(ctx, a)) == 0;
+  if (pdf_is_array(ctx, a) || pdf_is_array(ctx, b)) {
+    if (!pdf_is_array(ctx, a) || !pdf_is_array(ctx, b) || pdf_array_len(ctx, a) != pdf_array_len(ctx, b)) return false;
+    for (int i = 0; i < pdf_array_len(ctx, a); ++i)
+      if (!Same(ctx, pdf_array_get(ctx, a, i), pdf_array_get(ctx, b, i))) return false;
+    return true;
+  }
+  if (pdf_is_dict(ctx, a) || pdf_is_dict(ctx, b)) {
+    if (!pdf_is_dict(ctx, a) || !pdf_is_dict(ctx, b) || pdf_dict_len(ctx, a) != pdf_dict_len(ctx, b)) return false;
+    for (int i = 0; i < pdf_dict_len(ctx, a); ++i)
+      if (!Same(ctx, pdf_dict_get_key(ctx, a, i), pdf_dict_get_key(ctx, b, i)) ||
+          !Same(ctx, pdf_dict_get_val(ctx, a, i), pdf_dict_get_val(ctx, b, i)))
+        return false;
+    return true;
+  }
+  return pdf_is_null(ctx, a) && pdf_is_null(ctx, b);
+}
+
+// What the backend's parser makes of the text (null when it fails).
+pdf_obj* BackendParse(fz_context* ctx, pdf_document* doc, const std::string& text) {
+  pdf_obj* obj = nullptr;
+  fz_stream* stm = nullptr;
+  pdf_lexbuf lexbuf;
+  pdf_lexbuf_init(ctx, &lexbuf, PDF_LEXBUF_SMALL);
+  fz_var(obj);
+  fz_var(stm);
+  fz_try(ctx) {
+    stm = fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    obj = pdf_parse_stm_obj(ctx, doc, stm, &lexbuf);
+  }
+  fz_always(ctx) {
+    fz_drop_stream(ctx, stm);
+    pdf_lexbuf_fin(ctx, &lexbuf);
+  }
+  fz_catch(ctx) { obj = nullptr; }
+  return obj;
+}
+
+}  // namespace
+
+TEST(PackedObjects, PlainObjectsReadAsTheBackendReadsThemAndOthersAreLeftToIt) {
+  fz_context* ctx = engine::detail::GetMuPDFContext();
+  pdf_document* doc = pdf_create_document(ctx);
+  ASSERT_TRUE(doc);
+  const std::string plain[] = {
+      "<< /A << /S /URI /Type /Action /URI (https://example.com/) >> /BS << /W 0 >> /QuadPoints [ 42 749.75 "
+      "43.3375 749.75 43.3375 746.75 42 746.75 ] /Rect [ 42 746 44 750 ] /StructParent 1 /Subtype /Link >>",
+      "<</P 65558 0 R/S/Link/Type/StructElem/K[1 2 3 0 R 4 5]>>",
+      "<< /A 1 /B 2 0 R /C [ -1 .5 5. -.25 3.0 -0 007 123456789 ] /D (str with \x80 bytes) /E true /F false >>",
+      "<</A<</B[1 2 3]/C[[]<<>>]>>/D 4>>",
+      "<< /A 1 /A 2 >>",
+      "[1 0 R 2 0 R 3]",
+      "[1 2 3 0 R 4 5 6 0 R]",
+      "[(a)(b)()/N 1.5]",
+      "<<>> trailing words",
+      // Names of the backend's own and others, short and long, met again.
+      "<< /Type /Annot /MyKey /MyValue /MyKey2 /MyValue /ANameLongerThanThirtyOneCharactersIsKept /Annot >>",
+      "<< /MyKey /Type /Type /MyKey /ANameLongerThanThirtyOneCharactersIsKept 1 >>",
+  };
+  for (const std::string& text : plain) {
+    SCOPED_TRACE(text);
+    pdf_obj* ours = engine::detail::ParsePlainObject(ctx, doc, text.data(), text.size());
+    pdf_obj* theirs = BackendParse(ctx, doc, text);
+    EXPECT_TRUE(ours) << text;
+    EXPECT_TRUE(theirs) << text;
+    EXPECT_TRUE(ours && theirs && Same(ctx, ours, theirs)) << text;
+    pdf_drop_obj(ctx, ours);
+    pdf_drop_obj(ctx, theirs);
+  }
+  // Forms left to the backend's parser: a null, escapes, hexadecimal
+  // strings, nested parentheses, line ends in strings, names with #, a
+  // comment, long or odd numbers, an odd run of integers, a reference to
+  // object 0, an object that is no dictionary or array, one cut short.
+  const std::string others[] = {
+      "<< /A null >>",         "<< /A (a\\)b) >>",   "<< /A <414243> >>", "<< /A (x (y) z) >>",
+      "<< /A (line\nend) >>",  "<< /A#20B 1 >>",     "<< /A 1 % note\n >>", "<< /A 1234567890 >>",
+      "<< /A 1.2.3 >>",        "<< /A --1 >>",       "<< /A +1 >>",       "<< /A 1 2 /B 3 >>",
+      "[1 R]",                 "[0 0 R]",            "<< /A 0 0 R >>",    "(a string)",
+      "5",                     "<< /A 1",            "[1 2",              "<< /A {1} >>",
+  };
+  for (const std::string& text : others) {
+    pdf_obj* ours = engine::detail::ParsePlainObject(ctx, doc, text.data(), text.size());
+    EXPECT_FALSE(ours) << text;
+    pdf_drop_obj(ctx, ours);
+  }
+  pdf_drop_document(ctx, doc);
 }
