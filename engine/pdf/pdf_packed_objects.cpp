@@ -1,6 +1,7 @@
 #include "engine/pdf/pdf_packed_objects.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -72,10 +73,76 @@ PackedDocument* FindDocument(fz_context* ctx, pdf_document* doc) {
   return &it->second;
 }
 
+// The documents served here, looked up without the lock at every object
+// read of every document (most have no large object stream, and a look at
+// the backend's table costs more than the read of an object parsed
+// already): open addressing, a slot let go marked as such. Written under
+// g_lock; beyond what the slots hold, every document is looked up.
+constexpr size_t kHintSlots = 64;
+std::atomic<pdf_document*> g_hints[kHintSlots];
+std::atomic<bool> g_hintsFull{false};
+pdf_document* const kLetGo = reinterpret_cast<pdf_document*>(uintptr_t{1});
+
+size_t HintSlotOf(const pdf_document* doc) {
+  return static_cast<size_t>((reinterpret_cast<uintptr_t>(doc) >> 4) * 0x9E3779B97F4A7C15ull >> 58) % kHintSlots;
+}
+
+bool MayServe(const pdf_document* doc) {
+  if (!doc) return false;
+  if (g_hintsFull.load(std::memory_order_relaxed)) return true;
+  for (size_t k = 0, at = HintSlotOf(doc); k < kHintSlots; ++k, at = (at + 1) % kHintSlots) {
+    const pdf_document* slot = g_hints[at].load(std::memory_order_relaxed);
+    if (slot == doc) return true;
+    if (!slot) return false;
+  }
+  return false;
+}
+
+// Under g_lock.
+void Hint(pdf_document* doc) {
+  for (size_t k = 0, at = HintSlotOf(doc); k < kHintSlots; ++k, at = (at + 1) % kHintSlots) {
+    pdf_document* slot = g_hints[at].load(std::memory_order_relaxed);
+    if (!slot || slot == kLetGo) {
+      g_hints[at].store(doc, std::memory_order_relaxed);
+      return;
+    }
+  }
+  g_hintsFull.store(true, std::memory_order_relaxed);
+}
+
+// Under g_lock.
+void Unhint(pdf_document* doc) {
+  for (size_t k = 0, at = HintSlotOf(doc); k < kHintSlots; ++k, at = (at + 1) % kHintSlots) {
+    pdf_document* slot = g_hints[at].load(std::memory_order_relaxed);
+    if (!slot) return;
+    if (slot == doc) {
+      g_hints[at].store(kLetGo, std::memory_order_relaxed);
+      return;
+    }
+  }
+}
+
+// Whether the table lists kMinServedObjects objects or more in one object
+// stream: only such a document is served here. Never throws.
+bool HasLargeObjectStream(fz_context* ctx, pdf_document* doc) {
+  std::unordered_map<int, int> counts;
+  const int len = pdf_xref_len(ctx, doc);
+  for (int num = 1; num < len; ++num) {
+    pdf_xref_entry* entry = nullptr;
+    fz_var(entry);
+    fz_try(ctx) { entry = pdf_get_xref_entry(ctx, doc, num); }
+    fz_catch(ctx) { entry = nullptr; }
+    if (entry && entry->type == 'o' && entry->ofs > 0 && entry->ofs <= INT32_MAX &&
+        ++counts[static_cast<int>(entry->ofs)] >= kMinServedObjects)
+      return true;
+  }
+  return false;
+}
+
 // Whether the entry is one to serve here: packed in a stream, not parsed,
 // the document read as it stands now (no older version, no repair going).
 pdf_xref_entry* PackedEntry(fz_context* ctx, pdf_document* doc, int num) {
-  if (!doc || num <= 0 || doc->xref_base != 0 || doc->repair_in_progress) return nullptr;
+  if (!MayServe(doc) || num <= 0 || doc->xref_base != 0 || doc->repair_in_progress) return nullptr;
   pdf_xref_entry* entry = nullptr;
   fz_var(entry);
   fz_try(ctx) {
@@ -556,15 +623,23 @@ namespace engine::detail {
 
 void ServePackedObjectsOnDemand(pdf_document* doc) {
   if (!doc) return;
+  const bool large = HasLargeObjectStream(GetMuPDFContext(), doc);
   std::lock_guard<std::mutex> lock(g_lock);
   // A record left by a document dropped at this address is not this one's.
-  PackedDocument& record = Documents()[doc];
-  DropStreams(GetMuPDFContext(), &record);
-  record.repaired = doc->repair_attempted;
+  auto it = Documents().find(doc);
+  if (it != Documents().end()) {
+    DropStreams(GetMuPDFContext(), &it->second);
+    Documents().erase(it);
+  }
+  Unhint(doc);
+  if (!large) return;
+  Documents()[doc].repaired = doc->repair_attempted;
+  Hint(doc);
 }
 
 void ForgetPackedObjects(pdf_document* doc) {
   std::lock_guard<std::mutex> lock(g_lock);
+  Unhint(doc);
   auto it = Documents().find(doc);
   if (it == Documents().end()) return;
   DropStreams(GetMuPDFContext(), &it->second);
@@ -643,7 +718,7 @@ bool IsPackedObjectServed(fz_context* ctx, pdf_document* doc, int num) {
 }
 
 fz_buffer* KeepPackedStreamData(fz_context* ctx, pdf_document* doc, int stream) {
-  if (!doc || stream <= 0) return nullptr;
+  if (!MayServe(doc) || stream <= 0) return nullptr;
   size_t at = 0;
   return Locate(ctx, doc, stream, 0, &at);
 }
