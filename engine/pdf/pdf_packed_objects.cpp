@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -13,7 +14,9 @@
 
 // The functions below run inside the backend's error handling (setjmp and
 // longjmp): what has a destructor is made outside the frames an error may
-// jump out of, and no lock is held across a backend call.
+// jump out of. No backend call is made under g_lock: the backend takes its
+// allocation lock in them, which a thread reading a file holds for long
+// stretches (ScopedAllocationLockHold) while it may come here for g_lock.
 
 namespace {
 
@@ -25,9 +28,18 @@ constexpr int kMinServedObjects = 4096;
 // first beyond this (it is decoded again when next needed).
 constexpr size_t kMaxKeptBytes = size_t(96) << 20;
 
+// A stream's decoded data, shared by its record and the reads using it;
+// whoever lets go of it last drops it, never under g_lock.
+using Data = std::shared_ptr<fz_buffer>;
+
+Data TakeData(fz_buffer* buf) {
+  return Data(buf, [](fz_buffer* b) { fz_drop_buffer(engine::detail::GetMuPDFContext(), b); });
+}
+
 struct PackedStream {
   // The decoded data, null for a stream the backend serves itself.
-  fz_buffer* data = nullptr;
+  Data data;
+  size_t size = 0;
   size_t first = 0;
   // (object number, offset after `first`) by number; the first listed of
   // a number that is listed twice, as the backend keeps the first.
@@ -36,6 +48,8 @@ struct PackedStream {
 };
 
 using PackedStreams = std::unordered_map<int, PackedStream>;
+// Streams let go of under g_lock, whose data go after it.
+using Dropped = std::vector<PackedStream>;
 
 struct PackedDocument {
   PackedStreams streams;
@@ -53,21 +67,23 @@ std::unordered_map<pdf_document*, PackedDocument>& Documents() {
   return *documents;
 }
 
-// Under g_lock: drops the buffers of every stream kept for pDoc.
-void DropStreams(fz_context* ctx, PackedDocument* pDoc) {
-  for (auto& [num, stream] : pDoc->streams) fz_drop_buffer(ctx, stream.data);
+// Under g_lock: lets go of every stream kept for pDoc, into *pDropped
+// (which the caller lets go of after g_lock).
+void DropStreams(PackedDocument* pDoc, Dropped* pDropped) {
+  for (auto& entry : pDoc->streams) pDropped->push_back(std::move(entry.second));
   pDoc->streams.clear();
   pDoc->bytes = 0;
 }
 
 // Under g_lock: the document's record when it is served here and its
-// streams' lists still hold (repaired as it was when they were made).
-PackedDocument* FindDocument(fz_context* ctx, pdf_document* doc) {
+// streams' lists still hold (repaired as it was when they were made); the
+// lists that no longer hold go into *pDropped.
+PackedDocument* FindDocument(pdf_document* doc, Dropped* pDropped) {
   auto it = Documents().find(doc);
   if (it == Documents().end()) return nullptr;
   const int repaired = doc->repair_attempted;
   if (it->second.repaired != repaired) {
-    DropStreams(ctx, &it->second);
+    DropStreams(&it->second, pDropped);
     it->second.repaired = repaired;
   }
   return &it->second;
@@ -544,13 +560,15 @@ void ReadStream(fz_context* ctx, pdf_document* doc, int num, PackedStream* pOut)
     objects.shrink_to_fit();
     return;
   }
+  const size_t size = fz_buffer_storage(ctx, data, nullptr);
   std::stable_sort(objects.begin(), objects.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   objects.erase(std::unique(objects.begin(), objects.end(),
                             [](const auto& a, const auto& b) { return a.first == b.first; }),
                 objects.end());
   objects.shrink_to_fit();
-  pOut->data = data;
+  pOut->data = TakeData(data);
+  pOut->size = size;
   pOut->first = first;
 }
 
@@ -563,8 +581,8 @@ size_t FindObject(const PackedStream& stream, int num) {
 }
 
 // Under g_lock: lets go of the streams used longest ago while the document
-// keeps more than it may (never the one just used).
-void Trim(fz_context* ctx, PackedDocument* pDoc, int keep) {
+// keeps more than it may (never the one just used), into *pDropped.
+void Trim(PackedDocument* pDoc, int keep, Dropped* pDropped) {
   while (pDoc->bytes > kMaxKeptBytes) {
     auto oldest = pDoc->streams.end();
     for (auto it = pDoc->streams.begin(); it != pDoc->streams.end(); ++it) {
@@ -572,48 +590,47 @@ void Trim(fz_context* ctx, PackedDocument* pDoc, int keep) {
         oldest = it;
     }
     if (oldest == pDoc->streams.end()) return;
-    pDoc->bytes -= fz_buffer_storage(ctx, oldest->second.data, nullptr);
-    fz_drop_buffer(ctx, oldest->second.data);
+    pDoc->bytes -= oldest->second.size;
+    pDropped->push_back(std::move(oldest->second));
     pDoc->streams.erase(oldest);
   }
 }
 
-// The data of stream `stream` (kept for the caller) and where object num
-// starts in it, read first when needed; null when the stream is not
+// The data of stream `stream` (shared with the caller) and where object
+// num starts in it, read first when needed; null when the stream is not
 // served here or does not list num. While the stream is being read it is
 // listed as served by the backend: a read that comes back to it (its
 // Length packed in itself, say) goes to the backend, which refuses the loop.
-fz_buffer* Locate(fz_context* ctx, pdf_document* doc, int stream, int num, size_t* pAt) {
+Data Locate(fz_context* ctx, pdf_document* doc, int stream, int num, size_t* pAt) {
+  // Let go of after g_lock.
+  Dropped dropped;
   {
     std::lock_guard<std::mutex> lock(g_lock);
-    PackedDocument* pDoc = FindDocument(ctx, doc);
+    PackedDocument* pDoc = FindDocument(doc, &dropped);
     if (!pDoc) return nullptr;
     auto [it, added] = pDoc->streams.try_emplace(stream);
     if (!added) {
       if (!it->second.data) return nullptr;
       it->second.lastUse = ++pDoc->clock;
       *pAt = num ? FindObject(it->second, num) : 0;
-      return *pAt == SIZE_MAX ? nullptr : fz_keep_buffer(ctx, it->second.data);
+      return *pAt == SIZE_MAX ? nullptr : it->second.data;
     }
   }
   PackedStream read;
   ReadStream(ctx, doc, stream, &read);
+  Data data;
   std::lock_guard<std::mutex> lock(g_lock);
-  PackedDocument* pDoc = FindDocument(ctx, doc);
+  PackedDocument* pDoc = FindDocument(doc, &dropped);
   auto it = pDoc ? pDoc->streams.find(stream) : PackedStreams::iterator();
   // Gone meanwhile (the document was repaired while the stream was read,
   // or is being forgotten): what was read is not kept.
-  if (!pDoc || it == pDoc->streams.end() || it->second.data) {
-    fz_drop_buffer(ctx, read.data);
-    return nullptr;
-  }
-  if (!read.data) return nullptr;
+  if (!pDoc || it == pDoc->streams.end() || it->second.data || !read.data) return nullptr;
   it->second = std::move(read);
-  pDoc->bytes += fz_buffer_storage(ctx, it->second.data, nullptr);
+  pDoc->bytes += it->second.size;
   it->second.lastUse = ++pDoc->clock;
   *pAt = num ? FindObject(it->second, num) : 0;
-  fz_buffer* data = *pAt == SIZE_MAX ? nullptr : fz_keep_buffer(ctx, it->second.data);
-  Trim(ctx, pDoc, stream);
+  if (*pAt != SIZE_MAX) data = it->second.data;
+  Trim(pDoc, stream, &dropped);
   return data;
 }
 
@@ -624,11 +641,12 @@ namespace engine::detail {
 void ServePackedObjectsOnDemand(pdf_document* doc) {
   if (!doc) return;
   const bool large = HasLargeObjectStream(GetMuPDFContext(), doc);
+  Dropped dropped;
   std::lock_guard<std::mutex> lock(g_lock);
   // A record left by a document dropped at this address is not this one's.
   auto it = Documents().find(doc);
   if (it != Documents().end()) {
-    DropStreams(GetMuPDFContext(), &it->second);
+    DropStreams(&it->second, &dropped);
     Documents().erase(it);
   }
   Unhint(doc);
@@ -638,11 +656,12 @@ void ServePackedObjectsOnDemand(pdf_document* doc) {
 }
 
 void ForgetPackedObjects(pdf_document* doc) {
+  Dropped dropped;
   std::lock_guard<std::mutex> lock(g_lock);
   Unhint(doc);
   auto it = Documents().find(doc);
   if (it == Documents().end()) return;
-  DropStreams(GetMuPDFContext(), &it->second);
+  DropStreams(&it->second, &dropped);
   Documents().erase(it);
 }
 
@@ -659,7 +678,7 @@ void ParsePackedObject(fz_context* ctx, pdf_document* doc, int num) {
   if (!entry) return;
   const int stream = static_cast<int>(entry->ofs);
   size_t at = 0;
-  fz_buffer* data = Locate(ctx, doc, stream, num, &at);
+  const Data data = Locate(ctx, doc, stream, num, &at);
   if (!data) return;
   fz_stream* stm = nullptr;
   pdf_obj* obj = nullptr;
@@ -669,7 +688,7 @@ void ParsePackedObject(fz_context* ctx, pdf_document* doc, int num) {
   fz_var(obj);
   fz_try(ctx) {
     unsigned char* bytes = nullptr;
-    const size_t size = fz_buffer_storage(ctx, data, &bytes);
+    const size_t size = fz_buffer_storage(ctx, data.get(), &bytes);
     // The object reads on to the end of the stream's data, as the backend
     // reads it from the stream it decodes.
     obj = ParsePlainObject(ctx, doc, reinterpret_cast<const char*>(bytes) + at, size - at);
@@ -692,7 +711,6 @@ void ParsePackedObject(fz_context* ctx, pdf_document* doc, int num) {
     pdf_drop_obj(ctx, obj);
     fz_drop_stream(ctx, stm);
     pdf_lexbuf_fin(ctx, &lexbuf);
-    fz_drop_buffer(ctx, data);
   }
   // What failed is the backend's to read and report.
   fz_catch(ctx) {}
@@ -704,23 +722,23 @@ bool IsPackedObjectServed(fz_context* ctx, pdf_document* doc, int num) {
   const int stream = static_cast<int>(entry->ofs);
   {
     // Asked for every object of the file as it opens: a stream read
-    // already answers without its data being kept for the caller.
+    // already answers without its data being shared with the caller.
+    Dropped dropped;
     std::lock_guard<std::mutex> lock(g_lock);
-    PackedDocument* pDoc = FindDocument(ctx, doc);
+    PackedDocument* pDoc = FindDocument(doc, &dropped);
     if (!pDoc) return false;
     auto it = pDoc->streams.find(stream);
     if (it != pDoc->streams.end()) return it->second.data && FindObject(it->second, num) != SIZE_MAX;
   }
   size_t at = 0;
-  fz_buffer* data = Locate(ctx, doc, stream, num, &at);
-  fz_drop_buffer(ctx, data);
-  return data != nullptr;
+  return Locate(ctx, doc, stream, num, &at) != nullptr;
 }
 
 fz_buffer* KeepPackedStreamData(fz_context* ctx, pdf_document* doc, int stream) {
   if (!MayServe(doc) || stream <= 0) return nullptr;
   size_t at = 0;
-  return Locate(ctx, doc, stream, 0, &at);
+  const Data data = Locate(ctx, doc, stream, 0, &at);
+  return data ? fz_keep_buffer(ctx, data.get()) : nullptr;
 }
 
 }  // namespace engine::detail

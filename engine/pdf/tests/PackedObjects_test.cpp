@@ -2,12 +2,20 @@
 // first asked for, and read as the backend reads them: the first listing of
 // an object listed twice, integers beyond 32 bits as the file has them; a
 // stream whose length is packed in itself (a read of the stream comes back
-// to it) opens, its objects left to the backend, which refuses the loop.
+// to it) opens, its objects left to the backend, which refuses the loop;
+// and a thread holding the backend's allocation lock is never made to wait
+// for another thread that waits for that lock.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/pdf/CPDF_Array.h"
@@ -278,4 +286,42 @@ TEST(PackedObjects, PlainObjectsReadAsTheBackendReadsThemAndOthersAreLeftToIt) {
     pdf_drop_obj(ctx, ours);
   }
   pdf_drop_document(ctx, doc);
+}
+
+TEST(PackedObjects, ReadsOfTwoDocumentsFinishWhileOneThreadHoldsTheAllocationLock) {
+  const std::string pdf = LargeObjectStreamFile({});
+  ASSERT_FALSE(pdf.empty());
+  CPDF_Parser parsers[2];
+  pdf_document* docs[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    ASSERT_EQ(parsers[k].StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+    docs[k] = parsers[k].GetDocument()->GetBackend()->doc;
+  }
+  // One thread reads the stream's data of one document with the allocation
+  // lock held for it, the other that of the other document: neither may
+  // wait for the other's lock while holding its own.
+  constexpr int kRounds = 100000;
+  std::atomic<int> finished{0};
+  auto reads = [&](pdf_document* doc, bool hold) {
+    fz_context* ctx = engine::detail::GetMuPDFContext();
+    std::optional<engine::detail::ScopedAllocationLockHold> held;
+    if (hold) held.emplace();
+    for (int i = 0; i < kRounds; ++i) fz_drop_buffer(ctx, engine::detail::KeepPackedStreamData(ctx, doc, 4));
+    ++finished;
+  };
+  std::thread watchdog([&] {
+    for (int waited = 0; finished < 2; ++waited) {
+      if (waited == 600) {
+        std::fprintf(stderr, "the reads did not finish: each thread waits for the other\n");
+        std::abort();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  std::thread holding(reads, docs[0], true);
+  std::thread other(reads, docs[1], false);
+  holding.join();
+  other.join();
+  watchdog.join();
+  EXPECT_EQ(finished, 2);
 }
