@@ -133,6 +133,13 @@ void Unhint(pdf_document* doc) {
     if (!slot) return;
     if (slot == doc) {
       g_hints[at].store(kLetGo, std::memory_order_relaxed);
+      // At the end of a run the slots let go are free again (no look-up
+      // passes them to reach a document), so that runs stay short.
+      while (!g_hints[(at + 1) % kHintSlots].load(std::memory_order_relaxed) &&
+             g_hints[at].load(std::memory_order_relaxed) == kLetGo) {
+        g_hints[at].store(nullptr, std::memory_order_relaxed);
+        at = (at + kHintSlots - 1) % kHintSlots;
+      }
       return;
     }
   }
