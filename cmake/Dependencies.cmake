@@ -17,7 +17,9 @@ target_link_libraries(fv_mupdf INTERFACE
   ${MUPDF_LIB} ${MUPDF_THIRD_LIB} PkgConfig::MUPDF_DEPS ${MUJS_LIB} m Threads::Threads)
 # The backend's calls to its object parsers reach the engine's hooks
 # instead (engine/pdf/pdf_lenient_read.cpp), which read past the damage
-# they refuse: every link of the engine's objects with the archive names them.
+# they refuse, and its object loads the hooks that parse the objects of a
+# large object stream one at a time (engine/pdf/pdf_packed_objects.cpp):
+# every link of the engine's objects with the archive names them.
 set(FV_MUPDF_PARSE_HOOKS "LINKER:--wrap=pdf_parse_ind_obj,--wrap=pdf_parse_stm_obj,--wrap=pdf_load_object,--wrap=pdf_cache_object,--wrap=pdf_resolve_indirect,--wrap=pdf_resolve_indirect_chain")
 
 pkg_check_modules(FV_ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
