@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -673,8 +674,12 @@ void ForgetPackedObjects(pdf_document* doc) {
 }
 
 pdf_obj* ParsePlainObject(fz_context* ctx, pdf_document* doc, const char* text, size_t size) {
-  thread_local plain::NameCache names;
-  plain::Reader r{ctx, doc, text, text + size, nullptr, 0, 0, &names};
+  // Made on the threads that read such objects only: every thread of the
+  // process would otherwise carry it.
+  thread_local std::unique_ptr<plain::NameCache> names;
+  if (!names) names.reset(new (std::nothrow) plain::NameCache);
+  if (!names) return nullptr;
+  plain::Reader r{ctx, doc, text, text + size, nullptr, 0, 0, names.get()};
   const plain::Tok tok = plain::Next(&r);
   if (tok != plain::Tok::kOpenDict && tok != plain::Tok::kOpenArray) return nullptr;
   return plain::Container(&r, tok, 0);

@@ -7,8 +7,9 @@
 // to show its first page, and a copy of its pages parses the structure too,
 // which it never takes. Here the decoded data of a large stream (and the
 // list of where each object starts in it) are kept instead, and an object
-// is parsed when asked for, as the backend would parse it there (through
-// the same lenient parse). Reads reach this through the link (the backend's
+// is parsed when asked for, as the backend would parse it there (the plain
+// form most writers pack straight from the data, any other through the
+// same lenient parse). Reads reach this through the link (the backend's
 // object loads are hooked, see cmake/Dependencies.cmake); what cannot be
 // served so (a small stream, one that does not decode, a damaged list, a
 // document being repaired) is left to the backend, which reads it as before.
@@ -19,7 +20,8 @@
 namespace engine::detail {
 
 // Lets the document's objects of large object streams be parsed one at a
-// time (a document the engine opened from a file); others are left alone.
+// time (a document the engine opened from a file, when its table lists
+// such a stream); others are left alone.
 void ServePackedObjectsOnDemand(pdf_document* doc);
 // Forgets what was kept for the document (it is being dropped).
 void ForgetPackedObjects(pdf_document* doc);
