@@ -111,6 +111,16 @@ inline std::string MakeTreeLastPdfBytes(int count, size_t padding) {
   return MakePdfBytes(bodies, "", "%PDF-1.7", bodies.size());
 }
 
+// One row of a cross-reference stream whose /W is [1 4 2]: the type, field
+// 2 in four bytes and field 3 in two, high byte first.
+inline std::string XrefStreamRow(int type, size_t field2, int field3) {
+  std::string row(1, static_cast<char>(type));
+  for (int shift = 24; shift >= 0; shift -= 8) row += static_cast<char>((field2 >> shift) & 0xFF);
+  row += static_cast<char>((field3 >> 8) & 0xFF);
+  row += static_cast<char>(field3 & 0xFF);
+  return row;
+}
+
 // One 200 x 200 page with two layers: a red square at the top left in the
 // layer "Off" (hidden by the document's configuration) and a blue square
 // annotation at the bottom right in the layer "On" (object 7, shown by it).

@@ -77,6 +77,17 @@ bool InPropertySheet(const QWidget* pWidget) {
   return false;
 }
 
+// A one-pixel frame lit at its top and left and shaded at its bottom and
+// right (a raised box; swapped colours give a sunken one).
+void DrawTwoToneFrame(QPainter* pPainter, const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
+  pPainter->setPen(topLeft);
+  pPainter->drawLine(r.topLeft(), r.topRight());
+  pPainter->drawLine(r.topLeft(), r.bottomLeft());
+  pPainter->setPen(bottomRight);
+  pPainter->drawLine(r.bottomLeft(), r.bottomRight());
+  pPainter->drawLine(r.topRight(), r.bottomRight());
+}
+
 CPDE_SkinStyel* g_pSkinStyle = nullptr;
 
 // The arrow of a submenu item being drawn (set around the base drawing).
@@ -288,12 +299,7 @@ QColor CPDE_SkinStyel::DrawFloatingCaption(QPainter* pPainter, const QRect& capt
   const QRect fill(caption.left(), caption.top(), caption.width(), std::max(0, caption.height() - 2));
   pPainter->fillRect(fill, ToQColor(skin::kFloatCaptionFill));
   if (fill.width() > 1 && fill.height() > 1) {
-    pPainter->setPen(ToQColor(skin::kFloatCaptionFrameLight));
-    pPainter->drawLine(fill.topLeft(), fill.topRight());
-    pPainter->drawLine(fill.topLeft(), fill.bottomLeft());
-    pPainter->setPen(ToQColor(skin::kFloatCaptionFrameDark));
-    pPainter->drawLine(fill.bottomLeft(), fill.bottomRight());
-    pPainter->drawLine(fill.topRight(), fill.bottomRight());
+    DrawTwoToneFrame(pPainter, fill, ToQColor(skin::kFloatCaptionFrameLight), ToQColor(skin::kFloatCaptionFrameDark));
   }
   return ToQColor(skin::kFloatCaptionText);
 }
@@ -396,12 +402,7 @@ void CPDE_SkinStyel::DrawPaneCaptionButton(const QStyleOptionToolButton* pOption
     pPainter->setPen(ToQColor(skin::kPaneButtonHotFrame));
     pPainter->drawRect(r.adjusted(0, 0, -1, -1));
   } else {
-    pPainter->setPen(ToQColor(skin::kPaneButtonFrameLight));
-    pPainter->drawLine(r.topLeft(), r.topRight());
-    pPainter->drawLine(r.topLeft(), r.bottomLeft());
-    pPainter->setPen(ToQColor(skin::kPaneButtonFrameDark));
-    pPainter->drawLine(r.bottomLeft(), r.bottomRight());
-    pPainter->drawLine(r.topRight(), r.bottomRight());
+    DrawTwoToneFrame(pPainter, r, ToQColor(skin::kPaneButtonFrameLight), ToQColor(skin::kPaneButtonFrameDark));
   }
   pPainter->restore();
   // The glyph centred, one pixel further when pushed while focused.
@@ -578,12 +579,8 @@ void CPDE_SkinStyel::drawPrimitive(PrimitiveElement element, const QStyleOption*
         const QRect r = pOption->rect;
         const bool bHot = (pOption->state & (State_HasFocus | State_MouseOver)) || pWidget->underMouse();
         pPainter->fillRect(pOption->rect, pOption->palette.color(QPalette::Base));
-        pPainter->setPen(ToQColor(bHot ? skin::kEditHotTopLeft : skin::kEditTopLeft));
-        pPainter->drawLine(r.topLeft(), r.topRight());
-        pPainter->drawLine(r.topLeft(), r.bottomLeft());
-        pPainter->setPen(ToQColor(bHot ? skin::kEditHotBottomRight : skin::kEditBottomRight));
-        pPainter->drawLine(r.bottomLeft(), r.bottomRight());
-        pPainter->drawLine(r.topRight(), r.bottomRight());
+        DrawTwoToneFrame(pPainter, r, ToQColor(bHot ? skin::kEditHotTopLeft : skin::kEditTopLeft),
+                         ToQColor(bHot ? skin::kEditHotBottomRight : skin::kEditBottomRight));
         return;
       }
       break;

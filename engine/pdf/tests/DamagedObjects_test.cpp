@@ -55,12 +55,7 @@ std::string ObjectStreamFile(const std::string& object4) {
   at[8] = out.size();
   // Rows of type (1 byte), field 2 (4 bytes) and field 3 (2 bytes).
   std::string rows;
-  auto row = [&](int type, size_t f2, int f3) {
-    rows += static_cast<char>(type);
-    for (int shift = 24; shift >= 0; shift -= 8) rows += static_cast<char>((f2 >> shift) & 0xFF);
-    rows += static_cast<char>((f3 >> 8) & 0xFF);
-    rows += static_cast<char>(f3 & 0xFF);
-  };
+  auto row = [&](int type, size_t f2, int f3) { rows += fvtest::XrefStreamRow(type, f2, f3); };
   row(0, 0, 65535);
   for (int num = 1; num <= 8; ++num) {
     if (num == 4 || num == 7)

@@ -27,6 +27,7 @@
 #include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/pdf_filters.h"
 #include "engine/pdf/pdf_packed_objects.h"
+#include "testing/pdf_bytes.h"
 
 namespace {
 
@@ -84,12 +85,7 @@ std::string LargeObjectStreamFile(const Layout& layout) {
   at[static_cast<size_t>(xrefNum)] = out.size();
   // Rows of type (1 byte), field 2 (4 bytes) and field 3 (2 bytes).
   std::string rows;
-  auto row = [&](int type, size_t f2, int f3) {
-    rows += static_cast<char>(type);
-    for (int shift = 24; shift >= 0; shift -= 8) rows += static_cast<char>((f2 >> shift) & 0xFF);
-    rows += static_cast<char>((f3 >> 8) & 0xFF);
-    rows += static_cast<char>(f3 & 0xFF);
-  };
+  auto row = [&](int type, size_t f2, int f3) { rows += fvtest::XrefStreamRow(type, f2, f3); };
   row(0, 0, 65535);
   for (int num = 1; num <= xrefNum; ++num) {
     if (num >= kFirstPacked && num < xrefNum)
