@@ -69,11 +69,16 @@ int CPDE_DrawingAnnotBoxHandler::HitTest(IPDE_PageView* pPageView, CReader_Annot
   auto* pComment = dynamic_cast<CPDE_MarkupAnnot*>(pAnnot);
   if (!pComment || !pPageView) return 0;
   const CFX_FloatRect shape = ShapeRect(pAnnot);
-  const CFX_FloatRect R = PageRect(pPageView, annot::Inflated(DeviceRect(pPageView, shape), 5));
   float x = 0, y = 0;
   pPageView->DevicePointToPage(point.x, point.y, x, y);
   const int w = WidthOf(pComment);
+  // The outline is stroked inside the shape: it is touched from a few
+  // pixels outside the shape to a few pixels inside its width, whatever the
+  // zoom. The fixed tolerances in points below are the least band.
+  const float slack = kDrawingTool_HitSlackPixels * DrawingTool_PageUnitsPerPixel(pPageView);
+  const float inward = static_cast<float>(std::max(w, 1)) + slack;
   if (!m_bEllipse) {
+    const CFX_FloatRect R = PageRect(pPageView, annot::Inflated(DeviceRect(pPageView, shape), 5));
     if (!DrawingTool_PointInRect(x, y, R.left, R.right, R.bottom, R.top)) return 0;
     int n = w + 10;
     if (n < 1) n = 3;
@@ -82,15 +87,23 @@ int CPDE_DrawingAnnotBoxHandler::HitTest(IPDE_PageView* pPageView, CReader_Annot
     if (HasFill(pComment)) return 1;
     CFX_FloatRect inner;
     DrawingTool_DeflateRect(inner, R.left, R.right, R.bottom, R.top, tau, tau);
-    return DrawingTool_PointInRect(x, y, inner.left, inner.right, inner.bottom, inner.top) ? 0 : 1;
+    // The inside that does not touch: the smaller of the two, none when the
+    // outline's band covers the whole shape.
+    const float left = std::max(inner.left, shape.left + inward);
+    const float right = std::min(inner.right, shape.right - inward);
+    const float bottom = std::max(inner.bottom, shape.bottom + inward);
+    const float top = std::min(inner.top, shape.top - inward);
+    if (left >= right || bottom >= top) return 1;
+    return DrawingTool_PointInRect(x, y, left, right, bottom, top) ? 0 : 1;
   }
-  if (!DrawingTool_PointInEllipse(x, y, R.left, R.right, R.bottom, R.top)) return 0;
   float out = 0, in = 0;
   DrawingTool_PixelsToHalfPoints(5, out, kDrawingTool_PointUnit);
   DrawingTool_PixelsToHalfPoints(std::max(1, w) + 5, in, kDrawingTool_PointUnit);
+  out = std::max(out, slack);
+  in = std::max(in, inward);
   const CFX_FloatRect outer(shape.left - out, shape.bottom - out, shape.right + out, shape.top + out);
   if (!DrawingTool_PointInEllipse(x, y, outer.left, outer.right, outer.bottom, outer.top)) return 0;
-  if (HasFill(pComment)) return 1;
+  if (HasFill(pComment) || 2 * in >= shape.Width() || 2 * in >= shape.Height()) return 1;
   CFX_FloatRect inner;
   DrawingTool_DeflateRect(inner, shape.left, shape.right, shape.bottom, shape.top, in, in);
   return DrawingTool_PointInEllipse(x, y, inner.left, inner.right, inner.bottom, inner.top) ? 0 : 1;

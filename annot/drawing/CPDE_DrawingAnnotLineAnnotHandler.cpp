@@ -191,8 +191,14 @@ int CPDE_DrawingAnnotLineAnnotHandler::HitTest(IPDE_PageView* pPageView, CReader
   if (m_pCaption->IsEditing(pAnnot)) return 1;
   float x = 0, y = 0;
   pPageView->DevicePointToPage(point.x, point.y, x, y);
+  // Half the stroke and a few pixels of the view each side, at least the
+  // fixed tolerance in points.
+  float t = 0;
+  DrawingTool_PixelsToHalfPoints(WidthOf(pLine) + 10, t, kDrawingTool_PointUnit);
+  t = std::max(t * 0.5f, std::max(WidthOf(pLine), 1) * 0.5f +
+                             kDrawingTool_HitSlackPixels * DrawingTool_PageUnitsPerPixel(pPageView));
   const CFX_FloatRect r = pLine->GetAnnotRect();
-  if (!DrawingTool_PointInRect(x, y, r.left, r.right, r.bottom, r.top)) return 0;
+  if (!DrawingTool_PointInRect(x, y, r.left - t, r.right + t, r.bottom - t, r.top + t)) return 0;
   CFX_PointF s, e, ls, le, xs, xe;
   pLine->GetStartPoint(s);
   pLine->GetEndPoint(e);
@@ -200,9 +206,6 @@ int CPDE_DrawingAnnotLineAnnotHandler::HitTest(IPDE_PageView* pPageView, CReader
   pLine->GetLeaderEnd(le);
   pLine->GetLeaderExtensionStart(xs);
   pLine->GetLeaderExtensionEnd(xe);
-  float t = 0;
-  DrawingTool_PixelsToHalfPoints(WidthOf(pLine) + 10, t, kDrawingTool_PointUnit);
-  t *= 0.5f;
   return HitsSegment(x, y, s, e, t) || HitsSegment(x, y, ls, le, t) || HitsSegment(x, y, xs, xe, t)
              ? 1
              : 0;

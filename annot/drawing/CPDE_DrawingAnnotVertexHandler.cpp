@@ -122,11 +122,14 @@ int CPDE_DrawingAnnotVertexHandler::HitTest(IPDE_PageView* pPageView, CReader_An
     return 0;
   float x = 0, y = 0;
   pPageView->DevicePointToPage(point.x, point.y, x, y);
-  const CFX_FloatRect r = pComment->GetAnnotRect();
-  if (!DrawingTool_PointInRect(x, y, r.left, r.right, r.bottom, r.top)) return 0;
+  // Half the stroke and a few pixels of the view each side of an edge, at
+  // least the fixed tolerance in points.
   float t = 0;
   DrawingTool_PixelsToHalfPoints(WidthOf(pComment) + 10, t, kDrawingTool_PointUnit);
-  t *= 0.5f;
+  t = std::max(t * 0.5f, std::max(WidthOf(pComment), 1) * 0.5f +
+                             kDrawingTool_HitSlackPixels * DrawingTool_PageUnitsPerPixel(pPageView));
+  const CFX_FloatRect r = pComment->GetAnnotRect();
+  if (!DrawingTool_PointInRect(x, y, r.left - t, r.right + t, r.bottom - t, r.top + t)) return 0;
   const int n = pVertices->GetSize();
   if (n == 0) return 0;
   if (n == 1) {

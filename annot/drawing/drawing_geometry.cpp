@@ -196,6 +196,17 @@ float DrawingTool_PixelsToHalfPoints(int n, float& out, float unit) {
   return out;
 }
 
+float DrawingTool_PageUnitsPerPixel(IPDE_PageView* pPageView) {
+  if (!pPageView) return 1.0f;
+  constexpr int kSpan = 100;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  pPageView->DevicePointToPage(0, 0, x0, y0);
+  pPageView->DevicePointToPage(kSpan, 0, x1, y1);
+  pPageView->DevicePointToPage(0, kSpan, x2, y2);
+  const float units = std::max(std::hypot(x1 - x0, y1 - y0), std::hypot(x2 - x0, y2 - y0)) / kSpan;
+  return units > 0 && std::isfinite(units) ? units : 1.0f;
+}
+
 void DrawingTool_DevicePointsToPage(IPDE_PageView* pPageView,
                                     const DrawingTool_DevicePointArray& points,
                                     DrawingTool_PointArray& out) {

@@ -64,6 +64,13 @@ void DrawingTool_ClipPointToRect(const PDE_Point& a, const PDE_Point& b, const F
 void DrawingTool_PixelsToPoints(int x, int y, float& outX, float& outY, float unit);
 // n / the larger resolution / unit x 0.5; also returned.
 float DrawingTool_PixelsToHalfPoints(int n, float& out, float unit);
+// The page length that one pixel of the view covers (the longer of the
+// two axes, so turned pages give the same); 1 without a view.
+float DrawingTool_PageUnitsPerPixel(IPDE_PageView* pPageView);
+// The pixels of the view around a drawn outline that still touch it, on
+// top of the outline's own width: clicks land a little off a thin line at
+// every zoom.
+constexpr int kDrawingTool_HitSlackPixels = 3;
 void DrawingTool_DevicePointsToPage(IPDE_PageView* pPageView,
                                     const DrawingTool_DevicePointArray& points,
                                     DrawingTool_PointArray& out);

@@ -133,6 +133,75 @@ TEST_F(DrawingHandlers, GripsHitTestsAndTolerances) {
   EXPECT_EQ(pEllipse->GetGrip(), 0);
 }
 
+// A click on the drawn outline, or a few pixels off it on either side,
+// touches the shape at every zoom; one well away from it does not. Points
+// are page points of the outline moved by whole pixels of the view.
+TEST_F(DrawingHandlers, OutlinesAreHitOnAndAFewPixelsAroundTheStrokeAtEveryZoom) {
+  ASSERT_NE(OpenDrawing(AnnotPage({
+                "<< /Type /Annot /Subtype /Square /Rect [100 100 200 200] /NM (s) /BS << /W 1 >> >>",
+                "<< /Type /Annot /Subtype /Circle /Rect [100 300 200 400] /NM (c) >>",
+                "<< /Type /Annot /Subtype /Line /Rect [90 490 410 510] /L [100 500 400 500] /NM (l) >>",
+                "<< /Type /Annot /Subtype /Polygon /Rect [99 649 201 751] "
+                "/Vertices [100 650 200 650 150 750] /NM (p) >>",
+            })),
+            nullptr);
+  Select();
+  CPDE_DrawingAnnotModule* pModule = Drawing();
+  struct Case {
+    float zoom;
+    const char* name;
+    float x, y;  // on the outline
+    int dx, dy;  // pixels of the view
+    int hit;
+  };
+  const Case cases[] = {
+      // The inner half of a rectangle's stroke and just inside it.
+      {1.0f, "s", 100.75f, 150, 0, 0, 1},
+      {1.0f, "s", 100.75f, 150, 2, 0, 1},
+      {0.5f, "s", 100.5f, 150, 0, 0, 1},
+      {0.5f, "s", 101, 150, 2, 0, 1},
+      {0.5f, "s", 150, 199.5f, 0, 2, 1},
+      {0.5f, "s", 100, 150, -3, 0, 1},
+      {0.5f, "s", 101, 150, 10, 0, 0},
+      {0.5f, "s", 100, 150, -10, 0, 0},
+      // A circle's stroke from inside.
+      {0.5f, "c", 101, 350, 2, 0, 1},
+      {1.0f, "c", 101, 350, 2, 0, 1},
+      {0.5f, "c", 101, 350, 10, 0, 0},
+      // A line a few pixels above and below.
+      {0.5f, "l", 250, 500, 0, -2, 1},
+      {0.5f, "l", 250, 500, 0, 3, 1},
+      {1.0f, "l", 250, 500, 0, -3, 1},
+      {0.5f, "l", 250, 500, 0, -8, 0},
+      // A polygon's edge from outside its rectangle.
+      {0.5f, "p", 150, 650, 0, 2, 1},
+      {1.0f, "p", 150, 650, 0, 3, 1},
+      {0.5f, "p", 150, 650, 0, 8, 0},
+  };
+  for (const Case& c : cases) {
+    Preview()->ApplyZoom(1, c.zoom);
+    Preview()->FinishRendering();
+    CReader_Annot* pAnnot = ByName(Page(), c.name);
+    ASSERT_NE(pAnnot, nullptr) << c.name;
+    IPDE_AnnotHandler* pHandler = c.name[0] == 's'   ? pModule->GetRectangleHandler()
+                                  : c.name[0] == 'c' ? static_cast<IPDE_AnnotHandler*>(pModule->GetEllipseHandler())
+                                  : c.name[0] == 'l' ? static_cast<IPDE_AnnotHandler*>(pModule->GetLineHandler())
+                                                     : static_cast<IPDE_AnnotHandler*>(pModule->GetPolygonHandler());
+    EXPECT_EQ(pHandler->HitTest(View(), pAnnot, Off(At(c.x, c.y), c.dx, c.dy)), c.hit)
+        << c.name << " zoom " << c.zoom << " at " << c.x << "," << c.y << " by " << c.dx << "," << c.dy;
+  }
+  // Through the page view: a click on the border selects the rectangle.
+  Preview()->ApplyZoom(1, 0.5f);
+  Preview()->FinishRendering();
+  Host()->SetCurrentToolByName("Hand", 0);
+  Doc()->ClearSelectedAnnots();
+  const PDE_Point border = Off(At(101, 150), 1, 0);
+  QTest::mousePress(Preview(), Qt::LeftButton, Qt::NoModifier, QPoint(border.x, border.y));
+  QTest::mouseRelease(Preview(), Qt::LeftButton, Qt::NoModifier, QPoint(border.x, border.y), 20);
+  ASSERT_EQ(Doc()->CountSelectedAnnots(), 1);
+  EXPECT_EQ(Doc()->GetSelectedAnnot(0), ByName(Page(), "s"));
+}
+
 TEST_F(DrawingHandlers, ARectangleIsMovedAndResizedByTheMouseInOneUndoStepEach) {
   ASSERT_NE(OpenDrawing(AnnotPage({"<< /Type /Annot /Subtype /Square /Rect [100 400 200 500] "
                                    "/NM (s) /Subj (Rectangle) /C [0 0 1] /F 4 >>"})),
