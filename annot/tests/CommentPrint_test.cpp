@@ -20,6 +20,7 @@
 
 #include "annot/drawing/CPDE_DrawingAnnotInkToolHandler.h"
 #include "annot/freetext/CPDE_FreeTextAnnotModule.h"
+#include "annot/notes/CPDE_TextAnnotToolHandler.h"
 #include "annot/tests/DrawingFixture.h"
 #include "api/IPDE_Tool.h"
 #include "app/dialogs/format/CPDE_FormatToolModule.h"
@@ -204,14 +205,18 @@ class CommentPrint : public annottest::DrawingFixture {
     pView->PagePointToDevice(x, y, point.x, point.y);
     return point;
   }
-  // A rectangle, an ink loop and a typewriter line made with the tools on
-  // the page, around the page point (x, y); the typewriter in the font
-  // given (empty: its default). With bOpen the typewriter's edit is still
+  // A sticky note, a rectangle, an ink loop and a typewriter line made
+  // with the tools on the page, around the page point (x, y); the
+  // typewriter in the font given (empty: its default). With bOpen the typewriter's edit is still
   // open, its text typed but not yet kept.
   void MakeComments(int nPage, float x, float y, const std::u16string& typed, bool bOpen,
                     const CFX_WideString& font = CFX_WideString()) {
     IPDE_PageView* pView = ShownPage(nPage);
     ASSERT_NE(pView, nullptr);
+    auto* pNotes = dynamic_cast<CPDE_TextAnnotModule*>(Host()->GetModuleByName("TextAnnot"));
+    ASSERT_NE(pNotes, nullptr);
+    Host()->SetCurrentTool(pNotes->GetTool(), 1, 0);
+    Stroke(pView, {{x + 140, y}});
     Use(CPDE_DrawingAnnotModule::kRectangle);
     Stroke(pView, {{x, y}, {x + 60, y - 30}, {x + 100, y - 60}});
     g_clock += 10;
@@ -242,7 +247,7 @@ class CommentPrint : public annottest::DrawingFixture {
       CPDF_Dictionary* pAnnot = pAnnots->GetDict(i);
       const CFX_ByteString subtype = pAnnot->GetString("Subtype");
       CPDF_Dictionary* pAP = pAnnot->GetDict("AP");
-      if (subtype == "Popup" || subtype == "Text" || !pAP || !pAP->GetElementValue("N") ||
+      if (subtype == "Popup" || !pAP || !pAP->GetElementValue("N") ||
           (pAnnot->GetInteger("F") & 0x6) != 0x4)
         continue;
       CFX_FloatRect rect = pAnnot->GetRect("Rect");

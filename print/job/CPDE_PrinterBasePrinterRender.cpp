@@ -132,8 +132,6 @@ void CPDE_PrinterBasePrinter::SetLabelClock(std::function<void(int*, int*, int*,
 
 int CPDE_PrinterBasePrinter::ShouldPrintAnnot(CPDF_Dictionary* pAnnot, int pageIndex, int printWhat) {
   const CFX_ByteString subtype = pAnnot ? pAnnot->GetString("Subtype") : CFX_ByteString();
-  if (subtype == "Text")
-    return 0;
   if (subtype == "Widget") {
     if (printWhat != 3)
       return 1;
@@ -149,10 +147,12 @@ int CPDE_PrinterBasePrinter::ShouldPrintAnnot(CPDF_Dictionary* pAnnot, int pageI
     if (subtype == name)
       return printWhat != 3 ? 1 : 0;
   }
-  static const char* const kMarkups[] = {"FreeText", "Line",     "Square",    "Circle",         "Polygon",
-                                         "PolyLine", "Highlight", "Underline", "Squiggly",       "StrikeOut",
-                                         "Stamp",    "Caret",     "Ink",       "FileAttachment", "Sound",
-                                         "RichMedia"};
+  // Sticky notes ("Text") print their icons with the other comments, where
+  // the page view draws them.
+  static const char* const kMarkups[] = {"Text",     "FreeText",  "Line",      "Square",   "Circle",
+                                         "Polygon",  "PolyLine",  "Highlight", "Underline", "Squiggly",
+                                         "StrikeOut", "Stamp",    "Caret",     "Ink",      "FileAttachment",
+                                         "Sound",    "RichMedia"};
   for (const char* name : kMarkups) {
     if (subtype == name) {
       if (printWhat == 1 || printWhat > 3)

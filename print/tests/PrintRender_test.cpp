@@ -28,7 +28,7 @@ TEST(PrintRender, AnnotationsThatPrintByWhatPrintsFlagsAndLayers) {
     bool layerOff;
     int expected[4];  // printWhat 0 document, 1 and markups, 2 and stamps, 3 form fields
   } cases[] = {
-      {"Text", 4, false, {0, 0, 0, 0}},
+      {"Text", 4, false, {0, 1, 0, 0}},
       {"Stamp", 4, false, {0, 1, 1, 0}},
       {"Square", 4, false, {0, 1, 0, 0}},
       {"Link", 4, false, {1, 1, 1, 0}},
