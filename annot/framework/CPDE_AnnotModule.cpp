@@ -1,5 +1,6 @@
 #include "annot/framework/CPDE_AnnotModule.h"
 
+#include <iterator>
 #include <vector>
 
 #include "annot/actions/CPDE_ActionEditors.h"
@@ -18,6 +19,7 @@
 #include "annot/framework/CPDE_AnnotPropertyNotify.h"
 #include "annot/framework/CPDE_AnnotPropertySrc.h"
 #include "annot/framework/CPDE_AnnotSelectToolHandler.h"
+#include "annot/framework/annot_utilities.h"
 #include "api/IGlobalWnd.h"
 #include "app/dialogs/controls/CPDE_ToolPaneGroup.h"
 #include "api/IPDE_App.h"
@@ -382,8 +384,13 @@ int CPDE_AnnotModule::AddSelectionNotify(IPDE_AnnotSelectionNotify* pNotify) {
 void* CPDE_AnnotModule::GetSpellCheckMgr() { return m_pSpellCheck ? m_pSpellCheck->GetEngine() : nullptr; }
 
 CFX_WideString CPDE_AnnotModule::LoadPopupMenuString(UINT nId) {
-  (void)nId;
-  return CFX_WideString(u"BasicAnnotModule::LoadPopupMenuString");
+  // The context menu of the edit controls: undo, redo, cut, copy, paste,
+  // delete, select all, then the direction submenu's caption and its two
+  // items; the language file's texts, else the program's own.
+  static constexpr UINT kTextIds[] = {19745, 19746, 19747, 19748, 19749, 19750, 19792, 19794, 19795, 19796};
+  if (nId >= std::size(kTextIds))
+    return CFX_WideString();
+  return annot::LoadText(m_pApp, kTextIds[nId]);
 }
 
 int CPDE_AnnotModule::IsSnapToGrid() { return m_pGrids ? m_pGrids->IsSnapEnabled() : 0; }

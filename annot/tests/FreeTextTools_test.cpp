@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
+#include <algorithm>
+
 #include "annot/freetext/CPDE_FreeTextAnnotBaseAnnotHandler.h"
 #include "annot/freetext/CPDE_FreeTextAnnotEdit.h"
 #include "annot/freetext/CPDE_FreeTextAnnotHandler.h"
@@ -956,6 +960,48 @@ TEST(FreeTextImageSource, BoundsAndColoursFollowTheBitmapAndItsOrigin) {
   EXPECT_EQ(r.bottom, 22);
   EXPECT_EQ(source.GetColor(11, 22), 0x00332211u);  // red and blue change places
   EXPECT_EQ(source.GetColor(10, 20), 0u);
+}
+
+// The open typewriter's context menu names its commands with the
+// program's texts, its direction submenu too; Left to Right is checked for
+// a line typed left to right, and Select All selects what was typed.
+TEST_F(FreeTextToolsTest, AnOpenTypewritersContextMenuNamesItsCommands) {
+  ASSERT_TRUE(OpenFreeText());
+  IPDE_Tool* pTool = UseTool("Typewriter");
+  pTool->OnLButtonDown(View(0), 0, DeviceAt(View(0), 100, 600));
+  Type(u"abc");
+  CPDE_FreeTextAnnotEdit* pEditor = Handler()->KindHandler(CPDE_FreeTextAnnot::kTypewriter)->GetEditor();
+  ASSERT_TRUE(pEditor);
+  const CFX_FloatRect area = Last()->GetAnnotRect();
+  const PDE_Point at = DeviceAt(View(0), (area.left + area.right) / 2, (area.bottom + area.top) / 2);
+  auto rightClick = [&](UINT command) {
+    modal_.QueueMenuCommand(command);
+    QTest::mouseClick(Preview(), Qt::RightButton, Qt::NoModifier, QPoint(at.x, at.y));
+    std::vector<std::string> out;
+    for (const platform::MenuItemTemplate& item : modal_.LastMenu().items) {
+      std::string text = item.separator ? "-" : (item.grayed ? "(" : "") + fvtest::U8(item.text) + (item.grayed ? ")" : "");
+      for (const platform::MenuItemTemplate& child : item.children)
+        text += " [" + fvtest::U8(child.text) + (child.checked ? " *" : "") + "]";
+      out.push_back(text);
+    }
+    return out;
+  };
+  std::vector<std::string> menu = rightClick(0);
+  ASSERT_GE(menu.size(), 7u);
+  for (std::string& text : menu)
+    if (text == "(P&aste)") text = "P&aste";  // follows the clipboard
+  // Undo and Redo come first when the typing can be taken back.
+  const auto first = std::find(menu.begin(), menu.end(), "(Cu&t)");
+  ASSERT_NE(first, menu.end());
+  for (auto it = menu.begin(); it != first; ++it)
+    EXPECT_TRUE(*it == "Undo" || *it == "Redo" || *it == "-") << *it;
+  EXPECT_EQ(std::vector<std::string>(first, menu.end()),
+            (std::vector<std::string>{"(Cu&t)", "(&Copy)", "P&aste", "(&Delete)", "-", "&Select All",
+                                      "Te&xt Direction [&Left to Right *] [&Right to Left]"}));
+  rightClick(32757);
+  int32_t start = -1, end = -1;
+  pEditor->GetSel(start, end);
+  EXPECT_EQ(end - start, 3);
 }
 
 }  // namespace

@@ -677,4 +677,34 @@ TEST_F(FormFilling, AListsKeystrokeScriptKeepsOrRefusesTheChoice) {
   EXPECT_EQ(Value("refused"), "");
 }
 
+// A text field's context menu names its commands with the program's
+// texts; Select All from it selects the field's text.
+TEST_F(FormFilling, ATextFieldsContextMenuNamesItsCommands) {
+  ASSERT_NE(OpenForm(TwoFields()), nullptr);
+  Click("b");
+  ASSERT_NE(Edit("b"), nullptr);
+  auto rightClick = [&](UINT command) {
+    modal_.QueueMenuCommand(command);
+    QTest::mouseClick(m_pPreview, Qt::RightButton, Qt::NoModifier, At("b"));
+    fvtest::RunEvents(1);
+    std::vector<std::string> out;
+    for (const platform::MenuItemTemplate& item : modal_.LastMenu().items)
+      out.push_back(item.separator ? "-" : (item.grayed ? "(" : "") + U8(item.text) + (item.grayed ? ")" : ""));
+    return out;
+  };
+  // Nothing selected: Cut, Copy and Delete are off; Paste follows the
+  // clipboard. The form filler offers no direction submenu.
+  std::vector<std::string> menu = rightClick(0);
+  ASSERT_EQ(menu.size(), 6u);
+  EXPECT_TRUE(menu[2] == "P&aste" || menu[2] == "(P&aste)") << menu[2];
+  menu[2] = "P&aste";
+  EXPECT_EQ(menu, (std::vector<std::string>{"(Cu&t)", "(&Copy)", "P&aste", "(&Delete)", "-", "&Select All"}));
+  rightClick(32757);
+  ASSERT_NE(Edit("b"), nullptr);
+  int32_t start = -1, end = -1;
+  Edit("b")->GetSel(start, end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 5);
+}
+
 }  // namespace
