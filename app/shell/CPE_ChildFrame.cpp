@@ -8,6 +8,7 @@
 
 #include "app/core/CPE_AppImpl.h"
 #include "api/CCmdUI.h"
+#include "api/CReader_CaptionBar.h"
 #include "api/CReader_Toolbar.h"
 #include "api/CReader_ToolbarButton.h"
 #include "api/IReader_UIMgr.h"
@@ -184,6 +185,12 @@ void CPE_ChildFrame::DestroyFrame() {
     if (CPE_AppImpl* pApp = GetHostApp())
       pApp->RaiseDocFrameDestroy(m_pView->GetDocViewImpl(), GetSafeHwnd());
   }
+  if (m_pXFABar) {
+    CPE_AppImpl* pApp = GetHostApp();
+    if (IReader_UIMgr* pUIMgr = pApp ? pApp->GetUIMgr() : nullptr)
+      pUIMgr->DestroyCaptionBar(m_pXFABar);
+    m_pXFABar = nullptr;
+  }
   ReleaseThumbnails();
   // The panel handlers drop this frame's panel windows with the frame.
   m_NavPanelMgr.SaveState(1);
@@ -257,7 +264,23 @@ int CPE_ChildFrame::RaiseFrameCreatedOnce() {
   if (pApp && m_pView && m_pView->GetDocViewImpl())
     pApp->RaiseDocFrameCreated(m_pView->GetDocViewImpl(), GetSafeHwnd());
   m_bFrameCreatedRaised = 1;
+  ShowUnsupportedXFABar();
   return 1;
+}
+
+void CPE_ChildFrame::ShowUnsupportedXFABar() {
+  // A dynamic XFA form opened with its PDF pages (there is no XFA layer):
+  // the frame says so in a warning strip the user can close.
+  CPE_AppImpl* pApp = GetHostApp();
+  IReader_UIMgr* pUIMgr = pApp ? pApp->GetUIMgr() : nullptr;
+  if (m_pXFABar || !pUIMgr || !m_pDocument || m_pDocument->GetDocumentKindAtOpen() != 1 ||
+      m_pDocument->GetDocumentKind() != 0)
+    return;
+  m_pXFABar = pUIMgr->CreateCaptionBar(GetSafeHwnd(), 2, 1);
+  if (!m_pXFABar)
+    return;
+  m_pXFABar->SetText(LoadLangString("Quillon", kUnsupportedXFAText), 1, 0);
+  m_pXFABar->Show(1, 0, 0);
 }
 
 int CPE_ChildFrame::CreateNavPanels(CPE_Document* pDoc, int bRestoreLayout) {

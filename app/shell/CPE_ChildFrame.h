@@ -18,6 +18,7 @@
 #include "platform/ui/MessageWindow.h"
 
 class CPDF_Document;
+class CReader_CaptionBar;
 class CPE_Document;
 class CPE_View;
 
@@ -51,6 +52,9 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
   QWidget* GetDockArea() const { return m_pDockArea; }
   // Raises the frame-created event of the document once: 1 when it did now.
   int RaiseFrameCreatedOnce();
+  // The text of the strip shown over a dynamic XFA form's PDF pages.
+  static constexpr UINT kUnsupportedXFAText = 5136;
+  CReader_CaptionBar* GetUnsupportedXFABar() const { return m_pXFABar; }
   // Builds the navigation panels of the registered panel handlers once: 1
   // when built now.
   int CreateNavPanels(CPE_Document* pDoc, int bRestoreLayout);
@@ -116,6 +120,8 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
   void DestroyNavPanels();
   // The key of the document's file in the view history.
   CFX_WideString HistoryKeyOfDocument() const;
+  // The warning strip of a dynamic XFA form opened with its PDF pages.
+  void ShowUnsupportedXFABar();
 
   CPE_Document* m_pDocument;
   CPE_View* m_pView = nullptr;
@@ -127,6 +133,7 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
   CPDF_Document* m_pPanelDocument = nullptr;
   int m_bPanelsDestroyed = 0;
   int m_bFrameCreatedRaised = 0;
+  CReader_CaptionBar* m_pXFABar = nullptr;
   int m_bPanelsCreated = 0;
   int m_bLayoutRestored = 0;
   int m_nDisplayState = 0;

@@ -280,7 +280,13 @@ int CPE_Document::LoadFile(const CFX_WideString* pPath, int bMarkModified) {
       m_pDocument->SetModified();
   }
   m_pPDFDoc = m_pContentProvider->GetDocument();
-  if (nKind != 4 && m_pPDFDoc && !DetectXFA()) {
+  const int bXFA = nKind != 4 && m_pPDFDoc ? DetectXFA() : 0;
+  // The program has no XFA layer to lay out a dynamic form: the document
+  // opens as an ordinary one with its PDF pages (the kind at open stays 1,
+  // and the frame's message bar says the form is not supported).
+  if (bXFA && GetDocumentKind() == 1)
+    SetDocumentKind(0);
+  if (nKind != 4 && m_pPDFDoc && (!bXFA || GetDocumentKind() == 0)) {
     const int nCount = m_pPDFDoc->GetPageCount();
     if (m_pDocument)
       m_pDocument->SetPageCount(nCount);

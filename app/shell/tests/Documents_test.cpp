@@ -16,10 +16,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "api/CReader_CaptionBar.h"
 #include "api/IInner_ContentProvider.h"
+#include "api/IPDE_PEPage.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
@@ -27,6 +30,8 @@
 #include "app/shell/CPE_View.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "app/ui/toolbars/CPE_CaptionBarImpl.h"
+#include "app/ui/toolbars/CPE_CaptionBarWnd.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
@@ -354,4 +359,56 @@ TEST_F(Documents, ViewDrawsThePagesOfTheEngineDocument) {
     for (int x = page.left(); x <= page.right(); x += 4)
       ink += qRed(shown.pixel(x, y)) < 200;
   EXPECT_GT(ink, 200) << "the page is blank";
+}
+
+// A dynamic XFA form (the catalog's "NeedsRendering" true) opens as an
+// ordinary document: its PDF page is drawn, and a warning strip in its
+// frame says the form is not supported.
+TEST_F(Documents, ADynamicXFAFormShowsItsPDFPagesAndSaysTheFormIsNotSupported) {
+  Start();
+  const std::string content = "0 0 1 rg 72 72 468 648 re f";
+  const std::string path = WriteFile(
+      "xfa.pdf", fvtest::MakePdfBytes({
+                     "<< /Type /Catalog /Pages 2 0 R /NeedsRendering true /AcroForm << /Fields [] /XFA 5 0 R >> >>",
+                     "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                     "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
+                     "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+                     "<< /Length 6 >>\nstream\n<xdp/>\nendstream",
+                 }));
+  CPE_Document* pDoc = app_->OpenDocumentFile(W(path));
+  ASSERT_NE(pDoc, nullptr);
+  EXPECT_EQ(pDoc->GetDocumentKind(), 0);
+  EXPECT_EQ(pDoc->GetDocumentKindAtOpen(), 1);
+  ASSERT_EQ(pDoc->GetDocumentImpl()->GetPageCount(), 1);
+  EXPECT_NE(pDoc->GetDocumentImpl()->GetPage(0)->GetPDFPage(), nullptr);
+  CPE_View* pView = Frame()->GetActiveView();
+  ASSERT_NE(pView, nullptr);
+  EXPECT_EQ(pView->GetPageCount(), 1);
+  CPE_Preview* pHost = pView->GetPreview();
+  pHost->ApplyZoom(2, 1.0);
+  pHost->FinishRendering();
+  const QImage shown = pHost->grab().toImage();
+  const QRect page = pView->GetPageRect(0).intersected(shown.rect());
+  ASSERT_FALSE(page.isEmpty());
+  int blue = 0;
+  for (int y = page.top(); y <= page.bottom(); y += 4)
+    for (int x = page.left(); x <= page.right(); x += 4)
+      blue += qBlue(shown.pixel(x, y)) > 200 && qRed(shown.pixel(x, y)) < 60;
+  EXPECT_GT(blue, 200) << "the page is not drawn";
+
+  CPE_ChildFrame* pFrame = Frame()->GetActiveChildFrame();
+  ASSERT_NE(pFrame, nullptr);
+  CReader_CaptionBar* pBar = pFrame->GetUnsupportedXFABar();
+  ASSERT_NE(pBar, nullptr);
+  EXPECT_EQ(pBar->IsVisible(), 1);
+  auto* pImpl = static_cast<CPE_CaptionBarImpl*>(pBar);
+  ASSERT_NE(pImpl->GetWindow(), nullptr);
+  EXPECT_EQ(pImpl->GetWindow()->GetMessageText().toStdString(),
+            "This document contains a dynamic XFA form, which is not supported. Its PDF pages are shown instead.");
+
+  // An ordinary document gets no such strip.
+  CPE_Document* pPlain = app_->OpenDocumentFile(W(CopySample("a.pdf")));
+  ASSERT_NE(pPlain, nullptr);
+  ASSERT_NE(Frame()->GetActiveChildFrame(), pFrame);
+  EXPECT_EQ(Frame()->GetActiveChildFrame()->GetUnsupportedXFABar(), nullptr);
 }
