@@ -1,6 +1,8 @@
 #include "js/binding/walk_guards.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "js/binding/CJS_EngineRuntime.h"
 #include "js/binding/js_binding.h"
@@ -65,18 +67,6 @@ constexpr GuardedBuiltin kGuarded[] = {
     {"String", true, "split", kSplitPieces},
 };
 
-// Makes the guard of one built-in: a method (never a constructor) that
-// measures the call, then applies the built-in to the same receiver and
-// arguments. `apply` is the engine's own Reflect.apply, taken before any
-// script of the context runs.
-constexpr const char kMakerSource[] =
-    "(function (check, apply) {\n"
-    "  'use strict';\n"
-    "  return function (original, walk) {\n"
-    "    return { guard() { check(walk, this, arguments); return apply(original, this, arguments); } }.guard;\n"
-    "  };\n"
-    "})";
-
 // The element count of an array, a typed array or a string; for another
 // object only when `bArrayLike` (its length as a built-in reads it), else 0.
 // -1 when reading the length raised an exception.
@@ -102,14 +92,11 @@ double ElementsOf(v8::Local<v8::Context> context, v8::Local<v8::Value> value, bo
   return count > 0 ? count : 0;
 }
 
-double SplitPieces(v8::Local<v8::Context> context, v8::Local<v8::Value> self, v8::Local<v8::Object> args) {
+double SplitPieces(v8::Local<v8::Context> context, v8::Local<v8::Value> self, v8::Local<v8::Value> separator,
+                   v8::Local<v8::Value> limit) {
   if (!self->IsString() && !self->IsStringObject())
     return 0;
   const double length = ElementsOf(context, self, false);
-  v8::Local<v8::Value> separator;
-  v8::Local<v8::Value> limit;
-  if (!args->Get(context, 0).ToLocal(&separator) || !args->Get(context, 1).ToLocal(&limit))
-    return -1;
   double pieces = length + 1;
   if (separator->IsUndefined())
     pieces = 1;
@@ -120,52 +107,72 @@ double SplitPieces(v8::Local<v8::Context> context, v8::Local<v8::Value> self, v8
   return pieces;
 }
 
-void CheckWalk(const v8::FunctionCallbackInfo<v8::Value>& info) {
-  v8::Isolate* isolate = info.GetIsolate();
-  v8::Local<v8::Context> context = isolate->GetCurrentContext();
-  auto* pEngine = static_cast<CJS_EngineRuntime*>(info.Data().As<v8::External>()->Value());
-  if (info.Length() < 3 || !info[0]->IsInt32() || !info[2]->IsObject())
-    return;
-  const v8::Local<v8::Value> self = info[1];
-  const v8::Local<v8::Object> args = info[2].As<v8::Object>();
-  double count = 0;
-  switch (info[0].As<v8::Int32>()->Value()) {
+// The elements the call would walk; -1 when reading a length raised (the
+// exception goes on to the script).
+double CountWalk(v8::Local<v8::Context> context, int walk, v8::Local<v8::Value> self,
+                 const v8::FunctionCallbackInfo<v8::Value>& info) {
+  const v8::Local<v8::Value> first = info.Length() > 0 ? info[0] : v8::Undefined(context->GetIsolate()).As<v8::Value>();
+  switch (walk) {
     case kReceiverLength:
-      if (!self->IsNullOrUndefined())
-        count = ElementsOf(context, self, true);
-      break;
+      return ElementsOf(context, self, true);
     case kArgumentLength:
-    case kArgumentElements: {
-      v8::Local<v8::Value> first;
-      if (!args->Get(context, 0).ToLocal(&first))
-        return;
-      count = ElementsOf(context, first, info[0].As<v8::Int32>()->Value() == kArgumentLength);
-      break;
-    }
+      return ElementsOf(context, first, true);
+    case kArgumentElements:
+      return ElementsOf(context, first, false);
     case kSourceElements: {
-      v8::Local<v8::Value> length;
-      if (!args->Get(context, jsbinding::NewString(isolate, "length")).ToLocal(&length))
-        return;
-      const uint32_t n = length->IsUint32() ? length.As<v8::Uint32>()->Value() : 0;
-      for (uint32_t i = 1; i < n && count >= 0; ++i) {
-        v8::Local<v8::Value> source;
-        if (!args->Get(context, i).ToLocal(&source))
-          return;
-        count = std::max(count, ElementsOf(context, source, false));
-      }
-      break;
+      double count = 0;
+      for (int i = 1; i < info.Length(); ++i)
+        count = std::max(count, ElementsOf(context, info[i], false));
+      return count;
     }
     case kSplitPieces:
-      count = SplitPieces(context, self, args);
-      break;
+      return SplitPieces(context, self, first, info.Length() > 1 ? info[1] : v8::Undefined(context->GetIsolate()).As<v8::Value>());
     default:
-      break;
+      return 0;
   }
-  // A negative count: reading the length raised, and that goes on.
-  if (count <= pEngine->GetWalkBudget())
+}
+
+// The guard: data holds the engine, the built-in, the walk and the
+// built-in's full name. A native function leaves no script frame of its
+// own, so that an error the built-in raises names the script's line.
+void GuardedCall(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  v8::Local<v8::Context> context = isolate->GetCurrentContext();
+  const v8::Local<v8::Array> data = info.Data().As<v8::Array>();
+  v8::Local<v8::Value> engine, original, walk, name;
+  if (!data->Get(context, 0).ToLocal(&engine) || !data->Get(context, 1).ToLocal(&original) ||
+      !data->Get(context, 2).ToLocal(&walk) || !data->Get(context, 3).ToLocal(&name))
     return;
-  pEngine->StopForMemory();
-  isolate->ThrowException(v8::Exception::RangeError(jsbinding::NewString(isolate, "out of memory")));
+  auto* pEngine = static_cast<CJS_EngineRuntime*>(engine.As<v8::External>()->Value());
+  const int nWalk = walk.As<v8::Int32>()->Value();
+  v8::Local<v8::Value> self = info.This();
+  // A method called on nothing reaches a native function as the global
+  // object: the built-in's own refusal.
+  if (nWalk == kReceiverLength || nWalk == kSplitPieces) {
+    if (self->StrictEquals(context->Global())) {
+      CFX_WideString message = jsbinding::ToWideString(isolate, name);
+      message += u" called on null or undefined";
+      isolate->ThrowException(v8::Exception::TypeError(jsbinding::NewString(isolate, message)));
+      return;
+    }
+  }
+  const double count = CountWalk(context, nWalk, self, info);
+  if (count < 0)
+    return;
+  if (count > pEngine->GetWalkBudget()) {
+    pEngine->StopForMemory();
+    isolate->ThrowException(v8::Exception::RangeError(jsbinding::NewString(isolate, "out of memory")));
+    return;
+  }
+  std::vector<v8::Local<v8::Value>> args;
+  args.reserve(static_cast<size_t>(info.Length()));
+  for (int i = 0; i < info.Length(); ++i)
+    args.push_back(info[i]);
+  v8::Local<v8::Value> result;
+  if (original.As<v8::Function>()
+          ->Call(context, self, static_cast<int>(args.size()), args.data())
+          .ToLocal(&result))
+    info.GetReturnValue().Set(result);
 }
 
 v8::MaybeLocal<v8::Object> HolderOf(v8::Local<v8::Context> context, const GuardedBuiltin& row) {
@@ -197,28 +204,7 @@ void InstallWalkGuards(v8::Local<v8::Context> context, CJS_EngineRuntime* pEngin
   v8::HandleScope scope(isolate);
   v8::Context::Scope contextScope(context);
   v8::TryCatch tryCatch(isolate);
-  v8::Local<v8::Value> reflect;
-  v8::Local<v8::Value> apply;
-  v8::Local<v8::Script> script;
-  v8::Local<v8::Value> outer;
-  v8::Local<v8::Function> check;
-  if (!context->Global()->Get(context, jsbinding::NewString(isolate, "Reflect")).ToLocal(&reflect) ||
-      !reflect->IsObject() ||
-      !reflect.As<v8::Object>()->Get(context, jsbinding::NewString(isolate, "apply")).ToLocal(&apply) ||
-      !apply->IsFunction() ||
-      !v8::Script::Compile(context, jsbinding::NewString(isolate, kMakerSource)).ToLocal(&script) ||
-      !script->Run(context).ToLocal(&outer) || !outer->IsFunction() ||
-      !v8::FunctionTemplate::New(isolate, &CheckWalk, v8::External::New(isolate, pEngine))
-           ->GetFunction(context)
-           .ToLocal(&check))
-    return;
-  v8::Local<v8::Value> makerArgs[] = {check, apply};
-  v8::Local<v8::Value> maker;
-  if (!outer.As<v8::Function>()->Call(context, v8::Undefined(isolate), 2, makerArgs).ToLocal(&maker) ||
-      !maker->IsFunction())
-    return;
-  const v8::Local<v8::String> nameKey = jsbinding::NewString(isolate, "name");
-  const v8::Local<v8::String> lengthKey = jsbinding::NewString(isolate, "length");
+  const v8::Local<v8::External> engine = v8::External::New(isolate, pEngine);
   for (const GuardedBuiltin& row : kGuarded) {
     v8::Local<v8::Object> holder;
     v8::Local<v8::Value> original;
@@ -226,17 +212,26 @@ void InstallWalkGuards(v8::Local<v8::Context> context, CJS_EngineRuntime* pEngin
     if (!HolderOf(context, row).ToLocal(&holder) || !holder->Get(context, name).ToLocal(&original) ||
         !original->IsFunction())
       continue;
-    v8::Local<v8::Value> guardArgs[] = {original, v8::Integer::New(isolate, row.walk)};
-    v8::Local<v8::Value> guard;
-    if (!maker.As<v8::Function>()->Call(context, v8::Undefined(isolate), 2, guardArgs).ToLocal(&guard) ||
-        !guard->IsObject())
+    std::string fullName = row.holder[0] == '%' ? "%TypedArray%" : row.holder;
+    fullName += std::string(row.bPrototype || row.holder[0] == '%' ? ".prototype." : ".") + row.name;
+    v8::Local<v8::Array> data = v8::Array::New(isolate, 4);
+    if (data->Set(context, 0, engine).IsNothing() || data->Set(context, 1, original).IsNothing() ||
+        data->Set(context, 2, v8::Integer::New(isolate, row.walk)).IsNothing() ||
+        data->Set(context, 3, jsbinding::NewString(isolate, fullName.c_str())).IsNothing())
       continue;
-    // The guard answers to the built-in's name and length.
-    v8::Local<v8::Object> guardObject = guard.As<v8::Object>();
+    // A method as the built-in is: its name and length, never a constructor.
     v8::Local<v8::Value> length;
-    if (original.As<v8::Object>()->Get(context, lengthKey).ToLocal(&length))
-      guardObject->DefineOwnProperty(context, lengthKey, length, v8::ReadOnly).FromMaybe(false);
-    guardObject->DefineOwnProperty(context, nameKey, name, v8::ReadOnly).FromMaybe(false);
+    int nLength = 0;
+    if (original.As<v8::Object>()->Get(context, jsbinding::NewString(isolate, "length")).ToLocal(&length) &&
+        length->IsInt32())
+      nLength = length.As<v8::Int32>()->Value();
+    v8::Local<v8::Function> guard;
+    if (!v8::FunctionTemplate::New(isolate, &GuardedCall, data, v8::Local<v8::Signature>(), nLength,
+                                   v8::ConstructorBehavior::kThrow)
+             ->GetFunction(context)
+             .ToLocal(&guard))
+      continue;
+    guard->SetName(name);
     holder->DefineOwnProperty(context, name, guard, v8::DontEnum).FromMaybe(false);
   }
 }

@@ -143,6 +143,10 @@ TEST_F(ScriptMemoryTest, GuardedBuiltInsKeepTheirBehaviour) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(Eval(pRuntime, c.expr), c.json) << c.expr;
+  // A built-in's own error names the script's line (the second, counted from 0).
+  CFX_WideString info;
+  EXPECT_EQ(Run(pRuntime, "var a = 1;\n[].reduce(function () {});", &info), 0);
+  EXPECT_EQ(info, u"[ Line: 00001 { TypeError } ] : Reduce of empty array with no initial value");
 }
 
 }  // namespace
