@@ -3,7 +3,8 @@
 // The user's consent to what a document asks to do outside itself (open an
 // address, send data, write a file ...). The host asks the user once with
 // the target shown; "Allow for this document" keeps the answer for that
-// document and kind until the document closes. Without a screen, or in a
+// document, kind and target until the document closes (for an address: its
+// server, scheme, host and port). Without a screen, or in a
 // quiet run, nothing is asked and everything is refused.
 //
 // An allowed request gets a one-time token: a trusted host path (OpenURL,
@@ -29,6 +30,8 @@ class IPDE_ConsentService {
     kLaunch,
     // A script that came from outside (an FDF answer of a submission).
     kRunScript,
+    // The whole document sent as a PDF file (a submission of it).
+    kSubmitDocument,
   };
 
   virtual ~IPDE_ConsentService() = default;
@@ -44,4 +47,8 @@ class IPDE_ConsentService {
   virtual CFX_ByteString TakePresentedToken() { return CFX_ByteString(); }
   // Forgets the document's remembered answers (it closes).
   virtual void ForgetDocument(IPDE_PEDocument* pDoc) { (void)pDoc; }
+  // 1 when the run can put a question to the user (it has a screen and is
+  // not quiet); a member that would open a dialog answers as cancelled
+  // otherwise.
+  virtual int CanAsk() { return 0; }
 };

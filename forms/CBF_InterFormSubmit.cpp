@@ -92,7 +92,9 @@ int CBF_InterForm::SendDataFile(int nKind, const CFX_WideString& address, const 
   if (pApp && pConsent && !IsEmailTarget(address)) {
     // One question: the host's transfer redeems the token and asks no more.
     CFX_ByteString token = TakeConsentToken();
-    if (!token.IsEmpty() || pConsent->Ask(m_pDocument, IPDE_ConsentService::kSubmitData, address, &token)) {
+    // The whole document is asked for as what it is, not as form data.
+    const int nConsent = nKind == 6 ? IPDE_ConsentService::kSubmitDocument : IPDE_ConsentService::kSubmitData;
+    if (!token.IsEmpty() || pConsent->Ask(m_pDocument, nConsent, address, &token)) {
       pConsent->PresentToken(token);
       result = pApp->SubmitData(fileToSend, address, &answer, &method) ? 1 : 0;
     }

@@ -131,6 +131,20 @@ CFX_WideString DocumentFolder(IPDE_PEDocument* pDoc) {
 // A relative path is taken against the document's folder (a web address
 // when the document came from one); "\" separators of paths written
 // elsewhere become "/".
+// Whether the text begins with a URL scheme: a letter, at least one more
+// letter, digit, "+", "-" or ".", then ":" ("c:" is a drive letter).
+bool HasUrlScheme(const CFX_WideString& text) {
+  FX_STRSIZE i = 0;
+  auto isLetter = [](FX_WCHAR c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+  while (i < text.GetLength()) {
+    const FX_WCHAR c = text.GetAt(i);
+    if (!(isLetter(c) || (i > 0 && ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.'))))
+      break;
+    ++i;
+  }
+  return i >= 2 && i < text.GetLength() && text.GetAt(i) == u':';
+}
+
 CFX_WideString ResolvePath(IPDE_PEDocument* pDoc, CFX_WideString path) {
   path.Replace(u"\\", u"/");
   if (!path.IsEmpty() && path[0] != u'/')
@@ -491,6 +505,11 @@ int CPDE_ActionHandler::ExecuteActionOfType(const CPDF_Action& action, IPDE_PEDo
       return 1;
     case CPDF_Action::ImportData:
       if (m_pFormHandler) {
+        // Form data come from a file on this computer: an address (a URL
+        // file specification, "http://...") is neither read nor asked for
+        // as a file beside the document.
+        if (action.GetFileSpec().IsURL() || HasUrlScheme(action.GetFilePath()))
+          return 0;
         const CFX_WideString path = ResolvePath(pDoc, action.GetFilePath());
         if (!m_Consent.Ask(pDoc, IPDE_ConsentService::kImportFile, path))
           return 0;

@@ -307,12 +307,14 @@ TEST_F(ActionRun, ConsentIsRememberedPerDocumentUntilItClosesAndRefusedWhenQuiet
   m_App.m_UIMgr.allowForDocument = 1;
   EXPECT_EQ(Run(Uri("https://a.example/")), 1);
   const size_t asked = m_App.m_UIMgr.messages.size();
+  EXPECT_EQ(Run(Uri("https://a.example/next?x=1")), 1);
+  EXPECT_EQ(m_App.m_UIMgr.messages.size(), asked);  // remembered for this document and server
   EXPECT_EQ(Run(Uri("https://b.example/")), 1);
-  EXPECT_EQ(m_App.m_UIMgr.messages.size(), asked);  // remembered for this document
+  EXPECT_EQ(m_App.m_UIMgr.messages.size(), asked + 1);  // another server asks
 
   m_App.m_UIMgr.answer = IDNO;
-  EXPECT_EQ(m_pHandler->DoActionEx(CPDF_Action(Uri("https://c.example/")), &other, &other.m_View, 0), 0);
-  EXPECT_EQ(m_App.m_UIMgr.messages.size(), asked + 1);  // another document asks
+  EXPECT_EQ(m_pHandler->DoActionEx(CPDF_Action(Uri("https://a.example/")), &other, &other.m_View, 0), 0);
+  EXPECT_EQ(m_App.m_UIMgr.messages.size(), asked + 2);  // another document asks
 
   m_App.m_Consent.ForgetDocument(m_pDoc.get());  // the document closed
   EXPECT_EQ(Run(Uri("https://d.example/")), 0);
@@ -460,6 +462,22 @@ TEST_F(ActionRun, FormActionsGoToTheFormsHandlerAndImportAsks) {
   m_App.m_UIMgr.answer = IDYES;
   EXPECT_EQ(Run(pImport), 1);
   EXPECT_EQ(forms.calls.back(), "Import");
+  // An address is no file beside the document: neither asked for nor read.
+  const size_t imports = forms.calls.size();
+  for (bool bUrlSpec : {false, true}) {
+    CPDF_Dictionary* pRemote = NewAction("ImportData");
+    if (bUrlSpec) {
+      auto* pSpec = new CPDF_Dictionary;
+      pSpec->SetAtName("FS", "URL");
+      pSpec->SetAtString("F", CFX_ByteString("data.fdf"));
+      pRemote->SetAt("F", pSpec);
+    } else {
+      pRemote->SetAtString("F", CFX_ByteString("http://example.org/data.fdf"));
+    }
+    EXPECT_EQ(Run(pRemote), 0);
+  }
+  EXPECT_EQ(m_App.m_UIMgr.messages.size(), 2u);
+  EXPECT_EQ(forms.calls.size(), imports);
 }
 
 // Records the events prepared and the scripts run.

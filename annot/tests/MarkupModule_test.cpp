@@ -507,10 +507,10 @@ TEST_F(MarkupModuleTest, PageActionsOfACommentGoToTheActionHandler) {
   const size_t before = Messages().size();
   Handler("Square")->OnPageOpen(View(), sq);
   ASSERT_EQ(Messages().size(), before + 1);
-  EXPECT_NE(Messages().back().find("example.org/opened"), std::string::npos) << Messages().back();
+  EXPECT_NE(Messages().back().find("example.org:443\n/opened"), std::string::npos) << Messages().back();
   Handler("Square")->OnPageClose(View(), sq);
   ASSERT_EQ(Messages().size(), before + 2);
-  EXPECT_NE(Messages().back().find("example.org/closed"), std::string::npos) << Messages().back();
+  EXPECT_NE(Messages().back().find("example.org:443\n/closed"), std::string::npos) << Messages().back();
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include "api/IReader_UIMgr.h"
 #include "api/pde_ui_types.h"
 #include "app/core/localisation.h"
+#include "app/core/prompt_texts.h"
+#include "app/core/url_services.h"
+#include "platform/net/form_submit.h"
 #include "platform/ui/win_ui_types.h"
 
 namespace {
@@ -19,6 +22,7 @@ struct Question {
   int nKind;
   UINT nId;
   const FX_WCHAR* text;
+  bool bOwnEnding = false;  // the text says what Yes and No do (every text of the language file does)
 };
 
 constexpr Question kQuestions[] = {
@@ -40,27 +44,52 @@ constexpr Question kQuestions[] = {
     {IPDE_ConsentService::kCloseWithoutSaving, 0, u"This document is trying to close without saving:\n\n%s"},
     {IPDE_ConsentService::kLaunch, 0, u"This document is trying to start:\n\n%s"},
     {IPDE_ConsentService::kRunScript, 0, u"This document is trying to run a script that came from:\n\n%s"},
+    {IPDE_ConsentService::kSubmitDocument, 0,
+     u"This document is trying to send the whole document, not only its form data, as a PDF file to:\n\n%s\n\n"
+     u"If you trust the address, click \"Yes\", otherwise click \"No\".",
+     true},
 };
 
+// The question with the target in its safe form (prompt_texts.h).
 CFX_WideString QuestionText(int nKind, const CFX_WideString& target) {
   CFX_WideString format = u"This document is trying to use:\n\n%s";
   bool bOwnEnding = false;
   for (const Question& q : kQuestions) {
     if (q.nKind == nKind) {
       format = q.nId ? LangText(q.nId, q.text) : CFX_WideString(q.text);
-      bOwnEnding = q.nId != 0;
+      bOwnEnding = q.nId != 0 || q.bOwnEnding;
     }
   }
   if (!bOwnEnding)
     format += u"\n\nIf you trust it, click \"Yes\", otherwise click \"No\".";
   CFX_WideString text;
-  text.Format(format.c_str(), target.c_str());
+  text.Format(format.c_str(), PromptTarget(nKind, target).c_str());
   return text;
+}
+
+// A submission to a target the host cannot send to (no address, or one the
+// transfers cannot read) is refused unasked: a Yes would send nothing.
+bool IsSendable(int nKind, const CFX_WideString& target) {
+  if (nKind != IPDE_ConsentService::kSubmitData && nKind != IPDE_ConsentService::kSubmitDocument)
+    return true;
+  const int nService = ParseSubmitUrl(target).nService;
+  if (nService == 0)
+    return false;
+  return nService == 4097 || nService == 4098 || platform::SplitTransferUrl(target.UTF8Encode().c_str()).ok;
 }
 
 }  // namespace
 
-int CPE_ConsentService::AskUser(IPDE_PEDocument* pDoc, int nKind, const CFX_WideString& prompt) {
+bool CPE_ConsentService::IsRemembered(IPDE_PEDocument* pDoc, int nKind, const CFX_WideString& target) const {
+  return pDoc && m_Allowed.count({pDoc, {nKind, ConsentScope(nKind, target).c_str()}}) != 0;
+}
+
+int CPE_ConsentService::CanAsk() {
+  return m_bInteractive && m_pApp && m_pApp->GetUIMgr() ? 1 : 0;
+}
+
+int CPE_ConsentService::AskUser(IPDE_PEDocument* pDoc, int nKind, const CFX_WideString& target,
+                                const CFX_WideString& prompt) {
   IReader_UIMgr* pUIMgr = m_pApp ? m_pApp->GetUIMgr() : nullptr;
   if (!m_bInteractive || !pUIMgr)
     return 0;
@@ -72,8 +101,10 @@ int CPE_ConsentService::AskUser(IPDE_PEDocument* pDoc, int nKind, const CFX_Wide
                                             m_pApp->GetMainHWnd());
   if (answer != IDYES)
     return 0;
+  // What is kept is what the question showed: this target (an address's
+  // server), not the kind.
   if (pDoc && check.nCheckState)
-    m_Allowed.insert({pDoc, nKind});
+    m_Allowed.insert({pDoc, {nKind, ConsentScope(nKind, target).c_str()}});
   return 1;
 }
 
@@ -90,8 +121,9 @@ CFX_ByteString CPE_ConsentService::NewToken(int nKind, const CFX_WideString& tar
 
 int CPE_ConsentService::Ask(IPDE_PEDocument* pDoc, int nKind, const CFX_WideString& target,
                             CFX_ByteString* pToken) {
-  const bool bRemembered = pDoc && m_Allowed.count({pDoc, nKind});
-  if (!bRemembered && !AskUser(pDoc, nKind, QuestionText(nKind, target)))
+  if (!IsSendable(nKind, target))
+    return 0;
+  if (!IsRemembered(pDoc, nKind, target) && !AskUser(pDoc, nKind, target, QuestionText(nKind, target)))
     return 0;
   if (pToken)
     *pToken = NewToken(nKind, target);
@@ -123,10 +155,14 @@ void CPE_ConsentService::ForgetDocument(IPDE_PEDocument* pDoc) {
 }
 
 int CPE_ConsentService::Confirm(IPDE_PEDocument* pDoc, int nKind, const CFX_WideString& target,
-                                const CFX_ByteString& token, const CFX_WideString& prompt) {
+                                const CFX_ByteString& token, const CFX_WideString& shown) {
   if (Redeem(nKind, target, token))
     return 1;
-  if (pDoc && m_Allowed.count({pDoc, nKind}))
+  if (IsRemembered(pDoc, nKind, target))
     return 1;
-  return AskUser(pDoc, nKind, prompt.IsEmpty() ? QuestionText(nKind, target) : prompt);
+  return AskUser(pDoc, nKind, target, QuestionText(nKind, shown.IsEmpty() ? target : shown));
+}
+
+CFX_WideString CPE_ConsentService::GetQuestion(int nKind, const CFX_WideString& target) {
+  return QuestionText(nKind, target);
 }

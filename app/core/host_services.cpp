@@ -32,6 +32,7 @@
 #include "app/core/app_routines.h"
 #include "app/core/document_writer.h"
 #include "app/core/localisation.h"
+#include "app/core/prompt_texts.h"
 #include "app/core/url_services.h"
 #include "engine/core/CFX_WideStringArray.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -85,6 +86,34 @@ CFX_WideString SafeFileTitle(const CFX_WideString& title) {
   safe.TrimLeft();
   safe.TrimRight();
   return safe == u"." || safe == u".." ? CFX_WideString() : safe;
+}
+
+// The address a submission goes to: for the web, without "#FDF" (it names
+// the reply's format) in its path, never in the part before the path, which
+// names the server.
+CFX_WideString TransferAddress(const CFX_WideString& url, int nService) {
+  if (nService != 3 && nService != 4107)
+    return url;
+  std::string address = Utf8(url);
+  const size_t server = address.find("://");
+  const size_t path = server == std::string::npos ? std::string::npos : address.find('/', server + 3);
+  if (path == std::string::npos)
+    return url;
+  for (size_t at = address.find("#FDF", path); at != std::string::npos; at = address.find("#FDF", path))
+    address.erase(at, 4);
+  return CFX_WideString::FromUTF8(address.c_str());
+}
+
+// Whether the file holds a PDF document (the whole document submitted).
+bool IsPdfFile(const CFX_WideString& path) {
+  const int fd = ::open(Utf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  char head[5] = {};
+  const bool bPdf = ::read(fd, head, sizeof(head)) == static_cast<ssize_t>(sizeof(head)) &&
+                    std::string(head, sizeof(head)) == "%PDF-";
+  ::close(fd);
+  return bPdf;
 }
 
 // Copies handed to the mail composer, which reads them after the hand-over:
@@ -537,15 +566,10 @@ int CPE_AppImpl::OpenURL(const CFX_WideString& url, const CFX_WideString& extra)
   // unless a script's request for it was just allowed (its token comes as
   // `extra`, given for the text the script named or for the address).
   const CFX_WideString shown = bFile ? path : address;
-  CFX_WideString text;
-  text.Format(LangText(5397, u"This document is trying to open:\n\n%s\n\nIf you trust the "
-                             u"address, click \"Yes\", otherwise click \"No\".")
-                  .c_str(),
-              shown.c_str());
   const CFX_ByteString token = extra.UTF8Encode();
   CPE_ConsentService* pConsent = GetConsent();
   const bool bAllowed = (url != address && pConsent->Redeem(IPDE_ConsentService::kOpenURL, url, token)) ||
-                        pConsent->Confirm(GetActiveDocument(), IPDE_ConsentService::kOpenURL, address, token, text);
+                        pConsent->Confirm(GetActiveDocument(), IPDE_ConsentService::kOpenURL, address, token, shown);
   if (!bAllowed)
     return 0;
   // A PDF opens here, in its own window (or comes forward when it is open).
@@ -568,7 +592,7 @@ int CPE_AppImpl::RefuseAddress(const CFX_WideString& shown) {
                                 u"e-mail (mailto) addresses, and files on this computer that are not programs, "
                                 u"are opened.")
                      .c_str(),
-                 shown.c_str());
+                 PromptTarget(IPDE_ConsentService::kOpenURL, shown).c_str());
   if (IReader_UIMgr* pUIMgr = GetUIMgr())
     pUIMgr->ShowMessageBox(refused.c_str(), MB_OK | MB_ICONWARNING, LangText(5396, u"Security Warning"), nullptr, 0,
                            m_hMainWnd);
@@ -746,13 +770,8 @@ int CPE_AppImpl::EmailDocument(const CFX_WideString& attachment, const CFX_WideS
 }
 
 int CPE_AppImpl::ConfirmMail(IPDE_PEDocument* pDoc, const CFX_WideString& recipients) {
-  CFX_WideString text;
-  text.Format(LangText(5335, u"This document is trying to send an email to:\n\n%s\n\nIf you "
-                             u"trust the email, click \"Yes\", otherwise click \"No\". \n")
-                  .c_str(),
-              recipients.c_str());
   CPE_ConsentService* pConsent = GetConsent();
-  return pConsent->Confirm(pDoc, IPDE_ConsentService::kSendMail, recipients, pConsent->TakePresentedToken(), text);
+  return pConsent->Confirm(pDoc, IPDE_ConsentService::kSendMail, recipients, pConsent->TakePresentedToken());
 }
 
 // ---------------------------------------------------------------------------
@@ -765,28 +784,24 @@ int CPE_AppImpl::SubmitData(const CFX_WideString& dataFile, const CFX_WideString
   const SubmitTarget target = ParseSubmitUrl(url);
   // A script whose request was allowed presents its token beforehand.
   const CFX_ByteString token = GetConsent()->TakePresentedToken();
-  CFX_WideString text;
   if (target.nService == 4098) {
     if (pScheme)
       *pScheme = "Mailto";
     CFX_WideString recipients = url.Left(7) == u"mailto:" ? url.Mid(7) : url;
-    text.Format(LangText(5335, u"This document is trying to send an email to:\n\n%s\n\nIf you "
-                               u"trust the email, click \"Yes\", otherwise click \"No\". \n")
-                    .c_str(),
-                recipients.c_str());
-    if (!GetConsent()->Confirm(GetActiveDocument(), IPDE_ConsentService::kSendMail, recipients,
-                               token, text))
+    if (!GetConsent()->Confirm(GetActiveDocument(), IPDE_ConsentService::kSendMail, recipients, token))
       return 1;  // declined: handled, nothing sent
   } else {
     if (target.nService == 0)
       return 0;
     // Form data leave the machine (or land in a file) only when the user
-    // has seen where to.
-    text.Format(LangText(5398, u"This document is trying to send form data to:\n\n%s\n\nIf you "
-                               u"trust the address, click \"Yes\", otherwise click \"No\".")
-                    .c_str(),
-                url.c_str());
-    if (!GetConsent()->Confirm(GetActiveDocument(), IPDE_ConsentService::kSubmitData, url, token, text))
+    // has seen where to, and what: the whole document is not form data.
+    // The address shown is the one the transfer reads; one it cannot read
+    // (control characters, blanks) is refused unasked.
+    const CFX_WideString address = TransferAddress(url, target.nService);
+    if (target.nService != 4097 && !platform::SplitTransferUrl(Utf8(address)).ok)
+      return 0;
+    const int nKind = IsPdfFile(dataFile) ? IPDE_ConsentService::kSubmitDocument : IPDE_ConsentService::kSubmitData;
+    if (!GetConsent()->Confirm(GetActiveDocument(), nKind, url, token, address))
       return 0;
   }
   int nService = 0;
@@ -873,13 +888,14 @@ int CPE_AppImpl::SubmitFile(const CFX_WideString& dataFile, const CFX_WideString
       CFX_ByteString appName;
       GetAppName(appName);
       options.agent = std::string(appName.c_str()) + "/1.0";
-      const CFX_WideString server = CFX_WideString::FromUTF8(target.host);
+      std::string address = Utf8(TransferAddress(url, target.nService));
+      // The server as the transfer reads the address.
+      const CFX_WideString server = CFX_WideString::FromUTF8(platform::SplitTransferUrl(address).host.c_str());
       if (m_CredentialPrompt) {
         options.askCredentials = [&](long, std::string* user, std::string* password) {
           return m_CredentialPrompt(server, user, password);
         };
       }
-      std::string address = Utf8(url);
       if (target.nService == 1) {
         // The anonymous user's password is the setting's, added only here.
         if (target.user == "anonymous" && target.password.empty()) {
@@ -889,9 +905,10 @@ int CPE_AppImpl::SubmitFile(const CFX_WideString& dataFile, const CFX_WideString
         }
         return platform::UploadFile(address, data, fileName, options).ok ? 1 : 0;
       }
-      // The fragment names the reply's format, not a part of the target.
-      for (size_t at = address.find("#FDF"); at != std::string::npos; at = address.find("#FDF"))
-        address.erase(at, 4);
+      // The whole document goes as what it is; form data in every format as
+      // form data.
+      if (IsPdfFile(dataFile))
+        options.contentType = "application/pdf";
       platform::SubmitResult result = platform::PostFile(address, data, options);
       if (result.ok && pReply && !result.fdfReply.empty())
         *pReply = CFX_ByteString(result.fdfReply.data(), static_cast<FX_STRSIZE>(result.fdfReply.size()));

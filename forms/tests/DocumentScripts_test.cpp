@@ -446,9 +446,10 @@ TEST_F(DocumentScripts, SubmitFormAsksOnceAndReportsFailure) {
     EXPECT_EQ(Run(pDoc, c.call + ";"), "");
     EXPECT_EQ(server.RequestCount(), ++requests);
     EXPECT_EQ(server.LastBody().rfind(c.start, 0), 0u) << server.LastBody().substr(0, 120);
-    // One question, naming the address.
+    // One question, naming the server and the path.
     ASSERT_EQ(Messages().size(), asked + 1);
-    EXPECT_NE(Messages().back().find(url), std::string::npos);
+    EXPECT_NE(Messages().back().find(url.substr(0, url.size() - 6) + "\n/order"), std::string::npos)
+        << Messages().back();
   }
   // XFD sends nothing; a refusal sends nothing and is no error.
   EXPECT_EQ(Run(pDoc, "submitForm({cURL: '" + url + "', cSubmitAs: 'XFD'});"), "");
@@ -628,6 +629,18 @@ TEST_F(DocumentScripts, ButtonImportIconAnswersCancelNoImageAndImage) {
   CPDF_Stream* pIcon = Widget(pDoc, "b")->GetAnnotDict()->GetDict("MK")->GetStream("I");
   ASSERT_NE(pIcon, nullptr);
   EXPECT_EQ(pIcon->GetDict()->GetString("Subtype"), "Form");
+}
+
+// A run that cannot ask (no screen, a quiet run) opens no chooser that
+// nobody would close: the choice counts as cancelled.
+TEST_F(DocumentScripts, ButtonImportIconWithoutAScreenCountsAsCancelled) {
+  IPDE_PEDocument* pDoc = Open("import.pdf", fvtest::FormPdf({Box("/FT /Btn /Ff 65536 /T (b) /MK << >>", 700)}));
+  ASSERT_NE(pDoc, nullptr);
+  app_->GetHost()->GetConsent()->SetInteractive(false);
+  fvtest::OnNextModal driver([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+  EXPECT_EQ(Eval(pDoc, "getField('b').buttonImportIcon()"), "1");
+  EXPECT_FALSE(driver.Ran());
+  EXPECT_TRUE(modal_.FileDialogCalls().empty());
 }
 
 // Every scripted corpus form (its field scripts call AF functions,

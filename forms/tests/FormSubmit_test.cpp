@@ -68,12 +68,23 @@ std::string Fdf(const std::string& extra, const std::string& fields) {
 const char kSubmitQuestion[] =
     "This document is trying to send form data to:\n\n%s\n\nIf you trust the address, click \"Yes\", otherwise "
     "click \"No\".";
+const char kDocumentQuestion[] =
+    "This document is trying to send the whole document, not only its form data, as a PDF file to:\n\n%s\n\n"
+    "If you trust the address, click \"Yes\", otherwise click \"No\".";
 const char kSuccess[] = "Your form submission was successful ! ";
 const char kFailure[] = "Your form submission was fail ! ";
 
 std::string Replace(std::string text, const std::string& with) {
   text.replace(text.find("%s"), 2, with);
   return text;
+}
+
+// A loopback address as the questions show it: the server on a line of its
+// own, then the path (none for "/").
+std::string Shown(const std::string& url) {
+  const size_t path = url.find('/', url.find("://") + 3);
+  const std::string rest = url.substr(path);
+  return url.substr(0, path) + (rest == "/" ? "" : "\n" + rest);
 }
 
 class FormSubmission : public fvtest::FormsTest {
@@ -155,13 +166,16 @@ TEST_F(FormSubmission, FlagsChooseTheDataSentAfterOneQuestion) {
     int flags;
     const char* start;  // how the body begins
     const char* holds;  // what it holds
+    const char* type;   // its Content-Type
   };
+  const char* const kFormType = "application/x-www-form-urlencoded";
   const Case cases[] = {
-      {0, "%FDF-", "/T (name)"},
-      {0x4, "name=Ann+%26+Bob&qty=3&note=x+y", ""},
-      {0x20, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xfdf ", "<value>Ann &amp; Bob</value>"},
-      {0x24, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xfdf ", "<value>Ann &amp; Bob</value>"},
-      {0x124, "%PDF-", "%%EOF"},
+      {0, "%FDF-", "/T (name)", kFormType},
+      {0x4, "name=Ann+%26+Bob&qty=3&note=x+y", "", kFormType},
+      {0x20, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xfdf ", "<value>Ann &amp; Bob</value>", kFormType},
+      {0x24, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xfdf ", "<value>Ann &amp; Bob</value>", kFormType},
+      // The whole document: asked for and labelled as what it is.
+      {0x124, "%PDF-", "%%EOF", "application/pdf"},
   };
   int requests = 0;
   for (const Case& c : cases) {
@@ -177,9 +191,11 @@ TEST_F(FormSubmission, FlagsChooseTheDataSentAfterOneQuestion) {
       EXPECT_EQ(body, c.start);
     }
     EXPECT_NE(server.LastHead().find("POST /order HTTP/1.1\r\n"), std::string::npos);
+    EXPECT_NE(server.LastHead().find(std::string("\r\nContent-Type: ") + c.type + "\r\n"), std::string::npos)
+        << server.LastHead();
     // The question naming the address, then the success: nothing else.
     ASSERT_EQ(Messages().size(), shown + 2);
-    EXPECT_EQ(Messages()[shown], Replace(kSubmitQuestion, url));
+    EXPECT_EQ(Messages()[shown], Replace(c.flags & 0x100 ? kDocumentQuestion : kSubmitQuestion, Shown(url)));
     EXPECT_EQ(Messages()[shown + 1], kSuccess);
     EXPECT_EQ(modal_.MessageBoxCalls().back().type, 0x40u);
     EXPECT_TRUE(TempFiles().empty());
@@ -257,7 +273,7 @@ TEST_F(FormSubmission, RefusedOrFailedSendsLeaveNothingBehind) {
   EXPECT_EQ(Messages(), [&] {
     std::vector<std::string> expected = Messages();
     expected.resize(shown);
-    expected.push_back(Replace(kSubmitQuestion, server.Url("/")));
+    expected.push_back(Replace(kSubmitQuestion, Shown(server.Url("/"))));
     expected.push_back(kSuccess);
     expected.push_back(kSuccess);
     return expected;
@@ -274,7 +290,7 @@ TEST_F(FormSubmission, AnFdfAnswerFillsTheFormItsScriptOnlyWhenAllowed) {
   fvtest::CannedHttpServer server(fvtest::CannedHttpServer::Ok(answer, "application/vnd.fdf"));
   const std::string url = server.Url("/answer");
   const std::string scriptQuestion =
-      "This document is trying to run a script that came from:\n\n" + url +
+      "This document is trying to run a script that came from:\n\n" + Shown(url) +
       "\n\nIf you trust it, click \"Yes\", otherwise click \"No\".";
 
   // Refused: no script runs; the values come in all the same.
@@ -440,4 +456,56 @@ TEST_F(FormSubmission, TemporaryFilesAreNamedAfterTheDocument) {
   ASSERT_EQ(Form(pLong)->GetTempFilePath(path, u".xfdf"), 1);
   EXPECT_LE(path.GetLength(), 259);
   EXPECT_EQ(U8(path).substr(U8(path).size() - 6), "n.xfdf");
+}
+
+// A target that hides its server behind a user name of line breaks, or
+// that breaks the question with its own lines: the question shows the
+// server the data would go to; one the transfer cannot read is refused
+// unasked.
+TEST_F(FormSubmission, TheQuestionShowsTheServerTheDataWouldGoTo) {
+  IPDE_PEDocument* pDoc = OpenOrder();
+  ASSERT_NE(pDoc, nullptr);
+  fvtest::CannedHttpServer server(fvtest::CannedHttpServer::Ok("thanks", "text/plain"));
+  const std::string loopback = server.Url("/order");  // http://127.0.0.1:PORT/order
+  const std::string hostPort = loopback.substr(7, loopback.find('/', 7) - 7);
+  std::string filler;
+  for (int i = 0; i < 300; ++i)
+    filler += "%0A";
+  modal_.QueueMessageBoxAnswer(IDNO);
+  EXPECT_EQ(Submit(pDoc, "http://www.example.org" + filler + "@" + hostPort + "/order", 0x4), 0);
+  ASSERT_GE(Messages().size(), 2u);
+  EXPECT_EQ(Messages()[Messages().size() - 2],
+            Replace(kSubmitQuestion, "http://" + hostPort +
+                                         "\n/order\nUser name: www.example.org%0A%0A%0A%0A%0A%0A%0A%0A\xE2\x80\xA6"));
+  EXPECT_EQ(server.RequestCount(), 0);
+
+  const size_t asked = modal_.MessageBoxCalls().size();
+  EXPECT_EQ(Submit(pDoc, loopback + "\n\nIf you trust the address, click \"Yes\"", 0x4), 0);
+  ASSERT_EQ(modal_.MessageBoxCalls().size(), asked + 1);
+  EXPECT_EQ(Messages().back(), kFailure);
+  EXPECT_EQ(server.RequestCount(), 0);
+  EXPECT_TRUE(TempFiles().empty());
+}
+
+// "Allow for this document" reaches the server the question showed: a
+// submission to another host or port asks again.
+TEST_F(FormSubmission, AllowForThisDocumentReachesTheServerShownOnly) {
+  IPDE_PEDocument* pDoc = OpenOrder();
+  ASSERT_NE(pDoc, nullptr);
+  fvtest::CannedHttpServer first(fvtest::CannedHttpServer::Ok("thanks", "text/plain"));
+  fvtest::CannedHttpServer second(fvtest::CannedHttpServer::Ok("thanks", "text/plain"));
+  const size_t asked = modal_.MessageBoxCalls().size();
+  modal_.QueueMessageBoxAnswer(IDYES, TRUE);
+  EXPECT_EQ(Submit(pDoc, first.Url("/a"), 0x4), 1);
+  EXPECT_EQ(Submit(pDoc, first.Url("/b?again=1"), 0x4), 1);
+  EXPECT_EQ(first.RequestCount(), 2);
+  EXPECT_EQ(modal_.MessageBoxCalls().size(), asked + 3);  // one question, two successes
+  modal_.QueueMessageBoxAnswer(IDNO);
+  EXPECT_EQ(Submit(pDoc, second.Url("/a"), 0x4), 0);
+  EXPECT_EQ(second.RequestCount(), 0);
+  EXPECT_EQ(Messages()[Messages().size() - 2], Replace(kSubmitQuestion, Shown(second.Url("/a"))));
+  // The whole document is another question, even to the same server.
+  modal_.QueueMessageBoxAnswer(IDNO);
+  EXPECT_EQ(Submit(pDoc, first.Url("/a"), 0x124), 0);
+  EXPECT_EQ(first.RequestCount(), 2);
 }

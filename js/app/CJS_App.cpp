@@ -497,6 +497,9 @@ bool app::openDoc(JSCallArguments& args, CFX_WideString&) {
     if (IsRelativePath(path))
       path = ResolveRelativePath(path, own);
   }
+  // An absolute path as the file system reads it, as the question shows it.
+  if (path[0] == u'/')
+    path = ScriptFilePath(path);
   // Another file opens (and is read) only with the user's word, as for a
   // link or launch action; the script's own file is no way out.
   if (path != own && !CJS_SecurityGate::Allow(GetRuntime(), IPDE_ConsentService::kLaunch, path)) {

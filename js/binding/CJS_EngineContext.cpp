@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "js/binding/CJS_EngineRuntime.h"
+#include "js/binding/walk_guards.h"
 
 namespace {
 
@@ -196,6 +197,7 @@ CJS_EngineContext::CJS_EngineContext(CJS_EngineRuntime* pEngine, const JSClassDe
   v8::Local<v8::Context> context = v8::Context::New(isolate, nullptr, globalClass->InstanceTemplate());
   context->SetSecurityToken(pEngine->GetSecurityToken());
   context->SetAlignedPointerInEmbedderData(kOwnerSlot, pOwner);
+  InstallWalkGuards(context, pEngine);
   m_Context.Reset(isolate, context);
   m_Classes[pGlobalClass->name].fn.Reset(isolate, globalClass);
   m_Classes[pGlobalClass->name].pClass = pGlobalClass;

@@ -1,9 +1,11 @@
 #pragma once
 
 // One V8 isolate with the shared security token of all its contexts, a heap
-// cap and a watchdog. A run that goes on longer than the time limit, or
-// that reaches the heap cap, is stopped with TerminateExecution; the isolate
-// stays usable for the next run.
+// cap, a budget for array buffers and a watchdog. A run that goes on longer
+// than the time limit, that reaches the heap cap, whose array buffers would
+// go beyond the budget, or that asks a built-in to walk more elements than
+// the cap holds, is stopped with TerminateExecution; the isolate stays
+// usable for the next run.
 
 #include <v8.h>
 
@@ -17,7 +19,8 @@ class CJS_EngineRuntime {
  public:
   enum StopReason { kNotStopped = 0, kTimeLimit, kOutOfMemory };
 
-  // `heapLimitMB`: the cap of the script heap (old generation) in megabytes.
+  // `heapLimitMB`: the cap of the script heap (old generation) in megabytes;
+  // the array buffers of all scripts together get as many megabytes again.
   explicit CJS_EngineRuntime(size_t heapLimitMB);
   ~CJS_EngineRuntime();
 
@@ -40,13 +43,28 @@ class CJS_EngineRuntime {
   void BeginRun();
   StopReason EndRun();
 
+  // Stops the running script for want of memory; false when no script
+  // runs (the caller then refuses with an error of its own).
+  bool StopForMemory();
+  // The most elements one built-in call may walk: an array of more does
+  // not fit the heap cap, and the engine's own loops over it look at no
+  // stop (they would run on past every limit).
+  double GetWalkBudget() const { return m_fWalkBudget; }
+  // The bytes the array buffers hold now, and their budget.
+  size_t GetBufferBytes() const;
+  size_t GetBufferBudget() const { return m_nBufferBudget; }
+
  private:
+  class BufferAllocator;
   static size_t NearHeapLimit(void* data, size_t current, size_t initial);
   double Now() const;
   double ElapsedLocked() const;
   void WatchLoop();
 
-  std::unique_ptr<v8::ArrayBuffer::Allocator> m_pAllocator;
+  std::unique_ptr<BufferAllocator> m_pAllocator;
+  size_t m_nBufferBudget = 0;
+  size_t m_nHeapCeiling = 0;
+  double m_fWalkBudget = 0;
   v8::Isolate* m_pIsolate = nullptr;
   v8::Global<v8::Value> m_SecurityToken;
 

@@ -149,6 +149,10 @@ void StartEngine() {
   static std::once_flag once;
   std::call_once(once, [] {
     EnginePlatform() = v8::platform::NewDefaultPlatform();
+    // Document scripts get no WebAssembly: its memories are kept outside
+    // the heap cap and the array-buffer budget.
+    static constexpr char kFlags[] = "--no-expose-wasm";
+    v8::V8::SetFlagsFromString(kFlags, sizeof(kFlags) - 1);
     v8::V8::InitializePlatform(EnginePlatform().get());
     v8::V8::Initialize();
     // V8 binds all its symbols as it loads; its tables are not read again.

@@ -1,9 +1,13 @@
 #include "js/document/CJS_Document.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "api/CReader_InterForm.h"
 #include "api/IPDE_App.h"
@@ -211,6 +215,47 @@ CFX_WideString SysPathToPDFPath(const CFX_WideString& path) {
 }
 
 CFX_WideString PDFPathToSysPath(const CFX_WideString& path) { return Trimmed(path); }
+
+CFX_WideString ScriptFilePath(const CFX_WideString& path) {
+  const CFX_WideString trimmed = PDFPathToSysPath(path);
+  if (trimmed.IsEmpty())
+    return trimmed;
+  std::string text = trimmed.UTF8Encode().c_str();
+  if (text[0] != '/') {
+    char cwd[4096];
+    if (!::getcwd(cwd, sizeof(cwd)))
+      return trimmed;
+    text = std::string(cwd) + "/" + text;
+  }
+  // Empty and "." parts go, ".." takes the part before it away.
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t slash = std::min(text.find('/', start), text.size());
+    const std::string part = text.substr(start, slash - start);
+    if (part == "..") {
+      if (!parts.empty())
+        parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = slash + 1;
+  }
+  if (parts.empty())
+    return u"/";
+  // The folder as the file system finds it (through its links), when it is
+  // there: the file the question names is the file the member uses.
+  std::string folder;
+  for (size_t i = 0; i + 1 < parts.size(); ++i)
+    folder += "/" + parts[i];
+  if (char* real = ::realpath(folder.empty() ? "/" : folder.c_str(), nullptr)) {
+    folder = real;
+    std::free(real);
+    if (folder == "/")
+      folder.clear();
+  }
+  return CFX_WideString::FromUTF8((folder + "/" + parts.back()).c_str());
+}
 
 // ---------------------------------------------------------------------------
 // Information
@@ -820,7 +865,7 @@ bool Document::exportAsFDF(JSCallArguments& args, CFX_WideString&) {
   if (!pForm)
     return false;
   if (!path.IsEmpty()) {
-    path = PDFPathToSysPath(path);
+    path = ScriptFilePath(path);
     // A path the script names is written only with the user's word.
     if (!CJS_SecurityGate::Allow(GetRuntime(), IPDE_ConsentService::kWriteFile, path))
       return true;
@@ -851,7 +896,7 @@ bool Document::importAnFDF(JSCallArguments& args, CFX_WideString&) {
     return false;
   CFX_WideString path = args.GetLength() > 0 ? args.Get(0).ToWideString() : CFX_WideString();
   if (!path.IsEmpty()) {
-    path = PDFPathToSysPath(path);
+    path = ScriptFilePath(path);
     if (!CJS_SecurityGate::Allow(GetRuntime(), IPDE_ConsentService::kImportFile, path))
       return true;
   } else {
@@ -925,9 +970,11 @@ bool Document::submitForm(JSCallArguments& args, CFX_WideString&) {
   // The user agrees to the target first ("mailto:" is mail); a refusal
   // ends the call without effect.
   const bool bMail = IsMailTarget(url);
+  const int nConsent = bMail ? IPDE_ConsentService::kSendMail
+                       : format == 6 ? IPDE_ConsentService::kSubmitDocument
+                                     : IPDE_ConsentService::kSubmitData;
   CFX_ByteString token;
-  if (!CJS_SecurityGate::Allow(GetRuntime(), bMail ? IPDE_ConsentService::kSendMail : IPDE_ConsentService::kSubmitData,
-                               bMail ? MailRecipient(url) : url, &token))
+  if (!CJS_SecurityGate::Allow(GetRuntime(), nConsent, bMail ? MailRecipient(url) : url, &token))
     return true;
   m_pDocument->CheckKind();
   CJS_Runtime* pRuntime = GetRuntime();

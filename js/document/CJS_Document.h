@@ -233,3 +233,9 @@ CFX_WideString PdfPathToFilePath(const CFX_WideString& path);
 // passes unchanged (white space at its ends trimmed on the way in).
 CFX_WideString SysPathToPDFPath(const CFX_WideString& path);
 CFX_WideString PDFPathToSysPath(const CFX_WideString& path);
+// A file path a script names, as the file system reads it and as the
+// user's question shows it: made absolute (against the working folder, as
+// the file system would), empty and "." parts dropped, ".." resolved, the
+// folder through its links when it is there ("//etc//./passwd" is
+// "/etc/passwd").
+CFX_WideString ScriptFilePath(const CFX_WideString& path);

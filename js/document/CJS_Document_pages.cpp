@@ -193,7 +193,7 @@ bool Document::extractPages(JSCallArguments& args, CFX_WideString&) {
   if (!BuildPageList(start, end, list))
     return false;
   // A script's path is a POSIX path here: only white space is trimmed.
-  CFX_WideString path = a.bHasPath ? PDFPathToSysPath(a.path) : CFX_WideString();
+  CFX_WideString path = a.bHasPath ? ScriptFilePath(a.path) : CFX_WideString();
   if (!path.IsEmpty() && !CJS_SecurityGate::Allow(GetRuntime(), IPDE_ConsentService::kWriteFile, path)) {
     args.Return().SetNull();
     return true;
@@ -236,7 +236,7 @@ bool Document::insertPages(JSCallArguments& args, CFX_WideString&) {
   const int position = a.values[0] == INT_MIN ? 0 : Clamp(a.values[0] + 1, 0, count);
   if (a.path.IsEmpty())
     return false;
-  const CFX_WideString path = PDFPathToSysPath(a.path);
+  const CFX_WideString path = ScriptFilePath(a.path);
   if (!CJS_SecurityGate::Allow(GetRuntime(), IPDE_ConsentService::kImportFile, path))
     return true;
   CPDF_Parser parser;
@@ -267,7 +267,7 @@ bool Document::replacePages(JSCallArguments& args, CFX_WideString&) {
   const int page = Clamp(a.values[0], 0, count - 1);
   if (a.path.IsEmpty())
     return false;
-  const CFX_WideString path = PDFPathToSysPath(a.path);
+  const CFX_WideString path = ScriptFilePath(a.path);
   if (!CJS_SecurityGate::Allow(GetRuntime(), IPDE_ConsentService::kImportFile, path))
     return true;
   CPDF_Parser parser;

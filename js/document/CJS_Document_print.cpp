@@ -30,6 +30,16 @@ struct PrintSettings {
   bool bObjectForm = false;
 };
 
+// What a quiet print goes to, as its question names it: the printer the job
+// prints on (the one the script named, else the job's own), never the
+// document.
+CFX_WideString QuietPrintTarget(IReader_PrintMgr* pJob, const CFX_WideString& printer) {
+  CFX_WideString name = printer;
+  if (name.IsEmpty() && pJob)
+    pJob->GetPrinterName(name);
+  return name.IsEmpty() ? CFX_WideString(u"(the default printer)") : name;
+}
+
 }  // namespace
 
 bool Document::getPrintParams(JSCallArguments& args, CFX_WideString&) {
@@ -49,9 +59,6 @@ bool Document::print(JSCallArguments& args, CFX_WideString&) {
       count == 1 && first.IsObject()
           ? static_cast<CJS_PrintParams*>(args.GetWrapper(0, &CJS_PrintParams::GetClass()))
           : nullptr;
-  CFX_WideString path;
-  m_pDocument->GetFilePath(path, 1, 1);
-
   if (pParams) {
     auto* pEmbed = static_cast<PrintParams*>(pParams->GetEmbedObject());
     int level = pEmbed ? pEmbed->GetInteractive() : 0;
@@ -70,10 +77,13 @@ bool Document::print(JSCallArguments& args, CFX_WideString&) {
     const CJS_Value printerName = PropertyOf(first, "printerName");
     if (printerName.IsString()) printer = printerName.ToWideString();
     const bool bQuiet = level == 1 || level == 2;
-    if (bQuiet && !CJS_SecurityGate::Allow(GetRuntime(), IPDE_ConsentService::kQuietPrint, path))
-      return true;
     IReader_PrintMgr* pJob = m_pDocument->GetPrinterMgr();
     if (!pJob) return false;
+    if (bQuiet &&
+        !CJS_SecurityGate::Allow(GetRuntime(), IPDE_ConsentService::kQuietPrint, QuietPrintTarget(pJob, printer))) {
+      m_pDocument->ReleaseObject(pJob);
+      return true;
+    }
     pJob->SetPageRange(kRangeFirstToLast, f, l);
     pJob->SetQuiet(bQuiet ? 1 : 0);
     pJob->SetSubset(subset == -5 ? 2 : subset == -4 ? 1 : 0);
@@ -119,10 +129,13 @@ bool Document::print(JSCallArguments& args, CFX_WideString&) {
   }
   s = std::min(s, pages);
   e = std::min(e, pages);
-  if (!bUI && !CJS_SecurityGate::Allow(GetRuntime(), IPDE_ConsentService::kQuietPrint, path))
-    return true;
   IReader_PrintMgr* pJob = m_pDocument->GetPrinterMgr();
   if (!pJob) return false;
+  if (!bUI &&
+      !CJS_SecurityGate::Allow(GetRuntime(), IPDE_ConsentService::kQuietPrint, QuietPrintTarget(pJob, CFX_WideString()))) {
+    m_pDocument->ReleaseObject(pJob);
+    return true;
+  }
   if (s >= 0 && e >= 0)
     pJob->SetPageRange(kRangeFirstToLast, s, e);
   else

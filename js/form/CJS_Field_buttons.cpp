@@ -8,6 +8,7 @@
 #include "api/CReader_InterForm.h"
 #include "api/IGlobalWnd.h"
 #include "api/IPDE_App.h"
+#include "api/IPDE_ConsentService.h"
 #include "api/IPDE_DocView.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
@@ -736,6 +737,13 @@ bool Field::buttonImportIcon(JSCallArguments& args, CFX_WideString&) {
   IPDE_App* pApp = m_pDocument ? m_pDocument->GetApp() : nullptr;
   IPDE_DocView* pView = m_pDocument ? m_pDocument->GetActiveDocView() : nullptr;
   HWND hOwner = pView ? pView->GetViewerWindow() : nullptr;
+  // A run that cannot ask (no screen, a quiet run) opens no dialog that
+  // nobody would close: the choice counts as cancelled.
+  IPDE_ConsentService* pConsent = pApp ? pApp->GetConsentService() : nullptr;
+  if (!pConsent || !pConsent->CanAsk()) {
+    args.Return().SetInt(1);
+    return true;
+  }
   if (IGlobalWnd* pGlobal = pApp ? GetGlobalWnd(pApp) : nullptr) {
     path = pGlobal->BrowseIconImage(hOwner);
   } else if (platform::IModalService* pModal = platform::GetModalService()) {

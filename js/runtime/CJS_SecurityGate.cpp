@@ -10,6 +10,7 @@ const FX_WCHAR* AbilityText(int nKind) {
   switch (nKind) {
     case IPDE_ConsentService::kOpenURL: return u"open";
     case IPDE_ConsentService::kSubmitData: return u"send data to";
+    case IPDE_ConsentService::kSubmitDocument: return u"send the whole document to";
     case IPDE_ConsentService::kSendMail: return u"send mail to";
     case IPDE_ConsentService::kWriteFile: return u"write the file";
     case IPDE_ConsentService::kImportFile: return u"read the file";

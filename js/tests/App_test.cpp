@@ -205,12 +205,16 @@ TEST_F(AppTest, OpenDocOpensAnotherFileOnlyWithTheUsersWord) {
   EXPECT_TRUE(Host()->m_Opened.empty());
   EXPECT_EQ(Module()->GetConsoleText(), u"Security: the script was not allowed to start /etc/passwd");
 
-  // "Allow for this document" is kept: the next file is not asked for.
+  // "Allow for this document" is kept for the file shown: that file is not
+  // asked for again, another one is.
   modal_.QueueMessageBoxAnswer(IDYES, TRUE);
   EXPECT_EQ(Eval(pRuntime, "app.openDoc('b.pdf').path"), Quoted("/docs/opened.pdf"));
-  EXPECT_EQ(Eval(pRuntime, "app.openDoc('/docs/c.pdf').path"), Quoted("/docs/opened.pdf"));
+  EXPECT_EQ(Eval(pRuntime, "app.openDoc('/docs/b.pdf').path"), Quoted("/docs/opened.pdf"));
   EXPECT_EQ(asked(), 2u);
-  EXPECT_EQ(Host()->m_Opened, (std::vector<CFX_WideString>{u"/docs/b.pdf", u"/docs/c.pdf"}));
+  modal_.QueueMessageBoxAnswer(IDYES);
+  EXPECT_EQ(Eval(pRuntime, "app.openDoc('/docs/c.pdf').path"), Quoted("/docs/opened.pdf"));
+  EXPECT_EQ(asked(), 3u);
+  EXPECT_EQ(Host()->m_Opened, (std::vector<CFX_WideString>{u"/docs/b.pdf", u"/docs/b.pdf", u"/docs/c.pdf"}));
 
   // Without a screen nothing is asked and nothing opens; the script's own
   // file is no way out and needs no question.
@@ -219,7 +223,7 @@ TEST_F(AppTest, OpenDocOpensAnotherFileOnlyWithTheUsersWord) {
   host_->GetConsent()->SetInteractive(false);
   EXPECT_EQ(Eval(other.GetJSContext(), "app.openDoc('/docs/b.pdf')"), "null");
   EXPECT_EQ(Eval(other.GetJSContext(), "app.openDoc('other.pdf').path"), Quoted("/docs/opened.pdf"));
-  EXPECT_EQ(asked(), 2u);
+  EXPECT_EQ(asked(), 3u);
   EXPECT_EQ(Host()->m_Opened, std::vector<CFX_WideString>{u"/docs/other.pdf"});
 }
 

@@ -42,7 +42,7 @@ class ConsentTest : public JSTest {
   std::vector<std::vector<std::string>> started_;
 };
 
-TEST_F(ConsentTest, Gate_AsksWithTheTargetAndRemembersPerDocumentAndKind) {
+TEST_F(ConsentTest, Gate_AsksWithTheTargetAndRemembersPerDocumentKindAndServer) {
   fvtest::CTestJSDocument docA(host_.get(), u"/docs/a.pdf");
   fvtest::CTestJSDocument docB(host_.get(), u"/docs/b.pdf");
   const int kURL = IPDE_ConsentService::kOpenURL;
@@ -53,7 +53,7 @@ TEST_F(ConsentTest, Gate_AsksWithTheTargetAndRemembersPerDocumentAndKind) {
   EXPECT_EQ(Gate(docA, kURL, "http://example.org/x"), 0);
   ASSERT_EQ(Asked(), 1u);
   const auto& box = modal_.MessageBoxCalls()[0];
-  EXPECT_NE(box.text.Find(u"http://example.org/x"), -1) << box.text;
+  EXPECT_NE(box.text.Find(u"\n\nhttp://example.org:80\n/x\n\n"), -1) << box.text;
   EXPECT_EQ(box.checkText, u"Allow for this document");
   EXPECT_EQ(box.type & 0xF, static_cast<UINT>(MB_YESNO));
   EXPECT_EQ(Module()->GetConsoleText(),
@@ -65,20 +65,26 @@ TEST_F(ConsentTest, Gate_AsksWithTheTargetAndRemembersPerDocumentAndKind) {
   modal_.QueueMessageBoxAnswer(IDYES, TRUE);  // "Allow for this document"
   EXPECT_EQ(Gate(docA, kURL, "http://example.org/y"), 1);
   EXPECT_EQ(Asked(), 3u);
-  // Remembered for A and this kind only.
-  EXPECT_EQ(Gate(docA, kURL, "http://example.org/z"), 1);
+  // Remembered for A, this kind and the server shown only.
+  EXPECT_EQ(Gate(docA, kURL, "http://EXAMPLE.org:80/z"), 1);
   EXPECT_EQ(Asked(), 3u);
   modal_.QueueMessageBoxAnswer(IDNO);
   EXPECT_EQ(Gate(docA, kFile, "/tmp/out.txt"), 0);
   modal_.QueueMessageBoxAnswer(IDNO);
   EXPECT_EQ(Gate(docB, kURL, "http://example.org/z"), 0);
   EXPECT_EQ(Asked(), 5u);
+  for (const char* other : {"http://example.org:8080/y", "https://example.org/y", "http://example.net/y",
+                            "http://example.org@127.0.0.1/y"}) {
+    modal_.QueueMessageBoxAnswer(IDNO);
+    EXPECT_EQ(Gate(docA, kURL, other), 0) << other;
+  }
+  EXPECT_EQ(Asked(), 9u);
 
   // Closing A forgets its answers.
   host_->GetConsent()->ForgetDocument(&docA);
   modal_.QueueMessageBoxAnswer(IDNO);
   EXPECT_EQ(Gate(docA, kURL, "http://example.org/z"), 0);
-  EXPECT_EQ(Asked(), 6u);
+  EXPECT_EQ(Asked(), 10u);
 }
 
 TEST_F(ConsentTest, Gate_WithoutAScreenRefusesUnasked) {

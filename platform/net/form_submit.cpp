@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -72,7 +73,41 @@ bool IsRemoteFolder(const std::string& folderUrl, const SubmitOptions& options) 
   return code == CURLE_OK;
 }
 
+// One part of a parsed URL; empty when it has none.
+std::string UrlPart(CURLU* parsed, CURLUPart part, unsigned int flags = 0) {
+  char* text = nullptr;
+  if (curl_url_get(parsed, part, &text, flags) != CURLUE_OK || !text)
+    return std::string();
+  std::string value(text);
+  curl_free(text);
+  return value;
+}
+
 }  // namespace
+
+TransferUrl SplitTransferUrl(const std::string& url, bool bAllowBlanks) {
+  TransferUrl parts;
+  CURLU* parsed = curl_url();
+  if (!parsed)
+    return parts;
+  // The flags the transfers' own parse uses for a URL with a scheme.
+  const unsigned int flags = CURLU_NON_SUPPORT_SCHEME | (bAllowBlanks ? CURLU_ALLOW_SPACE : 0);
+  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), flags) == CURLUE_OK) {
+    parts.scheme = UrlPart(parsed, CURLUPART_SCHEME);
+    parts.user = UrlPart(parsed, CURLUPART_USER);
+    parts.bPassword = !UrlPart(parsed, CURLUPART_PASSWORD).empty();
+    parts.host = UrlPart(parsed, CURLUPART_HOST);
+    const std::string port = UrlPart(parsed, CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    parts.port = port.empty() ? 0 : std::strtol(port.c_str(), nullptr, 10);
+    parts.pathQuery = UrlPart(parsed, CURLUPART_PATH);
+    const std::string query = UrlPart(parsed, CURLUPART_QUERY);
+    if (!query.empty())
+      parts.pathQuery += "?" + query;
+    parts.ok = !parts.scheme.empty();
+  }
+  curl_url_cleanup(parsed);
+  return parts;
+}
 
 SubmitResult PostFile(const std::string& url, const std::string& filePath,
                       const SubmitOptions& options) {
@@ -99,8 +134,8 @@ SubmitResult PostFile(const std::string& url, const std::string& filePath,
     }
     Reply reply;
     reply.cap = options.maxReplyBytes;
-    curl_slist* headers =
-        curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+    const std::string typeHeader = "Content-Type: " + options.contentType;
+    curl_slist* headers = curl_slist_append(nullptr, typeHeader.c_str());
     headers = curl_slist_append(headers, "Expect:");
     CommonOptions(curl, options);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());

@@ -15,6 +15,8 @@ namespace platform {
 struct SubmitOptions {
   // The request's User-Agent.
   std::string agent = "Folivane/1.0";
+  // The Content-Type of a POST.
+  std::string contentType = "application/x-www-form-urlencoded";
   // The largest FDF reply accepted, in bytes.
   size_t maxReplyBytes = 64u * 1024u * 1024u;
   long timeoutSeconds = 120;
@@ -34,8 +36,24 @@ struct SubmitResult {
   std::string error;
 };
 
+// The parts of a URL as the transfers read it (libcurl's own parser): the
+// server a request goes to is this host and port. `ok` false for a text the
+// transfers refuse (no scheme, control characters or blanks, a bad port).
+struct TransferUrl {
+  bool ok = false;
+  std::string scheme;    // lower case
+  std::string user;      // as written, escapes kept; empty when none
+  bool bPassword = false;  // the address carries a password
+  std::string host;      // as written; an IPv6 address in brackets
+  long port = 0;         // the one given, else the scheme's default; 0 when unknown
+  std::string pathQuery;  // the path and "?" query sent; the fragment is not
+};
+// `bAllowBlanks` reads blanks as part of the address (as the desktop does
+// with an address it opens), where the transfers refuse them.
+TransferUrl SplitTransferUrl(const std::string& url, bool bAllowBlanks = false);
+
 // Posts the file's bytes to an http or https URL with the header
-// "Content-Type: application/x-www-form-urlencoded". Success: a 2xx status,
+// "Content-Type: " and options.contentType. Success: a 2xx status,
 // or an FDF reply of any status (its body returned, at most maxReplyBytes).
 SubmitResult PostFile(const std::string& url, const std::string& filePath,
                       const SubmitOptions& options = SubmitOptions());

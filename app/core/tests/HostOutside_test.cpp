@@ -80,6 +80,18 @@ class FakeDocument : public IPDE_PEDocument {
   CFX_WideString m_Path;
 };
 
+// A question's text with the target's line breaks taken out (a long
+// target is shown over lines).
+std::string Unwrapped(const std::string& text) {
+  std::string joined;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool lone = text[i] == '\n' && i > 0 && text[i - 1] != '\n' && i + 1 < text.size() && text[i + 1] != '\n';
+    if (!lone)
+      joined += text[i];
+  }
+  return joined;
+}
+
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -514,13 +526,14 @@ TEST_F(HostOutsideTest, OpenURL_AsksThenHandsTheAddressToTheDesktop) {
     const char16_t* link;
     bool withDoc;
     const char* address;
+    const char* shown;  // the server first, then the path
   } cases[] = {
-      {u"https://example.org/a b", false, "https://example.org/a b"},
-      {u"WWW.example.org", false, "http://WWW.example.org"},
-      {u"FTP://example.org/pub", false, "FTP://example.org/pub"},
-      {u"mailto:ann@example.org", false, "mailto:ann@example.org"},
+      {u"https://example.org/a b", false, "https://example.org/a b", "\n\nhttps://example.org:443\n/a b\n\n"},
+      {u"WWW.example.org", false, "http://WWW.example.org", "\n\nhttp://WWW.example.org:80\n\n"},
+      {u"FTP://example.org/pub", false, "FTP://example.org/pub", "\n\nftp://example.org:21\n/pub\n\n"},
+      {u"mailto:ann@example.org", false, "mailto:ann@example.org", "\n\nmailto:ann@example.org\n\n"},
       // Relative to a document that came from the web.
-      {u"/annex.pdf", true, "https://example.org/docs/annex.pdf"},
+      {u"/annex.pdf", true, "https://example.org/docs/annex.pdf", "\n\nhttps://example.org:443\n/docs/annex.pdf\n\n"},
   };
   FakeDocument webDoc(u"https://example.org/docs/report.pdf");
   for (const Case& c : cases) {
@@ -531,7 +544,7 @@ TEST_F(HostOutsideTest, OpenURL_AsksThenHandsTheAddressToTheDesktop) {
     ASSERT_EQ(started_.size(), 1u);
     EXPECT_EQ(started_[0], (std::vector<std::string>{"xdg-open", c.address}));
     ASSERT_EQ(texts_.size(), 1u);
-    EXPECT_NE(texts_[0].find(c.address), std::string::npos);  // the user saw it
+    EXPECT_NE(texts_[0].find(c.shown), std::string::npos) << texts_[0];  // the user saw it
   }
   app_.SetActiveDocument(nullptr);
 }
@@ -541,7 +554,7 @@ TEST_F(HostOutsideTest, OpenURL_RefusesEveryOtherSchemeNamingTheAddress) {
     const char16_t* link;
     const char* address;  // as the message names it
   } cases[] = {
-      {u"smb://server/share/setup.exe", "smb://server/share/setup.exe"},
+      {u"smb://server/share/setup.exe", "smb://server:445\n/share/setup.exe"},
       {u"custom-handler:run?x=1", "custom-handler:run?x=1"},
       {u"javascript:alert(1)", "javascript:alert(1)"},
       {u"mailto:", "mailto:"},
@@ -606,7 +619,7 @@ TEST_F(HostOutsideTest, OpenURL_FilesBesideTheDocumentOpenAfterAskingButNeverPro
     opened.clear();
     EXPECT_EQ(app_.OpenURL(c.link, CFX_WideString()), c.outcome <= kDesktop ? 1 : 0);
     ASSERT_EQ(texts_.size(), 1u);  // the question, or the message that says why not
-    EXPECT_NE(texts_[0].find(folder + "/" + leaf), std::string::npos) << texts_[0];
+    EXPECT_NE(Unwrapped(texts_[0]).find(folder + "/" + leaf), std::string::npos) << texts_[0];
     EXPECT_EQ(texts_[0].find("Only web") != std::string::npos, c.outcome == kRefused) << texts_[0];
     EXPECT_EQ(opened, c.outcome == kEditor ? std::vector<CFX_WideString>{CFX_WideString::FromUTF8(folder + "/" + leaf)}
                                            : std::vector<CFX_WideString>{});

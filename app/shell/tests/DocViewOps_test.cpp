@@ -538,7 +538,8 @@ TEST_F(DocViewOps, NavigationActionsMoveTheViewAndLandInItsHistory) {
   modal_.QueueMessageBoxAnswer(IDYES);
   EXPECT_EQ(run(uri), 1);
   ASSERT_EQ(modal_.MessageBoxCalls().size(), asked + 2);
-  EXPECT_NE(fvtest::U8(modal_.MessageBoxCalls().back().text).find("https://example.org/a?b=1"), std::string::npos);
+  EXPECT_NE(fvtest::U8(modal_.MessageBoxCalls().back().text).find("https://example.org:443\n/a?b=1"),
+            std::string::npos);
   // Another scheme is refused before anything is asked; a program beside
   // this local file is refused with a message naming it, whatever the user
   // would answer; a missing file is named as not found.

@@ -221,9 +221,15 @@ void CFXMessageBox::BuildLayout() {
   }
   if (!m_Buttons.empty()) rowWidth += dx(kButtonGap) * static_cast<int>(m_Buttons.size() - 1);
 
-  // The text: at most half the work area + 80 pixels wide.
+  // The text: at most half the work area + 80 pixels wide, and no higher
+  // than leaves the margins, the check box and the buttons on the work
+  // area: a text of many lines is cut, the buttons stay in sight.
   const int maxTextWidth = std::max(1, workArea.width() / 2 + 80 - iconWidth);
-  const int maxTextHeight = std::max(1, workArea.height() - vgap - buttonHeight);
+  int fixedHeight = dy(kMarginTop) + vgap + buttonHeight + dy(kMarginBottom);
+  if (m_pCheckBox)
+    fixedHeight += vgap + (m_Params.bSeparatorLine ? vgap : 0) +
+                   std::max(dy(kCheckBoxSize), m_pCheckBox->sizeHint().height());
+  const int maxTextHeight = std::max(1, workArea.height() - fixedHeight);
   const QFontMetrics textMetrics(m_TextFont);
   const QRect measured = textMetrics.boundingRect(QRect(0, 0, maxTextWidth, maxTextHeight),
                                                   Qt::TextWordWrap | Qt::TextExpandTabs,
@@ -271,7 +277,12 @@ void CFXMessageBox::BuildLayout() {
 int CFXMessageBox::DoModal() {
   if (QWidget* pOwner = parentWidget()) {
     const QRect owner = pOwner->window()->geometry();
-    move(owner.center() - QPoint(width() / 2, height() / 2));
+    // Centred on the owner, but on the work area whole.
+    const QRect work = platform::GetDpiProvider()->GetWorkArea();
+    QPoint at = owner.center() - QPoint(width() / 2, height() / 2);
+    at.setX(std::max(work.left(), std::min(at.x(), work.right() + 1 - width())));
+    at.setY(std::max(work.top(), std::min(at.y(), work.bottom() + 1 - height())));
+    move(at);
   }
   if (m_nDefaultIndex < 0 || m_nDefaultIndex >= static_cast<int>(m_Buttons.size()))
     QApplication::beep();

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "api/IPDE_ConsentService.h"
+#include "app/core/CPE_ConsentService.h"
 #include "app/ui/skin/CFXMessageBox.h"
 #include "app/ui/tests/ui_test_support.h"
 #include "platform/ui/DpiProvider.h"
@@ -237,6 +239,45 @@ TEST(CFXMessageBoxTest, LongTextsWrapAndLongCaptionsWidenTheirButton) {
   EXPECT_LE(box.GetTextRect().width(), work.width() / 2 + 80);
   EXPECT_GT(box.GetTextRect().height(), QFontMetrics(box.font()).height() * 2);
   EXPECT_EQ(box.GetButtons()[0]->width(), CFXMessageBox::kMaxButtonWidth);
+}
+
+// A small screen (a 640 x 480 work area): the box and everything on it stay
+// within it, for a security question about a disguised target and for a
+// text of hundreds of lines.
+class SmallScreen : public platform::DpiProvider {
+ public:
+  QRect GetWorkArea() const override { return QRect(0, 0, 640, 480); }
+};
+
+TEST(CFXMessageBoxTest, TheBoxAndItsButtonsStayOnTheWorkArea) {
+  SmallScreen screen;
+  platform::SetDpiProvider(&screen);
+  std::u16string filler;
+  for (int i = 0; i < 300; ++i) filler += u"%0A";
+  const std::u16string disguised = u"http://www.example.org" + filler + u"@127.0.0.1:8765/submit";
+  const CFX_WideString question = CPE_ConsentService::GetQuestion(IPDE_ConsentService::kSubmitData, disguised.c_str());
+  std::u16string lines;
+  for (int i = 0; i < 300; ++i) lines += u"line\n";
+  for (const CFX_WideString& text : {question, CFX_WideString(lines.c_str())}) {
+    FXMSGBOXPARAMS params = Params(text.c_str(), MB_YESNO | MB_ICONEXCLAMATION);
+    params.bHasCheckBox = 1;
+    params.checkBoxText = reinterpret_cast<PDE_Value>(u"Allow for this document");
+    CFXMessageBox box(&params);
+    EXPECT_LE(box.width(), 640);
+    EXPECT_LE(box.height(), 480);
+    const QRect inside(0, 0, box.width(), box.height());
+    for (QPushButton* button : box.GetButtons()) EXPECT_TRUE(inside.contains(button->geometry())) << button->geometry().y();
+    EXPECT_TRUE(inside.contains(box.GetCheckBox()->geometry()));
+    EXPECT_TRUE(inside.contains(box.GetTextRect()));
+  }
+  // The question's text fits whole: the server is on it.
+  FXMSGBOXPARAMS params = Params(question.c_str(), MB_YESNO | MB_ICONEXCLAMATION);
+  CFXMessageBox box(&params);
+  const QRect needed = QFontMetrics(QApplication::font("QMessageBox"))
+                           .boundingRect(QRect(0, 0, 2000, 2000), Qt::TextExpandTabs, platform::ToQString(question));
+  EXPECT_GE(box.GetTextRect().height(), needed.height() - 2);
+  EXPECT_NE(box.GetMessageText().Find(u"\n\nhttp://127.0.0.1:8765\n/submit\n"), -1);
+  platform::SetDpiProvider(nullptr);
 }
 
 }  // namespace

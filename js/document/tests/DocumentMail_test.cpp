@@ -4,6 +4,8 @@
 // without saving, and what each answers the script.
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -159,6 +161,34 @@ TEST_F(DocumentMail, SaveAsAsksForTheScriptsPathAndReportsAFailedSave) {
   EXPECT_EQ(Eval(pDoc, "saveAs('" + dir_.Child("missing/dir/copy.pdf") + "')"),
             "ERR Document.saveAs");
   EXPECT_EQ(Eval(pDoc, "saveAs()"), "ERR Document.saveAs");
+}
+
+// The question names the file the member writes or reads: a script's path
+// as the file system reads it, not as the script spelt it.
+TEST_F(DocumentMail, FilePathsAreAskedForAsTheFileSystemReadsThem) {
+  IPDE_PEDocument* pDoc = Open(OnePage());
+  ASSERT_NE(pDoc, nullptr);
+  char* real = ::realpath(dir_.path().c_str(), nullptr);
+  ASSERT_NE(real, nullptr);
+  const std::string folder = real;
+  std::free(real);
+  const struct {
+    std::string script;
+    std::string shown;
+  } cases[] = {
+      {"saveAs('/" + dir_.path() + "/./sub/../copy.pdf')", folder + "/copy.pdf"},
+      {"exportAsFDF(true, true, null, false, '//etc//passwd')", "/etc/passwd"},
+      {"importAnFDF('/etc/../etc/./passwd')", "/etc/passwd"},
+  };
+  for (const auto& c : cases) {
+    const size_t asked = modal_.MessageBoxCalls().size();
+    modal_.QueueMessageBoxAnswer(IDNO);
+    Eval(pDoc, c.script);
+    ASSERT_EQ(modal_.MessageBoxCalls().size(), asked + 1) << c.script;
+    const std::string text = modal_.MessageBoxCalls().back().text.UTF8Encode().c_str();
+    EXPECT_NE(text.find(":\n\n" + c.shown + "\n\n"), std::string::npos) << text;
+  }
+  EXPECT_NE(::access(dir_.Child("copy.pdf").c_str(), F_OK), 0);
 }
 
 TEST_F(DocumentMail, CloseWithoutSavingAsksWhenThereAreChanges) {

@@ -31,6 +31,10 @@ class RecordingJob : public IReader_PrintMgr {
   void SetPrinterName(const CFX_WideString& name) override {
     m_Printer = name.UTF8Encode().c_str();
   }
+  // The job's own printer until one is set.
+  void GetPrinterName(CFX_WideString& name) override {
+    name = CFX_WideString::FromUTF8(m_Printer.empty() ? "Office Laser" : m_Printer.c_str());
+  }
   int Print() override {
     m_pLog->push_back("range " + m_Range + (m_bQuiet ? " quiet" : " dialog") +
                       (m_bReverse ? " reverse" : "") + " what " + std::to_string(m_nWhat) +
@@ -126,6 +130,32 @@ TEST_F(DocumentPrint, ArgumentFormsGiveTheJobsSettings) {
   }
   EXPECT_EQ(Eval(pDoc, "print('all')"), "ERR Document.print");
   EXPECT_EQ(Eval(pDoc, "print(3)"), "ERR Document.print");
+}
+
+// Printing without the dialog names the printer it goes to, never the
+// document.
+TEST_F(DocumentPrint, QuietPrintingAsksNamingThePrinter) {
+  IPDE_PEDocument* pDoc = Open(fvtest::MakeBlankPagesPdfBytes(2));
+  ASSERT_NE(pDoc, nullptr);
+  const struct {
+    const char* script;
+    const char* printer;
+  } cases[] = {
+      {"print(false)", "Office Laser"},
+      {"var p = getPrintParams(); p.interactive = 2; p.printerName = 'Front Desk'; p.fileName = '/tmp/x.pdf'; print(p)",
+       "Front Desk"},
+      {"var p = getPrintParams(); p.interactive = 1; print(p)", "Office Laser"},
+  };
+  for (const auto& c : cases) {
+    modal_.QueueMessageBoxAnswer(IDNO);
+    EXPECT_EQ(Printed(pDoc, c.script), "none") << c.script;
+    const std::string text = modal_.MessageBoxCalls().back().text.UTF8Encode().c_str();
+    EXPECT_EQ(text.rfind("This document is trying to print without showing the print dialog to:\n\n" +
+                             std::string(c.printer) + "\n\n",
+                         0),
+              0u)
+        << text;
+  }
 }
 
 TEST_F(DocumentPrint, PrintParamsHoldSettingsAndRefuseConstants) {
