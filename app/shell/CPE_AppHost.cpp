@@ -47,8 +47,12 @@ BOOL AskServerCredentials(QWidget* pParent, const CFX_WideString& server, std::s
 
 void CPE_App::InstallHostHooks() {
   CPE_AppImpl::ShellHooks hooks;
-  hooks.openPath = [this](const CFX_WideString& path) -> IPDE_PEDocument* {
-    CPE_Document* pDoc = OpenDocumentFile(path);
+  hooks.openPath = [this](const CFX_WideString& path, int bOpenFlag, PDE_Value a, PDE_Value b) -> IPDE_PEDocument* {
+    CPE_Document* pDoc = OpenThroughFrame(path, bOpenFlag, a, b);
+    return pDoc ? pDoc->GetDocumentImpl() : nullptr;
+  };
+  hooks.openDocumentFile = [this](const CFX_WideString& path, const CFX_WideString& shownName) -> IPDE_PEDocument* {
+    CPE_Document* pDoc = OpenDocumentFileAs(path, shownName);
     return pDoc ? pDoc->GetDocumentImpl() : nullptr;
   };
   hooks.openNew = [this](float width, float height) -> IPDE_PEDocument* {
