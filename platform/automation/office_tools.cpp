@@ -285,7 +285,7 @@ bool OfficeConversion::Run(const std::string& source, const std::string& folder,
   } closer{watch};
   // A LibreOffice still closing keeps its temporary folder until Finish;
   // every other end of the run removes it here.
-  state_->temporary = CreateTempDir("", "fvoffice-tmp-");
+  state_->temporary = CreateTempDir("", "fvlotmp-");
   struct TemporaryRemover {
     State* state;
     ~TemporaryRemover() {
