@@ -13,6 +13,7 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/CPE_RecentFileList.h"
+#include "app/shell/CPE_View.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "platform/ui/MessageWindow.h"
 #include "platform/ui/qt_string.h"
@@ -98,11 +99,16 @@ void CPE_App::InstallHostHooks() {
     for (CPE_Document* pDoc : m_pPDFTemplate->GetDocuments()) {
       if (pDoc->GetDocumentImpl() != pPEDoc)
         continue;
-      if (!pDoc->GetFirstView())
+      CPE_View* pView = pDoc->GetFirstView();
+      if (!pView)
         return 0;
-      // An embedded document's window belongs to its container.
-      if (!pPEDoc->IsEmbedded() && m_pMainFrame && !pDoc->GetFrames().empty())
-        m_pMainFrame->ActivateFrame(pDoc->GetFrames().front());
+      // The frame of the first view comes forward; an embedded document's
+      // window belongs to its container.
+      CPE_ChildFrame* pFrame = pView->FindChildFrame();
+      if (!pFrame && !pDoc->GetFrames().empty())
+        pFrame = pDoc->GetFrames().front();
+      if (!pPEDoc->IsEmbedded() && m_pMainFrame && pFrame)
+        m_pMainFrame->ActivateFrame(pFrame);
       return 1;
     }
     return 0;
