@@ -342,6 +342,10 @@ void CPDE_PD_UIMgr::AddBatesNumber() {
       const int done = job->ApplyToAll(*chosen, files.GetOutputOptions(), &errors);
       ShowMessage(FillPlaces(m_pModule->LoadText(kAppliedText), {Number(static_cast<size_t>(done)), Number(entries.size())}),
                   MB_ICONINFORMATION);
+      if (!job->GetLogError().IsEmpty()) {
+        pApp->WriteLog(u"PageDesigner:AddBatesNumber [no log file] " + job->GetLogError());
+        ShowMessage(u"The log file could not be written:\n" + job->GetLogError(), MB_ICONEXCLAMATION);
+      }
     }
   }
   // The listed open documents show their pages again. Their modified state

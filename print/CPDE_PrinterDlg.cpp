@@ -1299,8 +1299,10 @@ int CPDE_PrinterDlg::ValidateInput() {
       return 0;
     }
   }
-  // 4. The grid typed in the pages-per-sheet panel.
-  if (m_pMultiplePanel) {
+  // 4. The grid typed in the pages-per-sheet panel, when that is the
+  // handling that prints: the panel stays made after another tab was
+  // chosen, and its grid would replace the booklet's two pages a sheet.
+  if (m_pMultiplePanel && s.requestedScaleMode == 3) {
     s.columns = m_pMultiplePanel->GetColumns();
     s.rows = m_pMultiplePanel->GetRows();
   }

@@ -80,6 +80,17 @@ class CPE_AppImpl : public IPDE_App {
   int IsBusy() const { return m_nBusy > 0; }
   void SetBrowserMode(int bBrowserMode) { m_bBrowserMode = bBrowserMode; }
   void SetMainHWnd(HWND hWnd) { m_hMainWnd = hWnd; }
+  // The active in-place frame, set while a container shows an embedded
+  // document in place (null otherwise; no container does so here).
+  void SetInPlaceFrame(HWND hFrame) { m_hInPlaceFrame = hFrame; }
+  HWND GetInPlaceFrame() const { return m_hInPlaceFrame; }
+  // The window of the current frame (see GetMainHWnd); the main frame's
+  // own window is m_hMainWnd.
+  HWND GetCurrentFrameHWnd();
+  // Opens a file through the main frame's open routine: a relative path
+  // counts from the current folder; the open flag and the two values go to
+  // that routine (quiet, activate, open value, add to the recent files).
+  IPDE_PEDocument* OpenPath(const CFX_WideString& path, int bOpenFlag, PDE_Value a, PDE_Value b);
 
   // The posted tool switch: the poster delivers message 1056 to the main
   // frame, whose handler calls OnToolSwitchMessage. Without a poster the
@@ -328,7 +339,9 @@ class CPE_AppImpl : public IPDE_App {
   void SetPreviewTarget(void* pTarget) override { m_pPreviewTarget = pTarget; }
   void* GetPreviewTarget() override { return m_pPreviewTarget; }
   IReader_RegistryManager* GetRegistryManager() override { return &m_RegistryManager; }
-  HWND GetMainHWnd() override { return m_hMainWnd; }
+  // The current frame's window: the main frame's, or while an embedded
+  // document is active in place, its in-place frame's.
+  HWND GetMainHWnd() override { return GetCurrentFrameHWnd(); }
   // Read mode, full screen and the task pane's return belong to the main
   // frame; the view mode is the active document window's display state (0
   // normal, 1 full screen, 2 read mode).
@@ -352,7 +365,7 @@ class CPE_AppImpl : public IPDE_App {
   // The two view values of an open document's framework document.
   void SetDocumentViewOption(IPDE_PEDocument* pDoc, PDE_Value value) override;
   void SetDocumentViewOption2(IPDE_PEDocument* pDoc, PDE_Value value) override;
-  HWND GetOwnerHWnd() override { return m_hMainWnd; }
+  HWND GetOwnerHWnd() override { return GetCurrentFrameHWnd(); }
   int IsBrowserMode() override { return m_bBrowserMode; }
   int GetUIMgrObject(const CFX_ByteString& cmdName) override;
   void NotifyDocReserved16(PDE_Value value) override;
@@ -463,11 +476,15 @@ class CPE_AppImpl : public IPDE_App {
   // to the content providers (an empty path is asked for).
   IPDE_PEDocument* OpenDocumentWithOptions(PDE_Value value, const CFX_WideString& path) override;
   IPDE_PEDocument* OpenEngineDocument(CPDF_Document* pPDFDoc, const CFX_WideString& title) override;
-  // A blank document of one page of that size (points) in a new window.
+  // A blank document of one page of that size (points) in a new window;
+  // null while a document is active in place.
   IPDE_PEDocument* OpenNewDocument(float width, float height) override;
-  // The main frame's window gives the active document; no other window has
-  // one (no in-place frames here).
+  // An in-place frame gives the document of its active item, the main
+  // frame the active document; any other window none.
   IPDE_PEDocument* GetDocumentByFrame(HWND hFrame) override;
+  // 1 when the active document is open, embedded, and an in-place frame is
+  // set and is a window.
+  int IsInPlaceActive() override;
   int CloseDocument(IPDE_PEDocument* pDoc, PDE_Value a, int bPost, PDE_Value b) override;
   int HasCollection(CPDF_Document* pPDFDoc) override;
   int GetRecentFileCount() override;
@@ -530,7 +547,14 @@ class CPE_AppImpl : public IPDE_App {
   // What the application shell does for the host's document and recent-file
   // operations (set by the shell; unset hooks do nothing).
   struct ShellHooks {
-    std::function<IPDE_PEDocument*(const CFX_WideString& path)> openPath;
+    // The main frame's open routine (path, open flag, open value, add to
+    // the recent files): file-type handlers, FDF and XFDF files, PDF files;
+    // the document opened (or already open), else null.
+    std::function<IPDE_PEDocument*(const CFX_WideString& path, int bOpenFlag, PDE_Value a, PDE_Value b)> openPath;
+    // The application's open-document routine: the file at path in a new
+    // window, shown and saved as a new document named shownName (none:
+    // the file itself).
+    std::function<IPDE_PEDocument*(const CFX_WideString& path, const CFX_WideString& shownName)> openDocumentFile;
     std::function<IPDE_PEDocument*(float width, float height)> openNew;
     std::function<IPDE_PEDocument*(PDE_Value value, const CFX_WideString& path)> openWithOptions;
     // Takes the engine document in every case.
@@ -697,6 +721,7 @@ class CPE_AppImpl : public IPDE_App {
   PDE_Value m_ReservedC = 0;
   PDE_Value m_ReservedD = 0;
   HWND m_hMainWnd = nullptr;
+  HWND m_hInPlaceFrame = nullptr;
   IPDE_PEDocument* m_pActiveDoc = nullptr;
 
   // Small state.

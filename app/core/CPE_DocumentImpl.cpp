@@ -1185,6 +1185,11 @@ int CPE_DocumentImpl::IsEmbedded() {
   return (m_pSource->IsEmbeddedDocument() || m_pSource->IsInPlaceActive()) && !m_bUpdateMode ? 1 : 0;
 }
 
+HWND CPE_DocumentImpl::GetInPlaceItemFrame() const {
+  IPE_ViewWindow* pWindow = ActiveViewWindow();
+  return pWindow ? pWindow->GetInPlaceFrame() : nullptr;
+}
+
 HWND CPE_DocumentImpl::GetFrameWnd() {
   if (IsEmbedded()) {
     if (IPE_ViewWindow* pWindow = ActiveViewWindow())

@@ -295,6 +295,9 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   int IsUpdateMode() override { return m_bUpdateMode; }
   int IsEmbedded() override;
   HWND GetFrameWnd() override;
+  // The in-place frame of the active view (an embedded document shown in
+  // its container); null when it has none.
+  HWND GetInPlaceItemFrame() const;
   // Views and small services.
   void RefreshAllViews() override;
   IReader_PrintMgr* GetPrinterMgr() override;

@@ -371,28 +371,32 @@ void CPE_AppImpl::GetIdentity(PDE_Identity& identity) {
 
 IPDE_PEDocument* CPE_AppImpl::OpenFile(const CFX_WideString& path, int bOpenFlag, PDE_Value a,
                                        const CFX_WideString& password, PDE_Value reserved) {
-  (void)bOpenFlag;
-  (void)a;
-  (void)reserved;
+  // Nothing to open keeps no password either.
   if (path.IsEmpty() || !m_ShellHooks.openPath)
     return nullptr;
+  // The next opening takes the password and clears it.
   if (!password.IsEmpty())
     SetPendingOpenPassword(password);
+  return OpenPath(path, bOpenFlag, a, reserved);
+}
+
+IPDE_PEDocument* CPE_AppImpl::OpenPath(const CFX_WideString& path, int bOpenFlag, PDE_Value a, PDE_Value b) {
+  if (path.IsEmpty() || !m_ShellHooks.openPath)
+    return nullptr;
   CFX_WideString full = path;
   if (full[0] != u'/') {
     char cwd[4096];
     if (getcwd(cwd, sizeof(cwd)))
       full = CFX_WideString::FromUTF8(cwd) + u"/" + path;
   }
-  return m_ShellHooks.openPath(full);
+  return m_ShellHooks.openPath(full, bOpenFlag, a, b);
 }
 
 IPDE_PEDocument* CPE_AppImpl::OpenDocumentFile(const CFX_WideString& path,
                                                const CFX_WideString& secondPath) {
-  (void)secondPath;
-  if (path.IsEmpty() || !m_ShellHooks.openPath)
+  if (path.IsEmpty() || !m_ShellHooks.openDocumentFile)
     return nullptr;
-  return m_ShellHooks.openPath(path);
+  return m_ShellHooks.openDocumentFile(path, secondPath);
 }
 
 IPDE_PEDocument* CPE_AppImpl::OpenDocumentWithOptions(PDE_Value value, const CFX_WideString& path) {
@@ -412,13 +416,54 @@ IPDE_PEDocument* CPE_AppImpl::OpenEngineDocument(CPDF_Document* pPDFDoc, const C
 }
 
 IPDE_PEDocument* CPE_AppImpl::OpenNewDocument(float width, float height) {
-  if (!m_ShellHooks.openNew || width <= 0 || height <= 0)
+  if (!m_ShellHooks.openNew || width <= 0 || height <= 0 || IsInPlaceActive())
     return nullptr;
   return m_ShellHooks.openNew(width, height);
 }
 
+namespace {
+
+// The frame of an open embedded document's in-place item: the in-place
+// frame of its active view, null when it has none.
+HWND InPlaceItemFrame(IPDE_PEDocument* pDoc) {
+  auto* pImpl = dynamic_cast<CPE_DocumentImpl*>(pDoc);
+  return pImpl ? pImpl->GetInPlaceItemFrame() : nullptr;
+}
+
+}  // namespace
+
+HWND CPE_AppImpl::GetCurrentFrameHWnd() {
+  IPDE_PEDocument* pDoc = GetActiveDocument();
+  if (pDoc && IsDocumentOpen(pDoc) && pDoc->IsEmbedded()) {
+    if (HWND hItem = InPlaceItemFrame(pDoc))
+      return hItem;
+    if (m_hInPlaceFrame)
+      return m_hInPlaceFrame;
+  }
+  return m_hMainWnd;
+}
+
+int CPE_AppImpl::IsInPlaceActive() {
+  IPDE_PEDocument* pDoc = GetActiveDocument();
+  return pDoc && IsDocumentOpen(pDoc) && pDoc->IsEmbedded() && m_hInPlaceFrame &&
+                 platform::WidgetFromWindow(m_hInPlaceFrame)
+             ? 1
+             : 0;
+}
+
 IPDE_PEDocument* CPE_AppImpl::GetDocumentByFrame(HWND hFrame) {
-  return hFrame && hFrame == m_hMainWnd ? GetActiveDocument() : nullptr;
+  if (!hFrame)
+    return nullptr;
+  // An in-place frame: the document of its active item.
+  for (IPDE_PEDocument* pDoc : m_Documents) {
+    if (pDoc && pDoc->IsEmbedded() && InPlaceItemFrame(pDoc) == hFrame)
+      return pDoc;
+  }
+  if (hFrame == m_hInPlaceFrame) {
+    IPDE_PEDocument* pActive = GetActiveDocument();
+    return pActive && IsDocumentOpen(pActive) && pActive->IsEmbedded() ? pActive : nullptr;
+  }
+  return hFrame == m_hMainWnd ? GetActiveDocument() : nullptr;
 }
 
 int CPE_AppImpl::CloseDocument(IPDE_PEDocument* pDoc, PDE_Value a, int bPost, PDE_Value b) {

@@ -549,9 +549,12 @@ int CMainFrame::OpenFileByExtension(const CFX_WideString& pathIn, CPE_Document**
         *ppDoc = pOpen;
       return 2;
     }
+    // Every file opened here gets its window; activate only decides
+    // whether that window takes the keyboard focus (below), so that a
+    // module's request without it opens no hidden document.
     CPE_OpenDocOptions options;
     options.path = path;
-    options.bMakeVisible = bActivate ? TRUE : FALSE;
+    options.bMakeVisible = TRUE;
     options.openValue = static_cast<PDE_Value>(nOption);
     options.bAddToRecent = bAddToRecent;
     pDoc = pTemplate->OpenDocumentFileEx(options);
@@ -591,7 +594,7 @@ CPE_Document* CMainFrame::OpenWithFormData(const CFX_WideString& dataPath,
   } else {
     CPE_OpenDocOptions options;
     options.path = pdfPath;
-    options.bMakeVisible = bActivate ? TRUE : FALSE;
+    options.bMakeVisible = TRUE;  // activate is the focus only
     options.openValue = static_cast<PDE_Value>(nOption);
     options.bAddToRecent = bAddToRecent;
     pDoc = pTemplate->OpenDocumentFileEx(options);

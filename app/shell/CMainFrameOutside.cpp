@@ -32,6 +32,7 @@
 #include "app/shell/CFileDialog_Docweaver.h"
 #include "app/shell/CPE_Docweaver.h"
 #include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_EditModes.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/ocr_addon.h"
 #include "app/shell/shell_routines.h"
@@ -252,11 +253,15 @@ void CMainFrame::OnSetDefaultPdfReader() {
 
 void CMainFrame::OnOcrAddonCommand() {
   if (HasOCRAddon()) {
-    if (CPE_AppImpl* pHost = GetHostApp()) {
-      if (IReader_UIMgr* pUIMgr = pHost->GetUIMgr())
-        pUIMgr->ShowTaskPanePage("OCR", 1);
-      pHost->SetCurrentToolByName("Hand", 0);
+    // The task pane in the mode "OCR": the OCR page ("OCRTools") with its
+    // "OCR" group open. A look-up of the page by "OCR" finds nothing, and
+    // the command opens the mode, never closes it.
+    if (CPE_EditModes* pModes = GetEditModes()) {
+      if (!pModes->HasEditMode() || pModes->GetEditModeGroup() != CFX_ByteString("OCR"))
+        pModes->SwitchEditMode("OCR");
     }
+    if (CPE_AppImpl* pHost = GetHostApp())
+      pHost->SetCurrentToolByName("Hand", 0);
     return;
   }
   ShowOCRInstall();

@@ -401,6 +401,48 @@ CPE_Document* CPE_App::OpenDocumentFile(const CFX_WideString& path) {
   return pDoc;
 }
 
+CPE_Document* CPE_App::OpenThroughFrame(const CFX_WideString& path, int bOpenFlag, PDE_Value a, PDE_Value b) {
+  if (bOpenFlag && IsEmbedded()) {
+    // Serving an embedding the program opens no window of its own: the
+    // desktop's program for the file does ("open", normal window).
+    OpenWithShell(nullptr, path, 1 /* SW_SHOWNORMAL */, FALSE);
+    return nullptr;
+  }
+  if (!m_pMainFrame)
+    return nullptr;
+  CPE_Document* pDoc = nullptr;
+  const int result = m_pMainFrame->OpenFileByExtension(path, &pDoc, 1, bOpenFlag, static_cast<int>(a),
+                                                       static_cast<int>(b));
+  // 2: the file was open already and its window came forward.
+  return result == 1 || result == 2 ? pDoc : nullptr;
+}
+
+CPE_Document* CPE_App::OpenDocumentFileAs(const CFX_WideString& path, const CFX_WideString& shownName) {
+  if (!m_pPDFTemplate || path.IsEmpty())
+    return nullptr;
+  if (shownName.IsEmpty())
+    return OpenDocumentFile(path);
+  CPE_OpenDocOptions options;
+  options.path = path;
+  options.bMakeVisible = TRUE;
+  options.openValue = 0;
+  options.displayPath = path;
+  options.displayName = shownName;
+  options.bAddToRecent = TRUE;
+  options.nOpenFlag = 0;
+  CPE_Document* pDoc = m_pPDFTemplate->OpenDocumentFileEx(options);
+  m_pHost->WipePendingOpenPassword();
+  // Create PDF's output lives in a folder of this run: read by the
+  // document, it goes when the document closes.
+  if (pDoc && IsPrivateOutputPath(path))
+    pDoc->SetTemporaryFileToDelete(path);
+  if (m_pMainFrame) {
+    if (CPE_View* pView = m_pMainFrame->GetActiveView())
+      pView->setFocus();
+  }
+  return pDoc;
+}
+
 void CPE_App::AddToRecentFileList(const CFX_WideString& path) {
   // Create PDF's outputs go with the run: they are not listed.
   if (!m_pRecentFiles || IsPrivateOutputPath(path))
@@ -500,6 +542,8 @@ int CPE_App::ExitInstance() {
   m_pMainFrame.reset();
   if (m_pPDFTemplate)
     m_pPDFTemplate->CloseAllDocuments();
+  // What Create PDF left of its outputs goes with the run.
+  RemovePrivateOutputFolders();
   m_pInstance.reset();
   // The standard settings: the number of preview pages, when there is one
   // (not for a start that only unregisters).

@@ -85,6 +85,17 @@ class CPE_App : public IPDE_AppPrinterSetup {
   // answers whether more idle time is wanted.
   int OnIdle(long nCount);
   CPE_Document* OpenDocumentFile(const CFX_WideString& path);
+  // The host's opening of a file (IPDE_App::OpenFile): handed to the shell
+  // when the open flag is set while the program serves an embedding; else
+  // the main frame's open routine, quiet, with the flag as its activate
+  // value and the two values as open value and add-to-recent. The document
+  // opened, or the open one the file is; null otherwise.
+  CPE_Document* OpenThroughFrame(const CFX_WideString& path, int bOpenFlag, PDE_Value a, PDE_Value b);
+  // The host's IPDE_App::OpenDocumentFile: the file in a new window. With
+  // a name, the document is a new one of that name read from the file (not
+  // listed, saved with Save As, asked for when closed); a Create output it
+  // reads goes with the document.
+  CPE_Document* OpenDocumentFileAs(const CFX_WideString& path, const CFX_WideString& shownName);
   // Gives the host the shell's document, recent-file and credential roads.
   void InstallHostHooks();
   void AddToRecentFileList(const CFX_WideString& path);

@@ -13,6 +13,7 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/CPE_RecentFileList.h"
+#include "app/shell/CPE_View.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "platform/ui/MessageWindow.h"
 #include "platform/ui/qt_string.h"
@@ -47,8 +48,12 @@ BOOL AskServerCredentials(QWidget* pParent, const CFX_WideString& server, std::s
 
 void CPE_App::InstallHostHooks() {
   CPE_AppImpl::ShellHooks hooks;
-  hooks.openPath = [this](const CFX_WideString& path) -> IPDE_PEDocument* {
-    CPE_Document* pDoc = OpenDocumentFile(path);
+  hooks.openPath = [this](const CFX_WideString& path, int bOpenFlag, PDE_Value a, PDE_Value b) -> IPDE_PEDocument* {
+    CPE_Document* pDoc = OpenThroughFrame(path, bOpenFlag, a, b);
+    return pDoc ? pDoc->GetDocumentImpl() : nullptr;
+  };
+  hooks.openDocumentFile = [this](const CFX_WideString& path, const CFX_WideString& shownName) -> IPDE_PEDocument* {
+    CPE_Document* pDoc = OpenDocumentFileAs(path, shownName);
     return pDoc ? pDoc->GetDocumentImpl() : nullptr;
   };
   hooks.openNew = [this](float width, float height) -> IPDE_PEDocument* {
@@ -94,11 +99,16 @@ void CPE_App::InstallHostHooks() {
     for (CPE_Document* pDoc : m_pPDFTemplate->GetDocuments()) {
       if (pDoc->GetDocumentImpl() != pPEDoc)
         continue;
-      if (!pDoc->GetFirstView())
+      CPE_View* pView = pDoc->GetFirstView();
+      if (!pView)
         return 0;
-      // An embedded document's window belongs to its container.
-      if (!pPEDoc->IsEmbedded() && m_pMainFrame && !pDoc->GetFrames().empty())
-        m_pMainFrame->ActivateFrame(pDoc->GetFrames().front());
+      // The frame of the first view comes forward; an embedded document's
+      // window belongs to its container.
+      CPE_ChildFrame* pFrame = pView->FindChildFrame();
+      if (!pFrame && !pDoc->GetFrames().empty())
+        pFrame = pDoc->GetFrames().front();
+      if (!pPEDoc->IsEmbedded() && m_pMainFrame && pFrame)
+        m_pMainFrame->ActivateFrame(pFrame);
       return 1;
     }
     return 0;

@@ -242,7 +242,8 @@ int CPE_Document::LoadFile(const CFX_WideString* pPath, int bMarkModified) {
       return 0;
   } else {
     CFX_WideString path = pPath ? *pPath : m_wsPath;
-    bool bCopy = IsNoLockRequested() != 0;
+    // A file read as a new document is never the user's: no private copy.
+    bool bCopy = !m_bOpenAsNew && IsNoLockRequested() != 0;
     if (pApp && !path.IsEmpty() && path == pApp->GetOpenThroughCopyPath()) {
       pApp->SetOpenThroughCopyPath(CFX_WideString());
       bCopy = true;
@@ -447,6 +448,17 @@ int CPE_Document::AttachNewDocument(CPDF_Document* pDoc, const CFX_WideString& n
   m_bEmbedded = 0;
   m_pDocument->SetModified();
   return 1;
+}
+
+void CPE_Document::NameNewDocument(const CFX_WideString& name) {
+  CFX_WideString shown = name;
+  if (!IsPdfExtension(shown))
+    shown += u".pdf";
+  m_wsPath = shown;
+  m_wsDocTitle = shown;
+  m_bCreatedInMemory = 1;
+  m_bNeedsNewName = 1;
+  SetTitle(CFX_WideString());
 }
 
 int CPE_Document::AttachPDFDocument(CPDF_Document* pDoc) {

@@ -102,6 +102,10 @@ class CPE_Document : public CPE_DocSource {
   void SetOpenOption(PDE_Value value) { m_OpenOption = value; }
   void SetOpenFlag(int nFlag) { m_nOpenFlag = nFlag; }
   void SetOpenAsNew(int bValue) { m_bOpenAsNew = bValue; }
+  // A document read as new (SetOpenAsNew) takes its name: the file name it
+  // shows and proposes at Save As (".pdf" added when it has none). It has
+  // no file of its own, as a document made in memory.
+  void NameNewDocument(const CFX_WideString& name);
   void SetEmbedded(int bValue) { m_bEmbedded = bValue; }
   // The first complete render of a view was announced (once per document).
   int IsFirstRenderRaised() const { return m_bFirstRenderRaised; }

@@ -97,6 +97,7 @@ class CPE_EditModes {
 
   int HasEditMode() const { return m_pEditModePane != nullptr && !m_EditModePage.IsEmpty(); }
   const CFX_ByteString& GetEditModePage() const { return m_EditModePage; }
+  const CFX_ByteString& GetEditModeGroup() const { return m_EditModeGroup; }
   const std::vector<IReader_TaskPaneToolHandler*>& GetPageHandlers() const { return m_Handlers; }
 
  private:

@@ -152,9 +152,13 @@ CPE_Document* CPE_MultiDocTemplate::OpenDocumentFileEx(const CPE_OpenDocOptions&
     delete pDoc;
     return nullptr;
   }
+  // Opened through another path: the file is read as a new document that
+  // keeps the display name (and is saved with Save As).
   const bool bDisplayPath = !options.displayPath.IsEmpty();
-  if (bDisplayPath)
-    pDoc->SetDocTitle(options.displayName);
+  if (bDisplayPath) {
+    pDoc->SetOpenAsNew(1);
+    pDoc->NameNewDocument(options.displayName);
+  }
   BOOL bOpened;
   {
     WaitCursor wait;
@@ -167,7 +171,7 @@ CPE_Document* CPE_MultiDocTemplate::OpenDocumentFileEx(const CPE_OpenDocOptions&
   }
   BOOL bAddToRecent = options.bMakeVisible ? options.bAddToRecent : FALSE;
   if (bDisplayPath)
-    pDoc->SetPathName(options.displayName, FALSE);
+    pDoc->SetPathName(pDoc->GetOwnPath(), FALSE);
   else
     pDoc->SetPathName(options.path, bAddToRecent);
   pFrame->InitialUpdateFrame(pDoc, bDisplayPath || options.bMakeVisible);

@@ -27,9 +27,9 @@ constexpr const char* kOcrPackageName = "tessalocr.zip";
 // no address is set by default: without one the install dialog names the
 // package to install.
 constexpr const char* kOcrShippedUrl = "";
+// Two lines of the dialog's status line: a longer text is cut off.
 constexpr const char16_t* kOcrFromPackageText =
-    u"The OCR add-on comes with the package folivane, and its files are missing: install the "
-    u"package again (sudo apt-get install --reinstall folivane).";
+    u"The OCR add-on of the package folivane is missing: sudo apt-get install --reinstall folivane";
 constexpr const char* kOcrShippedSha256 = "5c1f0d3b6f0e4d7fa2b84f6a1a3cb7e0e9f7a6f4d3f0e2b1c0a9d8e7f6a5b4c3";
 
 // Result codes of gDownloadFile.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -226,9 +227,26 @@ std::string TempFolderWithSlash() {
 
 }  // namespace
 
+// The folders MakePrivateOutputFolder made in this run (UI thread only).
+static std::vector<std::string>& PrivateOutputFolders() {
+  static std::vector<std::string> folders;
+  return folders;
+}
+
 std::string MakePrivateOutputFolder() {
   std::string folder = TempFolderWithSlash() + kPrivateOutputPrefix + "XXXXXX";
-  return ::mkdtemp(folder.data()) ? folder : std::string();
+  if (!::mkdtemp(folder.data()))
+    return std::string();
+  PrivateOutputFolders().push_back(folder);
+  return folder;
+}
+
+void RemovePrivateOutputFolders() {
+  for (const std::string& folder : PrivateOutputFolders()) {
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+  }
+  PrivateOutputFolders().clear();
 }
 
 int IsPrivateOutputPath(const CFX_WideString& path) {

@@ -30,6 +30,9 @@ int IsUrlPath(const CFX_WideString& text);
 // enter ("fvcreate-" and six characters in the temporary folder); its path
 // without final slash, empty when it cannot be made.
 std::string MakePrivateOutputFolder();
+// Removes the folders MakePrivateOutputFolder made in this run, with what
+// is left in them; the program calls it once its documents are closed.
+void RemovePrivateOutputFolders();
 // 1 for a file in such a folder: it goes with the run.
 int IsPrivateOutputPath(const CFX_WideString& path);
 

@@ -63,15 +63,6 @@ std::string LoggedReason(long from) {
   return reason;
 }
 
-std::string ProgramDir() {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  path[n] = 0;
-  std::string dir(path);
-  return dir.substr(0, dir.find_last_of('/'));
-}
-
 void* Lookup(const OCRFunctionEntry* table, int count, int id) {
   for (int i = 0; i < count; ++i)
     if (table[i].id == id) return table[i].function;
@@ -99,7 +90,8 @@ int main(int argc, char** argv) {
   if (positional.empty() || positional.size() % 2 != 0) return Usage();
   for (size_t i = 0; i < positional.size(); i += 2) jobs.emplace_back(positional[i], positional[i + 1]);
 
-  const std::string library = ProgramDir() + "/../lib/libquillon_ocr.so";
+  // Where the editor finds the adapter: the program's library folder.
+  const std::string library = platform::GetProgramLibraryDir() + "/libquillon_ocr.so";
   void* module = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) {
     std::fprintf(stderr, "ocrprobe: cannot load %s: %s\n", library.c_str(), dlerror());

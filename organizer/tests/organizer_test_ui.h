@@ -74,7 +74,7 @@ inline void InstallDocumentOpener(CPE_AppImpl* pApp, std::vector<std::unique_ptr
     return QFileInfo(platform::ToQString(path)).fileName().toStdString();
   };
   CPE_AppImpl::ShellHooks hooks;
-  hooks.openPath = [pApp, pOpened, pLog, name](const CFX_WideString& path) -> IPDE_PEDocument* {
+  hooks.openPath = [pApp, pOpened, pLog, name](const CFX_WideString& path, int, PDE_Value, PDE_Value) -> IPDE_PEDocument* {
     const CFX_WideString password = pApp->TakePendingOpenPassword();
     // Opening wipes the password it was given.
     const std::string given = password.UTF8Encode().c_str();

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "api/IPDE_PEDocument.h"
 #include "app/core/document_writer.h"
 #include "engine/pdf/CPDF_Creator.h"
@@ -235,6 +238,7 @@ int CPDE_PDBatchJobMgr::SaveOutput(CPDE_PDArtElement* pElement, const PDE_PD_OUT
 int CPDE_PDBatchJobMgr::ApplyToAll(const _tagPDE_PD_SETTINGS& settings, const PDE_PD_OUTPUT_OPTIONS& options,
                                    std::vector<PDE_PD_BATCH_RESULT>* pResults) {
   m_LogText.Empty();
+  m_LogError.Empty();
   int done = 0;
   for (size_t i = 0; i < m_Elements.size(); ++i) {
     CPDE_PDArtElement* pElement = m_Elements[i].element.get();
@@ -258,10 +262,27 @@ int CPDE_PDBatchJobMgr::ApplyToAll(const _tagPDE_PD_SETTINGS& settings, const PD
   if (!options.logFolder.IsEmpty() && !m_LogText.IsEmpty()) {
     CFX_WideString folder = options.logFolder;
     if (folder.Right(1) != CFX_WideString(u"/")) folder += u"/";
+    const CFX_WideString logPath = folder + u"Bates.log";
     const std::string bytes = BatesLogBytes(m_LogText);
-    if (std::unique_ptr<SiblingFileOutput> out = SiblingFileOutput::Create(Utf8(folder + u"Bates.log"))) {
-      if (!out->WriteBlock(bytes.data(), bytes.size()) || !out->Finish() || !out->Commit()) out->Discard();
+    // A log that cannot be written is a failure of its own, told by the
+    // caller: the numbered files stay as they are.
+    int error = 0;
+    struct stat st;
+    if (::stat(Utf8(options.logFolder).c_str(), &st) != 0) {
+      error = errno;
+    } else if (!S_ISDIR(st.st_mode)) {
+      error = ENOTDIR;
+    } else {
+      errno = 0;
+      std::unique_ptr<SiblingFileOutput> out = SiblingFileOutput::Create(Utf8(logPath));
+      if (!out) {
+        error = errno ? errno : EIO;
+      } else if (!out->WriteBlock(bytes.data(), bytes.size()) || !out->Finish() || !out->Commit()) {
+        error = errno ? errno : EIO;
+        out->Discard();
+      }
     }
+    if (error) m_LogError = logPath + u": " + CFX_WideString::FromUTF8(std::strerror(error));
   }
   return done;
 }

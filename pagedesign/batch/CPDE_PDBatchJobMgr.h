@@ -71,6 +71,9 @@ class CPDE_PDBatchJobMgr {
   int CountElements() const { return static_cast<int>(m_Elements.size()); }
   CPDE_PDArtElement* GetElement(int index) const { return m_Elements[static_cast<size_t>(index)].element.get(); }
   const CFX_WideString& GetLogText() const { return m_LogText; }
+  // After ApplyToAll: the log file and why it could not be written; empty
+  // when it was written or none was asked for.
+  const CFX_WideString& GetLogError() const { return m_LogError; }
   // Whether the run saved this open document over its own file.
   bool SavedInPlace(IPDE_PEDocument* pDoc) const { return m_SavedInPlace.count(pDoc) != 0; }
   // Whether the run changed this open document but could not save it.
@@ -111,6 +114,7 @@ class CPDE_PDBatchJobMgr {
   // Parsers replaced by a reopening; their documents stay with the elements.
   std::vector<std::unique_ptr<CPDF_Parser>> m_Retired;
   CFX_WideString m_LogText;
+  CFX_WideString m_LogError;
   std::set<IPDE_PEDocument*> m_SavedInPlace;
   std::set<IPDE_PEDocument*> m_Unsaved;
 };

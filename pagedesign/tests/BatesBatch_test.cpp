@@ -905,6 +905,38 @@ TEST_F(BatesCommandTest, RemoveWorksOnTheActiveDocumentOrOnAList) {
   EXPECT_EQ(fvtest::PdfToText(numbered).output.find("BN0001"), std::string::npos);
 }
 
+// "Create log file" with a log folder that is not there: the files are
+// numbered and counted, and the run then says that its log was not written
+// and why.
+TEST_F(BatesCommandTest, ALogThatCannotBeWrittenIsReported) {
+  const std::string first = WriteLetters(Src("first.pdf"), 1);
+  const std::string missing = Path("no such folder");
+  ModalScript script({[&](QWidget* w) {
+                        auto* pDialog = dynamic_cast<CPDE_AddFilesDlg*>(w);
+                        ASSERT_NE(pDialog, nullptr);
+                        pDialog->FileList()->AddFile(W(first));
+                        pDialog->GetOutputOptions().targetFolder = W(Path("out"));
+                        pDialog->GetOutputOptions().logFolder = W(missing);
+                        pDialog->OnOK();
+                      },
+                      [](QWidget* w) {
+                        auto* pDialog = dynamic_cast<CPDE_PDHeaderFooterSettingsDlg*>(w);
+                        ASSERT_NE(pDialog, nullptr);
+                        qobject_cast<QPlainTextEdit*>(pDialog->GetDlgItem(CPDE_PDHeaderFooterSettingsDlg::kFooterRight))
+                            ->setPlainText("<<Bates Number#6#1#BN#>>");
+                        pDialog->OnOK();
+                      }});
+  Choose(CPDE_PD_UIMgr::kAddCommand);
+  EXPECT_EQ(script.Ran(), 2);
+  const auto& calls = modal_.MessageBoxCalls();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(Utf8(calls[calls.size() - 2].text), "Bates Number has been successfully applied to 1 of 1 PDF file.");
+  EXPECT_EQ(Utf8(calls.back().text),
+            "The log file could not be written:\n" + missing + "/Bates.log: No such file or directory");
+  EXPECT_NE(fvtest::PdfToText(Out("first.pdf")).output.find("BN000001"), std::string::npos);
+  EXPECT_FALSE(fs::exists(missing));
+}
+
 TEST_F(BatesCommandTest, FailuresAreShownInWarningsAndErrors) {
   const std::string first = WriteLetters(Src("first.pdf"), 1);
   WriteLetters(Out("first.pdf"), 1);

@@ -226,6 +226,15 @@ OfficeOutcome WaitForOffice(ChildProcess& child, int watch, const std::string& p
 struct OfficeConversion::State {
   OfficeProfile profile;
   std::unique_ptr<ChildProcess> closing;  // LibreOffice, ending after its PDF was whole
+  // The temporary folder LibreOffice runs with (its TMPDIR), made for the
+  // conversion and removed once LibreOffice has ended: what it leaves
+  // there when it ends badly (its own "lu*.tmp" folder among them) goes too.
+  std::string temporary;
+  void RemoveTemporary() {
+    std::error_code ec;
+    if (!temporary.empty()) fs::remove_all(temporary, ec);
+    temporary.clear();
+  }
 };
 
 OfficeConversion::OfficeConversion() : state_(std::make_unique<State>()) {}
@@ -233,14 +242,17 @@ OfficeConversion::OfficeConversion() : state_(std::make_unique<State>()) {}
 OfficeConversion::~OfficeConversion() { Finish(); }
 
 void OfficeConversion::Finish() {
-  if (!state_ || !state_->closing) return;
-  ChildProcess& child = *state_->closing;
-  // A LibreOffice that hangs or fails while closing may have left its
-  // profile half written: the next conversion sets a new one up.
-  if (child.Wait(OfficeTimeoutMs(), true) != ChildProcess::WaitResult::Exited ||
-      child.GetExitCode() != 0)
-    state_->profile.Discard();
-  state_->closing.reset();
+  if (!state_) return;
+  if (state_->closing) {
+    ChildProcess& child = *state_->closing;
+    // A LibreOffice that hangs or fails while closing may have left its
+    // profile half written: the next conversion sets a new one up.
+    if (child.Wait(OfficeTimeoutMs(), true) != ChildProcess::WaitResult::Exited ||
+        child.GetExitCode() != 0)
+      state_->profile.Discard();
+    state_->closing.reset();
+  }
+  state_->RemoveTemporary();
 }
 
 bool OfficeConversion::Run(const std::string& source, const std::string& folder, std::string* pdf,
@@ -271,6 +283,15 @@ bool OfficeConversion::Run(const std::string& source, const std::string& folder,
       if (fd >= 0) ::close(fd);
     }
   } closer{watch};
+  // A LibreOffice still closing keeps its temporary folder until Finish;
+  // every other end of the run removes it here.
+  state_->temporary = CreateTempDir("", "fvlotmp-");
+  struct TemporaryRemover {
+    State* state;
+    ~TemporaryRemover() {
+      if (!state->closing) state->RemoveTemporary();
+    }
+  } remover{state_.get()};
   // The kept profile first; a start that fails on it throws it away and
   // tries once more on a new one. A conversion that overruns its time ends
   // there, its profile thrown away too: the document may be what hangs.
@@ -292,6 +313,7 @@ bool OfficeConversion::Run(const std::string& source, const std::string& folder,
       child->SetDiscardOutput(true);
       // What LibreOffice's start script sets for it.
       if (start.direct) child->SetEnvironment("SAL_ENABLE_FILE_LOCKING", "1");
+      if (!state_->temporary.empty()) child->SetEnvironment("TMPDIR", state_->temporary);
       if (!child->Start(argv, folder)) {
         *error = "LibreOffice cannot be started";
         return false;

@@ -292,18 +292,6 @@ bool WriteOutputPath(const std::string& path, PreparedJob* prepared, std::string
   return true;
 }
 
-// The output folder of a job without -o: the General page's when it is a
-// folder of this system, else the home folder (where the driver's default
-// name goes).
-std::string DefaultOutputFolder() {
-  std::string folder = ToPosixPath(ReadGeneralPageFolder());
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  struct stat st;
-  if (!folder.empty() && folder[0] == '/' && stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-    return folder;
-  return GetHomeDir();
-}
-
 // The document name as a file name: its last path part without control
 // characters, a document extension and leading dots, at most 200 bytes
 // (cut at a character boundary).
@@ -347,6 +335,15 @@ bool CreatorHandOffInProgress(bool creatorJob) {
 }
 
 }  // namespace
+
+std::string DefaultOutputFolder() {
+  std::string folder = ToPosixPath(ReadGeneralPageFolder());
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  struct stat st;
+  if (!folder.empty() && folder[0] == '/' && stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    return folder;
+  return GetHomeDir();
+}
 
 std::string ReadGeneralPageFolder() {
   HKEY key = nullptr;

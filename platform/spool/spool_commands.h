@@ -106,6 +106,11 @@ std::string ReserveOutputName(const std::string& folder, const std::string& name
 // as the page stores it); empty when none is set.
 std::string ReadGeneralPageFolder();
 
+// The folder a job without an output path is written into: the General
+// page's when it is a folder of this system, else the home folder (where
+// the driver's default name goes).
+std::string DefaultOutputFolder();
+
 // 0 when ready, 1 when the property sheet was cancelled, 2 on failure.
 int PrepareRecordedJob(PrinterInterfaceLibrary& library, const std::string& jobPath,
                        const SpoolOptions& options, PreparedJob* prepared, std::ostream& out,

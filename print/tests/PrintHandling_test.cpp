@@ -547,6 +547,42 @@ TEST_F(PrintHandling, TheTestPrinterGetsTheSheetsAsLaidOut) {
   }
 }
 
+// The dialog reopens on the pages-per-sheet layout printed last; a booklet
+// chosen then prints the sheets it previews, not the earlier grid.
+TEST_F(PrintHandling, ABookletChosenAfterPagesPerSheetPrintsAsPreviewed) {
+  ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  ASSERT_TRUE(fvtest::NeedTool("pdftoppm"));
+  JobPtr first = NewJob();
+  PrintToFile(first.get(), [&](CPDE_PrinterDlg& dialog) {
+    Click(dialog, CPDE_PrinterDlg::kTabMultiple);
+    Choose(*dialog.GetMultiplePanel(), CPDE_PrinterMultipleDlg::kPagesPerSheet, "4");
+  });
+  JobPtr second = NewJob();
+  const std::string out = PrintToFile(second.get(), [&](CPDE_PrinterDlg& dialog) {
+    EXPECT_EQ(dialog.IsDlgButtonChecked(CPDE_PrinterDlg::kTabMultiple), platform::BST_CHECKED);
+    Click(dialog, CPDE_PrinterDlg::kTabBooklet);
+    EXPECT_EQ(dialog.settings->columns, 2);
+    EXPECT_EQ(dialog.settings->rows, 1);
+    EXPECT_EQ(dialog.settings->sheetCount, 4);
+  });
+  const std::string info = fvtest::PdfInfo(out).output;
+  EXPECT_NE(info.find("Pages:           4"), std::string::npos) << info;
+  EXPECT_NE(info.find("842 x 595 pts"), std::string::npos) << info;
+  const int pairs[4][2] = {{8, 1}, {2, 7}, {6, 3}, {4, 5}};
+  for (int sheet = 0; sheet < 4; ++sheet) {
+    const std::string text = SheetText(out, sheet + 1);
+    int pages = 0;
+    for (int page = 1; page <= 8; ++page)
+      pages += text.find("Page " + std::to_string(page)) != std::string::npos ? 1 : 0;
+    EXPECT_EQ(pages, 2) << sheet << ": " << text;
+    std::unique_ptr<CFX_DIBitmap> bitmap = Sheet(out, sheet + 1);
+    ASSERT_TRUE(bitmap);
+    EXPECT_TRUE(Near(PixelAt(*bitmap, 0.25, 0.5), kPatch[pairs[sheet][0] - 1])) << sheet;
+    EXPECT_TRUE(Near(PixelAt(*bitmap, 0.75, 0.5), kPatch[pairs[sheet][1] - 1])) << sheet;
+  }
+}
+
 TEST_F(PrintHandling, AnEmptyPageListShowsNoSheet) {
   Open(1);
   JobPtr job = NewJob();

@@ -595,7 +595,7 @@ TEST_F(HostOutsideTest, OpenURL_FilesBesideTheDocumentOpenAfterAskingButNeverPro
   const std::string url = "file://" + dir.path() + "/Docs%20and%20more";
   std::vector<CFX_WideString> opened;
   CPE_AppImpl::ShellHooks hooks;
-  hooks.openPath = [&](const CFX_WideString& path) -> IPDE_PEDocument* {
+  hooks.openPath = [&](const CFX_WideString& path, int, PDE_Value, PDE_Value) -> IPDE_PEDocument* {
     opened.push_back(path);
     return reinterpret_cast<IPDE_PEDocument*>(&opened);
   };

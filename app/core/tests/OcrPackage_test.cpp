@@ -114,3 +114,10 @@ TEST(OcrPackage, UnpacksOnlyWithThePinnedHashAndSafeEntries) {
   EXPECT_EQ(UnpackOcrPackage(link, dir.Child("link"), FileSha256(link)), OcrUnpackResult::kUnsafeEntry);
   EXPECT_EQ(UnpackOcrPackage(dir.Child("missing.zip"), target, pin), OcrUnpackResult::kUnreadable);
 }
+
+// A program of the build tree finds the adapter and its engine where the
+// installed package puts them beside the program's libraries, so the OCR
+// command opens its pane instead of the install dialog.
+TEST(OcrPackage, TheBuildTreeHasTheAddonWhereTheEditorLooks) {
+  EXPECT_EQ(IsOcrAdapterInstalled(), 1);
+}

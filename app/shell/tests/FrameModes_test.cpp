@@ -732,6 +732,32 @@ class ToolkitWarnings {
   QtMessageHandler previous_ = nullptr;
 };
 
+// With the add-on's files in place, Document > Recognize Text (OCR) opens
+// the task pane in the mode "OCR" with the Hand tool; asked again it stays
+// open. No install dialog is made.
+TEST_F(FrameModes, OcrCommandOpensTheOcrModeOfTheTaskPane) {
+  Start();
+  Frame()->show();
+  CMainFrame::OCRAdapterCheck saved = CMainFrame::GetOCRAdapterCheck();
+  CMainFrame::GetOCRAdapterCheck() = [] { return 1; };
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    Frame()->OnCommand(CMainFrame::ID_OCR_ADDON);
+    auto* pDocked = dynamic_cast<CPE_DockedTaskPane*>(Frame()->GetEditModes()->GetPaneObject());
+    ASSERT_NE(pDocked, nullptr);
+    CTaskPane* pPane = pDocked->GetPane();
+    ASSERT_NE(pPane, nullptr);
+    EXPECT_TRUE(pPane->isVisible());
+    EXPECT_EQ(pPane->GetActivePageName(), CFX_ByteString("OCRTools"));
+    auto* pPage = dynamic_cast<CPDE_ToolPanePage*>(pPane->GetPageWidget(pPane->FindPage("OCRTools")));
+    ASSERT_NE(pPage, nullptr);
+    ASSERT_NE(pPage->FindGroup("OCR"), nullptr);
+    EXPECT_TRUE(pPage->FindGroup("OCR")->IsExpanded());
+  }
+  EXPECT_EQ(Frame()->GetOCRInstallDialog(), nullptr);
+  CMainFrame::GetOCRAdapterCheck() = saved;
+}
+
 TEST_F(FrameModes, EditModesOnTheDockedTaskPane) {
   ToolkitWarnings warnings;
   Start();

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "api/IInner_ContentProvider.h"
+#include "api/IOwnerFileTypeHandler.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_Preferences.h"
@@ -274,4 +275,90 @@ TEST_F(HostRequests, SetAppTitleChangesTheCaptionOnlyWhenAsked) {
   EXPECT_TRUE(Frame()->windowTitle().endsWith("Case Files Desk")) << Frame()->windowTitle().toStdString();
   pHost->SetAppTitle(CFX_WideString(), 0);
   EXPECT_EQ(U8(pHost->GetAppTitle()), "Folivane");
+}
+
+namespace {
+
+// A module's file type that opens ".note" files itself.
+class NoteTypeHandler : public IOwnerFileTypeHandler {
+ public:
+  int CountItems() override { return 1; }
+  CFX_ByteString GetItem(int index) override { return index == 0 ? CFX_ByteString("Notes|*.note") : CFX_ByteString(); }
+  CFX_WideString GetItemExtension(CFX_ByteString) override { return u".note"; }
+  int CanOpenFile(CFX_ByteString, const CFX_WideString& path) override { return path.Right(5) == u".note"; }
+  int OpenFile(CFX_ByteString, const CFX_WideString& path) override {
+    opened.push_back(U8(path));
+    return 1;
+  }
+  std::vector<std::string> opened;
+};
+
+bool IsRecent(CPE_App* pApp, const std::string& path) {
+  for (const CFX_WideString& name : pApp->GetRecentFileList()->GetNames()) {
+    if (U8(name) == path)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// A module's OpenFile takes the main frame's road: file-type handlers and
+// FDF files as a drop would, a file already open is that document, and the
+// second value says whether the file joins the recent files.
+TEST_F(HostRequests, OpenFileTakesTheMainFramesRoadWithItsValues) {
+  Start();
+  CPE_AppImpl* pHost = app_->GetHost();
+  NoteTypeHandler notes;
+  ASSERT_EQ(pHost->RegisterFileTypeHandler(&notes), 1);
+  const std::string b = CopySample("b.pdf");
+  const std::string fdf = WriteFile("b.fdf", "%FDF-1.2\n1 0 obj\n<< /FDF << /F (b.pdf) /Fields [] >> >>\nendobj\n"
+                                             "trailer\n<< /Root 1 0 R >>\n%%EOF\n");
+  app_->ResetRecentFiles(0);
+  IPDE_PEDocument* pDoc = pHost->OpenFile(W(fdf), 0, 0, CFX_WideString(), 0);
+  ASSERT_NE(pDoc, nullptr);
+  CFX_WideString path;
+  EXPECT_EQ(U8(pDoc->GetFilePath(path, 1, 1)), b);
+  EXPECT_FALSE(IsRecent(app_.get(), b));
+  EXPECT_EQ(pHost->OpenFile(W(b), 0, 0, CFX_WideString(), 1), pDoc);
+  EXPECT_EQ(TabTitles().size(), 1u);
+  const std::string c = CopySample("c.pdf");
+  ASSERT_NE(pHost->OpenFile(W(c), 1, 0, CFX_WideString(), 1), nullptr);
+  EXPECT_TRUE(IsRecent(app_.get(), c));
+  // The handler's file opens in the handler; there is no document.
+  const std::string note = WriteFile("plan.note", "x");
+  EXPECT_EQ(pHost->OpenFile(W(note), 0, 0, CFX_WideString(), 1), nullptr);
+  EXPECT_EQ(notes.opened, std::vector<std::string>{note});
+  EXPECT_EQ(TabTitles().size(), 2u);
+  EXPECT_TRUE(Messages().empty());
+  pHost->UnregisterFileTypeHandler(&notes);
+}
+
+// OpenDocumentFile with a name shows the file as a new document of that
+// name: not listed, asked for at closing; a file of the user stays.
+TEST_F(HostRequests, OpenDocumentFileWithANameOpensANewDocumentOfThatName) {
+  Start();
+  CPE_AppImpl* pHost = app_->GetHost();
+  const std::string a = CopySample("a.pdf");
+  app_->ResetRecentFiles(0);
+  IPDE_PEDocument* pDoc = pHost->OpenDocumentFile(W(a), u"Report");
+  ASSERT_NE(pDoc, nullptr);
+  CFX_WideString path;
+  EXPECT_EQ(U8(pDoc->GetFilePath(path, 1, 1)), "Report.pdf");
+  EXPECT_EQ(pDoc->IsModified(), 1);
+  EXPECT_EQ(pDoc->GetDocumentOption(), 1);
+  EXPECT_FALSE(IsRecent(app_.get(), a));
+  EXPECT_FALSE(IsRecent(app_.get(), "Report.pdf"));
+  ASSERT_EQ(Template()->GetDocuments().size(), 1u);
+  EXPECT_EQ(U8(Template()->GetDocuments().front()->GetTitle()), "Report.pdf");
+  modal_.QueueMessageBoxAnswer(IDNO);
+  EXPECT_EQ(Template()->GetDocuments().front()->GetFrames().front()->CloseFrame(), 1);
+  fvtest::RunEvents(1);
+  EXPECT_EQ(Messages().size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(a));
+  // Without a name it is the file itself.
+  pDoc = pHost->OpenDocumentFile(W(a), CFX_WideString());
+  ASSERT_NE(pDoc, nullptr);
+  EXPECT_EQ(U8(pDoc->GetFilePath(path, 1, 1)), a);
+  EXPECT_EQ(pDoc->IsModified(), 0);
 }

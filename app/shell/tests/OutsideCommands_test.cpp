@@ -41,6 +41,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_AddMergeFilesDlg.h"
 #include "app/shell/CPE_App.h"
+#include "app/shell/CPE_ChildFrame.h"
 #include "platform/paths/special_folders.h"
 #include "app/shell/CPE_Docweaver.h"
 #include "app/shell/CPE_Document.h"
@@ -408,6 +409,49 @@ TEST_F(OutsideCommands, CreateFromFilesNumbersPrivateOutputsAndOpensEach) {
   Frame()->OnCreateFromFile(&again);
   EXPECT_NE(std::filesystem::path(U8(pWeaver->GetJob(0)->output)).parent_path(), folder);
   ASSERT_TRUE(fvtest::WaitFor([&] { return !pWeaver->IsRunning(); }, 20000));
+}
+
+// A document made by Create PDF > From File is a new document named after
+// its source: not a recent file, saved with Save As under that name, asked
+// for when its window closes; its private output goes with it and the
+// run's folder with the program.
+TEST_F(OutsideCommands, ACreatedDocumentIsANewDocumentNamedAfterItsSource) {
+  PlantCreator();
+  Start();
+  std::vector<CFX_WideString> files = {W(WriteFile("minutes.txt", "hello"))};
+  Frame()->OnCreateFromFile(&files);
+  CPE_Docweaver* pWeaver = Frame()->GetDocweaver();
+  ASSERT_NE(pWeaver, nullptr);
+  ASSERT_TRUE(fvtest::WaitFor([&] { return !pWeaver->IsRunning(); }, 20000));
+  const std::string output = U8(pWeaver->GetJob(0)->output);
+  const std::string folder = std::filesystem::path(output).parent_path().string();
+  ASSERT_EQ(Template()->GetDocuments().size(), 1u);
+  CPE_Document* pDoc = Template()->GetDocuments().front();
+  ASSERT_EQ(TabTitles().size(), 1u);
+  EXPECT_EQ(TabTitles()[0].rfind("minutes.pdf", 0), 0u) << TabTitles()[0];
+  EXPECT_EQ(U8(pDoc->GetTitle()), "minutes.pdf");
+  EXPECT_EQ(U8(pDoc->GetOwnPath()), "minutes.pdf");
+  EXPECT_TRUE(pDoc->GetDocumentImpl()->IsModified());
+  EXPECT_EQ(pDoc->GetDocumentImpl()->GetDocumentOption(), 1);  // Save is Save As
+  for (const CFX_WideString& recent : app_->GetRecentFileList()->GetNames())
+    EXPECT_EQ(U8(recent).find(folder), std::string::npos) << U8(recent);
+  // Save As proposes the name, not the private folder.
+  modal_.QueueCancel();
+  EXPECT_TRUE(Frame()->OnCommand(3160));
+  ASSERT_FALSE(modal_.FileDialogCalls().empty());
+  EXPECT_EQ(U8(modal_.FileDialogCalls().back().initialName), "minutes.pdf");
+  EXPECT_EQ(U8(modal_.FileDialogCalls().back().initialDir).find(folder), std::string::npos);
+  // Closing its window asks; No closes it, and its output is gone.
+  const size_t asked = Messages().size();
+  modal_.QueueMessageBoxAnswer(IDNO);
+  EXPECT_EQ(pDoc->GetFrames().front()->CloseFrame(), 1);
+  fvtest::RunEvents(1);
+  ASSERT_EQ(Messages().size(), asked + 1);
+  EXPECT_NE(Messages().back().find("minutes.pdf"), std::string::npos) << Messages().back();
+  EXPECT_TRUE(TabTitles().empty());
+  EXPECT_FALSE(std::filesystem::exists(output));
+  app_.reset();
+  EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 TEST_F(OutsideCommands, SetToDefaultPdfReaderWritesTheDesktopEntryAndDefaults) {

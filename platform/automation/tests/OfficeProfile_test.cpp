@@ -17,6 +17,7 @@
 #include "platform/automation/automation.h"
 #include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
+#include "testing/pdf_bytes.h"
 #include "testing/test_paths.h"
 
 namespace {
@@ -130,6 +131,31 @@ TEST_F(OfficeProfileTest, DiscardedProfileIsMadeAgain) {
   ASSERT_TRUE(next.Acquire(&error)) << error;
   EXPECT_TRUE(next.IsKept());
   EXPECT_TRUE(fs::is_empty(Kept()));
+}
+
+// LibreOffice runs in a temporary folder of the conversion's own: what it
+// leaves in it when it ends badly (a crash leaves its "lu*.tmp" folder) is
+// gone with the conversion, and nothing reaches the user's temporary folder.
+TEST_F(OfficeProfileTest, WhatTheOfficeLeavesInItsTemporaryFolderGoesWithTheConversion) {
+  const std::string pdf = dir_.Child("made.pdf");
+  std::ofstream(pdf) << fvtest::MakeBlankPagesPdfBytes(1);
+  const std::string office = dir_.Child("office");
+  std::ofstream(office) << "#!/bin/sh\n"
+                           "for a; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; src=$a; done\n"
+                           "name=$(basename \"$src\")\n"
+                           "mkdir \"$TMPDIR/lu1234.tmp\" && echo x > \"$TMPDIR/lu1234.tmp/x\"\n"
+                           "cp \"$FAKE_OFFICE_PDF\" \"$out/${name%.*}.pdf\"\n";
+  fs::permissions(office, fs::perms::owner_all);
+  fvtest::ScopedEnv program("FOLIVANE_SOFFICE", office);
+  fvtest::ScopedEnv made("FAKE_OFFICE_PDF", pdf);
+  const std::string source = dir_.Child("letter.docx");
+  std::ofstream(source) << "x";
+  fs::create_directories(dir_.Child("out"));
+  std::string converted, error;
+  ASSERT_TRUE(platform::automation::ConvertToPdf(source, dir_.Child("out"), &converted, &error)) << error;
+  EXPECT_EQ(converted, dir_.Child("out/letter.pdf"));
+  EXPECT_EQ(platform::automation::CountPdfPages(converted), 1);
+  EXPECT_TRUE(fs::is_empty(dir_.Child("tmp")));
 }
 
 // LibreOffice itself: the first conversion sets the profile up, the second

@@ -63,7 +63,8 @@ const char kUsage[] =
     "                       after OK and, with --save-job-settings, copy the job\n"
     "                       settings file to FILE\n"
     "  --device-properties  show the printer's own property sheet\n"
-    "  --output-folder      print the output folder chosen on the General page\n"
+    "  --output-folder      print the folder a job without -o is written into: the\n"
+    "                       one chosen on the General page, else the home folder\n"
     "  --printer NAME       the printer (default \"Quillon Printer\")\n";
 
 // A person watches: a terminal on the error stream and a display.
@@ -175,10 +176,16 @@ int PrintJob(QApplication* app, bool interactive, platform::PrinterInterfaceLibr
   return 2;
 }
 
-// The folder of the General page ("Folder" of the user's printer settings).
+// The folder a job without -o goes into: the General page's, else the home
+// folder. Nothing known (no home folder either) is an error, not an empty
+// answer.
 int PrintOutputFolder() {
-  const std::string folder = platform::ReadGeneralPageFolder();
-  if (!folder.empty()) std::cout << folder << "\n";
+  const std::string folder = platform::DefaultOutputFolder();
+  if (folder.empty()) {
+    std::cerr << "ERROR: No output folder: none is chosen on the General page and there is no home folder.\n";
+    return 2;
+  }
+  std::cout << folder << "\n";
   return 0;
 }
 

@@ -470,6 +470,33 @@ TEST_F(PrintDocumentTest, JobsWithoutOutputPathNeverShareAFile) {
   EXPECT_EQ(written.count(folder + "/Report (" + std::to_string(kJobs) + ").pdf"), 1u);
 }
 
+// --output-folder answers where a job without -o goes: the General page's
+// folder (as the page stores it, with its final separator), else, when none
+// is chosen or it is no folder here, the home folder.
+TEST_F(PrintDocumentTest, OutputFolderNamesWhereJobsWithoutOutputPathGo) {
+  const std::string chosen = dir_.Child("chosen");
+  fs::create_directories(chosen);
+  const std::string home = dir_.Child("home");
+  fs::create_directories(home);
+  fvtest::ScopedEnv homeEnv("HOME", home);
+  const struct {
+    const char* name;
+    std::string stored;
+    std::string expected;
+  } cases[] = {
+      {"none chosen", "", home},
+      {"a folder", chosen + "\\", chosen},
+      {"a folder that is gone", dir_.Child("gone"), home},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUserText(u"Folder", c.stored);
+    const fvtest::ToolResult r = fvtest::RunTool({FV_SPOOLIX_SPOOL, "--output-folder"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, c.expected + "\n");
+  }
+}
+
 // Names of jobs without -o lose folders, control characters and the
 // extension; a job read from standard input is named after the document's
 // title.
