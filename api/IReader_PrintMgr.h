@@ -44,8 +44,6 @@ class IReader_PrintMgr {
   // window's, else the system's default.
   virtual void GetPrinterName(CFX_WideString& name) { name.Empty(); }
   virtual void Reserved10(const CFX_WideString& value) { (void)value; }
-  // Appends the names of the installed printers.
-  virtual void GetPrinterNames(CFX_ArrayTemplate<CFX_WideString>& names) { (void)names; }
   // Nonzero prints without the print dialog.
   virtual void SetQuiet(int bQuiet) { (void)bQuiet; }
   // Type 0 and 4: all pages; 1 and 2: the current page; 3: one-based pages

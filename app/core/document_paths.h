@@ -15,6 +15,12 @@ struct FileDialogOptions;
 // parsing the file a second time.
 IPDE_PEDocument* FindOpenDocumentByPath(const CFX_WideString& path);
 
+// The file title of a path or document title (its last component without
+// folder and extension) cut at its first '?' and made a valid file name:
+// path separators, control characters and the characters Windows refuses
+// in names become '_'; leading and trailing blanks and dots go.
+CFX_WideString GetSafeFileTitle(const CFX_WideString& path);
+
 // A copy in which every backslash becomes a slash and every slash a backslash.
 CFX_WideString SwapPathSeparators(const CFX_WideString& text);
 

@@ -30,6 +30,7 @@
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPDF_LinkInfoExt.h"
 #include "app/core/app_routines.h"
+#include "app/core/document_paths.h"
 #include "app/core/document_writer.h"
 #include "app/core/localisation.h"
 #include "app/core/prompt_texts.h"
@@ -65,27 +66,6 @@ using DestroyCreatorFn = void (*)(void*);
 bool IsRegularFile(const CFX_WideString& path) {
   struct stat info {};
   return !path.IsEmpty() && ::stat(Utf8(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// The file title of a document title (cut at the first "?", without folder
-// and extension), made fit for a file name.
-CFX_WideString SafeFileTitle(const CFX_WideString& title) {
-  CFX_WideString name = title;
-  const FX_STRSIZE question = name.Find(u'?');
-  if (question >= 0)
-    name = name.Left(question);
-  name = name.Mid(std::max<FX_STRSIZE>(name.ReverseFind(u'/'), name.ReverseFind(u'\\')) + 1);
-  const FX_STRSIZE dot = name.ReverseFind(u'.');
-  if (dot > 0)
-    name = name.Left(dot);
-  CFX_WideString safe;
-  for (FX_STRSIZE i = 0; i < name.GetLength(); ++i) {
-    const FX_WCHAR ch = name.GetAt(i);
-    safe += (ch < 0x20 || std::u16string_view(u"\\/:*?\"<>|").find(ch) != std::u16string_view::npos) ? u'_' : ch;
-  }
-  safe.TrimLeft();
-  safe.TrimRight();
-  return safe == u"." || safe == u".." ? CFX_WideString() : safe;
 }
 
 // The address a submission goes to: for the web, without "#FDF" (it names
@@ -667,7 +647,7 @@ int CPE_AppImpl::MailWithDocument(CPE_DocumentImpl* pImpl, CFX_WideString path, 
   CFX_WideString name = path.Mid(path.ReverseFind(u'/') + 1);
   if (bShown && pSource && mail.nValue3) {
     const CFX_WideString title = pSource->GetFrameworkTitle();
-    CFX_WideString safe = SafeFileTitle(title);
+    CFX_WideString safe = GetSafeFileTitle(title);
     name = (safe.IsEmpty() ? title : safe) + u".pdf";
   }
   // A path given as a file address is read with its escapes decoded.

@@ -21,6 +21,7 @@
 #include "app/core/app_host.h"
 #include "app/core/app_routines.h"
 #include "app/core/document_paths.h"
+#include "app/dialogs/controls/shell_functions.h"
 #include "app/core/document_writer.h"
 #include "app/core/localisation.h"
 #include "app/shell/CMainFrame.h"
@@ -125,7 +126,10 @@ int CPE_Document::CheckSourceReadable() {
 
 CFX_WideString CPE_Document::ShowSaveAsDialog() {
   CFX_WideString path;
-  return AskSavePath(path);
+  AskSavePath(path);
+  if (!path.IsEmpty())
+    EnsureExtension(&path, u".pdf", TRUE);
+  return path;
 }
 
 void CPE_Document::PrepareForWrite() {
@@ -519,7 +523,7 @@ void CPE_Document::OnFileSaveAs() {
   CPDF_DlgFileSaveAs dialog(0, 0, u"pdf", proposed, 0x800006, filter, nullptr, pApp);
   if (dialog.DoModal() != IDOK)
     return;
-  const CFX_WideString chosen = dialog.GetSavePath();
+  CFX_WideString chosen = dialog.GetSavePath();
   SetLastFolder(chosen);
   // Another type is saved by its handler (which may refuse it), never as a
   // PDF file under that type's name.
@@ -528,6 +532,8 @@ void CPE_Document::OnFileSaveAs() {
       pApp->SaveAsFileType(dialog.GetFilterIndex(), chosen);
     return;
   }
+  // A PDF file ends in ".pdf" whatever the name typed ("report.v2").
+  EnsureExtension(&chosen, u".pdf", TRUE);
   DoSave(chosen, 1, 0, 0, 0, 1, 1);
 }
 

@@ -250,11 +250,11 @@ bool app::printerNames(CJS_Value& vp, CFX_WideString&, bool bPut) {
   IReader_PrintMgr* pPrintMgr = pDoc ? pDoc->GetPrinterMgr() : nullptr;
   if (!pPrintMgr)
     return false;
-  CFX_ArrayTemplate<CFX_WideString> names;
+  std::vector<CFX_WideString> names;
   pPrintMgr->GetPrinterNames(names);
   pPrintMgr->Release();
   v8::Local<v8::Array> array = jsapp::SetNewArray(vp);
-  for (int i = 0; i < names.GetSize(); ++i) {
+  for (size_t i = 0; i < names.size(); ++i) {
     CJS_Value name(vp.GetIsolate());
     name.SetWideString(names[i]);
     jsapp::SetElement(array, static_cast<uint32_t>(i), name);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api/IPDE_ConsentService.h"
+#include "api/IReader_PrintMgr.h"
 #include "app/core/CPE_ConsentService.h"
 #include "app/core/url_services.h"
 #include "js/app/CJS_App.h"
@@ -119,6 +120,34 @@ TEST_F(AppTest, MediaIsANewObjectForTheActiveDocument) {
   CJS_ValueHolder own(isolate);
   ASSERT_TRUE(pJS->GetNamedObject("app_media", own));
   EXPECT_NE(jsbinding::GetWrapper(isolate, own.Get(), &CJS_app_media::GetClass()), pWrapper);
+}
+
+namespace {
+// A printer manager that lists two printers and counts its releases.
+class CListingPrintMgr : public IReader_PrintMgr {
+ public:
+  void GetPrinterNames(std::vector<CFX_WideString>& names) override {
+    names.push_back(u"Office Laser");
+    names.push_back(u"Folivane_File");
+  }
+  void Release() override { ++m_nReleases; }
+  int m_nReleases = 0;
+};
+
+class CPrintingDocument : public fvtest::CTestJSDocument {
+ public:
+  using fvtest::CTestJSDocument::CTestJSDocument;
+  IReader_PrintMgr* GetPrinterMgr() override { return &m_PrintMgr; }
+  CListingPrintMgr m_PrintMgr;
+};
+}  // namespace
+
+TEST_F(AppTest, PrinterNamesListTheActiveDocumentsPrinters) {
+  CPrintingDocument active(host_.get(), u"/docs/a.pdf");
+  Host()->m_pActive = &active;
+  IJS_Runtime* pRuntime = active.GetJSContext();
+  EXPECT_EQ(Eval(pRuntime, "app.printerNames"), R"(["Office Laser","Folivane_File"])");
+  EXPECT_EQ(active.m_PrintMgr.m_nReleases, 1);
 }
 
 TEST_F(AppTest, ActiveDocsAndCalculateReachEveryOpenDocument) {

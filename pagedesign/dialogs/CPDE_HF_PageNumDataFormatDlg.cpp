@@ -55,9 +55,9 @@ BOOL CPDE_HF_PageNumDataFormatDlg::OnInitDialog() {
     }
     CFX_WideString current;
     formats.GetPageFormatName(m_PageFormat, &current);
-    // A format outside the table has no entry (GetPageFormatName gives 0's).
-    const bool known = m_PageFormat >= 0 && m_PageFormat < PageDesignFormats::kPageFormatCount;
-    pPages->setCurrentIndex(known ? FindPrefix(pPages, current) : -1);
+    // A format outside the table is looked up by format 0's name ("1"),
+    // which GetPageFormatName gives for it.
+    pPages->setCurrentIndex(FindPrefix(pPages, current));
   }
   return TRUE;
 }

@@ -210,6 +210,19 @@ TEST_F(HeaderFooterTest, FormatDialogListsAndStartPage) {
     EXPECT_EQ(dialog.GetDateFormat(), 2);
     EXPECT_EQ(dialog.GetPageNumberOffset(), 2);
   }
+  // A format outside 0 to 5 (a stored setting of another version) opens on
+  // "1", and OK takes it.
+  for (int stored : {-1, 6, 99}) {
+    CPDE_HF_PageNumDataFormatDlg outside(module_, 0, nullptr);
+    outside.SetDateFormat(0);
+    outside.SetPageNumberFormat(stored);
+    outside.Create();
+    auto* pPages = qobject_cast<QComboBox*>(outside.GetDlgItem(CPDE_HF_PageNumDataFormatDlg::kPageList));
+    EXPECT_EQ(pPages->currentIndex(), 0) << stored;
+    outside.OnOK();
+    EXPECT_EQ(outside.result(), IDOK) << stored;
+    EXPECT_EQ(outside.GetPageNumberFormat(), 0) << stored;
+  }
   // The spin at 1 stays at 1.
   CPDE_HF_PageNumDataFormatDlg dialog(module_, 0, nullptr);
   dialog.SetPageNumberOffset(0);

@@ -167,14 +167,18 @@ int CExport_SaveAsTypeHander::SaveAs(CFX_ByteString item, const CFX_WideString& 
     if (m_pModule) {
       m_pModule->SetTextDocument(m_pDocument);
       const CFX_WideString content = m_pModule->GetPagesText(pages);
-      if (!content.IsEmpty()) {
-        if (WriteExportFile(path, MakeTextFileBytes(content))) {
-          GetShellLauncher().openFile(path.UTF8Encode().ToStdString());
-        } else {
-          CFX_WideString message;
-          message.Format(u"The file \"%s\" could not be written.", path.c_str());
-          Message(message, MB_OK | MB_ICONEXCLAMATION);
-        }
+      if (content.IsEmpty()) {
+        // Nothing to write: the user hears so rather than finding no file
+        // (or an older one under that name).
+        CFX_WideString message;
+        message.Format(u"The pages chosen give no text: nothing was written to \"%s\".", path.c_str());
+        Message(message, MB_OK | MB_ICONINFORMATION);
+      } else if (WriteExportFile(path, MakeTextFileBytes(content))) {
+        GetShellLauncher().openFile(path.UTF8Encode().ToStdString());
+      } else {
+        CFX_WideString message;
+        message.Format(u"The file \"%s\" could not be written.", path.c_str());
+        Message(message, MB_OK | MB_ICONEXCLAMATION);
       }
     }
     Reset();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <sys/file.h>
 
 #include <fcntl.h>
@@ -138,6 +140,23 @@ TEST_F(ExportTest, SaveAsTextNeedsNoConverterAndTheOtherTypesSaySo) {
   doc_.permissions = 0;
   EXPECT_EQ(pHandler->SaveAs(word, W(Path("saved.docx"))), 0);
   EXPECT_EQ(host_.ui.messages.back(), "You do not have sufficient permissions to perform this task.");
+}
+
+TEST_F(ExportTest, SaveAsTextThatGivesNoTextSaysSoAndOpensNothing) {
+  Open({{612, 792, {"A"}, "", ""}});
+  CExport_SaveAsTypeHander* pHandler = module_->GetFileTypeHandler();
+  const CFX_ByteString text = pHandler->GetItem(7);
+  ASSERT_EQ(pHandler->CanSave(text, &doc_), 1);
+  // Pages 3 to 4 of a one-page document: no page, no text.
+  pHandler->m_bAllPages = 0;
+  pHandler->m_nFirstPage = 3;
+  pHandler->m_nLastPage = 4;
+  const std::string target = Path("empty.txt");
+  EXPECT_EQ(pHandler->SaveAs(text, W(target)), 1);
+  EXPECT_FALSE(std::ifstream(target).good());
+  EXPECT_TRUE(opened_.empty());
+  ASSERT_FALSE(host_.ui.messages.empty());
+  EXPECT_EQ(host_.ui.messages.back(), "The pages chosen give no text: nothing was written to \"" + target + "\".");
 }
 
 TEST_F(ExportTest, PortfoliosAreNotSavedAsOtherTypes) {

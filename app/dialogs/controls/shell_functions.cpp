@@ -64,23 +64,6 @@ CFX_WideString GetPathFileTitle(const CFX_WideString& path) {
   return dot < 0 ? name : name.Left(dot);
 }
 
-CFX_WideString GetSafeFileTitle(const CFX_WideString& path) {
-  CFX_WideString title = GetPathFileTitle(path);
-  const FX_STRSIZE question = title.Find(u'?');
-  if (question >= 0) title = title.Left(question);
-  CFX_WideString clean;
-  for (FX_STRSIZE i = 0; i < title.GetLength(); ++i) {
-    const FX_WCHAR c = title.GetAt(i);
-    const bool bad = c < 32 || c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' ||
-                     c == u'"' || c == u'<' || c == u'>' || c == u'|';
-    clean += bad ? u'_' : c;
-  }
-  clean.Trim();
-  clean.TrimRight(u'.');
-  clean.TrimLeft(u'.');
-  return clean;
-}
-
 BOOL EnsureExtension(CFX_WideString* path, const CFX_WideString& extension, BOOL bAppend) {
   if (!path) return FALSE;
   CFX_WideString current = GetPathExtension(*path);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/document_paths.h"
 #include "engine/core/CFX_WideString.h"
 #include "engine/core/fx_system.h"
 #include "platform/registry/registry.h"
@@ -31,10 +32,8 @@ CFX_WideString GetPathExtension(const CFX_WideString& path);
 // The last component (name and extension).
 CFX_WideString GetPathFileName(const CFX_WideString& path);
 
-// The file title cut at its first '?' and made a valid file name (path
-// separators and the characters Windows refuses in names become '_';
-// leading and trailing blanks and dots go).
-CFX_WideString GetSafeFileTitle(const CFX_WideString& path);
+// GetSafeFileTitle (the file title made a valid file name) comes with
+// app/core/document_paths.h, where the host uses it too.
 // TRUE when the path's extension equals `extension` (without regard to
 // case); otherwise, with `bAppend`, appends it and answers TRUE; else FALSE.
 BOOL EnsureExtension(CFX_WideString* path, const CFX_WideString& extension, BOOL bAppend);

@@ -249,6 +249,29 @@ TEST_F(Saving, SaveAsMovesTheDocumentAndACopyNeverDoes) {
   EXPECT_EQ(InfoEntry(original, "Subject"), "saved");
 }
 
+TEST_F(Saving, ANameTypedWithoutThePdfExtensionGetsIt) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  Start();
+  const std::string original = CopySample("report.pdf");
+  CPE_Document* pDoc = OpenChanged(original, "named");
+  ASSERT_NE(pDoc, nullptr);
+  // Save a Copy (3271) and Save As (3160); a name already ending in ".PDF"
+  // is kept as typed.
+  const struct {
+    UINT command;
+    const char* typed;
+    const char* written;
+  } rows[] = {{3271, "/copy.v2", "/copy.v2.pdf"}, {3271, "/Upper.PDF", "/Upper.PDF"},
+              {3160, "/report.v2", "/report.v2.pdf"}};
+  for (const auto& row : rows) {
+    modal_.QueueSaveFile(W(Folder() + row.typed));
+    EXPECT_TRUE(Frame()->OnCommand(row.command)) << row.typed;
+    EXPECT_TRUE(QpdfClean(Folder() + row.written)) << row.typed;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Folder() + "/copy.v2"));
+  EXPECT_EQ(U8(pDoc->GetPathString()), Folder() + "/report.v2.pdf");
+}
+
 TEST_F(Saving, FileDialogsStartAtTheDocumentWithANameMadeFromIt) {
   Start();
   const std::string path = CopySample("docs/report.pdf");
