@@ -478,8 +478,9 @@ CFX_ByteString GetDictAppearanceState(CPDF_Dictionary* pDict) {
   return pDict ? pDict->GetString("AS") : CFX_ByteString();
 }
 
-void CPDE_Annot::SetBorderWidth(int nWidth) {
-  CPDF_Dictionary* pDict = GetAnnotDict();
+void CPDE_Annot::SetBorderWidth(int nWidth) { WriteBorderWidth(GetAnnotDict(), nWidth); }
+
+void CPDE_Annot::WriteBorderWidth(CPDF_Dictionary* pDict, int nWidth) {
   if (!pDict)
     return;
   if (CPDF_Array* pBorder = pDict->GetArray("Border")) {

@@ -141,6 +141,11 @@ class CPDE_Annot : public CReader_Annot {
   void SetFlags(int nFlags);
   CFX_ByteString GetAppearanceState();
   void SetBorderWidth(int nWidth);
+  // The width into the third element of the dictionary's "Border" array
+  // (padded with zeros when shorter) when it has one, else into "W" of "BS"
+  // (made when missing): what SetBorderWidth writes, for callers that hold
+  // only the dictionary.
+  static void WriteBorderWidth(CPDF_Dictionary* pDict, int nWidth);
   int GetBorderWidth();
   // 0 solid, 1 dashed, 2 beveled, 3 inset, 4 underline.
   void SetBorderStyle(int nStyle);

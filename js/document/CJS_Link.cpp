@@ -1,5 +1,6 @@
 #include "js/document/CJS_Link.h"
 
+#include "annot/framework/CPDE_Annot.h"
 #include "api/CReader_Annot.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
@@ -117,13 +118,7 @@ bool Link::borderWidth(CJS_Value& vp, CFX_WideString&, bool bPut) {
   }
   if (!CanChange())
     return false;
-  const int width = vp.ToInt();
-  if (CPDF_Array* pBorder = pDict->GetArray("Border"); pBorder && pBorder->GetCount() >= 3) {
-    pBorder->RemoveAt(2);
-    pBorder->InsertAt(2, new CPDF_Number(width));
-  } else {
-    pBS->SetAtInteger("W", width);
-  }
+  CPDE_Annot::WriteBorderWidth(pDict, vp.ToInt());
   Changed(page);
   return true;
 }

@@ -311,6 +311,30 @@ TEST_F(AnnotationScripts, PropertyWritesReachTheDictionaryAndQpdfReadsThem) {
   EXPECT_EQ(QpdfAnnot(path, "ci")["/BE"].toObject()["/S"].toString(), "/C");
 }
 
+// A link's width goes into its Border array when it has one, however short,
+// else into BS.
+TEST_F(AnnotationScripts, ALinksBorderWidthGoesIntoItsBorderArray) {
+  IPDE_PEDocument* pDoc = Open(jsdoctest::AnnotPdf({{
+      "<< /Subtype /Link /Rect [10 700 100 720] /NM (short) /Border [0 0] /BS << /W 1 >> >>",
+      "<< /Subtype /Link /Rect [10 600 100 620] /NM (full) /Border [0 0 1] /BS << /W 1 >> >>",
+      "<< /Subtype /Link /Rect [10 500 100 520] /NM (bs) /BS << /W 1 >> >>",
+  }}));
+  ASSERT_NE(pDoc, nullptr);
+  EXPECT_EQ(Eval(pDoc, "(l = getLinks(0, [0, 0, 600, 800]), n = 0, Object.keys(l).forEach(function (k) { "
+                       "l[k].borderWidth = 4; ++n; }), n)"),
+            "3");
+  for (const char* name : {"short", "full"}) {
+    CPDF_Dictionary* pLink = Dict(pDoc, 0, name);
+    ASSERT_NE(pLink, nullptr) << name;
+    CPDF_Array* pBorder = pLink->GetArray("Border");
+    ASSERT_NE(pBorder, nullptr) << name;
+    ASSERT_EQ(pBorder->GetCount(), 3u) << name;
+    EXPECT_EQ(pBorder->GetInteger(2), 4) << name;
+    EXPECT_EQ(pLink->GetDict("BS")->GetInteger("W"), 1) << name;
+  }
+  EXPECT_EQ(Dict(pDoc, 0, "bs")->GetDict("BS")->GetInteger("W"), 4);
+}
+
 // Point lists take objects only, [x, y] arrays giving the points; ink
 // strokes replace the ink's own; a broken popup refuses reads only; an
 // annotation without "NM" answers the empty name.
