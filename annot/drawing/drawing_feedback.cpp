@@ -226,10 +226,11 @@ void BuildEnding(CFX_PathData& path, int nStyle, int nLineStyle, const CFX_Point
       CFX_PointF a1 = Add(e, Dir(theta), r), a2 = Add(e, Dir(theta), -r);
       if (!bStartFirst) std::swap(a1, a2);
       const CFX_PointF b1 = Add(e, Dir(beta), r), b2 = Add(e, Dir(beta), -r);
+      // The corners along the line are whole pixels, those across it not.
       path.MoveTo(std::trunc(a1.x), std::trunc(a1.y));
-      path.LineTo(std::trunc(b1.x), std::trunc(b1.y));
+      path.LineTo(b1.x, b1.y);
       path.LineTo(std::trunc(a2.x), std::trunc(a2.y));
-      path.LineTo(std::trunc(b2.x), std::trunc(b2.y));
+      path.LineTo(b2.x, b2.y);
       path.LineTo(std::trunc(a1.x), std::trunc(a1.y));
       break;
     }
