@@ -1140,6 +1140,9 @@ BOOL CMainFrame::OnCommand(UINT nID) {
       return TRUE;
     case ID_OPEN_AND_EDIT:
       OnFileOpen();
+      // The task pane's content-editing page, left shown when it already is.
+      if (m_pEditModes && !(m_pEditModes->HasEditMode() && m_pEditModes->GetEditModeGroup() == "ContentEditing"))
+        m_pEditModes->SwitchEditMode("ContentEditing");
       if (CPE_AppImpl* pHost = GetHostApp())
         pHost->SetCurrentToolByName("EditTextAndImages", 1);
       return TRUE;

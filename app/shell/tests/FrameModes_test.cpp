@@ -543,6 +543,19 @@ TEST_F(EditModes, TheSameModeTwiceShowsThenHidesThePane) {
   EXPECT_EQ(CurrentTool(), CFX_ByteString("Hand"));
 }
 
+TEST_F(EditModes, OpenAndEditOpensTheFilesOnTheContentEditingPage) {
+  const std::string path = CopySample("edit.pdf");
+  for (int round = 0; round < 2; ++round) {
+    modal_.QueueOpenFiles({W(path)});
+    EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_OPEN_AND_EDIT));
+    // Again it stays on the page: the command is no toggle.
+    EXPECT_EQ(pane_.visible, 1) << round;
+    EXPECT_EQ(pane_.active, CFX_ByteString("EditingTools")) << round;
+    EXPECT_EQ(Modes()->GetEditModeGroup(), CFX_ByteString("ContentEditing")) << round;
+  }
+  EXPECT_EQ(app_->GetHost()->CountDocuments(), 1);
+}
+
 TEST_F(EditModes, SwitchingGroupsOnOnePageAndAcrossPages) {
   struct Step {
     const char* group;
