@@ -1307,6 +1307,8 @@ BOOL CMainFrame::OnClose() {
     m_pToolsUIMgr->SaveToolbarButtons();
     m_pToolsUIMgr->SaveToolbarLayout(this);
   }
+  if (m_pAccelMgr)
+    m_pAccelMgr->SaveUserAccelerators();
   SaveToolReBarState();
   if (auto* pMenuBar = dynamic_cast<CPE_MenuBar*>(menuBar()))
     pMenuBar->SaveState();

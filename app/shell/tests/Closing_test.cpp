@@ -15,6 +15,7 @@
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CReader_RegistryManager.h"
+#include "app/core/CPE_AccelMgr.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/CPE_App.h"
@@ -107,6 +108,16 @@ TEST_F(Closing, OpenDocumentStatesKeepOnlyRestorableDocumentsInTabOrder) {
   Frame()->RenameOpenDocumentState(W(dir_.Child("third.pdf")), u"/elsewhere/renamed.pdf");
   EXPECT_EQ(U8(CMainFrame::GetOpenDocumentStates()[1].wsPath), "/elsewhere/renamed.pdf");
   EXPECT_EQ(U8(CMainFrame::GetActiveStatePath()), "/elsewhere/renamed.pdf");
+}
+
+TEST_F(Closing, ClosingTheWindowKeepsTheUsersKeys) {
+  Start();
+  IReader_RegistryManager* pStore = app_->GetHost()->GetRegistryManager();
+  // Ctrl+Shift+O for Open, a binding of the user's own.
+  Frame()->GetAccelMgr()->GetUserTable().Set(MakeAccelKeyCode('O', 0x01 | 0x08 | 0x04), 57601);
+  EXPECT_EQ(pStore->CountValues(CPE_AccelTable::kSection), 0);
+  EXPECT_TRUE(Frame()->OnClose());
+  EXPECT_EQ(pStore->CountValues(CPE_AccelTable::kSection), 1);
 }
 
 TEST_F(Closing, RefusedCloseLosesNothingAndAnAgreedOneRewritesTheSettings) {
