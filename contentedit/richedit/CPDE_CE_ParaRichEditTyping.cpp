@@ -281,7 +281,7 @@ ContentTextFormat& CPDE_CE_ParaRichEdit::ChooseTypingFont(ContentTextFormat& out
         } else {
           if (!boldFlag && !boldName) {
             switchTo(h);
-          } else if (boldName && !boldFlag) {
+          } else if (boldName) {
             keep = italicSame;
             if (!keep) switchTo(h);
           } else {
