@@ -12,7 +12,8 @@ class IPE_MainFrameWindow {
   // Hides the shown toolbars for a document's "HideToolbar" preference.
   virtual void HideToolbarsForViewer() {}
   // Hides the menu bar and records why.
-  virtual void HideMenuBar(int nReason) { (void)nReason; }
+  // 1 when the menu bar was shown and is now hidden, else 0.
+  virtual int HideMenuBar(int nReason) { (void)nReason; return 0; }
   virtual void CenterWindow() {}
   // Read mode of the frame (the host's ExitReadMode and IsReadMode).
   virtual void ExitReadMode() {}

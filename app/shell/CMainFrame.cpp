@@ -1355,13 +1355,14 @@ void CMainFrame::HideToolbarsForViewer() {
   }
 }
 
-void CMainFrame::HideMenuBar(int nReason) {
+int CMainFrame::HideMenuBar(int nReason) {
   if (!IsMenuBarVisible())
-    return;
+    return 0;
   menuBar()->hide();
   if (!m_bFullScreen)
     m_bMenuBarShown = 0;
   m_nMenuBarHiddenReason = nReason;
+  return 1;
 }
 
 void CMainFrame::CenterWindow() {

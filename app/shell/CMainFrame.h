@@ -78,7 +78,7 @@ class CMainFrame : public QMainWindow,
  public:
   // A document's viewer preferences (IPE_MainFrameWindow).
   void HideToolbarsForViewer() override;
-  void HideMenuBar(int nReason) override;
+  int HideMenuBar(int nReason) override;
   void CenterWindow() override;
   int GetMenuBarHiddenReason() const { return m_nMenuBarHiddenReason; }
 

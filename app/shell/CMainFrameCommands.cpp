@@ -36,6 +36,7 @@
 #include "app/core/localisation.h"
 #include "api/IPDE_PEDocument.h"
 #include "app/ui/toolbars/CPE_ToolsUIMgr.h"
+#include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "app/dialogs/shell/CReLoadPromptDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "platform/ui/qt_string.h"
@@ -342,6 +343,9 @@ int CMainFrame::ShowPageContextMenu(int x, int y) {
     platform::DestroyMenuHandle(hMenu);
     return 0;
   }
+  auto* pUIMgrImpl = dynamic_cast<CPE_UIMgrImpl*>(pUIMgr);
+  if (pUIMgrImpl)
+    pUIMgrImpl->SetStoredPoint(PDE_Point{x, y});
   m_bContextMenuActive = 1;
   pHost->TranslateMenu(1, nullptr, "Quillon", hMenu, kPageMenuResource);
   pMenu->LoadFromWindowsMenu(platform::HMenuFromQMenu(pPopup));
@@ -375,13 +379,21 @@ int CMainFrame::ShowPageContextMenu(int x, int y) {
   }
   if (bShow) {
     if (CReader_MenuItem* pChosen = pMenu->TrackPopup(GetSafeHwnd(), x, y)) {
+      if (pUIMgrImpl)
+        pUIMgrImpl->SetInCommand(1);
       if (pChosen->GetExecuteProc())
         pChosen->Execute();
       else
         SendMessage(WM_COMMAND, static_cast<WPARAM>(pChosen->GetCommandId()), 0);
+      if (pUIMgrImpl)
+        pUIMgrImpl->SetInCommand(0);
     }
   }
   m_bContextMenuActive = 0;
+  // A later paste from the Edit menu goes where pastes go, not to this
+  // menu's point.
+  if (pUIMgrImpl)
+    pUIMgrImpl->ClearStoredPoint();
   pUIMgr->DestroyMenu(pMenu);
   platform::DestroyMenuHandle(hMenu);
   return bShow ? 1 : 0;

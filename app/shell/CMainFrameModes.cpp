@@ -463,7 +463,8 @@ int CMainFrame::OnUpdateModeCommand(CCmdUI* pCmdUI) {
       pCmdUI->SetCheck(m_pToolsUIMgr && m_pToolsUIMgr->IsLocked() ? 1 : 0);
       return 1;
     case ID_VIEW_RESET_TOOLBARS:
-      pCmdUI->Enable(m_pToolsUIMgr != nullptr && !m_bReadMode);
+      pCmdUI->Enable(TRUE);
+      pCmdUI->SetCheck(0);
       return 1;
     case ID_VIEW_MENU_BAR:
       pCmdUI->Enable(TRUE);
@@ -484,6 +485,10 @@ int CMainFrame::OnUpdateModeCommand(CCmdUI* pCmdUI) {
     default: {
       if (nID < 45051 || nID > 45400)
         return 0;
+      if (m_bFullScreen) {
+        pCmdUI->Enable(FALSE);
+        return 1;
+      }
       // A module toolbar's entry: checked while it shows, off without it.
       CPE_ToolBarImpl* pToolbar = m_pToolsUIMgr ? m_pToolsUIMgr->FindToolbarByCommand(static_cast<int>(nID)) : nullptr;
       CPE_ToolBar* pBar = pToolbar ? pToolbar->GetToolBarWnd() : nullptr;

@@ -194,7 +194,10 @@ TEST_F(DocumentSourceTest, EveryCorpusFileOpensOrFailsWithItsOneMessage) {
 class RecordingFrame : public platform::MessageWindow, public IPE_MainFrameWindow {
  public:
   void HideToolbarsForViewer() override { calls.push_back("hide toolbars"); }
-  void HideMenuBar(int nReason) override { calls.push_back("hide menu " + std::to_string(nReason)); }
+  int HideMenuBar(int nReason) override {
+    calls.push_back("hide menu " + std::to_string(nReason));
+    return 1;
+  }
   void CenterWindow() override { calls.push_back("center"); }
   std::vector<std::string>& calls;
   explicit RecordingFrame(std::vector<std::string>& log) : calls(log) {}

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -26,6 +29,7 @@
 #include "api/IPDE_Tool.h"
 #include "api/IReader_CmdMsgEventHandler.h"
 #include "api/IReader_UIMgr.h"
+#include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "app/core/CPE_AccelMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
@@ -53,9 +57,17 @@ class CommandSpy : public IReader_CmdMsgEventHandler {
     if (nCode != 0)
       return 0;
     names.push_back(cmdName.c_str());
+    // What the UI manager says while the command runs.
+    if (auto* pImpl = dynamic_cast<CPE_UIMgrImpl*>(pUIMgr)) {
+      PDE_Point point;
+      const int valid = pImpl->GetStoredPoint(&point);
+      states.push_back({valid ? point.x : -1, valid ? point.y : -1, pImpl->IsInCommand()});
+    }
     return 1;
   }
   std::vector<std::string> names;
+  IReader_UIMgr* pUIMgr = nullptr;
+  std::vector<std::array<int, 3>> states;
 };
 
 // The text-selection tool as its module registers it.
@@ -76,6 +88,7 @@ class FrameKeys : public fvtest::ShellTest {
     Start();
     host_ = app_->GetHost();
     host_->GetUIMgr()->RegisterCmdMsgEventHandler(&spy_);
+    spy_.pUIMgr = host_->GetUIMgr();
     Frame()->show();
   }
   void TearDown() override {
@@ -465,6 +478,15 @@ TEST_F(FrameKeys, TheFramesOwnItemsShowTheirStates) {
   ASSERT_TRUE(app_->OpenDocumentFile(W(CopySample("a.pdf"))));
   EXPECT_EQ(update(33353).first, 1);
   EXPECT_EQ(update(33355).first, 1);
+  // Reset Toolbars is always offered, in read mode too; the toolbar list's
+  // entries are not in full screen.
+  EXPECT_EQ(update(45051).first, 1);
+  Frame()->EnterReadMode();
+  EXPECT_EQ(update(3203), std::make_pair(1, 0));
+  Frame()->ExitReadMode();
+  Frame()->EnterFullScreen();
+  EXPECT_EQ(update(45051).first, 0);
+  Frame()->LeaveFullScreen();
 }
 
 TEST_F(FrameKeys, ThePageMenuRunsItsChoiceAndShowsOnlyAllowedCommands) {
@@ -483,6 +505,12 @@ TEST_F(FrameKeys, ThePageMenuRunsItsChoiceAndShowsOnlyAllowedCommands) {
   EXPECT_EQ(Frame()->ShowPageContextMenu(120, 80), 1);
   EXPECT_EQ(modal_.MenuCalls(), calls + 1);
   EXPECT_EQ(spy_.names, Names{"ZoomIn"});
+  // The command ran with the menu's point stored and the in-command flag
+  // set; both are gone once the menu is.
+  EXPECT_EQ(spy_.states, (std::vector<std::array<int, 3>>{{120, 80, 1}}));
+  PDE_Point after;
+  EXPECT_EQ(host_->GetUIMgr()->GetStoredPoint(&after), 0);
+  EXPECT_EQ(dynamic_cast<CPE_UIMgrImpl*>(host_->GetUIMgr())->IsInCommand(), 0);
   const std::vector<UINT> all = commandsShown();
   EXPECT_EQ(all.front(), 57637u);
   EXPECT_NE(std::find(all.begin(), all.end(), 3204u), all.end());  // the frame has toolbars

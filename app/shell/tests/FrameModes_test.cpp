@@ -415,7 +415,8 @@ TEST_F(FrameModes, BarsHiddenForAViewerComeBackWithOneCommand) {
   Frame()->HideToolbarsForViewer();
   EXPECT_FALSE(ToolbarVisible("Basic"));
   EXPECT_EQ(Frame()->AreToolbarsHidden(), 1);
-  Frame()->HideMenuBar(1);
+  EXPECT_EQ(Frame()->HideMenuBar(1), 1);
+  EXPECT_EQ(Frame()->HideMenuBar(1), 0);  // hidden already
   EXPECT_FALSE(Frame()->menuBar()->isVisible());
   EXPECT_EQ(Frame()->IsMenuBarVisible(), 0);
   EXPECT_EQ(Frame()->GetMenuBarHiddenReason(), 1);

@@ -114,6 +114,19 @@ class CPE_UIMgrImpl : public IReader_UIMgr {
   HWND GetAdvWnd(int bOnlyIfUnflagged) override;
   void SetAdvWndFlag(int nValue) override;
   int GetStoredPoint(PDE_Point* pPoint) override;
+  // The screen point of the page context menu being shown, which a paste
+  // chosen from it lands at; cleared (invalid) once the menu is gone.
+  void SetStoredPoint(const PDE_Point& point) {
+    m_StoredPoint = point;
+    m_bStoredPointValid = 1;
+  }
+  void ClearStoredPoint() {
+    m_StoredPoint = PDE_Point();
+    m_bStoredPointValid = 0;
+  }
+  // Set while a command chosen from the page context menu runs.
+  void SetInCommand(int bInCommand) { m_bInCommand = bInCommand; }
+  int IsInCommand() const { return m_bInCommand; }
   int ShowAdvWnd(int nMode) override;
   void ShowNavPanel(const char* panelName, int bShow) override;
   void ShowNavPanelTab(const char* panelName, int bShow) override;
@@ -248,6 +261,7 @@ class CPE_UIMgrImpl : public IReader_UIMgr {
   std::unique_ptr<IReader_DialogScrollBar> m_pDialogScrollBar;
   PDE_Point m_StoredPoint;
   int m_bStoredPointValid = 0;
+  int m_bInCommand = 0;
   std::vector<PDE_ToolPaneButtonInfo*> m_ToolPaneButtons;                  // owned
   std::vector<CPE_MenuItemImpl*> m_PoolMenuItems;                          // not owned
   std::vector<CPE_MenuImpl*> m_Menus;                                      // see RegisterMenu
