@@ -15,6 +15,7 @@
 #include "engine/pdf/fx_mupdf_checkpoint.h"
 #include "engine/pdf/fx_mupdf_context.h"
 #include "engine/pdf/fx_mupdf_document.h"
+#include "engine/pdf/fx_run_limits.h"
 #include "engine/pdf/fx_type3_glyphs.h"
 #include "engine/pdf/tint_cache.h"
 
@@ -172,6 +173,7 @@ std::unique_ptr<RecordedContent> RecordedContent::FromContent(CPDF_Document* pDo
   fz_default_colorspaces* defaultCs = nullptr;
   bool ok = false;
   const long blendsBefore = NonSeparableBlendsRecorded();
+  const long limitsBefore = RunLimitsHit();
   fz_var(res);
   fz_var(defaultCs);
   fz_var(buf);
@@ -222,6 +224,8 @@ std::unique_ptr<RecordedContent> RecordedContent::FromContent(CPDF_Document* pDo
   }
   fz_catch(ctx) { ok = false; }
   result->m_pImpl->nonSeparable = NonSeparableBlendsRecorded() != blendsBefore;
+  // Saves nested past the cap or patterns drawn wider.
+  if (RunLimitsHit() != limitsBefore) result->m_pImpl->hadErrors = true;
   return ok ? std::move(result) : nullptr;
 }
 
