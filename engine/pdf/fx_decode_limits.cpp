@@ -701,7 +701,7 @@ bool RunPageContentsBounded(fz_context* ctx, pdf_page* page, fz_device* dev, fz_
     mediabox = fz_transform_rect(mediabox, ctm);
     // Patterns count their cells over the page only; strokes draw within
     // a budget at the run's scale.
-    runBox.emplace(mediabox);
+    runBox.emplace(dev, mediabox);
     count.strokeEdgesLeft = StrokeEdgeBudget(ctm);
     pdf_obj* resources = pdf_page_resources(ctx, page);
     pdf_obj* contents = pdf_page_contents(ctx, page);

@@ -77,29 +77,45 @@ void DropRunNested(fz_context* ctx, pdf_processor* proc) {
 // ---------------------------------------------------------------------------
 // Tiling patterns
 
-// Whether the device records (a display list): it is drawn later, into
-// what it cannot know.
-bool IsListDevice(fz_context* ctx, fz_device* dev) {
-  static const decltype(fz_device::begin_tile) listBeginTile = [ctx] {
-    decltype(fz_device::begin_tile) fn = nullptr;
-    fz_display_list* list = nullptr;
-    fz_device* probe = nullptr;
-    fz_var(fn);
-    fz_var(list);
-    fz_var(probe);
-    fz_try(ctx) {
+// The begin_tile of a kind of device, taken from one made for the purpose.
+using BeginTileFn = decltype(fz_device::begin_tile);
+BeginTileFn BeginTileOf(fz_context* ctx, bool drawing) {
+  BeginTileFn fn = nullptr;
+  fz_display_list* list = nullptr;
+  fz_pixmap* pix = nullptr;
+  fz_device* probe = nullptr;
+  fz_var(fn);
+  fz_var(list);
+  fz_var(pix);
+  fz_var(probe);
+  fz_try(ctx) {
+    if (drawing) {
+      pix = fz_new_pixmap(ctx, fz_device_rgb(ctx), 1, 1, nullptr, 1);
+      probe = fz_new_draw_device(ctx, fz_identity, pix);
+    } else {
       list = fz_new_display_list(ctx, fz_empty_rect);
       probe = fz_new_list_device(ctx, list);
-      fn = probe->begin_tile;
-      fz_close_device(ctx, probe);
     }
-    fz_always(ctx) {
-      fz_drop_device(ctx, probe);
-      fz_drop_display_list(ctx, list);
-    }
-    fz_catch(ctx) { fn = nullptr; }
-    return fn;
-  }();
+    fn = probe->begin_tile;
+    fz_close_device(ctx, probe);
+  }
+  fz_always(ctx) {
+    fz_drop_device(ctx, probe);
+    fz_drop_display_list(ctx, list);
+    fz_drop_pixmap(ctx, pix);
+  }
+  fz_catch(ctx) { fn = nullptr; }
+  return fn;
+}
+
+// Whether the device draws pixels (it repeats a tile once per cell), or
+// records a display list (drawn later, into what it cannot know).
+bool IsDrawDevice(fz_context* ctx, const fz_device* dev) {
+  static const BeginTileFn drawBeginTile = BeginTileOf(ctx, true);
+  return drawBeginTile && dev->begin_tile == drawBeginTile;
+}
+bool IsListDevice(fz_context* ctx, const fz_device* dev) {
+  static const BeginTileFn listBeginTile = BeginTileOf(ctx, false);
   return listBeginTile && dev->begin_tile == listBeginTile;
 }
 
@@ -211,10 +227,16 @@ void NoteRunLimitHit() {
   ScopedPageDecoding::NoteStopped();
 }
 
-ScopedRunBox::ScopedRunBox(fz_rect box) : m_Box(box), m_pOuter(t_runBox) { t_runBox = this; }
+ScopedRunBox::ScopedRunBox(const fz_device* dev, fz_rect box) : m_pDevice(dev), m_Box(box), m_pOuter(t_runBox) {
+  t_runBox = this;
+}
 ScopedRunBox::~ScopedRunBox() { t_runBox = m_pOuter; }
 
-fz_rect RunBoxOrInfinite() { return t_runBox ? t_runBox->m_Box : fz_infinite_rect; }
+fz_rect RunBoxOf(const fz_device* dev) {
+  for (const ScopedRunBox* scope = t_runBox; scope; scope = scope->m_pOuter)
+    if (scope->m_pDevice == dev) return scope->m_Box;
+  return fz_infinite_rect;
+}
 
 bool WidenTileSteps(fz_rect area, fz_rect view, fz_matrix ctm, float* xstep, float* ystep) {
   const double xs = std::fabs(*xstep), ys = std::fabs(*ystep);
@@ -379,10 +401,11 @@ void ProcessContentsNested(fz_context* ctx, pdf_processor* proc, pdf_document* d
 int BeginTileWithinCaps(fz_context* ctx, fz_device* dev, fz_rect area, fz_rect view, float xstep, float ystep,
                         fz_matrix ctm, int id) {
   using namespace engine::detail;
-  const fz_rect box = RunBoxOrInfinite();
-  // A recording that does not know where it will be drawn leaves its
-  // patterns to be judged there.
-  const bool judged = !(fz_is_infinite_rect(box) && IsListDevice(ctx, dev));
+  const fz_rect box = RunBoxOf(dev);
+  // Drawings are judged over what they draw; a recording only when it
+  // knows what its page shows, else where it is drawn. Other devices do
+  // not repeat cells.
+  const bool judged = IsDrawDevice(ctx, dev) || (IsListDevice(ctx, dev) && !fz_is_infinite_rect(box));
   if (judged && WidenTileSteps(fz_intersect_rect(area, box), view, ctm, &xstep, &ystep)) NoteRunLimitHit();
   return BackendBeginTile(ctx, dev, area, view, xstep, ystep, ctm, id);
 }

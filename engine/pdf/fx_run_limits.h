@@ -17,9 +17,10 @@
 //   N squared), and a run's strokes draw at most a budget of edge height
 //   (StrokeEdgeBudget); past it the rest of the strokes are left out.
 //
-// The hooks come in through the link (cmake/Dependencies.cmake). Limits hit
-// while content is recorded make the page count as damaged; while drawing,
-// the drawing's ScopedPageDecoding counts them.
+// The hooks come in through the link (cmake/Dependencies.cmake). Patterns
+// are judged where they cost: in drawing devices, and in recordings of a
+// page. Limits hit while content is recorded make the page count as
+// damaged; while drawing, the drawing's ScopedPageDecoding counts them.
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -43,22 +44,25 @@ constexpr double kMaxStrokeEdgeHeight = 24.0 * 1024 * 1024;
 // cap, each pattern drawn wider and each stroke left out or cut short).
 long RunLimitsHit();
 
-// While in scope, patterns run on this thread count their cells over
-// `box` only (where the run can show anything, in the run's device space):
-// a recording does not know what it will be drawn into.
+// While in scope, patterns tiled on `dev` count their cells over `box`
+// only (what can show, in the device's space): a recording does not know
+// what it will be drawn into, and a drawing is given the whole area of a
+// fill that reaches past the band it draws.
 class ScopedRunBox {
  public:
-  explicit ScopedRunBox(fz_rect box);
+  ScopedRunBox(const fz_device* dev, fz_rect box);
   ~ScopedRunBox();
   ScopedRunBox(const ScopedRunBox&) = delete;
   ScopedRunBox& operator=(const ScopedRunBox&) = delete;
 
  private:
+  const fz_device* m_pDevice;
   fz_rect m_Box;
   const ScopedRunBox* m_pOuter;
-  friend fz_rect RunBoxOrInfinite();
+  friend fz_rect RunBoxOf(const fz_device* dev);
 };
-fz_rect RunBoxOrInfinite();
+// The box of the innermost scope of `dev` on this thread, else infinite.
+fz_rect RunBoxOf(const fz_device* dev);
 
 // The steps a tiling pattern is drawn with over `area` (device space):
 // its own, or whole multiples of them when its cells over the area, or

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -90,39 +91,56 @@ int LogTile(fz_context*, fz_device* dev, fz_rect area, fz_rect view, float xstep
   return 0;  // not cached: the cell is run
 }
 
-// The page run by the backend itself into a device that logs its tiles.
+// The page recorded by the backend as the engine records a page (within
+// the page's box), then replayed into a device that logs its tiles.
 std::vector<LoggedTile> TilesAsked(CPDF_Document* doc) {
   std::vector<LoggedTile> log;
   fz_context* ctx = GetMuPDFContext();
   std::lock_guard<CPDF_DocumentMutex> lock(doc->GetMutex());
   pdf_document* backend = BackendOf(doc);
-  fz_device* dev = nullptr;
   fz_page* page = nullptr;
-  fz_var(dev);
+  fz_display_list* list = nullptr;
+  fz_device* recording = nullptr;
+  fz_device* logging = nullptr;
+  std::optional<ScopedRunBox> box;
   fz_var(page);
+  fz_var(list);
+  fz_var(recording);
+  fz_var(logging);
   fz_try(ctx) {
-    auto* logging = fz_new_derived_device(ctx, TileLogDevice);
-    logging->log = &log;
-    logging->super.begin_tile = LogTile;
-    dev = &logging->super;
     page = fz_load_page(ctx, &backend->super, 0);
-    fz_run_page(ctx, page, dev, fz_identity, nullptr);
-    fz_close_device(ctx, dev);
+    list = fz_new_display_list(ctx, fz_infinite_rect);
+    recording = fz_new_list_device(ctx, list);
+    box.emplace(recording, fz_bound_page(ctx, page));
+    // A pattern that fills with itself ends in the backend's error for
+    // nesting too deep: what was recorded until then is replayed.
+    fz_try(ctx) { fz_run_page(ctx, page, recording, fz_identity, nullptr); }
+    fz_catch(ctx) {}
+    box.reset();
+    fz_close_device(ctx, recording);
+    auto* logger = fz_new_derived_device(ctx, TileLogDevice);
+    logger->log = &log;
+    logger->super.begin_tile = LogTile;
+    logging = &logger->super;
+    fz_run_display_list(ctx, list, logging, fz_identity, fz_infinite_rect, nullptr);
+    fz_close_device(ctx, logging);
   }
   fz_always(ctx) {
+    box.reset();
+    fz_drop_device(ctx, logging);
+    fz_drop_device(ctx, recording);
+    fz_drop_display_list(ctx, list);
     fz_drop_page(ctx, page);
-    fz_drop_device(ctx, dev);
   }
-  // A pattern that fills with itself ends in the backend's error for
-  // nesting too deep: the tiles asked for until then are logged.
-  fz_catch(ctx) {}
+  fz_catch(ctx) { ADD_FAILURE() << fz_caught_message(ctx); }
   return log;
 }
 
-// Cells of the tile whose box meets its area, and cells over the area's
-// middle, counted on the lattice of its steps.
+// Cells of the tile whose box meets its area on the page (of 200 x 200),
+// and cells over the middle of that, counted on the lattice of its steps.
 double CellsOf(const LoggedTile& t, bool overMiddle) {
-  const fz_rect a = fz_transform_rect(t.area, fz_invert_matrix(t.ctm));
+  const fz_rect shown = fz_intersect_rect(t.area, fz_make_rect(0, 0, 200, 200));
+  const fz_rect a = fz_transform_rect(shown, fz_invert_matrix(t.ctm));
   const double xs = std::fabs(t.xstep), ys = std::fabs(t.ystep);
   const double x0 = overMiddle ? (a.x0 + a.x1) / 2 : a.x0, x1 = overMiddle ? x0 : a.x1;
   const double y0 = overMiddle ? (a.y0 + a.y1) / 2 : a.y0, y1 = overMiddle ? y0 : a.y1;
@@ -132,11 +150,12 @@ double CellsOf(const LoggedTile& t, bool overMiddle) {
 }
 
 // A page of 200 x 200 filled with a tiling pattern of a 10 x 10 cell that
-// holds a blue 5 x 5 square (and, with itself, a fill of the same pattern).
-std::string PatternPage(const std::string& step, bool withItself) {
+// holds a blue 5 x 5 square (and, with itself, a fill of the same pattern);
+// the fill is the page's, or the rectangle given.
+std::string PatternPage(const std::string& step, bool withItself, const std::string& fill = "0 0 200 200") {
   const std::string self = withItself ? "/Pattern << /P0 5 0 R >>" : "";
   const std::string cell = std::string("0 0 1 rg 0 0 5 5 re f") + (withItself ? " /Pattern cs /P0 scn 0 0 10 10 re f" : "");
-  return pagetest::OnePage("/Pattern cs /P0 scn 0 0 200 200 re f", "<< /Pattern << /P0 5 0 R >> >>", "",
+  return pagetest::OnePage("/Pattern cs /P0 scn " + fill + " re f", "<< /Pattern << /P0 5 0 R >> >>", "",
                            {pagetest::StreamObject("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 "
                                                    "/BBox [0 0 10 10] /XStep " + step + " /YStep " + step +
                                                        " /Resources << " + self + " >>",
@@ -265,18 +284,21 @@ TEST(RunLimits, TilingPatternsOfTinyStepsAreTiledWithinTheCaps) {
     const char* name;
     std::string step;
     bool withItself;
+    std::string fill;
     bool widened;
     double blue;  // share of the page: squares of 5 repeated at the step
   } cases[] = {
-      {"a step of a hundredth of a point", "0.01", false, true, 1},
-      {"a step of a ten-thousandth", "0.0001", false, true, 1},
-      {"a pattern that fills with itself", "0.01", true, true, 1},
-      {"a step as large as its cell", "10", false, false, 0.25},
-      {"cells overlapping four deep", "6", false, false, 25.0 / 36},
+      {"a step of a hundredth of a point", "0.01", false, "0 0 200 200", true, 1},
+      {"a step of a ten-thousandth", "0.0001", false, "0 0 200 200", true, 1},
+      {"a pattern that fills with itself", "0.01", true, "0 0 200 200", true, 1},
+      {"a step as large as its cell", "10", false, "0 0 200 200", false, 0.25},
+      {"cells overlapping four deep", "6", false, "0 0 200 200", false, 25.0 / 36},
+      // Its cells are counted over the page, and drawn over the band.
+      {"a fill far past the page", "2", false, "-100000 -100000 200000 200000", false, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto parser = pagetest::Open(PatternPage(c.step, c.withItself));
+    auto parser = pagetest::Open(PatternPage(c.step, c.withItself, c.fill));
     ASSERT_TRUE(parser);
     CPDF_Document* doc = parser->GetDocument();
     const float step = std::stof(c.step);
