@@ -274,9 +274,8 @@ void Unpremultiply(CFX_DIBitmap* pBitmap, const FX_RECT& band) {
 // Runs the list into a draw device over a BGR pixmap. Content with
 // non-separable blend modes is drawn inside a group in RGB: MuPDF weighs
 // the channels of those blends as red, green and blue in that order, so
-// over BGR pixels they gave other colours.
-// Patterns are tiled over the band only (see ScopedRunBox, whose scope
-// ends before an error goes on up).
+// over BGR pixels they gave other colours. Patterns are tiled over the
+// band only (ScopedRunBox, whose scope ends before an error goes on up).
 void RunList(fz_context* ctx, fz_display_list* list, fz_device* dev, bool nonSeparable, const fz_matrix& ctm,
              const FX_RECT& band, fz_cookie* pCookie) {
   const fz_rect area = fz_make_rect(band.left, band.top, band.right, band.bottom);

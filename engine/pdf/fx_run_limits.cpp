@@ -1,6 +1,7 @@
 #include "engine/pdf/fx_run_limits.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <new>
@@ -12,6 +13,7 @@ namespace engine::detail {
 namespace {
 
 thread_local long t_limitsHit = 0;
+std::atomic<long> g_limitsHit{0};
 thread_local const ScopedRunBox* t_runBox = nullptr;
 
 // ---------------------------------------------------------------------------
@@ -221,9 +223,11 @@ double DeviceLineWidth(const fz_stroke_state* stroke, fz_matrix ctm) {
 }  // namespace
 
 long RunLimitsHit() { return t_limitsHit; }
+long RunLimitsHitInProcess() { return g_limitsHit.load(std::memory_order_relaxed); }
 
 void NoteRunLimitHit() {
   ++t_limitsHit;
+  g_limitsHit.fetch_add(1, std::memory_order_relaxed);
   ScopedPageDecoding::NoteStopped();
 }
 

@@ -32,7 +32,7 @@ namespace engine::detail {
 constexpr int kMaxRunStateDepth = CPDF_StreamContentParser::kMaxStateDepth;
 constexpr double kMaxTileCells = 16.0 * 1024 * 1024;
 constexpr double kMaxTileOverlap = 64;
-// Fewer subpaths a piece make more pieces, each drawn over its whole box.
+// Smaller pieces sort fewer crossings, but each is drawn over its whole box.
 constexpr int kStrokePieceSubpaths = 1024;
 // Edge height, in points, that the strokes of one run may draw (each
 // segment's height on both sides of the line, and its width): a million
@@ -43,6 +43,9 @@ constexpr double kMaxStrokeEdgeHeight = 24.0 * 1024 * 1024;
 // Limits hit on this thread so far (one for each run that met the state
 // cap, each pattern drawn wider and each stroke left out or cut short).
 long RunLimitsHit();
+// Limits hit on any thread of the process so far (drawings of bands run
+// on worker threads too).
+long RunLimitsHitInProcess();
 
 // While in scope, patterns tiled on `dev` count their cells over `box`
 // only (what can show, in the device's space): a recording does not know

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
@@ -25,6 +27,7 @@
 #include "engine/pdf/fx_run_limits.h"
 #include "engine/pdf/tests/PageTestSupport.h"
 #include "testing/heavy_pdf.h"
+#include "testing/test_paths.h"
 
 namespace {
 
@@ -435,3 +438,52 @@ TEST(RunLimits, StrokesPastThePagesBudgetAreLeftOutAndThePageIsDamaged) {
     CPDF_Font::ReleaseDocumentFonts(doc);
   }
 }
+
+namespace {
+class RunLimitsCorpus : public ::testing::TestWithParam<std::string> {};
+
+// Corpus files made to meet a limit, by name.
+bool MadeToMeetALimit(const std::string& path) {
+  // A pattern whose cell draws a Type 3 glyph that fills with the pattern:
+  // each level nests smaller cells, until they are counted past the cap.
+  return std::filesystem::path(path).filename() == "ContentStreamCycleType3insideType3.pdf";
+}
+}  // namespace
+
+// Real pages meet none of the limits: the first two pages of each corpus
+// file are recorded and drawn (progressively, at 36 dpi) without a save
+// ignored, a pattern widened or a stroke left out, on any thread, so they
+// draw as they did before the limits. A file made to nest without end
+// meets one.
+TEST_P(RunLimitsCorpus, RealPagesMeetNoLimit) {
+  CPDF_Parser parser;
+  if (parser.StartParse(GetParam().c_str()) != PDFPARSE_ERROR_SUCCESS) return;  // opening is tested elsewhere
+  CPDF_Document* doc = parser.GetDocument();
+  const int pages = std::min(doc->GetPageCount(), 2);
+  for (int i = 0; i < pages; ++i) {
+    const long before = RunLimitsHitInProcess();
+    CPDF_Page page;
+    if (!page.Load(doc, doc->GetPage(i))) continue;
+    const int w = std::max(1, static_cast<int>(page.GetPageWidth() / 2));
+    const int h = std::max(1, static_cast<int>(page.GetPageHeight() / 2));
+    if (static_cast<double>(w) * h > 16e6) continue;
+    CFX_FxgeDevice device;
+    ASSERT_TRUE(device.Create(w, h, FXDIB_Rgb32));
+    CFX_Matrix matrix;
+    page.GetDisplayMatrix(matrix, 0, 0, w, h, 0);
+    CPDF_RenderContext context(&page);
+    context.AppendObjectList(&page, &matrix);
+    CPDF_ProgressiveRenderer renderer(&context, &device, nullptr);
+    renderer.Start(nullptr);
+    if (MadeToMeetALimit(GetParam()))
+      EXPECT_GT(RunLimitsHitInProcess(), before) << "page " << i + 1;
+    else
+      EXPECT_EQ(RunLimitsHitInProcess(), before) << "page " << i + 1;
+  }
+  CPDF_Font::ReleaseDocumentFonts(doc);
+}
+INSTANTIATE_TEST_SUITE_P(Files, RunLimitsCorpus, ::testing::ValuesIn(fvtest::ListCorpusPdfs()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return fvtest::CorpusTestName(info.param, info.index);
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RunLimitsCorpus);
