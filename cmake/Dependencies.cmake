@@ -21,6 +21,10 @@ target_link_libraries(fv_mupdf INTERFACE
 # large object stream one at a time (engine/pdf/pdf_packed_objects.cpp):
 # every link of the engine's objects with the archive names them.
 set(FV_MUPDF_PARSE_HOOKS "LINKER:--wrap=pdf_parse_ind_obj,--wrap=pdf_parse_stm_obj,--wrap=pdf_load_object,--wrap=pdf_cache_object,--wrap=pdf_resolve_indirect,--wrap=pdf_resolve_indirect_chain")
+# Its content runs reach the engine's limits (engine/pdf/fx_run_limits.cpp):
+# the run processors it makes cap how deep saved states nest, and the
+# patterns it tiles are repeated within a cap of cells.
+set(FV_MUPDF_RUN_HOOKS "LINKER:--wrap=pdf_new_run_processor,--wrap=pdf_process_contents,--wrap=fz_begin_tile_id")
 
 pkg_check_modules(FV_ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 # The engine links only ICU's common library; its regular expressions come

@@ -149,8 +149,11 @@ void CPDF_StreamContentParser::AddObject(CPDF_PageObject* pObj) {
 }
 
 void CPDF_StreamContentParser::SaveState() {
+  // Saves nested past the cap are ignored with their restores (as the
+  // drawing does), and the page counts as damaged.
   if (static_cast<int>(m_StateStack.size()) >= kMaxStateDepth) {
     ++m_IgnoredSaves;
+    m_pHolder->GetContentBudget()->cut = true;
     return;
   }
   m_StateStack.push_back(m_States);

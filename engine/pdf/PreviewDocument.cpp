@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "engine/pdf/fx_mupdf_context.h"
+#include "engine/pdf/fx_run_limits.h"
 #include "engine/pdf/pdf_lenient_read.h"
 
 namespace engine {
@@ -110,6 +112,8 @@ bool PreviewDocument::RenderPage(int index, float dpi, RenderedPage* out,
   fz_pixmap* pix = nullptr;
   fz_device* dev = nullptr;
   bool ok = false;
+  // Patterns are tiled over the pixmap only (ended after the try).
+  std::optional<detail::ScopedRunBox> tiles;
   fz_var(page);
   fz_var(pix);
   fz_var(dev);
@@ -125,6 +129,7 @@ bool PreviewDocument::RenderPage(int index, float dpi, RenderedPage* out,
     pix = fz_new_pixmap_with_bbox(ctx, fz_device_bgr(ctx), box, nullptr, 1);
     fz_clear_pixmap_with_value(ctx, pix, 0xFF);
     dev = fz_new_draw_device(ctx, fz_identity, pix);
+    tiles.emplace(dev, fz_rect_from_irect(box));
     fz_run_page(ctx, page, dev, ctm, nullptr);
     fz_close_device(ctx, dev);
 
@@ -141,6 +146,7 @@ bool PreviewDocument::RenderPage(int index, float dpi, RenderedPage* out,
     ok = true;
   }
   fz_always(ctx) {
+    tiles.reset();
     fz_drop_device(ctx, dev);
     fz_drop_pixmap(ctx, pix);
     fz_drop_page(ctx, page);

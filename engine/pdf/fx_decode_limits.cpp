@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "engine/pdf/fx_content_progress.h"
 #include "engine/pdf/fx_mupdf_checkpoint.h"
 #include "engine/pdf/fx_mupdf_context.h"
+#include "engine/pdf/fx_run_limits.h"
 #include "engine/pdf/pdf_content_squeezer.h"
 
 namespace engine::detail {
@@ -376,6 +378,7 @@ struct ContentCount {
   long operations = 0;
   bool operationsSpent = false;  // the recording was ended for them
   bool leftOut = false;  // a stream with an image filter was left out
+  double strokeEdgesLeft = 0;  // edge height its strokes may still draw
   int measured[kMeasured][2];  // object number, decoded bytes (or -1: over the cap)
   int measuredCount = 0;
 };
@@ -566,10 +569,17 @@ void RecordFillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int ev
                     fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
   if (RecordOperation(ctx)) Ops.fill_path(ctx, dev, path, evenOdd, ctm, cs, color, alpha, cp);
 }
+// Strokes go in pieces within the run's budget of edges (StrokeInPieces);
+// one cut short or left out cuts the recording.
 template <RecordOps& Ops>
 void RecordStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke,
                       fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
-  if (RecordOperation(ctx)) Ops.stroke_path(ctx, dev, path, stroke, ctm, cs, color, alpha, cp);
+  if (!RecordOperation(ctx)) return;
+  ContentCount* count = t_content;
+  if (!StrokeInPieces(ctx, dev, Ops.stroke_path, path, stroke, ctm, cs, color, alpha, cp,
+                      count ? &count->strokeEdgesLeft : nullptr) &&
+      count)
+    count->cut = true;
 }
 template <RecordOps& Ops>
 void RecordFillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
@@ -677,6 +687,8 @@ bool RunPageContentsBounded(fz_context* ctx, pdf_page* page, fz_device* dev, fz_
   fz_var(cutContents);
   fz_var(code);
   t_content = &count;
+  const long limitsBefore = RunLimitsHit();
+  std::optional<ScopedRunBox> runBox;
   fz_try(ctx) {
     // As MuPDF runs a page's contents: its default colour spaces, its
     // transform, its transparency group.
@@ -687,6 +699,10 @@ bool RunPageContentsBounded(fz_context* ctx, pdf_page* page, fz_device* dev, fz_
     pdf_page_transform(ctx, page, &mediabox, &pageCtm);
     ctm = fz_concat(pageCtm, ctm);
     mediabox = fz_transform_rect(mediabox, ctm);
+    // Patterns count their cells over the page only; strokes draw within
+    // a budget at the run's scale.
+    runBox.emplace(dev, mediabox);
+    count.strokeEdgesLeft = StrokeEdgeBudget(ctm);
     pdf_obj* resources = pdf_page_resources(ctx, page);
     pdf_obj* contents = pdf_page_contents(ctx, page);
     count.cap = ContentByteCap(doc->file_size);
@@ -775,8 +791,10 @@ bool RunPageContentsBounded(fz_context* ctx, pdf_page* page, fz_device* dev, fz_
     std::snprintf(message, sizeof message, "%s", fz_caught_message(ctx));
   }
   t_content = outer;
+  runBox.reset();
   if (code) fz_throw(ctx, code, "%s", message);
-  return !count.cut && !count.leftOut;
+  // Saves nested past the cap, patterns drawn wider and strokes left out.
+  return !count.cut && !count.leftOut && RunLimitsHit() == limitsBefore;
 }
 
 }  // namespace engine::detail

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -15,6 +16,7 @@
 #include "engine/pdf/fx_mupdf_checkpoint.h"
 #include "engine/pdf/fx_mupdf_context.h"
 #include "engine/pdf/fx_mupdf_document.h"
+#include "engine/pdf/fx_run_limits.h"
 #include "engine/pdf/fx_type3_glyphs.h"
 #include "engine/pdf/tint_cache.h"
 
@@ -172,6 +174,7 @@ std::unique_ptr<RecordedContent> RecordedContent::FromContent(CPDF_Document* pDo
   fz_default_colorspaces* defaultCs = nullptr;
   bool ok = false;
   const long blendsBefore = NonSeparableBlendsRecorded();
+  const long limitsBefore = RunLimitsHit();
   fz_var(res);
   fz_var(defaultCs);
   fz_var(buf);
@@ -222,6 +225,8 @@ std::unique_ptr<RecordedContent> RecordedContent::FromContent(CPDF_Document* pDo
   }
   fz_catch(ctx) { ok = false; }
   result->m_pImpl->nonSeparable = NonSeparableBlendsRecorded() != blendsBefore;
+  // Saves nested past the cap or patterns drawn wider.
+  if (RunLimitsHit() != limitsBefore) result->m_pImpl->hadErrors = true;
   return ok ? std::move(result) : nullptr;
 }
 
@@ -269,13 +274,26 @@ void Unpremultiply(CFX_DIBitmap* pBitmap, const FX_RECT& band) {
 // Runs the list into a draw device over a BGR pixmap. Content with
 // non-separable blend modes is drawn inside a group in RGB: MuPDF weighs
 // the channels of those blends as red, green and blue in that order, so
-// over BGR pixels they gave other colours.
+// over BGR pixels they gave other colours. Patterns are tiled over the
+// band only (ScopedRunBox, whose scope ends before an error goes on up).
 void RunList(fz_context* ctx, fz_display_list* list, fz_device* dev, bool nonSeparable, const fz_matrix& ctm,
              const FX_RECT& band, fz_cookie* pCookie) {
   const fz_rect area = fz_make_rect(band.left, band.top, band.right, band.bottom);
-  if (nonSeparable) fz_begin_group(ctx, dev, area, fz_device_rgb(ctx), 0, 0, FZ_BLEND_NORMAL, 1);
-  fz_run_display_list(ctx, list, dev, ctm, area, pCookie);
-  if (nonSeparable) fz_end_group(ctx, dev);
+  int code = 0;
+  char message[256] = "";
+  {
+    ScopedRunBox box(dev, area);
+    fz_try(ctx) {
+      if (nonSeparable) fz_begin_group(ctx, dev, area, fz_device_rgb(ctx), 0, 0, FZ_BLEND_NORMAL, 1);
+      fz_run_display_list(ctx, list, dev, ctm, area, pCookie);
+      if (nonSeparable) fz_end_group(ctx, dev);
+    }
+    fz_catch(ctx) {
+      code = fz_caught(ctx);
+      std::snprintf(message, sizeof message, "%s", fz_caught_message(ctx));
+    }
+  }
+  if (code) fz_throw(ctx, code, "%s", message);
 }
 
 // Draws the list into the device bitmap's own memory over the band: no
@@ -460,16 +478,24 @@ size_t StoredContentBytes(fz_context* ctx, pdf_page* page) {
 // Draws a plain page's recording into the pixmap as RunPlainPage draws the
 // page: the same device, and the recorded calls replayed as they were made.
 void DrawPlainList(fz_context* ctx, fz_display_list* list, fz_pixmap* pix) {
-  fz_device* dev = nullptr;
-  fz_var(dev);
-  fz_try(ctx) {
-    dev = NewTintSamplingDrawDevice(ctx, fz_identity, pix, true);
-    BoundImageDecoding(dev);
-    fz_run_display_list(ctx, list, dev, fz_identity, fz_infinite_rect, nullptr);
-    fz_close_device(ctx, dev);
+  fz_device* dev = NewTintSamplingDrawDevice(ctx, fz_identity, pix, true);
+  int code = 0;
+  char message[256] = "";
+  {
+    // Patterns are tiled over the pixmap only.
+    ScopedRunBox box(dev, fz_rect_from_irect(fz_pixmap_bbox(ctx, pix)));
+    fz_try(ctx) {
+      BoundImageDecoding(dev);
+      fz_run_display_list(ctx, list, dev, fz_identity, fz_infinite_rect, nullptr);
+      fz_close_device(ctx, dev);
+    }
+    fz_always(ctx) { fz_drop_device(ctx, dev); }
+    fz_catch(ctx) {
+      code = fz_caught(ctx);
+      std::snprintf(message, sizeof message, "%s", fz_caught_message(ctx));
+    }
   }
-  fz_always(ctx) { fz_drop_device(ctx, dev); }
-  fz_catch(ctx) { fz_rethrow(ctx); }
+  if (code) fz_throw(ctx, code, "%s", message);
 }
 
 // Loads the page and, when it is plain, runs its contents into a draw
