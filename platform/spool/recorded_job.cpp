@@ -153,7 +153,12 @@ std::string AsQuotedAndRead(const std::string& value) {
 }  // namespace
 
 const std::string* RecordedCall::Find(const std::string& key) const {
-  const std::string* found = nullptr;
+  const FieldText* found = FindField(key);
+  return found ? &found->str() : nullptr;
+}
+
+const FieldText* RecordedCall::FindField(const std::string& key) const {
+  const FieldText* found = nullptr;
   for (const auto& field : fields) {
     if (field.first == key) found = &field.second;
   }
@@ -275,6 +280,13 @@ RecordedJobWriter& RecordedJobWriter::Field(const std::string& key, const std::s
   text_ += key;
   text_ += '=';
   text_ += value;
+  return *this;
+}
+
+RecordedJobWriter& RecordedJobWriter::Field(const std::string& key,
+                                             const std::shared_ptr<const std::string>& value) {
+  if (mode_ != kCalls) return Field(key, *value);
+  if (!calls_.empty()) calls_.back().fields.emplace_back(key, FieldText(value));
   return *this;
 }
 
