@@ -126,13 +126,17 @@ TEST(RecordedJobFormat, GroupsInOneListReadAsNestedGroups) {
 
 // Calls handed over without text are the calls the text reads back as:
 // fields, quoted strings (escapes, non-ASCII, a lone surrogate's bytes), a
-// word written with its fields, and the line numbers after comments.
+// word written with its fields, values shared by calls, and the line
+// numbers after comments.
 TEST(RecordedJobFormat, CallsWithoutTextReadAsTheText) {
-  auto write = [](RecordedJobWriter& w) {
+  const auto outline = std::make_shared<const std::string>("7:160,160;480,160;480,480");
+  auto write = [&](RecordedJobWriter& w) {
     w.Call("StartDoc").Text("name", "Q3 \"draft\"\n\tcaf\xC3\xA9\x01\x1F end").Field("job", 7);
     w.Comment("a page");
     w.Call("ResetPDEV paper=9 form=\"A4 small\"");
     w.Call("TextOut").Field("glyphs", "1,2,3;4,5,6").Text("text", "\xED\xA0\x80x\x02\xFF").Text("t", "");
+    for (int i = 0; i < 2; ++i)
+      w.Call("FillPath").Field("clip", "outline:10,10,30,30").Field("clip-path", outline).Field("clip-uniq", 2);
     w.Call("SendPage");
   };
   RecordedJobWriter text, calls(RecordedJobWriter::kCalls);
@@ -141,7 +145,7 @@ TEST(RecordedJobFormat, CallsWithoutTextReadAsTheText) {
   RecordedJob job;
   std::string error;
   ASSERT_TRUE(ParseRecordedJob(text.GetText(), ".", &job, &error)) << error;
-  EXPECT_EQ(calls.LineCount(), 5);
+  EXPECT_EQ(calls.LineCount(), 7);
   const std::vector<RecordedCall> direct = calls.TakeCalls();
   ASSERT_EQ(direct.size(), job.calls.size());
   for (size_t k = 0; k < direct.size(); ++k) {
@@ -151,6 +155,9 @@ TEST(RecordedJobFormat, CallsWithoutTextReadAsTheText) {
   }
   EXPECT_EQ(direct[1].name, "ResetPDEV");
   EXPECT_EQ(*direct[1].Find("form"), "A4 small");
+  // The calls hold the shared outline once, not a copy each.
+  EXPECT_EQ(direct[3].Find("clip-path"), outline.get());
+  EXPECT_EQ(direct[4].Find("clip-path"), outline.get());
 }
 
 TEST(RecordedJobFormat, SideFilesStayInTheJobFolder) {
