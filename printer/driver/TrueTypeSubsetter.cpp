@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 namespace {
 
@@ -41,6 +42,10 @@ constexpr uint16_t kHaveScale = 0x0008;
 constexpr uint16_t kMoreComponents = 0x0020;
 constexpr uint16_t kHaveXYScale = 0x0040;
 constexpr uint16_t kHaveTwoByTwo = 0x0080;
+
+// Components within components deeper than this make a glyph that cannot
+// be drawn (fonts nest them two or three deep).
+constexpr int kMaxComponentDepth = 16;
 
 }  // namespace
 
@@ -240,16 +245,48 @@ TrueTypeSubsetter::Outcome TrueTypeSubsetter::WriteGlyf() {
   starts.reserve(entries);
   for (uint32_t g = 0; g < entries; ++g) starts.push_back(offsetOf(g));
   std::sort(starts.begin(), starts.end());
+  // A glyph's bytes; empty for a glyph without length, or whose place lies
+  // outside the table.
+  auto bytesOf = [&](uint32_t g, uint64_t* from, uint64_t* to) {
+    *from = offsetOf(g);
+    const uint64_t next = offsetOf(g + 1);
+    if (next == *from || *from >= glyf.size()) return false;
+    const auto end = std::upper_bound(starts.begin(), starts.end(), *from);
+    *to = std::min<uint64_t>(end == starts.end() ? glyf.size() : *end, glyf.size());
+    return true;
+  };
+  // Whether a glyph can be drawn: a composite whose components reach back
+  // to it, lie past the font's glyphs or nest deeper than kMaxComponentDepth
+  // cannot, and is written empty rather than followed without end.
+  enum : uint8_t { kUnknown, kVisiting, kResolvable, kUnresolvable };
+  std::vector<uint8_t> state(m_nNumGlyphs, kUnknown);
+  std::function<bool(uint32_t, int)> resolvable = [&](uint32_t g, int depth) -> bool {
+    if (g >= m_nNumGlyphs) return false;
+    if (state[g] == kResolvable || state[g] == kUnresolvable) return state[g] == kResolvable;
+    if (state[g] == kVisiting || depth > kMaxComponentDepth) return false;
+    uint64_t from = 0, to = 0;
+    if (!bytesOf(g, &from, &to) || to - from < 10 || static_cast<int16_t>(Get16(&glyf[from])) >= 0) {
+      state[g] = kResolvable;
+      return true;
+    }
+    state[g] = kVisiting;
+    bool ok = true;
+    for (uint64_t c = from + 10; ok && c + 4 <= to;) {
+      const uint16_t flags = Get16(&glyf[c]);
+      ok = resolvable(Get16(&glyf[c + 2]), depth + 1);
+      c += 4 + ((flags & kArgsAreWords) ? 4 : 2) +
+           ((flags & kHaveScale) ? 2 : (flags & kHaveXYScale) ? 4 : (flags & kHaveTwoByTwo) ? 8 : 0);
+      if (!(flags & kMoreComponents)) break;
+    }
+    state[g] = ok ? kResolvable : kUnresolvable;
+    return ok;
+  };
   const size_t base = m_Output.size();
   for (uint32_t i = 0; i < m_nCount; ++i) {
     const uint32_t g = m_Glyphs[i].source;
     m_Glyphs[i].offset = static_cast<uint32_t>(m_Output.size() - base);
-    const uint64_t from = offsetOf(g), next = offsetOf(g + 1);
-    // A glyph without length, or whose place lies outside the table, is
-    // written empty.
-    if (next == from || from >= glyf.size()) continue;
-    const auto end = std::upper_bound(starts.begin(), starts.end(), from);
-    const uint64_t to = std::min<uint64_t>(end == starts.end() ? glyf.size() : *end, glyf.size());
+    uint64_t from = 0, to = 0;
+    if (!bytesOf(g, &from, &to) || !resolvable(g, 0)) continue;
     const size_t at = m_Output.size();
     m_Output.insert(m_Output.end(), glyf.begin() + static_cast<ptrdiff_t>(from),
                     glyf.begin() + static_cast<ptrdiff_t>(to));

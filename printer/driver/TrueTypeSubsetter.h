@@ -2,7 +2,9 @@
 
 // Cuts a TrueType font program down to the glyphs a document used. Glyphs
 // get new consecutive indices in the order they are added (glyph 0 stays 0;
-// composite glyphs pull in their components), and only the tables a PDF
+// composite glyphs pull in their components, and one that cannot be
+// resolved, whose components lead back to it or out of the font, is
+// written empty), and only the tables a PDF
 // renderer needs are written, in this order: glyf, head, hhea, hmtx, vhea,
 // vmtx, loca, maxp, name, cvt, fpgm and prep (each when the source has it;
 // the metrics only when the table flags ask for them). The glyphs keep
