@@ -295,9 +295,11 @@ CFX_PathData SimplifiedOutline(const CFX_PathData& outline, double tolerance) {
 }
 
 // How far a stroke's outline may move when simplified: an eighth of its
-// width in pixels, at most half a pixel.
+// width in pixels, at most three quarters of a pixel (the outlines of
+// stroked text are most of a page that strokes it with a shading; within a
+// device pixel no renderer draws them otherwise).
 double OutlineTolerance(const CFX_GraphStateData& line, double scale) {
-  return std::clamp(line.m_LineWidth * scale / 8, 0.05, 0.5);
+  return std::clamp(line.m_LineWidth * scale / 8, 0.05, 0.75);
 }
 
 bool SamePath(const CFX_PathData& a, const CFX_PathData& b) {

@@ -51,14 +51,16 @@ std::string GhostscriptErrors(const std::string& pdf) {
 TEST_F(PrintDocumentTest, RealFilesPrintAsVectorsOtherReadersTake) {
   struct Case {
     const char* file;
-    bool vector;      // drawn alike, within 2.5 times Ghostscript's file (a picture or bands in
-                      // place of the vectors make it many times larger)
+    bool vector;      // drawn alike, within `bound` times Ghostscript's file (a picture or bands
+                      // in place of the vectors make it many times larger)
     bool noPictures;  // and without a picture
     bool gsClean;     // Ghostscript reads and draws the printed file
+    double bound = 2.5;
   };
   const Case cases[] = {
-      // Text stroked with an axial shading pattern.
-      {"issue20513.pdf", true, true, false},
+      // Text stroked with an axial shading pattern: the stroke's outlines
+      // are most of the file.
+      {"issue20513.pdf", true, true, false, 2.0},
       // A picture in a clip of a rotated square (twice) and rectangles.
       {"image-rotated-black-white-ratio.pdf", true, false, false},
       // Function-based shadings (RGB, gray; CMYK on two pages).
@@ -98,7 +100,7 @@ TEST_F(PrintDocumentTest, RealFilesPrintAsVectorsOtherReadersTake) {
                                    "-sOutputFile=" + theirs, input})
                       .status,
                   0);
-        EXPECT_LE(fs::file_size(output) * 2, 5 * fs::file_size(theirs));
+        EXPECT_LE(static_cast<double>(fs::file_size(output)), c.bound * fs::file_size(theirs));
       }
       for (const char* tool : {"mutool", "pdftoppm"}) EXPECT_LT(Compare(input, output, tool).off, 0.01) << tool;
     }
@@ -111,6 +113,25 @@ TEST_F(PrintDocumentTest, RealFilesPrintAsVectorsOtherReadersTake) {
       EXPECT_GT(drawn.ink, source.ink / 2) << source.ink;
     }
   }
+}
+
+// A TrueType font whose composite glyphs refer to themselves, drawing
+// every letter with one such glyph: the printed text reads as pdftotext
+// reads the source, and Ghostscript reads the printed font without a word
+// (the glyph is written empty, as no reader can draw it).
+TEST_F(PrintDocumentTest, SelfReferringGlyphsKeepTheirText) {
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  const std::string input = fvtest::CaseFile("recursiveCompositGlyf.pdf");
+  if (input.empty()) GTEST_SKIP() << "no recursiveCompositGlyf.pdf among the real cases";
+  const std::string output = dir_.Child("printed.pdf");
+  ASSERT_EQ(Print(input, output), 0) << err_.str();
+  ExpectValid(output);
+  EXPECT_EQ(fvtest::PdfToText(output).output, fvtest::PdfToText(input).output);
+  if (fvtest::RunTool({"gs", "--version"}).status != 0) return;
+  const fvtest::ToolResult gs =
+      fvtest::RunTool({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", output});
+  EXPECT_EQ(gs.status, 0);
+  EXPECT_EQ(gs.output, "");
 }
 
 }  // namespace
