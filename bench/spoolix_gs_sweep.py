@@ -9,7 +9,7 @@ the source without a word, is flagged.
 
   spoolix-spool --quiet -o OUT IN
   gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -o OUT IN       (time, memory, size)
-  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage FILE            (its messages)
+  gs -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage FILE               (its messages)
 
 Each file runs with a registry and a shared-memory namespace of its own (so that jobs never
 wait for each other's hand-over lock), every program with --timeout seconds and 4 GiB of
@@ -60,16 +60,20 @@ def run(argv, env, timeout):
     return seconds, int(peak.group(1)) if peak else 0, done.returncode, text
 
 
+# What Ghostscript prints for every file (its banner and page progress), and the lines that name
+# a file's producer or ask to notify its author; -q would also hide the warnings and repairs.
+ROUTINE = re.compile(r"^(GPL Ghostscript|Copyright \(C\)|This software is supplied|see the file COPYING|"
+                     r"Processing pages|Page \d+$)|produced by|>>>>|notify the author|does not conform|"
+                     r"^specification\.$")
+
+
 def messages(pdf, env, timeout):
-    """What Ghostscript says while reading a file: its error and warning lines, without the
-    lines that name the producer or ask to notify its author."""
-    _, _, code, text = run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", pdf],
-                           env, timeout)
+    """What Ghostscript says while reading a file: its error, warning and repair lines."""
+    _, _, code, text = run(["gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", pdf], env, timeout)
     lines = []
     for line in text.splitlines():
         line = line.strip()
-        if not line or "produced by" in line or ">>>>" in line or "notify the author" in line \
-                or "does not conform" in line or "specification." in line:
+        if not line or ROUTINE.search(line):
             continue
         lines.append(line)
     if code not in (0, None):

@@ -128,10 +128,20 @@ TEST_F(PrintDocumentTest, SelfReferringGlyphsKeepTheirText) {
   ExpectValid(output);
   EXPECT_EQ(fvtest::PdfToText(output).output, fvtest::PdfToText(input).output);
   if (fvtest::RunTool({"gs", "--version"}).status != 0) return;
+  // Not -q, which keeps the warnings back too: only its banner and the
+  // page it reads.
   const fvtest::ToolResult gs =
-      fvtest::RunTool({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", output});
+      fvtest::RunTool({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", output});
   EXPECT_EQ(gs.status, 0);
-  EXPECT_EQ(gs.output, "");
+  std::istringstream lines(gs.output);
+  for (std::string line; std::getline(lines, line);) {
+    static const char* const kRoutine[] = {"GPL Ghostscript", "Copyright (C)", "This software is supplied",
+                                           "see the file COPYING", "Processing pages", "Page "};
+    if (line.empty() || std::any_of(std::begin(kRoutine), std::end(kRoutine),
+                                    [&](const char* start) { return line.rfind(start, 0) == 0; }))
+      continue;
+    ADD_FAILURE() << "Ghostscript: " << line;
+  }
 }
 
 }  // namespace

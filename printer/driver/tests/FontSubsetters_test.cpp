@@ -183,6 +183,27 @@ TEST(TrueTypeSubsetter, CompositesThatCannotBeResolvedAreWrittenEmpty) {
   }
 }
 
+// A source with the short maxp of fonts without TrueType outlines gets the
+// whole table, with the limits of the glyphs written: readers of TrueType
+// outlines refuse the program otherwise.
+TEST(TrueTypeSubsetter, ShortMaxpTablesBecomeWhole) {
+  font_test::TrueTypeSpec spec;
+  spec.glyphs = 12;
+  spec.shortMaxp = true;
+  spec.composites = {{5, 1, 2}, {6, 5, 3}};
+  const std::vector<uint8_t> out = Subset(font_test::MakeTrueType(spec), {6, 4});
+  const std::vector<uint8_t> maxp = font_test::FindTable(out, "maxp");
+  ASSERT_EQ(maxp.size(), 32u);
+  EXPECT_EQ(Read32(maxp, 0), 0x00010000u);
+  // Glyphs 0, 6, 4, 5, 3, 1, 2; squares of four points and one contour;
+  // glyph 6 holds three of them, two levels deep; two zones.
+  const uint16_t expected[] = {7, 4, 1, 12, 3, 2, 0, 0, 0, 0, 0, 0, 2, 2};
+  for (size_t k = 0; k < std::size(expected); ++k) EXPECT_EQ(Read16(maxp, 4 + 2 * k), expected[k]) << k;
+  FreeTypeFace subset(out);
+  ASSERT_TRUE(subset.get());
+  EXPECT_EQ(subset.Outline(1).size(), 3u * (2 * 4 + 1) + 1);
+}
+
 TEST(TrueTypeSubsetter, LayoutTableDirectoryAndChecksum) {
   struct Case {
     const char* what;
