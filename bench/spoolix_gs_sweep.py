@@ -2,8 +2,8 @@
 """Prints every PDF of one or more folders through spoolix-spool and through Ghostscript's
 pdfwrite, and lists per file the time ratio (spoolix-spool / Ghostscript), the peak memory of
 both, the size ratio, and what Ghostscript says when it reads the printed file beside what it
-says of the source: a printed file that Ghostscript repairs, or reports errors in, where it reads
-the source without a word, is flagged.
+says of the source: a printed file that Ghostscript says anything of where it reads the source
+without a word, or repairs where the source needs no repair, is flagged.
 
   bench/spoolix_gs_sweep.py [--spool PATH] [--jobs N] [--timeout S] [--report FILE.tsv] DIR...
 
@@ -126,7 +126,10 @@ def main():
     for r in rows:
         o, g = r["ours"], r["gs"]
         r["ratio"] = o["seconds"] / g["seconds"] if g["seconds"] > 0 else 0
-        r["flagged"] = bool(r["printed_says"]) and not r["source_says"]
+        # Something said of the printed file only, or a repair of it where the source needs none.
+        repaired = [any("repaired" in line or "errors were encountered" in line for line in r[k])
+                    for k in ("source_says", "printed_says")]
+        r["flagged"] = bool(r["printed_says"]) and (not r["source_says"] or (repaired[1] and not repaired[0]))
     if args.report:
         with open(args.report, "w") as f:
             f.write("file\tours_s\tgs_s\tratio\tours_peak_kb\tgs_peak_kb\tours_bytes\tgs_bytes\t"
@@ -151,7 +154,7 @@ def main():
     failed = [r for r in rows if not r["ours"]["printed"]]
     print(f"not printed: {len(failed)}" + "".join(f"\n  {r['file']}: {r['ours']['error']}" for r in failed))
     flagged = [r for r in rows if r["flagged"]]
-    print(f"Ghostscript messages on the printed file where the source has none: {len(flagged)}" + "".join(
+    print(f"Ghostscript messages or repairs on the printed file where the source has none: {len(flagged)}" + "".join(
         f"\n  {r['file']}: " + " | ".join(r["printed_says"])[:300] for r in flagged))
 
 
