@@ -19,7 +19,9 @@
 // numbers separated by commas, lists of those separated by semicolons, or
 // quoted strings ("..." with \\, \", \n, \t and \uXXXX escapes). Side files
 // (bitmaps, fonts) are named relative to the job file's folder and must stay
-// inside it.
+// inside it. A value written ^ is the text its key was given last, held once
+// by the calls that share it (the outline of a clip thousands of calls are
+// drawn in).
 //
 // Fields by kind of object (all coordinates in device pixels, paths and
 // parallelogram corners in 28.4 fixed point):
@@ -190,7 +192,8 @@ class RecordedJobWriter {
   // Adds a field with its value as given (numbers, lists).
   RecordedJobWriter& Field(const std::string& key, const std::string& value);
   // The same with a value other calls may share: calls without text then
-  // hold it once.
+  // hold it once, and the text writes it once and then ^ while the key's
+  // value stays that one.
   RecordedJobWriter& Field(const std::string& key, const std::shared_ptr<const std::string>& value);
   RecordedJobWriter& Field(const std::string& key, long long value);
   // Adds a field whose value is a quoted string (UTF-8).
@@ -214,6 +217,9 @@ class RecordedJobWriter {
   std::vector<RecordedCall> calls_;
   std::vector<int> callLines_;  // the line of each call after the header, from 0
   int lines_ = 0;
+  // The shared values written last, by key (text mode): given again, they
+  // are written ^.
+  std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> lastShared_;
 };
 
 // Value parsers; each answers false for a malformed value.
