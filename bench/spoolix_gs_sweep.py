@@ -22,6 +22,7 @@ import concurrent.futures
 import os
 import re
 import resource
+import signal
 import subprocess
 import sys
 import tempfile
@@ -48,12 +49,17 @@ def run(argv, env, timeout):
     """(seconds, peak KB, exit code or None on a time-out, output)."""
     start = time.perf_counter()
     timed = ["/usr/bin/time", "-f", "@@peak %M"] + argv
+    # A session of its own, so that a time-out ends the program and not only /usr/bin/time.
+    child = subprocess.Popen(timed, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env,
+                             preexec_fn=limit_memory, start_new_session=True)
     try:
-        done = subprocess.run(timed, capture_output=True, env=env, timeout=timeout,
-                              preexec_fn=limit_memory)
+        stdout, stderr = child.communicate(timeout=timeout)
     except subprocess.TimeoutExpired:
+        os.killpg(child.pid, signal.SIGKILL)
+        child.communicate()
         return time.perf_counter() - start, 0, None, "timed out"
     seconds = time.perf_counter() - start
+    done = subprocess.CompletedProcess(timed, child.returncode, stdout, stderr)
     text = (done.stdout + done.stderr).decode(errors="replace")
     peak = re.search(r"@@peak (\d+)", text)
     text = re.sub(r"@@peak \d+\n?", "", text)
