@@ -47,12 +47,13 @@ void PathObject::AddRecord(FLONG flags, std::vector<POINTFIX> points) {
   for (const POINTFIX& p : points) {
     if ((p.x & 15) || (p.y & 15)) integers = false;
   }
-  if (records_.empty()) {
+  if (records_.use_count() > 1) records_ = std::make_shared<std::vector<Record>>(*records_);
+  if (records_->empty()) {
     fl |= integers ? PO_ALL_INTEGERS : 0;
   } else if (!integers) {
     fl &= ~PO_ALL_INTEGERS;
   }
-  records_.push_back(Record{flags, std::move(points)});
+  records_->push_back(Record{flags, std::move(points)});
 }
 
 void PathObject::AddRectangle(const RECTL& r) {
@@ -71,7 +72,7 @@ void PathObject::AddRectangle(const RECTL& r) {
 RECTFX PathObject::GetBounds() const {
   RECTFX box = {0, 0, 0, 0};
   bool first = true;
-  for (const Record& record : records_) {
+  for (const Record& record : *records_) {
     for (const POINTFIX& p : record.points) {
       if (first) {
         box = RECTFX{p.x, p.y, p.x, p.y};

@@ -63,7 +63,7 @@ class PathObject : public PATHOBJ {
   void AddRecord(FLONG flags, std::vector<POINTFIX> points);
   // A closed rectangle as one subpath.
   void AddRectangle(const RECTL& rect);
-  const std::vector<Record>& GetRecords() const { return records_; }
+  const std::vector<Record>& GetRecords() const { return *records_; }
   // The bounds of every point; all zero for an empty path.
   RECTFX GetBounds() const;
 
@@ -71,7 +71,9 @@ class PathObject : public PATHOBJ {
   size_t enum_index = 0;
 
  private:
-  std::vector<Record> records_;
+  // Shared by copies until one of them adds a record: the outline of a clip
+  // is handed to the driver as a path with every call drawn in it.
+  std::shared_ptr<std::vector<Record>> records_ = std::make_shared<std::vector<Record>>();
 };
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "platform/spool/job_replay.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -466,7 +467,38 @@ class Replayer {
   // Gives the driver the procedures of the string's glyphs it has not
   // taken yet.
   void SendType3Glyphs(long long fontId, const std::vector<GLYPHPOS>& glyphs);
+  // The clip of a drawing call. The fields of the last one are kept with
+  // the clip read from them: a clip of thousands of shapes given again
+  // with each of thousands of calls is read once.
+  ClipObject* ClipFor(const RecordedCall& call);
+  struct ClipFieldsSeen {
+    const char* key;
+    bool present = false;
+    // A value shared by calls is known by its text alone, which it keeps.
+    FieldText value;
+  };
+  std::array<ClipFieldsSeen, 3> lastClipFields_{{{"clip"}, {"clip-path"}, {"clip-uniq"}}};
+  std::unique_ptr<ClipObject> lastClip_;
 };
+
+ClipObject* Replayer::ClipFor(const RecordedCall& call) {
+  const bool same = lastClip_ && std::all_of(lastClipFields_.begin(), lastClipFields_.end(), [&](const ClipFieldsSeen& seen) {
+    const FieldText* value = call.FindField(seen.key);
+    if (!value || !seen.present) return !value && !seen.present;
+    if (value->shared() && value->shared() == seen.value.shared()) return true;
+    return value->str() == seen.value.str();
+  });
+  if (same) return lastClip_.get();
+  lastClip_.reset();
+  std::unique_ptr<ClipObject> clip = Clip(call);
+  for (ClipFieldsSeen& seen : lastClipFields_) {
+    const FieldText* value = call.FindField(seen.key);
+    seen.present = value != nullptr;
+    seen.value = value ? *value : FieldText();
+  }
+  lastClip_ = std::move(clip);
+  return lastClip_.get();
+}
 
 bool Replayer::EnableDevice(std::vector<BYTE>& devMode) {
   auto enable = DriverHook<PFN_DrvEnablePDEV>(INDEX_DrvEnablePDEV);
@@ -861,7 +893,7 @@ void Replayer::Dispatch(const RecordedCall& call) {
 
 void Replayer::Draw(const RecordedCall& call) {
   const std::string& name = call.name;
-  std::unique_ptr<ClipObject> clip = Clip(call);
+  ClipObject* clip = ClipFor(call);
   bool ok = true;
   // A path or string painted with constant opacity: the driver learns it
   // through its escape (one that does not take it paints it opaque).
@@ -971,12 +1003,12 @@ void Replayer::Draw(const RecordedCall& call) {
     SURFOBJ* m = mask ? mask->get() : nullptr;
     XLATEOBJ* x = src ? src->xlate() : nullptr;
     if (Hooked(HOOK_BITBLT))
-      ok = DriverHook<PFN_DrvBitBlt>(INDEX_DrvBitBlt)(so_, s, m, clip.get(), x, &dest,
+      ok = DriverHook<PFN_DrvBitBlt>(INDEX_DrvBitBlt)(so_, s, m, clip, x, &dest,
                                                      s ? &srcPoint : nullptr,
                                                      m ? &maskPoint : nullptr, brush.get(),
                                                      &brushOrigin, rop);
     else
-      ok = EngBitBlt(so_, s, m, clip.get(), x, &dest, s ? &srcPoint : nullptr,
+      ok = EngBitBlt(so_, s, m, clip, x, &dest, s ? &srcPoint : nullptr,
                      m ? &maskPoint : nullptr, brush.get(), &brushOrigin, rop);
   } else if (name == "CopyBits") {
     RECTL dest = Rect(call, "dest");
@@ -984,10 +1016,10 @@ void Replayer::Draw(const RecordedCall& call) {
     auto src = Bitmap::Load(call, job_, *call.Find("src"));
     POINTL srcPoint = Point(call, "src-point", POINTL{0, 0});
     if (Hooked(HOOK_COPYBITS))
-      ok = DriverHook<PFN_DrvCopyBits>(INDEX_DrvCopyBits)(so_, src->get(), clip.get(),
+      ok = DriverHook<PFN_DrvCopyBits>(INDEX_DrvCopyBits)(so_, src->get(), clip,
                                                          src->xlate(), &dest, &srcPoint);
     else
-      ok = EngCopyBits(so_, src->get(), clip.get(), src->xlate(), &dest, &srcPoint);
+      ok = EngCopyBits(so_, src->get(), clip, src->xlate(), &dest, &srcPoint);
   } else if (name == "StretchBlt" || name == "StretchBltROP" || name == "AlphaBlend" ||
              name == "TransparentBlt") {
     RECTL dest = Rect(call, "dest");
@@ -1002,18 +1034,18 @@ void Replayer::Draw(const RecordedCall& call) {
       blend.BlendFunction.SourceConstantAlpha = static_cast<BYTE>(Integer(call, "alpha", 255));
       blend.BlendFunction.AlphaFormat = static_cast<BYTE>(Integer(call, "alpha-format", 0));
       if (Hooked(HOOK_ALPHABLEND))
-        ok = DriverHook<PFN_DrvAlphaBlend>(INDEX_DrvAlphaBlend)(so_, src->get(), clip.get(),
+        ok = DriverHook<PFN_DrvAlphaBlend>(INDEX_DrvAlphaBlend)(so_, src->get(), clip,
                                                                src->xlate(), &dest, &srcRect,
                                                                &blend);
       else
-        ok = EngAlphaBlend(so_, src->get(), clip.get(), src->xlate(), &dest, &srcRect, &blend);
+        ok = EngAlphaBlend(so_, src->get(), clip, src->xlate(), &dest, &srcRect, &blend);
     } else if (name == "TransparentBlt") {
       const ULONG trans = static_cast<ULONG>(Integer(call, "trans-color", 0));
       if (Hooked(HOOK_TRANSPARENTBLT))
         ok = DriverHook<PFN_DrvTransparentBlt>(INDEX_DrvTransparentBlt)(
-            so_, src->get(), clip.get(), src->xlate(), &dest, &srcRect, trans, 0);
+            so_, src->get(), clip, src->xlate(), &dest, &srcRect, trans, 0);
       else
-        ok = EngTransparentBlt(so_, src->get(), clip.get(), src->xlate(), &dest, &srcRect, trans,
+        ok = EngTransparentBlt(so_, src->get(), clip, src->xlate(), &dest, &srcRect, trans,
                                0);
     } else {
       auto mask = OptionalBitmap(call, job_, "mask");
@@ -1024,20 +1056,20 @@ void Replayer::Draw(const RecordedCall& call) {
       if (name == "StretchBlt") {
         if (Hooked(HOOK_STRETCHBLT))
           ok = DriverHook<PFN_DrvStretchBlt>(INDEX_DrvStretchBlt)(
-              so_, src->get(), m, clip.get(), src->xlate(), nullptr, &origin, &dest, &srcRect,
+              so_, src->get(), m, clip, src->xlate(), nullptr, &origin, &dest, &srcRect,
               m ? &maskPoint : nullptr, mode);
         else
-          ok = EngStretchBlt(so_, src->get(), m, clip.get(), src->xlate(), nullptr, &origin, &dest,
+          ok = EngStretchBlt(so_, src->get(), m, clip, src->xlate(), nullptr, &origin, &dest,
                              &srcRect, m ? &maskPoint : nullptr, mode);
       } else {
         auto brush = Brush(call, job_, "brush");
         const DWORD rop = static_cast<DWORD>(Integer(call, "rop", 0xCCCC));
         if (Hooked(HOOK_STRETCHBLTROP))
           ok = DriverHook<PFN_DrvStretchBltROP>(INDEX_DrvStretchBltROP)(
-              so_, src->get(), m, clip.get(), src->xlate(), nullptr, &origin, &dest, &srcRect,
+              so_, src->get(), m, clip, src->xlate(), nullptr, &origin, &dest, &srcRect,
               m ? &maskPoint : nullptr, mode, brush.get(), rop);
         else
-          ok = EngStretchBltROP(so_, src->get(), m, clip.get(), src->xlate(), nullptr, &origin,
+          ok = EngStretchBltROP(so_, src->get(), m, clip, src->xlate(), nullptr, &origin,
                                 &dest, &srcRect, m ? &maskPoint : nullptr, mode, brush.get(), rop);
       }
     }
@@ -1062,23 +1094,27 @@ void Replayer::Draw(const RecordedCall& call) {
     const ULONG mode = static_cast<ULONG>(Integer(call, "mode", COLORONCOLOR));
     SURFOBJ* m = mask ? mask->get() : nullptr;
     if (Hooked(HOOK_PLGBLT))
-      ok = DriverHook<PFN_DrvPlgBlt>(INDEX_DrvPlgBlt)(so_, src->get(), m, clip.get(),
+      ok = DriverHook<PFN_DrvPlgBlt>(INDEX_DrvPlgBlt)(so_, src->get(), m, clip,
                                                      src->xlate(), nullptr, &origin, fix,
                                                      &srcRect, m ? &maskPoint : nullptr, mode);
     else
-      ok = EngPlgBlt(so_, src->get(), m, clip.get(), src->xlate(), nullptr, &origin, fix, &srcRect,
+      ok = EngPlgBlt(so_, src->get(), m, clip, src->xlate(), nullptr, &origin, fix, &srcRect,
                      m ? &maskPoint : nullptr, mode);
   } else if (name == "GradientFill") {
-    std::vector<std::vector<long long>> vertices, mesh;
+    // Meshes run to thousands of vertices: their groups are read into one
+    // list each.
+    std::vector<long long> vertices, mesh;
+    std::vector<size_t> vertexEnds, meshEnds;
     const std::string* v = call.Find("vertices");
     const std::string* m = call.Find("mesh");
-    if (!v || !ParseIntegerGroups(*v, &vertices) || vertices.empty())
+    if (!v || !ParseIntegerGroups(*v, &vertices, &vertexEnds) || vertexEnds.empty())
       Bad(call, "\"vertices\" needs X,Y,R,G,B,A;...");
-    if (!m || !ParseIntegerGroups(*m, &mesh) || mesh.empty()) Bad(call, "\"mesh\" is needed");
+    if (!m || !ParseIntegerGroups(*m, &mesh, &meshEnds) || meshEnds.empty()) Bad(call, "\"mesh\" is needed");
     std::vector<TRIVERTEX> tri;
     std::vector<POINTL> corners;
-    for (const auto& g : vertices) {
-      if (g.size() != 6) Bad(call, "a vertex needs X,Y,R,G,B,A");
+    for (size_t k = 0, from = 0; k < vertexEnds.size(); from = vertexEnds[k++]) {
+      if (vertexEnds[k] - from != 6) Bad(call, "a vertex needs X,Y,R,G,B,A");
+      const long long* g = vertices.data() + from;
       tri.push_back(TRIVERTEX{static_cast<LONG>(g[0]), static_cast<LONG>(g[1]),
                               static_cast<COLOR16>(g[2]), static_cast<COLOR16>(g[3]),
                               static_cast<COLOR16>(g[4]), static_cast<COLOR16>(g[5])});
@@ -1091,24 +1127,22 @@ void Replayer::Draw(const RecordedCall& call) {
     std::vector<GRADIENT_TRIANGLE> triangles;
     if (mode == "rect-h" || mode == "rect-v") {
       ulMode = mode == "rect-h" ? GRADIENT_FILL_RECT_H : GRADIENT_FILL_RECT_V;
-      for (const auto& g : mesh) {
-        if (g.size() != 2) Bad(call, "a rectangle of the mesh needs two vertex numbers");
-        rects.push_back(GRADIENT_RECT{static_cast<ULONG>(g[0]), static_cast<ULONG>(g[1])});
+      for (size_t k = 0, from = 0; k < meshEnds.size(); from = meshEnds[k++]) {
+        if (meshEnds[k] - from != 2) Bad(call, "a rectangle of the mesh needs two vertex numbers");
+        rects.push_back(GRADIENT_RECT{static_cast<ULONG>(mesh[from]), static_cast<ULONG>(mesh[from + 1])});
       }
     } else if (mode == "triangle") {
-      for (const auto& g : mesh) {
-        if (g.size() != 3) Bad(call, "a triangle of the mesh needs three vertex numbers");
-        triangles.push_back(GRADIENT_TRIANGLE{static_cast<ULONG>(g[0]), static_cast<ULONG>(g[1]),
-                                              static_cast<ULONG>(g[2])});
+      for (size_t k = 0, from = 0; k < meshEnds.size(); from = meshEnds[k++]) {
+        if (meshEnds[k] - from != 3) Bad(call, "a triangle of the mesh needs three vertex numbers");
+        triangles.push_back(GRADIENT_TRIANGLE{static_cast<ULONG>(mesh[from]), static_cast<ULONG>(mesh[from + 1]),
+                                              static_cast<ULONG>(mesh[from + 2])});
       }
     } else {
       Bad(call, "\"gradient\" must be rect-h, rect-v or triangle");
     }
-    for (const auto& g : mesh) {
-      for (long long index : g) {
-        if (index < 0 || static_cast<size_t>(index) >= tri.size())
-          Bad(call, "the mesh names a vertex that does not exist");
-      }
+    for (long long index : mesh) {
+      if (index < 0 || static_cast<size_t>(index) >= tri.size())
+        Bad(call, "the mesh names a vertex that does not exist");
     }
     RECTL extents = HasRect(call, "extents") ? Rect(call, "extents") : BoundsOf(corners);
     POINTL dither{0, 0};
@@ -1117,10 +1151,10 @@ void Replayer::Draw(const RecordedCall& call) {
     XlateObject trivial;
     if (Hooked(HOOK_GRADIENTFILL))
       ok = DriverHook<PFN_DrvGradientFill>(INDEX_DrvGradientFill)(
-          so_, clip.get(), &trivial, tri.data(), static_cast<ULONG>(tri.size()), meshData,
+          so_, clip, &trivial, tri.data(), static_cast<ULONG>(tri.size()), meshData,
           meshCount, &extents, &dither, ulMode);
     else
-      ok = EngGradientFill(so_, clip.get(), &trivial, tri.data(), static_cast<ULONG>(tri.size()),
+      ok = EngGradientFill(so_, clip, &trivial, tri.data(), static_cast<ULONG>(tri.size()),
                            meshData, meshCount, &extents, &dither, ulMode);
   } else if (name == "LineTo") {
     const POINTL from = Point(call, "from", POINTL{0, 0});
@@ -1137,10 +1171,10 @@ void Replayer::Draw(const RecordedCall& call) {
                        : RECTL{std::min(from.x, to.x), std::min(from.y, to.y), after(from.x, to.x),
                                after(from.y, to.y)};
     if (Hooked(HOOK_LINETO))
-      ok = DriverHook<PFN_DrvLineTo>(INDEX_DrvLineTo)(so_, clip.get(), brush.get(), from.x, from.y,
+      ok = DriverHook<PFN_DrvLineTo>(INDEX_DrvLineTo)(so_, clip, brush.get(), from.x, from.y,
                                                      to.x, to.y, &bounds, mix);
     else
-      ok = EngLineTo(so_, clip.get(), brush.get(), from.x, from.y, to.x, to.y, &bounds, mix);
+      ok = EngLineTo(so_, clip, brush.get(), from.x, from.y, to.x, to.y, &bounds, mix);
   } else if (name == "StrokePath" || name == "FillPath" || name == "StrokeAndFillPath") {
     auto path = Path(call);
     auto xform = Xform(call, "xform");
@@ -1154,18 +1188,18 @@ void Replayer::Draw(const RecordedCall& call) {
       if (!brush) brush = std::make_unique<BrushObject>(0);
       if (Hooked(HOOK_STROKEPATH))
         ok = DriverHook<PFN_DrvStrokePath>(INDEX_DrvStrokePath)(
-            so_, path.get(), clip.get(), xform.get(), brush.get(), &origin, attrs, mix);
+            so_, path.get(), clip, xform.get(), brush.get(), &origin, attrs, mix);
       else
-        ok = EngStrokePath(so_, path.get(), clip.get(), xform.get(), brush.get(), &origin, attrs,
+        ok = EngStrokePath(so_, path.get(), clip, xform.get(), brush.get(), &origin, attrs,
                            mix);
     } else if (name == "FillPath") {
       auto brush = Brush(call, job_, "brush");
       if (!brush) brush = std::make_unique<BrushObject>(0);
       if (Hooked(HOOK_FILLPATH))
-        ok = DriverHook<PFN_DrvFillPath>(INDEX_DrvFillPath)(so_, path.get(), clip.get(),
+        ok = DriverHook<PFN_DrvFillPath>(INDEX_DrvFillPath)(so_, path.get(), clip,
                                                            brush.get(), &origin, mix, options);
       else
-        ok = EngFillPath(so_, path.get(), clip.get(), brush.get(), &origin, mix, options);
+        ok = EngFillPath(so_, path.get(), clip, brush.get(), &origin, mix, options);
     } else {
       auto stroke = Brush(call, job_, "stroke");
       auto fill = Brush(call, job_, "fill");
@@ -1173,10 +1207,10 @@ void Replayer::Draw(const RecordedCall& call) {
       if (!fill) fill = std::make_unique<BrushObject>(0xFFFFFF);
       if (Hooked(HOOK_STROKEANDFILLPATH))
         ok = DriverHook<PFN_DrvStrokeAndFillPath>(INDEX_DrvStrokeAndFillPath)(
-            so_, path.get(), clip.get(), xform.get(), stroke.get(), attrs, fill.get(), &origin,
+            so_, path.get(), clip, xform.get(), stroke.get(), attrs, fill.get(), &origin,
             mix, options);
       else
-        ok = EngStrokeAndFillPath(so_, path.get(), clip.get(), xform.get(), stroke.get(), attrs,
+        ok = EngStrokeAndFillPath(so_, path.get(), clip, xform.get(), stroke.get(), attrs,
                                   fill.get(), &origin, mix, options);
     }
   } else if (name == "TextOut") {
@@ -1324,11 +1358,11 @@ void Replayer::Draw(const RecordedCall& call) {
     }
     SendType3Glyphs(fontId, str.GetGlyphs());
     if (Hooked(HOOK_TEXTOUT))
-      ok = DriverHook<PFN_DrvTextOut>(INDEX_DrvTextOut)(so_, &str, &font, clip.get(), nullptr,
+      ok = DriverHook<PFN_DrvTextOut>(INDEX_DrvTextOut)(so_, &str, &font, clip, nullptr,
                                                        pOpaque, fore.get(), opaqueBrush.get(),
                                                        &origin, mix);
     else
-      ok = EngTextOut(so_, &str, &font, clip.get(), nullptr, pOpaque, fore.get(),
+      ok = EngTextOut(so_, &str, &font, clip, nullptr, pOpaque, fore.get(),
                       opaqueBrush.get(), &origin, mix);
   } else {
     Bad(call, "unknown call");

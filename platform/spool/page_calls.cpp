@@ -490,7 +490,7 @@ void PageWalker::Call(const std::string& name) {
 
 void PageWalker::ClipFields(const DeviceClip& clip) {
   out_->Field("clip", clip.field);
-  if (!clip.path.empty()) out_->Field("clip-path", clip.path);
+  if (clip.path) out_->Field("clip-path", clip.path);
   if (clip.uniq) out_->Field("clip-uniq", static_cast<long long>(clip.uniq));
 }
 

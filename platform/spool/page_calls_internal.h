@@ -241,7 +241,9 @@ struct ClipItem {
 struct DeviceClip {
   bool visible = false;
   std::string field;  // "trivial", "rect:...", "region:..." or "outline:..."
-  std::string path;   // the outline of an outline clip (path records)
+  // The outline of an outline clip (path records; null for other clips),
+  // shared by the calls drawn in it.
+  std::shared_ptr<const std::string> path;
   RECTL bounds = {0, 0, 0, 0};
   ULONG uniq = 0;
 };

@@ -554,16 +554,22 @@ void PageWalker::WriteTriangles(const std::vector<GradientVertex>& vertices,
     extents = Union(extents, RECTL{x, y, x, y});
     const uint32_t c = vertices[i].color;
     if (i) vertexText += ';';
-    vertexText += std::to_string(x) + "," + std::to_string(y) + "," +
-                  std::to_string((c & 0xFF) << 8) + "," + std::to_string(((c >> 8) & 0xFF) << 8) +
-                  "," + std::to_string(((c >> 16) & 0xFF) << 8) + ",0";
+    for (const long long v : {static_cast<long long>(x), static_cast<long long>(y),
+                              static_cast<long long>((c & 0xFF) << 8), static_cast<long long>(((c >> 8) & 0xFF) << 8),
+                              static_cast<long long>(((c >> 16) & 0xFF) << 8)}) {
+      AppendInteger(vertexText, v);
+      vertexText += ',';
+    }
+    vertexText += '0';
   }
   if (extents.right == extents.left || extents.bottom == extents.top) return;
   std::string meshText;
   for (size_t i = 0; i < triangles.size(); ++i) {
     if (i) meshText += ';';
-    meshText += std::to_string(triangles[i][0]) + "," + std::to_string(triangles[i][1]) + "," +
-                std::to_string(triangles[i][2]);
+    for (int k = 0; k < 3; ++k) {
+      if (k) meshText += ',';
+      AppendInteger(meshText, static_cast<long long>(triangles[i][k]));
+    }
   }
   Call("GradientFill");
   out_->Field("gradient", "triangle")

@@ -295,9 +295,11 @@ CFX_PathData SimplifiedOutline(const CFX_PathData& outline, double tolerance) {
 }
 
 // How far a stroke's outline may move when simplified: an eighth of its
-// width in pixels, at most half a pixel.
+// width in pixels, at most three quarters of a pixel (the outlines of
+// stroked text are most of a page that strokes it with a shading; within a
+// device pixel no renderer draws them otherwise).
 double OutlineTolerance(const CFX_GraphStateData& line, double scale) {
-  return std::clamp(line.m_LineWidth * scale / 8, 0.05, 0.5);
+  return std::clamp(line.m_LineWidth * scale / 8, 0.05, 0.75);
 }
 
 bool SamePath(const CFX_PathData& a, const CFX_PathData& b) {
@@ -577,8 +579,9 @@ DeviceClip PageWalker::ComputeClip(const std::vector<ClipItem>& items, const std
   const bool cut = !empty && shapes.size() > 1 && IntersectShapes(shapes, &joined, &joinedFill);
   if (single || cut) {
     const int fill = single ? single->fill : joinedFill;
-    clip.path = PathRecords(single ? single->path : joined, CFX_Matrix());
-    if (!clip.path.empty()) {
+    std::string records = PathRecords(single ? single->path : joined, CFX_Matrix());
+    if (!records.empty()) {
+      clip.path = std::make_shared<const std::string>(std::move(records));
       clip.visible = true;
       clip.bounds = box;
       clip.field = std::string(fill == PDFFILL_WINDING ? "outline:" : "outline-eo:") + RectText(box);
@@ -611,6 +614,11 @@ DeviceClip PageWalker::ClipOf(const CPDF_PageObject* obj) {
     key += std::to_string(reinterpret_cast<uintptr_t>(level.id)) + "/";
   key += std::to_string(reinterpret_cast<uintptr_t>(obj->m_ClipPath.GetObject()));
   if (levels_.size() > 1 && !levels_.back().id) key.clear();  // annotation levels
+  // A clip met before is not made again from the object's clip paths.
+  if (!key.empty()) {
+    auto it = clipCache_.find(key);
+    if (it != clipCache_.end()) return it->second;
+  }
   return ComputeClip(ObjectClips(obj), key);
 }
 

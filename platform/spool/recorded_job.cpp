@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/paths/path_names.h"
 #include "platform/paths/utf16_conversion.h"
@@ -22,6 +23,9 @@ constexpr char kHeader[] = "spoolix-job";
 // still far below these.
 constexpr size_t kMaxJobBytes = size_t{256} << 20;
 constexpr size_t kMaxLineBytes = size_t{64} << 20;
+
+// The value of a field that repeats the one its key had last.
+constexpr char kRepeat[] = "^";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -79,7 +83,9 @@ bool ReadQuoted(const std::string& text, size_t& pos, std::string* out, std::str
   return false;
 }
 
-bool ParseLine(const std::string& line, RecordedCall* call, std::string* error) {
+// `repeats`, when given, gets the indices of the fields written KEY=^.
+bool ParseLine(const std::string& line, RecordedCall* call, std::string* error,
+               std::vector<size_t>* repeats = nullptr) {
   size_t pos = 0;
   while (pos < line.size() && IsBlank(line[pos])) ++pos;
   const size_t wordStart = pos;
@@ -103,6 +109,7 @@ bool ParseLine(const std::string& line, RecordedCall* call, std::string* error) 
       const size_t valueStart = pos;
       while (pos < line.size() && !IsBlank(line[pos])) ++pos;
       value = line.substr(valueStart, pos - valueStart);
+      if (repeats && value == kRepeat) repeats->push_back(call->fields.size());
     }
     call->fields.emplace_back(key, value);
   }
@@ -153,7 +160,12 @@ std::string AsQuotedAndRead(const std::string& value) {
 }  // namespace
 
 const std::string* RecordedCall::Find(const std::string& key) const {
-  const std::string* found = nullptr;
+  const FieldText* found = FindField(key);
+  return found ? &found->str() : nullptr;
+}
+
+const FieldText* RecordedCall::FindField(const std::string& key) const {
+  const FieldText* found = nullptr;
   for (const auto& field : fields) {
     if (field.first == key) found = &field.second;
   }
@@ -167,6 +179,9 @@ bool ParseRecordedJob(const std::string& text, const std::string& folder, Record
   std::string line;
   int number = 0;
   bool header = false;
+  // Where each key was given last (call, field): a repeat shares that text.
+  std::unordered_map<std::string, std::pair<size_t, size_t>> last;
+  std::vector<size_t> repeats;
   // Line by line as std::getline reads them: a last line without its line
   // feed counts, a final line feed opens no empty line.
   for (size_t next = 0; next < text.size();) {
@@ -207,10 +222,23 @@ bool ParseRecordedJob(const std::string& text, const std::string& folder, Record
     RecordedCall call;
     call.line = number;
     std::string why;
-    if (!ParseLine(line, &call, &why)) {
+    repeats.clear();
+    if (!ParseLine(line, &call, &why, &repeats)) {
       *error = "line " + std::to_string(number) + ": " + why;
       return false;
     }
+    for (size_t index : repeats) {
+      auto& [key, value] = call.fields[index];
+      const auto given = last.find(key);
+      if (given == last.end()) {
+        *error = "line " + std::to_string(number) + ": " + key + "=^ repeats no earlier value";
+        return false;
+      }
+      FieldText& earlier = job->calls[given->second.first].fields[given->second.second].second;
+      if (!earlier.shared()) earlier = FieldText(std::make_shared<const std::string>(earlier.str()));
+      value = FieldText(earlier.shared());
+    }
+    for (size_t k = 0; k < call.fields.size(); ++k) last[call.fields[k].first] = {job->calls.size(), k};
     job->calls.push_back(std::move(call));
   }
   if (!header) {
@@ -271,10 +299,33 @@ RecordedJobWriter& RecordedJobWriter::Field(const std::string& key, const std::s
     if (!calls_.empty()) calls_.back().fields.emplace_back(key, value);
     return *this;
   }
+  if (!lastShared_.empty()) {
+    lastShared_.erase(std::remove_if(lastShared_.begin(), lastShared_.end(),
+                                     [&](const auto& given) { return given.first == key; }),
+                      lastShared_.end());
+  }
   text_ += ' ';
   text_ += key;
   text_ += '=';
   text_ += value;
+  return *this;
+}
+
+RecordedJobWriter& RecordedJobWriter::Field(const std::string& key,
+                                             const std::shared_ptr<const std::string>& value) {
+  if (mode_ == kCalls) {
+    if (!calls_.empty()) calls_.back().fields.emplace_back(key, FieldText(value));
+    return *this;
+  }
+  // The same text as the key's last value is written once, then repeated.
+  const auto given = std::find_if(lastShared_.begin(), lastShared_.end(),
+                                  [&](const auto& entry) { return entry.first == key; });
+  if (given != lastShared_.end() && given->second == value) {
+    text_ += ' ' + key + '=' + kRepeat;
+    return *this;
+  }
+  Field(key, *value);
+  lastShared_.emplace_back(key, value);
   return *this;
 }
 

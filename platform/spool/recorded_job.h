@@ -19,7 +19,9 @@
 // numbers separated by commas, lists of those separated by semicolons, or
 // quoted strings ("..." with \\, \", \n, \t and \uXXXX escapes). Side files
 // (bitmaps, fonts) are named relative to the job file's folder and must stay
-// inside it.
+// inside it. A value written ^ is the text its key was given last, held once
+// by the calls that share it (the outline of a clip thousands of calls are
+// drawn in).
 //
 // Fields by kind of object (all coordinates in device pixels, paths and
 // parallelogram corners in 28.4 fixed point):
@@ -121,6 +123,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -128,14 +131,35 @@ namespace platform {
 
 constexpr int kRecordedJobVersion = 1;
 
+// A field's value: its own text, or a text many calls share (the outline
+// of a clip that each of thousands of calls is drawn in), which calls
+// handed over without text hold once.
+class FieldText {
+ public:
+  FieldText() = default;
+  FieldText(std::string text) : own_(std::move(text)) {}
+  FieldText(const char* text) : own_(text) {}
+  explicit FieldText(std::shared_ptr<const std::string> shared) : shared_(std::move(shared)) {}
+  const std::string& str() const { return shared_ ? *shared_ : own_; }
+  // The shared text; null for a value of its own.
+  const std::shared_ptr<const std::string>& shared() const { return shared_; }
+  operator const std::string&() const { return str(); }
+  bool operator==(const FieldText& other) const { return str() == other.str(); }
+
+ private:
+  std::string own_;
+  std::shared_ptr<const std::string> shared_;
+};
+
 // One line after the header: its word and its fields in order.
 struct RecordedCall {
   std::string name;
-  std::vector<std::pair<std::string, std::string>> fields;
+  std::vector<std::pair<std::string, FieldText>> fields;
   int line = 0;
 
   // The value of a field (the last one of that key); null when absent.
   const std::string* Find(const std::string& key) const;
+  const FieldText* FindField(const std::string& key) const;
   bool Has(const std::string& key) const { return Find(key) != nullptr; }
 };
 
@@ -167,6 +191,10 @@ class RecordedJobWriter {
   RecordedJobWriter& Call(const std::string& name);
   // Adds a field with its value as given (numbers, lists).
   RecordedJobWriter& Field(const std::string& key, const std::string& value);
+  // The same with a value other calls may share: calls without text then
+  // hold it once, and the text writes it once and then ^ while the key's
+  // value stays that one.
+  RecordedJobWriter& Field(const std::string& key, const std::shared_ptr<const std::string>& value);
   RecordedJobWriter& Field(const std::string& key, long long value);
   // Adds a field whose value is a quoted string (UTF-8).
   RecordedJobWriter& Text(const std::string& key, const std::string& value);
@@ -189,6 +217,9 @@ class RecordedJobWriter {
   std::vector<RecordedCall> calls_;
   std::vector<int> callLines_;  // the line of each call after the header, from 0
   int lines_ = 0;
+  // The shared values written last, by key (text mode): given again, they
+  // are written ^.
+  std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> lastShared_;
 };
 
 // Value parsers; each answers false for a malformed value.

@@ -201,11 +201,23 @@ int CFXC_CIDEmbedSubFont::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCoun
   }
   // The CID is the document's code or else the glyph's index; an index a
   // document's code took (for another glyph) gives way to the next free
-  // CID. The same glyph drawn for another character shares its CID.
+  // CID. The same glyph drawn for another character gets a CID of its own
+  // where /CIDToGIDMap can send it to the glyph (a font that draws every
+  // letter with one glyph still reads as its text); otherwise, and for a
+  // glyph without text, it shares the CID.
+  const std::u16string text = !ts.glyphText.empty() ? ts.glyphText
+                              : unicode             ? std::u16string(1, static_cast<char16_t>(unicode))
+                                                    : std::u16string();
+  const bool ownText = m_Subtype == "/CIDFontType2" && !text.empty();
+  auto shares = [&](const Entry& e) {
+    if (e.glyph != static_cast<int32_t>(glyph)) return false;
+    const std::u16string other = e.Text();
+    return !ownText || other.empty() || other == text;
+  };
   int cid = documentCode > 0 && !m_Cids.count(documentCode) ? documentCode : gid;
   if (cid == gid) {
     auto taken = m_Cids.find(gid);
-    while (taken != m_Cids.end() && m_Entries[taken->second].glyph != static_cast<int32_t>(glyph) && cid <= 0xFFFF)
+    while (taken != m_Cids.end() && !shares(m_Entries[taken->second]) && cid <= 0xFFFF)
       taken = m_Cids.find(++cid);
     if (cid > 0xFFFF) return -1;
     // A CID has one width, its first entry's.

@@ -4,7 +4,9 @@
 // first use (CIDs are the glyph indices of the embedded program, codes the
 // CIDs high byte first; a glyph without text keeps the document's code as
 // its CID where it can, mapped to its glyph by /CIDToGIDMap, so that
-// readers read it as in the document), and the Type 0 font(s), CID font
+// readers read it as in the document, and a TrueType glyph drawn for
+// several characters has a CID for each, mapped likewise), and the Type 0
+// font(s), CID font
 // with its /W array, descriptor, ToUnicode CMap and font file written at
 // the end of the document. Four kinds differ in the program they embed; a Type 1 program,
 // which no CID font may carry, is written as simple Type 1 fonts instead.

@@ -21,6 +21,7 @@
 #include "platform/ddi/driver_interface.h"
 #include "platform/win_window_types.h"
 #include "printer/driver/CFXC_OutputFile.h"
+#include "printer/driver/path_points.h"
 #include "printer/driver/text_writer.h"
 
 class CFXC_Object;
@@ -240,6 +241,19 @@ class CFXC_JobContext {
   std::unordered_map<std::string, int> m_WrittenShadings;
   int m_nClipId = 0;
   CFX_ByteString m_ClipText;
+  // The last clip turned into content and the text it gave: a clip given
+  // again with every call (a form of thousands of shapes inside an outline
+  // of thousands more) is compared point for point, not written out anew.
+  struct ClipSource {
+    RECTL bounds = {0, 0, 0, 0};
+    ULONG mode = 0;
+    FLONG options = 0;
+    double factor = 0;
+    LONG pageHeight = 0;
+    PathPoints path;
+  };
+  ClipSource m_LastClipSource;
+  CFX_ByteString m_LastClipSourceText;
   // Areas the engine drew in GDI punt mode, waiting to be captured.
   std::vector<RECTL> m_DirtyRects;
   // Where the page's pictures lie within pixels: by their whole-pixel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 namespace {
 
@@ -41,6 +42,10 @@ constexpr uint16_t kHaveScale = 0x0008;
 constexpr uint16_t kMoreComponents = 0x0020;
 constexpr uint16_t kHaveXYScale = 0x0040;
 constexpr uint16_t kHaveTwoByTwo = 0x0080;
+
+// Components within components deeper than this make a glyph that cannot
+// be drawn (fonts nest them two or three deep).
+constexpr int kMaxComponentDepth = 16;
 
 }  // namespace
 
@@ -240,16 +245,97 @@ TrueTypeSubsetter::Outcome TrueTypeSubsetter::WriteGlyf() {
   starts.reserve(entries);
   for (uint32_t g = 0; g < entries; ++g) starts.push_back(offsetOf(g));
   std::sort(starts.begin(), starts.end());
+  // A glyph's bytes; empty for a glyph without length, or whose place lies
+  // outside the table.
+  auto bytesOf = [&](uint32_t g, uint64_t* from, uint64_t* to) {
+    *from = offsetOf(g);
+    const uint64_t next = offsetOf(g + 1);
+    if (next == *from || *from >= glyf.size()) return false;
+    const auto end = std::upper_bound(starts.begin(), starts.end(), *from);
+    *to = std::min<uint64_t>(end == starts.end() ? glyf.size() : *end, glyf.size());
+    return true;
+  };
+  // Whether a glyph can be drawn: a composite whose components reach back
+  // to it, lie past the font's glyphs or nest deeper than kMaxComponentDepth
+  // cannot, and is written empty rather than followed without end.
+  enum : uint8_t { kUnknown, kVisiting, kResolvable, kUnresolvable };
+  std::vector<uint8_t> state(m_nNumGlyphs, kUnknown);
+  std::function<bool(uint32_t, int)> resolvable = [&](uint32_t g, int depth) -> bool {
+    if (g >= m_nNumGlyphs) return false;
+    if (state[g] == kResolvable || state[g] == kUnresolvable) return state[g] == kResolvable;
+    if (state[g] == kVisiting || depth > kMaxComponentDepth) return false;
+    uint64_t from = 0, to = 0;
+    if (!bytesOf(g, &from, &to) || to - from < 10 || static_cast<int16_t>(Get16(&glyf[from])) >= 0) {
+      state[g] = kResolvable;
+      return true;
+    }
+    state[g] = kVisiting;
+    bool ok = true;
+    for (uint64_t c = from + 10; ok && c + 4 <= to;) {
+      const uint16_t flags = Get16(&glyf[c]);
+      ok = resolvable(Get16(&glyf[c + 2]), depth + 1);
+      c += 4 + ((flags & kArgsAreWords) ? 4 : 2) +
+           ((flags & kHaveScale) ? 2 : (flags & kHaveXYScale) ? 4 : (flags & kHaveTwoByTwo) ? 8 : 0);
+      if (!(flags & kMoreComponents)) break;
+    }
+    state[g] = ok ? kResolvable : kUnresolvable;
+    return ok;
+  };
+  // Points and contours of a resolvable glyph with all its parts, and how
+  // deep its components nest (0 for a simple glyph).
+  struct Extent {
+    uint32_t points = 0, contours = 0, depth = 0;
+  };
+  std::vector<Extent> extents(m_nNumGlyphs);
+  std::vector<bool> measured(m_nNumGlyphs, false);
+  m_Limits = GlyphLimits();
+  auto limit = [](uint16_t& field, uint32_t value) {
+    field = static_cast<uint16_t>(std::max<uint32_t>(field, std::min<uint32_t>(value, 0xFFFF)));
+  };
+  std::function<Extent(uint32_t)> measure = [&](uint32_t g) -> Extent {
+    if (g >= m_nNumGlyphs || measured[g]) return g < m_nNumGlyphs ? extents[g] : Extent();
+    measured[g] = true;
+    Extent e;
+    uint64_t from = 0, to = 0;
+    if (!bytesOf(g, &from, &to) || to - from < 10) return extents[g] = e;
+    const int16_t contours = static_cast<int16_t>(Get16(&glyf[from]));
+    if (contours >= 0) {
+      const uint64_t ends = from + 10, code = ends + 2 * uint64_t(contours);
+      if (contours > 0 && code <= to) e.points = Get16(&glyf[code - 2]) + 1u;
+      e.contours = static_cast<uint32_t>(contours);
+      if (code + 2 <= to) limit(m_Limits.instructions, Get16(&glyf[code]));
+      return extents[g] = e;
+    }
+    uint32_t components = 0;
+    for (uint64_t c = from + 10; c + 4 <= to;) {
+      const uint16_t flags = Get16(&glyf[c]);
+      const Extent part = measure(Get16(&glyf[c + 2]));
+      e.points += part.points;
+      e.contours += part.contours;
+      e.depth = std::max(e.depth, part.depth + 1);
+      ++components;
+      c += 4 + ((flags & kArgsAreWords) ? 4 : 2) +
+           ((flags & kHaveScale) ? 2 : (flags & kHaveXYScale) ? 4 : (flags & kHaveTwoByTwo) ? 8 : 0);
+      if (!(flags & kMoreComponents)) break;
+    }
+    limit(m_Limits.components, components);
+    return extents[g] = e;
+  };
   const size_t base = m_Output.size();
   for (uint32_t i = 0; i < m_nCount; ++i) {
     const uint32_t g = m_Glyphs[i].source;
     m_Glyphs[i].offset = static_cast<uint32_t>(m_Output.size() - base);
-    const uint64_t from = offsetOf(g), next = offsetOf(g + 1);
-    // A glyph without length, or whose place lies outside the table, is
-    // written empty.
-    if (next == from || from >= glyf.size()) continue;
-    const auto end = std::upper_bound(starts.begin(), starts.end(), from);
-    const uint64_t to = std::min<uint64_t>(end == starts.end() ? glyf.size() : *end, glyf.size());
+    uint64_t from = 0, to = 0;
+    if (!bytesOf(g, &from, &to) || !resolvable(g, 0)) continue;
+    const Extent e = measure(g);
+    if (e.depth == 0) {
+      limit(m_Limits.points, e.points);
+      limit(m_Limits.contours, e.contours);
+    } else {
+      limit(m_Limits.compositePoints, e.points);
+      limit(m_Limits.compositeContours, e.contours);
+      limit(m_Limits.depth, e.depth);
+    }
     const size_t at = m_Output.size();
     m_Output.insert(m_Output.end(), glyf.begin() + static_cast<ptrdiff_t>(from),
                     glyf.begin() + static_cast<ptrdiff_t>(to));
@@ -326,6 +412,18 @@ TrueTypeSubsetter::Outcome TrueTypeSubsetter::WriteCopy(uint32_t tag) {
   } else if (tag == kMaxp) {
     if (bytes.size() < 6) return Outcome::kFailed;
     Set16(at + 4, static_cast<uint16_t>(m_nCount));
+    if (Get32(bytes.data()) == 0x00005000 && bytes.size() < 32) {
+      // The version of fonts without TrueType outlines: the whole table,
+      // its limits those of the glyphs written, no hinting storage (the
+      // source declared none), two zones.
+      m_Output.resize(at + 6);
+      Set32(at, 0x00010000);
+      const GlyphLimits& l = m_Limits;
+      for (uint16_t v : {l.points, l.contours, l.compositePoints, l.compositeContours, uint16_t{2},
+                         uint16_t{0}, uint16_t{0}, uint16_t{0}, uint16_t{0}, uint16_t{0}, l.instructions,
+                         l.components, l.depth})
+        Put16(v);
+    }
   } else if (tag == kHhea || tag == kVhea) {
     if (bytes.size() < 36) return Outcome::kFailed;
     Set16(at + 34, static_cast<uint16_t>(m_nCount));

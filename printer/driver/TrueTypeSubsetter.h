@@ -2,7 +2,9 @@
 
 // Cuts a TrueType font program down to the glyphs a document used. Glyphs
 // get new consecutive indices in the order they are added (glyph 0 stays 0;
-// composite glyphs pull in their components), and only the tables a PDF
+// composite glyphs pull in their components, and one that cannot be
+// resolved, whose components lead back to it or out of the font, is
+// written empty), and only the tables a PDF
 // renderer needs are written, in this order: glyf, head, hhea, hmtx, vhea,
 // vmtx, loca, maxp, name, cvt, fpgm and prep (each when the source has it;
 // the metrics only when the table flags ask for them). The glyphs keep
@@ -80,4 +82,13 @@ class TrueTypeSubsetter {
   uint32_t m_nTableFlags = kHorizontalMetrics;
   std::vector<uint8_t> m_Output;
   size_t m_nCheckSumAdjustment = 0;
+  // What a version 1.0 maxp table gives of the glyphs written (the
+  // largest simple and composite glyphs, their components and nesting,
+  // the longest instructions): a source with the short version 0.5 table
+  // gets a whole one, which readers of TrueType outlines need.
+  struct GlyphLimits {
+    uint16_t points = 0, contours = 0, compositePoints = 0, compositeContours = 0;
+    uint16_t instructions = 0, components = 0, depth = 0;
+  };
+  GlyphLimits m_Limits;
 };

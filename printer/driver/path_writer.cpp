@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -101,15 +102,51 @@ void ResetGraphicsCache(CFXC_JobContext* job) {
   job->m_LastDash = CFX_ByteString();
 }
 
+namespace {
+
+std::string PagePathText(CFXC_JobContext* job, const PathPoints& path, bool convert) {
+  return PathOperators(path, [&](const POINTFIX& p) {
+    double x = p.x * 0.0625, y = p.y * 0.0625;
+    if (convert) DeviceToPage(job, x, y);
+    return Stream(x) + " " + Stream(y);
+  });
+}
+
+// Whether a clip is the one `source` was read from: the same bounds, rule
+// and page space, and a path of the same records and points (compared as
+// the engine enumerates them, without a copy).
+bool IsClipOf(CFXC_JobContext* job, CLIPOBJ* pco, PATHOBJ* ppo, const CFXC_JobContext::ClipSource& source) {
+  const RECTL& b = pco->rclBounds;
+  if (b.left != source.bounds.left || b.top != source.bounds.top || b.right != source.bounds.right ||
+      b.bottom != source.bounds.bottom || pco->iMode != source.mode || pco->fjOptions != source.options ||
+      job->m_dFactor != source.factor || job->m_nPageHeight != source.pageHeight)
+    return false;
+  const PathPoints& path = source.path;
+  if (!ppo) return path.records.empty();
+  size_t record = 0, at = 0;
+  PATHOBJ_vEnumStart(ppo);
+  for (BOOL more = TRUE; more;) {
+    PATHDATA data = {};
+    more = PATHOBJ_bEnum(ppo, &data);
+    const ULONG count = data.pptfx ? data.count : 0;
+    if (count == 0) continue;
+    if (record >= path.records.size() || at + count > path.points.size() ||
+        path.records[record] != std::make_pair(data.flags & (PD_BEGINSUBPATH | PD_CLOSEFIGURE | PD_BEZIERS), count) ||
+        std::memcmp(path.points.data() + at, data.pptfx, sizeof(POINTFIX) * count) != 0)
+      return false;
+    ++record;
+    at += count;
+  }
+  return record == path.records.size();
+}
+
+}  // namespace
+
 CFX_ByteString BuildPathString(CFXC_JobContext* job, PATHOBJ* ppo, BOOL bConvert) {
   if (!ppo) return CFX_ByteString();
   PathPoints path;
   ReadPathPoints(ppo, &path);
-  return CFX_ByteString(PathOperators(path, [&](const POINTFIX& p) {
-    double x = p.x * 0.0625, y = p.y * 0.0625;
-    if (bConvert) DeviceToPage(job, x, y);
-    return Stream(x) + " " + Stream(y);
-  }));
+  return CFX_ByteString(PagePathText(job, path, bConvert != FALSE));
 }
 
 void UpdateClip(CFXC_JobContext* job, SURFOBJ* pso, CLIPOBJ* pco, const RECTL* bounds) {
@@ -124,29 +161,41 @@ void UpdateClip(CFXC_JobContext* job, SURFOBJ* pso, CLIPOBJ* pco, const RECTL* b
   if (needed) {
     const bool open = job->m_nClipId != 0;
     job->m_nClipId = pco->iUniq ? static_cast<int>(pco->iUniq) : -1;
-    double x = pco->rclBounds.left, y = pco->rclBounds.bottom;
-    double r = pco->rclBounds.right, t = pco->rclBounds.top;
-    DeviceToPage(job, x, y);
-    DeviceToPage(job, r, t);
-    std::string text = Compact(x) + " " + Compact(y) + " " + Compact(r - x) + " " +
-                       Compact(t - y) + " re W* n ";
     // The clip's own path (a region's rectangles, a rectangle again, or an
     // outline) within its bounds, in page space.
-    if (PATHOBJ* path = CLIPOBJ_ppoGetPath(pco)) {
-      text += BuildPathString(job, path, TRUE).AsStringView();
-      EngDeletePath(path);
+    PATHOBJ* ppo = CLIPOBJ_ppoGetPath(pco);
+    if (job->m_LastClipSourceText.IsEmpty() || !IsClipOf(job, pco, ppo, job->m_LastClipSource)) {
+      CFXC_JobContext::ClipSource& source = job->m_LastClipSource;
+      source.bounds = pco->rclBounds;
+      source.mode = pco->iMode;
+      source.options = pco->fjOptions;
+      source.factor = job->m_dFactor;
+      source.pageHeight = job->m_nPageHeight;
+      ReadPathPoints(ppo, &source.path);
+      double x = pco->rclBounds.left, y = pco->rclBounds.bottom;
+      double r = pco->rclBounds.right, t = pco->rclBounds.top;
+      DeviceToPage(job, x, y);
+      DeviceToPage(job, r, t);
+      std::string text = Compact(x) + " " + Compact(y) + " " + Compact(r - x) + " " +
+                         Compact(t - y) + " re W* n ";
+      text += PagePathText(job, source.path, true);
+      // A region's rectangles never overlap, so even-odd is exact for them;
+      // an outline (glyphs, a shape) keeps its own rule, as even-odd would
+      // cut holes into its overlapping parts.
+      const bool winding = pco->iMode == TC_PATHOBJ && !(pco->fjOptions & OC_EVEN_ODD_OUTLINE);
+      text += winding ? "W n" : "W* n";
+      job->m_LastClipSourceText = CFX_ByteString(text);
     }
-    // A region's rectangles never overlap, so even-odd is exact for them;
-    // an outline (glyphs, a shape) keeps its own rule, as even-odd would
-    // cut holes into its overlapping parts.
-    const bool winding = pco->iMode == TC_PATHOBJ && !(pco->fjOptions & OC_EVEN_ODD_OUTLINE);
-    text += winding ? "W n" : "W* n";
-    if (CFX_ByteString(text) == job->m_ClipText) return;
+    if (ppo) EngDeletePath(ppo);
+    const CFX_ByteString& text = job->m_LastClipSourceText;
+    if (text == job->m_ClipText) return;
     FlushPendingGraphics(job, pso);
     FlushText(job);
     if (open) CloseBracket(job);
-    job->m_ClipText = CFX_ByteString(text);
-    stream += "q " + text + "\n";
+    job->m_ClipText = text;
+    stream += "q ";
+    stream += text.AsStringView();
+    stream += "\n";
     return;
   }
   if (job->m_nClipId != 0) {

@@ -43,6 +43,10 @@ CFX_ByteString FormatInteger(int value) { return CFX_ByteString::FormatInteger(v
 std::string FormatStreamNumber(double value) {
   if (!std::isfinite(value)) return "0";
   value = WithinPdfRange(value);
+  // Below a millionth of a millionth a value is 0: written out, one near
+  // the smallest doubles would take hundreds of digits, more than readers
+  // keep of a number.
+  if (std::fabs(value) < kSmallestStreamNumber) return "0";
   std::string text = FX_FormatG(value, 6);
   const size_t e = text.find_first_of("eE");
   if (e == std::string::npos) return text;

@@ -20,7 +20,8 @@ CFX_ByteString FormatInteger(int value);
 // Six significant digits as "%g" writes them, but never with an exponent:
 // 0.000015 and 1234570 instead of 1.5e-05 and 1.23457e+06. The form of
 // coordinates, matrices and placements in page content; limited as
-// FormatNumber is.
+// FormatNumber is, and values nearer 0 than kSmallestStreamNumber are 0.
+constexpr double kSmallestStreamNumber = 1e-12;
 std::string FormatStreamNumber(double value);
 
 // A PDF name's text: control bytes, blank, '#', 0x7F, bytes from 0x80 up and

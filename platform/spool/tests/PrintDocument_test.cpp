@@ -204,6 +204,42 @@ TEST_F(PrintDocumentTest, RecordedCallsPrintTheSameDocument) {
   EXPECT_LT(d.mean, 0.01);
 }
 
+// Fills drawn in one clip of a curved outline: the record writes the
+// outline once and repeats it with ^ (a clip of thousands of points given
+// with thousands of calls made records of gigabytes), and replayed it
+// prints the same page.
+TEST_F(PrintDocumentTest, RecordsKeepAClipOfManyCallsOnce) {
+  ASSERT_TRUE(fvtest::NeedTool("mutool"));
+  std::string content = "q 150 20 m 280 20 280 280 150 280 c 20 280 20 20 150 20 c h W n\n";
+  for (int i = 0; i < 12; ++i)
+    content += std::to_string(i / 12.0) + " 0 " + std::to_string(1 - i / 12.0) + " rg " +
+               std::to_string(10 + 23 * i) + " 10 20 280 re f\n";
+  content += "Q";
+  const std::string input = dir_.Child("clip.pdf");
+  WriteAll(input, MakePdf({{"0 0 300 300", content}}));
+  SpoolOptions options;
+  options.outputPath = dir_.Child("direct.pdf");
+  options.recordPath = dir_.Child("clip.spxj");
+  ASSERT_EQ(Print(input, options), 0) << err_.str();
+  const std::string record = ReadAll(options.recordPath);
+  auto count = [&](const std::string& what) {
+    size_t n = 0;
+    for (size_t at = record.find(what); at != std::string::npos; at = record.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(" clip-path="), 12u) << record;
+  EXPECT_EQ(count(" clip-path=^"), 11u) << record;
+
+  SpoolOptions again;
+  again.outputPath = dir_.Child("replayed.pdf");
+  ASSERT_EQ(PrintRecordedJob(library_, options.recordPath, again, out_, err_, SheetRunner(),
+                             FV_SPOOLIX_DRV_LIBRARY),
+            0)
+      << err_.str();
+  EXPECT_LT(Compare(again.outputPath, options.outputPath).mean, 0.01);
+  EXPECT_LT(Compare(input, options.outputPath).off, 0.01);
+}
+
 TEST_F(PrintDocumentTest, PostScriptIsPrintedThroughGhostscript) {
   if (!fvtest::IsToolAvailable("gs"))
     GTEST_SKIP() << "Ghostscript (gs) is not installed; the package ghostscript provides it";

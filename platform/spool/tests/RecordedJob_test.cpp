@@ -50,6 +50,10 @@ TEST(RecordedJobFormat, RefusesMalformedFiles) {
            {"spoolix-job 1\nStartDoc name=\"open\n", "line 2: a string has no closing quote"},
            {"spoolix-job 1\n\nStartDoc name=\"\\q\"\n", "line 3: unknown escape"},
            {"spoolix-job 1\nTextOut text=\"\\u12\"\n", "line 2: a \\u escape needs four"},
+           // A repeat of a key no earlier line gave (the same line's does not count).
+           {"spoolix-job 1\nFillPath clip=^\n", "line 2: clip=^ repeats no earlier value"},
+           {"spoolix-job 1\nFillPath path=1 clip-path=2\nFillPath clip=^\n", "line 3: clip=^ repeats"},
+           {"spoolix-job 1\nFillPath clip-path=1 clip-path=^\n", "line 2: clip-path=^ repeats"},
        }) {
     RecordedJob job;
     std::string error;
@@ -126,13 +130,20 @@ TEST(RecordedJobFormat, GroupsInOneListReadAsNestedGroups) {
 
 // Calls handed over without text are the calls the text reads back as:
 // fields, quoted strings (escapes, non-ASCII, a lone surrogate's bytes), a
-// word written with its fields, and the line numbers after comments.
+// word written with its fields, values shared by calls, and the line
+// numbers after comments.
 TEST(RecordedJobFormat, CallsWithoutTextReadAsTheText) {
-  auto write = [](RecordedJobWriter& w) {
+  const auto outline = std::make_shared<const std::string>("7:160,160;480,160;480,480");
+  auto write = [&](RecordedJobWriter& w) {
     w.Call("StartDoc").Text("name", "Q3 \"draft\"\n\tcaf\xC3\xA9\x01\x1F end").Field("job", 7);
     w.Comment("a page");
     w.Call("ResetPDEV paper=9 form=\"A4 small\"");
     w.Call("TextOut").Field("glyphs", "1,2,3;4,5,6").Text("text", "\xED\xA0\x80x\x02\xFF").Text("t", "");
+    for (int i = 0; i < 2; ++i)
+      w.Call("FillPath").Field("clip", "outline:10,10,30,30").Field("clip-path", outline).Field("clip-uniq", 2);
+    // Another value of the key between: the outline is written again.
+    w.Call("FillPath").Field("clip-path", "3:0,0;10,10");
+    w.Call("FillPath").Field("clip-path", outline).Text("quoted", "^");
     w.Call("SendPage");
   };
   RecordedJobWriter text, calls(RecordedJobWriter::kCalls);
@@ -141,7 +152,7 @@ TEST(RecordedJobFormat, CallsWithoutTextReadAsTheText) {
   RecordedJob job;
   std::string error;
   ASSERT_TRUE(ParseRecordedJob(text.GetText(), ".", &job, &error)) << error;
-  EXPECT_EQ(calls.LineCount(), 5);
+  EXPECT_EQ(calls.LineCount(), 9);
   const std::vector<RecordedCall> direct = calls.TakeCalls();
   ASSERT_EQ(direct.size(), job.calls.size());
   for (size_t k = 0; k < direct.size(); ++k) {
@@ -151,6 +162,18 @@ TEST(RecordedJobFormat, CallsWithoutTextReadAsTheText) {
   }
   EXPECT_EQ(direct[1].name, "ResetPDEV");
   EXPECT_EQ(*direct[1].Find("form"), "A4 small");
+  // The calls hold the shared outline once, not a copy each; the text
+  // writes it once for the calls in a row, and the calls read from it
+  // share one copy.
+  EXPECT_EQ(direct[3].Find("clip-path"), outline.get());
+  EXPECT_EQ(direct[4].Find("clip-path"), outline.get());
+  const std::string& written = text.GetText();
+  EXPECT_NE(written.find("clip-path=" + *outline + " clip-uniq=2\nFillPath clip=outline:10,10,30,30 clip-path=^ "),
+            std::string::npos)
+      << written;
+  EXPECT_EQ(job.calls[3].Find("clip-path"), job.calls[4].Find("clip-path"));
+  EXPECT_NE(job.calls[6].Find("clip-path"), job.calls[4].Find("clip-path"));
+  EXPECT_EQ(*job.calls[6].Find("quoted"), "^");
 }
 
 TEST(RecordedJobFormat, SideFilesStayInTheJobFolder) {

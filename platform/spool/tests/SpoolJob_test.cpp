@@ -338,6 +338,40 @@ TEST_F(SpoolJobTest, NumbersBeyondAnyPageStayReadableNumbers) {
   ExpectValid(options.outputPath);
 }
 
+// Calls in one outline clip share its bracket; a clip that differs only in
+// its outline (same bounds, same identifier) is another clip, and the first
+// one given again opens its bracket again.
+TEST_F(SpoolJobTest, CallsInOneClipShareItsBracket) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  const std::string first = "0x3:1600,1600;4800,1600;4800,4800", second = "0x3:1600,1600;4800,1600;4800,4640";
+  W w;
+  w.Call("StartDoc").Field("job", 1);
+  w.Call("StartPage");
+  for (const std::string* outline : {&first, &first, &first, &second, &first}) {
+    w.Call("FillPath").Field("path", "0x3:1760,1760;3200,1760;3200,3200").Field("brush", "0x0000FF")
+        .Field("clip", "outline:100,100,300,300").Field("clip-path", *outline).Field("clip-uniq", 1);
+  }
+  w.Call("SendPage");
+  w.Call("EndDoc");
+  SpoolOptions options;
+  options.outputPath = dir_.Child("clips.pdf");
+  ASSERT_EQ(Print(Job(w), options), 0) << err_.str();
+  const std::string qdf = dir_.Child("clips.qdf");
+  ASSERT_EQ(fvtest::RunTool({"qpdf", "--qdf", "--object-streams=disable", options.outputPath, qdf}).status, 0);
+  std::ifstream in(qdf, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto count = [&](const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(" re W* n "), 3u) << text;
+  EXPECT_EQ(count("Q q "), 2u) << text;
+  // The second outline's last point, 290 pixels down the Letter page at
+  // 300 dpi.
+  EXPECT_EQ(count(" 72 722.4 l W n"), 1u) << text;
+}
+
 TEST_F(SpoolJobTest, QuietPrintsNoProgress) {
   ConsoleDriverSink quiet(err_, true);
   ddi::SetDriverUiSink(&quiet);

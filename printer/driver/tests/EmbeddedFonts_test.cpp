@@ -385,6 +385,38 @@ TEST(EmbeddedFonts, GlyphsOfOneCharacterKeepTheirOwnCodes) {
   EXPECT_EQ(code[2], code[0]);
 }
 
+// One TrueType glyph drawn for several characters (a font whose letters
+// all map to one glyph) gets a code for each, which ToUnicode reads as that
+// character and /CIDToGIDMap sends to the glyph; drawn again for one of
+// them it keeps that code.
+TEST(EmbeddedFonts, OneGlyphOfSeveralCharactersReadsAsEach) {
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-liberation2"));
+  TextJob job(2);
+  const TestFont times = TimesNewRoman();
+  CFXC_Font* font = FindOrCreateFont(job.get(), times.get());
+  ASSERT_NE(font, nullptr);
+  const HGLYPH h = times.Glyph(u'h');
+  int code[4] = {}, bytes = 0, objnum = 0, width = 0;
+  for (int i = 0; i < 4; ++i)
+    font->EncodeChar(u"heeh"[i], h, &code[i], &bytes, &objnum, &width, FALSE);
+  EXPECT_NE(code[0], code[1]);
+  EXPECT_EQ(code[2], code[1]);
+  EXPECT_EQ(code[3], code[0]);
+  const std::string file = job.FinishFonts();
+  const Embedded e = FindEmbedded(file);
+  auto hex = [](int v) {
+    char t[8];
+    std::snprintf(t, sizeof(t), "<%04X>", v);
+    return std::string(t);
+  };
+  EXPECT_NE(e.toUnicode.find(hex(code[0]) + "<0068>"), std::string::npos) << e.toUnicode;
+  EXPECT_NE(e.toUnicode.find(hex(code[1]) + "<0065>"), std::string::npos) << e.toUnicode;
+  const std::string map = Inflate(FindObject(file, Ref(Value(e.cid, "/CIDToGIDMap"))).data);
+  ASSERT_GT(map.size(), 2u * std::max(code[0], code[1]) + 1);
+  EXPECT_EQ(map.substr(2 * code[1], 2), map.substr(2 * code[0], 2));
+  EXPECT_NE(map.substr(2 * code[0], 2), std::string(2, '\0'));
+}
+
 // A whole document with text in four kinds of fonts, read back by other
 // PDF tools.
 TEST(EmbeddedFonts, DocumentsReadBackByOtherTools) {

@@ -147,6 +147,63 @@ TEST(TrueTypeSubsetter, CompositesPullTheirComponentsIn) {
   EXPECT_EQ(subset.Outline(3), source.Outline(220));
 }
 
+// A composite whose components lead back to it, or out of the font,
+// cannot be drawn: it is written empty (its components not pulled in), and
+// a composite beside it that resolves keeps its outline.
+TEST(TrueTypeSubsetter, CompositesThatCannotBeResolvedAreWrittenEmpty) {
+  using C = font_test::TrueTypeSpec::Composite;
+  const struct {
+    const char* what;
+    std::vector<C> composites;
+  } cases[] = {
+      {"itself", {{5, 1, 5}}},
+      {"each other", {{5, 6, 1}, {6, 2, 5}}},
+      {"a glyph past the font", {{5, 1, 999}}},
+      {"a cycle below it", {{5, 1, 6}, {6, 7, 2}, {7, 6, 3}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    font_test::TrueTypeSpec spec;
+    spec.glyphs = 12;
+    spec.composites = c.composites;
+    spec.composites.push_back({9, 2, 3});
+    const std::vector<uint8_t> font = font_test::MakeTrueType(spec);
+    const std::vector<uint8_t> out = Subset(font, {5, 9});
+    // Glyphs 0, 5 (empty) and 9 with its parts 2 and 3.
+    EXPECT_EQ(Read16(font_test::FindTable(out, "maxp"), 4), 5);
+    const std::vector<uint8_t> loca = font_test::FindTable(out, "loca");
+    EXPECT_EQ(Read32(loca, 4), Read32(loca, 8));
+    FreeTypeFace source(font), subset(out);
+    ASSERT_TRUE(subset.get());
+    // FreeType loads it, without a point (only its advance).
+    const std::vector<long> empty = subset.Outline(1);
+    EXPECT_EQ(empty.size(), 1u);
+    EXPECT_GT(empty[0], 0);
+    EXPECT_EQ(subset.Outline(2), source.Outline(9));
+  }
+}
+
+// A source with the short maxp of fonts without TrueType outlines gets the
+// whole table, with the limits of the glyphs written: readers of TrueType
+// outlines refuse the program otherwise.
+TEST(TrueTypeSubsetter, ShortMaxpTablesBecomeWhole) {
+  font_test::TrueTypeSpec spec;
+  spec.glyphs = 12;
+  spec.shortMaxp = true;
+  spec.composites = {{5, 1, 2}, {6, 5, 3}};
+  const std::vector<uint8_t> out = Subset(font_test::MakeTrueType(spec), {6, 4});
+  const std::vector<uint8_t> maxp = font_test::FindTable(out, "maxp");
+  ASSERT_EQ(maxp.size(), 32u);
+  EXPECT_EQ(Read32(maxp, 0), 0x00010000u);
+  // Glyphs 0, 6, 4, 5, 3, 1, 2; squares of four points and one contour;
+  // glyph 6 holds three of them, two levels deep; two zones.
+  const uint16_t expected[] = {7, 4, 1, 12, 3, 2, 0, 0, 0, 0, 0, 0, 2, 2};
+  for (size_t k = 0; k < std::size(expected); ++k) EXPECT_EQ(Read16(maxp, 4 + 2 * k), expected[k]) << k;
+  FreeTypeFace subset(out);
+  ASSERT_TRUE(subset.get());
+  EXPECT_EQ(subset.Outline(1).size(), 3u * (2 * 4 + 1) + 1);
+}
+
 TEST(TrueTypeSubsetter, LayoutTableDirectoryAndChecksum) {
   struct Case {
     const char* what;

@@ -329,13 +329,44 @@ TEST(PathWriter, OutlineClipsKeepTheirPointsAndFillRule) {
   }
 }
 
+// A clip given again is known by its bounds, rule, points and page
+// space, not by its identifier: outlines that differ in one point, or the
+// same one on a page of another height, are written each as it is.
+TEST(PathWriter, ClipsGivenAgainAreComparedPointForPoint) {
+  PathObject a, b;
+  a.AddRecord(kClosedFigure, {Fix(10, 10), Fix(30, 10), Fix(30, 30), Fix(10, 30)});
+  b.AddRecord(kClosedFigure, {Fix(10, 10), Fix(30, 10), Fix(30, 30), Fix(10, 29)});
+  auto clipA = ClipObject::MakeOutline(RECTL{10, 10, 30, 30}, a, false, 5);
+  auto clipB = ClipObject::MakeOutline(RECTL{10, 10, 30, 30}, b, false, 5);
+  const std::string box = "q 2.4 784.8 4.8 4.8 re W* n 2.4 789.6 m 7.2 789.6 l 7.2 784.8 l ";
+  const std::string textA = box + "2.4 784.8 l h W n\n", textB = box + "2.4 785.04 l h W n\n";
+  PageJob job(FALSE, 2550, 3300);
+  const struct {
+    ClipObject* clip;
+    std::string content;
+  } steps[] = {{clipA.get(), textA}, {clipA.get(), ""}, {clipB.get(), "Q " + textB},
+               {clipA.get(), "Q " + textA}, {clipA.get(), ""}};
+  for (const auto& step : steps) {
+    job.Content().clear();
+    UpdateClip(job.get(), nullptr, step.clip, nullptr);
+    EXPECT_EQ(job.Content(), step.content);
+  }
+  // The same outline on a taller page lies elsewhere in page space.
+  job->m_nPageHeight = 3400;
+  job.Content().clear();
+  UpdateClip(job.get(), nullptr, clipA.get(), nullptr);
+  EXPECT_EQ(job.Content(), "Q q 2.4 808.8 4.8 4.8 re W* n 2.4 813.6 m 7.2 813.6 l 7.2 808.8 l 2.4 808.8 l h W n\n");
+}
+
 TEST(StreamNumbers, SixSignificantDigitsWithoutExponent) {
   const std::pair<double, const char*> cases[] = {
       {24, "24"},          {0.24, "0.24"},         {791.88, "791.88"},   {1.0 / 3, "0.333333"},
       {-2.5, "-2.5"},      {0.000015, "0.000015"}, {1234567, "1234570"}, {1e-12, "0.000000000001"},
       {-0.0000123456, "-0.0000123456"},
-      // What a reader takes: no integer past 2^31 - 1, no "nan".
+      // What a reader takes: no integer past 2^31 - 1, no "nan", no
+      // hundreds of digits for a value next to 0.
       {1e30, "2147480000"}, {-3e12, "-2147480000"}, {NAN, "0"}, {-INFINITY, "0"},
+      {4.9e-324, "0"}, {-1e-300, "0"}, {9.9e-13, "0"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(FormatStreamNumber(value), text) << value;
 }

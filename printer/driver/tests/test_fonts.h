@@ -32,6 +32,8 @@ struct TrueTypeSpec {
   // cvt, fpgm and prep tables, and instructions in every glyph (three
   // bytes: glyphs of odd length)
   bool hinting = false;
+  // The short maxp table (version 0.5: the glyph count alone)
+  bool shortMaxp = false;
 };
 std::vector<uint8_t> MakeTrueType(const TrueTypeSpec& spec);
 // A "ttcf" collection of the fonts.

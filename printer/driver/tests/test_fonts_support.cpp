@@ -184,9 +184,10 @@ std::vector<uint8_t> MakeTrueType(const TrueTypeSpec& spec) {
   Put16(head, 0);
   tables["head"] = head;
   std::vector<uint8_t> maxp;
-  Put32(maxp, 0x00010000);
+  Put32(maxp, spec.shortMaxp ? 0x00005000 : 0x00010000);
   Put16(maxp, static_cast<uint16_t>(spec.glyphs));
-  for (int v : {4, 1, 8, 2, 2, 0, 0, 0, 0, 0, 0, 2, 1}) Put16(maxp, static_cast<uint16_t>(v));
+  if (!spec.shortMaxp)
+    for (int v : {4, 1, 8, 2, 2, 0, 0, 0, 0, 0, 0, 2, 1}) Put16(maxp, static_cast<uint16_t>(v));
   tables["maxp"] = maxp;
   if (spec.metrics) {
     // Long metrics for the first half of the glyphs, side bearings after.
