@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "api/CReader_CaptionBar.h"
+#include "api/IPDE_PEDocument.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/app_host.h"
@@ -159,3 +160,23 @@ TEST_F(MainFrameToolbars, ADocumentFrameCarriesCaptionBarsAndHidesThemAfterTheir
 }
 
 }  // namespace
+
+// What happens without any input (a second start hands over a file, a save
+// ends, a script changes the document) shows on the buttons as well: the
+// update pass follows the titles that change with it.
+TEST_F(MainFrameToolbars, ButtonsFollowDocumentsThatChangeWithoutInput) {
+  Start();
+  QAction* print = Button("Basic", "Print")->GetBarButton();
+  QAction* save = Button("Basic", "Save")->GetBarButton();
+  ASSERT_FALSE(print->isEnabled());
+  SendSecondStart({CopySample("handed.pdf")});
+  ASSERT_TRUE(fvtest::WaitFor([&] { return TabTitles().size() == 1; }));
+  EXPECT_TRUE(fvtest::WaitFor([&] { return print->isEnabled(); }, 2000));
+  EXPECT_FALSE(save->isEnabled());
+  IPDE_PEDocument* pDoc = app_->GetHost()->GetActiveDocument();
+  ASSERT_NE(pDoc, nullptr);
+  pDoc->SetModified();
+  EXPECT_TRUE(fvtest::WaitFor([&] { return save->isEnabled(); }, 2000));
+  pDoc->ClearModified();
+  EXPECT_TRUE(fvtest::WaitFor([&] { return !save->isEnabled(); }, 2000));
+}
