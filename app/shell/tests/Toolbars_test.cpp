@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QToolButton>
 
 #include "api/CReader_CaptionBar.h"
@@ -13,6 +15,7 @@
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
+#include "app/dialogs/shell/CPE_BlankPageSettingDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_ChildFrame.h"
@@ -179,4 +182,35 @@ TEST_F(MainFrameToolbars, ButtonsFollowDocumentsThatChangeWithoutInput) {
   EXPECT_TRUE(fvtest::WaitFor([&] { return save->isEnabled(); }, 2000));
   pDoc->ClearModified();
   EXPECT_TRUE(fvtest::WaitFor([&] { return !save->isEnabled(); }, 2000));
+}
+
+// A new document made through the Blank Page dialog: the toolbar's Save
+// follows it without any input after the dialog, as File > Save does, and
+// both follow its changes.
+TEST_F(MainFrameToolbars, SaveOnTheToolbarAndInTheMenuAgreeForANewDocument) {
+  Start();
+  Frame()->show();
+  QAction* save = Button("Basic", "Save")->GetBarButton();
+  std::function<void()> answer = [&answer] {
+    auto* dialog = dynamic_cast<CPE_BlankPageSettingDlg*>(QApplication::activeModalWidget());
+    if (dialog && dialog->isVisible())
+      dialog->EndDialog(IDOK);
+    else
+      QTimer::singleShot(5, answer);
+  };
+  QTimer::singleShot(0, answer);
+  ASSERT_TRUE(Frame()->OnCommand(CMainFrame::ID_BLANK_DOCUMENT));
+  ASSERT_TRUE(fvtest::WaitFor([&] { return TabTitles().size() == 1; }));
+  IPDE_PEDocument* pDoc = app_->GetHost()->GetActiveDocument();
+  ASSERT_NE(pDoc, nullptr);
+  ASSERT_TRUE(pDoc->IsModified());  // nothing of it is saved yet
+  EXPECT_TRUE(fvtest::WaitFor([&] { return save->isEnabled(); }, 2000));
+  ASSERT_NE(MenuItem(57603), nullptr);
+  EXPECT_TRUE(MenuItem(57603)->isEnabled());
+  pDoc->ClearModified();
+  EXPECT_TRUE(fvtest::WaitFor([&] { return !save->isEnabled(); }, 2000));
+  EXPECT_FALSE(MenuItem(57603)->isEnabled());
+  pDoc->SetModified();
+  EXPECT_TRUE(fvtest::WaitFor([&] { return save->isEnabled(); }, 2000));
+  EXPECT_TRUE(MenuItem(57603)->isEnabled());
 }
