@@ -299,7 +299,7 @@ TEST_F(ToolPaneGroupTest, LeavingThePageClearsTheHotButton) {
   g_Checked = 1;
   page_.UpdateButtonStates();
   ASSERT_EQ(a->nState, CPDE_ToolPaneButton::kChecked);
-  QTest::mouseMove(&page_, b->rect.center());
+  group->OnMouseMove(b->rect.center());
   ASSERT_EQ(b->nState, CPDE_ToolPaneButton::kHot);
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(&page_, &leave);
