@@ -20,6 +20,7 @@
 #include "api/IPDE_Toolbar.h"
 #include "api/pde_ui_types.h"
 #include "engine/core/CFX_WideString.h"
+#include "engine/graphics/CFX_FloatRect.h"
 
 #include <vector>
 
@@ -160,6 +161,9 @@ class IPDE_FormatTools {
   virtual void AlignObjects(int nKind) { (void)nKind; }
   virtual void CenterObjects(int nKind) { (void)nKind; }
   virtual void DistributeObjects(int nKind) { (void)nKind; }
+  // A floating "Format" toolbar moves off that screen area (the box being
+  // typed into, in screen pixels) where it covers it.
+  virtual void KeepToolbarClearOf(const FX_RECT& screenArea) { (void)screenArea; }
 };
 
 // The format tools of the module named "Toolbar"; null without the module.

@@ -35,6 +35,7 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "platform/ui/key_codes.h"
+#include "platform/ui/window_functions.h"
 
 void CPDE_FreeTextAnnotEdit_Undo::Undo() {
   if (m_pEdit)
@@ -187,6 +188,7 @@ int CPDE_FreeTextAnnotBaseAnnotHandler::BeginEdit(IPDE_PageView* pPageView, CPDE
   const int grow = static_cast<int>(pPageView->GetZoomScale() + 2);
   Invalidate(pPageView, annot::Inflated(GetViewBBox(pPageView, pAnnot), grow));
   m_LastOuter = OuterRect();
+  KeepFormatToolbarClear();
   SetHints(m_pApp, 0);
   return 1;
 }
@@ -424,6 +426,23 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::OnContentChange(const CFX_FloatRect& rc
   m_LastOuter = OuterRect();
   Invalidate(pPageView, annot::Inflated(DeviceRect(pPageView, m_LastOuter), 4));
   Invalidate(pPageView, oldRect);
+  KeepFormatToolbarClear();
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::KeepFormatToolbarClear() {
+  // The floating Format bar never covers the box being typed into (nor
+  // its caret): the box in screen pixels goes to the bar.
+  IPDE_PageView* pPageView = m_pEditor ? m_pEditor->GetPageView() : nullptr;
+  IPDE_FormatTools* pTools = pPageView ? GetFormatTools(m_pApp) : nullptr;
+  HWND hWnd = pTools ? pPageView->GetWindowHandle() : nullptr;
+  if (!hWnd)
+    return;
+  const FX_RECT box = DeviceRect(pPageView, m_LastOuter);
+  POINT topLeft{box.left, box.top};
+  POINT bottomRight{box.right, box.bottom};
+  platform::ClientToScreen(hWnd, &topLeft);
+  platform::ClientToScreen(hWnd, &bottomRight);
+  pTools->KeepToolbarClearOf(FX_RECT(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y));
 }
 
 void CPDE_FreeTextAnnotBaseAnnotHandler::OnAddUndo(CPWL_Edit* pEdit) {

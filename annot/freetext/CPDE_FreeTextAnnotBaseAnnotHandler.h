@@ -128,6 +128,8 @@ class CPDE_FreeTextAnnotBaseAnnotHandler : public IPDE_SelectionHandler, public 
                           int bVisible, const FX_RECT& rect);
   int CanBeginEdit() const { return 1; }
   void EndEdit(int bLeaveFormatTools);
+  // Moves a floating Format bar off the box being edited.
+  void KeepFormatToolbarClear();
   void EndEditInDocument(IPDE_PEDocument* pDoc, int bLeaveFormatTools);
   void CancelEdit();
 

@@ -89,6 +89,7 @@ CPE_DocumentImpl* CPE_DocRoot::CreateDocumentObject() {
 
 void CPE_DocRoot::SetContentProvider(std::unique_ptr<IReader_ContentProviderEx> pProvider) {
   m_pContentProvider = std::move(pProvider);
+  m_nSavedSecured = -1;
 }
 
 void CPE_DocRoot::SetFile(IFX_FileRead* pFile) { m_pFile.reset(pFile); }
@@ -106,6 +107,15 @@ void CPE_DocRoot::CreateWriter() {
   // a failed or cancelled write and after Save As) until it is removed.
   if (pOld)
     m_pWriter->TakeSecurityFrom(pOld.get());
+}
+
+void CPE_DocRoot::NoteSavedSecurity() {
+  // A writer that keeps the file's own security leaves the answer as it was.
+  const int state = m_pWriter ? m_pWriter->GetSecurityState() : 0;
+  if (state == 1)
+    m_nSavedSecured = 0;
+  else if (state == 2)
+    m_nSavedSecured = 1;
 }
 
 CPDF_Creator* CPE_DocRoot::GetWriter() {
@@ -228,6 +238,8 @@ float CPE_DocRoot::GetPageHeight(int nPage) {
 }
 
 int CPE_DocRoot::IsSecured() const {
+  if (m_nSavedSecured >= 0)
+    return m_nSavedSecured;
   if (!m_pContentProvider || !m_pContentProvider->GetParser())
     return 0;
   return m_pContentProvider->GetParser()->GetEncryptDict() ? 1 : 0;

@@ -52,7 +52,9 @@ class CPE_DocRoot {
   // missing page.
   float GetPageWidth(int nPage);
   float GetPageHeight(int nPage);
-  // 1 when the file has an encryption dictionary.
+  // 1 when the file has an encryption dictionary: the file as read, or as
+  // the last save of the document's own file wrote it (security removed or
+  // applied there).
   int IsSecured() const;
   // 1 when the file was damaged and its objects were rebuilt to open it.
   int IsRepaired() const;
@@ -128,6 +130,9 @@ class CPE_DocRoot {
   // The file object (owned; deleted when replaced and when the root goes).
   void SetFile(IFX_FileRead* pFile);
   void CreateWriter();
+  // After a save of the document's own file: whether that file is secured
+  // now follows the security its writer applied.
+  void NoteSavedSecurity();
   void SetOwnedEngineDocument(std::unique_ptr<CPDF_Document> pDoc);
   // The path a save-as dialog proposes (the user's file for a no-lock copy).
   virtual CFX_WideString GetProposedSavePath();
@@ -152,6 +157,9 @@ class CPE_DocRoot {
   // has ended.
   CFX_WideString m_wsPassword;
   std::unique_ptr<CPDF_Creator> m_pWriter;
+  // -1 the file as read; else 0 or 1, whether the last save of the
+  // document's own file wrote it secured.
+  int m_nSavedSecured = -1;
   int m_nDocKind = 0;
   PDE_Value m_ViewOption = 0;
   PDE_Value m_ViewOption2 = 0;

@@ -13,6 +13,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <string>
 
 #include <map>
 #include <memory>
@@ -462,6 +463,11 @@ class CMainFrame : public QMainWindow,
   };
   // Commands and their states the frame's own handlers did not take.
   BOOL OnOutsideCommand(UINT nID);
+  // Help > User Guide without an address: the guide installed with the
+  // program (<prefix>/share/doc/folivane/docs; empty when there is none),
+  // opened on the desktop, or a message that says where it is.
+  static std::string FindInstalledUserGuide();
+  void OpenInstalledUserGuide();
   int OnUpdateOutsideCommand(CCmdUI* pCmdUI);
   // Messages 2131 and 2132 (-1 for others).
   LRESULT OnOutsideMessage(UINT message, WPARAM wParam, LPARAM lParam);

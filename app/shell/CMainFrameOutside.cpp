@@ -25,6 +25,7 @@
 #include "app/core/localisation.h"
 #include "app/core/ocr_package.h"
 #include "app/core/log_file.h"
+#include "app/core/url_services.h"
 #include "platform/registry/registry.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_AddMergeFilesDlg.h"
@@ -374,13 +375,49 @@ BOOL CMainFrame::OnOutsideCommand(UINT nID) {
       pHost->GetLocalizedValue(address, "UserGuide");
       if (address.IsEmpty())
         pHost->GetRegistryManager()->GetString(address, u"CmnSettings\\Links", u"UserGuide", u"");
-      if (address.Left(8).EqualNoCase(u"https://") || address.Left(7).EqualNoCase(u"http://"))
+      if (address.Left(8).EqualNoCase(u"https://") || address.Left(7).EqualNoCase(u"http://")) {
         pHost->LaunchURL(address);
+        return TRUE;
+      }
+      OpenInstalledUserGuide();
       return TRUE;
     }
     default:
       return FALSE;
   }
+}
+
+std::string CMainFrame::FindInstalledUserGuide() {
+  // An installed program keeps its data in <prefix>/share/folivane and the
+  // guide beside the other documents in <prefix>/share/doc/folivane/docs.
+  const std::string data = platform::GetProgramDataDir();
+  const std::string tail = "/share/folivane";
+  if (data.size() <= tail.size() || data.compare(data.size() - tail.size(), tail.size(), tail) != 0)
+    return {};
+  const std::string guide = data.substr(0, data.size() - tail.size()) + "/share/doc/folivane/docs";
+  std::error_code error;
+  return std::filesystem::is_directory(guide, error) ? guide : std::string();
+}
+
+void CMainFrame::OpenInstalledUserGuide() {
+  // Without an address the guide installed with the program opens on the
+  // desktop (its folder of pages); where it cannot, the user is told where
+  // it is.
+  CPE_AppImpl* pHost = GetHostApp();
+  IReader_UIMgr* pUIMgr = pHost ? pHost->GetUIMgr() : nullptr;
+  const std::string guide = FindInstalledUserGuide();
+  if (!guide.empty() && GetProgramLauncher()({"xdg-open", guide}))
+    return;
+  CFX_WideString text;
+  if (guide.empty()) {
+    text = u"The user guide is not installed with this copy of the program. It is the folder "
+           u"\"docs\" of the program's sources, and is installed in share/doc/folivane/docs.";
+  } else {
+    text = u"The user guide could not be opened. It is installed in:\n\n" +
+           CFX_WideString::FromUTF8(guide.c_str());
+  }
+  if (pUIMgr)
+    pUIMgr->ShowMessageBox(text.c_str(), MB_ICONINFORMATION, CFX_WideString(), nullptr, 0, GetSafeHwnd());
 }
 
 int CMainFrame::OnUpdateOutsideCommand(CCmdUI* pCmdUI) {

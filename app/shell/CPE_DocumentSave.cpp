@@ -283,6 +283,7 @@ void CPE_Document::FinishSuccessfulSave(int bSavedOwnFile) {
   // Only a write of the document's own file (or of the file it moved to)
   // leaves nothing unsaved; a copy written elsewhere does not.
   if (bSavedOwnFile) {
+    NoteSavedSecurity();
     if (m_pDocument)
       m_pDocument->ClearModified();
     SetModifiedFlag(0);

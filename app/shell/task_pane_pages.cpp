@@ -17,8 +17,9 @@ int IsPageActive(const char* name) {
   CMainFrame* pFrame = pHost ? pHost->GetMainFrame() : nullptr;
   CPE_EditModes* pModes = pFrame ? pFrame->GetEditModes() : nullptr;
   IPE_EditModePane* pPane = pModes ? pModes->GetPaneObject() : nullptr;
-  // Only the exact name counts.
-  return pPane && pPane->GetActivePageName() == CFX_ByteString(name) ? 1 : 0;
+  // Only the exact name counts, and only while the pane shows: a closed
+  // pane keeps its active page, but its button is no longer lit.
+  return pPane && pPane->IsPaneVisible() && pPane->GetActivePageName() == CFX_ByteString(name) ? 1 : 0;
 }
 
 }  // namespace

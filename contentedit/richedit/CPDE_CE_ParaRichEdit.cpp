@@ -243,6 +243,19 @@ void CPDE_CE_ParaRichEdit::SetParagraphContentRect(int32_t id, const CFX_FloatRe
   }
 }
 
+namespace {
+
+// How far (page units) a glyph's ink may reach past its advance box: the
+// overhang of italic and swash glyphs, and side bearings below zero. Repaints
+// of an edit cover it, so that the first and last glyphs of its lines are
+// drawn whole.
+constexpr float kGlyphInkMargin = 3.0f;
+// The frame around a paragraph being edited stands this many pixels off its
+// text, so that it never runs through the first or last glyph of a line.
+constexpr int kFrameGap = 2;
+
+}  // namespace
+
 // Drawing ------------------------------------------------------------------------------------
 
 void CPDE_CE_ParaRichEdit::DrawHiddenTextCover(CFX_RenderDevice* pDevice) {
@@ -329,10 +342,10 @@ int CPDE_CE_ParaRichEdit::Draw(CFX_RenderDevice* pDevice, uint32_t frameColor) {
     FX_RECT device;
     context.pageView->PageRectToDevice(rect.left, rect.right, rect.bottom, rect.top, device);
     device.Normalize();
-    device.left -= 1;
-    device.top -= 1;
-    device.right += 1;
-    device.bottom += 1;
+    device.left -= kFrameGap;
+    device.top -= kFrameGap;
+    device.right += kFrameGap;
+    device.bottom += kFrameGap;
     FX_RECT pageRect;
     context.pageView->GetPageRect(pageRect);
     device.Intersect(pageRect);
@@ -348,6 +361,8 @@ int CPDE_CE_ParaRichEdit::Draw(CFX_RenderDevice* pDevice, uint32_t frameColor) {
   auto reachesPaint = [&](IFX_Edit* pEdit) {
     CFX_FloatRect area = pEdit->GetContentRect();
     area.Union(pEdit->GetPlateRect());
+    area.Normalize();
+    area.Inflate(kGlyphInkMargin, kGlyphInkMargin);
     matrix.TransformRect(area);
     FX_RECT device = area.GetOutterRect();
     device.Normalize();
@@ -398,6 +413,8 @@ void CPDE_CE_ParaRichEdit::IOnInvalidateRect(CFX_FloatRect* pRect) {
     area.Union(pEdit->GetPlateRect());
   }
   area.Normalize();
+  // The first and last glyphs' ink reaches past the text's advance box.
+  area.Inflate(kGlyphInkMargin, kGlyphInkMargin);
   ce_undo::InvalidateDeviceRect(pView, ce_undo::PageRectToDevice(pView, area, 4));
 }
 

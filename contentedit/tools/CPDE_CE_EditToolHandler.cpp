@@ -593,7 +593,7 @@ int CPDE_CE_EditToolHandler::OnLButtonDblClk(IPDE_PageView* pPageView, UINT nFla
   if (start == stop) start -= 1;
   pEdit->SetSelByIndex(start, stop);
   SetFormatInfoFormTexts(CurrentFocusIndex());
-  if (m_pActiveRect) ce_undo::InvalidateDeviceRect(pPageView, ce_undo::PageRectToDevice(pPageView, *m_pActiveRect, 2));
+  if (m_pActiveRect) ce_undo::InvalidateDeviceRect(pPageView, ce_undo::PageRectToDevice(pPageView, *m_pActiveRect, 3));
   SetActiveTarget(CurrentFocusIndex());
   return 1;
 }
@@ -636,7 +636,9 @@ void CPDE_CE_EditToolHandler::DrawParagraphFrames(IPDE_PageView* pPageView, CFX_
   CPDE_CE_ParaBuilder* pBuilder = pModule ? pModule->GetParaBuilder() : nullptr;
   if (!pPDFPage || !pBuilder) return;
   auto frame = [&](const CFX_FloatRect& rect, uint32_t color) {
-    DrawBoxFrame(pDevice, color, ce_undo::PageRectToDevice(pPageView, rect, 0), 0);
+    // A few pixels off the text: the frame never runs through the first or
+    // last glyph of a line.
+    DrawBoxFrame(pDevice, color, ce_undo::PageRectToDevice(pPageView, rect, 2), 0);
   };
   if (CE_ParaList* pList = pBuilder->GetPageParas(pPage->GetDocument(), pPage)) {
     for (const CE_ParaInfo& para : *pList)

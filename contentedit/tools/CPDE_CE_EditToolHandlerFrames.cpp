@@ -96,7 +96,8 @@ void CPDE_CE_EditToolHandler::HitTestFrameHandles(const CFX_PointF& point, int n
   }
   const CE_ParaTarget& target = m_Targets[static_cast<size_t>(index)];
   if (pId) *pId = target.para.id;
-  FX_RECT r = ce_undo::PageRectToDevice(m_pPageView, target.frame, 0);
+  // The frame and its handles are drawn a pixel further out than the box.
+  FX_RECT r = ce_undo::PageRectToDevice(m_pPageView, target.frame, 1);
   if (r.Height() == 0) {
     r.top -= 6;
     r.bottom += 6;

@@ -64,7 +64,7 @@ void DeleteContainer(const std::string& name) {
 bool WriteNewPfx(const CFX_WideString& path, const std::vector<BYTE>& bytes) {
   const std::string target = path.UTF8Encode().c_str();
   if (target.empty()) return false;
-  protect::FileLock lock(target);
+  // The user's own file: no lock file beside it (nothing else locks it).
   return protect::WriteFileAtomically(target, std::string(bytes.begin(), bytes.end()));
 }
 

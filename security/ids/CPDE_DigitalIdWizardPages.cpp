@@ -265,6 +265,12 @@ CPDE_CertStoreSelDlg::CPDE_CertStoreSelDlg(IPDE_App* pApp, DigitalIdWizardData* 
 
 BOOL CPDE_CertStoreSelDlg::OnInitDialog() {
   CPDE_DigitalIdPage::OnInitDialog();
+  // The system store here is the user's own certificate store of the
+  // program (the "MY" store in the application-data folder): the choice
+  // names that one, with its folder as the tooltip.
+  SetDlgItemText(kSystemStore, CFX_WideString(u"Your certificate store (folivane/certstores)"));
+  if (QWidget* pStore = GetDlgItem(kSystemStore))
+    pStore->setToolTip(QString::fromStdString(platform::GetCertificateStoreFolder()));
   CheckRadioButton(kFile, kSystemStore, kFile);
   return TRUE;
 }

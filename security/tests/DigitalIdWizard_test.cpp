@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +120,9 @@ TEST_F(DigitalIdWizard, ANewIdFileThroughEveryPage) {
         break;
       case CPDE_CertStoreSelDlg::kTemplate:
         EXPECT_TRUE(page->GetDlgItem(CPDE_DigitalIdPage::kBack)->isEnabled());
+        // The other choice names the store this system keeps.
+        EXPECT_EQ(fvtest::U8(page->GetDlgItemText(CPDE_CertStoreSelDlg::kSystemStore)),
+                  "Your certificate store (folivane/certstores)");
         fvtest::ClickItem(w, CPDE_DigitalIdPage::kNext);
         break;
       case CPDE_CertIdentityDlg::kTemplate: {
@@ -194,6 +199,12 @@ TEST_F(DigitalIdWizard, ANewIdFileThroughEveryPage) {
   EXPECT_EQ(fvtest::RunTool({"openssl", "pkcs12", "-in", pfx, "-passin", "pass:123456", "-info", "-noout"}).status, 0);
   EXPECT_EQ(std::filesystem::status(pfx).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  // Nothing else is left beside it.
+  std::vector<std::string> beside;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Child("ids")))
+    beside.push_back(entry.path().filename().string());
+  std::sort(beside.begin(), beside.end());
+  EXPECT_EQ(beside, std::vector<std::string>{"a_b_c.pfx"});
   const std::string text = X509Text(pfx, "123456");
   EXPECT_NE(text.find("Subject: emailAddress=me@example.com,O=Tests,C=DE,CN=a_b_c"), std::string::npos) << text;
   // Kept in the digital-ID store and offered for signing.

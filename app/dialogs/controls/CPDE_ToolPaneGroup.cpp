@@ -416,8 +416,10 @@ void CPDE_ToolPanePage::UpdateButtonStates() {
       int state = b->nState;
       if (!enabled)
         state = CPDE_ToolPaneButton::kDisabled;
+      else if (checked && state != CPDE_ToolPaneButton::kPressed)
+        state = CPDE_ToolPaneButton::kChecked;  // the active tool shows, even under the pointer
       else if (state == CPDE_ToolPaneButton::kNormal || state == CPDE_ToolPaneButton::kDisabled)
-        state = checked ? CPDE_ToolPaneButton::kChecked : CPDE_ToolPaneButton::kNormal;
+        state = CPDE_ToolPaneButton::kNormal;
       else if (state == CPDE_ToolPaneButton::kChecked && !checked)
         state = CPDE_ToolPaneButton::kNormal;
       // Hot and pressed buttons keep their state until the mouse moves on.
@@ -477,6 +479,13 @@ void CPDE_ToolPanePage::paintEvent(QPaintEvent*) {
 void CPDE_ToolPanePage::mouseMoveEvent(QMouseEvent* event) {
   const QPoint point = event->position().toPoint();
   for (auto& group : m_Groups) group->OnMouseMove(point);
+}
+
+void CPDE_ToolPanePage::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  // A point no group holds: the hot button and header go back to normal.
+  for (auto& group : m_Groups) group->OnMouseMove(QPoint(-1, -1));
+  UpdateButtonStates();
 }
 
 void CPDE_ToolPanePage::mousePressEvent(QMouseEvent* event) {

@@ -8,6 +8,8 @@
 #include "app/dialogs/format/CPDE_FormatToolModule.h"
 #include "app/dialogs/format/CPDE_FormatToolSysFontImpl.h"
 #include "app/dialogs/format/CPDE_FormatToolbarHandler.h"
+#include "app/ui/toolbars/CPE_ToolBar.h"
+#include "app/ui/toolbars/CPE_ToolBarImpl.h"
 #include "platform/ui/qt_string.h"
 
 CPDE_FormatToolsImpl::CPDE_FormatToolsImpl(IPDE_App* pApp) : m_pApp(pApp) {
@@ -126,6 +128,14 @@ int CPDE_FormatToolsImpl::ShowFormatToolbar(int bShow, int nKind) {
     if (bShow) pUIMgr->RefreshToolbar(reinterpret_cast<PDE_Value>(pToolbar));
   }
   return 1;
+}
+
+void CPDE_FormatToolsImpl::KeepToolbarClearOf(const FX_RECT& screenArea) {
+  IReader_UIMgr* pUIMgr = m_pApp ? m_pApp->GetUIMgr() : nullptr;
+  auto* pToolbar = dynamic_cast<CPE_ToolBarImpl*>(pUIMgr ? pUIMgr->GetToolbarByName("Format", nullptr, 0) : nullptr);
+  CPE_ToolBar* pBar = pToolbar ? pToolbar->GetToolBarWnd() : nullptr;
+  if (pBar)
+    pBar->KeepClearOf(QRect(QPoint(screenArea.left, screenArea.top), QPoint(screenArea.right - 1, screenArea.bottom - 1)));
 }
 
 IPDE_Module* CPDE_FormatToolsImpl::GetToolbarModule() {

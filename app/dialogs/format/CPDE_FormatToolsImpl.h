@@ -59,6 +59,7 @@ class CPDE_FormatToolsImpl : public IPDE_FormatTools {
   int GetPanelValue(int& value) override { (void)value; return 0; }
   int IsFormatBarShown() override;
   int ShowFormatToolbar(int bShow, int nKind) override;
+  void KeepToolbarClearOf(const FX_RECT& screenArea) override;
   void SetToolbarTitle(CFX_WideString title) override { (void)title; }
   IPDE_Module* GetToolbarModule() override;
   int IsEnabled() override { return m_bEnabled; }

@@ -268,7 +268,8 @@ TEST_F(ToolPaneGroupTest, IdleUpdateSetsStatesOfOpenGroupsFromTheirQueries) {
       {1, 1, -1, B::kChecked},        // checked query set
       {1, 0, -1, B::kNormal},         // no longer checked
       {0, 1, -1, B::kDisabled},       // not enabled wins
-      {1, 1, B::kHot, B::kHot},       // hot is left alone
+      {1, 0, B::kHot, B::kHot},       // hot is left alone
+      {1, 1, B::kHot, B::kChecked},   // but the active tool shows under the pointer too
       {1, 0, B::kPressed, B::kPressed},
       {0, 0, B::kHot, B::kDisabled},  // but disabling reaches it
   };
@@ -282,6 +283,28 @@ TEST_F(ToolPaneGroupTest, IdleUpdateSetsStatesOfOpenGroupsFromTheirQueries) {
     EXPECT_EQ(bare->nState, B::kDisabled);
     EXPECT_EQ(hidden->nState, B::kDisabled);
   }
+}
+
+// The pointer leaving the page takes the hot frame with it: the buttons show
+// again which tool is active.
+TEST_F(ToolPaneGroupTest, LeavingThePageClearsTheHotButton) {
+  CPDE_ToolPaneGroup* group = page_.AddGroup("Open", u"Open", false);
+  PDE_ToolPaneButtonInfo active = Info("active", 1);
+  active.checked = Checked;
+  PDE_ToolPaneButtonInfo other = Info("other", 2);
+  CPDE_ToolPaneButton* a = group->AddButton(&active);
+  CPDE_ToolPaneButton* b = group->AddButton(&other);
+  group->ToggleExpanded();
+  page_.RelayoutGroups();
+  g_Checked = 1;
+  page_.UpdateButtonStates();
+  ASSERT_EQ(a->nState, CPDE_ToolPaneButton::kChecked);
+  group->OnMouseMove(b->rect.center());
+  ASSERT_EQ(b->nState, CPDE_ToolPaneButton::kHot);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&page_, &leave);
+  EXPECT_EQ(b->nState, CPDE_ToolPaneButton::kNormal);
+  EXPECT_EQ(a->nState, CPDE_ToolPaneButton::kChecked);
 }
 
 }  // namespace

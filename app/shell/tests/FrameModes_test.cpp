@@ -685,6 +685,13 @@ TEST_F(EditModes, TheEditModeStripShowsTheActivePageAndSwitchesModes) {
   ASSERT_EQ(pane_.active, CFX_ByteString("Protection"));
   QTest::mouseClick(pStrip, Qt::LeftButton, {}, pStrip->FindButtonByName("Comments")->m_Rect.center());
   EXPECT_EQ(pane_.active, CFX_ByteString("Comment"));
+  pStrip->OnIdleUpdateCmdUI();
+  EXPECT_EQ(pStrip->FindButtonByName("Comments")->m_nState, CPE_ToolPaneBtn::kChecked);
+  // The pane closed: its page stays the active one, the button goes out.
+  pane_.ShowPane(0, 0, 0);
+  pStrip->OnIdleUpdateCmdUI();
+  EXPECT_EQ(pane_.active, CFX_ByteString("Comment"));
+  EXPECT_EQ(pStrip->FindButtonByName("Comments")->m_nState, CPE_ToolPaneBtn::kNormal);
 }
 
 TEST_F(FrameModes, TheEditModeBarStateRoundTripsThroughItsSection) {

@@ -38,6 +38,7 @@
 #include "app/core/localisation.h"
 #include "app/dialogs/controls/CPDE_MergeOutputDlg.h"
 #include "app/dialogs/controls/CPDE_MergePasswordDlg.h"
+#include "app/core/url_services.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_AddMergeFilesDlg.h"
 #include "app/shell/CPE_App.h"
@@ -1071,4 +1072,35 @@ TEST_F(OutsideCommands, EncryptedPdfAsksForItsPasswordBeforeItJoins) {
   const std::string out = WaitAndSaveCombined();
   ASSERT_FALSE(out.empty());
   EXPECT_EQ(PageCount(out), 2);
+}
+
+// Help > User Guide without an address opens the guide installed with the
+// program on the desktop; a copy without one says where the guide is.
+TEST_F(OutsideCommands, TheUserGuideWithoutAnAddressIsTheInstalledOne) {
+  Start();
+  std::vector<std::vector<std::string>> started;
+  const ProgramLauncher saved = GetProgramLauncher();
+  GetProgramLauncher() = [&started](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+    return TRUE;
+  };
+  // Installed: <prefix>/bin beside <prefix>/lib/folivane and the shared data.
+  const std::string prefix = dir_.Child("prefix");
+  for (const char* folder : {"bin", "lib/folivane", "share/folivane", "share/doc/folivane/docs"})
+    std::filesystem::create_directories(prefix + "/" + folder);
+  {
+    fvtest::ScopedEnv program("FOLIVANE_PROGRAM_DIR", prefix + "/bin");
+    EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_USER_GUIDE));
+  }
+  EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{"xdg-open", prefix + "/share/doc/folivane/docs"}}));
+  EXPECT_TRUE(Messages().empty());
+  // Run from its build folder: nothing starts, the message says where.
+  {
+    fvtest::ScopedEnv program("FOLIVANE_PROGRAM_DIR", dir_.Child("prefix/share"));
+    EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_USER_GUIDE));
+  }
+  EXPECT_EQ(started.size(), 1u);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find("share/doc/folivane/docs"), std::string::npos) << Messages()[0];
+  GetProgramLauncher() = saved;
 }

@@ -29,6 +29,7 @@
 #include "app/core/url_services.h"
 #include "api/IReader_DocEventHandler.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
@@ -270,6 +271,43 @@ TEST_F(Saving, ANameTypedWithoutThePdfExtensionGetsIt) {
   }
   EXPECT_FALSE(std::filesystem::exists(Folder() + "/copy.v2"));
   EXPECT_EQ(U8(pDoc->GetPathString()), Folder() + "/report.v2.pdf");
+}
+
+// The title says "(SECURED)" as the file on disk is: security removed or
+// applied shows once it is saved, not before.
+TEST_F(Saving, TheTitleFollowsTheSecurityTheSaveWrote) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
+  Start();
+  const std::string plain = CopySample("plain.pdf");
+  const std::string locked = Folder() + "/locked.pdf";
+  ASSERT_EQ(fvtest::RunTool({"qpdf", "--encrypt", "", "owner-pw", "256", "--", plain, locked}).status, 0);
+  const auto encrypted = [](const std::string& path) {
+    const std::string info = fvtest::RunTool({"pdfinfo", path}).output;
+    return info.find("Encrypted:       yes") != std::string::npos;
+  };
+  CPE_Document* pLocked = OpenChanged(locked, "unlocked");
+  ASSERT_NE(pLocked, nullptr);
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"locked.pdf (SECURED) *"}));
+  pLocked->GetWriter()->RemoveSecurity();
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"locked.pdf (SECURED) *"}));
+  EXPECT_TRUE(Frame()->OnCommand(57603));
+  EXPECT_FALSE(encrypted(locked));
+  EXPECT_EQ(InfoEntry(locked, "Subject"), "unlocked");
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"locked.pdf"}));
+  // A later save keeps it so.
+  pLocked->GetDocumentImpl()->SetModified();
+  EXPECT_TRUE(Frame()->OnCommand(57603));
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"locked.pdf"}));
+
+  // The other way: security applied to a plain file.
+  CPE_Document* pPlain = OpenChanged(plain, "locked now");
+  ASSERT_NE(pPlain, nullptr);
+  ASSERT_TRUE(pPlain->GetWriter()->SetStandardSecurity(FPDFCREATE_SECURITY_AES_256, CFX_ByteString(),
+                                                        CFX_ByteString("owner-pw"), 0xFFFFFFFC));
+  EXPECT_TRUE(Frame()->OnCommand(57603));
+  EXPECT_TRUE(encrypted(plain));
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"locked.pdf", "plain.pdf (SECURED)"}));
 }
 
 TEST_F(Saving, FileDialogsStartAtTheDocumentWithANameMadeFromIt) {

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QToolButton>
 
 #include "api/CReader_CaptionBar.h"
+#include "api/IPDE_PEDocument.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
+#include "app/dialogs/shell/CPE_BlankPageSettingDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_ChildFrame.h"
@@ -159,3 +163,54 @@ TEST_F(MainFrameToolbars, ADocumentFrameCarriesCaptionBarsAndHidesThemAfterTheir
 }
 
 }  // namespace
+
+// What happens without any input (a second start hands over a file, a save
+// ends, a script changes the document) shows on the buttons as well: the
+// update pass follows the titles that change with it.
+TEST_F(MainFrameToolbars, ButtonsFollowDocumentsThatChangeWithoutInput) {
+  Start();
+  QAction* print = Button("Basic", "Print")->GetBarButton();
+  QAction* save = Button("Basic", "Save")->GetBarButton();
+  ASSERT_FALSE(print->isEnabled());
+  SendSecondStart({CopySample("handed.pdf")});
+  ASSERT_TRUE(fvtest::WaitFor([&] { return TabTitles().size() == 1; }));
+  EXPECT_TRUE(fvtest::WaitFor([&] { return print->isEnabled(); }, 2000));
+  EXPECT_FALSE(save->isEnabled());
+  IPDE_PEDocument* pDoc = app_->GetHost()->GetActiveDocument();
+  ASSERT_NE(pDoc, nullptr);
+  pDoc->SetModified();
+  EXPECT_TRUE(fvtest::WaitFor([&] { return save->isEnabled(); }, 2000));
+  pDoc->ClearModified();
+  EXPECT_TRUE(fvtest::WaitFor([&] { return !save->isEnabled(); }, 2000));
+}
+
+// A new document made through the Blank Page dialog: the toolbar's Save
+// follows it without any input after the dialog, as File > Save does, and
+// both follow its changes.
+TEST_F(MainFrameToolbars, SaveOnTheToolbarAndInTheMenuAgreeForANewDocument) {
+  Start();
+  Frame()->show();
+  QAction* save = Button("Basic", "Save")->GetBarButton();
+  std::function<void()> answer = [&answer] {
+    auto* dialog = dynamic_cast<CPE_BlankPageSettingDlg*>(QApplication::activeModalWidget());
+    if (dialog && dialog->isVisible())
+      dialog->EndDialog(IDOK);
+    else
+      QTimer::singleShot(5, answer);
+  };
+  QTimer::singleShot(0, answer);
+  ASSERT_TRUE(Frame()->OnCommand(CMainFrame::ID_BLANK_DOCUMENT));
+  ASSERT_TRUE(fvtest::WaitFor([&] { return TabTitles().size() == 1; }));
+  IPDE_PEDocument* pDoc = app_->GetHost()->GetActiveDocument();
+  ASSERT_NE(pDoc, nullptr);
+  ASSERT_TRUE(pDoc->IsModified());  // nothing of it is saved yet
+  EXPECT_TRUE(fvtest::WaitFor([&] { return save->isEnabled(); }, 2000));
+  ASSERT_NE(MenuItem(57603), nullptr);
+  EXPECT_TRUE(MenuItem(57603)->isEnabled());
+  pDoc->ClearModified();
+  EXPECT_TRUE(fvtest::WaitFor([&] { return !save->isEnabled(); }, 2000));
+  EXPECT_FALSE(MenuItem(57603)->isEnabled());
+  pDoc->SetModified();
+  EXPECT_TRUE(fvtest::WaitFor([&] { return save->isEnabled(); }, 2000));
+  EXPECT_TRUE(MenuItem(57603)->isEnabled());
+}

@@ -418,4 +418,56 @@ TEST(FloatingFrames, AFloatingToolbarGetsACaptionThatMovesAndDocksIt) {
   EXPECT_EQ(bar->contentsMargins().top(), 0);
 }
 
+// A floating bar over the box being typed into moves above it, or below it
+// without room above, beside it without room either way; a bar clear of the
+// box stays.
+TEST(FloatingFrames, AFloatingToolbarMovesOffTheBoxBeingTypedInto) {
+  QMainWindow window;
+  window.setGeometry(100, 100, 800, 600);
+  auto* bar = new CPE_ToolBar(nullptr);
+  bar->setWindowTitle("Format");
+  bar->addAction("Bold");
+  window.addToolBar(bar);
+  window.show();
+  QApplication::processEvents();
+  bar->FloatAt(QPoint(150, 300));
+  QApplication::processEvents();
+  ASSERT_TRUE(bar->IsFloatingBar());
+  const QSize size = bar->size();
+  ASSERT_LT(size.height(), 150);
+  const QRect frame = window.geometry();
+  struct Case {
+    const char* name;
+    QPoint barAt;
+    QRect box;
+    bool moved;
+  };
+  const Case cases[] = {
+      {"clear of it", {150, 300}, QRect(400, 500, 100, 20), false},
+      {"room above", {150, 300}, QRect(160, 320, 100, 20), true},
+      {"no room above", {150, frame.top()}, QRect(160, frame.top() + 10, 100, 20), true},
+      {"no room above or below", {150, frame.top()}, QRect(140, frame.top() + 5, 60, frame.height() - 10), true},
+  };
+  for (const Case& c : cases) {
+    bar->move(c.barAt);
+    QApplication::processEvents();
+    EXPECT_EQ(bar->KeepClearOf(c.box), c.moved) << c.name;
+    QApplication::processEvents();
+    EXPECT_FALSE(bar->geometry().intersects(c.box)) << c.name;
+    EXPECT_EQ(bar->size(), size) << c.name;
+    if (c.moved)
+      EXPECT_TRUE(frame.contains(bar->geometry())) << c.name;
+  }
+  // Above is the first choice.
+  bar->move(150, 300);
+  bar->KeepClearOf(QRect(160, 320, 100, 20));
+  EXPECT_LT(bar->geometry().bottom(), 320);
+  EXPECT_EQ(bar->geometry().left(), 150);
+  // The bar keeps its new place as the frame moves.
+  const QPoint before = bar->pos();
+  window.move(window.pos() + QPoint(20, 10));
+  QApplication::processEvents();
+  EXPECT_EQ(bar->pos(), before + QPoint(20, 10));
+}
+
 }  // namespace

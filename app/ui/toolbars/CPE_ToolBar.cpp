@@ -162,6 +162,37 @@ void CPE_ToolBar::FollowFrame() {
   m_bFollowing = false;
 }
 
+bool CPE_ToolBar::KeepClearOf(const QRect& area) {
+  if (!IsFloatingBar() || !isVisible() || area.isEmpty()) return false;
+  // A small gap, so that the caret at the box's edge stays in sight too.
+  const QRect keep = area.adjusted(-6, -6, 6, 6);
+  const QRect bar = geometry();
+  if (!bar.intersects(keep)) return false;
+  QWidget* pFrame = FrameWindow();
+  const QRect limits = pFrame ? pFrame->geometry() : QRect();
+  const int above = keep.top() - bar.height();
+  const int below = keep.bottom() + 1;
+  const bool bAboveFits = limits.isEmpty() || above >= limits.top();
+  const bool bBelowFits = limits.isEmpty() || below + bar.height() <= limits.bottom() + 1;
+  int y = bAboveFits ? above : bBelowFits ? below : bar.top();
+  if (!bAboveFits && !bBelowFits) {
+    // No room above or below inside the frame: beside the box instead.
+    const int right = keep.right() + 1;
+    const int left = keep.left() - bar.width();
+    int x = bar.left();
+    if (limits.isEmpty() || right + bar.width() <= limits.right() + 1)
+      x = right;
+    else if (left >= limits.left())
+      x = left;
+    else
+      return false;
+    move(x, y);
+    return true;
+  }
+  move(bar.left(), y);
+  return true;
+}
+
 bool CPE_ToolBar::eventFilter(QObject* pWatched, QEvent* pEvent) {
   if (pWatched == m_pWatchedFrame && IsFloatingBar() &&
       (pEvent->type() == QEvent::Move || pEvent->type() == QEvent::Resize))

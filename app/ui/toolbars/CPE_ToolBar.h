@@ -81,6 +81,11 @@ class CPE_ToolBar : public QToolBar {
   // Placing a floating bar moves its window; docked bars are placed by
   // their main window.
   void PlaceAt(const QRect& rect);
+  // A floating bar shown over that screen area (what is being typed into)
+  // moves above it, or below it where there is no room above, inside its
+  // frame and keeping its left edge; it keeps that place as one the user
+  // chose. True when it moved.
+  bool KeepClearOf(const QRect& area);
 
   // The actions that stand for buttons, in order (not the customize one).
   QList<QAction*> ButtonActions() const;

@@ -14,8 +14,11 @@
 
 namespace {
 
-bool IsInputEvent(QEvent::Type type) {
+// Input, and a title that changed: what the buttons show follows the
+// document state a title shows.
+bool IsUpdateEvent(QEvent::Type type) {
   switch (type) {
+    case QEvent::WindowTitleChange:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -51,7 +54,7 @@ void CPE_ToolbarUpdatePass::Schedule() {
 }
 
 bool CPE_ToolbarUpdatePass::eventFilter(QObject* pWatched, QEvent* pEvent) {
-  if (m_pWindow && IsInputEvent(pEvent->type())) {
+  if (m_pWindow && IsUpdateEvent(pEvent->type())) {
     auto* pWidget = qobject_cast<QWidget*>(pWatched);
     if (pWidget && pWidget->window() == m_pWindow) Schedule();
   }
@@ -59,7 +62,11 @@ bool CPE_ToolbarUpdatePass::eventFilter(QObject* pWatched, QEvent* pEvent) {
 }
 
 void CPE_ToolbarUpdatePass::OnTimer() {
-  if (!m_pWindow || !m_pWindow->isActiveWindow()) return;
+  // A window brought forward by another process need not be active; while a
+  // modal dialog is up the window's buttons wait for it to close (the
+  // window's activation then asks again).
+  if (!m_pWindow || !m_pWindow->isVisible() || m_pWindow->isMinimized() || QApplication::activeModalWidget())
+    return;
   RunNow();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
-// The state update of a frame's toolbar buttons: after input events a
-// single-shot timer (at most one pass every 100 ms, only while the frame's
-// window is active) asks the frame for the state of every button's command
-// through a command-update object over the button's action. A command
-// nobody decides is disabled, as the frames have no handler for it.
+// The state update of a frame's toolbar buttons: after input events, and
+// after a title in the frame's window changes (a document opened, brought
+// forward, modified or saved without any input, as by a second start), a
+// single-shot timer (at most one pass every 100 ms, while the window shows
+// and no modal dialog is up) asks the frame for the state of every button's
+// command through a command-update object over the button's action. A
+// command nobody decides is disabled, as the frames have no handler for it.
 
 #include <QElapsedTimer>
 #include <QObject>
