@@ -1083,8 +1083,11 @@ CFX_WideString CPDE_MarkupAnnot::GetRichContents() {
   CPDF_Dictionary* pDict = GetAnnotDict();
   if (!pDict)
     return CFX_WideString();
-  if (!pDict->KeyExist("RC"))
+  if (!pDict->KeyExist("RC")) {
+    if (GetContents().IsEmpty())
+      return MakeRichContents();  // nothing to keep: the comment stays without "RC"
     BuildRichContents();
+  }
   return pDict->GetUnicodeText("RC");
 }
 
@@ -1101,7 +1104,9 @@ CFX_WideString CPDE_MarkupAnnot::PeekRichContents() {
 }
 
 void CPDE_MarkupAnnot::BuildRichContents() {
-  if (GetAnnotDict())
+  // A comment without contents gets no rich text: an empty span would be all
+  // it held.
+  if (GetAnnotDict() && !GetContents().IsEmpty())
     SetRichContents(MakeRichContents());
 }
 

@@ -418,6 +418,28 @@ TEST_F(MarkupAnnotTest, XfdfEdgesAndRichTextStyles) {
       << rc;
 }
 
+TEST_F(MarkupAnnotTest, CommentsWithoutContentsGetNoRichText) {
+  // A square (or a note) with nothing typed: reading its rich text (a hover,
+  // its note, an export) or importing it leaves no "RC" behind; once it has
+  // contents the rich text is built as before.
+  IPDE_PEPage* pPage = Open();
+  ASSERT_NE(pPage, nullptr);
+  for (const char* subtype : {"Square", "Text"}) {
+    SCOPED_TRACE(subtype);
+    CPDE_MarkupAnnot* c = NewComment(pPage, subtype);
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(c->GetRichContents().UTF8Encode().ToStdString().find("<body"), std::string::npos);
+    c->BuildRichContents();
+    CXML_Element bare("square");
+    c->ImportXFDF(&bare);
+    EXPECT_FALSE(c->GetAnnotDict()->KeyExist("RC"));
+    c->SetContents(u"typed");
+    c->GetRichContents();
+    EXPECT_NE(c->GetAnnotDict()->GetUnicodeText("RC").UTF8Encode().ToStdString().find(">typed</span>"),
+              std::string::npos);
+  }
+}
+
 TEST_F(MarkupAnnotTest, LoopedReplyLinksLoadWalkAndExport) {
   IPDE_PEPage* pPage = Open();
   ASSERT_NE(pPage, nullptr);

@@ -54,6 +54,7 @@
 #include "api/PDFCombiner.h"
 #include "app/ui/panes/CPE_RibnToolTipCtrl.h"
 #include "app/ui/toolbars/CPE_FullScreenBar.h"
+#include "app/shell/CPE_DocumentTabArea.h"
 #include "app/ui/toolbars/CPE_ToolBarImpl.h"
 #include "app/ui/toolbars/CPE_ToolbarUpdatePass.h"
 #include "app/ui/toolbars/CPE_ToolsUIMgr.h"
@@ -154,8 +155,10 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource) {
   m_bHandToolSelection = CPE_Preferences::Get().m_bHandToolSelection;
 
   // Document tabs: at the top, closable and movable.
-  m_pTabArea = new QMdiArea(this);
+  auto* pTabArea = new CPE_DocumentTabArea(this);
+  m_pTabArea = pTabArea;
   m_pTabArea->setViewMode(QMdiArea::TabbedView);
+  pTabArea->WatchTabBar();
   m_pTabArea->setTabPosition(QTabWidget::North);
   m_pTabArea->setTabsClosable(true);
   m_pTabArea->setTabsMovable(true);
@@ -753,6 +756,11 @@ int CMainFrame::EnterFullScreen() {
     m_pToolsUIMgr->ShowAllToolbars(0);
   }
   HideReBarForMode();
+  // The document takes the screen from edge to edge: no status bar band.
+  if (statusBar()->isVisible()) {
+    statusBar()->hide();
+    m_bStatusBarHiddenByFullScreen = 1;
+  }
   // The task pane comes back when full screen ends.
   if (IPE_EditModePane* pPane = m_pEditModes ? m_pEditModes->GetPaneObject() : nullptr;
       pPane && pPane->HasWindow() && pPane->IsPaneVisible()) {

@@ -412,6 +412,8 @@ class CMainFrame : public QMainWindow,
   void CreateToolReBar();
   class CPE_ToolReBar* m_pToolReBar = nullptr;
   int m_bReBarHiddenByMode = 0;
+  // Full screen hid the status bar; leaving it shows the bar again.
+  int m_bStatusBarHiddenByFullScreen = 0;
   // Read mode and full screen hide the edit-mode bar and show it again.
   void HideReBarForMode();
   void RestoreReBarAfterMode();

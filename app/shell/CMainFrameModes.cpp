@@ -2,6 +2,7 @@
 // visibility of toolbars and menu bar, and the task pane's edit modes.
 
 #include <QAction>
+#include <QStatusBar>
 #include <QIcon>
 #include <QPixmap>
 #include <QEvent>
@@ -268,6 +269,10 @@ int CMainFrame::ExitFullScreen() {
   if (!m_bToolbarsHidden && m_pToolsUIMgr)
     m_pToolsUIMgr->ShowHiddenToolbars();
   RestoreReBarAfterMode();
+  if (m_bStatusBarHiddenByFullScreen) {
+    statusBar()->show();
+    m_bStatusBarHiddenByFullScreen = 0;
+  }
   menuBar()->setVisible(m_bMenuBarShown != 0);
   if (m_pFullScreenBar)
     m_pFullScreenBar->ShowBar(false);

@@ -396,6 +396,12 @@ void CPDF_InterForm::FixPageFields(CPDF_Dictionary* pPageDict) {
       continue;  // a direct dictionary cannot be listed by reference
     pFields->AddReference(m_pDocument, pDict->GetObjNum());
   }
+  if (pFields->GetCount() == 0) {
+    // No widget on the page: a document without fields stays without a form.
+    pFields->Release();
+    pForm->Release();
+    return;
+  }
   pForm->SetAt("Fields", pFields);
   m_pDocument->AddIndirectObject(pForm);
   m_pDocument->GetRoot()->SetAt("AcroForm", pForm);
@@ -410,7 +416,7 @@ void CPDF_InterForm::NeedConstructAP(BOOL bNeedAP) {
   CPDF_Dictionary* pForm = GetFormDict();
   if (!pForm) {
     CPDF_Dictionary* pRoot = m_pDocument ? m_pDocument->GetRoot() : nullptr;
-    if (!pRoot)
+    if (!pRoot || !bNeedAP)
       return;
     pForm = new CPDF_Dictionary;
     pForm->SetAt("Fields", new CPDF_Array);

@@ -167,6 +167,32 @@ TEST_F(FormsInEditor, NeededAppearancesAreMadeOnLoadAndAtSave) {
   }
 }
 
+TEST_F(FormsInEditor, ADocumentWithCommentsAndNoFieldsIsSavedWithoutAForm) {
+  // Its pages loaded (the form looks for widgets on each) and saved: outside
+  // readers see no form in it.
+  IPDE_PEDocument* pDoc = Open("comments.pdf", fvtest::MakePdfBytes({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R] >>",
+      "<< /Type /Annot /Subtype /Square /Rect [50 50 150 150] /C [1 0 0] >>",
+  }));
+  ASSERT_NE(pDoc, nullptr);
+  ASSERT_NE(pDoc->GetPage(0), nullptr);
+  pDoc->GetPage(0)->GetPDFPage();
+  const std::string path = dir_.Child("comments-saved.pdf");
+  ASSERT_EQ(pDoc->SaveAs(W(path), 1, 1), 1);
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(path.c_str()), 0u);
+  EXPECT_FALSE(parser.GetDocument()->GetRoot()->KeyExist("AcroForm"));
+  if (fvtest::IsToolAvailable("pdfinfo")) {
+    const fvtest::ToolResult info = fvtest::PdfInfo(path);
+    const size_t at = info.output.find("Form:");
+    ASSERT_NE(at, std::string::npos) << info.output;
+    const std::string line = info.output.substr(at, info.output.find('\n', at) - at);
+    EXPECT_EQ(line.substr(line.find_last_of(' ') + 1), "none") << line;
+  }
+}
+
 TEST_F(FormsInEditor, AWidgetTheSaveCannotReachKeepsTheFlag) {
   // Field "lost" has a widget on no page.
   IPDE_PEDocument* pDoc = Open("lost.pdf", fvtest::FormPdf(

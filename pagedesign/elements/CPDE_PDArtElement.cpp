@@ -29,6 +29,7 @@
 #include "pagedesign/undo/CPDE_PDObjRemoveUndoLisener.h"
 #include "pagedesign/undo/CPDE_PDUndoMgr.h"
 #include "pagedesign/undo/CPDE_PDUpdateFormDictLisener.h"
+#include "pagedesign/undo/CPDE_PDUpdateOCPropertiesLisener.h"
 #include "platform/win_window_types.h"
 
 namespace {
@@ -574,11 +575,21 @@ int CPDE_PDArtElement::RemoveFromDocument() {
     if (IsCancelled()) break;
   }
   if (removed) {
+    DropEmptiedGroups(TRUE);
     CommitUndoStep();
     return 1;
   }
   ReleaseUndoStep();
   return 0;
+}
+
+void CPDE_PDArtElement::DropEmptiedGroups(BOOL bUndoable) {
+  const PDE_ElementKindInfo* pInfo = PDE_GetElementKindInfo(GetKind());
+  CPDF_Document* pDoc = GetPDFDocument();
+  if (!pInfo || !pInfo->groupName || !pDoc) return;
+  auto pListener = bUndoable ? std::make_unique<CPDE_PDUpdateOCPropertiesLisener>(pDoc) : nullptr;
+  if (!DropUnusedOCGs(pDoc, CFX_WideString::FromUTF8(pInfo->groupName)) || !pListener) return;
+  if (CPDE_PDUndoMgr* pStep = BeginUndoStep(kUndoCurrent)) pStep->AddListener(pListener.release());
 }
 
 int CPDE_PDArtElement::RemoveFromBatchDocument() {
@@ -593,6 +604,7 @@ int CPDE_PDArtElement::RemoveFromBatchDocument() {
     SetProgressPos(i + 1);
     if (IsCancelled()) return 2;
   }
+  if (removed) DropEmptiedGroups(FALSE);
   return removed;
 }
 

@@ -141,6 +141,9 @@ class CPDE_PDArtElement {
   CPDF_Dictionary* CreateOCG(const CFX_ByteString& name, int placement);
   CPDF_Dictionary* CreateOCMD(CPDF_Dictionary* pGroup);
   BOOL RegisterOCG(CPDF_Dictionary* pGroup);
+  // After a removal: the kind's layers that no page shows any more leave the
+  // document (with an undo record when asked).
+  void DropEmptiedGroups(BOOL bUndoable);
   CReader_Annot* CreateFixedPrintAnnot(const CFX_ByteString& subtype, IPDE_PEPage* pPage, BOOL bAttachOC);
   std::unique_ptr<CPDF_Annot> CreateBatchFixedPrintAnnot(const CFX_ByteString& subtype, BOOL bAttachOC);
 

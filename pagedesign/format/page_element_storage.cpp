@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "engine/pdf/CPDF_Annot.h"
 #include "engine/pdf/CPDF_Array.h"
@@ -259,6 +261,99 @@ BOOL IsOCGRegisteredForEvents(CPDF_Document* pDoc, const CPDF_Dictionary* pGroup
     if (!found) return FALSE;
   }
   return TRUE;
+}
+
+namespace {
+
+// The groups an /OC value reaches: the group itself or a membership
+// dictionary's /OCGs.
+void CollectReachedGroups(CPDF_Object* pOC, std::set<const CPDF_Dictionary*>* pGroups) {
+  CPDF_Dictionary* pDict = DictOf(pOC);
+  if (!pDict) return;
+  pGroups->insert(pDict);
+  if (pDict->GetString("Type") != "OCMD") return;
+  CPDF_Object* pMembers = pDict->GetElementValue("OCGs");
+  if (CPDF_Dictionary* pOne = DictOf(pMembers)) pGroups->insert(pOne);
+  CPDF_Array* pArray = pMembers ? pMembers->AsArray() : nullptr;
+  for (DWORD i = 0; pArray && i < pArray->GetCount(); ++i)
+    if (CPDF_Dictionary* pMember = DictOf(pArray->GetElement(i))) pGroups->insert(pMember);
+}
+
+std::set<const CPDF_Dictionary*> GroupsInUse(CPDF_Document* pDoc) {
+  std::set<const CPDF_Dictionary*> used;
+  const int count = pDoc->GetPageCount();
+  for (int i = 0; i < count; ++i) {
+    CPDF_Dictionary* pPage = pDoc->GetPage(i);
+    if (!pPage) continue;
+    if (CPDF_Dictionary* pRes = EffectiveResources(pPage)) {
+      for (const char* kind : {"XObject", "Properties"}) {
+        CPDF_Dictionary* pEntries = DictOf(pRes->GetElement(kind));
+        if (!pEntries) continue;
+        for (const CFX_ByteString& key : pEntries->GetKeys()) {
+          CPDF_Object* pValue = pEntries->GetElementValue(key.AsStringView());
+          CPDF_Dictionary* pDict = pValue && pValue->AsStream() ? pValue->AsStream()->GetDict() : DictOf(pValue);
+          if (!pDict) continue;
+          if (std::string_view(kind) == "Properties") CollectReachedGroups(pDict, &used);
+          CollectReachedGroups(pDict->GetElement("OC"), &used);
+        }
+      }
+    }
+    CPDF_Array* pAnnots = pPage->GetArray("Annots");
+    for (DWORD k = 0; pAnnots && k < pAnnots->GetCount(); ++k)
+      if (CPDF_Dictionary* pAnnot = pAnnots->GetDict(k)) CollectReachedGroups(pAnnot->GetElement("OC"), &used);
+  }
+  return used;
+}
+
+// Removes every element of the array that is one of the groups; arrays in it
+// (/Order's nesting, /RBGroups) are cleaned the same way.
+void RemoveGroupsFrom(CPDF_Array* pArray, const std::set<const CPDF_Dictionary*>& groups, int depth = 0) {
+  if (!pArray || depth > 16) return;
+  for (DWORD i = pArray->GetCount(); i-- > 0;) {
+    CPDF_Object* pElement = pArray->GetElementValue(i);
+    if (CPDF_Dictionary* pDict = DictOf(pElement); pDict && groups.count(pDict)) {
+      pArray->RemoveAt(i);
+    } else if (CPDF_Array* pInner = pElement ? pElement->AsArray() : nullptr) {
+      RemoveGroupsFrom(pInner, groups, depth + 1);
+    }
+  }
+}
+
+}  // namespace
+
+int DropUnusedOCGs(CPDF_Document* pDoc, const CFX_WideString& name) {
+  CPDF_Dictionary* pRoot = pDoc ? pDoc->GetRoot() : nullptr;
+  CPDF_Dictionary* pProperties = pRoot ? DictOf(pRoot->GetElement("OCProperties")) : nullptr;
+  CPDF_Array* pOCGs = pProperties ? pProperties->GetArray("OCGs") : nullptr;
+  if (!pOCGs) return 0;
+  std::set<const CPDF_Dictionary*> unused;
+  std::set<const CPDF_Dictionary*> used;
+  bool scanned = false;
+  for (DWORD i = 0; i < pOCGs->GetCount(); ++i) {
+    CPDF_Dictionary* pGroup = pOCGs->GetDict(i);
+    if (!pGroup || pGroup->GetString("Type") != "OCG" || pGroup->GetUnicodeText("Name") != name) continue;
+    if (!scanned) {
+      used = GroupsInUse(pDoc);
+      scanned = true;
+    }
+    if (!used.count(pGroup)) unused.insert(pGroup);
+  }
+  if (unused.empty()) return 0;
+  RemoveGroupsFrom(pOCGs, unused);
+  if (CPDF_Dictionary* pDefault = pProperties->GetDict("D")) {
+    for (const char* key : {"ON", "OFF", "Order", "RBGroups", "Locked"}) RemoveGroupsFrom(pDefault->GetArray(key), unused);
+    if (CPDF_Array* pAS = pDefault->GetArray("AS")) {
+      for (DWORD i = pAS->GetCount(); i-- > 0;) {
+        CPDF_Dictionary* pEntry = pAS->GetDict(i);
+        CPDF_Array* pGroups = pEntry ? pEntry->GetArray("OCGs") : nullptr;
+        RemoveGroupsFrom(pGroups, unused);
+        CPDF_Dictionary* pSingle = pEntry ? DictOf(pEntry->GetElement("OCGs")) : nullptr;
+        if (pEntry && ((pGroups && pGroups->GetCount() == 0) || (pSingle && unused.count(pSingle)))) pAS->RemoveAt(i);
+      }
+    }
+  }
+  if (pOCGs->GetCount() == 0) pRoot->RemoveAt("OCProperties");
+  return static_cast<int>(unused.size());
 }
 
 CPDF_Dictionary* CreateFixedPrintAnnotDict(CPDF_Document* pDoc, const CFX_ByteString& subtype,

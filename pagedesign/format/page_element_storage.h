@@ -86,6 +86,11 @@ BOOL RegisterOCG(CPDF_Document* pDoc, CPDF_Dictionary* pGroup);
 // Whether /OCProperties /D /AS has an entry for each of the View, Print and
 // Export events whose /OCGs holds the group.
 BOOL IsOCGRegisteredForEvents(CPDF_Document* pDoc, const CPDF_Dictionary* pGroup);
+// Optional-content groups of the name that nothing on any page shows any more
+// (no /OC of a page's XObject, /Properties entry or annotation reaches them)
+// leave /OCProperties with every mention of them; /OCProperties itself goes
+// when no group is left in it. The number of groups dropped.
+int DropUnusedOCGs(CPDF_Document* pDoc, const CFX_WideString& name);
 
 // The indirect annotation dictionary of a fixed-print annotation of the
 // subtype with its appearance form and /FixedPrint dictionary; /Rect and the

@@ -257,6 +257,43 @@ TEST_F(WatermarkElement, AMoveReusesTheDrawingAndATextChangeMakesOneNew) {
   ExpectOutsideReadersAgree(pDoc, "retext-out.pdf", "Final");
 }
 
+// The names of the optional-content groups the document lists.
+std::vector<std::string> LayerNames(CPDF_Document* pDoc) {
+  std::vector<std::string> names;
+  CPDF_Dictionary* pProperties = pDoc->GetRoot()->GetDict("OCProperties");
+  CPDF_Array* pGroups = pProperties ? pProperties->GetArray("OCGs") : nullptr;
+  for (DWORD i = 0; pGroups && i < pGroups->GetCount(); ++i)
+    names.push_back(pGroups->GetDict(i)->GetUnicodeText("Name").UTF8Encode().ToStdString());
+  return names;
+}
+
+TEST_F(WatermarkElement, RemovingTheWatermarksTakesTheirLayersAlongAndUndoBringsThemBack) {
+  IPDE_PEDocument* pDoc = OpenBytes("layer.pdf", PagesPdf({TextPage(pdtest::kA4, 1), TextPage(pdtest::kA4, 2)}));
+  ASSERT_TRUE(pDoc);
+  auto first = Text(pDoc, u"One");
+  ASSERT_EQ(first->Add(FALSE), 1);
+  auto second = Text(pDoc, u"Two");
+  second->GetSettings().m_FixedPrint = 1;
+  second->GetSettings().m_PageRange.start = second->GetSettings().m_PageRange.end = 1;
+  ASSERT_EQ(second->Add(TRUE), 1);
+  CPDF_Document* pPDF = pDoc->GetPDFDocument();
+  EXPECT_EQ(LayerNames(pPDF), (std::vector<std::string>{"Watermark", "Watermark"}));
+
+  auto remover = Text(pDoc, u"");
+  ASSERT_EQ(remover->Remove(TRUE), 1);
+  EXPECT_FALSE(pPDF->GetRoot()->KeyExist("OCProperties"));
+  const std::string path = Save(pDoc, "layer-removed.pdf");
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(path.c_str()), 0u);
+  EXPECT_FALSE(parser.GetDocument()->GetRoot()->KeyExist("OCProperties"));
+
+  Undo()->Undo(pDoc);
+  EXPECT_EQ(Watermarks(PageOf(pDoc, 0)).size(), 1u);
+  EXPECT_EQ(LayerNames(pPDF), (std::vector<std::string>{"Watermark", "Watermark"}));
+  Undo()->Redo(pDoc);
+  EXPECT_TRUE(LayerNames(pPDF).empty());
+}
+
 TEST_F(WatermarkElement, ATaskPaneRemoveTakesBothStorageModes) {
   IPDE_PEDocument* pDoc = OpenBytes("two.pdf", PagesPdf({TextPage(pdtest::kA4, 1), TextPage(pdtest::kA4, 2)}));
   ASSERT_TRUE(pDoc);

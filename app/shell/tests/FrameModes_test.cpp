@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
 
@@ -340,6 +341,34 @@ TEST_F(FrameModes, LeavingFullScreenPutsReadModeBack) {
   EXPECT_TRUE(ToolbarVisible("Basic"));
   EXPECT_TRUE(Frame()->GetToolReBar()->isVisible());
   EXPECT_TRUE(TabsVisible());
+}
+
+TEST_F(FrameModes, FullScreenGivesTheWholeScreenToTheDocument) {
+  // No band of the frame (status bar, empty toolbar rows) stays above or
+  // below the document; leaving full screen brings them back.
+  Start();
+  Frame()->show();
+  OpenSample();
+  ASSERT_TRUE(Frame()->statusBar()->isVisible());
+  Frame()->GetActiveView()->EnterFullScreen();
+  ASSERT_EQ(Frame()->IsFullScreen(), 1);
+  QWidget* pCentral = Frame()->centralWidget();
+  EXPECT_TRUE(fvtest::WaitFor([&] { return pCentral->geometry() == Frame()->rect(); }))
+      << "document area " << pCentral->geometry().y() << "+" << pCentral->height() << " of " << Frame()->height();
+  // The hidden tab bar leaves no margin above the pages either.
+  auto* pArea = qobject_cast<QMdiArea*>(pCentral);
+  ASSERT_NE(pArea, nullptr);
+  EXPECT_TRUE(fvtest::WaitFor([&] { return pArea->viewport()->geometry() == pArea->rect(); }))
+      << "pages from " << pArea->viewport()->geometry().y();
+  std::vector<std::string> bands;
+  for (QWidget* pChild : Frame()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (pChild != pCentral && pChild->isVisible() && !pChild->isWindow() && pChild->height() > 0)
+      bands.push_back(pChild->metaObject()->className());
+  }
+  EXPECT_TRUE(bands.empty()) << bands.front();
+  Frame()->GetActiveView()->LeaveFullScreen();
+  EXPECT_TRUE(Frame()->statusBar()->isVisible());
+  EXPECT_TRUE(ToolbarVisible("Basic"));
 }
 
 TEST_F(FrameModes, TheViewsReadModeCommandAndEscapeLeaveReadModeButNotFullScreen) {

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QToolTip>
 
 #include "engine/doc/CPDF_Bookmark.h"
 #include "engine/doc/CPDF_BookmarkTree.h"
@@ -286,6 +287,23 @@ void CPDE_BmkTreeCtrl::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QTreeWidget::keyPressEvent(event);
+}
+
+bool CPDE_BmkTreeCtrl::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip)
+    return QTreeWidget::viewportEvent(event);
+  auto* pHelp = static_cast<QHelpEvent*>(event);
+  QTreeWidgetItem* pItem = itemAt(pHelp->pos());
+  const QRect rect = pItem ? visualItemRect(pItem) : QRect();
+  QFont itemFont = pItem ? pItem->font(0) : font();
+  itemFont.setUnderline(true);  // as the hot item is drawn
+  const int textRight =
+      pItem ? rect.left() + kIconWidth + QFontMetrics(itemFont).horizontalAdvance(pItem->text(0)) + 6 : 0;
+  if (pItem && textRight > viewport()->width())
+    QToolTip::showText(pHelp->globalPos(), pItem->text(0), viewport(), rect);
+  else
+    QToolTip::hideText();
+  return true;
 }
 
 void CPDE_BmkItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -59,6 +59,8 @@ class CPDE_BmkTreeCtrl : public QTreeWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // A title cut at the panel's edge shows whole in a tooltip.
+  bool viewportEvent(QEvent* event) override;
 
  private:
   void LoadLevel(CPDF_Dictionary* pParent, QTreeWidgetItem* pParentItem, int depth, bool bExpanding);

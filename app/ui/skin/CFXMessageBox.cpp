@@ -197,6 +197,14 @@ void CFXMessageBox::AddButton(int nId, const CFX_WideString& text) {
   if (nId == IDCANCEL) m_bCancelAllowed = 1;
 }
 
+int CFXMessageBox::CaptionWidth(const CFX_WideString& caption) {
+  // The window manager draws the caption in about the application's font
+  // (bold with many themes).
+  QFont captionFont = QApplication::font();
+  captionFont.setBold(true);
+  return QFontMetrics(captionFont).horizontalAdvance(platform::ToQString(caption)) + kCaptionFrameRoom;
+}
+
 void CFXMessageBox::BuildLayout() {
   const platform::DialogBaseUnits units = platform::GetDpiProvider()->GetDialogBaseUnits(font());
   auto dx = [&units](int du) { return platform::MulDiv(du, units.cx, 4); };
@@ -244,6 +252,10 @@ void CFXMessageBox::BuildLayout() {
   }
   const int left = dx(kMarginLeft);
   const int top = dy(kMarginTop);
+  // A short text does not cut the caption: the box is as wide as the
+  // caption needs (within the work area).
+  const int captionWidth = std::min(CaptionWidth(m_Caption), workArea.width());
+  contentWidth = std::max(contentWidth, captionWidth - left - dx(kMarginRight));
   int textTop = top;
   if (bIcon && textHeight < kIconSize) textTop = top + (kIconSize - textHeight) / 2;
   int textLeft = left + iconWidth;

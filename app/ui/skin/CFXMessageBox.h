@@ -77,6 +77,11 @@ class CFXMessageBox : public QDialog {
   static constexpr int kIconGap = 12, kVerticalGap = 9, kButtonGap = 4, kCheckBoxSize = 10;
   static constexpr int kButtonWidth = 52, kButtonHeight = 14;
   static constexpr int kMaxButtonWidth = 522;  // pixels
+  // Room the window frame's caption takes besides its text (its icon and
+  // its buttons), in pixels.
+  static constexpr int kCaptionFrameRoom = 100;
+  // The width the caption needs to be read whole on the frame, in pixels.
+  static int CaptionWidth(const CFX_WideString& caption);
 
   explicit CFXMessageBox(const FXMSGBOXPARAMS* pParams, QWidget* pParent = nullptr);
   ~CFXMessageBox() override;

@@ -241,6 +241,19 @@ TEST(CFXMessageBoxTest, LongTextsWrapAndLongCaptionsWidenTheirButton) {
   EXPECT_EQ(box.GetButtons()[0]->width(), CFXMessageBox::kMaxButtonWidth);
 }
 
+TEST(CFXMessageBoxTest, AShortTextLeavesTheCaptionWhole) {
+  // A script's alert: a word of text under a long title. The box is wide
+  // enough for the title on its frame; a short title keeps a small box.
+  FXMSGBOXPARAMS params = Params(u"Saved.", MB_OK | MB_ICONINFORMATION);
+  params.lpszCaption = u"Registration form for the county office";
+  CFXMessageBox titled(&params);
+  EXPECT_GE(titled.width(), CFXMessageBox::CaptionWidth(u"Registration form for the county office"));
+  params.lpszCaption = u"OK";
+  CFXMessageBox plain(&params);
+  EXPECT_LT(plain.width(), titled.width());
+  EXPECT_LT(plain.width(), CFXMessageBox::CaptionWidth(u"Registration form for the county office"));
+}
+
 // A small screen (a 640 x 480 work area): the box and everything on it stay
 // within it, for a security question about a disguised target and for a
 // text of hundreds of lines.

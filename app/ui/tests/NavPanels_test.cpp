@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QVBoxLayout>
 #include <QTest>
+#include <QToolTip>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -986,6 +987,25 @@ TEST_F(BookmarkTreeTest, OpenLevelsLoadAtOnceAndClosedOnesOnExpansion) {
   EXPECT_EQ(noCount->childCount(), 1);
   open->setExpanded(false);
   EXPECT_EQ(CountOf(open), -3);
+}
+
+TEST_F(BookmarkTreeTest, ATitleCutAtThePanelsEdgeShowsWholeInATooltip) {
+  Load({"<< /Title (Short) /Next 8 0 R >>",
+        "<< /Title (Reading, commenting and organising pages of a long document) >>"});
+  tree_.resize(180, 200);
+  tree_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree_));
+  auto tipOver = [this](const char* title) {
+    const QPoint at = tree_.visualItemRect(Find(title)).center();
+    QHelpEvent help(QEvent::ToolTip, at, tree_.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree_.viewport(), &help);
+    return QToolTip::text();
+  };
+  // A title that fits needs none (asked first: a tip once shown lingers).
+  EXPECT_EQ(tipOver("Short"), QString());
+  EXPECT_EQ(tipOver("Reading, commenting and organising pages of a long document"),
+            QStringLiteral("Reading, commenting and organising pages of a long document"));
+  tree_.hide();
 }
 
 TEST_F(BookmarkTreeTest, LoopingOutlinesEndAndKeepTheItemsMade) {

@@ -439,6 +439,8 @@ TEST(InterForm, DocumentWithoutForm) {
   EXPECT_EQ(form.GetField(0), nullptr);
   EXPECT_EQ(form.CheckRequiredFields(), nullptr);
   EXPECT_FALSE(form.NeedConstructAP());
+  form.NeedConstructAP(FALSE);  // nothing to say: no form dictionary for it
+  EXPECT_EQ(opened.doc->GetRoot()->GetDict("AcroForm"), nullptr);
   form.NeedConstructAP(TRUE);  // makes the form dictionary
   EXPECT_TRUE(form.NeedConstructAP());
   EXPECT_NE(opened.doc->GetRoot()->GetDict("AcroForm")->GetArray("Fields"), nullptr);
@@ -447,6 +449,23 @@ TEST(InterForm, DocumentWithoutForm) {
 }  // namespace
 
 namespace {
+
+TEST(InterForm, APageWithoutWidgetsAddsNoFormDictionary) {
+  // Comments and a link only: saving such a page must not make the document
+  // report a form.
+  auto opened = doctest::Open({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /Annots [4 0 R 5 0 R] >>",
+      "<< /Type /Annot /Subtype /Square /Rect [0 0 9 9] >>",
+      "<< /Type /Annot /Subtype /Link /Rect [0 0 9 9] >>",
+  });
+  ASSERT_TRUE(opened);
+  CPDF_InterForm form(opened.doc);
+  form.FixPageFields(opened.doc->GetPage(0));
+  EXPECT_EQ(form.CountFields(), 0u);
+  EXPECT_FALSE(opened.doc->GetRoot()->KeyExist("AcroForm"));
+}
 
 TEST(InterForm, PageWidgetsOutsideTheFieldTreeJoinTheForm) {
   // No AcroForm: page widgets 4 (a field of its own) and 5 (a widget of
