@@ -285,9 +285,11 @@ namespace {
 // kilobyte, as a page cut out of a large document keeps them: its page
 // tree, page and font packed in an object stream (referring to one another
 // and to the plain content by those numbers), listed by a cross-reference
-// stream with a sparse /Index (`index`, the rows of [0 2 7999990 6]);
-// an update adds the Info dictionary with a second stream.
-std::string FarPackedFile(const std::string& index = "[0 2 7999990 6]") {
+// stream with a sparse /Index (`index`, the rows of [0 2 7999990 6]), or
+// in a `hybrid` file by a classic table that lists the plain objects and
+// names that stream in /XRefStm; an update adds the Info
+// dictionary with a second stream.
+std::string FarPackedFile(const std::string& index = "[0 2 7999990 6]", bool hybrid = false) {
   constexpr unsigned kStream = 7999990, kPages = 7999991, kPage = 7999992, kContent = 7999993, kFont = 7999994,
                      kTable = 7999995, kInfo = 7999996, kUpdate = 7999997;
   const std::string bodies[] = {
@@ -323,12 +325,24 @@ std::string FarPackedFile(const std::string& index = "[0 2 7999990 6]") {
                      fvtest::XrefStreamRow(2, kStream, 1) + fvtest::XrefStreamRow(1, at[kContent], 0) +
                      fvtest::XrefStreamRow(2, kStream, 2) + fvtest::XrefStreamRow(1, at[kTable], 0);
   add(kTable, stream("/Type /XRef /Size 7999998 /Index " + index + " /W [1 4 2] /Root 1 0 R", rows));
-  out += "startxref\n" + std::to_string(at[kTable]) + "\n%%EOF\n";
+  size_t first = at[kTable];
+  if (hybrid) {
+    first = out.size();
+    auto entry = [](size_t offset, bool used) {
+      char line[32];
+      std::snprintf(line, sizeof line, "%010zu 00000 %c \n", offset, used ? 'n' : 'f');
+      return std::string(line);
+    };
+    out += "xref\n0 2\n" + entry(0, false) + entry(at[1], true) + "7999990 1\n" + entry(at[kStream], true) +
+           "7999993 1\n" + entry(at[kContent], true) + "7999995 1\n" + entry(at[kTable], true) +
+           "trailer\n<< /Size 7999998 /Root 1 0 R /XRefStm " + std::to_string(at[kTable]) + " >>\n";
+  }
+  out += "startxref\n" + std::to_string(first) + "\n%%EOF\n";
   add(kInfo, "<< /Title (Far) >>");
   at[kUpdate] = out.size();
   rows = fvtest::XrefStreamRow(1, at[kInfo], 0) + fvtest::XrefStreamRow(1, at[kUpdate], 0);
   add(kUpdate, stream("/Type /XRef /Size 7999998 /Index [7999996 2] /W [1 4 2] /Root 1 0 R /Info 7999996 0 R /Prev " +
-                          std::to_string(at[kTable]),
+                          std::to_string(first),
                       rows));
   out += "startxref\n" + std::to_string(at[kUpdate]) + "\n%%EOF\n";
   return out;
@@ -344,29 +358,32 @@ std::string FarPackedFile(const std::string& index = "[0 2 7999990 6]") {
 TEST(FarObjectNumbers, FarObjectsListedInCrossReferenceStreamsAreReadThroughThem) {
   ASSERT_TRUE(fvtest::NeedTool("qpdf"));
   ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
-  const std::string file = FarPackedFile();
-  ASSERT_LT(file.size(), 2000u);
-  const size_t heapBefore = FX_GetEngineMemory().backendHeap;
-  Opened opened(file);
-  ASSERT_EQ(opened.code, PDFPARSE_ERROR_SUCCESS);
-  EXPECT_LT(FX_GetEngineMemory().backendHeap, heapBefore + (size_t(4) << 20));
-  CPDF_Document* doc = opened.doc();
-  EXPECT_FALSE(opened.parser.IsRepaired());
-  EXPECT_LT(doc->GetLastObjNum(), 16u);
-  ASSERT_EQ(doc->GetPageCount(), 1);
-  CPDF_Dictionary* font = doc->GetPage(0)->GetDict("Resources")->GetDict("Font")->GetDict("F1");
-  ASSERT_NE(font, nullptr);
-  EXPECT_EQ(font->GetString("BaseFont"), "Helvetica");
-  ASSERT_NE(doc->GetInfo(), nullptr);
-  EXPECT_EQ(doc->GetInfo()->GetString("Title"), "Far");
+  for (bool hybrid : {false, true}) {
+    SCOPED_TRACE(hybrid ? "a classic table naming the stream" : "cross-reference streams");
+    const std::string file = FarPackedFile("[0 2 7999990 6]", hybrid);
+    ASSERT_LT(file.size(), 2000u);
+    const size_t heapBefore = FX_GetEngineMemory().backendHeap;
+    Opened opened(file);
+    ASSERT_EQ(opened.code, PDFPARSE_ERROR_SUCCESS);
+    EXPECT_LT(FX_GetEngineMemory().backendHeap, heapBefore + (size_t(4) << 20));
+    CPDF_Document* doc = opened.doc();
+    EXPECT_FALSE(opened.parser.IsRepaired());
+    EXPECT_LT(doc->GetLastObjNum(), 16u);
+    ASSERT_EQ(doc->GetPageCount(), 1);
+    CPDF_Dictionary* font = doc->GetPage(0)->GetDict("Resources")->GetDict("Font")->GetDict("F1");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetString("BaseFont"), "Helvetica");
+    ASSERT_NE(doc->GetInfo(), nullptr);
+    EXPECT_EQ(doc->GetInfo()->GetString("Title"), "Far");
 
-  fvtest::ScopedTempDir dir;
-  const std::string saved = dir.Child("saved.pdf");
-  CPDF_Creator creator(doc);
-  ASSERT_TRUE(creator.Create(saved.c_str())) << creator.GetLastError().c_str();
-  const fvtest::ToolResult check = fvtest::QpdfCheck(saved);
-  EXPECT_EQ(check.status, 0) << check.output;
-  EXPECT_NE(fvtest::RunTool({"pdftotext", "-q", saved, "-"}).output.find("Far away"), std::string::npos);
+    fvtest::ScopedTempDir dir;
+    const std::string saved = dir.Child("saved.pdf");
+    CPDF_Creator creator(doc);
+    ASSERT_TRUE(creator.Create(saved.c_str())) << creator.GetLastError().c_str();
+    const fvtest::ToolResult check = fvtest::QpdfCheck(saved);
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_NE(fvtest::RunTool({"pdftotext", "-q", saved, "-"}).output.find("Far away"), std::string::npos);
+  }
 }
 
 // Sections that promise more than they hold are read only as far as their
