@@ -769,10 +769,8 @@ bool RenumberKeepingTables(std::span<const BYTE> file, const Found& found, uint6
   // Far objects of the body that no section lists in use (an object an
   // update let go, say) are dropped, unless something refers to them.
   std::set<uint64_t> unlisted;
-  for (const Token& h : found.farHeaders) {
-    const auto it = listed.find(h.value);
-    if (it == listed.end() || it->second->packed) unlisted.insert(h.value);
-  }
+  for (const Token& h : found.farHeaders)
+    if (!listed.count(h.value)) unlisted.insert(h.value);
   std::vector<BYTE> out(file.begin(), file.end());
   // The object streams whose objects are written out plain are streams of
   // no type now: a repair of the copy does not read their far numbers.
