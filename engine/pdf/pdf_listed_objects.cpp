@@ -171,16 +171,22 @@ class Reader {
     fz_var(chain);
     fz_try(ctx_) {
       chain = fz_open_memory(ctx_, file_.data() + streamOffset, static_cast<size_t>(length));
+      // Each filter keeps its own reference to the stream it reads: the one
+      // held here goes once it is wrapped.
+      auto wrap = [&](fz_stream* filtered) {
+        fz_drop_stream(ctx_, chain);
+        chain = filtered;
+      };
       for (int k = 0; k < filters; ++k) {
         pdf_obj* p = pdf_is_array(ctx_, parms) ? pdf_array_get(ctx_, parms, k) : parms;
-        chain = fz_open_flated(ctx_, chain, 15);
+        wrap(fz_open_flated(ctx_, chain, 15));
         const int predictor = pdf_dict_get_int(ctx_, p, PDF_NAME(Predictor));
         if (predictor > 1) {
           auto get = [&](pdf_obj* key, int fallback) {
             return pdf_dict_get(ctx_, p, key) ? pdf_dict_get_int(ctx_, p, key) : fallback;
           };
-          chain = fz_open_predict(ctx_, chain, predictor, get(PDF_NAME(Columns), 1), get(PDF_NAME(Colors), 1),
-                                  get(PDF_NAME(BitsPerComponent), 8));
+          wrap(fz_open_predict(ctx_, chain, predictor, get(PDF_NAME(Columns), 1), get(PDF_NAME(Colors), 1),
+                               get(PDF_NAME(BitsPerComponent), 8)));
         }
       }
     }
@@ -200,9 +206,15 @@ class Reader {
     fz_try(ctx_) { n = fz_read(ctx_, chain, pPiece->data(), pPiece->size()); }
     fz_catch(ctx_) { ok = false; }
     pPiece->resize(ok ? n : 0);
+    return Spend(n) && ok;
+  }
+
+  // Takes `n` bytes from the budget of what is decoded and kept; false
+  // when it would pass it.
+  bool Spend(size_t n) {
     if (n > decodedLeft_) return false;
     decodedLeft_ -= n;
-    return ok;
+    return true;
   }
 
   // The whole decoded data of a stream (see OpenDecoded).
@@ -484,17 +496,25 @@ bool ReadPackedTexts(Reader* reader, Table* table) {
     std::vector<uint64_t> starts;
     for (const auto& pair : pairs) starts.push_back(pair.second);
     std::sort(starts.begin(), starts.end());
+    // Where the list names each number (its last place), made once the
+    // first object is not at the place its entry gives.
+    std::unordered_map<uint64_t, size_t> named;
     for (ListedObject* object : objects) {
       size_t at = object->index;
       if (at >= pairs.size() || pairs[at].first != object->num) {
-        at = pairs.size();
-        for (size_t k = 0; k < pairs.size(); ++k)
-          if (pairs[k].first == object->num) at = k;
+        if (named.empty())
+          for (size_t k = 0; k < pairs.size(); ++k) named[pairs[k].first] = k;
+        const auto place = named.find(object->num);
+        if (place == named.end()) return false;
+        at = place->second;
       }
-      if (at == pairs.size()) return false;
       const uint64_t begin = pairs[at].second;
       const auto next = std::upper_bound(starts.begin(), starts.end(), begin);
       const uint64_t end = next == starts.end() ? data.size() - *first : *next;
+      // Texts count against the budget too: a list that gives many
+      // objects one place would have each of them copy the rest of the
+      // stream.
+      if (!reader->Spend(static_cast<size_t>(end - begin))) return false;
       const BYTE* text = data.data() + *first;
       object->text.assign(reinterpret_cast<const char*>(text + begin), static_cast<size_t>(end - begin));
     }

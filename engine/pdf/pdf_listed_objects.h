@@ -46,7 +46,8 @@ struct ListedTables {
 // read, when an entry in use does not lead to its object (a plain one to
 // its header "N G obj", a packed one to its place in a stream that lists
 // it), when more than `maxObjects` objects are in use, or when the decoded
-// section and object streams would pass `maxDecodedBytes`.
+// section and object streams with the texts taken from them would pass
+// `maxDecodedBytes`.
 bool ReadListedTables(std::span<const BYTE> file, size_t maxObjects, size_t maxDecodedBytes, ListedTables* pOut);
 
 }  // namespace engine::detail

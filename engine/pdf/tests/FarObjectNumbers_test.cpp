@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -22,6 +24,7 @@
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/fx_engine_memory.h"
 #include "engine/pdf/pdf_filters.h"
+#include "engine/pdf/pdf_listed_objects.h"
 #include "engine/pdf/pdf_object_numbers.h"
 #include "engine/pdf/tests/PageTestSupport.h"
 #include "engine/pdf/tests/PdfFixtures.h"
@@ -404,6 +407,61 @@ TEST(FarObjectNumbers, SectionsPromisingMoreEntriesThanTheyHoldCostOnlyTheirEntr
     EXPECT_FALSE(opened.parser.IsRepaired());
     EXPECT_LT(opened.doc()->GetLastObjNum(), 16u);
     EXPECT_EQ(opened.doc()->GetPageCount(), 1);
+  }
+}
+
+namespace {
+
+// Objects 2 to 201 packed in object stream 1, listed by a cross-reference
+// stream; their list gives each the place `place(k)` in 1 MB of stream
+// data (spaces, which deflate to a few KB).
+std::string ManyPackedObjects(const std::function<size_t(size_t)>& place) {
+  constexpr size_t kObjects = 200, kData = 1 << 20;
+  std::string list;
+  for (size_t k = 0; k < kObjects; ++k) list += std::to_string(k + 2) + " " + std::to_string(place(k)) + " ";
+  const std::string data = list + std::string(kData, ' ');
+  std::vector<BYTE> flate;
+  EXPECT_TRUE(PDF_FlateEncode(reinterpret_cast<const BYTE*>(data.data()), data.size(), &flate));
+  std::string out = "%PDF-1.5\n";
+  const size_t streamAt = out.size();
+  out += "1 0 obj\n<< /Type /ObjStm /N " + std::to_string(kObjects) + " /First " + std::to_string(list.size()) +
+         " /Filter /FlateDecode /Length " + std::to_string(flate.size()) + " >>\nstream\n" +
+         std::string(flate.begin(), flate.end()) + "\nendstream\nendobj\n";
+  const size_t tableAt = out.size();
+  std::string rows = fvtest::XrefStreamRow(0, 0, 65535) + fvtest::XrefStreamRow(1, streamAt, 0);
+  for (size_t k = 0; k < kObjects; ++k) rows += fvtest::XrefStreamRow(2, 1, static_cast<int>(k));
+  rows += fvtest::XrefStreamRow(1, tableAt, 0);
+  out += std::to_string(kObjects + 2) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(kObjects + 3) +
+         " /W [1 4 2] /Root 2 0 R /Length " + std::to_string(rows.size()) + " >>\nstream\n" + rows +
+         "\nendstream\nendobj\n";
+  out += "startxref\n" + std::to_string(tableAt) + "\n%%EOF\n";
+  return out;
+}
+
+}  // namespace
+
+// The texts of packed objects cost what their stream holds: objects that
+// each take their own piece of a stream are read, while a list that gives
+// 200 objects the same place (each would copy the whole megabyte after it,
+// 200 MB of copies) passes the budget and is not read.
+TEST(FarObjectNumbers, PackedObjectsCostNoMoreThanTheirStreamHolds) {
+  constexpr size_t kBudget = 8 << 20;
+  const std::pair<const char*, std::function<size_t(size_t)>> cases[] = {
+      {"a place each", [](size_t k) { return k * 5000; }},
+      {"one place for all", [](size_t) { return size_t{0}; }},
+  };
+  for (const auto& [name, place] : cases) {
+    SCOPED_TRACE(name);
+    const std::string file = ManyPackedObjects(place);
+    engine::detail::ListedTables tables;
+    const bool read = engine::detail::ReadListedTables(std::span(reinterpret_cast<const BYTE*>(file.data()), file.size()),
+                                                       65536, kBudget, &tables);
+    ASSERT_EQ(read, place(1) != 0);
+    if (!read) continue;
+    size_t texts = 0;
+    for (const engine::detail::ListedObject& o : tables.objects) texts += o.text.size();
+    EXPECT_EQ(tables.objects.size(), 202u);  // with the two streams
+    EXPECT_LE(texts, size_t{1} << 20);
   }
 }
 
