@@ -7,9 +7,15 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
+#include <set>
+#include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <unordered_map>
+
+#include "engine/pdf/fx_decode_limits.h"
+#include "engine/pdf/pdf_listed_objects.h"
 
 namespace engine::detail {
 namespace {
@@ -670,6 +676,180 @@ bool StartxrefLeadsToSoundTable(std::span<const BYTE> file) {
   return bytes.compare(p, 7, "trailer") == 0;
 }
 
+namespace {
+
+// The tokens of a pass over a file that a renumbering rewrites.
+struct Found {
+  std::vector<Token> farHeaders, farReferences;
+  uint64_t largestNear = 0;
+  bool far = false;  // a far header or /Index section
+};
+
+// Object headers and references past `bound` in bytes[from, end), the
+// largest number below it that they use, and whether an /Index names far
+// numbers. A `raw` pass reads strings as tokens too, and takes "N obj" and
+// "N R" as a rebuild does.
+void CollectFarTokens(std::span<const BYTE> bytes, size_t from, bool raw, uint64_t bound, Found* found) {
+  Lexer lexer(bytes, from, raw);
+  enum { kBody, kIndex } state = kBody;
+  Token t, prev1{Token::kOther, 0, 0, 0}, prev2 = prev1;
+  std::vector<uint64_t> pending;  // integers of /Index
+  while (lexer.Next(&t)) {
+    if (state == kIndex) {
+      if (t.kind == Token::kInteger) {
+        pending.push_back(t.value);
+        if (pending.size() == 2) {
+          found->far |= pending[0] + pending[1] > bound;
+          pending.clear();
+        }
+      } else {
+        pending.clear();
+        state = kBody;
+      }
+    }
+    if (state == kBody && t.kind == Token::kWord) {
+      const bool header = lexer.Is(t, "obj");
+      const bool keyword = header || lexer.Is(t, "R");
+      if (raw && keyword && prev1.kind == Token::kInteger && prev1.value >= bound) {
+        // "N obj" and "N R" too: a rebuild takes the numbers before the
+        // keyword as it finds them.
+        (header ? found->farHeaders : found->farReferences).push_back(prev1);
+        found->far |= header;
+      }
+      if (keyword && prev2.kind == Token::kInteger && prev1.kind == Token::kInteger) {
+        if (prev2.value >= bound) {
+          (header ? found->farHeaders : found->farReferences).push_back(prev2);
+          found->far |= header;
+        } else {
+          found->largestNear = std::max(found->largestNear, prev2.value);
+        }
+      }
+    } else if (state == kBody && t.kind == Token::kOpenArray && prev1.kind == Token::kName &&
+               lexer.Is(prev1, "/Index")) {
+      state = kIndex;
+    }
+    prev2 = prev1;
+    prev1 = t;
+  }
+}
+
+void Append(std::vector<BYTE>* out, std::string_view text) { out->insert(out->end(), text.begin(), text.end()); }
+
+// Writes the far numbers of `tokens` in *out as `renumbered` gives them
+// (0, which reads as null, for a number it does not hold).
+void WriteRenumbered(std::vector<BYTE>* out, const std::vector<Token>& tokens,
+                     const std::unordered_map<uint64_t, uint64_t>& renumbered) {
+  for (const Token& t : tokens) {
+    const auto it = renumbered.find(t.value);
+    WriteNumber(out, t, it == renumbered.end() ? 0 : it->second);
+  }
+}
+
+// The copy of a file whose sections read soundly (ReadListedTables): far
+// objects take the free numbers after the largest near one, in the order
+// of their numbers, where the file has their headers and references (with
+// leading zeros, so every offset stays); packed objects are written after
+// the file's bytes as plain objects under their new numbers, and a table
+// of every object in use ends the copy. The backend reads that table, not
+// a rebuild: the file is read as its sections give it, and its table is
+// as long as its objects in use are many. False when a far header of the
+// body is no object in use (a table that leaves objects out, which the
+// rebuild finds) or the sections do not read.
+bool RenumberKeepingTables(std::span<const BYTE> file, const Found& found, uint64_t bound, std::vector<BYTE>* pOut) {
+  ListedTables tables;
+  if (!ReadListedTables(file, bound, ContentByteCap(static_cast<int64_t>(file.size())), &tables)) return false;
+  std::unordered_map<uint64_t, const ListedObject*> listed;
+  std::set<uint32_t> packedStreams;
+  uint64_t largest = found.largestNear;
+  for (const ListedObject& o : tables.objects) {
+    listed.emplace(o.num, &o);
+    if (o.packed) packedStreams.insert(o.stream);
+    if (o.num < bound) largest = std::max<uint64_t>(largest, o.num);
+  }
+  // Far objects of the body that no section lists in use (an object an
+  // update let go, say) are dropped, unless something refers to them.
+  std::set<uint64_t> unlisted;
+  for (const Token& h : found.farHeaders)
+    if (!listed.count(h.value)) unlisted.insert(h.value);
+  std::vector<BYTE> out(file.begin(), file.end());
+  // The object streams whose objects are written out plain are streams of
+  // no type now: a repair of the copy does not read their far numbers.
+  for (uint32_t stream : packedStreams) {
+    const ListedObject* o = listed.at(stream);
+    const std::string_view bytes(reinterpret_cast<const char*>(out.data()), out.size());
+    const size_t data = bytes.find("stream", static_cast<size_t>(o->offset));
+    for (size_t at = bytes.find("/ObjStm", static_cast<size_t>(o->offset)); at < data;
+         at = bytes.find("/ObjStm", at + 1)) {
+      if (at + 7 < out.size() && IsRegular(out[at + 7])) continue;
+      std::memcpy(out.data() + at, "/Packed", 7);
+    }
+  }
+  const size_t fileEnd = out.size();
+  Append(&out, "\n");
+  std::unordered_map<uint64_t, uint64_t> packedOffsets;
+  for (const ListedObject& o : tables.objects) {
+    if (!o.packed) continue;
+    packedOffsets[o.num] = out.size();
+    Append(&out, std::to_string(o.num) + " 0 obj\n");
+    Append(&out, o.text);
+    Append(&out, "\nendobj\n");
+  }
+  Found written;
+  CollectFarTokens(out, fileEnd, false, bound, &written);
+  largest = std::max(largest, written.largestNear);
+  for (const Token& r : found.farReferences)
+    if (unlisted.count(r.value)) return false;
+  for (const Token& r : written.farReferences)
+    if (unlisted.count(r.value)) return false;
+  std::unordered_map<uint64_t, uint64_t> renumbered;
+  uint64_t next = largest + 1;
+  for (const ListedObject& o : tables.objects) {
+    if (o.num < bound) continue;
+    if (next >= bound) return false;
+    renumbered.emplace(o.num, next++);
+  }
+  WriteRenumbered(&out, found.farHeaders, renumbered);
+  WriteRenumbered(&out, found.farReferences, renumbered);
+  WriteRenumbered(&out, written.farHeaders, renumbered);
+  WriteRenumbered(&out, written.farReferences, renumbered);
+  // The table: runs of consecutive numbers, the streams written out left out.
+  std::vector<std::tuple<uint64_t, uint64_t, unsigned>> entries;  // number, offset, generation
+  for (const ListedObject& o : tables.objects) {
+    if (!o.packed && packedStreams.count(o.num)) continue;
+    const auto it = renumbered.find(o.num);
+    entries.emplace_back(it == renumbered.end() ? o.num : it->second,
+                         o.packed ? packedOffsets.at(o.num) : o.offset, o.gen);
+  }
+  std::sort(entries.begin(), entries.end());
+  const size_t table = out.size();
+  Append(&out, "xref\n0 1\n0000000000 65535 f \n");
+  for (size_t k = 0; k < entries.size();) {
+    size_t end = k + 1;
+    while (end < entries.size() && std::get<0>(entries[end]) == std::get<0>(entries[end - 1]) + 1) ++end;
+    Append(&out, std::to_string(std::get<0>(entries[k])) + " " + std::to_string(end - k) + "\n");
+    for (; k < end; ++k) {
+      char line[32];
+      std::snprintf(line, sizeof line, "%010llu %05u n \n", static_cast<unsigned long long>(std::get<1>(entries[k])),
+                    std::get<2>(entries[k]));
+      Append(&out, line);
+    }
+  }
+  const uint64_t size = entries.empty() ? 1 : std::get<0>(entries.back()) + 1;
+  const size_t trailer = out.size();
+  std::string dict = tables.trailer;
+  if (dict.size() < 4 || !dict.starts_with("<<")) return false;
+  dict.insert(2, "/Size " + std::to_string(size) + " ");
+  Append(&out, "trailer\n" + dict + "\n");
+  Found inTrailer;
+  CollectFarTokens(out, trailer, false, bound, &inTrailer);
+  WriteRenumbered(&out, inTrailer.farReferences, renumbered);
+  Append(&out, "startxref\n" + std::to_string(table) + "\n%%EOF\n");
+  pOut->swap(out);
+  return true;
+}
+
+}  // namespace
+
 size_t ObjectNumberBound(size_t fileLength) { return std::max<size_t>(65536, fileLength); }
 
 bool RenumberFarObjects(std::span<const BYTE> file, std::vector<BYTE>* pOut, bool everyHeader) {
@@ -692,54 +872,7 @@ bool RenumberFarObjects(std::span<const BYTE> file, std::vector<BYTE>* pOut, boo
   // with strings skipped (unless `everyHeader`); what is renumbered then
   // is read without: the backend rebuilds the renumbered copy, and its
   // rebuild reads damaged strings otherwise than any lexer here.
-  struct Found {
-    std::vector<Token> farHeaders, farReferences;
-    uint64_t largestNear = 0;
-    bool far = false;
-  };
-  auto collect = [&](bool raw, Found* found) {
-    Lexer lexer(file, 0, raw);
-    enum { kBody, kIndex } state = kBody;
-    Token t, prev1{Token::kOther, 0, 0, 0}, prev2 = prev1;
-    std::vector<uint64_t> pending;  // integers of /Index
-    while (lexer.Next(&t)) {
-      if (state == kIndex) {
-        if (t.kind == Token::kInteger) {
-          pending.push_back(t.value);
-          if (pending.size() == 2) {
-            found->far |= pending[0] + pending[1] > bound;
-            pending.clear();
-          }
-        } else {
-          pending.clear();
-          state = kBody;
-        }
-      }
-      if (state == kBody && t.kind == Token::kWord) {
-        const bool header = lexer.Is(t, "obj");
-        const bool keyword = header || lexer.Is(t, "R");
-        if (raw && keyword && prev1.kind == Token::kInteger && prev1.value >= bound) {
-          // "N obj" and "N R" too: a rebuild takes the numbers before the
-          // keyword as it finds them.
-          (header ? found->farHeaders : found->farReferences).push_back(prev1);
-          found->far |= header;
-        }
-        if (keyword && prev2.kind == Token::kInteger && prev1.kind == Token::kInteger) {
-          if (prev2.value >= bound) {
-            (header ? found->farHeaders : found->farReferences).push_back(prev2);
-            found->far |= header;
-          } else {
-            found->largestNear = std::max(found->largestNear, prev2.value);
-          }
-        }
-      } else if (state == kBody && t.kind == Token::kOpenArray && prev1.kind == Token::kName &&
-                 lexer.Is(prev1, "/Index")) {
-        state = kIndex;
-      }
-      prev2 = prev1;
-      prev1 = t;
-    }
-  };
+  auto collect = [&](bool raw, Found* found) { CollectFarTokens(file, 0, raw, bound, found); };
   Found decided;
   collect(everyHeader, &decided);
   bool far = decided.far;
@@ -749,6 +882,8 @@ bool RenumberFarObjects(std::span<const BYTE> file, std::vector<BYTE>* pOut, boo
   for (size_t at = bytes.find("xref"); !far && at != std::string_view::npos; at = bytes.find("xref", at + 4))
     far = FarTableSection(file, at, bound);
   if (!far) return false;
+  // A file whose sections read soundly is read through them.
+  if (!everyHeader && RenumberKeepingTables(file, decided, bound, pOut)) return true;
   Found raw;
   if (!everyHeader) collect(true, &raw);
   const Found& found = everyHeader ? decided : raw;

@@ -4,10 +4,12 @@
 // can hold. The backend makes its cross-reference table as long as the
 // largest object number it meets (a sparse table section, an object header
 // its repair finds) and clears it: a 400-byte file naming object 7999999
-// made it clear hundreds of MB. Such a file is read from a copy of the same
-// length whose far objects are renumbered into free low numbers (written
-// with leading zeros, so every offset stays), with its tables left to the
-// backend's repair, as other readers drop or repair numbers past their
+// made it clear hundreds of MB. Such a file is read from a copy whose far
+// objects are renumbered into free low numbers (written with leading zeros,
+// so every offset stays): a file whose sections read soundly keeps them
+// (read apart from the backend, see pdf_listed_objects.h, and given to it
+// as one table of the objects in use), any other has its tables left to
+// the backend's repair, as other readers drop or repair numbers past their
 // limit.
 
 #include <cstddef>
@@ -30,13 +32,17 @@ size_t ObjectNumberBound(size_t fileLength);
 // table section beyond it): writes to *pOut the copy the backend reads
 // instead and returns true. Object headers and references past the bound
 // are renumbered (a reference to no such object becomes one to object 0,
-// which reads as null), "startxref" is made unreadable so that the backend
-// rebuilds its table from the objects. False (and *pOut untouched) for
-// every other file. Comments and stream data are left as they are; strings
-// too, except where they hold the digits of a far header or reference (the
-// copy is rebuilt, and a rebuild may read a damaged string as tokens).
-// Far claims inside strings alone make no copy, unless `everyHeader` (for a
-// file the backend rebuilds anyway).
+// which reads as null). When the file's sections read soundly and list
+// every far object something refers to, the objects of its object streams
+// follow its bytes as plain objects, renumbered too, and a table of every
+// object in use ends the copy. Otherwise (and always with `everyHeader`)
+// the copy has the file's length, "startxref" is made unreadable so that
+// the backend rebuilds its table from the objects. False (and *pOut
+// untouched) for every other file. Comments and stream data are left as
+// they are; strings too, except, in a rebuilt copy, where they hold the
+// digits of a far header or reference (a rebuild may read a damaged string
+// as tokens). Far claims inside strings alone make no copy, unless
+// `everyHeader` (for a file the backend rebuilds anyway).
 bool RenumberFarObjects(std::span<const BYTE> file, std::vector<BYTE>* pOut, bool everyHeader = false);
 
 // Whether the last "startxref" of the file leads to a table stream (not

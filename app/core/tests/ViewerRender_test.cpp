@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "app/core/CPDE_ToRenderPageImpl.h"
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +28,7 @@
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_ProgressiveRenderer.h"
 #include "engine/pdf/CPDF_RenderOptions.h"
+#include "engine/pdf/fx_engine_memory.h"
 #include "testing/heavy_pdf.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
@@ -503,8 +503,12 @@ TEST_F(ViewerRenderTest, CorpusFramesAgreeWithMutoolDraw) {
 
 // Paging through 200 pages, each a full-page image of 1024 x 1024 pixels
 // (1 MB decoded) drawn at 816 x 1056: the pages kept whole stay within
-// their share of the render options' cache limit, and the process stays
-// far below what keeping every page or image would take (over 700 MB).
+// their share of the render options' cache limit, and what the engine
+// holds (the backend's heap with its decoded images, the large buffers it
+// keeps) with those pages stays within the whole limit, far below what
+// keeping every page or image would take (over 700 MB). The engine's own
+// counts, not the process's size: a build with sanitizers adds hundreds of
+// MB of its own to that.
 TEST_F(ViewerRenderTest, PagingThroughImageHeavyPagesKeepsWithinTheCacheLimit) {
   const std::string image = fvtest::DeflatedSpacesThen(1, "");
   std::vector<PageSpec> pages(200);
@@ -515,6 +519,7 @@ TEST_F(ViewerRenderTest, PagingThroughImageHeavyPagesKeepsWithinTheCacheLimit) {
   viewer->GetRenderOptions()->m_dwLimitCacheSize = 120000000;
   const CPDE_PageBitmapCache& cache = Impl(viewer.get())->GetPageCache();
   size_t most = 0;
+  size_t held = 0;
   for (int i = 0; i < 200; ++i) {
     viewer->GoToPageEx(i, 0);
     viewer->Render(1);
@@ -522,14 +527,14 @@ TEST_F(ViewerRenderTest, PagingThroughImageHeavyPagesKeepsWithinTheCacheLimit) {
     }
     ASSERT_LE(cache.GetBytes(), cache.GetBudget()) << "page " << i;
     most = std::max(most, cache.GetCount());
+    const FX_EngineMemory engine = FX_GetEngineMemory();
+    held = std::max(held, engine.backendHeap + engine.keptLargeBuffers + cache.GetBytes());
   }
   // Pages are kept (drawn once): the one in view and the one behind it at
   // least, the pages drawn ahead of the view at most.
   EXPECT_GE(most, 2u);
   EXPECT_LE(most, static_cast<size_t>(CPDE_ViewerImpl::kPagesAhead) + 2);
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  EXPECT_LT(usage.ru_maxrss / 1024, 400);
+  EXPECT_LE(held, viewer->GetRenderOptions()->m_dwLimitCacheSize);
 }
 
 // Paging on and then back, the pages kept whole are only those of the
