@@ -922,7 +922,8 @@ int CPE_Preview::ShowContextMenu(int x, int y) {
 // Middle-button marker and auto scrolling
 
 void CPE_Preview::OnMiddleButtonDown(int x, int y) {
-  if (QWidget::mouseGrabber() && QWidget::mouseGrabber() != this)
+  // Nothing while a window holds the pointer (a tool drawing between clicks).
+  if (QWidget::mouseGrabber())
     return;
   // One marker at a time in a split window.
   if (CPE_Splitter* pSplitter = CPE_Splitter::Of(this)) {
@@ -1178,6 +1179,10 @@ void CPE_Preview::tabletEvent(QTabletEvent* event) {
 }
 
 int CPE_Preview::OnTabletPacket(const DWORD* pPacket, const DWORD* pContext) {
+  CPE_AppImpl* pApp = GetHostApp();
+  IReader_TablateMgr* pMgr = pApp ? pApp->GetTabletMgr() : nullptr;
+  if (!pMgr || !pMgr->Initialize())
+    return 0;
   std::lock_guard<std::mutex> lock(TabletPacketMutex());
   QScreen* pScreen = screen();
   const QSize size = pScreen ? pScreen->size() : QSize(1, 1);
