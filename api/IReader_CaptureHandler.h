@@ -19,4 +19,7 @@ class IReader_CaptureHandler {
   virtual int OnRButtonDown(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point) { (void)pPageView; (void)pObject; (void)nFlags; (void)point; return 0; }
   virtual int OnRButtonUp(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point) { (void)pPageView; (void)pObject; (void)nFlags; (void)point; return 0; }
   virtual int OnRButtonDblClk(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point) { (void)pPageView; (void)pObject; (void)nFlags; (void)point; return 0; }
+  // The wheel over the view while the object is being edited; nonzero keeps
+  // the view from scrolling.
+  virtual int OnMouseWheel(IPDE_PageView* pPageView, void* pObject, UINT nFlags, short zDelta, const PDE_Point& point) { (void)pPageView; (void)pObject; (void)nFlags; (void)zDelta; (void)point; return 0; }
 };

@@ -78,6 +78,11 @@ int CPDE_AnnotCaptureHandler::OnRButtonDblClk(IPDE_PageView* pPageView, void* pO
   return m_pMgr->OnRButtonDblClk(pPageView, AnnotOf(pObject), nFlags, point);
 }
 
+int CPDE_AnnotCaptureHandler::OnMouseWheel(IPDE_PageView* pPageView, void* pObject, UINT nFlags, short zDelta,
+                                          const PDE_Point& point) {
+  return pPageView ? m_pMgr->OnMouseWheel(pPageView, AnnotOf(pObject), nFlags, zDelta, point) : 0;
+}
+
 void CPDE_AnnotCaptureHandler::EndCapturedDrag() {
   IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
   if (!pDoc)

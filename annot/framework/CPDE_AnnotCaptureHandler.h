@@ -22,6 +22,7 @@ class CPDE_AnnotCaptureHandler : public IReader_CaptureHandler {
   int OnRButtonDown(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point) override;
   int OnRButtonUp(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point) override;
   int OnRButtonDblClk(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point) override;
+  int OnMouseWheel(IPDE_PageView* pPageView, void* pObject, UINT nFlags, short zDelta, const PDE_Point& point) override;
 
   // Ends a captured drag (or key step) at the pointer's position: the
   // application lost the activation, or another press came.

@@ -942,6 +942,11 @@ int CPE_DocumentImpl::EditingRButtonDblClk(IPDE_PageView* pPageView, UINT nFlags
 
 #undef FV_EDITING_DISPATCH
 
+int CPE_DocumentImpl::EditingMouseWheel(IPDE_PageView* pPageView, UINT nFlags, short zDelta, const PDE_Point& point) {
+  IReader_CaptureHandler* pHandler = m_pEditingObject ? EditingHandler() : nullptr;
+  return pHandler ? pHandler->OnMouseWheel(pPageView, m_pEditingObject, nFlags, zDelta, point) : 0;
+}
+
 int CPE_DocumentImpl::SelectionKeyDown(UINT nKey, UINT nFlags) {
   IPDE_SelectionHandler* pHandler = SelectionHandler();
   return pHandler ? pHandler->OnKeyDown(this, m_pSelection, nKey, nFlags) : 0;

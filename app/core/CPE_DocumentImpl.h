@@ -172,6 +172,7 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   int EditingRButtonDown(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point);
   int EditingRButtonUp(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point);
   int EditingRButtonDblClk(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point);
+  int EditingMouseWheel(IPDE_PageView* pPageView, UINT nFlags, short zDelta, const PDE_Point& point);
   int SelectionKeyDown(UINT nKey, UINT nFlags);
   int SelectionKeyUp(UINT nKey, UINT nFlags);
   int SelectionChar(UINT nChar, UINT nFlags);

@@ -331,8 +331,12 @@ void CPE_PreViewToolPane::OnViewChanged() {
   // A presentation shows the page alone; a split window shows the panes of
   // its active pane.
   const bool shown = m_pView->ShowsPaneTools() != 0;
-  if (isHidden() == shown)
+  if (m_bFloating) {
+    if (!shown && !isHidden())
+      hide();
+  } else if (isHidden() == shown) {
     setVisible(shown);
+  }
   SetPageCount(m_pView->GetPageCount());
   SetPageNumber(m_pView->GetCurrentPage());
   const double zoom = m_pView->GetZoom();

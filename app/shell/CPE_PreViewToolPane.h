@@ -119,6 +119,9 @@ class CPE_PreViewToolPane : public CPE_ToolPane {
 
   // Follows the page view's page and zoom changes.
   void AttachPreview(CPE_Preview* pPreview);
+  // The page view's floating pane: the page view shows it (its band, a
+  // timer); a change of the view only hides it where tools are not shown.
+  void SetFloating(int bFloating) { m_bFloating = bFloating; }
   // Shows index + 1 in the page-number box.
   void SetPageNumber(int nPage);
   void SetPageCount(int nCount);
@@ -170,5 +173,6 @@ class CPE_PreViewToolPane : public CPE_ToolPane {
   int m_nLastPosition = 100;
   double m_LastViewZoom = -1;
   int m_bRefreshQueued = 0;
+  int m_bFloating = 0;
   int m_nExtraWidth = 0;
 };

@@ -546,5 +546,9 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   QPoint m_GuideLast;
   int m_bGuideAxesSwapped = 0;
   int RouteMouse(int kind, UINT flags, int x, int y, IPDE_PageView* pView, bool bToolStep);
+  // After a button-up the pointer stays with the window while the current
+  // tool asks for it (a drawing that goes on between clicks).
+  void CaptureForTool();
+  void ReleaseToolCapture();
   CDataType* ObjectAt(IPDE_PageView* pView, int x, int y);
 };

@@ -62,6 +62,7 @@ int CPE_Preview::CreateFloatingToolPane() {
     return 1;
   auto* pPane = new CPE_PreViewToolPane(m_pView, this);
   pPane->setObjectName(QStringLiteral("FloatingToolPane"));
+  pPane->SetFloating(1);
   pPane->setProperty("fvCtrlId", static_cast<uint>(kPaneId));
   pPane->SetAutoSize(0);
   pPane->SetFontHeight(14);

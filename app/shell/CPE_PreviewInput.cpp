@@ -34,7 +34,6 @@
 #include "app/core/CPE_PageViewImpl.h"
 #include "api/IReader_TablateMgr.h"
 #include "app/core/CPE_AppImpl.h"
-#include "app/core/CPE_AppState.h"
 #include "app/core/CPE_DocViewImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/app_host.h"
@@ -189,6 +188,17 @@ IPDE_PageView* CPE_Preview::PageViewForInput(int x, int y) {
   return nullptr;
 }
 
+void CPE_Preview::CaptureForTool() {
+  IPDE_Tool* pTool = CurrentTool();
+  if (pTool && pTool->NeedCaptureMouse() && isVisible())
+    grabMouse();
+}
+
+void CPE_Preview::ReleaseToolCapture() {
+  if (QWidget::mouseGrabber() == this)
+    releaseMouse();
+}
+
 // The object under a point for the mouse-point handler: an annotation, else
 // a web address written on the page when the tool's mouse-point handler
 // knows text links.
@@ -211,7 +221,8 @@ int CPE_Preview::RouteMouse(int kind, UINT flags, int x, int y, IPDE_PageView* p
   if (!pApp)
     return 0;
   const PDE_Point point = Point(x, y);
-  if (pView && RaiseHook(pApp, kind, pView, flags, point))
+  // The hooks hear the pointer beside the pages too (no page view then).
+  if (RaiseHook(pApp, kind, pView, flags, point))
     return 1;
   CPE_DocumentImpl* pDoc = DocumentOf(this);
   if (pDoc && pDoc->GetEditingObject() && ToEditing(pDoc, kind, pView, flags, point))
@@ -233,9 +244,6 @@ void CPE_Preview::mousePressEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   const UINT flags = ButtonFlags(event->buttons(), event->modifiers());
   event->accept();
-  // The hidden floating pane comes back when the pointer enters its band.
-  if (m_pFloatingPane && !m_pFloatingPane->isVisible() && FloatingToolPaneBand().contains(pos))
-    ShowToolPane(1);
   if (event->button() == Qt::MiddleButton) {
     OnMiddleButtonDown(pos.x(), pos.y());
     return;
@@ -243,7 +251,9 @@ void CPE_Preview::mousePressEvent(QMouseEvent* event) {
   IPDE_Tool* pTool = CurrentTool();
   const bool capturing = pTool && pTool->IsCapturing();
   if (event->button() == Qt::LeftButton) {
-    if (m_bInLButtonUp)
+    // A second press before the release of the first, or one from inside a
+    // button-up, is not taken.
+    if (m_bLButtonDown || m_bInLButtonUp)
       return;
     m_bLButtonDown = true;
     m_LDownPoint = pos;
@@ -268,6 +278,8 @@ void CPE_Preview::mousePressEvent(QMouseEvent* event) {
       const bool toolStep = !(pDoc && pDoc->GetDocumentKind() == 1 && pView && !pDoc->HasPageView(pView));
       RouteMouse(kLDown, flags, pos.x(), pos.y(), pView, toolStep);
     }
+    // A handler that ran a dialog of its own may have taken the release.
+    m_bLButtonDown = (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
     // A running auto scroll waits while the button is held.
     if (m_pAutoScroll) {
       ResumeAutoScroll();
@@ -297,9 +309,11 @@ void CPE_Preview::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   IPDE_Tool* pTool = CurrentTool();
   if (event->button() == Qt::LeftButton) {
-    if (!m_bLButtonDown && m_nInputPage < 0)
+    if (event->buttons() & Qt::LeftButton)
       return;
+    QPointer<CPE_Preview> alive(this);
     m_bInLButtonUp = true;
+    ReleaseToolCapture();
     m_bLButtonDown = false;
     if (m_pAutoScroll && m_pAutoScroll->IsPaused())
       ResumeAutoScroll();
@@ -311,17 +325,27 @@ void CPE_Preview::mouseReleaseEvent(QMouseEvent* event) {
         pTool->OnLButtonUp(pView, flags, Point(pos.x(), pos.y()));
       else
         RouteMouse(kLUp, flags, pos.x(), pos.y(), pView, true);
+      // The tool may have closed the document and this window with it.
+      if (!alive)
+        return;
+      CaptureForTool();
     } else if (pTool && pTool->IsCapturing()) {
       if (IPDE_PageView* pView = PageViewForInput(pos.x(), pos.y()))
         pTool->OnLButtonUp(pView, flags, Point(pos.x(), pos.y()));
+      if (!alive)
+        return;
     }
     m_bInLButtonUp = false;
     return;
   }
   if (event->button() == Qt::RightButton) {
+    QPointer<CPE_Preview> alive(this);
     m_bRButtonDown = false;
-    if (m_nRightPage < 0 || m_nRightPage >= GetPageCount())
+    ReleaseToolCapture();
+    if (m_nRightPage < 0 || m_nRightPage >= GetPageCount()) {
+      CaptureForTool();
       return;
+    }
     IPDE_PageView* pView = PageViewForInput(pos.x(), pos.y());
     if (!pView)
       pView = GetPageView(m_nRightPage);
@@ -332,10 +356,11 @@ void CPE_Preview::mouseReleaseEvent(QMouseEvent* event) {
           return;
         ShowContextMenu(pos.x(), pos.y());
       }
-      return;
-    }
-    if (!RouteMouse(kRUp, flags, pos.x(), pos.y(), pView, true))
+    } else if (!RouteMouse(kRUp, flags, pos.x(), pos.y(), pView, true)) {
       ShowContextMenu(pos.x(), pos.y());
+    }
+    if (alive)
+      CaptureForTool();
     return;
   }
   QWidget::mouseReleaseEvent(event);
@@ -378,6 +403,16 @@ void CPE_Preview::mouseMoveEvent(QMouseEvent* event) {
   m_bHoverTracking = true;
   const UINT flags = ButtonFlags(event->buttons(), event->modifiers());
   event->accept();
+  // A move without the left button: its release went elsewhere.
+  if (!(event->buttons() & Qt::LeftButton))
+    m_bLButtonDown = false;
+  // The hidden floating pane comes back when the pointer comes down into
+  // the height of its band.
+  if (m_pFloatingPane && m_pFloatingPane->isHidden()) {
+    const QRect band = FloatingToolPaneBand();
+    if (pos.y() >= band.top() && pos.y() <= band.top() + band.height())
+      ShowToolPane(1);
+  }
   // The rulers mark where the pointer is.
   if (auto* pShow = qobject_cast<CPE_ShowView*>(parentWidget()); pShow && pShow->GetRulersShown())
     pShow->TrackCrossHair(0, pos.x(), pos.y());
@@ -391,24 +426,6 @@ void CPE_Preview::mouseMoveEvent(QMouseEvent* event) {
       pDoc->SetHoverPageView(pUnder);
     else
       pDoc->ReleaseHoverPageView();
-  }
-  // The page-size readout in the lower-left quarter.
-  const int w = width();
-  const int h = height();
-  if (m_pReadout) {
-    const bool inCorner = pos.x() >= 0 && pos.x() <= w / 4 && pos.y() >= h - h / 4 && pos.y() <= h;
-    if (inCorner && !m_bLButtonDown && !(pApp && pApp->IsBusy()) && GetPageCount() > 0) {
-      ShowPageSizeReadout(GetCurrentPage());
-      CFX_WideString text = m_pReadout->GetText();
-      // The strip's own text uses " * " between the sides.
-      QString shown = platform::ToQString(text).replace(QStringLiteral(" X "), QStringLiteral(" * "));
-      m_pReadout->SetText(platform::FromQString(shown));
-      m_pReadout->setGeometry(10, h - 25, 200, 24);
-      m_pReadout->show();
-      m_pReadout->update();
-    } else if (m_pReadout->isVisible()) {
-      m_pReadout->hide();
-    }
   }
   IPDE_Tool* pTool = pApp ? pApp->GetCurrentTool() : nullptr;
   if (!pTool)
@@ -426,29 +443,46 @@ void CPE_Preview::mouseMoveEvent(QMouseEvent* event) {
     IPDE_PageView* pView = PageViewForInput(x, pos.y());
     if (pView)
       pTool->OnMouseMove(pView, flags, Point(x, pos.y()));
-    return;
+  } else {
+    // The page under the pointer, else the one last pressed on.
+    IPDE_PageView* pView = pUnder;
+    if (!pView && m_nInputPage >= 0 && m_nInputPage < GetPageCount())
+      pView = GetPageView(m_nInputPage);
+    bool taken = pApp->RaiseDocViewMouseMove(pView, flags, point) != 0;
+    if (!taken && pDoc && pDoc->GetEditingObject())
+      taken = pDoc->EditingMouseMove(pView, flags, point) != 0;
+    if (!taken && pView) {
+      if (CDataType* pObject = ObjectAt(pView, pos.x(), pos.y())) {
+        taken = pApp->DispatchMousePointMouseMove(pView, pObject, flags, point) != 0;
+        if (pDoc)
+          pDoc->SetHoverObject(pView, pObject);
+      } else if (pDoc) {
+        pDoc->ClearHoverObject();
+      }
+    }
+    // A tool hears the move over a page, or beside the pages once one was
+    // pressed on.
+    if (!taken && pView)
+      pTool->OnMouseMove(pView, flags, point);
   }
-  IPDE_PageView* pView = pUnder;
-  if (!pView && m_nInputPage >= 0 && m_nInputPage < GetPageCount() && m_bLButtonDown)
-    pView = GetPageView(m_nInputPage);
-  if (pView && pApp->RaiseDocViewMouseMove(pView, flags, point))
-    return;
-  if (pDoc && pDoc->GetEditingObject() && pDoc->EditingMouseMove(pView, flags, point))
-    return;
-  if (pView) {
-    CDataType* pObject = ObjectAt(pView, pos.x(), pos.y());
-    if (pObject) {
-      const int taken = pApp->DispatchMousePointMouseMove(pView, pObject, flags, point);
-      if (pDoc)
-        pDoc->SetHoverObject(pView, pObject);
-      if (taken)
-        return;
-    } else if (pDoc) {
-      pDoc->ClearHoverObject();
+  // The page-size readout in the lower-left quarter.
+  const int w = width();
+  const int h = height();
+  if (m_pReadout) {
+    const bool inCorner = pos.x() >= 0 && pos.x() <= w / 4 && pos.y() >= h - h / 4 && pos.y() <= h;
+    if (inCorner && !m_bLButtonDown && !pApp->IsBusy() && GetPageCount() > 0) {
+      ShowPageSizeReadout(GetCurrentPage());
+      CFX_WideString text = m_pReadout->GetText();
+      // The strip's own text uses " * " between the sides.
+      QString shown = platform::ToQString(text).replace(QStringLiteral(" X "), QStringLiteral(" * "));
+      m_pReadout->SetText(platform::FromQString(shown));
+      m_pReadout->setGeometry(10, h - 25, 200, 24);
+      m_pReadout->show();
+      m_pReadout->update();
+    } else if (m_pReadout->isVisible()) {
+      m_pReadout->hide();
     }
   }
-  if (pView)
-    pTool->OnMouseMove(pView, flags, point);
 }
 
 void CPE_Preview::focusInEvent(QFocusEvent* event) {
@@ -540,11 +574,12 @@ int CPE_Preview::OnMouseWheel(UINT nFlags, short zDelta, int x, int y) {
   IPDE_PageView* pView = PageViewForInput(x, y);
   const PDE_Point point = Point(x, y);
   if (pApp && !(pTool && pTool->IsCapturing())) {
-    if (pView && pApp->RaiseDocViewMouseWheel(pView, nFlags, zDelta, point))
+    if (pApp->RaiseDocViewMouseWheel(pView, nFlags, zDelta, point))
       return 1;
-    // The current selection may hold the wheel (an object being dragged or
+    // The object being edited may hold the wheel (one being dragged or
     // resized does not scroll away).
-    if (CPE_DocumentImpl* pDoc = DocumentOf(this); pDoc && pDoc->SelectionMouseWheel(pView, nFlags, point))
+    if (CPE_DocumentImpl* pDoc = DocumentOf(this);
+        pDoc && pDoc->GetEditingObject() && pDoc->EditingMouseWheel(pView, nFlags, zDelta, point))
       return 1;
     if (!pView) {
       HandleWheelScrollZoom(nFlags, zDelta, x, y);
@@ -571,9 +606,7 @@ void CPE_Preview::HandleWheelScrollZoom(UINT nFlags, short zDelta, int x, int y)
       distance = zDelta > 0 ? height() : -height();
     else
       distance = (zDelta / 6) * lines;
-    const int oldY = m_pViewer->GetScrollY();
-    m_pViewer->ScrollBy(0, -distance, 0);
-    AfterVerticalScroll(oldY);
+    ScrollByWheel(distance);
     return;
   }
   const int page = PageIndexAtPoint(x, y);
@@ -876,10 +909,11 @@ int CPE_Preview::ShowContextMenu(int x, int y) {
     return hook(this, x, y);
   CPE_AppImpl* pApp = GetHostApp();
   CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
-  // In full screen the right button turns pages back; no menu opens there.
-  if (!pMain || CPE_AppState::Get().m_bFullScreen || pMain->IsFullScreen())
+  if (!pMain)
     return 0;
-  // The frame's page menu (with the modules' additions) runs the choice.
+  // The frame's page menu (with the modules' additions) runs the choice, in
+  // full screen as well. An embedded document is shown in the main window
+  // here (there is no in-place frame), so it takes the same menu.
   const QPoint screen = mapToGlobal(QPoint(x, y));
   return pMain->ShowPageContextMenu(screen.x(), screen.y());
 }
@@ -888,7 +922,8 @@ int CPE_Preview::ShowContextMenu(int x, int y) {
 // Middle-button marker and auto scrolling
 
 void CPE_Preview::OnMiddleButtonDown(int x, int y) {
-  if (QWidget::mouseGrabber() && QWidget::mouseGrabber() != this)
+  // Nothing while a window holds the pointer (a tool drawing between clicks).
+  if (QWidget::mouseGrabber())
     return;
   // One marker at a time in a split window.
   if (CPE_Splitter* pSplitter = CPE_Splitter::Of(this)) {
@@ -904,10 +939,21 @@ void CPE_Preview::OnMiddleButtonDown(int x, int y) {
   if (!m_pMarker)
     m_pMarker = std::make_unique<CPE_TransparentWnd>();
   if (m_pMarker->IsShown()) {
+    // A second middle click takes the markers of every pane away.
+    CPE_Splitter* pSplitter = CPE_Splitter::Of(this);
+    for (int row = 0; pSplitter && row < pSplitter->GetRowCount(); ++row) {
+      for (int column = 0; column < pSplitter->GetColumnCount(); ++column) {
+        CPE_View* pPane = pSplitter->GetPane(row, column);
+        CPE_Preview* pOther = pPane ? pPane->GetPreview() : nullptr;
+        if (pOther && pOther != this && pOther->GetScrollMarker())
+          pOther->HideScrollMarker();
+      }
+    }
     HideScrollMarker();
     return;
   }
-  m_pMarker->Init(FX_RECT(x, y, x + 30, y + 30), GetCurrentPage(), m_pViewer ? m_pViewer->GetScrollY() : 0);
+  m_pMarker->Init(FX_RECT(x, y, x + 30, y + 30), m_pViewer ? m_pViewer->GetScrollX() : 0,
+                  m_pViewer ? m_pViewer->GetScrollY() : 0);
   update(x, y, 30, 30);
 }
 
@@ -1004,14 +1050,25 @@ int CPE_Preview::IsPanGestureAllowed(int x, int y) {
     return 0;
   if (!ToolNamed(pTool, "Hand") && !ToolNamed(pTool, "Annot"))
     return 0;
-  // An object under the finger that a press would go to keeps the gesture
-  // from panning.
+  // Whatever takes a press at the finger keeps the gesture from panning:
+  // the hooks, the object being edited, or the handler of the object under
+  // the finger (a page of a dynamic form document that does not own the
+  // page view offers no object).
+  CPE_AppImpl* pApp = GetHostApp();
   IPDE_PageView* pView = PageViewForInput(x, y);
-  if (ObjectAt(pView, x, y))
+  const PDE_Point point = Point(x, y);
+  if (pApp->RaiseDocViewLButtonDown(pView, MK_LBUTTON, point))
     return 0;
   CPE_DocumentImpl* pDoc = DocumentOf(this);
-  if (pDoc && pDoc->GetEditingObject())
+  if (pDoc && pDoc->GetEditingObject() && pDoc->DispatchToEditingObject(pView, MK_LBUTTON, point))
     return 0;
+  const bool owned = !(pDoc && pDoc->GetDocumentKind() == 1 && pView && !pDoc->HasPageView(pView));
+  if (pView && owned) {
+    if (CDataType* pObject = ObjectAt(pView, x, y)) {
+      if (pApp->DispatchMousePoint(pView, pObject, MK_LBUTTON, point))
+        return 0;
+    }
+  }
   return 1;
 }
 
@@ -1122,6 +1179,10 @@ void CPE_Preview::tabletEvent(QTabletEvent* event) {
 }
 
 int CPE_Preview::OnTabletPacket(const DWORD* pPacket, const DWORD* pContext) {
+  CPE_AppImpl* pApp = GetHostApp();
+  IReader_TablateMgr* pMgr = pApp ? pApp->GetTabletMgr() : nullptr;
+  if (!pMgr || !pMgr->Initialize())
+    return 0;
   std::lock_guard<std::mutex> lock(TabletPacketMutex());
   QScreen* pScreen = screen();
   const QSize size = pScreen ? pScreen->size() : QSize(1, 1);

@@ -26,6 +26,7 @@
 #include "api/IPDE_PageView.h"
 #include "api/IPDE_SelectionHandler.h"
 #include "api/IPDE_Tool.h"
+#include "api/IReader_CaptureHandler.h"
 #include "api/IReader_MousePtHandler.h"
 #include "api/IReader_DocViewEventHandler.h"
 #include "api/IReader_DocEventHandler.h"
@@ -47,6 +48,7 @@
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_AutoScroll.h"
 #include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_PreViewToolPane.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/mail_composer.h"
 #include "app/ui/uimgr/CPE_DocMessageCtrl.h"
@@ -76,6 +78,7 @@ class RecordingTool : public IPDE_Tool {
   int OnRButtonDown(IPDE_PageView*, UINT, const PDE_Point&) override { return Add("rdown"); }
   int OnRButtonUp(IPDE_PageView*, UINT, const PDE_Point&) override { return Add("rup"); }
   int OnKeyDown(UINT nKey, UINT) override { return Add("key " + std::to_string(nKey)); }
+  int NeedCaptureMouse() override { return needCapture; }
   void OnMouseHover(IPDE_PageView* pPageView, const PDE_Point&) override { Add(pPageView ? "hover" : "hover off page"); }
   int Add(const std::string& what) {
     seen.push_back(what);
@@ -83,6 +86,7 @@ class RecordingTool : public IPDE_Tool {
   }
   std::string name_;
   int capturing = 0;
+  int needCapture = 0;
   int handles = 0;
   std::vector<std::string> seen;
 };
@@ -855,6 +859,32 @@ class WheelSelection : public IPDE_SelectionHandler {
   std::vector<UINT> keys;
 };
 
+// The handler of an object being edited, which may hold the wheel.
+class WheelCapture : public IReader_CaptureHandler {
+ public:
+  CFX_ByteString& GetName(CFX_ByteString& name) override {
+    name = "WheelCapture";
+    return name;
+  }
+  int OnLButtonDown(IPDE_PageView*, void*, UINT, const PDE_Point&) override {
+    ++presses;
+    return takes;
+  }
+  int OnMouseWheel(IPDE_PageView* pPageView, void* pObject, UINT, short zDelta, const PDE_Point&) override {
+    ++wheels;
+    lastView = pPageView;
+    lastObject = pObject;
+    lastDelta = zDelta;
+    return takes;
+  }
+  int takes = 0;
+  int wheels = 0;
+  int presses = 0;
+  IPDE_PageView* lastView = nullptr;
+  void* lastObject = nullptr;
+  short lastDelta = 0;
+};
+
 // A tool whose mouse-point handlers say what they are told.
 class HoverHandlers : public IReader_MousePtHandler {
  public:
@@ -883,7 +913,7 @@ class HoverTool : public RecordingTool {
 
 }  // namespace
 
-TEST_F(PreviewInput, TheWheelAndKeysReachTheCurrentSelectionFirstWhichMayHoldThem) {
+TEST_F(PreviewInput, TheWheelReachesTheEditedObjectAndKeysTheSelectionFirstEitherMayHoldThem) {
   CPE_Preview* p = Open(3);
   ASSERT_NE(p, nullptr);
   p->ChangeLayoutMode(1);
@@ -891,11 +921,14 @@ TEST_F(PreviewInput, TheWheelAndKeysReachTheCurrentSelectionFirstWhichMayHoldThe
   p->FinishRendering();
   UseTool(&tool_);
   WheelSelection selection;
+  WheelCapture capture;
   CPE_AppImpl* pHost = app_->GetHost();
   pHost->RegisterSelectionHandler(&selection);
+  pHost->RegisterCaptureHandler(&capture);
   auto* pDoc = dynamic_cast<CPE_DocumentImpl*>(Frame()->GetActiveView()->GetDocViewImpl()->GetDocument());
   ASSERT_NE(pDoc, nullptr);
   int object = 0;
+  int edited = 0;
   ASSERT_EQ(pDoc->SetSelection("WheelProbe", &object), 1);
   IPDE_PDViewer* pViewer = p->GetViewer();
   const QPoint at(400, 300);
@@ -905,26 +938,175 @@ TEST_F(PreviewInput, TheWheelAndKeysReachTheCurrentSelectionFirstWhichMayHoldThe
     QApplication::sendEvent(p, &event);
     p->FinishRendering();
   };
-  // Held (an object being dragged): the page does not scroll away, nor does
-  // the tool hear the key.
+  // Nothing edited: the selection does not hear the wheel, the page scrolls.
   selection.takes = 1;
-  const int y = pViewer->GetScrollY();
+  int y = pViewer->GetScrollY();
   wheel();
-  EXPECT_EQ(selection.wheels, 1);
-  EXPECT_EQ(selection.lastSelection, &object);
-  EXPECT_EQ(selection.lastView, p->GetPageView(p->PageIndexAtPoint(at.x(), at.y())));
+  EXPECT_EQ(selection.wheels, 0);
+  EXPECT_EQ(capture.wheels, 0);
+  EXPECT_GT(pViewer->GetScrollY(), y);
+  // An object being edited (dragged) holds the wheel: the page stays.
+  ASSERT_EQ(pDoc->SetEditingObject("WheelCapture", &edited), 1);
+  capture.takes = 1;
+  y = pViewer->GetScrollY();
+  wheel();
+  EXPECT_EQ(capture.wheels, 1);
+  EXPECT_EQ(capture.lastObject, &edited);
+  EXPECT_EQ(capture.lastDelta, -120);
+  EXPECT_EQ(capture.lastView, p->GetPageView(p->PageIndexAtPoint(at.x(), at.y())));
   EXPECT_EQ(pViewer->GetScrollY(), y);
+  // The held selection takes the key before the tool.
   tool_.seen.clear();
   QTest::keyClick(p, Qt::Key_Right);
   EXPECT_EQ(selection.keys, std::vector<UINT>{platform::VK_RIGHT});
   EXPECT_TRUE(tool_.seen.empty());
   // Not held: the wheel scrolls the page as ever.
-  selection.takes = 0;
+  capture.takes = 0;
   wheel();
-  EXPECT_EQ(selection.wheels, 2);
+  EXPECT_EQ(capture.wheels, 2);
   EXPECT_GT(pViewer->GetScrollY(), y);
+  EXPECT_EQ(selection.wheels, 0);
+  pDoc->EndEditing();
   pDoc->ClearSelection(1);
+  pHost->UnregisterCaptureHandler(&capture);
   pHost->UnregisterSelectionHandler(&selection);
+}
+
+namespace {
+// Hooks that say whether they were given a page view.
+class BesideHook : public IReader_DocViewEventHandler {
+ public:
+  int OnLButtonDown(IPDE_PageView* pView, UINT, const PDE_Point&) override { return Add("ldown", pView); }
+  int OnLButtonUp(IPDE_PageView* pView, UINT, const PDE_Point&) override { return Add("lup", pView); }
+  int OnMouseMove(IPDE_PageView* pView, UINT, const PDE_Point&) override { return Add("move", pView); }
+  int OnRButtonDown(IPDE_PageView* pView, UINT, const PDE_Point&) override { return Add("rdown", pView); }
+  int OnMouseWheel(IPDE_PageView* pView, UINT, short, const PDE_Point&) override { return Add("wheel", pView); }
+  int Add(const char* what, IPDE_PageView* pView) {
+    seen.push_back(std::string(what) + (pView ? " page" : " beside"));
+    return takes;
+  }
+  int takes = 0;
+  std::vector<std::string> seen;
+};
+}  // namespace
+
+TEST_F(PreviewInput, TheHooksHearThePointerBesideThePagesWhereTheToolDoesNot) {
+  CPE_Preview* p = Open(3);
+  ASSERT_NE(p, nullptr);
+  p->ChangeLayoutMode(3);
+  p->ApplyZoom(1, 0.25);
+  p->FinishRendering();
+  // Beside the third page, where a fourth would stand in the two-page layout.
+  QPoint beside(-1, -1);
+  for (int y = 0; y < 590 && beside.x() < 0; y += 10) {
+    for (int x = 0; x < 800 && beside.x() < 0; x += 10) {
+      if (p->PageIndexAtPoint(x, y) < 0 && p->PageIndexAtPoint(x, y + 5) < 0)
+        beside = QPoint(x, y);
+    }
+  }
+  ASSERT_LT(p->PageIndexAtPoint(beside.x(), beside.y()), 0);
+  ASSERT_LT(p->PageIndexAtPoint(beside.x(), beside.y() + 5), 0);
+  BesideHook hook;
+  app_->GetHost()->RegisterDocViewEventHandler(&hook);
+  UseTool(&tool_);
+  tool_.seen.clear();
+  QTest::mousePress(p, Qt::LeftButton, Qt::NoModifier, beside);
+  QTest::mouseMove(p, beside + QPoint(0, 5));
+  QTest::mouseRelease(p, Qt::LeftButton, Qt::NoModifier, beside + QPoint(0, 5));
+  QTest::mousePress(p, Qt::RightButton, Qt::NoModifier, beside);
+  QTest::mouseRelease(p, Qt::RightButton, Qt::NoModifier, beside);
+  // A release after a press beside the pages has no pressed page: only a
+  // capturing tool would hear it.
+  EXPECT_EQ(hook.seen, (std::vector<std::string>{"ldown beside", "move beside", "rdown beside"}));
+  EXPECT_TRUE(tool_.seen.empty());
+  // A hook that takes the wheel beside the pages keeps the view still.
+  IPDE_PDViewer* pViewer = p->GetViewer();
+  const int y = pViewer->GetScrollY();
+  hook.takes = 1;
+  QWheelEvent event(beside, p->mapToGlobal(beside), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(p, &event);
+  p->FinishRendering();
+  EXPECT_EQ(hook.seen.back(), "wheel beside");
+  EXPECT_EQ(pViewer->GetScrollY(), y);
+  hook.takes = 0;
+  app_->GetHost()->UnregisterDocViewEventHandler(&hook);
+}
+
+TEST_F(PreviewInput, APanGestureGivesWayToWhatTakesAPressAtTheFinger) {
+  CPE_Preview* p = Open(3);
+  ASSERT_NE(p, nullptr);
+  CPE_AppImpl* pHost = app_->GetHost();
+  UseTool(pHost->GetToolByName("Hand"));
+  const QPoint at(400, 300);
+  ASSERT_EQ(p->IsPanGestureAllowed(at.x(), at.y()), 1);
+  hook_.seen.clear();
+  hook_.handles = 1;
+  EXPECT_EQ(p->IsPanGestureAllowed(at.x(), at.y()), 0);
+  EXPECT_EQ(hook_.seen, std::vector<std::string>{"ldown"});
+  hook_.handles = 0;
+  // The object being edited is offered the press; only one that takes it
+  // stops the pan.
+  WheelCapture capture;
+  pHost->RegisterCaptureHandler(&capture);
+  auto* pDoc = dynamic_cast<CPE_DocumentImpl*>(Frame()->GetActiveView()->GetDocViewImpl()->GetDocument());
+  ASSERT_NE(pDoc, nullptr);
+  int edited = 0;
+  ASSERT_EQ(pDoc->SetEditingObject("WheelCapture", &edited), 1);
+  EXPECT_EQ(p->IsPanGestureAllowed(at.x(), at.y()), 1);
+  capture.takes = 1;
+  EXPECT_EQ(p->IsPanGestureAllowed(at.x(), at.y()), 0);
+  EXPECT_EQ(capture.presses, 2);
+  pDoc->EndEditing();
+  pHost->UnregisterCaptureHandler(&capture);
+}
+
+TEST_F(PreviewInput, TheHiddenFloatingPaneComesBackOnlyWhenThePointerMovesIntoItsBand) {
+  CPE_Preview* p = Open(3);
+  ASSERT_NE(p, nullptr);
+  p->CreateFloatingToolPane();
+  CPE_PreViewToolPane* pPane = p->GetFloatingToolPane();
+  ASSERT_NE(pPane, nullptr);
+  p->ShowToolPane(0);
+  ASSERT_TRUE(pPane->isHidden());
+  // Repaints and moves above the band leave it hidden.
+  p->repaint();
+  QCoreApplication::processEvents();
+  QTest::mouseMove(p, QPoint(400, 300));
+  EXPECT_TRUE(pPane->isHidden());
+  // The band's height counts, wherever the pointer is across the window.
+  const QRect band = p->FloatingToolPaneBand();
+  ASSERT_GT(band.left(), 20);
+  QTest::mouseMove(p, QPoint(10, band.top() + 5));
+  EXPECT_FALSE(pPane->isHidden());
+}
+
+TEST_F(PreviewInput, FullScreenShowsThePageMenuAndAToolMayKeepThePointerAfterARelease) {
+  CPE_Preview* p = Open(3);
+  ASSERT_NE(p, nullptr);
+  UseTool(&tool_);
+  // A tool that goes on drawing between clicks keeps the pointer.
+  const QPoint onPage(400, 300);
+  tool_.needCapture = 1;
+  QTest::mouseClick(p, Qt::LeftButton, Qt::NoModifier, onPage);
+  EXPECT_EQ(QWidget::mouseGrabber(), p);
+  tool_.needCapture = 0;
+  QTest::mouseClick(p, Qt::LeftButton, Qt::NoModifier, onPage);
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+  // In full screen an untaken right click opens the frame's page menu.
+  CPE_Preview::SetContextMenuHookForTesting({});
+  Frame()->GetActiveView()->EnterFullScreen();
+  ASSERT_EQ(Frame()->IsFullScreen(), 1);
+  CPE_Preview* pShown = Frame()->GetActiveView()->GetPreview();
+  pShown->FinishRendering();
+  const QPoint middle = pShown->rect().center();
+  ASSERT_GE(pShown->PageIndexAtPoint(middle.x(), middle.y()), 0);
+  const int before = modal_.MenuCalls();
+  QTest::mousePress(pShown, Qt::RightButton, Qt::NoModifier, middle);
+  QTest::mouseRelease(pShown, Qt::RightButton, Qt::NoModifier, middle);
+  EXPECT_EQ(modal_.MenuCalls(), before + 1);
+  EXPECT_EQ(modal_.LastMenu().items.front().id, 57637u);
+  Frame()->GetActiveView()->LeaveFullScreen();
 }
 
 TEST_F(PreviewInput, HitTestsWaitWhileTheViewScrollsItselfAndAPageViewThatGoesTakesItsHoverAlong) {
