@@ -125,6 +125,35 @@ TEST_F(SecurityTab, AnUnsecuredDocumentIsProtectedFromTheList) {
   EXPECT_EQ(List(*tab)->currentIndex(), 0);
 }
 
+// The summary shows what the document's security forbids, also to the user
+// who set it, right after the save as after opening the file again.
+TEST_F(SecurityTab, TheSummaryShowsTheRestrictionsJustSetAndSaved) {
+  const std::string path = CopySample("restricted.pdf");
+  CPE_Document* pDoc = Open(path);
+  ASSERT_NE(pDoc, nullptr);
+  {
+    fvtest::ModalAnswers answers([&](QWidget* w, int) {
+      auto* d = dynamic_cast<CPDE_ProtectorPasswordEncryptDlg*>(w);
+      if (!d) {
+        static_cast<QDialog*>(w)->reject();
+        return;
+      }
+      fvtest::ClickItem(d, 2783);
+      fvtest::TypeInto(d, 1048, "perm");
+      fvtest::TypeInto(d, 1050, "perm");
+      qobject_cast<QComboBox*>(d->GetDlgItem(1064))->setCurrentIndex(0);
+      fvtest::ClickItem(d, IDOK);
+    });
+    Module()->RunCommand(kProtectorEncryptPassword);
+  }
+  ASSERT_EQ(pDoc->GetDocumentImpl()->IsSecured(), 1);
+  ASSERT_TRUE(Save());
+  auto tab = MakeTab();
+  EXPECT_EQ(fvtest::U8(tab->GetDlgItemText(1024)), "Not Allowed");
+  // The user who set the passwords keeps every right.
+  EXPECT_EQ(pDoc->GetDocumentImpl()->GetPermissions(), 0xFFFFFFFC);
+}
+
 TEST_F(SecurityTab, CertificateSecuritySelectsNothingAndSomeDocumentsGetNoTab) {
   CPE_Document* pDoc = Open(CopySample("cert.pdf"));
   ASSERT_NE(pDoc, nullptr);
