@@ -435,6 +435,13 @@ QWidget* CDialog::CreateControl(const DialogItemTemplate& item, int* radioGroup)
     } else {
       auto* edit = new QLineEdit(text, this);
       edit->setReadOnly(style & ES_READONLY);
+      // A read-only field is drawn on the button face colour, as the system
+      // draws it, so that it does not look as if it took typing.
+      if (style & ES_READONLY) {
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+        edit->setPalette(palette);
+      }
       if (style & ES_PASSWORD) edit->setEchoMode(QLineEdit::Password);
       if (style & ES_NUMBER)
         edit->setValidator(
