@@ -31,6 +31,7 @@
 #include "platform/ui/control_classes.h"
 #include "platform/ui/owner_drawn_controls.h"
 #include "platform/ui/qt_string.h"
+#include "platform/ui/window_fit.h"
 #include "platform/ui/window_styles.h"
 
 namespace platform {
@@ -325,6 +326,11 @@ void CDialog::keyPressEvent(QKeyEvent* event) {
     }
   }
   QDialog::keyPressEvent(event);
+}
+
+void CDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (isWindow()) FitWindowToScreen(this);
 }
 
 // Esc and the window's close button.
