@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 3: form->ImportFromFDFFile(path, 1); break;
     }
   }
-  host.CloseAll();
+  host.Finish();
   return 0;
 }
 

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         again.GetDocument()->GetPageCount() != pages)
       std::abort();
   }
-  host.CloseAll();
+  host.Finish();
   return 0;
 }
 
