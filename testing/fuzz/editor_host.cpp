@@ -54,7 +54,12 @@ EditorHost::EditorHost() {
 CPE_AppImpl* EditorHost::Host() { return app_ ? app_->GetHost() : nullptr; }
 
 IPDE_PEDocument* EditorHost::OpenBytes(const std::string& bytes) {
-  if (kept_ && bytes == kept_bytes_ && KeptUnchanged()) return kept_;
+  // What a reset leaves behind (objects no page uses any more) grows the
+  // file: a fresh window now and then.
+  if (kept_ && bytes == kept_bytes_ && kept_uses_ < kMaxKeptUses && KeptUnchanged()) {
+    ++kept_uses_;
+    return kept_;
+  }
   CloseAll();
   // A new name each time: a second open of one path would find the first.
   IPDE_PEDocument* doc = Open("input" + std::to_string(++opened_) + ".pdf", bytes);
@@ -62,6 +67,7 @@ IPDE_PEDocument* EditorHost::OpenBytes(const std::string& bytes) {
     kept_ = doc;
     kept_bytes_ = bytes;
     kept_pages_ = doc->GetPageCount();
+    kept_uses_ = 1;
   }
   return doc;
 }
@@ -83,6 +89,10 @@ void EditorHost::Finish() {
     if (KeptUnchanged()) return;
   }
   CloseAll();
+}
+
+void EditorHost::Unchanged(IPDE_PEDocument* doc) {
+  if (doc && doc == kept_) doc->ClearModified();
 }
 
 void EditorHost::CloseAll() {

@@ -34,6 +34,9 @@ class EditorHost : public fvtest::FormsTest {
   // the only window and says it is unchanged (not modified, its pages,
   // comments and form as they were); everything else is closed.
   void Finish();
+  // A target that undid what its input changed in the document says so
+  // (its modified marks are cleared); the document may then be kept.
+  void Unchanged(IPDE_PEDocument* doc);
   // Closes every document window at once, modified or not.
   void CloseAll();
   // Writes the bytes to a file of the host's private folder; its path.
@@ -49,6 +52,8 @@ class EditorHost : public fvtest::FormsTest {
   IPDE_PEDocument* kept_ = nullptr;
   std::string kept_bytes_;
   int kept_pages_ = 0;
+  int kept_uses_ = 0;
+  static constexpr int kMaxKeptUses = 64;
 };
 
 }  // namespace fvfuzz
