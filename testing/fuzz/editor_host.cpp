@@ -49,6 +49,9 @@ EditorHost::EditorHost() {
   // Nobody is there to consent: what a document asks for that needs the
   // user (launching, writing files, submitting, menu commands) is refused.
   if (CPE_AppImpl* host = Host()) host->GetConsent()->SetInteractive(false);
+  // Nobody looks at the windows: they are not painted (a kept window would
+  // otherwise be drawn again after every input that changed its pages).
+  if (CMainFrame* frame = Frame()) frame->setUpdatesEnabled(false);
 }
 
 CPE_AppImpl* EditorHost::Host() { return app_ ? app_->GetHost() : nullptr; }
