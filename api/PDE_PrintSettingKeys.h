@@ -14,6 +14,9 @@ inline constexpr const FX_WCHAR* kZoomMode = u"ZoomMode";
 inline constexpr const FX_WCHAR* kLayoutScale = u"LayoutScale";
 inline constexpr const FX_WCHAR* kCustomScale = u"CustomScale";
 inline constexpr const FX_WCHAR* kPageZoom = u"PageZoom";
+// The poster's cut marks and tile labels (0 or 1).
+inline constexpr const FX_WCHAR* kPosterCutMarks = u"PosterCutMarks";
+inline constexpr const FX_WCHAR* kPosterLabels = u"PosterLabels";
 inline constexpr const FX_WCHAR* kAutoCenter = u"AutoCenter";
 inline constexpr const FX_WCHAR* kAutoRotate = u"AutoRotate";
 inline constexpr const FX_WCHAR* kGray = u"Gray";

@@ -33,13 +33,16 @@ std::vector<uint8_t> ReadWhole(const std::string& path) {
 
 // The printable area of the image page: a quarter inch inside each edge.
 constexpr float kPrintableMargin = 18;
-// The pixels per inch of an image that records no resolution (a screen's).
-constexpr int kUnrecordedDpi = 96;
 
-// Pixels per inch along one axis: what the file records, else 96.
-double DotsPerInch(int value, int unit) {
+// Pixels per inch along one axis as the file records them; 0 for none.
+int DotsPerInch(int value, int unit) {
   const int dpi = FXCodec_ConvertResolution(value, unit, FXCODEC_RESUNIT_INCH);
-  return dpi > 0 ? dpi : kUnrecordedDpi;
+  return dpi > 0 ? dpi : 0;
+}
+
+bool RecordsResolution(const CFX_DIBAttribute& resolution) {
+  return DotsPerInch(resolution.m_nXDPI, resolution.m_wDPIUnit) > 0 &&
+         DotsPerInch(resolution.m_nYDPI, resolution.m_wDPIUnit) > 0;
 }
 
 // The image's place on a page of `width` x `height` points: its own size at
@@ -111,15 +114,23 @@ bool PlaceImagePage(CPDF_Document* doc, const std::u16string& source) {
     if (width <= 0 || height <= 0) return false;
     image->m_Matrix = CFX_Matrix(width, 0, 0, height, 0, 0);
   } else {
-    // Decoded and placed on a Letter page at its own size.
+    // Decoded. With a resolution it is placed on a Letter page at its own
+    // size; without one it takes the ".jpg" rule: one point per pixel, the
+    // page as large as the picture.
     CFX_DIBAttribute resolution;
     std::unique_ptr<CFX_DIBitmap> bitmap =
         FXCodec_DecodeImage(bytes.data(), bytes.size(), &resolution);
     if (!bitmap || bitmap->GetWidth() <= 0 || bitmap->GetHeight() <= 0 ||
         !image->SetImage(bitmap.get(), doc))
       return false;
-    image->m_Matrix =
-        PlaceOnPage(bitmap->GetWidth(), bitmap->GetHeight(), resolution, width, height);
+    if (RecordsResolution(resolution)) {
+      image->m_Matrix =
+          PlaceOnPage(bitmap->GetWidth(), bitmap->GetHeight(), resolution, width, height);
+    } else {
+      width = static_cast<float>(bitmap->GetWidth());
+      height = static_cast<float>(bitmap->GetHeight());
+      image->m_Matrix = CFX_Matrix(width, 0, 0, height, 0, 0);
+    }
   }
   image->CalcBoundingBox();
   CPDF_Dictionary* dict = doc->CreateNewPage(0);

@@ -139,6 +139,11 @@ class CPDE_PrinterDlg : public CPDE_DialogEx, public CPDE_PrinterBasePrinter {
   void SetCustomScale(double percent) { m_CustomScale = percent; }
   double GetPosterScale() const { return m_PosterScale; }
   void SetPosterScale(double percent) { m_PosterScale = percent; }
+  // The poster's cut marks and labels as last chosen (0 or 1).
+  int GetPosterCutMarks() const { return m_bPosterCutMarks; }
+  void SetPosterCutMarks(int v) { m_bPosterCutMarks = v; }
+  int GetPosterLabels() const { return m_bPosterLabels; }
+  void SetPosterLabels(int v) { m_bPosterLabels = v; }
   int IsPrintAsImage() const { return m_bPrintAsImage; }
   int GetImageResolution() const { return m_nImageResolution; }
   int GetPageOrderMemory() const { return m_nPageOrderMemory; }
@@ -217,6 +222,8 @@ class CPDE_PrinterDlg : public CPDE_DialogEx, public CPDE_PrinterBasePrinter {
   int m_bApplying = 0;
   double m_CustomScale = 100.0;
   double m_PosterScale = 100.0;
+  int m_bPosterCutMarks = 0;
+  int m_bPosterLabels = 0;
   int m_bPaperRefresh = 0;
   double m_SheetWidth = 0;
   double m_SheetHeight = 0;

@@ -405,6 +405,8 @@ void CPDE_PrinterDlg::LoadSettings() {
   if (!value.IsEmpty())
     s.sizeChoice = ToInt(value);
   m_PosterScale = std::min(ToDouble(Read(pRegistry, print_keys::kPageZoom, u"100")), 800.0);
+  m_bPosterCutMarks = ToInt(Read(pRegistry, print_keys::kPosterCutMarks, u"0")) ? 1 : 0;
+  m_bPosterLabels = ToInt(Read(pRegistry, print_keys::kPosterLabels, u"0")) ? 1 : 0;
 }
 
 void CPDE_PrinterDlg::SaveSettings() {
@@ -445,4 +447,8 @@ void CPDE_PrinterDlg::SaveSettings() {
   Write(pRegistry, print_keys::kPageScale, integer(s.sizeChoice));
   if (m_pBookletPanel)
     Write(pRegistry, print_keys::kBookletMargins, Text("%lf", m_pBookletPanel->GetMargin()));
+  if (m_pPosterPanel) {
+    Write(pRegistry, print_keys::kPosterCutMarks, integer(m_bPosterCutMarks));
+    Write(pRegistry, print_keys::kPosterLabels, integer(m_bPosterLabels));
+  }
 }

@@ -58,11 +58,14 @@ BOOL CPDE_PrinterTileLargeDlg::OnInitDialog() {
   const CFX_WideString name = GetUnitNameText(unit);
   if (!name.IsEmpty())
     SetDlgItemText(kOverlapUnit, name);
-  // Overlap, cut marks and labels start from their defaults.
+  // The overlap starts from its default; cut marks and labels as the last
+  // print chose them.
+  m_bCutMarks = pOwner->GetPosterCutMarks();
+  m_bLabels = pOwner->GetPosterLabels();
   s.tileCutMarks = m_bCutMarks;
   s.tileLabels = m_bLabels;
-  CheckDlgButton(kCutMarks, platform::BST_UNCHECKED);
-  CheckDlgButton(kLabels, platform::BST_UNCHECKED);
+  CheckDlgButton(kCutMarks, m_bCutMarks ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+  CheckDlgButton(kLabels, m_bLabels ? platform::BST_CHECKED : platform::BST_UNCHECKED);
   return TRUE;
 }
 
@@ -119,11 +122,13 @@ BOOL CPDE_PrinterTileLargeDlg::OnCommand(UINT id, UINT code) {
     case kCutMarks:
       m_bCutMarks = IsDlgButtonChecked(kCutMarks) == platform::BST_CHECKED ? 1 : 0;
       s.tileCutMarks = m_bCutMarks;
+      GetOwner()->SetPosterCutMarks(m_bCutMarks);
       GetOwner()->RefreshPreview();
       return TRUE;
     case kLabels:
       m_bLabels = IsDlgButtonChecked(kLabels) == platform::BST_CHECKED ? 1 : 0;
       s.tileLabels = m_bLabels;
+      GetOwner()->SetPosterLabels(m_bLabels);
       GetOwner()->RefreshPreview();
       return TRUE;
     case kTileOnlyLarge:

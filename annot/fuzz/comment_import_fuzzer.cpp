@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  host.CloseAll();
+  host.Finish();
   return 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -216,7 +217,7 @@ TEST_F(DocforgeTest, ImagesBecomeOnePagePdfs) {
   };
   const Case cases[] = {
       {jpg, "800 x 600"},    // ".jpg": one point per pixel, the JPEG as it is
-      {jpeg, "612 x 792"},   // any other image: placed on a Letter page
+      {jpeg, "800 x 600"},   // decoded, but with no resolution: the same rule
   };
   for (const Case& c : cases) {
     const std::string output = Out(fs::path(c.source).filename().string() + ".pdf");
@@ -261,22 +262,25 @@ CFX_FloatRect ImageRectOf(const std::string& path) {
   return {};
 }
 
-// Images other than ".jpg" keep their size: the resolution they record, 96
-// pixels per inch when they record none (GIF, PNG without pHYs); larger
-// ones are shrunk into the printable area (a quarter inch inside the
-// edges) with their proportions, and every image is centred.
+// Images other than ".jpg" that record a resolution keep their size at it
+// on a Letter page; larger ones are shrunk into the printable area (a
+// quarter inch inside the edges) with their proportions, and they are
+// centred. Those that record none (GIF, PNG without pHYs) are as the ".jpg"
+// files: a page of one point per pixel that the picture fills.
 TEST_F(DocforgeTest, ImagesKeepTheirSizeAndProportions) {
   ASSERT_TRUE(fvtest::NeedTool("pdfimages"));
   struct Case {
     const char* name;
     int width, height, dpi;  // dpi 0: no resolution in the file
     double pointsWide, pointsHigh;
+    double pageWide, pageHigh;
   };
   const Case cases[] = {
-      {"banner.png", 650, 300, 0, 487.5, 225},
-      {"scan.png", 1200, 600, 300, 288, 144},
-      {"wide.png", 2000, 500, 0, 576, 144},      // 1500 x 375 pt, shrunk to the area's width
-      {"tall.gif", 300, 1600, 0, 141.75, 756},   // 225 x 1200 pt, shrunk to its height
+      {"banner.png", 800, 300, 0, 800, 300, 800, 300},
+      {"scan.png", 1200, 600, 300, 288, 144, 612, 792},
+      {"wide.png", 6000, 1500, 300, 576, 144, 612, 792},  // 1440 x 360 pt, shrunk to the area's width
+      {"tall.png", 1000, 5000, 300, 151.2, 756, 612, 792},  // 240 x 1200 pt, shrunk to its height
+      {"tall.gif", 300, 1600, 0, 300, 1600, 300, 1600},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -297,12 +301,14 @@ TEST_F(DocforgeTest, ImagesKeepTheirSizeAndProportions) {
     const std::string output = Out(std::string(c.name) + ".pdf");
     ASSERT_EQ(lib_.Convert(source, output), 0);
     ExpectValid(output);
-    EXPECT_EQ(FactsOf(output).size, "612 x 792");
+    char size[64];
+    std::snprintf(size, sizeof size, "%g x %g", c.pageWide, c.pageHigh);
+    EXPECT_EQ(FactsOf(output).size, size);
     const CFX_FloatRect placed = ImageRectOf(output);
     EXPECT_NEAR(placed.right - placed.left, c.pointsWide, 0.01);
     EXPECT_NEAR(placed.top - placed.bottom, c.pointsHigh, 0.01);
-    EXPECT_NEAR(placed.left, (612 - c.pointsWide) / 2, 0.01);
-    EXPECT_NEAR(placed.bottom, (792 - c.pointsHigh) / 2, 0.01);
+    EXPECT_NEAR(placed.left, (c.pageWide - c.pointsWide) / 2, 0.01);
+    EXPECT_NEAR(placed.bottom, (c.pageHigh - c.pointsHigh) / 2, 0.01);
     // As another reader sees it: the same pixels per inch across and down.
     const std::string list = fvtest::RunTool({"pdfimages", "-list", output}).output;
     const int ppi = static_cast<int>(std::lround(c.width * 72 / c.pointsWide));

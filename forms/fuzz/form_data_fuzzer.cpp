@@ -1,9 +1,10 @@
 // Feeds form data files to a form in the running program. The first byte
 // picks the format of the rest: 0 XFDF, 1 XML form data, 2 tab-separated
 // text, 3 FDF, 4 an FDF turned into URL-encoded text, 5 a submit address
-// with a URL-encoded query. Files are imported into a fresh copy of a form
+// with a URL-encoded query. Files are imported into a form
 // with text, check box, radio, list and combo fields, nested names and a
-// rich-text field.
+// rich-text field, whose default values are their values: a reset after each
+// input gives the next one the form as it was.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "api/IPDE_PEDocument.h"
+#include "engine/doc/CPDF_InterForm.h"
 #include "forms/CBF_InterForm.h"
 #include "forms/form_data_files.h"
 #include "testing/fuzz/editor_host.h"
@@ -21,16 +23,16 @@ namespace {
 
 std::string Form() {
   return fvtest::FormPdf({
-      "<< /FT /Tx /T (name) /V (Ann) /Rect [50 740 250 758] /DA (/Helv 10 Tf 0 g) /Type /Annot /Subtype /Widget >>",
+      "<< /FT /Tx /T (name) /V (Ann) /DV (Ann) /Rect [50 740 250 758] /DA (/Helv 10 Tf 0 g) /Type /Annot /Subtype /Widget >>",
       "<< /FT /Tx /T (total) /Ff 4096 /MaxLen 5 /Rect [50 720 250 738] /DA (/Helv 10 Tf 0 g) /Type /Annot "
       "/Subtype /Widget >>",
-      "<< /FT /Btn /T (agree) /V /Off /AS /Off /Rect [50 700 66 716] /AP << /N << /Yes 10 0 R /Off 10 0 R >> >> "
+      "<< /FT /Btn /T (agree) /V /Off /DV /Off /AS /Off /Rect [50 700 66 716] /AP << /N << /Yes 10 0 R /Off 10 0 R >> >> "
       "/Type /Annot /Subtype /Widget >>",
-      "<< /FT /Ch /Ff 131072 /T (size) /Opt [(S) [(m) (M)] (L)] /V (M) /Rect [50 680 150 696] "
+      "<< /FT /Ch /Ff 131072 /T (size) /Opt [(S) [(m) (M)] (L)] /V (M) /DV (M) /Rect [50 680 150 696] "
       "/DA (/Helv 10 Tf 0 g) /Type /Annot /Subtype /Widget >>",
-      "<< /FT /Ch /Ff 2097152 /T (tags) /Opt [(a) (b) (c)] /V [(a) (c)] /I [0 2] /Rect [50 600 150 660] "
+      "<< /FT /Ch /Ff 2097152 /T (tags) /Opt [(a) (b) (c)] /V [(a) (c)] /DV [(a) (c)] /I [0 2] /Rect [50 600 150 660] "
       "/DA (/Helv 10 Tf 0 g) /Type /Annot /Subtype /Widget >>",
-      "<< /FT /Tx /Ff 33554432 /T (rich) /V (Plain) /RV (<body><p>Plain</p></body>) /Rect [50 560 250 578] "
+      "<< /FT /Tx /Ff 33554432 /T (rich) /V (Plain) /DV (Plain) /RV (<body><p>Plain</p></body>) /Rect [50 560 250 578] "
       "/DA (/Helv 10 Tf 0 g) /Type /Annot /Subtype /Widget >>",
       "<< /FT /Tx /T (street) /Rect [300 740 500 758] /DA (/Helv 10 Tf 0 g) /Type /Annot /Subtype /Widget >>",
   }, "", {"<< /Type /XObject /Subtype /Form /BBox [0 0 16 16] /Length 0 >>\nstream\n\nendstream"});
@@ -72,8 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 2: form->ImportFromTextFile(path); break;
       case 3: form->ImportFromFDFFile(path, 1); break;
     }
+    // Every field back to its value as opened (each default value is that
+    // value; the appearances follow), so that the window can stay.
+    CPDF_InterForm* fields = form->GetInterForm();
+    if (fields && fields->ResetForm(TRUE)) host.Unchanged(doc);
   }
-  host.CloseAll();
+  host.Finish();
   return 0;
 }
 

@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     context->RunScriptAlt(CFX_WideString::FromUTF8(Script(data, size)), info);
     runtime->ReleaseContext(context);
   }
-  host.CloseAll();
+  host.Finish();
   return 0;
 }
 

@@ -53,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = host.Write("insert.pdf", std::string(reinterpret_cast<const char*>(data), size));
     CPDE_POMgr organizer(host.Host());
     const int before = doc->GetPageCount();
+    CPDF_Dictionary* const first = doc->GetPDFDocument()->GetPage(0);
+    CPDF_Dictionary* const last = doc->GetPDFDocument()->GetPage(before - 1);
     const int inserted = organizer.InsertFileAt(1, CFX_WideString::FromUTF8(path));
     const int pages = doc->GetPageCount();
     if ((!inserted && pages != before) || pages < before) std::abort();
@@ -63,8 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (again.StartParse(reinterpret_cast<const BYTE*>(out.bytes.data()), out.bytes.size()) != PDFPARSE_ERROR_SUCCESS ||
         again.GetDocument()->GetPageCount() != pages)
       std::abort();
+    // The inserted pages go again: the next input meets the two pages.
+    if (pages > before) doc->DeletePageRange(1, pages - before);
+    if (doc->GetPageCount() == before && doc->GetPDFDocument()->GetPage(0) == first &&
+        doc->GetPDFDocument()->GetPage(before - 1) == last)
+      host.Unchanged(doc);
   }
-  host.CloseAll();
+  host.Finish();
   return 0;
 }
 

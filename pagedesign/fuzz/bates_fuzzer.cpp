@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1 << 17) return 0;
-  const std::string work = fvfuzz::WorkFolder() + "/bates";
+  const std::string work = fvfuzz::MemoryWorkFolder() + "/bates";
   fs::remove_all(work);
   fs::create_directories(work + "/in");
   const std::string first = work + "/in/first.pdf", input = work + "/in/input.pdf", last = work + "/in/last.pdf";

@@ -218,17 +218,60 @@ sqlite3* HiveDb(int hive) {
   return h.db;
 }
 
-// A prepared statement that finalizes itself. Every statement is
+// Prepared statements kept for the next call with the same connection and
+// SQL text (parsing the SQL costs more than most calls' work); only the
+// ones not in use are listed here.
+struct CachedStmt {
+  sqlite3* db;
+  const char* sql;
+  sqlite3_stmt* stmt;
+};
+std::mutex g_stmtMutex;
+std::vector<CachedStmt> g_freeStmts;
+
+// Finalizes the kept statements of a connection that is about to close.
+void DropCachedStatements(sqlite3* db) {
+  std::lock_guard<std::mutex> lock(g_stmtMutex);
+  for (size_t i = 0; i < g_freeStmts.size();) {
+    if (g_freeStmts[i].db == db) {
+      sqlite3_finalize(g_freeStmts[i].stmt);
+      g_freeStmts[i] = g_freeStmts.back();
+      g_freeStmts.pop_back();
+    } else {
+      ++i;
+    }
+  }
+}
+
+// A prepared statement, taken from the kept ones or prepared, and kept
+// again (reset, bindings cleared) when done. Every statement is
 // parameterised; names and data are bound, never pasted into SQL.
 class Stmt {
  public:
-  Stmt(sqlite3* db, const char* sql) {
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+  Stmt(sqlite3* db, const char* sql) : db_(db), sql_(sql) {
+    {
+      std::lock_guard<std::mutex> lock(g_stmtMutex);
+      for (size_t i = 0; i < g_freeStmts.size(); ++i) {
+        if (g_freeStmts[i].db == db && g_freeStmts[i].sql == sql) {
+          stmt_ = g_freeStmts[i].stmt;
+          g_freeStmts[i] = g_freeStmts.back();
+          g_freeStmts.pop_back();
+          return;
+        }
+      }
+    }
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK) {
       sqlite3_finalize(stmt_);
       stmt_ = nullptr;
     }
   }
-  ~Stmt() { sqlite3_finalize(stmt_); }
+  ~Stmt() {
+    if (!stmt_) return;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    std::lock_guard<std::mutex> lock(g_stmtMutex);
+    g_freeStmts.push_back({db_, sql_, stmt_});
+  }
   Stmt(const Stmt&) = delete;
   Stmt& operator=(const Stmt&) = delete;
 
@@ -259,6 +302,8 @@ class Stmt {
   std::u16string Text16(int col) { return U16FromBytes(Blob(col)); }
 
  private:
+  sqlite3* db_ = nullptr;
+  const char* sql_ = nullptr;
   sqlite3_stmt* stmt_ = nullptr;
 };
 
@@ -878,7 +923,10 @@ void RegCloseHives() {
   std::lock_guard<std::mutex> lock(g_mutex);
   pid_t self = getpid();
   for (Hive& h : g_hives) {
-    if (h.db && h.owner == self) sqlite3_close_v2(h.db);
+    if (h.db && h.owner == self) {
+      DropCachedStatements(h.db);
+      sqlite3_close_v2(h.db);
+    }
     h.db = nullptr;
   }
 }

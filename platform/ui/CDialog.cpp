@@ -31,6 +31,7 @@
 #include "platform/ui/control_classes.h"
 #include "platform/ui/owner_drawn_controls.h"
 #include "platform/ui/qt_string.h"
+#include "platform/ui/window_fit.h"
 #include "platform/ui/window_styles.h"
 
 namespace platform {
@@ -327,6 +328,11 @@ void CDialog::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
+void CDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (isWindow()) FitWindowToScreen(this);
+}
+
 // Esc and the window's close button.
 void CDialog::reject() { OnCancel(); }
 void CDialog::accept() { OnOK(); }
@@ -435,6 +441,13 @@ QWidget* CDialog::CreateControl(const DialogItemTemplate& item, int* radioGroup)
     } else {
       auto* edit = new QLineEdit(text, this);
       edit->setReadOnly(style & ES_READONLY);
+      // A read-only field is drawn on the button face colour, as the system
+      // draws it, so that it does not look as if it took typing.
+      if (style & ES_READONLY) {
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+        edit->setPalette(palette);
+      }
       if (style & ES_PASSWORD) edit->setEchoMode(QLineEdit::Password);
       if (style & ES_NUMBER)
         edit->setValidator(

@@ -139,6 +139,8 @@ class CDialog : public QDialog, public MessageWindow {
   void accept() override;
   void reject() override;
   void keyPressEvent(QKeyEvent* event) override;
+  // A dialog window opens wide enough for its title and whole on its screen.
+  void showEvent(QShowEvent* event) override;
 
  private:
   struct Control {

@@ -26,6 +26,7 @@
 #include "platform/ui/file_filters.h"
 #include "platform/ui/menu_functions.h"
 #include "platform/ui/qt_string.h"
+#include "platform/ui/window_fit.h"
 
 namespace platform {
 
@@ -454,6 +455,8 @@ int QtModalService::EditPrinterProperties(QWidget* parent, const CFX_WideString&
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addRow(buttons);
+  // The title names the printer: the window is wide enough to show it whole.
+  dialog.setMinimumWidth(TitleFitWidth(&dialog));
   if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
   mode->dmPaperSize = static_cast<short>(paper->currentData().toInt());
   mode->dmOrientation = static_cast<short>(orientation->currentData().toInt());

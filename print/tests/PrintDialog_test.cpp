@@ -246,6 +246,36 @@ TEST_F(PrintDialog, ScalesAreCheckedAtPrint) {
   }
 }
 
+// The poster's cut marks and labels are kept with its scale: the next
+// dialog shows them checked and prints with them.
+TEST_F(PrintDialog, PosterCutMarksAndLabelsAreRememberedWithItsScale) {
+  JobPtr job = NewJob();
+  PrintToFile(job.get(), [&](CPDE_PrinterDlg& dialog) {
+    Click(dialog, CPDE_PrinterDlg::kTabPoster);
+    ASSERT_NE(dialog.GetPosterPanel(), nullptr);
+    Click(*dialog.GetPosterPanel(), CPDE_PrinterTileLargeDlg::kCutMarks);
+    Click(*dialog.GetPosterPanel(), CPDE_PrinterTileLargeDlg::kLabels);
+    EXPECT_EQ(dialog.settings->tileCutMarks, 1);
+  });
+  Messages();
+  EXPECT_EQ(U8(Saved(u"PosterCutMarks")), "1");
+  EXPECT_EQ(U8(Saved(u"PosterLabels")), "1");
+  JobPtr next = NewJob();
+  Run(next.get(), [&](CPDE_PrinterDlg& dialog) {
+    Click(dialog, CPDE_PrinterDlg::kTabPoster);
+    CPDE_PrinterTileLargeDlg* pPoster = dialog.GetPosterPanel();
+    EXPECT_NE(pPoster, nullptr);
+    if (pPoster) {
+      EXPECT_EQ(pPoster->IsDlgButtonChecked(CPDE_PrinterTileLargeDlg::kCutMarks), platform::BST_CHECKED);
+      EXPECT_EQ(pPoster->IsDlgButtonChecked(CPDE_PrinterTileLargeDlg::kLabels), platform::BST_CHECKED);
+    }
+    EXPECT_EQ(dialog.settings->tileCutMarks, 1);
+    EXPECT_EQ(dialog.settings->tileLabels, 1);
+    dialog.OnCancel();
+    return IDCANCEL;
+  });
+}
+
 TEST_F(PrintDialog, SettingsAreSavedAtPrintAndReadAtTheNextOpening) {
   // Saved at Print, in a fresh registry.
   JobPtr job = NewJob();

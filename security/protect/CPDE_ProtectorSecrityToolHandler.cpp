@@ -12,6 +12,7 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_StandardSecurityHandler.h"
+#include "platform/ui/IModalService.h"
 #include "platform/win_window_types.h"
 #include "security/protect/CPDE_ProtectorDocPolicy.h"
 #include "security/protect/CPDE_ProtectorModule.h"
@@ -28,6 +29,8 @@
 namespace {
 
 constexpr UINT kChangeQuestion = 6611, kCaption = 6612, kUntitledPolicy = 6613, kWrongPassword = 6621;
+// The question and label of the new policy's name.
+constexpr UINT kPolicyNameQuestion = 6630, kPolicyNameLabel = 6631;
 constexpr DWORD kAllRights = 0xFFFFFFFC;
 
 CPDF_Dictionary* EncryptDictOf(IPDE_PEDocument* pDoc) {
@@ -243,11 +246,28 @@ void CPDE_ProtectorSecrityToolHandler::ShowSaveHint(QWidget* pParent) {
 
 void CPDE_ProtectorSecrityToolHandler::SaveAsPolicy(CPDE_ProtectorPolicy* pPolicy, QWidget* pParent) {
   if (!pPolicy || !m_pApp) return;
-  (void)pParent;
   CPDE_ProtectorPolicyFile library(m_pApp, nullptr);
   CPDE_ProtectorPolicyArray policies;
   library.Load(&policies);
-  pPolicy->SetName(CPDE_ProtectorPolicyArray::MakeUniqueName(policies, protect::LoadText(m_pApp, kUntitledPolicy)));
+  // The user names the policy; the free "Untitled Policy" name is offered.
+  // Cancelling saves nothing; an empty answer keeps the offered name, and a
+  // name the library already has gets a number.
+  const CFX_WideString offered =
+      CPDE_ProtectorPolicyArray::MakeUniqueName(policies, protect::LoadText(m_pApp, kUntitledPolicy));
+  CFX_WideString name;
+  if (!platform::GetModalService()->PromptText(pParent, protect::LoadText(m_pApp, kPolicyNameQuestion),
+                                               protect::LoadText(m_pApp, kCaption),
+                                               protect::LoadText(m_pApp, kPolicyNameLabel), offered, FALSE, &name))
+    return;
+  name.Trim();
+  if (name.IsEmpty()) name = offered;
+  for (int i = 0; i < policies.GetSize(); ++i) {
+    if (policies.GetAt(i)->GetName() == name) {
+      name = CPDE_ProtectorPolicyArray::MakeUniqueName(policies, name);
+      break;
+    }
+  }
+  pPolicy->SetName(name);
   const std::time_t now = std::time(nullptr);
   std::tm local = {};
   localtime_r(&now, &local);

@@ -10,7 +10,9 @@
 #include "platform/ui/qt_string.h"
 #include "platform/ui/window_handles.h"
 #include "platform/win_window_types.h"
+#include "security/protect/CPDE_ProtectorDocPolicy.h"
 #include "security/protect/CPDE_ProtectorModule.h"
+#include "security/protect/CPDE_ProtectorPasswordPolicy.h"
 #include "security/protect/CPDE_ProtectorSecrityToolHandler.h"
 #include "security/protect/protect_texts.h"
 
@@ -115,7 +117,15 @@ void CPDE_ProtectorSecurityPropertyDlg::DestroyMethodPages() {
 void CPDE_ProtectorSecurityPropertyDlg::FillSummary(IPDE_PEDocument* pDoc) {
   IReader_SecurityMethod* pMethod = pDoc->GetSecurityMethod();
   const bool blocked = pMethod ? !IsBuiltIn(pMethod) : CPDE_ProtectorSecrityToolHandler::IsWebServiceEncrypted(pDoc) != 0;
-  const Summary s = Summarize(pDoc->GetPermissions(), blocked, pDoc->GetStateValue() != 0);
+  // Saved password security: what the file forbids (its P), also for the
+  // user who set it or gave the permission password and so holds every
+  // right. Settings not yet saved forbid nothing yet.
+  DWORD p = pDoc->GetPermissions();
+  CPDE_ProtectorModule* pModule = CPDE_ProtectorModule::Get(GetApp());
+  CPDE_ProtectorPolicy* pPolicy = pModule && pModule->GetDocPolicy() ? pModule->GetDocPolicy()->Find(pDoc) : nullptr;
+  if (pDoc->IsSecured() && pPolicy && pPolicy->GetType() == 0 && !pPolicy->IsNew())
+    p = static_cast<DWORD>(static_cast<CPDE_ProtectorPasswordPolicy*>(pPolicy)->GetPermissions());
+  const Summary s = Summarize(p, blocked, pDoc->GetStateValue() != 0);
   const bool values[] = {s.printing,   s.changing,   s.assembly,   s.copying, s.accessibility,
                          s.extraction, s.commenting, s.filling,    s.signing};
   const CFX_WideString allowed = protect::LoadText(GetApp(), kAllowed);

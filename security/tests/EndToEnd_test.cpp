@@ -94,6 +94,7 @@ TEST_F(EndToEnd, EachAlgorithmThroughTheDialogOpensWithItsPasswords) {
     const std::string path = CopySample(std::string(c.name) + ".pdf");
     CPE_Document* pDoc = Open(path);
     ASSERT_NE(pDoc, nullptr);
+    if (c.saveAsPolicy) modal_.QueueText(u"Office AES");
     Protect(c);
     ASSERT_TRUE(pDoc->GetDocumentImpl()->IsModified());
     ASSERT_TRUE(Save());
@@ -107,11 +108,12 @@ TEST_F(EndToEnd, EachAlgorithmThroughTheDialogOpensWithItsPasswords) {
     EXPECT_EQ(fvtest::PdfInfoWith(path, "-upw", c.open), 0);
     if (*c.open) { EXPECT_NE(fvtest::PdfInfoWith(path, "-upw", "nothing"), 0); }
   }
-  // "Save the settings as a new policy" kept the AES-128 settings.
+  // "Save the settings as a new policy" kept the AES-128 settings under the
+  // name typed.
   std::ifstream in(library + "/MarlowenPDE_Policies.xml");
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_NE(text.str().find("<PolicyName>Untitled Policy1</PolicyName>"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("<PolicyName>Office AES</PolicyName>"), std::string::npos) << text.str();
   EXPECT_EQ(text.str().find("perm"), std::string::npos);
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "api/IPDE_App.h"
 #include "api/IReader_RegistryManager.h"
@@ -22,6 +23,7 @@
 #include "security/protect/CPDE_ProtectorPolicyArray.h"
 #include "security/protect/CPDE_ProtectorPolicyFile.h"
 #include "security/protect/CPDE_ProtectorRecipients.h"
+#include "security/protect/CPDE_ProtectorSecrityToolHandler.h"
 #include "security/tests/security_test_env.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
@@ -118,6 +120,29 @@ TEST_F(PolicyLibrary, PoliciesGoAndComeBackWithTheirSecretsSealed) {
             CFX_WideString(u"Untitled Policy2"));
   EXPECT_TRUE(CPDE_ProtectorPolicyFile::LocalizeDate(Module()->GetApp(), u"5/6/2024 1:07 PM").IsEmpty());
   EXPECT_TRUE(CPDE_ProtectorPolicyFile::LocalizeDate(Module()->GetApp(), u"24-05-06 13:07:09").IsEmpty());
+}
+
+// "Save the settings as a new policy" asks for the name, offering the free
+// "Untitled Policy" name: a cancel saves nothing, an empty answer takes the
+// offer, a name already there gets a number.
+TEST_F(PolicyLibrary, SavingSettingsAsAPolicyAsksForItsName) {
+  CPDE_ProtectorSecrityToolHandler* tool = Module()->GetSecurityTool();
+  ASSERT_NE(tool, nullptr);
+  CPDE_ProtectorPasswordPolicy policy(Module()->GetApp());
+  policy.SetPermissions(-3904);
+  modal_.QueueTextCancel();
+  tool->SaveAsPolicy(&policy, nullptr);
+  EXPECT_FALSE(std::filesystem::exists(File()));
+  ASSERT_EQ(modal_.PromptTextCalls().size(), 1u);
+  EXPECT_EQ(modal_.PromptTextCalls()[0].defaultText, CFX_WideString(u"Untitled Policy1"));
+  EXPECT_EQ(modal_.PromptTextCalls()[0].label, CFX_WideString(u"Policy name:"));
+  for (const char16_t* answer : {u"  Office AES ", u"Office AES", u""}) modal_.QueueText(answer);
+  for (int i = 0; i < 3; ++i) tool->SaveAsPolicy(&policy, nullptr);
+  CPDE_ProtectorPolicyArray loaded;
+  Library().Load(&loaded);
+  std::vector<std::string> names;
+  for (int i = 0; i < loaded.GetSize(); ++i) names.push_back(fvtest::U8(loaded.GetAt(i)->GetName()));
+  EXPECT_EQ(names, (std::vector<std::string>{"Office AES", "Office AES1", "Untitled Policy1"}));
 }
 
 TEST_F(PolicyLibrary, AnyRootNameOddSecretsAndAFailedWrite) {

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QTest>
 #include <QWidget>
 
 #include "api/IPDE_App.h"
@@ -123,6 +124,61 @@ TEST_F(SecurityTab, AnUnsecuredDocumentIsProtectedFromTheList) {
   EXPECT_EQ(Messages().back(), "Are you sure to remove security of this document?");
   EXPECT_EQ(doc->IsSecured(), 0);
   EXPECT_EQ(List(*tab)->currentIndex(), 0);
+}
+
+// The summary shows what the document's security forbids, also to the user
+// who set it, right after the save as after opening the file again.
+// Escape closes Document Properties while the Security tab is shown, as it
+// does on Description.
+TEST_F(SecurityTab, EscapeClosesDocumentPropertiesOnTheSecurityTab) {
+  ASSERT_NE(Open(CopySample("escape.pdf")), nullptr);
+  std::string shown;
+  bool closed = false;
+  fvtest::ModalAnswers answers([&](QWidget* w, int) {
+    auto* d = dynamic_cast<CReader_DlgDocumentProperties*>(w);
+    if (d) {
+      CTabSheet* sheet = d->GetTabSheet();
+      shown = fvtest::U8(sheet->GetTitle(sheet->GetCurrentIndex()));
+      // The user was at the method list of the page.
+      QWidget* target = sheet->GetPage(sheet->GetCurrentIndex())->findChild<QComboBox*>();
+      if (target) {
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        closed = !d->isVisible();
+      }
+    }
+    if (w->isVisible()) static_cast<QDialog*>(w)->reject();
+  });
+  Module()->GetApp()->GetUIMgr()->ShowDocProperties("Security");
+  EXPECT_EQ(shown, "Security");
+  EXPECT_TRUE(closed);
+}
+
+TEST_F(SecurityTab, TheSummaryShowsTheRestrictionsJustSetAndSaved) {
+  const std::string path = CopySample("restricted.pdf");
+  CPE_Document* pDoc = Open(path);
+  ASSERT_NE(pDoc, nullptr);
+  {
+    fvtest::ModalAnswers answers([&](QWidget* w, int) {
+      auto* d = dynamic_cast<CPDE_ProtectorPasswordEncryptDlg*>(w);
+      if (!d) {
+        static_cast<QDialog*>(w)->reject();
+        return;
+      }
+      fvtest::ClickItem(d, 2783);
+      fvtest::TypeInto(d, 1048, "perm");
+      fvtest::TypeInto(d, 1050, "perm");
+      qobject_cast<QComboBox*>(d->GetDlgItem(1064))->setCurrentIndex(0);
+      fvtest::ClickItem(d, IDOK);
+    });
+    Module()->RunCommand(kProtectorEncryptPassword);
+  }
+  ASSERT_EQ(pDoc->GetDocumentImpl()->IsSecured(), 1);
+  ASSERT_TRUE(Save());
+  auto tab = MakeTab();
+  EXPECT_EQ(fvtest::U8(tab->GetDlgItemText(1024)), "Not Allowed");
+  // The user who set the passwords keeps every right.
+  EXPECT_EQ(pDoc->GetDocumentImpl()->GetPermissions(), 0xFFFFFFFC);
 }
 
 TEST_F(SecurityTab, CertificateSecuritySelectsNothingAndSomeDocumentsGetNoTab) {

@@ -31,6 +31,7 @@
 #include "app/core/CPE_DocSource.h"
 #include "app/core/app_host.h"
 #include "app/core/module_table.h"
+#include "app/dialogs/shell/CPE_PreferencesDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Document.h"
@@ -314,6 +315,28 @@ TEST_F(SignUI, EnabledAndCheckedRulesFollowTheDocument) {
   EXPECT_EQ(UI()->GetSignTool()->GetMode(), 2);
   EXPECT_EQ(tagSG_UIMGRIMPL::IsCertifyChecked(Ctx()), 1);
   EXPECT_EQ(UI()->GetSignTool()->IsEnabled(), 1);
+}
+
+// The Preferences dialog grows to its largest page: every page, the
+// Digital Signatures page with its groups and style buttons among them,
+// shows whole, above OK and Cancel.
+TEST_F(SignUI, EveryPreferencesPageShowsWhole) {
+  CPE_PreferencesDlg dialog(app_->GetHost(), nullptr);
+  ASSERT_TRUE(dialog.Create());
+  ASSERT_GE(dialog.CountPages(), 1);
+  bool signatures = false;
+  const QRect ok = dialog.GetDlgItem(IDOK)->geometry();
+  for (int i = 0; i < dialog.CountPages(); ++i) {
+    QWidget* page = dialog.GetPage(i);
+    SCOPED_TRACE(fvtest::U8(dialog.GetPageTitle(i)));
+    signatures = signatures || dynamic_cast<CSG_BasePreDlg*>(page) != nullptr;
+    EXPECT_TRUE(dialog.rect().contains(page->geometry()));
+    EXPECT_LT(page->geometry().bottom(), ok.top());
+    for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      EXPECT_TRUE(page->rect().contains(child->geometry())) << child->objectName().toStdString();
+  }
+  EXPECT_TRUE(signatures);
+  QMetaObject::invokeMethod(dialog.GetDlgItem(IDCANCEL), "click");
 }
 
 TEST_F(SignUI, IconsMenusAndTheSignMenu) {

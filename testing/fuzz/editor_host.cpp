@@ -10,6 +10,7 @@
 #include "annot/textmarkup/CPDE_CommentAnnotModule.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_ConsentService.h"
+#include "app/core/CPE_DocumentImpl.h"
 #include "app/core/module_table.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
@@ -48,16 +49,58 @@ EditorHost::EditorHost() {
   // Nobody is there to consent: what a document asks for that needs the
   // user (launching, writing files, submitting, menu commands) is refused.
   if (CPE_AppImpl* host = Host()) host->GetConsent()->SetInteractive(false);
+  // Nobody looks at the windows: they are not painted (a kept window would
+  // otherwise be drawn again after every input that changed its pages).
+  if (CMainFrame* frame = Frame()) frame->setUpdatesEnabled(false);
 }
 
 CPE_AppImpl* EditorHost::Host() { return app_ ? app_->GetHost() : nullptr; }
 
 IPDE_PEDocument* EditorHost::OpenBytes(const std::string& bytes) {
+  // What a reset leaves behind (objects no page uses any more) grows the
+  // file: a fresh window now and then.
+  if (kept_ && bytes == kept_bytes_ && kept_uses_ < kMaxKeptUses && KeptUnchanged()) {
+    ++kept_uses_;
+    return kept_;
+  }
+  CloseAll();
   // A new name each time: a second open of one path would find the first.
-  return Open("input" + std::to_string(++opened_) + ".pdf", bytes);
+  IPDE_PEDocument* doc = Open("input" + std::to_string(++opened_) + ".pdf", bytes);
+  if (doc) {
+    kept_ = doc;
+    kept_bytes_ = bytes;
+    kept_pages_ = doc->GetPageCount();
+    kept_uses_ = 1;
+  }
+  return doc;
+}
+
+bool EditorHost::KeptUnchanged() {
+  CMainFrame* frame = Frame();
+  if (!kept_ || !frame) return false;
+  const std::vector<CPE_ChildFrame*> children = frame->GetChildFrames();
+  if (children.size() != 1 || !children[0]->GetActiveDocument() ||
+      static_cast<IPDE_PEDocument*>(children[0]->GetActiveDocument()->GetDocumentImpl()) != kept_)
+    return false;
+  return !kept_->IsModified() && !kept_->IsFormModified() && !kept_->HasModifiedAnnots() &&
+         kept_->GetPageCount() == kept_pages_;
+}
+
+void EditorHost::Finish() {
+  if (KeptUnchanged()) {
+    QApplication::processEvents();
+    if (KeptUnchanged()) return;
+  }
+  CloseAll();
+}
+
+void EditorHost::Unchanged(IPDE_PEDocument* doc) {
+  if (doc && doc == kept_) doc->ClearModified();
 }
 
 void EditorHost::CloseAll() {
+  kept_ = nullptr;
+  kept_bytes_.clear();
   if (CMainFrame* frame = Frame()) {
     for (CPE_ChildFrame* child : frame->GetChildFrames()) child->SendMessage(CPE_ChildFrame::kCloseRequestMessage, 0, 0);
   }

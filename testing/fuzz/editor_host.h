@@ -2,8 +2,12 @@
 
 // The editor for fuzz targets that reach a parser through the program: the
 // program started once, offscreen, with the comment, form and script
-// modules and the Security module, as the forms tests start it. Documents are opened from bytes and
-// closed again without questions, so each input meets a fresh document.
+// modules and the Security module, as the forms tests start it. Documents
+// are opened from bytes and closed again without questions. A window costs
+// far more than most inputs, so the document of the last input stays open
+// for the next one of the same bytes as long as that input left it as it
+// was (a target that changes it first undoes what it changed): each input
+// meets the document as it was opened.
 
 #include <string>
 
@@ -22,8 +26,17 @@ class EditorHost : public fvtest::FormsTest {
 
   void TestBody() override {}
   CPE_AppImpl* Host();
-  // Opens the bytes as a document window; null when they do not open.
+  // The bytes as an open document window: the one kept from the last input
+  // when it was opened from the same bytes, else a new one (every other
+  // window closed first); null when they do not open.
   IPDE_PEDocument* OpenBytes(const std::string& bytes);
+  // The end of an input: the document of OpenBytes stays open when it is
+  // the only window and says it is unchanged (not modified, its pages,
+  // comments and form as they were); everything else is closed.
+  void Finish();
+  // A target that undid what its input changed in the document says so
+  // (its modified marks are cleared); the document may then be kept.
+  void Unchanged(IPDE_PEDocument* doc);
   // Closes every document window at once, modified or not.
   void CloseAll();
   // Writes the bytes to a file of the host's private folder; its path.
@@ -33,7 +46,14 @@ class EditorHost : public fvtest::FormsTest {
 
  private:
   EditorHost();
+  // True when the kept document is open, alone, and unchanged.
+  bool KeptUnchanged();
   int opened_ = 0;
+  IPDE_PEDocument* kept_ = nullptr;
+  std::string kept_bytes_;
+  int kept_pages_ = 0;
+  int kept_uses_ = 0;
+  static constexpr int kMaxKeptUses = 64;
 };
 
 }  // namespace fvfuzz

@@ -10,9 +10,15 @@
 namespace fvfuzz {
 namespace {
 
-std::string MakeBox() {
+// A private folder under TMPDIR; with `inMemory`, on the memory file
+// system when there is one, where the flushes of safe saves cost nothing.
+std::string MakeBox(bool inMemory = false) {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/fvfuzz.XXXXXX";
+  std::string base = tmp && *tmp ? tmp : "/tmp";
+  struct stat st;
+  if (inMemory && stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) && access("/dev/shm", W_OK | X_OK) == 0)
+    base = "/dev/shm";
+  std::string pattern = base + "/fvfuzz.XXXXXX";
   if (!mkdtemp(pattern.data())) std::abort();
   return pattern;
 }
@@ -57,6 +63,15 @@ void UsePrivateEnvironment() {
 const std::string& WorkFolder() {
   static const std::string folder = [] {
     const std::string box = MakeBox();
+    GetBoxes().paths.push_back(box);
+    return box;
+  }();
+  return folder;
+}
+
+const std::string& MemoryWorkFolder() {
+  static const std::string folder = [] {
+    const std::string box = MakeBox(true);
     GetBoxes().paths.push_back(box);
     return box;
   }();

@@ -35,6 +35,10 @@ void UsePrivateEnvironment();
 
 // A private folder of this process (made on first use, removed at exit).
 const std::string& WorkFolder();
+// The same on the memory file system when there is one (else under
+// TMPDIR): for targets whose every input saves files, whose flushes to a
+// disk would take most of the time. Nothing is run from it.
+const std::string& MemoryWorkFolder();
 
 // Feeds the target's own seeds through it once, for LLVMFuzzerInitialize:
 // one-time work (fonts found, libraries set up, and what system libraries

@@ -5,6 +5,7 @@
 #include "api/IReader_PreferenceHandler.h"
 #include "app/core/CPE_AppImpl.h"
 #include "platform/ui/qt_string.h"
+#include "platform/win_window_types.h"
 
 namespace {
 
@@ -39,8 +40,32 @@ BOOL CPE_PreferencesDlg::OnInitDialog() {
   ForHandlers(m_pApp, [hSelf](IReader_PreferenceHandler* pHandler) { pHandler->OnCreatePage(hSelf); });
   if (QWidget* pEmpty = GetDlgItem(kNoPages))
     pEmpty->setVisible(m_Pages.empty());
+  FitPages();
   SelectPage(m_Pages.empty() ? -1 : 0);
   return TRUE;
+}
+
+void CPE_PreferencesDlg::FitPages() {
+  QWidget* pArea = GetDlgItem(kPageArea);
+  if (!pArea)
+    return;
+  QSize need = pArea->size();
+  for (const Page& page : m_Pages)
+    need = need.expandedTo(page.natural);
+  const int dx = need.width() - pArea->width();
+  const int dy = need.height() - pArea->height();
+  if (dx > 0 || dy > 0) {
+    pArea->resize(need);
+    for (UINT id : {static_cast<UINT>(IDOK), static_cast<UINT>(IDCANCEL)})
+      if (QWidget* pButton = GetDlgItem(id))
+        pButton->move(pButton->pos() + QPoint(dx, dy));
+    if (QListWidget* pList = List())
+      pList->resize(pList->width(), pList->height() + dy);
+    resize(width() + dx, height() + dy);
+  }
+  for (const Page& page : m_Pages)
+    if (page.widget)
+      page.widget->setGeometry(pArea->geometry());
 }
 
 int CPE_PreferencesDlg::AddPreferencePage(const CFX_WideString& title, QWidget* pPage) {
@@ -50,11 +75,15 @@ int CPE_PreferencesDlg::AddPreferencePage(const CFX_WideString& title, QWidget* 
     if (page.widget == pPage)
       return 1;
   QWidget* pArea = GetDlgItem(kPageArea);
+  // The page's own size and its controls' extent, before it takes the area.
+  const QRect controls = pPage->childrenRect();
+  const QSize natural =
+      pPage->size().expandedTo(QSize(controls.right() + 1, controls.bottom() + 1));
   pPage->setParent(this);
   if (pArea)
     pPage->setGeometry(pArea->geometry());
   pPage->hide();
-  m_Pages.push_back({title, pPage});
+  m_Pages.push_back({title, pPage, natural});
   if (QListWidget* pList = List())
     pList->addItem(platform::ToQString(title));
   if (QWidget* pEmpty = GetDlgItem(kNoPages))

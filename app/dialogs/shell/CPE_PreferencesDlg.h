@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QPointer>
+#include <QSize>
 
 #include "api/IReader_PreferencesHost.h"
 #include "app/dialogs/controls/CPDE_Dialog.h"
@@ -46,7 +47,10 @@ class CPE_PreferencesDlg : public CPDE_Dialog, public IReader_PreferencesHost {
   struct Page {
     CFX_WideString title;
     QPointer<QWidget> widget;
+    QSize natural;  // what the page needs to show all of itself
   };
+  // Grows the page area, and the dialog with it, to the largest page.
+  void FitPages();
   QListWidget* List() const;
   // Every handler takes its page back (once).
   void DestroyPages();

@@ -81,8 +81,12 @@ bool CReader_DlgDocumentProperties::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Backtab:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape:
       return false;
+    case Qt::Key_Escape:
+      // Escape closes the whole dialog from every page: a page that is a
+      // dialog of its own would otherwise take it for itself.
+      reject();
+      return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
       if (CTabSheet* sheet = GetTabSheet()) {

@@ -14,6 +14,7 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Font.h"
 #include "engine/pdf/CPDF_Object.h"
+#include "engine/pdf/CPDF_Stream.h"
 #include "platform/sysinfo/code_page.h"
 
 namespace {
@@ -94,13 +95,21 @@ CFX_WideString FontTypeText(CPDF_Dictionary* pFontDict) {
 CFX_WideString FontEncodingText(CPDF_Dictionary* pFontDict) {
   if (!pFontDict) return CFX_WideString();
   CPDF_Object* pEncoding = pFontDict->GetElementValue("Encoding");
-  CFX_ByteString name;
-  if (pEncoding && pEncoding->IsName()) {
-    name = pEncoding->GetString();
-  } else if (CPDF_Dictionary* pDict = pEncoding ? pEncoding->AsDictionary() : nullptr) {
-    name = pDict->GetString("BaseEncoding");
+  if (pEncoding && pEncoding->IsName()) return ShownEncodingName(pEncoding->GetString());
+  // Differences without a base encoding, or a CMap of the file's own that
+  // does not name itself: the font's own code table.
+  if (CPDF_Dictionary* pDict = pEncoding ? pEncoding->AsDictionary() : nullptr) {
+    const CFX_ByteString base = pDict->GetString("BaseEncoding");
+    return base.IsEmpty() ? CFX_WideString(u"Custom") : ShownEncodingName(base);
   }
-  return ShownEncodingName(name);
+  if (CPDF_Stream* pStream = pEncoding ? pEncoding->AsStream() : nullptr) {
+    const CFX_ByteString cmap = pStream->GetDict() ? pStream->GetDict()->GetString("CMapName") : CFX_ByteString();
+    return cmap.IsEmpty() ? CFX_WideString(u"Custom") : ShownEncodingName(cmap);
+  }
+  // A simple font without /Encoding uses the table its program (or the
+  // standard font) brings; a composite font without one names nothing.
+  if (pFontDict->GetString("Subtype") == "Type0") return CFX_WideString();
+  return u"Built-in";
 }
 
 BOOL DescribeDocumentFont(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict, DocumentFontInfo* pInfo) {

@@ -315,6 +315,16 @@ TEST_F(ShellDialogTest, DescriptionShowsTheDocumentsValues) {
   EXPECT_EQ(page.GetDlgItemText(1881), u"PDF-1.6");
   EXPECT_EQ(page.GetDlgItemText(1883), u"2");
   EXPECT_EQ(page.GetDlgItemText(1882), u"8.50 * 11.00 inch");
+  // Title, Author and Subject are shown, not edited: read-only fields on
+  // the button face, not on the white of a field that takes typing.
+  const QColor typing = QLineEdit().palette().color(QPalette::Base);
+  for (UINT id : {1877u, 1879u, 1878u}) {
+    auto* field = qobject_cast<QLineEdit*>(page.GetDlgItem(id));
+    ASSERT_NE(field, nullptr) << id;
+    EXPECT_TRUE(field->isReadOnly()) << id;
+    EXPECT_NE(field->palette().color(QPalette::Base), typing) << id;
+    EXPECT_EQ(field->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Button)) << id;
+  }
   // The size of the page the view shows.
   CPDF_DlgProperties second(CFX_WideString::FromUTF8(path), &doc, 1, nullptr, &host_);
   ASSERT_TRUE(second.Create());
@@ -450,8 +460,8 @@ TEST_F(ShellDialogTest, FontsPageListsOncePerFontAndSortsAtTheEnd) {
   EXPECT_EQ(helvetica->child(1)->text(0), QStringLiteral("Encoding:Ansi"));
   EXPECT_TRUE(helvetica->child(2)->text(0).startsWith(QStringLiteral("Actual Font: ")));
   EXPECT_TRUE(helvetica->child(3)->text(0).startsWith(QStringLiteral("Actual Font Type: ")));
-  // A font without an encoding shows none.
-  EXPECT_EQ(tree->topLevelItem(1)->child(1)->text(0), QStringLiteral("Encoding:"));
+  // A simple font without /Encoding uses its built-in one.
+  EXPECT_EQ(tree->topLevelItem(1)->child(1)->text(0), QStringLiteral("Encoding:Built-in"));
 }
 
 TEST_F(ShellDialogTest, ClosingAtOnceEndsTheWorker) {
@@ -481,7 +491,9 @@ TEST_F(ShellDialogTest, ClosingAtOnceEndsTheWorker) {
 
 TEST(DocumentFonts, NamesTypesAndEncodingsOfFontDictionaries) {
   // The Subtype names the type whatever program the font carries; the
-  // encoding is the name the dictionary gives, else its BaseEncoding.
+  // encoding is the name the dictionary gives, else its BaseEncoding or
+  // CMap name; differences alone are "Custom", a simple font without
+  // /Encoding has its "Built-in" one, a composite font without one nothing.
   auto pdf = fvtest::OpenPdf(
       1, "",
       {"<< /Type /Font /Subtype /Type0 /BaseFont /Ming /Encoding /Identity-H /DescendantFonts [5 0 R] >>",
@@ -512,11 +524,11 @@ TEST(DocumentFonts, NamesTypesAndEncodingsOfFontDictionaries) {
     DWORD objnum;
     const char16_t* type;
     const char16_t* encoding;
-  } cases[] = {{4, u"TrueType (CID)", u"Identity-H"}, {6, u"Type1", u""},
+  } cases[] = {{4, u"TrueType (CID)", u"Identity-H"}, {6, u"Type1", u"Custom"},
                {7, u"Type1", u"Roman"},               {8, u"", u""},
-               {9, u"Type1 (CID)", u""},              {10, u"TrueType", u""},
-               {11, u"Type1", u""},                   {12, u"Type1", u"Expert"},
-               {13, u"Type1", u""},                   {16, u"TrueType (CID)", u""},
+               {9, u"Type1 (CID)", u""},              {10, u"TrueType", u"Built-in"},
+               {11, u"Type1", u"Built-in"},           {12, u"Type1", u"Expert"},
+               {13, u"Type1", u"Built-in"},           {16, u"TrueType (CID)", u"Z-H"},
                {21, u"TrueType", u"Ansi"}};
   for (const Case& c : cases) {
     CPDF_Dictionary* font = pdf->doc->GetIndirectObject(c.objnum)->GetDict();
@@ -575,10 +587,10 @@ TEST(DocumentFonts, EmbeddedFontsAreNamedEmbeddedSubsetAndKeptApartFromTheUnembe
   });
   std::sort(rows.begin(), rows.end());
   EXPECT_EQ(rows, std::vector<std::string>({
-                      "ABCDEF+LiberationSans (Embedded Subset) | Type:TrueType | Encoding: | 1",
+                      "ABCDEF+LiberationSans (Embedded Subset) | Type:TrueType | Encoding:Built-in | 1",
                       "Courier | Type:Type1 | Encoding:Ansi | 0",
-                      "LiberationSans (Embedded Subset) | Type:TrueType | Encoding: | 1",
-                      "LiberationSans | Type:TrueType | Encoding: | 0",
+                      "LiberationSans (Embedded Subset) | Type:TrueType | Encoding:Built-in | 1",
+                      "LiberationSans | Type:TrueType | Encoding:Built-in | 0",
                   }));
 }
 

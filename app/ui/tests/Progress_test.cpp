@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
 
 #include "api/IReader_UIProgress.h"
 #include "app/ui/skin/CFXGradientProgressCtrl.h"
@@ -109,7 +110,7 @@ TEST_F(ProgressTest, TheTopOfTheEnabledChainIsDisabledAndEnabledAgain) {
 }
 
 TEST_F(ProgressTest, TheWindowSitsAtTheOwnersBottomCorner) {
-  frame_->setGeometry(100, 100, 800, 600);
+  frame_->setGeometry(50, 50, 700, 500);  // on the screen
   frame_->show();
   for (int rtl : {0, 1}) {
     host_->m_bRightToLeft = rtl;
@@ -129,6 +130,23 @@ TEST_F(ProgressTest, TheWindowSitsAtTheOwnersBottomCorner) {
   IReader_UIProgress* noCancel = Create(0);
   EXPECT_FALSE(Window(noCancel)->GetCancelButton()->isVisibleTo(Window(noCancel)));
   noCancel->Release();
+}
+
+// The window lies on the screen whole, its Cancel button inside it, also
+// for an owner larger than the screen or partly off it.
+TEST_F(ProgressTest, TheWindowAndItsCancelButtonStayOnTheScreen) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect owners[] = {{100, 100, 400, 300},
+                          {area.left() - 50, area.top() - 50, area.width() + 400, area.height() + 300},
+                          {area.right() - 100, area.bottom() - 80, 600, 500}};
+  for (const QRect& owner : owners) {
+    frame_->setGeometry(owner);
+    IReader_UIProgress* progress = Create();
+    CPE_ProgressCtrl* window = Window(progress);
+    EXPECT_TRUE(area.contains(window->frameGeometry())) << window->x() << "," << window->y();
+    EXPECT_TRUE(window->rect().contains(window->GetCancelButton()->geometry()));
+    progress->Release();
+  }
 }
 
 QImage Paint(CFXGradientProgressCtrl& bar) {

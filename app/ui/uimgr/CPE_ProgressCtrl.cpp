@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 #include "api/IPDE_App.h"
@@ -116,7 +118,11 @@ void CPE_ProgressCtrl::LayoutChildren() {
   if (m_pCancelBtn->icon().isNull())
     buttonSize = QSize(metrics.horizontalAdvance(m_pCancelBtn->text()) + 2 * kEdge, metrics.height());
   buttonSize += QSize(2, 1);
-  const QRect button(QPoint(buttonLeft, buttonTop), buttonSize);
+  // The window is narrower than the message line: a button wider than its
+  // place moves left until it ends inside the window, whole.
+  const int windowWidth = kLayoutWidth - 28;
+  const int left = std::min(buttonLeft, windowWidth - kEdge - buttonSize.width());
+  const QRect button(QPoint(left, buttonTop), buttonSize);
   m_pCancelBtn->setGeometry(button);
   m_pCancelBtn->setVisible(m_bShowCancel != 0);
 
@@ -124,7 +130,7 @@ void CPE_ProgressCtrl::LayoutChildren() {
                   button.height() - 2 * kEdge);
   m_pBar->setGeometry(bar);
 
-  setFixedSize(kLayoutWidth - 28, lineHeight + 32);
+  setFixedSize(windowWidth, lineHeight + 32);
   QBitmap mask(size());
   mask.fill(Qt::color0);
   QPainter painter(&mask);
@@ -142,7 +148,17 @@ void CPE_ProgressCtrl::PlaceAtOwner() {
   const QRect owner = ScreenRectOf(pOwner);
   const int x = IsRightToLeftUI() ? owner.left() + 65 : owner.right() + 1 - width() - 40;
   const int y = owner.bottom() + 1 - height() - 45;
-  move(x, y);
+  // Whole on the screen the owner is on, however large or far out the
+  // owner is.
+  QPoint at(x, y);
+  const QScreen* screen = QGuiApplication::screenAt(owner.center());
+  if (!screen) screen = pOwner->screen();
+  if (screen) {
+    const QRect area = screen->availableGeometry();
+    at.setX(std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - width())));
+    at.setY(std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - height())));
+  }
+  move(at);
 }
 
 void CPE_ProgressCtrl::MakeModal() {

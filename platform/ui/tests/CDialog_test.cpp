@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -14,6 +15,7 @@
 #include "platform/ui/ScriptedModalService.h"
 #include "platform/ui/control_classes.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/window_fit.h"
 #include "platform/ui/window_styles.h"
 
 namespace platform {
@@ -215,6 +217,33 @@ TEST_F(CDialogTest, DoModalReturnsOkWithTheTypedText) {
   EXPECT_NE(std::find(dialog.commands.begin(), dialog.commands.end(),
                       std::make_pair(kCheck, BN_CLICKED)),
             dialog.commands.end());
+}
+
+// A dialog window opens wide enough for its title and whole on the work
+// area of its screen, also when its template is larger than the screen.
+TEST_F(CDialogTest, DialogWindowsFitTheirTitleAndTheScreen) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    const char16_t* caption;
+    int cx, cy;
+  } cases[] = {{u"Folivane Test PDF Printer Document Properties", 60, 40},
+               {u"Options", 4 * area.width(), 4 * area.height()},
+               {u"Options", 186, 120}};
+  for (const Case& c : cases) {
+    DialogTemplate t = OptionsTemplate();
+    t.caption = CFX_WideString(c.caption);
+    t.cx = c.cx;
+    t.cy = c.cy;
+    CDialog dialog(t);
+    ASSERT_TRUE(dialog.Create());
+    const int templateWidth = dialog.width();
+    dialog.show();
+    SCOPED_TRACE(c.cx);
+    EXPECT_GE(dialog.width(), std::min(TitleFitWidth(&dialog), area.width() - 16));
+    EXPECT_TRUE(area.contains(dialog.frameGeometry()));
+    if (c.cx == 186) EXPECT_EQ(dialog.width(), templateWidth);  // one that fits keeps its size
+    dialog.hide();
+  }
 }
 
 TEST_F(CDialogTest, EnterInAnEditPressesTheDefaultButton) {

@@ -7,6 +7,7 @@
 #include "platform/ui/ScriptedModalService.h"
 #include "platform/ui/file_filters.h"
 #include "platform/ui/qt_string.h"
+#include "platform/ui/window_fit.h"
 
 #include <QCoreApplication>
 #include <QApplication>
@@ -171,6 +172,27 @@ TEST(ScriptedModalServiceTest, PasswordPromptsTakeQueuedAnswersThenCancel) {
   EXPECT_EQ(password, CFX_WideString(u"untouched"));
   ASSERT_EQ(script.PasswordCalls().size(), 3u);
   EXPECT_EQ(script.PasswordCalls()[0], CFX_WideString(u"/a/b.pdf"));
+}
+
+// The printer's properties are titled with the printer's name, whole.
+TEST(QtModalServiceTest, PrinterPropertiesAreWideEnoughForTheirTitle) {
+  QtModalService service;
+  QString title;
+  int width = 0, needed = 0;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    title = dialog->windowTitle();
+    width = dialog->width();
+    needed = TitleFitWidth(dialog);
+    static_cast<QDialog*>(dialog)->reject();
+  });
+  DEVMODEW mode = {};
+  EXPECT_EQ(service.EditPrinterProperties(nullptr, CFX_WideString(u"Folivane Test PDF Printer"), {{9, u"A4"}}, &mode),
+            IDCANCEL);
+  EXPECT_EQ(title, QStringLiteral("Folivane Test PDF Printer Properties"));
+  EXPECT_GT(needed, 150);
+  EXPECT_GE(width, needed);
 }
 
 TEST(QtModalServiceTest, PasswordPromptHidesWhatIsTypedAndReturnsIt) {
