@@ -46,6 +46,8 @@ class CPDE_DrawingAnnotInkToolHandler : public CPDE_DrawingToolBase, public CPWL
   }
   void OnTabletContextClosed() override;
   int SetTabletContext(void* pContext) override;
+  // The context the page view handed over (null when none).
+  void* GetTabletContext() const { return m_pTabletContext; }
   int OnTabletPacket(IPDE_PageView* pPageView, void* pPacket, void* pAxisRanges) override;
   void OnTabletProximity() override { m_bPenActive = 0; }
   int IsPenDrawing() override { return m_bPenDrawing; }

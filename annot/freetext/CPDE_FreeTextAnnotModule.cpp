@@ -11,12 +11,15 @@
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_SysFont.h"
 #include "api/IPDE_Toolbar.h"
+#include "api/IReader_AppEventHandler.h"
 #include "api/IReader_DocEventHandler.h"
 #include "api/IReader_POEventHandler.h"
 #include "api/IReader_RegistryManager.h"
 #include "api/IReader_UIMgr.h"
 
-class CPDE_FreeTextAnnotModule::EventSink : public IReader_DocEventHandler, public IReader_POEventHandler {
+class CPDE_FreeTextAnnotModule::EventSink : public IReader_DocEventHandler,
+                                            public IReader_AppEventHandler,
+                                            public IReader_POEventHandler {
  public:
   explicit EventSink(CPDE_FreeTextAnnotModule* pModule) : m_pModule(pModule) {}
 
@@ -24,12 +27,8 @@ class CPDE_FreeTextAnnotModule::EventSink : public IReader_DocEventHandler, publ
   void OnDocDeactivate(IPDE_PEDocument* pDoc) override {
     if (pDoc)
       pDoc->ClearSelection(1);
-    m_pModule->ForEachTool([](CPDE_FreeTextAnnotToolBase* pTool) { pTool->OnDocumentDeactivated(); });
   }
-  // Without the right to comment the current free-text tool gives way.
-  void OnDocPermissionsChanged(IPDE_PEDocument* pDoc) override {
-    m_pModule->ForEachTool([pDoc](CPDE_FreeTextAnnotToolBase* pTool) { pTool->OnPermissionsChanged(pDoc); });
-  }
+  void OnCreateUI() override {}
   // What is being typed is part of the page the user prints: the open
   // editor ends and its text goes into the appearance that prints.
   void OnDocWillPrint(IPDE_PEDocument* pDoc) override {
@@ -68,8 +67,11 @@ CPDE_FreeTextAnnotModule::~CPDE_FreeTextAnnotModule() {
     m_pApp->UnregisterSelectionHandler(m_pPasteHandler.get());
   if (m_pApp && m_pEventSink) {
     m_pApp->UnregisterDocEventHandler(m_pEventSink.get());
+    m_pApp->UnregisterAppEventHandler(m_pEventSink.get());
     m_pApp->UnregisterPOEventHandler(m_pEventSink.get());
   }
+  if (m_pApp)
+    ForEachTool([this](CPDE_FreeTextAnnotToolBase* pTool) { m_pApp->UnregisterDocEventHandler(pTool); });
   m_pAnnotHandler.reset();
   m_pCalloutTool.reset();
   m_pTextBoxTool.reset();
@@ -86,16 +88,21 @@ int CPDE_FreeTextAnnotModule::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
   m_pCalloutTool = std::make_unique<CPDE_FreeTextAnnotCOToolHandler>(pApp, this, m_pAnnotHandler.get());
   m_pTextBoxTool = std::make_unique<CPDE_FreeTextAnnotTBToolHandler>(pApp, this, m_pAnnotHandler.get());
   m_pTypewriterTool = std::make_unique<CPDE_FreeTextAnnotTWToolHandler>(pApp, this, m_pAnnotHandler.get());
-  // In the host's tool list, so that the tools can be chosen by name.
+  // In the host's tool list, so that the tools can be chosen by name; each
+  // also hears the document events.
   for (CPDE_FreeTextAnnotToolBase* pTool : std::initializer_list<CPDE_FreeTextAnnotToolBase*>{
            m_pCalloutTool.get(), m_pTextBoxTool.get(), m_pTypewriterTool.get()}) {
     pApp->RegisterTool(pTool);
     AddToolReset(pTool);
   }
+  for (CPDE_FreeTextAnnotToolBase* pTool : std::initializer_list<CPDE_FreeTextAnnotToolBase*>{
+           m_pCalloutTool.get(), m_pTextBoxTool.get(), m_pTypewriterTool.get()})
+    pApp->RegisterDocEventHandler(pTool);
   m_pPasteHandler = std::make_unique<CPDE_FreeTextAnnotPasteHandler>(pApp, this);
   pApp->RegisterSelectionHandler(m_pPasteHandler.get());
   m_pEventSink = std::make_unique<EventSink>(this);
   pApp->RegisterDocEventHandler(m_pEventSink.get());
+  pApp->RegisterAppEventHandler(m_pEventSink.get());
   pApp->RegisterPOEventHandler(m_pEventSink.get());
   if (IPDE_Annot* pBase = GetBaseAnnot(pApp))
     pBase->RegisterAnnotHandler(m_pAnnotHandler.get());

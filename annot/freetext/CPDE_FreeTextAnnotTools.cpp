@@ -70,7 +70,15 @@ int ViewRotation(IPDE_PageView* pPageView) {
 
 CPDE_FreeTextAnnotTWToolHandler::CPDE_FreeTextAnnotTWToolHandler(IPDE_App* pApp, CPDE_FreeTextAnnotModule* pModule,
                                                                  CPDE_FreeTextAnnotHandler* pHandler)
-    : CPDE_FreeTextAnnotToolBase(pApp, pModule, pHandler, CPDE_FreeTextAnnot::kTypewriter) {}
+    : CPDE_FreeTextAnnotToolBase(pApp, pModule, pHandler, CPDE_FreeTextAnnot::kTypewriter) {
+  if (pApp)
+    pApp->RegisterDocViewEventHandler(&m_InputHook);
+}
+
+CPDE_FreeTextAnnotTWToolHandler::~CPDE_FreeTextAnnotTWToolHandler() {
+  if (m_pApp)
+    m_pApp->UnregisterDocViewEventHandler(&m_InputHook);
+}
 
 CPDE_FreeTextAnnotTBToolHandler::CPDE_FreeTextAnnotTBToolHandler(IPDE_App* pApp, CPDE_FreeTextAnnotModule* pModule,
                                                                  CPDE_FreeTextAnnotHandler* pHandler)

@@ -14,6 +14,8 @@
 #include "annot/freetext/CPDE_FreeTextAnnotModule.h"
 #include "api/IPDE_SelectionHandler.h"
 #include "api/IPDE_Tool.h"
+#include "api/IReader_DocEventHandler.h"
+#include "api/IReader_DocViewEventHandler.h"
 #include "engine/graphics/CFX_FloatRect.h"
 
 class CPDE_FreeTextAnnot;
@@ -23,7 +25,9 @@ class IPDE_Annot;
 // The free-text tools' cursor (a program cursor resource).
 constexpr UINT kFreeTextToolCursor = 4567;
 
-class CPDE_FreeTextAnnotToolBase : public IPDE_Tool, public IPDE_FreeTextToolReset {
+// Each tool also hears document events (the module registers it): without
+// the right to comment the current free-text tool gives way to "Annot".
+class CPDE_FreeTextAnnotToolBase : public IPDE_Tool, public IReader_DocEventHandler, public IPDE_FreeTextToolReset {
  public:
   CPDE_FreeTextAnnotToolBase(IPDE_App* pApp, CPDE_FreeTextAnnotModule* pModule, CPDE_FreeTextAnnotHandler* pHandler,
                              int nKind)
@@ -40,6 +44,10 @@ class CPDE_FreeTextAnnotToolBase : public IPDE_Tool, public IPDE_FreeTextToolRes
   int OnMouseWheel(IPDE_PageView*, UINT, short, const PDE_Point&) override { return IsBusy(); }
   IPDE_SelectionHandler* GetToolSelectionHandler() override;
   IReader_MousePtHandler* GetMousePtHandlerMgr() override;
+
+  // IReader_DocEventHandler.
+  void OnDocPermissionsChanged(IPDE_PEDocument* pDoc) override { OnPermissionsChanged(pDoc); }
+  void OnDocDeactivate(IPDE_PEDocument*) override { OnDocumentDeactivated(); }
 
   int GetKind() const { return m_nKind; }
   virtual int IsBusy() const = 0;
@@ -98,6 +106,7 @@ class CPDE_FreeTextAnnotTWToolHandler : public CPDE_FreeTextAnnotToolBase {
  public:
   CPDE_FreeTextAnnotTWToolHandler(IPDE_App* pApp, CPDE_FreeTextAnnotModule* pModule,
                                   CPDE_FreeTextAnnotHandler* pHandler);
+  ~CPDE_FreeTextAnnotTWToolHandler() override;
   CFX_ByteString& GetName(CFX_ByteString& name) override { return name = "Typewriter"; }
   int OnLButtonDown(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
   int OnLButtonUp(IPDE_PageView*, UINT, const PDE_Point&) override { return 1; }
@@ -108,6 +117,9 @@ class CPDE_FreeTextAnnotTWToolHandler : public CPDE_FreeTextAnnotToolBase {
 
  private:
   int m_bBusy = 0;
+  // The tool's document-view input hook: registered with the host for the
+  // tool's lifetime, it takes no message.
+  IReader_DocViewEventHandler m_InputHook;
   // The image source the tool carries; the typewriter is placed at the
   // click, so nothing renders the page into it.
   CPDE_FreeTextAnnotImageSource m_ImageSource;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTabletEvent>
 #include <QTest>
 
@@ -742,6 +744,65 @@ TEST(DrawingStroker, TheOutlineCoversTheLiveStrokeAndFollowsThePressure) {
   // Pressure 0.5 is the set width; pressure 0 never goes below a quarter.
   EXPECT_FLOAT_EQ(CPDE_DrawingAnnotPaintModuleMgr::RadiusFor(6, 0.5f) * 2, 6);
   EXPECT_FLOAT_EQ(CPDE_DrawingAnnotPaintModuleMgr::RadiusFor(8, 0) * 2, 2);
+}
+
+// A context opened without announcements only queues: each packet is read
+// once by its serial, which also drops the older ones; a closed handle is
+// refused and never given out again.
+TEST_F(DrawingAnnots, TabletContextsQueuePacketsUntilReadAndRefuseClosedHandles) {
+  ASSERT_NE(OpenDrawing(AnnotPage({})), nullptr);
+  CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
+  CPDE_DrawingAnnotTablateMgr* pMgr = Drawing()->GetTabletMgr();
+  pMgr->Unload();
+  DWORD description[kTabletContextWords] = {};
+  EXPECT_EQ(pMgr->GetInfo(kTabletInfoDefaultContext, 0, description), 0u);
+  EXPECT_EQ(pMgr->OpenContext(pPreview->GetSafeHwnd(), nullptr, 1), nullptr);
+  pMgr->NoteTabletEvent();
+  EXPECT_EQ(pMgr->GetInfo(kTabletInfoDefaultContext, 0, nullptr), 172u);
+  EXPECT_EQ(pMgr->GetInfo(kTabletInfoDefaultContext, 0, description), 172u);
+  EXPECT_EQ(pMgr->GetInfo(1, 0, description), 0u);
+  const QSize screen = QGuiApplication::primaryScreen()->size();
+  EXPECT_EQ(description[kTabletContextInExtX], static_cast<DWORD>(screen.width()));
+  EXPECT_EQ(description[kTabletContextInExtY], static_cast<DWORD>(screen.height()));
+  EXPECT_EQ(description[kTabletContextMessageBase], kTabletPacketMessage);
+  EXPECT_EQ(description[kTabletContextOptions] & kTabletOptionMessages, 0u);
+  // Only our own windows take a context.
+  EXPECT_EQ(pMgr->OpenContext(nullptr, description, 1), nullptr);
+
+  void* pContext = pMgr->OpenContext(pPreview->GetSafeHwnd(), description, 1);
+  ASSERT_NE(pContext, nullptr);
+  const QPoint local(200, 150);
+  const QPointF global(pPreview->mapToGlobal(local));
+  const qreal pressures[] = {0.25, 0.5, 0.75};
+  for (qreal pressure : pressures) {
+    QTabletEvent event(QEvent::TabletMove, QPointingDevice::primaryPointingDevice(), QPointF(local), global,
+                       pressure, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::NoButton, Qt::LeftButton);
+    QApplication::sendEvent(pPreview, &event);
+    // Nothing announced it, so nothing took it: it goes on as the mouse.
+    EXPECT_FALSE(event.isAccepted());
+  }
+  EXPECT_EQ(pPreview->GetTabletContext(), nullptr);
+  DWORD packet[kTabletPacketWords] = {};
+  ASSERT_EQ(pMgr->GetPacket(pContext, 2, packet), 1);
+  EXPECT_EQ(packet[kTabletPacketPressure], 512u);
+  EXPECT_EQ(packet[kTabletPacketButtons], MakeTabletButtons(0, 0));
+  EXPECT_NEAR(packet[kTabletPacketX], global.x(), 1);
+  EXPECT_NEAR(packet[kTabletPacketY], screen.height() - global.y(), 1);
+  EXPECT_EQ(pMgr->GetPacket(pContext, 1, packet), 0);
+  EXPECT_EQ(pMgr->GetPacket(pContext, 3, nullptr), 1);
+  EXPECT_EQ(pMgr->GetPacket(pContext, 3, packet), 0);
+
+  EXPECT_EQ(pMgr->CloseContext(pContext), 1);
+  EXPECT_EQ(pMgr->CloseContext(pContext), 0);
+  EXPECT_EQ(pMgr->GetPacket(pContext, 4, packet), 0);
+  void* pNext = pMgr->OpenContext(pPreview->GetSafeHwnd(), description, 1);
+  EXPECT_NE(pNext, nullptr);
+  EXPECT_NE(pNext, pContext);
+  EXPECT_EQ(pMgr->CountOpenContexts(), 1);
+  // Unloading closes everything and the tablet is looked for again.
+  pMgr->Unload();
+  EXPECT_EQ(pMgr->CountOpenContexts(), 0);
+  EXPECT_EQ(pMgr->CloseContext(pNext), 0);
 }
 
 // A tool that records the pen packets it is given.

@@ -204,6 +204,51 @@ TEST_F(DrawingPencil, LeavingThePencilClosesItsTabletContextAndCtrlLetsTheMouseG
   EXPECT_EQ(tablet.closed.size(), 1u);
 }
 
+// The pen's first event opens the window's tablet context, which the
+// pencil is given; leaving the pencil closes it (the next pen event opens a
+// new one), and so does the pointer leaving the window.
+TEST_F(DrawingPencil, ThePenOpensTheWindowsTabletContextAndLeavingClosesIt) {
+  ASSERT_NE(OpenDrawing(AnnotPage({})), nullptr);
+  CPDE_DrawingAnnotTablateMgr* pMgr = Drawing()->GetTabletMgr();
+  pMgr->NoteTabletEvent();
+  UsePencil();
+  EXPECT_EQ(Preview()->GetTabletContext(), nullptr);
+  Pen({{100, 100}, {150, 130}, {200, 160}}, {0.5, 0.5, 0.5});
+  ASSERT_EQ(Inks().size(), 1u);
+  void* pContext = Preview()->GetTabletContext();
+  ASSERT_NE(pContext, nullptr);
+  EXPECT_EQ(Pencil()->GetTabletContext(), pContext);
+  EXPECT_EQ(pMgr->CountOpenContexts(), 1);
+  // The last packet is remembered, and the pen kept active, until the pen
+  // leaves the tablet; that reaches the context's window.
+  EXPECT_EQ(Preview()->GetLastPacketResult(), 1);
+  EXPECT_EQ(Pencil()->IsCapturing(), 1);
+  QTabletEvent away(QEvent::TabletLeaveProximity, QPointingDevice::primaryPointingDevice(), QPointF(), QPointF(), 0,
+                    0, 0, 0, 0, 0, Qt::NoModifier, Qt::NoButton, Qt::NoButton);
+  QApplication::sendEvent(qApp, &away);
+  EXPECT_EQ(Preview()->GetLastPacketResult(), 0);
+  EXPECT_EQ(Pencil()->IsCapturing(), 0);
+
+  Use(CPDE_DrawingAnnotModule::kRectangle);
+  EXPECT_EQ(pMgr->CountOpenContexts(), 0);
+  EXPECT_EQ(Pencil()->GetTabletContext(), nullptr);
+  UsePencil();
+  g_now += 10;
+  Pen({{100, 300}, {150, 330}, {200, 360}}, {0.5, 0.5, 0.5});
+  EXPECT_EQ(Inks().size(), 2u);
+  void* pAgain = Preview()->GetTabletContext();
+  ASSERT_NE(pAgain, nullptr);
+  EXPECT_NE(pAgain, pContext);
+  EXPECT_EQ(Pencil()->GetTabletContext(), pAgain);
+
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(Preview(), &leave);
+  EXPECT_EQ(Preview()->GetTabletContext(), nullptr);
+  EXPECT_EQ(Pencil()->GetTabletContext(), nullptr);
+  EXPECT_EQ(pMgr->CountOpenContexts(), 0);
+  pMgr->Unload();
+}
+
 TEST_F(DrawingPencil, PenStrokesCarryOnePressurePerPointAndSaveCleanly) {
   ASSERT_TRUE(fvtest::NeedTool("qpdf"));
   ASSERT_NE(OpenDrawing(AnnotPage({})), nullptr);

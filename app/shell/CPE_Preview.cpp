@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "api/IReader_TablateMgr.h"
 #include "api/CCmdUI.h"
 #include "api/IPDE_PDViewer.h"
 #include "api/IPDE_PanelHandler.h"
@@ -127,7 +128,6 @@ CPE_Preview::CPE_Preview(QWidget* pParent) : CPE_ViewWnd(pParent) {
   m_RenderTimer.setSingleShot(false);
   connect(&m_RenderTimer, &QTimer::timeout, this, [this] { ContinueRendering(); });
   grabGesture(Qt::PanGesture);
-  InstallTabletProximityFilter();
   // The page-size readout strip, hidden until the pointer rests in the
   // lower-left quarter.
   m_pReadout = new CPE_DocMessageCtrl(this);
@@ -146,6 +146,7 @@ CPE_Preview::~CPE_Preview() {
       pPage->RunCloseAction();
   }
   m_pInputMethod.reset();
+  CloseTabletContext();
   Detach();
   ReleaseHandle();
 }
@@ -1509,6 +1510,14 @@ LRESULT CPE_Preview::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kToolPaneMessage:
       m_bToolPaneMade = true;
       return CreateFloatingToolPane();
+    case kTabletPacketMessage:
+      return OnTabletPacketMessage(static_cast<UINT>(wParam), reinterpret_cast<void*>(lParam));
+    case kTabletContextOpenMessage:
+    case kTabletInfoChangeMessage:
+      return 1;
+    case kTabletProximityMessage:
+      OnTabletProximity();
+      return 1;
     default:
       return 0;
   }

@@ -377,7 +377,11 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   // The pen came near the tablet or left it: the last packet result is
   // cleared and the current tool told.
   void OnTabletProximity();
-  static void InstallTabletProximityFilter();
+  // The tablet context of this window (null when none is open).
+  void* GetTabletContext() const { return m_pTabletContext; }
+  // A packet announced by the tablet context: read through the tablet
+  // manager and given to the current tool; the tool's result.
+  int OnTabletPacketMessage(UINT nSerial, void* pContext);
 
   // IPE_AutoScrollView
   int GetAutoScrollPos(int bHorizontal) override;
@@ -533,6 +537,13 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   CPE_DocMessageCtrl* m_pReadout = nullptr;
   int m_nLastPacketResult = 0;
   void* m_pTabletContext = nullptr;
+  DWORD m_TabletContext[43] = {};  // kTabletContextWords
+  // The tool the context was last handed to.
+  IPDE_Tool* m_pTabletTool = nullptr;
+  bool m_bRedeliveringTablet = false;
+  // Opens the window's tablet context and hands it to the current tool.
+  int OpenTabletContext();
+  void CloseTabletContext();
   int HandleGesture(QGestureEvent* event);
   // Guide selection and drag state.
   int GuidesShown() const;

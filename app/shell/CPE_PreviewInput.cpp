@@ -8,6 +8,7 @@
 // context menu, the middle-button marker and auto scrolling.
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCursor>
 #include <QGestureEvent>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "api/CCmdUI.h"
@@ -517,6 +519,7 @@ void CPE_Preview::OnMouseLeave() {
     if (pTool)
       pTool->OnTabletContextClosed();
     m_pTabletContext = nullptr;
+    m_pTabletTool = nullptr;
     m_nLastPacketResult = 0;
   }
 }
@@ -1109,73 +1112,81 @@ bool CPE_Preview::event(QEvent* event) {
   return CPE_ViewWnd::event(event);
 }
 
-namespace {
-
-// The pen's coming and going near the tablet reaches the application, not
-// a window: the active document's page view hears of it.
-class TabletProximityFilter : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* pObject, QEvent* event) override {
-    if (event->type() == QEvent::TabletEnterProximity || event->type() == QEvent::TabletLeaveProximity) {
-      CPE_AppImpl* pApp = GetHostApp();
-      CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
-      CPE_View* pView = pMain ? pMain->GetActiveView() : nullptr;
-      if (CPE_Preview* pPreview = pView ? pView->GetPreview() : nullptr)
-        pPreview->OnTabletProximity();
-    }
-    return QObject::eventFilter(pObject, event);
-  }
-};
-
-}  // namespace
-
-void CPE_Preview::InstallTabletProximityFilter() {
-  static bool installed = false;
-  if (installed || !qApp)
-    return;
-  installed = true;
-  qApp->installEventFilter(new TabletProximityFilter(qApp));
-}
-
 void CPE_Preview::OnTabletProximity() {
   m_nLastPacketResult = 0;
   if (IPDE_Tool* pTool = CurrentTool())
     pTool->OnTabletProximity();
 }
 
-void CPE_Preview::tabletEvent(QTabletEvent* event) {
+int CPE_Preview::OpenTabletContext() {
   CPE_AppImpl* pApp = GetHostApp();
   IReader_TablateMgr* pMgr = pApp ? pApp->GetTabletMgr() : nullptr;
-  // Without a tablet manager (or a tablet) the pen works as a mouse.
-  if (!pMgr || !pMgr->Initialize()) {
-    event->ignore();
+  if (!pMgr || !pMgr->Initialize())
+    return 0;
+  DWORD description[kTabletContextWords] = {};
+  if (!pMgr->GetInfo(kTabletInfoDefaultContext, 0, description))
+    return 0;
+  // Packets are announced to this window.
+  description[kTabletContextOptions] |= kTabletOptionMessages;
+  void* pContext = pMgr->OpenContext(GetSafeHwnd(), description, 1);
+  if (!pContext)
+    return 0;
+  m_pTabletContext = pContext;
+  std::memcpy(m_TabletContext, description, sizeof(m_TabletContext));
+  m_nLastPacketResult = 0;
+  m_pTabletTool = CurrentTool();
+  if (m_pTabletTool)
+    m_pTabletTool->SetTabletContext(pContext);
+  return 1;
+}
+
+void CPE_Preview::CloseTabletContext() {
+  if (!m_pTabletContext)
     return;
+  CPE_AppImpl* pApp = GetHostApp();
+  IReader_TablateMgr* pMgr = pApp ? pApp->GetTabletMgr() : nullptr;
+  if (pMgr && pMgr->Initialize())
+    pMgr->CloseContext(m_pTabletContext);
+  m_pTabletContext = nullptr;
+  m_pTabletTool = nullptr;
+  m_nLastPacketResult = 0;
+}
+
+// A pen event reaches the window itself only while no open context of the
+// window takes it: the context is opened (again, when the one held was
+// closed under it, as the pencil does when it is left), and the event goes
+// through it as its first packet.
+void CPE_Preview::tabletEvent(QTabletEvent* event) {
+  event->ignore();
+  if (m_bRedeliveringTablet)
+    return;
+  CloseTabletContext();
+  // Without a tablet manager (or a tablet) the pen works as a mouse.
+  if (!OpenTabletContext())
+    return;
+  m_bRedeliveringTablet = true;
+  QCoreApplication::sendEvent(this, event);
+  m_bRedeliveringTablet = false;
+}
+
+int CPE_Preview::OnTabletPacketMessage(UINT nSerial, void* pContext) {
+  CPE_AppImpl* pApp = GetHostApp();
+  IReader_TablateMgr* pMgr = pApp ? pApp->GetTabletMgr() : nullptr;
+  if (!pMgr || !pMgr->Initialize())
+    return 0;
+  DWORD packet[kTabletPacketWords] = {};
+  m_nLastPacketResult = pMgr->GetPacket(pContext, nSerial, packet);
+  // A packet that is no longer queued is not made up.
+  if (!m_nLastPacketResult)
+    return 0;
+  // A tool made current while the context was open gets it before its
+  // first packet.
+  IPDE_Tool* pTool = CurrentTool();
+  if (pTool && pTool != m_pTabletTool && m_pTabletContext) {
+    m_pTabletTool = pTool;
+    pTool->SetTabletContext(m_pTabletContext);
   }
-  QScreen* pScreen = screen();
-  const QSize size = pScreen ? pScreen->size() : QSize(1, 1);
-  DWORD packet[15] = {};
-  DWORD context[43] = {};
-  const QPointF global = event->globalPosition();
-  // The buttons word in the tablet form: the low word the button (0 the
-  // tip), the high word its change (1 released, 2 pressed, 0 none).
-  const Qt::MouseButtons held = event->button() != Qt::NoButton ? Qt::MouseButtons(event->button()) : event->buttons();
-  const DWORD index = held & Qt::LeftButton ? 0 : (held & Qt::RightButton ? 1 : (held & Qt::MiddleButton ? 2 : 0));
-  const DWORD change =
-      event->type() == QEvent::TabletPress ? 2 : (event->type() == QEvent::TabletRelease ? 1 : 0);
-  packet[4] = (change << 16) | index;
-  packet[5] = static_cast<DWORD>(std::max(0.0, global.x()));
-  packet[6] = static_cast<DWORD>(std::max(0.0, size.height() - global.y()));
-  packet[7] = static_cast<DWORD>(std::lround(event->pressure() * 1023.0));
-  context[24] = static_cast<DWORD>(size.width());
-  context[25] = static_cast<DWORD>(size.height());
-  m_nLastPacketResult = 1;
-  if (OnTabletPacket(packet, context))
-    event->accept();
-  else
-    event->ignore();
-  if (event->type() == QEvent::TabletRelease)
-    m_nLastPacketResult = 0;
+  return OnTabletPacket(packet, m_TabletContext);
 }
 
 int CPE_Preview::OnTabletPacket(const DWORD* pPacket, const DWORD* pContext) {
@@ -1184,7 +1195,8 @@ int CPE_Preview::OnTabletPacket(const DWORD* pPacket, const DWORD* pContext) {
   if (!pMgr || !pMgr->Initialize())
     return 0;
   std::lock_guard<std::mutex> lock(TabletPacketMutex());
-  QScreen* pScreen = screen();
+  // The tablet maps to the primary screen, as the tools read the packet.
+  QScreen* pScreen = QGuiApplication::primaryScreen();
   const QSize size = pScreen ? pScreen->size() : QSize(1, 1);
   const double extX = pContext[24] ? pContext[24] : 1;
   const double extY = pContext[25] ? pContext[25] : 1;

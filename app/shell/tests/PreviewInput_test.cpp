@@ -134,15 +134,42 @@ class RotationPanelHandler : public IPDE_PanelHandler {
   std::vector<HWND> activated;
 };
 
-// A tablet that is there, and a tool that takes pen packets.
+// A tablet that is there: it records the contexts opened and closed and
+// answers packets of serials it was told about.
 class PresentTablet : public IReader_TablateMgr {
  public:
   int Initialize() override { return present; }
-  void* OpenContext(HWND, void*, int) override { return nullptr; }
-  int CloseContext(void*) override { return 0; }
-  UINT GetInfo(UINT, UINT, void*) override { return 0; }
-  int GetPacket(void*, UINT, void*) override { return 0; }
+  void* OpenContext(HWND hWnd, void* pDescription, int bEnable) override {
+    windows.push_back(hWnd);
+    options = static_cast<const DWORD*>(pDescription)[kTabletContextOptions];
+    enabled = bEnable;
+    return &contexts[opened++ % 2];
+  }
+  int CloseContext(void* pContext) override {
+    closed.push_back(pContext);
+    return 1;
+  }
+  UINT GetInfo(UINT nCategory, UINT, void* pOutput) override {
+    if (nCategory != kTabletInfoDefaultContext) return 0;
+    auto* description = static_cast<DWORD*>(pOutput);
+    description[kTabletContextInExtX] = description[kTabletContextInExtY] = 1000;
+    return 172;
+  }
+  int GetPacket(void* pContext, UINT nSerial, void* pPacket) override {
+    if (nSerial != serial) return 0;
+    read.push_back(pContext);
+    static_cast<DWORD*>(pPacket)[kTabletPacketPressure] = 300;
+    return 1;
+  }
   int present = 1;
+  int contexts[2] = {};
+  int opened = 0;
+  DWORD options = 0;
+  int enabled = 0;
+  UINT serial = 0;
+  std::vector<HWND> windows;
+  std::vector<void*> closed;
+  std::vector<void*> read;
 };
 
 class PenTool : public RecordingTool {
@@ -155,6 +182,13 @@ class PenTool : public RecordingTool {
     return 1;
   }
   void OnTabletProximity() override { ++proximities; }
+  int SetTabletContext(void* pContext) override {
+    handed.push_back(pContext);
+    return 1;
+  }
+  void OnTabletContextClosed() override { ++contextsClosed; }
+  std::vector<void*> handed;
+  int contextsClosed = 0;
   std::vector<int> pages;
   std::vector<int> pressures;
   int proximities = 0;
@@ -749,19 +783,40 @@ TEST_F(PreviewInput, PenPacketsGoToTheToolOnlyWithATabletAndPanGesturesFollowThe
   QApplication::sendEvent(p, &event);
   EXPECT_FALSE(event.isAccepted());
   EXPECT_EQ(pen.pages.size(), 1u);
-  // A pen moving over the window keeps its packet; the pen leaving the
-  // tablet reaches the application: the page view forgets the packet and
-  // the tool hears of it.
+  // With a tablet the pen's first event opens the window's context, which
+  // the tool is given. A packet the context announces is read back through
+  // the manager; one no longer queued reaches nobody.
   tablet.present = 1;
   QTabletEvent move(QEvent::TabletMove, QPointingDevice::primaryPointingDevice(), QPointF(400, 300),
                     QPointF(global), 0.5, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::NoButton, Qt::LeftButton);
   QApplication::sendEvent(p, &move);
+  ASSERT_EQ(tablet.windows, std::vector<HWND>{p->GetSafeHwnd()});
+  EXPECT_NE(tablet.options & kTabletOptionMessages, 0u);
+  EXPECT_EQ(tablet.enabled, 1);
+  void* pContext = &tablet.contexts[0];
+  EXPECT_EQ(p->GetTabletContext(), pContext);
+  EXPECT_EQ(pen.handed, std::vector<void*>{pContext});
+  tablet.serial = 7;
+  EXPECT_EQ(p->SendMessage(kTabletPacketMessage, 6, reinterpret_cast<LPARAM>(pContext)), 0);
+  EXPECT_EQ(p->GetLastPacketResult(), 0);
+  EXPECT_EQ(p->SendMessage(kTabletPacketMessage, 7, reinterpret_cast<LPARAM>(pContext)), 1);
+  EXPECT_EQ(tablet.read, std::vector<void*>{pContext});
+  EXPECT_EQ(pen.pressures, (std::vector<int>{512, 300}));
   ASSERT_NE(p->GetLastPacketResult(), 0);
-  QTabletEvent leave(QEvent::TabletLeaveProximity, QPointingDevice::primaryPointingDevice(), QPointF(), QPointF(),
-                     0, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::NoButton, Qt::NoButton);
-  QApplication::sendEvent(qApp, &leave);
+  // The pen leaving the tablet: the last packet is forgotten, the tool told.
+  EXPECT_EQ(p->SendMessage(kTabletProximityMessage, reinterpret_cast<WPARAM>(pContext), 0), 1);
   EXPECT_EQ(p->GetLastPacketResult(), 0);
   EXPECT_EQ(pen.proximities, 1);
+  // The pointer leaving the window closes the context and tells the tool;
+  // the next pen event opens a new one.
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(p, &leave);
+  EXPECT_EQ(tablet.closed, std::vector<void*>{pContext});
+  EXPECT_EQ(pen.contextsClosed, 1);
+  EXPECT_EQ(p->GetTabletContext(), nullptr);
+  QApplication::sendEvent(p, &move);
+  EXPECT_EQ(p->GetTabletContext(), &tablet.contexts[1]);
+  EXPECT_EQ(pen.handed.size(), 2u);
   app_->GetHost()->SetTabletMgr(nullptr);
 
   // Pan gestures: only for the Hand (or Annot) tool, never while a tool
