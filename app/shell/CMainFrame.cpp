@@ -337,6 +337,17 @@ int CMainFrame::OnUpdateCommandUI(CCmdUI* pCmdUI) {
     case 3271:
       pCmdUI->Enable(GetActiveChildFrame() != nullptr);
       return 1;
+    case 3229:  // the zoom, Marquee Zoom, hand and reload items without a view:
+    case 3230:  // unchecked, and greyed without a view (nothing to act on)
+    case 3231:
+    case 3232:
+    case 3362:
+    case 3266:
+    case 5095:
+    case 6112:
+      pCmdUI->Enable(GetActiveView() != nullptr);
+      pCmdUI->SetCheck(0);
+      return 1;
     default:
       if (OnUpdateOutsideCommand(pCmdUI))
         return 1;

@@ -473,6 +473,9 @@ TEST_F(FrameKeys, TheFramesOwnItemsShowTheirStates) {
   EXPECT_EQ(update(33392).second, 0);
   EXPECT_EQ(update(3186).first, 1);
   EXPECT_EQ(update(3206).first, 0);  // no floating toolbar
+  // Without a view the zoom and tool items are unchecked and greyed.
+  for (UINT nID : {3229u, 3230u, 3231u, 3232u, 3362u, 3266u, 6112u})
+    EXPECT_EQ(update(nID), std::make_pair(0, 0)) << nID;
   // Content editing needs a document that may be changed.
   EXPECT_EQ(update(33353).first, 0);
   ASSERT_TRUE(app_->OpenDocumentFile(W(CopySample("a.pdf"))));
