@@ -446,8 +446,6 @@ class CMainFrame : public QMainWindow,
   int m_bContextMenuActive = 0;
   std::vector<int> m_AllowedContextCommands;
   CAdvWnd* m_pAdvWnd = nullptr;  // child of the tab area
-  // Per document path: the reload prompt's remembered answer and decision.
-  std::map<CFX_WideString, std::pair<int, int>> m_ReloadAnswers;
   // ---- The outside world (CMainFrameOutside.cpp): combine, default reader,
   // languages, service requests, user guide.
  public:

@@ -419,8 +419,11 @@ void CMainFrame::CheckFilesChangedOnDisk() {
     pImpl->GetFilePath(path, 1, 0);  // the user's file, also behind a private copy
     // The prompt asks until the user ticks "remember" for the document;
     // from then on the remembered answer stands.
-    std::pair<int, int>& answers = m_ReloadAnswers[path];
-    if (!RunReloadPrompt(pImpl, &answers.first, &answers.second, this, GetHostApp()))
+    int remember = pDoc->GetReloadRemember();
+    int decision = pDoc->GetReloadDecision();
+    const BOOL reload = RunReloadPrompt(pImpl, &remember, &decision, this, GetHostApp());
+    pDoc->SetReloadAnswers(remember, decision);
+    if (!reload)
       continue;  // the old time stays: the next activation asks again
     pImpl->SetFileTime(now);
     // A document read through a temporary copy is read again through one.

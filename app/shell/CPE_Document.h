@@ -117,6 +117,15 @@ class CPE_Document : public CPE_DocSource {
   // reopens it, and the document object is marked reload-pending. 1 when
   // asked; 0 for other documents and a document without view.
   int ReloadFromCopy();
+  // The answers of the prompt for a file changed on disk: "remember" (the
+  // prompt's check box) and the decision (1 reload). They last as long as
+  // the document is open, across its reloads.
+  int GetReloadRemember() const { return m_nReloadRemember; }
+  int GetReloadDecision() const { return m_nReloadDecision; }
+  void SetReloadAnswers(int nRemember, int nDecision) {
+    m_nReloadRemember = nRemember;
+    m_nReloadDecision = nDecision;
+  }
   // Saving. Every write goes to a new file beside the target that replaces
   // it only when complete; a failed save leaves the target and the
   // document's modified state as they were.
@@ -218,5 +227,7 @@ class CPE_Document : public CPE_DocSource {
   int m_bSourceLost = 0;
   int m_bClosing = 0;
   int m_bFirstRenderRaised = 0;
+  int m_nReloadRemember = 0;
+  int m_nReloadDecision = 0;
   std::map<int, std::unique_ptr<uint8_t[]>> m_CachedItems;
 };

@@ -624,7 +624,8 @@ void CPE_View::OnGoToPageDialog() {
     return;
   const int current = GetCurrentPage();
   CPDF_DlgGoToPage dialog(current, count, nullptr, GetHostApp());
-  dialog.SetActiveView(m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr, current);
+  dialog.SetActiveView(m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr, current,
+                       [this](const CFX_WideString& label) { return ParsePageNumber(label); });
   if (dialog.DoModal() != IDOK)
     return;
   if (dialog.m_nPage >= 1 && dialog.m_nPage <= count)

@@ -128,6 +128,10 @@ int ReloadDocumentInPlace(CPE_View* pView, const CFX_WideString& path, PDE_Value
     pFrame->GetNavPanelMgrImpl()->SaveState(0);
   const int bTempCopy = pDoc->IsTemporaryCopy();
   const CFX_WideString reopen = bTempCopy ? pDoc->GetUserPath() : path;
+  // The reopened document is the same one to the user: it keeps the
+  // answers of the changed-on-disk prompt.
+  const int remember = pDoc->GetReloadRemember();
+  const int decision = pDoc->GetReloadDecision();
   pDoc->OnCloseDocument();  // the view goes with its frame, later
   // A document read through a temporary copy is read through a new one.
   if (bTempCopy)
@@ -135,6 +139,8 @@ int ReloadDocumentInPlace(CPE_View* pView, const CFX_WideString& path, PDE_Value
 
   CPE_Document* pNew = pTemplate->OpenDocumentFile(&reopen, TRUE);
   pApp->SetOpenThroughCopyPath(CFX_WideString());  // also when the open failed early
+  if (pNew)
+    pNew->SetReloadAnswers(remember, decision);
   CPE_View* pNewView = pNew ? pNew->GetFirstView() : nullptr;
   if (!pNewView)
     return pNew ? 1 : 0;

@@ -182,7 +182,8 @@ void CFXHyperLink::OnClicked() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const int result = OpenWithShell(nullptr, address, 5, FALSE);
   QApplication::restoreOverrideCursor();
-  if (result <= 32) ShowBox(LoadText(61842), MB_ICONINFORMATION);
+  // No mail program could be started: the mail system is not there.
+  if (result <= 32) ShowBox(LoadText(61840), MB_ICONINFORMATION);
 }
 
 void CFXHyperLink::mouseReleaseEvent(QMouseEvent* event) {

@@ -4,12 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "api/IPDE_PEDocument.h"
 #include "app/core/CReader_Format.h"
 #include "app/dialogs/shell/shell_dialog_routines.h"
-#include "engine/doc/CPDF_PageLabel.h"
-#include "engine/pdf/CPDF_Document.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_string.h"
 
@@ -36,22 +35,31 @@ CPDF_DlgGoToPage::CPDF_DlgGoToPage(int currentIndex, int pageCount, QWidget* par
   m_nViewPage = currentIndex;
 }
 
-void CPDF_DlgGoToPage::SetActiveView(IPDE_PEDocument* pDoc, int currentIndex) {
+void CPDF_DlgGoToPage::SetActiveView(IPDE_PEDocument* pDoc, int currentIndex, LabelLookup lookup) {
   m_pViewDoc = pDoc;
   m_nViewPage = currentIndex;
+  m_LabelLookup = std::move(lookup);
 }
 
 BOOL CPDF_DlgGoToPage::ViewHasLabels() const { return m_pViewDoc && m_pViewDoc->HasPageLabels(); }
 
-int CPDF_DlgGoToPage::FindPageByLabelText(IPDE_PEDocument* pDoc, const CFX_WideString& text) {
-  CPDF_Document* pPDFDoc = pDoc ? pDoc->GetPDFDocument() : nullptr;
-  if (!pPDFDoc) return 0;
+int CPDF_DlgGoToPage::FindPageByLabelText(IPDE_PEDocument* pDoc, const CFX_WideString& text,
+                                          const LabelLookup& lookup) {
   CFX_WideString label = text;
   const FX_STRSIZE open = label.Find(u'(');
   if (open > 0) label = label.Left(open);
   label.Trim();
   if (label.IsEmpty()) return 0;
-  return CPDF_PageLabel(pPDFDoc).GetPageByLabel(label) + 1;
+  if (lookup) {
+    const int page = lookup(label);
+    return page > 0 ? page : 0;
+  }
+  const int count = pDoc ? pDoc->GetPageCount() : 0;
+  for (int i = 0; i < count; ++i) {
+    CFX_WideString each;
+    if (pDoc->GetPageLabel(each, i) == label) return i + 1;
+  }
+  return 0;
 }
 
 BOOL CPDF_DlgGoToPage::OnInitDialog() {
@@ -60,11 +68,11 @@ BOOL CPDF_DlgGoToPage::OnInitDialog() {
     if (ViewHasLabels()) {
       // Labels are text: the edit takes any character.
       if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(kPageEdit))) edit->setValidator(nullptr);
-      CPDF_PageLabel labels(m_pViewDoc->GetPDFDocument());
+      CFX_WideString last;
+      m_pViewDoc->GetPageLabel(last, m_nPageCount - 1);
       // "(%s ) %d": the last page's label and the page count.
-      m_CountText = CFX_WideString(u"(") + labels.GetLabel(m_nPageCount - 1) + u" ) " +
-                    Number(m_nPageCount);
-      m_PageText = labels.GetLabel(m_nViewPage);
+      m_CountText = CFX_WideString(u"(") + last + u" ) " + Number(m_nPageCount);
+      m_pViewDoc->GetPageLabel(m_PageText, m_nViewPage);
     } else {
       m_CountText = Number(m_nPageCount);
       m_PageText = Number(m_nViewPage + 1);
@@ -88,7 +96,7 @@ void CPDF_DlgGoToPage::OnOK() {
   const CFX_WideString typed = GetDlgItemText(kPageEdit);
   int page = 0;
   if (m_pViewDoc && ViewHasLabels()) {
-    page = FindPageByLabelText(m_pViewDoc, typed);
+    page = FindPageByLabelText(m_pViewDoc, typed, m_LabelLookup);
   } else {
     const CFX_WideString digits = ValidateZoomText(typed, 1);
     // More digits than any page count holds are out of range.

@@ -26,6 +26,7 @@
 #include "app/dialogs/shell/CReLoadPromptDlg.h"
 #include "app/dialogs/tests/dialogs_test_support.h"
 #include "app/ui/panes/CPE_RestartDlg.h"
+#include "engine/doc/CPDF_PageLabel.h"
 #include "platform/ui/ScriptedModalService.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/qt_string.h"
@@ -142,6 +143,11 @@ class LabelledDocument : public IPDE_PEDocument {
   explicit LabelledDocument(std::unique_ptr<fvtest::OpenedPdf> pdf) : pdf_(std::move(pdf)) {}
   CPDF_Document* GetPDFDocument() override { return pdf_->doc; }
   int HasPageLabels() override { return labelled; }
+  int GetPageCount() override { return pdf_->doc->GetPageCount(); }
+  CFX_WideString& GetPageLabel(CFX_WideString& label, int nPage) override {
+    label = CPDF_PageLabel(pdf_->doc).GetLabel(nPage);
+    return label;
+  }
   int labelled = 1;
 
  private:
@@ -230,6 +236,28 @@ TEST_F(SmallDialogs, GoToPageTakesLabels) {
     EXPECT_EQ(r.count, "(2 ) 5");
     EXPECT_EQ(r.shown, "ii");
   }
+}
+
+TEST_F(SmallDialogs, GoToPageAsksTheViewsLabelLookup) {
+  LabelledDocument doc(
+      fvtest::OpenPdf(5, "/PageLabels << /Nums [0 << /S /r >> 3 << /S /D >>] >>"));
+  std::vector<std::string> asked;
+  auto lookup = [&asked](const CFX_WideString& label) {
+    asked.push_back(label.UTF8Encode().c_str());
+    return label == u"ii" ? 2 : -1;
+  };
+  for (const char* typed : {" ii (2 / 5)", "iii"}) {
+    CPDF_DlgGoToPage dialog(0, 5, nullptr, &host_);
+    dialog.SetActiveView(&doc, 0, lookup);
+    OnNextModal run([&](QWidget*) {
+      dialog.SetDlgItemText(1890, CFX_WideString::FromUTF8(typed));
+      dialog.OnOK();
+      if (dialog.isVisible()) dialog.OnCancel();
+    });
+    EXPECT_EQ(dialog.DoModal(), std::string(typed) == "iii" ? IDCANCEL : IDOK) << typed;
+  }
+  // Only the trimmed part before "(" reaches the view; its -1 is no page.
+  EXPECT_EQ(asked, (std::vector<std::string>{"ii", "iii"}));
 }
 
 // ---------------------------------------------------------------------------

@@ -204,7 +204,8 @@ TEST_F(HyperLinkTest, MailModeAddressesANewMessage) {
   launcher_.started = FALSE;
   link.OnClicked();
   ASSERT_EQ(modal_.MessageBoxCalls().size(), 1u);
-  EXPECT_EQ(modal_.MessageBoxCalls()[0].text, u"Mail failed to send message.");
+  EXPECT_EQ(modal_.MessageBoxCalls()[0].text, u"Unable to load mail system support.");
+  EXPECT_EQ(modal_.MessageBoxCalls()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
 }
 
 TEST_F(HyperLinkTest, AutoSizeKeepsTheEdgeItsAlignmentNames) {

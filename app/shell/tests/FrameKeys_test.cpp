@@ -8,6 +8,7 @@
 
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QKeyEvent>
@@ -387,6 +388,75 @@ TEST_F(FrameKeys, AFileChangedOnDiskAsksUntilTheUserAgreesAndThenReloads) {
   }));
   answerNext(false);
   Frame()->CheckFilesChangedOnDisk();
+  RunEvents(20);
+  EXPECT_EQ(prompts, 2);
+}
+
+// "Remember my choice" holds for the open document, across its reloads,
+// and is forgotten when the document is closed.
+TEST_F(FrameKeys, ARememberedReloadAnswerLastsWhileTheDocumentIsOpen) {
+  Start();
+  const std::string path = CopySample("remembered.pdf");
+  ASSERT_TRUE(app_->OpenDocumentFile(W(path)));
+  int prompts = 0;
+  auto answerNext = [&prompts](bool bYes) {
+    QTimer::singleShot(0, [&prompts, bYes]() {
+      if (auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        ++prompts;
+        if (auto* pBox = pDialog->findChild<QCheckBox*>())
+          pBox->setChecked(true);
+        bYes ? pDialog->accept() : pDialog->reject();
+      }
+    });
+  };
+  int minutes = 0;
+  auto writtenLater = [&]() {
+    struct timeval later[2];
+    gettimeofday(&later[0], nullptr);
+    later[0].tv_sec += 60 * ++minutes;
+    later[1] = later[0];
+    ASSERT_EQ(utimes(path.c_str(), later), 0);
+  };
+  auto document = [&]() -> CPE_Document* {
+    CPE_ChildFrame* pChild = Frame()->GetActiveChildFrame();
+    return pChild ? pChild->GetActiveDocument() : nullptr;
+  };
+
+  // "No", remembered: no further prompt, no reload.
+  writtenLater();
+  answerNext(false);
+  Frame()->CheckFilesChangedOnDisk();
+  ASSERT_EQ(prompts, 1);
+  CPE_Document* pFirst = document();
+  answerNext(false);
+  Frame()->CheckFilesChangedOnDisk();
+  RunEvents(20);
+  EXPECT_EQ(prompts, 1);
+  EXPECT_EQ(document(), pFirst);
+
+  // Closed and opened again: the prompt asks again. "Yes", remembered.
+  ASSERT_EQ(Frame()->CloseAllDocumentFrames(), 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(app_->OpenDocumentFile(W(path)));
+  writtenLater();
+  answerNext(true);
+  Frame()->CheckFilesChangedOnDisk();
+  EXPECT_EQ(prompts, 2);
+  auto reloaded = [&]() {
+    CPE_Document* pNow = document();
+    return pNow && pNow->GetDocumentImpl() && !pNow->GetDocumentImpl()->IsReloadPending() &&
+           !(pNow->GetDocumentImpl()->GetFileTime() < pNow->GetDocumentImpl()->FormatFileTime());
+  };
+  ASSERT_TRUE(fvtest::WaitFor(reloaded));
+
+  // The reloaded document keeps the answer: the next change reloads it
+  // without asking.
+  writtenLater();
+  answerNext(false);
+  Frame()->CheckFilesChangedOnDisk();
+  ASSERT_NE(document(), nullptr);
+  EXPECT_TRUE(document()->GetDocumentImpl()->IsReloadPending());
+  EXPECT_TRUE(fvtest::WaitFor(reloaded));
   RunEvents(20);
   EXPECT_EQ(prompts, 2);
 }
