@@ -11,7 +11,7 @@ constexpr UINT kTemplate = 1387;
 constexpr int kMaxCopies = 50;
 
 CPDE_POPreviewDlg::PreviewIds DuplicatePreview() {
-  return {1399, 1400, 1401, 1415, u"DupFileShowPreview", false, {1406, 1402, 1403}, {1402, 1395, 1413, 1417}, 1392};
+  return {1399, 1400, 1401, 1415, u"DupFileShowPreview", false, {1406, 1402, 1403}, {1402, 1395, 1413, 1417}, 1392, 0, false, true};
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ constexpr UINT kRangeEdit = 1408;
 constexpr UINT kNoEffect = 6451;
 
 CPDE_POPreviewDlg::PreviewIds MovePreview() {
-  return {1441, 1442, 1443, 1451, u"MoveFileShowPreview", false, {1444, 1446, 1403}, {1446, 1439, 1453, 1458}, 1436};
+  return {1441, 1442, 1443, 1451, u"MoveFileShowPreview", false, {1444, 1446, 1403}, {1446, 1439, 1453, 1458}, 1436, 5, true, false};
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ BOOL CPDE_POPreviewDlg::OnInitDialog() {
   const int n = count > 0 ? count : 1;
   if (m_nPreviewPage > n)
     m_nPreviewPage = n;
-  m_pPreviewEdit = CreateSpinEdit(m_Ids.pageEditPlace, 0, 1, n, m_nPreviewPage, 0);
+  m_pPreviewEdit = CreateSpinEdit(m_Ids.pageEditPlace, 0, 1, n, m_nPreviewPage, m_Ids.pageEditWiden);
   if (QWidget* pStatic = GetDlgItem(m_Ids.previewStatic)) {
     pStatic->installEventFilter(this);
     m_pPreview = std::make_unique<CPDE_POPreviewer>(m_pApp, 0, 0, pStatic->width(), pStatic->height());
@@ -74,8 +74,10 @@ void CPDE_POPreviewDlg::OnShowPreview() {
     if (pWidget)
       pWidget->setVisible(bShow);
   }
+  // The swap dialog shows its (then disabled) bar with the block; the
+  // others only when there is a page to scroll to.
   if (m_pScroll)
-    m_pScroll->setVisible(bShow && PreviewPageCount() > 1);
+    m_pScroll->setVisible(bShow && (m_Ids.vertical || PreviewPageCount() > 1));
   auto place = [this](UINT id, const QRect& rect) { MoveDlgItem(id, rect); };
   if (bShow) {
     place(m_Ids.checkBox, m_CheckRect);
@@ -99,8 +101,9 @@ void CPDE_POPreviewDlg::OnShowPreview() {
   const QRect group = GetDlgItemRect(m_Ids.leftGroup);
   const int right = group.right() + 1;
   const int shift = m_CancelRect.right() + 1 - right;
-  place(IDOK, m_OKRect.translated(-shift, 0));
-  place(IDCANCEL, m_CancelRect.translated(-shift, 0));
+  const int rise = m_Ids.buttonsToCheckRow ? m_OKRect.center().y() - m_CheckRect.center().y() : 0;
+  place(IDOK, m_OKRect.translated(-shift, -rise));
+  place(IDCANCEL, m_CancelRect.translated(-shift, -rise));
   resize(right + group.left(), m_FullSize.height());
 }
 
@@ -125,7 +128,7 @@ void CPDE_POPreviewDlg::OnPreviewPageChanged() {
   m_nPreviewPage = SpinValue(m_pPreviewEdit.get(), m_nPreviewPage);
   KillTimer(kPreviewTimer);
   SetTimer(kPreviewTimer, kPreviewDelayMs);
-  if (m_pScroll && m_pScroll->value() != m_nPreviewPage) {
+  if (m_Ids.thumbAtOnce && m_pScroll && m_pScroll->value() != m_nPreviewPage) {
     const QSignalBlocker quiet(m_pScroll);
     m_pScroll->setValue(m_nPreviewPage);
   }

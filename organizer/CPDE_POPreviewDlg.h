@@ -26,6 +26,9 @@ class CPDE_POPreviewDlg : public CPDE_PODlg {
     std::vector<UINT> blockStatics;   // "of", count, "Pages" of the block
     std::vector<UINT> countStatics;   // every static showing the page count
     UINT leftGroup;                   // the group whose right edge ends the narrow dialog
+    int pageEditWiden = 5;            // pixels added to the preview page edit
+    bool thumbAtOnce = false;         // a typed page moves the thumb before the render
+    bool buttonsToCheckRow = false;   // without the block, OK and Cancel sit beside the check box
   };
 
   CPDE_POPreviewDlg(UINT templateId, IPDE_App* pApp, PreviewIds ids);

@@ -28,10 +28,11 @@ CPDE_POReplaceDlg::CPDE_POReplaceDlg(IPDE_App* pApp, const FileInfo& file, const
 
 CPDE_POReplaceDlg::~CPDE_POReplaceDlg() = default;
 
-std::unique_ptr<CPDF_Parser> CPDE_POReplaceDlg::OpenReplacement() {
+std::unique_ptr<CPDF_Parser> CPDE_POReplaceDlg::OpenReplacement(bool bAnyPassword) {
   auto pParser = std::make_unique<CPDF_Parser>();
-  const CFX_ByteString& password =
-      m_File.permissionPassword.IsEmpty() ? m_File.openPassword : m_File.permissionPassword;
+  const CFX_ByteString& password = !bAnyPassword || m_File.permissionPassword.IsEmpty()
+                                       ? m_File.openPassword
+                                       : m_File.permissionPassword;
   if (!password.IsEmpty())
     pParser->SetPassword(password.c_str());
   if (pParser->StartParse(m_File.openPath.UTF8Encode().c_str()) != 0) {
@@ -46,7 +47,7 @@ BOOL CPDE_POReplaceDlg::OnInitDialog() {
   CPDE_PODlg::OnInitDialog();
   const int count = m_pDocument ? m_pDocument->GetPageCount() : 1;
   const int n = count > 0 ? count : 1;
-  m_pParser = OpenReplacement();
+  m_pParser = OpenReplacement(true);
   if (!m_pParser) {
     EndDialog(IDCANCEL);
     return TRUE;
@@ -91,7 +92,7 @@ void CPDE_POReplaceDlg::OnOK() {
 int CPDE_POReplaceDlg::ReplacePages() {
   if (!m_pDocument || !m_pPageEdit || m_Pages.GetSize() == 0)
     return 0;
-  std::unique_ptr<CPDF_Parser> pParser = OpenReplacement();
+  std::unique_ptr<CPDF_Parser> pParser = OpenReplacement(false);
   if (!pParser)
     return 0;
   CPDF_Document* pReplacement = pParser->GetDocument();

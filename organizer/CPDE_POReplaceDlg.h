@@ -27,9 +27,10 @@ class CPDE_POReplaceDlg : public CPDE_PODlg {
   void OnOK() override;
 
  private:
-  // The replacement file parsed with its password; null (a message shown)
-  // when it cannot be opened.
-  std::unique_ptr<CPDF_Parser> OpenReplacement();
+  // The replacement file parsed with its open password (for the dialog's
+  // view of it, the permission password when there is one); null (a
+  // message shown) when it cannot be opened.
+  std::unique_ptr<CPDF_Parser> OpenReplacement(bool bAnyPassword);
 
   FileInfo m_File;
   std::unique_ptr<CPDF_Parser> m_pParser;

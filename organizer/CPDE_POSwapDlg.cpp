@@ -11,7 +11,7 @@ constexpr UINT kTemplate = 1361;
 constexpr UINT kSamePages = 6567;
 
 CPDE_POPreviewDlg::PreviewIds SwapPreview() {
-  return {1368, 1369, 1370, 1374, u"SwapFileShowPreview", true, {1371, 1372, 1373}, {1372, 1376}, 0};
+  return {1368, 1369, 1370, 1374, u"SwapFileShowPreview", true, {1371, 1372, 1373}, {1372, 1376}, 0, 5, false, false};
 }
 
 }  // namespace

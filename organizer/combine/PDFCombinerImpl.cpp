@@ -1217,11 +1217,41 @@ int PDFCombinerImpl::Finish(const CFX_WideString&, const std::vector<CFX_WideStr
     }
     auto* pTree = new CPDF_Dictionary;
     pNames->SetAtReference(category, m_pOutput.get(), m_pOutput->AddIndirectObject(pTree));
-    std::vector<std::pair<CFX_ByteString, CPDF_Object*>> pairs;
-    pairs.reserve(names.size());
-    for (const auto& [key, value] : names)
-      pairs.emplace_back(key, value.get());
-    CPDF_NameTree::WriteTree(m_pOutput.get(), pTree, pairs);
+    // Leaves of up to 50 pairs, each with its Limits, under the root's
+    // Kids (the root itself has no Limits); a tree of more leaves than one
+    // Kids array should hold gets intermediate nodes.
+    constexpr size_t kLeafPairs = 50, kRootLeaves = 100;
+    if (names.size() > kLeafPairs * kRootLeaves) {
+      std::vector<std::pair<CFX_ByteString, CPDF_Object*>> pairs;
+      pairs.reserve(names.size());
+      for (const auto& [key, value] : names)
+        pairs.emplace_back(key, value.get());
+      CPDF_NameTree::WriteTree(m_pOutput.get(), pTree, pairs);
+      return;
+    }
+    auto* pKids = new CPDF_Array;
+    pTree->SetAt("Kids", pKids);
+    auto it = names.begin();
+    while (it != names.end()) {
+      auto* pLeaf = new CPDF_Dictionary;
+      auto* pPairs = new CPDF_Array;
+      auto* pLimits = new CPDF_Array;
+      pLimits->Add(new CPDF_String(it->first));
+      CFX_ByteString last;
+      for (size_t k = 0; k < kLeafPairs && it != names.end(); ++k, ++it) {
+        const CPDF_Object* pValue = it->second.get();
+        pPairs->Add(new CPDF_String(it->first));
+        if (pValue && pValue->GetObjNum())
+          pPairs->AddReference(m_pOutput.get(), pValue->GetObjNum());
+        else
+          pPairs->Add(pValue ? pValue->Clone() : new CPDF_Null);
+        last = it->first;
+      }
+      pLimits->Add(new CPDF_String(last));
+      pLeaf->SetAt("Names", pPairs);
+      pLeaf->SetAt("Limits", pLimits);
+      pKids->AddReference(m_pOutput.get(), m_pOutput->AddIndirectObject(pLeaf));
+    }
   };
   writeTree("Dests", m_DestNames);
   writeTree("EmbeddedFiles", m_FileNames);

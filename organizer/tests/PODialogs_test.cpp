@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -756,6 +757,68 @@ TEST_F(PODialogsTest, ABurstOfPageChangesRendersThePreviewOnce) {
   EXPECT_EQ(mgr_->MovePages(0, CFX_ArrayTemplate<int>(), 1), 0);
   EXPECT_TRUE(driver.Ran());
   EXPECT_EQ(app_->GetRegistryManager()->GetInt(u"PageOrganizer", u"MoveFileShowPreview", 1), 0);
+}
+
+TEST_F(PODialogsTest, PreviewPageEditsWidenAndMoveTheThumbAsTheirDialogSays) {
+  struct Case {
+    const char* what;
+    const char16_t* setting;
+    UINT neighbourPlace;  // placeholder of an edit widened by 5
+    int widenGap;         // its width - the preview edit's width
+    bool thumbAtOnce;
+    std::function<int(CPDE_POMgr*)> open;
+  };
+  const Case cases[] = {
+      {"swap", u"SwapFileShowPreview", 1365, 0, false,
+       [](CPDE_POMgr* m) { return m->SwapPages(0, 1, 1); }},
+      {"duplicate", u"DupFileShowPreview", 1404, 5, false,
+       [](CPDE_POMgr* m) { return m->DuplicatePages(0, CFX_ArrayTemplate<int>(), 1); }},
+      {"move", u"MoveFileShowPreview", 1447, 0, true,
+       [](CPDE_POMgr* m) { return m->MovePages(0, CFX_ArrayTemplate<int>(), 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app_->GetRegistryManager()->WriteInt(u"PageOrganizer", c.setting, 1);
+    OnNextModal driver([&c](QWidget* dialog) {
+      auto* pDialog = static_cast<CPDE_POPreviewDlg*>(dialog);
+      EXPECT_EQ(SpinAt(dialog, c.neighbourPlace)->width() - pDialog->GetPreviewEdit()->width(), c.widenGap);
+      // A typed page: only the move dialog moves the thumb before the
+      // render; every dialog has it there once rendered.
+      pDialog->GetPreviewEdit()->SetValue(4, 1);
+      EXPECT_EQ(pDialog->GetScrollBar()->value() == 4, c.thumbAtOnce);
+      QTest::qWait(150);
+      EXPECT_EQ(pDialog->GetScrollBar()->value(), 4);
+      pDialog->OnCancel();
+    });
+    EXPECT_EQ(c.open(mgr_.get()), 0);
+    EXPECT_TRUE(driver.Ran());
+  }
+}
+
+TEST_F(PODialogsTest, SwapShowsItsScrollBarWithThePreviewEvenForOnePage) {
+  ASSERT_EQ(doc_->DeletePageRange(1, 9), 1);
+  app_->GetRegistryManager()->WriteInt(u"PageOrganizer", u"MoveFileShowPreview", 1);
+  app_->GetRegistryManager()->WriteInt(u"PageOrganizer", u"SwapFileShowPreview", 0);
+  for (bool swap : {true, false}) {
+    SCOPED_TRACE(swap ? "swap" : "move");
+    OnNextModal driver([swap](QWidget* dialog) {
+      auto* pDialog = static_cast<CPDE_POPreviewDlg*>(dialog);
+      QScrollBar* pScroll = pDialog->GetScrollBar();
+      if (swap) {
+        EXPECT_FALSE(pScroll->isVisible());
+        pDialog->CheckDlgButton(1374, platform::BST_CHECKED);
+        pDialog->OnCommand(1374, BN_CLICKED);
+        EXPECT_TRUE(pScroll->isVisible());
+        EXPECT_FALSE(pScroll->isEnabled());
+      } else {
+        EXPECT_TRUE(pDialog->GetDlgItem(1441)->isVisible());
+        EXPECT_FALSE(pScroll->isVisible());
+      }
+      pDialog->OnCancel();
+    });
+    EXPECT_EQ(swap ? mgr_->SwapPages(0, 0, 1) : mgr_->MovePages(0, CFX_ArrayTemplate<int>(), 1), 0);
+    EXPECT_TRUE(driver.Ran());
+  }
 }
 
 TEST(POExtractNames, SeparateFilesAreNamedAfterTheDocument) {

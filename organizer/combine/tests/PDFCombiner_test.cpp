@@ -423,31 +423,45 @@ TEST_F(Combine, NestedFieldsAreRenamedWhereTheirNamesClash) {
 }
 
 TEST_F(Combine, NameTreesAreWrittenInLeavesOfFifty) {
-  PdfSpec spec;
-  std::string pairs;
-  for (int i = 0; i < 120; ++i) {
-    char key[16];
-    std::snprintf(key, sizeof key, "d%03d", i);
-    pairs += std::string("(") + key + ") [" + Ref(3) + " /Fit] ";
-  }
-  spec.catalog = "/Names << /Dests << /Names [" + pairs + "] >> >>";
-  ASSERT_EQ(Append(Write("a.pdf", spec)), 1);
-  ASSERT_NE(Finish(), nullptr);
-  CPDF_Dictionary* tree = Root()->GetDict("Names")->GetDict("Dests");
-  CPDF_Array* kids = tree->GetArray("Kids");
-  ASSERT_NE(kids, nullptr);
-  const struct {
+  struct Leaf {
     DWORD pairs;
     const char *low, *high;
-  } kLeaves[] = {{50, "d000.F0", "d049.F0"}, {50, "d050.F0", "d099.F0"}, {20, "d100.F0", "d119.F0"}};
-  ASSERT_EQ(kids->GetCount(), 3u);
-  for (DWORD i = 0; i < 3; ++i) {
-    CPDF_Dictionary* leaf = kids->GetDict(i);
-    EXPECT_EQ(leaf->GetArray("Names")->GetCount(), 2 * kLeaves[i].pairs);
-    EXPECT_EQ(leaf->GetArray("Limits")->GetString(0), kLeaves[i].low);
-    EXPECT_EQ(leaf->GetArray("Limits")->GetString(1), kLeaves[i].high);
+  };
+  const struct {
+    int names;
+    std::vector<Leaf> leaves;
+  } kCases[] = {
+      {120, {{50, "d000.F0", "d049.F0"}, {50, "d050.F0", "d099.F0"}, {20, "d100.F0", "d119.F0"}}},
+      // A few names still stand in a leaf below the root.
+      {3, {{3, "d000.F0", "d002.F0"}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.names);
+    combiner_.Reset();
+    PdfSpec spec;
+    std::string pairs;
+    for (int i = 0; i < c.names; ++i) {
+      char key[16];
+      std::snprintf(key, sizeof key, "d%03d", i);
+      pairs += std::string("(") + key + ") [" + Ref(3) + " /Fit] ";
+    }
+    spec.catalog = "/Names << /Dests << /Names [" + pairs + "] >> >>";
+    ASSERT_EQ(Append(Write("a.pdf", spec)), 1);
+    ASSERT_NE(Finish(), nullptr);
+    CPDF_Dictionary* tree = Root()->GetDict("Names")->GetDict("Dests");
+    EXPECT_FALSE(tree->KeyExist("Names"));
+    EXPECT_FALSE(tree->KeyExist("Limits"));
+    CPDF_Array* kids = tree->GetArray("Kids");
+    ASSERT_NE(kids, nullptr);
+    ASSERT_EQ(kids->GetCount(), c.leaves.size());
+    for (DWORD i = 0; i < kids->GetCount(); ++i) {
+      CPDF_Dictionary* leaf = kids->GetDict(i);
+      EXPECT_EQ(leaf->GetArray("Names")->GetCount(), 2 * c.leaves[i].pairs);
+      EXPECT_EQ(leaf->GetArray("Limits")->GetString(0), c.leaves[i].low);
+      EXPECT_EQ(leaf->GetArray("Limits")->GetString(1), c.leaves[i].high);
+    }
+    SaveChecked();
   }
-  SaveChecked();
 }
 
 TEST_F(Combine, PageLabelsMoveWithTheirFileAndFilesWithoutLabelsCountFromOne) {
