@@ -1034,7 +1034,7 @@ CPDF_Object* CPDF_Document::LoadObject(DWORD objnum) {
   hold.reset();
   if (result) {
     AdoptObject(objnum, result);
-    result->m_GenNum = static_cast<DWORD>(gen);
+    result->m_GenNum = static_cast<uint16_t>(gen);
   }
   // A walk over many objects (every field of a long form, every signature)
   // reads a piece of the file for each: those pieces go every so many
@@ -1166,7 +1166,7 @@ BOOL CPDF_Document::ReplaceIndirectObject(DWORD objnum, CPDF_Object* pObj) {
   const DWORD gen = pOld ? pOld->GetGenNum() : 0;
   NoteObjectEdit(objnum);
   AdoptObject(objnum, pObj);
-  pObj->m_GenNum = gen;
+  pObj->m_GenNum = static_cast<uint16_t>(gen);
   Entry& entry = m_Objects[objnum];
   entry.object.reset(pObj);
   if (m_Deleted.erase(objnum)) entry.isNew = true;
