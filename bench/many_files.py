@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Writes documents made of many different small files, as merged reports and binders are.
 
-  bench/many_files.py binders --files N --pages P --out-dir DIR [--corpus DIR]
-  bench/many_files.py document --pages P --out FILE.pdf [--corpus DIR]
+  bench/many_files.py binders --files N --pages P --out-dir DIR [--corpus DIR ...]
+  bench/many_files.py document --pages P --out FILE.pdf [--corpus DIR ...]
 
 The small files are the unencrypted ones of the corpus (shared/corpus/pdfjs, or
-FOLIVANE_CORPUS_DIR) that qpdf reads. Each output is put together with
+FOLIVANE_CORPUS_DIR) and of the real problem files (shared/cases: scans, CJK
+fonts, forms, a page of many links) that qpdf reads; --corpus, given once or
+more, names the folders in their place. Each output is put together with
 `qpdf --empty --pages` from whole files taken in turn until it has at least P
 pages; every file it takes is its own copy (a path of its own), so that each
 brings its own fonts, images and resources even when the corpus comes round
@@ -42,11 +44,21 @@ def drawable(pdf):
     return done.returncode == 0
 
 
-def usable_files(corpus, drawn):
-    """[(path, pages)] of the files qpdf reads that are not encrypted, by name (with `drawn`,
-    only those mutool draws)."""
+def find_cases():
+    """shared/cases beside the checkout (or one level further down), or None."""
+    for base in (ROOT.parent, ROOT.parent.parent):
+        cases = base / "shared" / "cases"
+        if cases.is_dir():
+            return str(cases)
+    return None
+
+
+def usable_files(folders, drawn):
+    """[(path, pages)] of the files of the folders that qpdf reads and that are not encrypted,
+    by name (with `drawn`, only those mutool draws)."""
     found = []
-    for pdf in sorted(str(p) for p in Path(corpus).rglob("*.pdf")):
+    paths = sorted({str(p) for folder in folders for p in Path(folder).rglob("*.pdf")})
+    for pdf in paths:
         # 2: not encrypted (0 for encrypted files, other codes when unreadable).
         if subprocess.run(["qpdf", "--is-encrypted", pdf], capture_output=True).returncode != 2:
             continue
@@ -88,15 +100,17 @@ def write_merged(files, start, pages, out, links):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("what", choices=("binders", "document"))
-    parser.add_argument("--corpus", default=find_corpus())
+    parser.add_argument("--corpus", action="append",
+                        help="a folder of files to merge (again for more); default: the corpus and the cases")
     parser.add_argument("--files", type=int, default=50)
     parser.add_argument("--pages", type=int, default=200)
     parser.add_argument("--out-dir", default="binders")
     parser.add_argument("--out", default="many-files.pdf")
     args = parser.parse_args()
-    if not args.corpus:
+    folders = args.corpus or [f for f in (find_corpus(), find_cases()) if f]
+    if not folders:
         sys.exit("many_files: no corpus found; pass --corpus")
-    files = usable_files(args.corpus, args.what == "document")
+    files = usable_files(folders, args.what == "document")
     if not files:
         sys.exit("many_files: the corpus has no file qpdf can merge")
     with tempfile.TemporaryDirectory() as scratch:

@@ -19,8 +19,11 @@ target_link_libraries(fv_mupdf INTERFACE
 # instead (engine/pdf/pdf_lenient_read.cpp), which read past the damage
 # they refuse, and its object loads the hooks that parse the objects of a
 # large object stream one at a time (engine/pdf/pdf_packed_objects.cpp):
-# every link of the engine's objects with the archive names them.
-set(FV_MUPDF_PARSE_HOOKS "LINKER:--wrap=pdf_parse_ind_obj,--wrap=pdf_parse_stm_obj,--wrap=pdf_load_object,--wrap=pdf_cache_object,--wrap=pdf_resolve_indirect,--wrap=pdf_resolve_indirect_chain")
+# every link of the engine's objects with the archive names them. Its page
+# load reaches the engine's loaders of a page's links and annotations
+# (engine/pdf/fx_mupdf_checkpoint.cpp), which load none for a page the
+# engine draws the content of.
+set(FV_MUPDF_PARSE_HOOKS "LINKER:--wrap=pdf_parse_ind_obj,--wrap=pdf_parse_stm_obj,--wrap=pdf_load_object,--wrap=pdf_cache_object,--wrap=pdf_resolve_indirect,--wrap=pdf_resolve_indirect_chain,--wrap=pdf_load_link_annots,--wrap=pdf_load_annots")
 # Its content runs reach the engine's limits (engine/pdf/fx_run_limits.cpp):
 # the run processors it makes cap how deep saved states nest, and the
 # patterns it tiles are repeated within a cap of cells.

@@ -29,14 +29,13 @@ CPE_PageAnnotList::CPE_PageAnnotList(CPDF_Document* pDoc, CPDF_Dictionary* pPage
 CPE_PageAnnotList::~CPE_PageAnnotList() = default;
 
 void CPE_PageAnnotList::Build() {
-  // Every entry of Annots first, then the ones that are no annotations go,
-  // walking from the last to the first; the rest keep their order.
+  // Every entry of Annots first, then the ones that are no annotations go;
+  // the rest keep their order.
   for (int i = 0; i < m_List.Count(); ++i)
     m_Annots.push_back(std::make_unique<CPDF_Annot>(m_List.GetAt(i), m_List.GetDocument()));
-  for (int i = Count(); i-- > 0;) {
-    if (!IsAnnotationDict(m_Annots[static_cast<size_t>(i)]->GetAnnotDict()))
-      m_Annots.erase(m_Annots.begin() + i);
-  }
+  m_Annots.erase(std::remove_if(m_Annots.begin(), m_Annots.end(),
+                                [](const std::unique_ptr<CPDF_Annot>& p) { return !IsAnnotationDict(p->GetAnnotDict()); }),
+                 m_Annots.end());
 }
 
 CPDF_Annot* CPE_PageAnnotList::GetAt(int index) const {

@@ -244,17 +244,20 @@ int CPE_PageImpl::LoadAnnots() {
     return 0;
   // Entries that already have an object (a load before this one, or an
   // annotation added before the page was first loaded) keep it: the page
-  // never holds two objects for one annotation.
-  std::vector<CReader_Annot*> made;
+  // never holds two objects for one annotation. The look-ups go through
+  // sets, so a page of tens of thousands of annotations loads in time
+  // proportional to their number.
+  std::unordered_set<const CPDF_Annot*> withObject;
+  withObject.reserve(static_cast<size_t>(m_Annots.GetSize()));
+  for (int j = 0; j < m_Annots.GetSize(); ++j)
+    withObject.insert(m_Annots.GetAt(j)->GetPDFAnnot());
+  std::unordered_set<CReader_Annot*> made;
   for (int i = 0; i < m_pAnnotList->Count(); ++i) {
     CPDF_Annot* pPDFAnnot = m_pAnnotList->GetAt(i);
-    bool bHasObject = false;
-    for (int j = 0; j < m_Annots.GetSize() && !bHasObject; ++j)
-      bHasObject = m_Annots.GetAt(j)->GetPDFAnnot() == pPDFAnnot;
-    if (bHasObject)
+    if (withObject.count(pPDFAnnot))
       continue;
     if (CReader_Annot* pAnnot = CreateAnnotObject(pPDFAnnot, i))
-      made.push_back(pAnnot);
+      made.insert(pAnnot);
   }
   if (CReader_AnnotHandlerMgr* pMgr = GetAnnotHandlerMgr(); pMgr && !made.empty()) {
     CReader_InterForm* pForm = m_pDoc->GetFormHandler();
@@ -263,7 +266,7 @@ int CPE_PageImpl::LoadAnnots() {
     CReader_AnnotIteratorEx it(this, 0, 0, 0);
     int pos = -1;
     while (CReader_Annot* pAnnot = it.Next(pos)) {
-      if (std::find(made.begin(), made.end(), pAnnot) != made.end())
+      if (made.count(pAnnot))
         pMgr->OnAnnotLoaded(pAnnot);
     }
     if (pForm)
@@ -277,7 +280,7 @@ CReader_Annot* CPE_PageImpl::CreateAnnotObject(CPDF_Annot* pPDFAnnot, int nPos) 
   CReader_Annot* pAnnot = pMgr ? pMgr->NewAnnot(pPDFAnnot, this) : nullptr;
   if (!pAnnot)
     return nullptr;
-  if (nPos < 0 || nPos > m_Annots.GetSize())
+  if (nPos < 0 || nPos >= m_Annots.GetSize())
     m_Annots.Add(pAnnot);
   else
     m_Annots.InsertAt(nPos, pAnnot);
@@ -576,13 +579,22 @@ int CPE_PageImpl::GetAnnotZOrder(CReader_Annot* pAnnot) { return pAnnot ? pAnnot
 void CPE_PageImpl::RecomputeWidgetBounds() {
   m_nLowestPos = 0;
   m_nHighestPos = 0;
-  for (CReader_Annot* pWidget : m_WidgetOrder) {
-    const int pos = pWidget->GetIndex();
-    if (m_nLowestPos == 0 || pos < m_nLowestPos)
+  for (size_t i = 0; i < m_WidgetOrder.size(); ++i) {
+    const int pos = m_WidgetOrder[i]->GetIndex();
+    if (i == 0 || pos < m_nLowestPos)
       m_nLowestPos = pos;
-    if (m_nHighestPos == 0 || pos > m_nHighestPos)
+    if (i == 0 || pos > m_nHighestPos)
       m_nHighestPos = pos;
   }
+}
+
+void CPE_PageImpl::FoldIntoWidgetBounds(int nPos) {
+  if (m_WidgetOrder.size() <= 1) {
+    m_nLowestPos = m_nHighestPos = nPos;
+    return;
+  }
+  m_nLowestPos = std::min(m_nLowestPos, nPos);
+  m_nHighestPos = std::max(m_nHighestPos, nPos);
 }
 
 void CPE_PageImpl::InsertIntoWidgetOrder(CReader_Annot* pAnnot, int nPos) {
@@ -605,14 +617,21 @@ int CPE_PageImpl::SetAnnotZOrder(CReader_Annot* pAnnot, int nPos) {
   const int count = static_cast<int>(m_WidgetOrder.size());
   if (nPos > count)
     nPos = count + 1;
-  auto self = std::find(m_WidgetOrder.begin(), m_WidgetOrder.end(), pAnnot);
-  const bool bInOrder = self != m_WidgetOrder.end();
   const int oldPos = pAnnot->GetIndex();
+  // Every widget of the order holds a position within the bounds: an
+  // object whose position lies outside them is not in the order, and no
+  // widget holds a position outside them. A widget made for a page being
+  // loaded takes the place after the last without a walk of the order.
+  const auto within = [this](int pos) {
+    return !m_WidgetOrder.empty() && pos >= m_nLowestPos && pos <= m_nHighestPos;
+  };
+  auto self = within(oldPos) ? std::find(m_WidgetOrder.begin(), m_WidgetOrder.end(), pAnnot) : m_WidgetOrder.end();
+  const bool bInOrder = self != m_WidgetOrder.end();
   if (bInOrder && oldPos == nPos)
     return nPos;
-  auto holder = std::find_if(m_WidgetOrder.begin(), m_WidgetOrder.end(), [&](CReader_Annot* p) {
-    return p != pAnnot && p->GetIndex() == nPos;
-  });
+  auto holder = within(nPos) ? std::find_if(m_WidgetOrder.begin(), m_WidgetOrder.end(),
+                                            [&](CReader_Annot* p) { return p != pAnnot && p->GetIndex() == nPos; })
+                             : m_WidgetOrder.end();
   CReader_Annot* pHolder = holder != m_WidgetOrder.end() ? *holder : nullptr;
   if (pHolder)
     pHolder->SetIndex(bInOrder ? oldPos : count + 1);
@@ -626,13 +645,11 @@ int CPE_PageImpl::SetAnnotZOrder(CReader_Annot* pAnnot, int nPos) {
   } else if (pHolder) {
     *holder = pAnnot;
     m_WidgetOrder.push_back(pHolder);
+    FoldIntoWidgetBounds(count + 1);
   } else {
     InsertIntoWidgetOrder(pAnnot, nPos);
   }
-  if (m_nLowestPos == 0 || nPos < m_nLowestPos)
-    m_nLowestPos = nPos;
-  if (m_nHighestPos == 0 || nPos > m_nHighestPos)
-    m_nHighestPos = nPos;
+  FoldIntoWidgetBounds(nPos);
   return nPos;
 }
 
@@ -657,24 +674,29 @@ void CPE_PageImpl::NormalizeAnnotOrder() {
   // other readers layer them as the window does (a comment added over a
   // field stays above it); only the widgets change places among
   // themselves, into their tab positions.
+  std::unordered_set<const CPDF_Annot*> listed;
+  listed.reserve(static_cast<size_t>(m_pAnnotList->Count()));
+  for (int i = 0; i < m_pAnnotList->Count(); ++i)
+    listed.insert(m_pAnnotList->GetAt(i));
+  const std::unordered_set<const CReader_Annot*> inWidgetOrder(m_WidgetOrder.begin(), m_WidgetOrder.end());
   std::vector<CPDF_Annot*> order;
+  std::unordered_set<const CPDF_Annot*> ordered;
   std::vector<size_t> widgetSlots;
   for (int i = 0; i < m_Annots.GetSize(); ++i) {
     CReader_Annot* pAnnot = m_Annots.GetAt(i);
     CPDF_Annot* pPDFAnnot = pAnnot ? pAnnot->GetPDFAnnot() : nullptr;
-    if (!pPDFAnnot || m_pAnnotList->IndexOf(pPDFAnnot) < 0 ||
-        std::find(order.begin(), order.end(), pPDFAnnot) != order.end())
+    if (!pPDFAnnot || !listed.count(pPDFAnnot) || !ordered.insert(pPDFAnnot).second)
       continue;
-    if (std::find(m_WidgetOrder.begin(), m_WidgetOrder.end(), pAnnot) != m_WidgetOrder.end())
+    if (inWidgetOrder.count(pAnnot))
       widgetSlots.push_back(order.size());
     order.push_back(pPDFAnnot);
   }
   // The widget order runs by ascending position.
   std::vector<CPDF_Annot*> widgets;
+  std::unordered_set<const CPDF_Annot*> taken;
   for (CReader_Annot* pWidget : m_WidgetOrder) {
     CPDF_Annot* pPDFAnnot = pWidget->GetPDFAnnot();
-    if (pPDFAnnot && std::find(order.begin(), order.end(), pPDFAnnot) != order.end() &&
-        std::find(widgets.begin(), widgets.end(), pPDFAnnot) == widgets.end())
+    if (pPDFAnnot && ordered.count(pPDFAnnot) && taken.insert(pPDFAnnot).second)
       widgets.push_back(pPDFAnnot);
   }
   for (size_t i = 0; i < widgets.size() && i < widgetSlots.size(); ++i)
@@ -711,9 +733,13 @@ bool CPE_PageImpl::CanReleaseAnnots() {
   CPDF_Document* pPDFDoc = m_pDoc->GetPDFDocument();
   if (!pPDFDoc || m_pAnnotList->Count() == 0)
     return false;
+  std::unordered_set<const CPDF_Annot*> listed;
+  listed.reserve(static_cast<size_t>(m_pAnnotList->Count()));
+  for (int i = 0; i < m_pAnnotList->Count(); ++i)
+    listed.insert(m_pAnnotList->GetAt(i));
   for (int i = 0; i < m_Annots.GetSize(); ++i) {
     CReader_Annot* pAnnot = m_Annots.GetAt(i);
-    if (!pAnnot->GetPDFAnnot() || m_pAnnotList->IndexOf(pAnnot->GetPDFAnnot()) < 0 || pAnnot->IsSelected())
+    if (!pAnnot->GetPDFAnnot() || !listed.count(pAnnot->GetPDFAnnot()) || pAnnot->IsSelected())
       return false;
     if (m_pDoc->GetFocusAnnot() == pAnnot || m_pDoc->GetCurrentAnnot() == pAnnot ||
         m_pDoc->GetHoverObject() == pAnnot || m_pDoc->GetEditingObject() == pAnnot ||

@@ -154,6 +154,9 @@ class CPE_PageImpl : public IPDE_PEPage {
   // after pFrom (null: from the start). No wrap-around.
   CReader_Annot* FindOfType(int bReverse, CReader_Annot* pFrom, bool bFromGiven, const char* subtype);
   void RecomputeWidgetBounds();
+  // Widens the bounds to a position a widget of the order now holds (the
+  // only one when the order has one widget).
+  void FoldIntoWidgetBounds(int nPos);
   // Appends the object and, when given, its engine annotation.
   void AttachWith(CReader_Annot* pAnnot, std::unique_ptr<CPDF_Annot> pPDFAnnot);
   void InsertIntoWidgetOrder(CReader_Annot* pAnnot, int nPos);
@@ -189,6 +192,8 @@ class CPE_PageImpl : public IPDE_PEPage {
   std::vector<IPDE_PageView*> m_PageViews;
   PDE_AnnotArray m_Annots;
   std::vector<CReader_Annot*> m_WidgetOrder;
+  // The lowest and highest positions the widgets of the order hold (0
+  // when the order is empty).
   int m_nLowestPos = 0;
   int m_nHighestPos = 0;
   CReader_Annot* m_pFocusAnnot = nullptr;

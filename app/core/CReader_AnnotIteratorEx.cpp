@@ -4,31 +4,11 @@
 
 #include "api/CReader_Annot.h"
 
-// Insertion sort: an entry moves towards the front while its comparison
-// with the entry ahead of it is negative; entries that compare equal never
-// swap. (The widget pass is no strict weak order, so the library's sorts
-// cannot be used.)
-void CReader_AnnotIteratorEx::StableSort(std::vector<CReader_Annot*>& list, Compare compare) {
-  for (size_t i = 1; i < list.size(); ++i) {
-    for (size_t j = i; j > 0 && compare(list[j], list[j - 1]) < 0; --j)
-      std::swap(list[j], list[j - 1]);
-  }
-}
-
-int CReader_AnnotIteratorEx::CompareKind(CReader_Annot* a, CReader_Annot* b) {
-  const int kindA = a->GetAnnotKind();
-  const int kindB = b->GetAnnotKind();
-  return kindA < kindB ? -1 : (kindA > kindB ? 1 : 0);
-}
-
-int CReader_AnnotIteratorEx::CompareWidgetIndex(CReader_Annot* a, CReader_Annot* b) {
-  // Only two widgets are ordered, by descending position; every other pair
-  // compares equal.
-  if (a->GetAnnotKind() != 3 || b->GetAnnotKind() != 3)
-    return 0;
-  const int indexA = a->GetIndex();
-  const int indexB = b->GetIndex();
-  return indexA > indexB ? -1 : (indexA < indexB ? 1 : 0);
+void CReader_AnnotIteratorEx::StableSort(std::vector<Keyed>::iterator first, std::vector<Keyed>::iterator last) {
+  const auto less = [](const Keyed& a, const Keyed& b) { return a.key < b.key; };
+  // Most lists come in order already (the widgets by their positions).
+  if (!std::is_sorted(first, last, less))
+    std::stable_sort(first, last, less);
 }
 
 CReader_AnnotIteratorEx::CReader_AnnotIteratorEx(IPDE_PEPage* pPage, int bReverse, int bNoFront,
@@ -44,11 +24,28 @@ int CReader_AnnotIteratorEx::Build(IPDE_PEPage* pPage, const PDE_AnnotArray* pLi
   if (!pList)
     return 0;
   CReader_Annot* pFront = (!m_bNoFront && pPage) ? pPage->GetCurrentAnnot() : nullptr;
-  for (int i = pList->GetSize(); i-- > 0;)
-    m_List.push_back(pList->GetAt(i));
-  // Two stable passes: by kind, then widgets by descending position.
-  StableSort(m_List, &CompareKind);
-  StableSort(m_List, &CompareWidgetIndex);
+  // Two stable passes: by kind, then widgets by descending position. The
+  // first pass puts the widgets side by side, and only they change places
+  // in the second, so it sorts their run alone. Each key is read once.
+  std::vector<Keyed> keyed;
+  keyed.reserve(static_cast<size_t>(pList->GetSize()));
+  for (int i = pList->GetSize(); i-- > 0;) {
+    CReader_Annot* pAnnot = pList->GetAt(i);
+    keyed.push_back({pAnnot->GetAnnotKind(), pAnnot});
+  }
+  StableSort(keyed.begin(), keyed.end());
+  const auto isWidget = [](const Keyed& k) { return k.key == kWidgetKind; };
+  const auto widgets = std::find_if(keyed.begin(), keyed.end(), isWidget);
+  const auto widgetsEnd = std::find_if_not(widgets, keyed.end(), isWidget);
+  for (auto it = widgets; it != widgetsEnd; ++it) {
+    // Descending position as an ascending key, without overflow.
+    const long long index = it->pAnnot->GetIndex();
+    it->key = -index;
+  }
+  StableSort(widgets, widgetsEnd);
+  m_List.reserve(keyed.size());
+  for (const Keyed& k : keyed)
+    m_List.push_back(k.pAnnot);
   if (pFront) {
     auto it = std::find(m_List.begin(), m_List.end(), pFront);
     if (it != m_List.end())

@@ -5,7 +5,8 @@
 // objects from last to first, stably sorted by kind (-1 framework default,
 // 2 link, 3 widget, 5 other), widgets among themselves by descending
 // position, and the document's current annotation (when it is on the page)
-// brought to the front unless asked not to. Built once; stepped forwards or
+// brought to the front unless asked not to. Built once (each entry's kind
+// and position read once, so a page of many annotations is ordered quickly); stepped forwards or
 // backwards, with or without wrap-around. Positions are indexes; -1 is
 // before the first entry.
 
@@ -28,11 +29,15 @@ class CReader_AnnotIteratorEx {
   int Build(IPDE_PEPage* pPage, const PDE_AnnotArray* pList);
 
  private:
-  // Negative when the first goes before the second.
-  using Compare = int (*)(CReader_Annot*, CReader_Annot*);
-  static void StableSort(std::vector<CReader_Annot*>& list, Compare compare);
-  static int CompareKind(CReader_Annot* a, CReader_Annot* b);
-  static int CompareWidgetIndex(CReader_Annot* a, CReader_Annot* b);
+  static constexpr int kWidgetKind = 3;
+  // An entry with the key it is sorted by (its kind, or its position).
+  struct Keyed {
+    long long key;
+    CReader_Annot* pAnnot;
+  };
+  // Ascending by key; entries of equal keys keep their order (the order an
+  // insertion sort that never swaps equal entries gives).
+  static void StableSort(std::vector<Keyed>::iterator first, std::vector<Keyed>::iterator last);
 
   CReader_Annot* StepForward(int& pos);
   CReader_Annot* StepBackward(int& pos);

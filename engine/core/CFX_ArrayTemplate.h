@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/fx_system.h"
@@ -133,11 +134,21 @@ class CFX_ArrayTemplate {
     if (nCount > kMaxSize - base)
       return FALSE;
     try {
-      std::vector<T> next(data_);
-      if (nIndex > GetSize())
-        next.resize(static_cast<size_t>(nIndex));
-      next.insert(next.begin() + nIndex, static_cast<size_t>(nCount), newElement);
-      data_.swap(next);
+      if constexpr (kInsertsInPlace) {
+        // Room first (the only step that can fail); the moves after it
+        // cannot, so the array is as it was on failure without a copy of it.
+        const T value = newElement;  // newElement may be one of ours
+        Reserve(static_cast<size_t>(base) + static_cast<size_t>(nCount));
+        if (nIndex > GetSize())
+          data_.resize(static_cast<size_t>(nIndex));
+        data_.insert(data_.begin() + nIndex, static_cast<size_t>(nCount), value);
+      } else {
+        std::vector<T> next(data_);
+        if (nIndex > GetSize())
+          next.resize(static_cast<size_t>(nIndex));
+        next.insert(next.begin() + nIndex, static_cast<size_t>(nCount), newElement);
+        data_.swap(next);
+      }
     } catch (const std::bad_alloc&) {
       return FALSE;
     }
@@ -150,9 +161,15 @@ class CFX_ArrayTemplate {
     if (pNewArray->GetSize() > kMaxSize - GetSize())
       return FALSE;
     try {
-      std::vector<T> next(data_);
-      next.insert(next.begin() + nStartIndex, pNewArray->data_.begin(), pNewArray->data_.end());
-      data_.swap(next);
+      if constexpr (kInsertsInPlace) {
+        std::vector<T> items(pNewArray->data_);  // pNewArray may be this
+        Reserve(data_.size() + items.size());
+        data_.insert(data_.begin() + nStartIndex, items.begin(), items.end());
+      } else {
+        std::vector<T> next(data_);
+        next.insert(next.begin() + nStartIndex, pNewArray->data_.begin(), pNewArray->data_.end());
+        data_.swap(next);
+      }
     } catch (const std::bad_alloc&) {
       return FALSE;
     }
@@ -181,7 +198,21 @@ class CFX_ArrayTemplate {
   T& operator[](int nIndex) { return ElementAt(nIndex); }
 
  private:
+  // Elements that copy, move and default-construct without throwing are
+  // inserted in place once there is room: nothing can fail half-way.
+  static constexpr bool kInsertsInPlace =
+      std::is_nothrow_copy_constructible_v<T> && std::is_nothrow_move_constructible_v<T> &&
+      std::is_nothrow_move_assignable_v<T> && std::is_nothrow_copy_assignable_v<T> &&
+      std::is_nothrow_default_constructible_v<T>;
+
   bool InRange(int nIndex) const { return nIndex >= 0 && nIndex < GetSize(); }
+
+  // Grows the capacity to at least `count`, at least doubling it, so that
+  // repeated insertions take amortised constant time.
+  void Reserve(size_t count) {
+    if (count > data_.capacity())
+      data_.reserve(std::max(count, data_.capacity() * 2));
+  }
 
   static const T& DefaultValue() {
     static const T value{};

@@ -65,10 +65,6 @@ const char* CFX_ByteString::c_str() const {
   return CStrOf(data_);
 }
 
-std::string_view CFX_ByteString::AsStringView() const {
-  return ViewOf(data_);
-}
-
 std::string CFX_ByteString::ToStdString() const {
   return data_ ? *data_ : std::string();
 }

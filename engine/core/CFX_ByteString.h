@@ -39,7 +39,8 @@ class CFX_ByteString {
   const char* GetCStr() const { return c_str(); }
   const BYTE* GetPtr() const { return reinterpret_cast<const BYTE*>(c_str()); }
   const BYTE* raw_str() const { return GetPtr(); }
-  std::string_view AsStringView() const;
+  // Inline: every dictionary look-up compares keys through it.
+  std::string_view AsStringView() const { return data_ ? std::string_view(*data_) : std::string_view(); }
   operator std::string_view() const { return AsStringView(); }  // NOLINT
   std::string ToStdString() const;
   // Byte at index; 0 when the index is out of range.

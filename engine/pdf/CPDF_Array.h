@@ -7,6 +7,10 @@
 #include "engine/graphics/CFX_Matrix.h"
 #include "engine/pdf/CPDF_Object.h"
 
+namespace engine::detail {
+struct FreshObjects;
+}
+
 class CPDF_Array : public CPDF_Object {
  public:
   CPDF_Array() : CPDF_Object(PDFOBJ_ARRAY) {}
@@ -42,5 +46,14 @@ class CPDF_Array : public CPDF_Object {
   void RemoveAt(DWORD index, DWORD count = 1);
 
  private:
+  // Objects made from the backend's fill fresh arrays through these
+  // (engine/pdf/fx_mupdf_objects.cpp), with no edit noted.
+  friend struct engine::detail::FreshObjects;
+  void ReserveElements(size_t count) { m_Objects.reserve(count); }
+  void AppendFresh(CPDF_Object* pObj) {
+    pObj->m_pParent = this;
+    m_Objects.emplace_back(pObj);
+  }
+
   std::vector<std::unique_ptr<CPDF_Object>> m_Objects;
 };

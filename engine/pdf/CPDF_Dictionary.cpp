@@ -146,6 +146,15 @@ void CPDF_Dictionary::SetAt(std::string_view key, CPDF_Object* pObj) {
   NoteEdit();
 }
 
+void CPDF_Dictionary::AppendFresh(CFX_ByteString key, CPDF_Object* pObj) {
+  pObj->m_pParent = this;
+  m_Entries.emplace_back(std::move(key), std::unique_ptr<CPDF_Object>(pObj));
+  if (m_pIndex)
+    (*m_pIndex)[m_Entries.back().first.ToStdString()] = static_cast<int>(m_Entries.size() - 1);
+  else if (m_Entries.size() >= kIndexedFrom)
+    Reindex();
+}
+
 void CPDF_Dictionary::SetAtName(std::string_view key, const CFX_ByteString& name) { SetAt(key, new CPDF_Name(name)); }
 void CPDF_Dictionary::SetAtString(std::string_view key, const CFX_ByteString& str) { SetAt(key, new CPDF_String(str)); }
 void CPDF_Dictionary::SetAtString(std::string_view key, const CFX_WideString& text) { SetAt(key, new CPDF_String(text)); }

@@ -11,6 +11,10 @@
 #include "engine/graphics/CFX_Matrix.h"
 #include "engine/pdf/CPDF_Object.h"
 
+namespace engine::detail {
+struct FreshObjects;
+}
+
 // A dictionary; keys keep the order in which they were first added.
 class CPDF_Dictionary : public CPDF_Object {
  public:
@@ -62,6 +66,13 @@ class CPDF_Dictionary : public CPDF_Object {
  private:
   // MakeIndirect moves a value out of its entry.
   friend class CPDF_Document;
+  // Objects made from the backend's fill fresh dictionaries through these
+  // (engine/pdf/fx_mupdf_objects.cpp): room for every entry at once, and a
+  // value appended under a key the dictionary does not hold, with no
+  // look-up and no edit noted (nobody else sees the dictionary yet).
+  friend struct engine::detail::FreshObjects;
+  void ReserveEntries(size_t count) { m_Entries.reserve(count); }
+  void AppendFresh(CFX_ByteString key, CPDF_Object* pObj);
   int Find(std::string_view key) const;
   void Reindex();
 

@@ -994,6 +994,13 @@ CPDF_Object* CPDF_Document::LoadObject(DWORD objnum) {
   bool isStream = false;
   const bool wasParsed = IsParsedInBackend(objnum);
   int gen = 0;
+  // The parse, the copy and the drop wait for no other thread, but on a
+  // thread recording content, whose reads may hand the document to
+  // another thread at a checkpoint: the allocation lock is taken once for
+  // the object rather than at each of the backend's allocations, frees and
+  // reference counts (tens of thousands for a page of many annotations).
+  std::optional<engine::detail::ScopedAllocationLockHold> hold;
+  if (!engine::detail::RecordingCheckpoint::IsActiveOnThisThread()) hold.emplace();
   fz_var(obj);
   fz_try(ctx) {
     if (objnum < static_cast<DWORD>(pdf_xref_len(ctx, doc))) {
@@ -1024,9 +1031,10 @@ CPDF_Object* CPDF_Document::LoadObject(DWORD objnum) {
   }
   pdf_drop_obj(ctx, obj);
   ForgetFreshParse(objnum, wasParsed);
+  hold.reset();
   if (result) {
     AdoptObject(objnum, result);
-    result->m_GenNum = static_cast<DWORD>(gen);
+    result->m_GenNum = static_cast<uint16_t>(gen);
   }
   // A walk over many objects (every field of a long form, every signature)
   // reads a piece of the file for each: those pieces go every so many
@@ -1158,7 +1166,7 @@ BOOL CPDF_Document::ReplaceIndirectObject(DWORD objnum, CPDF_Object* pObj) {
   const DWORD gen = pOld ? pOld->GetGenNum() : 0;
   NoteObjectEdit(objnum);
   AdoptObject(objnum, pObj);
-  pObj->m_GenNum = gen;
+  pObj->m_GenNum = static_cast<uint16_t>(gen);
   Entry& entry = m_Objects[objnum];
   entry.object.reset(pObj);
   if (m_Deleted.erase(objnum)) entry.isNew = true;
@@ -1310,6 +1318,9 @@ size_t CPDF_Document::ReleaseBackendObjects(const std::vector<DWORD>& pageObjNum
   engine::detail::DropUnusedType3Fonts(ctx, m_pBackend->doc);
   DropPendingGeneratedEdits();
   if (!all && pages.empty()) return 0;
+  // The backend's frees alone, which wait for no other thread: the
+  // allocation lock is taken once for them.
+  engine::detail::ScopedAllocationLockHold hold;
   return engine::detail::DropCachedObjects(ctx, m_pBackend->doc, pages, all);
 }
 

@@ -6,8 +6,12 @@
 
 #include "engine/core/fx_number_text.h"
 
+// A page of many annotations holds hundreds of thousands of numbers: each
+// takes a 48-byte heap block, not 64.
+static_assert(sizeof(CPDF_Object) == 32 && sizeof(CPDF_Number) == 40);
+
 int CPDF_Number::GetInteger() const {
-  if (m_bInteger) {
+  if (IsInteger()) {
     if (m_Integer > INT32_MAX) return INT32_MAX;
     if (m_Integer < INT32_MIN) return INT32_MIN;
     return static_cast<int>(m_Integer);
@@ -19,6 +23,6 @@ int CPDF_Number::GetInteger() const {
 }
 
 CFX_ByteString CPDF_Number::GetText() const {
-  if (m_bInteger) return CFX_ByteString(std::to_string(m_Integer).c_str());
+  if (IsInteger()) return CFX_ByteString(std::to_string(m_Integer).c_str());
   return CFX_ByteString(FX_FloatToText(m_Float));
 }

@@ -9,23 +9,23 @@
 // within the range of an int.
 class CPDF_Number : public CPDF_Object {
  public:
-  CPDF_Number() : CPDF_Object(PDFOBJ_NUMBER) {}
-  explicit CPDF_Number(int value) : CPDF_Object(PDFOBJ_NUMBER), m_bInteger(true), m_Integer(value) {}
-  explicit CPDF_Number(int64_t value) : CPDF_Object(PDFOBJ_NUMBER), m_bInteger(true), m_Integer(value) {}
-  explicit CPDF_Number(float value) : CPDF_Object(PDFOBJ_NUMBER), m_bInteger(false), m_Float(value) {}
+  CPDF_Number() : CPDF_Object(PDFOBJ_NUMBER) { m_KindFlag = 1; }
+  explicit CPDF_Number(int value) : CPDF_Object(PDFOBJ_NUMBER), m_Integer(value) { m_KindFlag = 1; }
+  explicit CPDF_Number(int64_t value) : CPDF_Object(PDFOBJ_NUMBER), m_Integer(value) { m_KindFlag = 1; }
+  explicit CPDF_Number(float value) : CPDF_Object(PDFOBJ_NUMBER), m_Float(value) {}
 
-  BOOL IsInteger() const { return m_bInteger; }
+  BOOL IsInteger() const { return m_KindFlag != 0; }
   // Clamped to the range of an int.
   int GetInteger() const;
-  int64_t GetInteger64() const { return m_bInteger ? m_Integer : static_cast<int64_t>(GetInteger()); }
-  float GetNumber() const { return m_bInteger ? static_cast<float>(m_Integer) : m_Float; }
+  int64_t GetInteger64() const { return IsInteger() ? m_Integer : static_cast<int64_t>(GetInteger()); }
+  float GetNumber() const { return IsInteger() ? static_cast<float>(m_Integer) : m_Float; }
   void SetInteger(int value) {
-    m_bInteger = true;
+    m_KindFlag = 1;
     m_Integer = value;
     NoteEdit();
   }
   void SetNumber(float value) {
-    m_bInteger = false;
+    m_KindFlag = 0;
     m_Float = value;
     NoteEdit();
   }
@@ -33,9 +33,8 @@ class CPDF_Number : public CPDF_Object {
   CFX_ByteString GetText() const;
 
  private:
-  bool m_bInteger = true;
-  // The one m_bInteger names holds the value (a number object is 16 bytes
-  // smaller on the heap than with both).
+  // The one the kind flag names (1: the integer) holds the value: a
+  // number object is 40 bytes.
   union {
     int64_t m_Integer = 0;
     float m_Float;

@@ -5,6 +5,7 @@
 // indirect objects (object number > 0) are owned by their document; a
 // standalone object is freed with Release().
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -106,7 +107,7 @@ class CPDF_Object {
   void Destroy() { Release(); }
 
  protected:
-  explicit CPDF_Object(int type) : m_Type(type) {}
+  explicit CPDF_Object(int type) : m_Type(static_cast<uint8_t>(type)) {}
   // Tells the document of the indirect object this one belongs to (through
   // its containers) that it changed; objects outside any document tell
   // nobody. Every setter calls it.
@@ -116,9 +117,14 @@ class CPDF_Object {
   friend class CPDF_Dictionary;
   friend class CPDF_Array;
   friend class CPDF_Stream;
-  int m_Type;
+  // Laid out in 32 bytes with the table pointer: a page of tens of
+  // thousands of annotations holds about a million objects.
   DWORD m_ObjNum = 0;
-  DWORD m_GenNum = 0;
+  // Generations fit 16 bits, as the file format and the backend keep them.
+  uint16_t m_GenNum = 0;
+  uint8_t m_Type;
+  // A byte of the object's own kind (a number's integer flag).
+  uint8_t m_KindFlag = 0;
   CPDF_Document* m_pDocument = nullptr;
   // The dictionary, array or stream that owns this object (null for
   // indirect and standalone objects).

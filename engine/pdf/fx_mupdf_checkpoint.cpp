@@ -182,6 +182,16 @@ void RecordingCheckpoint::NoteObjectCachedMeanwhile(fz_context* ctx, pdf_documen
 
 namespace {
 thread_local ScopedBackendPageList* t_pageList = nullptr;
+
+// Set while this thread loads a backend page for its content.
+thread_local int t_contentOnlyLoads = 0;
+
+struct ContentOnlyPageLoad {
+  ContentOnlyPageLoad() { ++t_contentOnlyLoads; }
+  ~ContentOnlyPageLoad() { --t_contentOnlyLoads; }
+  ContentOnlyPageLoad(const ContentOnlyPageLoad&) = delete;
+  ContentOnlyPageLoad& operator=(const ContentOnlyPageLoad&) = delete;
+};
 }  // namespace
 
 ScopedBackendPageList::ScopedBackendPageList(CPDF_Document* pDoc, int index, uint32_t pageObjNum)
@@ -226,6 +236,11 @@ void ScopedBackendPageList::Detach() {
 }
 
 pdf_page* ScopedBackendPageList::LoadPage(fz_context* ctx, pdf_document* doc, int index) {
+  // The engine draws the page's annotations from its own objects: the
+  // backend's page is wanted for its content alone, so its load makes no
+  // links or annotations of its own (on a page of tens of thousands of
+  // links, that is most of the load, and all the objects it parses).
+  const ContentOnlyPageLoad contentOnly;
   const ScopedBackendPageList* list = t_pageList;
   while (list && list->m_pBackend != doc) list = list->m_pOuter;
   if (!list || !list->m_bAttached || index < 0 || static_cast<size_t>(index) >= list->m_Pages.size())
@@ -427,3 +442,23 @@ void RecordingCheckpoint::CheckHere(fz_context* ctx) {
 }
 
 }  // namespace engine::detail
+
+// The backend's page load reaches these in place of its loaders of a page's
+// links and annotations (cmake/Dependencies.cmake): a page loaded for its
+// content gets none (see ScopedBackendPageList::LoadPage).
+extern "C" {
+fz_link* __real_pdf_load_link_annots(fz_context* ctx, pdf_document* doc, pdf_page* page, pdf_obj* annots,
+                                     int pagenum, fz_matrix page_ctm);
+void __real_pdf_load_annots(fz_context* ctx, pdf_page* page, pdf_obj* annots);
+
+fz_link* __wrap_pdf_load_link_annots(fz_context* ctx, pdf_document* doc, pdf_page* page, pdf_obj* annots,
+                                     int pagenum, fz_matrix page_ctm) {
+  if (engine::detail::t_contentOnlyLoads > 0) return nullptr;
+  return __real_pdf_load_link_annots(ctx, doc, page, annots, pagenum, page_ctm);
+}
+
+void __wrap_pdf_load_annots(fz_context* ctx, pdf_page* page, pdf_obj* annots) {
+  if (engine::detail::t_contentOnlyLoads > 0) return;
+  __real_pdf_load_annots(ctx, page, annots);
+}
+}

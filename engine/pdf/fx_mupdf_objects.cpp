@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Boolean.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -17,7 +19,24 @@ namespace {
 
 constexpr int kMaxDepth = 256;
 
-CPDF_Object* FromMuPDF(fz_context* ctx, pdf_obj* obj, CPDF_Document* pDoc, int depth) {
+// A name of the backend as a shared string: its static names straight from
+// their place in the table, others looked up by their text.
+CFX_ByteString NameOf(fz_context* ctx, pdf_obj* name) {
+  const intptr_t value = reinterpret_cast<intptr_t>(name);
+  if (value > PDF_ENUM_FALSE && value < PDF_ENUM_LIMIT)
+    return PDF_SharedTableName(static_cast<size_t>(value - PDF_ENUM_FALSE - 1));
+  return PDF_SharedName(pdf_to_name(ctx, name));
+}
+
+}  // namespace
+
+// Fills the fresh dictionaries and arrays made here (see
+// CPDF_Dictionary::AppendFresh).
+struct FreshObjects {
+  static CPDF_Object* FromMuPDF(fz_context* ctx, pdf_obj* obj, CPDF_Document* pDoc, int depth);
+};
+
+CPDF_Object* FreshObjects::FromMuPDF(fz_context* ctx, pdf_obj* obj, CPDF_Document* pDoc, int depth) {
   if (!obj || depth > kMaxDepth) return new CPDF_Null;
   if (pdf_is_indirect(ctx, obj)) return new CPDF_Reference(pDoc, static_cast<DWORD>(pdf_to_num(ctx, obj)));
   if (pdf_is_bool(ctx, obj)) return new CPDF_Boolean(pdf_to_bool(ctx, obj));
@@ -25,25 +44,35 @@ CPDF_Object* FromMuPDF(fz_context* ctx, pdf_obj* obj, CPDF_Document* pDoc, int d
   if (pdf_is_real(ctx, obj)) return new CPDF_Number(pdf_to_real(ctx, obj));
   if (pdf_is_string(ctx, obj))
     return new CPDF_String(CFX_ByteString(pdf_to_str_buf(ctx, obj), static_cast<FX_STRSIZE>(pdf_to_str_len(ctx, obj))));
-  if (pdf_is_name(ctx, obj)) return new CPDF_Name(PDF_SharedName(pdf_to_name(ctx, obj)));
+  if (pdf_is_name(ctx, obj)) return new CPDF_Name(NameOf(ctx, obj));
   if (pdf_is_array(ctx, obj)) {
     auto* a = new CPDF_Array;
-    int n = pdf_array_len(ctx, obj);
-    for (int i = 0; i < n; ++i) a->Add(FromMuPDF(ctx, pdf_array_get(ctx, obj, i), pDoc, depth + 1));
+    const int n = pdf_array_len(ctx, obj);
+    a->ReserveElements(static_cast<size_t>(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) a->AppendFresh(FromMuPDF(ctx, pdf_array_get(ctx, obj, i), pDoc, depth + 1));
     return a;
   }
   if (pdf_is_dict(ctx, obj)) {
     auto* d = new CPDF_Dictionary;
-    int n = pdf_dict_len(ctx, obj);
+    const int n = pdf_dict_len(ctx, obj);
+    d->ReserveEntries(static_cast<size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {
       pdf_obj* key = pdf_dict_get_key(ctx, obj, i);
       if (!pdf_is_name(ctx, key)) continue;
-      d->SetAt(pdf_to_name(ctx, key), FromMuPDF(ctx, pdf_dict_get_val(ctx, obj, i), pDoc, depth + 1));
+      CFX_ByteString name = NameOf(ctx, key);
+      CPDF_Object* value = FromMuPDF(ctx, pdf_dict_get_val(ctx, obj, i), pDoc, depth + 1);
+      // The backend holds each key once; a second one replaces the first.
+      if (d->Find(name.AsStringView()) >= 0)
+        d->SetAt(name.AsStringView(), value);
+      else
+        d->AppendFresh(std::move(name), value);
     }
     return d;
   }
   return new CPDF_Null;
 }
+
+namespace {
 
 int GenerationOf(fz_context* ctx, pdf_document* doc, int num) {
   int gen = 0;
@@ -122,7 +151,7 @@ pdf_obj* ToMuPDF(fz_context* ctx, pdf_document* doc, const CPDF_Object* obj, int
 CPDF_Object* ObjectFromMuPDF(fz_context* ctx, pdf_obj* obj, CPDF_Document* pDoc) {
   CPDF_Object* result = nullptr;
   fz_var(result);
-  fz_try(ctx) { result = FromMuPDF(ctx, obj, pDoc, 0); }
+  fz_try(ctx) { result = FreshObjects::FromMuPDF(ctx, obj, pDoc, 0); }
   fz_catch(ctx) { result = nullptr; }
   return result ? result : new CPDF_Null;
 }

@@ -20,6 +20,15 @@ constexpr auto kOrder = [] {
   return order;
 }();
 
+// Where each name of the table stands in kOrder.
+constexpr auto kSortedIndex = [] {
+  std::array<size_t, std::size(kNames)> index{};
+  for (size_t i = 0; i < index.size(); ++i)
+    index[i] = static_cast<size_t>(std::lower_bound(kOrder.begin(), kOrder.end(), std::string_view(kNames[i])) -
+                                   kOrder.begin());
+  return index;
+}();
+
 constexpr size_t kLongest = [] {
   size_t longest = 0;
   for (const std::string_view name : kOrder) longest = std::max(longest, name.size());
@@ -40,18 +49,14 @@ SharedNames& TheNames() {
   return *names;
 }
 
-}  // namespace
-
-CFX_ByteString PDF_SharedName(std::string_view name) {
-  if (name.empty() || name.size() > kLongest) return CFX_ByteString(name);
-  const auto it = std::lower_bound(kOrder.begin(), kOrder.end(), name);
-  if (it == kOrder.end() || *it != name) return CFX_ByteString(name);
-  std::atomic<const CFX_ByteString*>& slot = TheNames().strings[static_cast<size_t>(it - kOrder.begin())];
+// The shared string of kOrder's name at `sorted`, made on first use.
+const CFX_ByteString& SharedAt(size_t sorted) {
+  std::atomic<const CFX_ByteString*>& slot = TheNames().strings[sorted];
   const CFX_ByteString* string = slot.load(std::memory_order_acquire);
   if (!string) {
     // Two threads may make it at once: the first to store it wins, and
     // the other's goes.
-    auto* made = new CFX_ByteString(*it);
+    auto* made = new CFX_ByteString(kOrder[sorted]);
     const CFX_ByteString* expected = nullptr;
     if (slot.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) {
       string = made;
@@ -61,4 +66,17 @@ CFX_ByteString PDF_SharedName(std::string_view name) {
     }
   }
   return *string;
+}
+
+}  // namespace
+
+CFX_ByteString PDF_SharedName(std::string_view name) {
+  if (name.empty() || name.size() > kLongest) return CFX_ByteString(name);
+  const auto it = std::lower_bound(kOrder.begin(), kOrder.end(), name);
+  if (it == kOrder.end() || *it != name) return CFX_ByteString(name);
+  return SharedAt(static_cast<size_t>(it - kOrder.begin()));
+}
+
+CFX_ByteString PDF_SharedTableName(size_t index) {
+  return index < kSortedIndex.size() ? SharedAt(kSortedIndex[index]) : CFX_ByteString();
 }

@@ -14,3 +14,7 @@
 // The shared string of a name in the table, else a new string of it. Any
 // thread.
 CFX_ByteString PDF_SharedName(std::string_view name);
+// The shared string of the table's name at `index`, counted in the table's
+// own order (the backend's static name objects follow it); an empty string
+// past its end. Any thread.
+CFX_ByteString PDF_SharedTableName(size_t index);

@@ -138,7 +138,13 @@ TEST(AnnotIterator, KindsThenWidgetsByPositionWithTheCurrentOneFirst) {
     EXPECT_EQ(IteratorOrder(it), cs.order);
   }
 
+  // Widgets out of their order in the list change places among themselves.
   page.current = nullptr;
+  b.SetIndex(7);
+  CReader_AnnotIteratorEx byPosition(&page, 0, 0, 0);
+  EXPECT_EQ(IteratorOrder(byPosition), std::vector<std::string>({"A", "B", "D", "C"}));
+  b.SetIndex(2);
+
   CReader_AnnotIteratorEx wrap(&page, 0, 0, 1);
   int pos = 3;
   EXPECT_EQ(wrap.Next(pos), &a);  // past the end: the first again
@@ -691,6 +697,87 @@ TEST_F(PageObjectTest, AnnotationsOfAPageThatLeftTheViewGoAndComeBackFromTheFile
   LeavePageZeroForGood(doc_, kPages);
   EXPECT_FALSE(page_->AreAnnotsReleased());
   EXPECT_EQ(page_->GetAnnot(0), pFirst);
+}
+
+// An annotation that counts what is read of it and written to it: the
+// steps of the page's searches, sorts and comparisons over its annotations.
+class CountingAnnot : public TestAnnot {
+ public:
+  CountingAnnot(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage, long long* pSteps)
+      : TestAnnot(pPDFAnnot, pPage), m_pSteps(pSteps) {}
+  CPDF_Annot* GetPDFAnnot() override { return ++*m_pSteps, TestAnnot::GetPDFAnnot(); }
+  int GetAnnotKind() override { return ++*m_pSteps, TestAnnot::GetAnnotKind(); }
+  int GetIndex() override { return ++*m_pSteps, TestAnnot::GetIndex(); }
+  void SetIndex(int nIndex) override {
+    ++*m_pSteps;
+    TestAnnot::SetIndex(nIndex);
+  }
+  int IsSelected() override { return ++*m_pSteps, TestAnnot::IsSelected(); }
+
+ private:
+  long long* m_pSteps;
+};
+
+class CountingAnnotMgr : public TestAnnotMgr {
+ public:
+  CReader_Annot* NewAnnot(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage) override {
+    ++live;
+    return new CountingAnnot(pPDFAnnot, pPage, &steps);
+  }
+  void OnAnnotLoaded(CReader_Annot*) override { ++loaded; }
+  void ReleaseAnnot(CReader_Annot* pAnnot) override {
+    --live;
+    delete pAnnot;
+  }
+  long long steps = 0;
+  int loaded = 0;
+};
+
+TEST_F(PageObjectTest, AnnotationsLoadInStepsProportionalToTheirNumber) {
+  // Links, notes and fields in turn: every kind has to find its place
+  // among the others, and the fields their positions.
+  const auto stepsFor = [this](int count) -> long long {
+    std::vector<std::string> annots;
+    const char* kinds[] = {"Link", "Text", "Widget"};
+    for (int i = 0; i < count; ++i) {
+      const std::string name = "A" + std::to_string(i);
+      annots.push_back(Annot(kinds[i % 3], name.c_str(), i % 3 == 2 ? "/FT /Tx" : ""));
+    }
+    const std::string path = WritePdf(Path("many" + std::to_string(count) + ".pdf"), 1, annots);
+    CountingAnnotMgr mgr;
+    app_->SetAnnotHandlerMgr(&mgr);
+    long long steps = -1;
+    {
+      TestDocSource source;
+      EXPECT_EQ(source.OpenFile(path), 1);
+      CPE_PageImpl* pPage = source.GetDocumentImpl()->GetPageImpl(0);
+      // Loaded, and loaded again: the second load finds every annotation
+      // with its object and makes none.
+      EXPECT_NE(pPage->GetPDFPage(), nullptr);
+      EXPECT_EQ(pPage->LoadAnnots(), 1);
+      steps = mgr.steps;
+      EXPECT_EQ(mgr.live, count);
+      EXPECT_EQ(mgr.loaded, count);
+      EXPECT_EQ(pPage->CountAnnots(), count);
+      // The fields take their positions in the order of the page.
+      const std::vector<CReader_Annot*>& fields = pPage->GetWidgetOrder();
+      EXPECT_EQ(fields.size(), static_cast<size_t>(count / 3));
+      if (!fields.empty()) {
+        EXPECT_EQ(fields.front(), pPage->GetAnnot(2));
+        EXPECT_EQ(fields.front()->GetIndex(), 1);
+        EXPECT_EQ(fields.back(), pPage->GetAnnot(3 * (count / 3) - 1));
+        EXPECT_EQ(fields.back()->GetIndex(), count / 3);
+      }
+    }
+    app_->SetAnnotHandlerMgr(nullptr);
+    return steps;
+  };
+  const long long small = stepsFor(1000);
+  const long long large = stepsFor(8000);
+  ASSERT_GT(small, 0);
+  // Eight times the annotations, about eight times the steps (a search of
+  // all for each would take 64 times as many).
+  EXPECT_LE(large, small * 9) << small << " steps for 1,000, " << large << " for 8,000";
 }
 
 TEST_F(PageObjectTest, APageThatLeftTheViewLetsGoOfItsDictionaryAndKeepsItsAddress) {

@@ -132,14 +132,24 @@ TEST(BackendObjectRelease, PagesReadAgainDrawTheSameBytesAndSaveTheSameFile) {
       EXPECT_EQ(drawn.back(), Pixels(control->GetDocument(), p));
     }
     // The first page's objects go (its content, fonts, image, form,
-    // graphics state, annotation and appearance): the other pages', the
-    // pages themselves, the catalog and the page tree stay.
+    // graphics state, and its annotation and appearance when the backend
+    // parsed them: it draws the content alone, so it only reads them along
+    // with others): the other pages', the pages themselves, the catalog
+    // and the page tree stay.
     const size_t parsed = doc->CountBackendObjects();
     const int first = static_cast<int>(doc->GetPage(0)->GetObjNum());
     const int second = static_cast<int>(doc->GetPage(1)->GetObjNum());
+    // In a rebuilt file only those that are no streams can go: its fonts,
+    // graphics state and annotation.
+    const std::vector<int> mayGo = parser->IsRepaired() ? std::vector<int>{2, 5, 6, 7}
+                                                        : std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8};
+    size_t ofPage = 0;
+    for (int k : mayGo) ofPage += Parsed(doc, first + k) != nullptr;
+    // At least those its content uses.
+    EXPECT_GE(ofPage, parser->IsRepaired() ? 3u : 6u);
     const size_t dropped = doc->ReleaseBackendObjects({DWORD(first)});
-    // Its eight objects; in a rebuilt file the four that are no streams.
-    EXPECT_EQ(dropped, parser->IsRepaired() ? 4u : 8u);
+    EXPECT_EQ(dropped, ofPage);
+    for (int k : mayGo) EXPECT_EQ(Parsed(doc, first + k), nullptr) << k;
     EXPECT_EQ(doc->CountBackendObjects(), parsed - dropped);
     EXPECT_EQ(Parsed(doc, first + 2), nullptr);  // its font
     EXPECT_NE(Parsed(doc, second + 2), nullptr);
