@@ -190,6 +190,7 @@ bool CFFL_IFormFiller::RunWidgetAction(CBF_Widget* pWidget, IPDE_PageView* pPage
   IPDE_DocView* pDocView = pPageView ? pPageView->GetDocView() : nullptr;
   IPDE_PEDocument* pDoc = pDocView ? pDocView->GetDocument() : pWidget->GetDocument();
   const int age = pWidget->GetAppearanceAge();
+  const int valueAge = pWidget->GetValueAge();
   {
     FlagScope flag(m_bNotifying);
     FieldActionData data;
@@ -201,9 +202,17 @@ bool CFFL_IFormFiller::RunWidgetAction(CBF_Widget* pWidget, IPDE_PageView* pPage
   if (pWidget->GetAppearanceAge() != age) {
     bAppearanceChanged = true;
     if (CFFL_FormFiller* pFiller = GetFiller(pWidget, false))
-      pFiller->ResetControl(pPageView, pFiller->HasControl(pPageView) ? 1 : 0);
+      pFiller->ResetControl(pPageView, RestoresEditing(pFiller, pPageView, pWidget, valueAge));
   }
   return true;
+}
+
+// A control rebuilt after a script changed the widget keeps what the user
+// was typing only while the field's value stayed; a value the script set
+// shows at once. Without a control there is nothing to keep.
+int CFFL_IFormFiller::RestoresEditing(CFFL_FormFiller* pFiller, IPDE_PageView* pPageView, CBF_Widget* pWidget,
+                                      int nValueAge) {
+  return pWidget->GetValueAge() == nValueAge && pFiller->HasControl(pPageView) ? 1 : 0;
 }
 
 void CFFL_IFormFiller::RunMouseUpAction(CBF_Widget* pWidget, IPDE_PageView* pPageView, int& bChanged, int& bExit) {
@@ -576,6 +585,7 @@ int CFFL_IFormFiller::OnSetFocus(CReader_Annot* pAnnot) {
   IPDE_PEDocument* pDoc = pWidget->GetDocument();
   if (!m_bNotifying && pWidget->HasAAction(4)) {
     const int age = pWidget->GetAppearanceAge();
+    const int valueAge = pWidget->GetValueAge();
     IPDE_PageView* pPageView = ActivePageViewOf(pWidget);
     IPDE_DocView* pDocView = pPageView ? pPageView->GetDocView() : nullptr;
     CReader_Annot* pFocusBefore = pDoc ? pDoc->GetFocusAnnot() : nullptr;
@@ -591,7 +601,7 @@ int CFFL_IFormFiller::OnSetFocus(CReader_Annot* pAnnot) {
         return 0;
       if (pWidget->GetAppearanceAge() != age) {
         if ((pFiller = GetFiller(pAnnot, false)) != nullptr)
-          pFiller->ResetControl(pPageView, pFiller->HasControl(pPageView) ? 1 : 0);
+          pFiller->ResetControl(pPageView, RestoresEditing(pFiller, pPageView, pWidget, valueAge));
       }
       if (pDoc->GetFocusAnnot() != pFocusBefore)
         return 0;
@@ -726,7 +736,7 @@ void CFFL_IFormFiller::OnBeforeKeyStroke(int32_t bEditOrList, void* pPrivateData
   IPDE_DocView* pDocView = pPageView ? pPageView->GetDocView() : nullptr;
   IPDE_PEDocument* pDoc = DocumentOfPageView(pPageView);
   const int age = pWidget->GetAppearanceAge();
-  const int valueAge = pAttachment->nValueAge;
+  const int valueAge = pWidget->GetValueAge();
   CFFL_FormFiller* pFiller = GetFiller(pWidget, false);
   FieldActionData data;
   int bRan = 0;

@@ -149,6 +149,7 @@ class CFFL_IFormFiller : public IPDE_AnnotFiller,
   // Runs a widget action of trigger 0 to 3; false when the widget was gone
   // afterwards.
   bool RunWidgetAction(CBF_Widget* pWidget, IPDE_PageView* pPageView, int nTrigger, bool& bAppearanceChanged);
+  static int RestoresEditing(CFFL_FormFiller* pFiller, IPDE_PageView* pPageView, CBF_Widget* pWidget, int nValueAge);
   // Draws the focused widget's open control again over a widget drawn
   // after it, where the two meet.
   void RedrawFocusOver(IPDE_PageView* pPageView, HDC hDC, CBF_Widget* pWidget, CFX_RenderDevice* pDevice,

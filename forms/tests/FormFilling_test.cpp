@@ -386,6 +386,18 @@ TEST_F(FormFilling, AValidationsValueIsWrittenAtOnce) {
   EXPECT_EQ(Runtime()->log, std::vector<std::string>{"calc"});
 }
 
+// A mouse-down script that sets the field's value while its edit is open:
+// the rebuilt edit shows the script's value, and the commit that follows
+// does not write the edit's older text over it.
+TEST_F(FormFilling, AValueAMouseScriptSetsShowsInTheOpenField) {
+  ASSERT_NE(OpenForm(TwoFields(Js("D", "set b Script")), true), nullptr);
+  Click("b");
+  ASSERT_NE(Edit("b"), nullptr);
+  EXPECT_EQ(U8(Edit("b")->GetText()), "Script");
+  ClickOutside();
+  EXPECT_EQ(Value("b"), "Script");
+}
+
 // A document opens with only its shown pages' fields; a calculation after
 // a commit still reaches every field of the calculation order, here one
 // whose widget is on no loaded page.
