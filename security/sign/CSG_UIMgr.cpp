@@ -237,7 +237,7 @@ int tagSG_UIMGRIMPL::IsPlaceSignatureEnabled(PDE_Value context) {
   tagSG_UIMGRIMPL* pThis = Impl(context);
   IPDE_PEDocument* pDoc = nullptr;
   if (!pThis || !pThis->GetActiveList(&pDoc)) return 0;
-  if (!SG_CanCertify(pDoc, 0)) return 0;
+  if (!pThis->m_pModule->GetApp()->Reserved107() || !SG_CanCertify(pDoc, 0)) return 0;
   return !pThis->m_bContextMenu && pDoc->GetDocumentKind() == 1 ? 0 : 1;
 }
 
@@ -253,7 +253,7 @@ int tagSG_UIMGRIMPL::IsCertifyEnabled(PDE_Value context) {
   tagSG_UIMGRIMPL* pThis = Impl(context);
   IPDE_PEDocument* pDoc = nullptr;
   CSG_Signatures* pList = pThis ? pThis->GetActiveList(&pDoc) : nullptr;
-  if (!pList || !SG_CanCertify(pDoc, pThis->m_bContextMenu)) return 0;
+  if (!pList || !pThis->m_pModule->GetApp()->Reserved107() || !SG_CanCertify(pDoc, pThis->m_bContextMenu)) return 0;
   return pList->CountSigned() <= 0 ? 1 : 0;
 }
 
@@ -350,7 +350,9 @@ void tagSG_UIMGRIMPL::SignDocumentCommand(PDE_Value context) {
       continue;
     }
     IPDE_App* pApp = pThis->m_pModule->GetApp();
-    const CFX_WideString question = LoadText(pApp, kTwoFieldsQuestion, u"");
+    const CFX_WideString question = LoadText(pApp, kTwoFieldsQuestion,
+                                             u"More than one unsigned fields have been found, but only the first "
+                                             u"signature field will be signed, do you want to continue?");
     if (ShowText(pApp, question, MB_YESNO | MB_ICONQUESTION) != IDYES) pCandidate = nullptr;
     break;
   }
@@ -558,7 +560,9 @@ void CSG_UIMgr::ValidateSignature(CSG_SignatureField* pField) {
     const CFX_WideString filter = pField->value->GetUnicodeText("Filter");
     const CFX_WideString subFilter = pField->value->GetUnicodeText("SubFilter");
     CFX_WideString text;
-    if (pField->result && !pField->result->handler.IsEmpty()) {
+    // The verification leaves a result (without handler) when no handler
+    // took the format: the filter's handler cannot support it.
+    if (pField->result) {
       text.Format(LoadText(pApp, kNoFormatText, u"The '%s' signature handler could not support '%s' format.").c_str(),
                   filter.c_str(), subFilter.c_str());
     } else {

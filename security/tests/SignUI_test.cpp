@@ -419,7 +419,8 @@ TEST_F(SignUI, IconsMenusAndTheSignMenu) {
   mgr->ValidateSignature(otherList->GetSigned(0));
   EXPECT_EQ(otherList->GetSigned(0)->GetStatus(), 3);
   ASSERT_FALSE(modal_.MessageBoxCalls().empty());
-  EXPECT_EQ(fvtest::U8(modal_.MessageBoxCalls().back().text), "The 'Adobe.PPKLite' signature handler could not be found.");
+  EXPECT_EQ(fvtest::U8(modal_.MessageBoxCalls().back().text),
+            "The 'Adobe.PPKLite' signature handler could not support 'ETSI.CAdES.detached' format.");
   EXPECT_EQ(dialogs_.statusCalls, 1);
 }
 
