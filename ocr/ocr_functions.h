@@ -44,7 +44,9 @@ double DetectOCRImageSkew(void* caller, uint32_t hBitmap, int32_t xResolution, i
 // Skew in degrees from the engine's slope and rotation code.
 double SkewDegrees(double slope, int32_t rotation, double pi);
 
-// Layout records.
+// Layout records: 0 with the page list in the slot (also when only the
+// engine document's final close failed), the worker's -5 or -8, or -8 with
+// the slot untouched when the walk over the pages failed or there is no slot.
 int32_t RecognizeOCRLayout(void* caller, const FXImage* image, void** pageList, int32_t keepDocument);
 // The walk over the document's pages after recognition (steps 2 to 7 of
 // RecognizeOCRLayout).

@@ -306,9 +306,9 @@ int32_t CollectOCRLayout(const FXImage* image, void** pageList) {
   try {
     CHECK_ABBYY(u"g_pContext->frDocument->Close()", g_pContext->frDocument->Close());
   } catch (const CAbbyyException& e) {
-    // The list is already the caller's.
+    // The list is already the caller's, whole: a success it frees as any
+    // other (a failure code would leave it to leak).
     WriteOCRExceptionLog(e.Text());
-    return -8;
   }
   return 0;
 }

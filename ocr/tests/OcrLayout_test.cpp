@@ -262,6 +262,21 @@ TEST(OcrLayout, EngineFailuresInTheWalk) {
     EXPECT_NE(log.find("Line Description: frPage->get_Layout(&layout)"), std::string::npos);
   }
   {
+    // Only the closing of the engine document fails: the whole list is
+    // the caller's, with a success code, so it is freed like any other.
+    // (The document is kept, so the close before recognising is skipped.)
+    fvtest::ScopedEnv fail("FOLIVANE_OCRENGINE_FAIL", "Close");
+    void* list = nullptr;
+    ASSERT_EQ(RecognizeOCRLayout(nullptr, &image, &list, 1), 0);
+    ASSERT_NE(list, nullptr);
+    const int32_t pages = GetOCRPageCount(nullptr, list);
+    ASSERT_GE(pages, 1);
+    EXPECT_GT(GetOCRWordCount(nullptr, list, static_cast<uint32_t>(pages - 1)), 3);
+    FreeOCRLayout(nullptr, list);
+    EXPECT_NE(ocrtest::ReadExceptionLog().find("Line Description: g_pContext->frDocument->Close()"),
+              std::string::npos);
+  }
+  {
     // A broken paragraph costs only that paragraph.
     fvtest::ScopedEnv fail("FOLIVANE_OCRENGINE_FAIL", "get_Words");
     void* list = nullptr;

@@ -17,6 +17,7 @@
 #include "api/IPDE_Toolbar.h"
 #include "api/IReader_UIMgr.h"
 #include "api/PDE_ToolPaneButtonInfo.h"
+#include "app/dialogs/format/CPDE_FormatToolSysFontImpl.h"
 #include "app/ui/toolbars/CPE_ResourceModuleSource.h"
 #include "engine/doc/CPDF_InterForm.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -236,7 +237,7 @@ int tagSG_UIMGRIMPL::IsPlaceSignatureEnabled(PDE_Value context) {
   tagSG_UIMGRIMPL* pThis = Impl(context);
   IPDE_PEDocument* pDoc = nullptr;
   if (!pThis || !pThis->GetActiveList(&pDoc)) return 0;
-  if (!SG_CanCertify(pDoc, 0)) return 0;
+  if (!pThis->m_pModule->GetApp()->Reserved107() || !SG_CanCertify(pDoc, 0)) return 0;
   return !pThis->m_bContextMenu && pDoc->GetDocumentKind() == 1 ? 0 : 1;
 }
 
@@ -252,7 +253,7 @@ int tagSG_UIMGRIMPL::IsCertifyEnabled(PDE_Value context) {
   tagSG_UIMGRIMPL* pThis = Impl(context);
   IPDE_PEDocument* pDoc = nullptr;
   CSG_Signatures* pList = pThis ? pThis->GetActiveList(&pDoc) : nullptr;
-  if (!pList || !SG_CanCertify(pDoc, pThis->m_bContextMenu)) return 0;
+  if (!pList || !pThis->m_pModule->GetApp()->Reserved107() || !SG_CanCertify(pDoc, pThis->m_bContextMenu)) return 0;
   return pList->CountSigned() <= 0 ? 1 : 0;
 }
 
@@ -349,7 +350,9 @@ void tagSG_UIMGRIMPL::SignDocumentCommand(PDE_Value context) {
       continue;
     }
     IPDE_App* pApp = pThis->m_pModule->GetApp();
-    const CFX_WideString question = LoadText(pApp, kTwoFieldsQuestion, u"");
+    const CFX_WideString question = LoadText(pApp, kTwoFieldsQuestion,
+                                             u"More than one unsigned fields have been found, but only the first "
+                                             u"signature field will be signed, do you want to continue?");
     if (ShowText(pApp, question, MB_YESNO | MB_ICONQUESTION) != IDYES) pCandidate = nullptr;
     break;
   }
@@ -386,7 +389,7 @@ int tagSG_UIMGRIMPL::ValidateAll() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   int n = 0;
   for (int i = 0; i < pList->CountSigned(); ++i)
-    if (pList->Verify(pList->GetSigned(i), m_pModule->GetHandlersMgr()) >= 0) ++n;
+    if (pList->Verify(pList->GetSigned(i), *m_pModule) >= 0) ++n;
   QApplication::restoreOverrideCursor();
   // The fields' status icons are drawn anew.
   pDoc->RefreshAllViews();
@@ -437,6 +440,30 @@ int CSG_UIMgr::GetDefaultFont(CFX_WideString* pFace) {
   return 9;
 }
 
+uint8_t CSG_UIMgr::ChooseFieldFontCharset(IPDE_SysFont* pFonts, uint8_t screenCharset) {
+  constexpr uint8_t kAnsi = 0, kDefault = 1;
+  if (!pFonts) return screenCharset;
+  bool bDefault = false, bAnsi = false, bFirst = false;
+  uint8_t first = screenCharset;
+  for (int i = 0; i < pFonts->GetFontCount(); ++i) {
+    CFX_WideString family, alt;
+    pFonts->GetFont(i, family, alt);
+    CPDE_FormatToolLogFontsImpl styles;
+    pFonts->EnumFontStyles(family, &styles);
+    for (int k = 0; k < styles.GetCount(); ++k) {
+      const uint8_t charset = styles.GetAt(k)->lfCharSet;
+      if (charset == screenCharset) return screenCharset;
+      bDefault = bDefault || charset == kDefault;
+      bAnsi = bAnsi || charset == kAnsi;
+      if (!bFirst) first = charset;
+      bFirst = true;
+    }
+  }
+  if (bDefault) return kDefault;
+  if (bAnsi) return kAnsi;
+  return first;
+}
+
 CFX_ByteString& CSG_UIMgr::ResolveFieldFont(CFX_ByteString& name, const CFX_WideString& face, IPDE_PEDocument* pDoc) {
   name.Empty();
   CFX_WideString wanted = face;
@@ -454,11 +481,10 @@ CFX_ByteString& CSG_UIMgr::ResolveFieldFont(CFX_ByteString& name, const CFX_Wide
       return name;
     }
   }
-  // The installed face's own charset; the default charset (1) otherwise.
-  uint8_t charset = 1;
   IPDE_App* pApp = m_pImpl && m_pImpl->GetModule() ? m_pImpl->GetModule()->GetApp() : nullptr;
   IPDE_Toolbar* pToolbar = GetToolbarService(pApp);
-  if (IPDE_SysFont* pFonts = pToolbar ? pToolbar->GetSysFont() : nullptr) pFonts->GetFontCharset(charset, wanted);
+  const uint8_t charset = ChooseFieldFontCharset(pToolbar ? pToolbar->GetSysFont() : nullptr,
+                                                 CPDE_FormatToolSysFontImpl::GetScreenCharset());
   IPDE_PlatformHandler* pPlatform = GetPlatformHandler(pApp);
   CPDF_Font* font = nullptr;
   if (pPlatform && pPlatform->IsStandardFont(base)) {
@@ -523,13 +549,20 @@ void CSG_UIMgr::ValidateSignature(CSG_SignatureField* pField) {
   }
   if (!pList) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const int status = pList->Verify(pField, pModule->GetHandlersMgr());
+  // The module's verification: the outside handler when one is attached,
+  // unsaved changes judged in a copy of the current state, and the time it
+  // was last checked.
+  const int status = pList->Verify(pField, *pModule);
   QApplication::restoreOverrideCursor();
+  // The field's status icon is drawn anew.
+  if (IPDE_PEDocument* pDoc = pList->GetDocument()) pDoc->RefreshAllViews();
   if (status == 3) {
     const CFX_WideString filter = pField->value->GetUnicodeText("Filter");
     const CFX_WideString subFilter = pField->value->GetUnicodeText("SubFilter");
     CFX_WideString text;
-    if (pField->result && !pField->result->handler.IsEmpty()) {
+    // The verification leaves a result (without handler) when no handler
+    // took the format: the filter's handler cannot support it.
+    if (pField->result) {
       text.Format(LoadText(pApp, kNoFormatText, u"The '%s' signature handler could not support '%s' format.").c_str(),
                   filter.c_str(), subFilter.c_str());
     } else {

@@ -98,6 +98,8 @@ class tagSG_UIMGRIMPL : public IReader_AppEventHandler {
   bool m_bRegistered = false;
 };
 
+class IPDE_SysFont;
+
 class CSG_UIMgr {
  public:
   CSG_UIMgr() = default;
@@ -129,6 +131,11 @@ class CSG_UIMgr {
   // face); empty when no font could be made. An empty face is the default.
   CFX_ByteString& ResolveFieldFont(CFX_ByteString& name, const CFX_WideString& face, IPDE_PEDocument* pDoc);
   tagSG_UIMGRIMPL* GetImpl() const { return m_pImpl.get(); }
+  // The character set a new native font of a field is made with, from the
+  // screen's: kept when some style of an installed font has it, else the
+  // default set (1) when a style has that, else ANSI (0) when a style has
+  // that, else the first style's; the screen's when nothing is installed.
+  static uint8_t ChooseFieldFontCharset(IPDE_SysFont* pFonts, uint8_t screenCharset);
 
   // The icon ids of the table.
   static UINT IconId(int tableIndex);

@@ -25,6 +25,8 @@
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
 #include "api/IReader_RegistryManager.h"
+#include "api/IPDE_SysFont.h"
+#include "api/IReader_Signature3Handler.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocViewImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
@@ -145,6 +147,7 @@ class SignUI : public fvtest::SecurityTest {
     SetSignDialogs(nullptr);
     CSG_ToolHandler::SetPlaceHook(nullptr);
     if (Module()) Module()->SetExternalSigner(nullptr);
+    if (Module()) Module()->ClearExternalHandler();
     platform::CertFreeCertificateContext(signer_);
     fvtest::SecurityTest::TearDown();
     SetModuleFactory("Signature", nullptr);
@@ -397,10 +400,11 @@ TEST_F(SignUI, IconsMenusAndTheSignMenu) {
   EXPECT_EQ(mgr->ShowFieldContextMenu(signedField, 5, 5, nullptr, 1), 1);
   EXPECT_EQ(LastMenuItems()[20322], true);
   EXPECT_EQ(dialogs_.statusCalls, 1);
-  // "Validate All Signatures" verifies every signed field.
+  // "Validate All Signatures" verifies every signed field; the unsigned
+  // field placed above is an unsaved, permitted change after signing.
   list->InvalidateAll();
   EXPECT_EQ(UI()->ValidateAll(), 1);
-  EXPECT_EQ(list->GetSigned(0)->GetStatus(), 0);
+  EXPECT_EQ(list->GetSigned(0)->GetStatus(), 5);
 
   // A signature no handler serves: the handler message, no status dialog.
   fvtest::SignedFixture unknown;
@@ -415,8 +419,119 @@ TEST_F(SignUI, IconsMenusAndTheSignMenu) {
   mgr->ValidateSignature(otherList->GetSigned(0));
   EXPECT_EQ(otherList->GetSigned(0)->GetStatus(), 3);
   ASSERT_FALSE(modal_.MessageBoxCalls().empty());
-  EXPECT_EQ(fvtest::U8(modal_.MessageBoxCalls().back().text), "The 'Adobe.PPKLite' signature handler could not be found.");
+  EXPECT_EQ(fvtest::U8(modal_.MessageBoxCalls().back().text),
+            "The 'Adobe.PPKLite' signature handler could not support 'ETSI.CAdES.detached' format.");
   EXPECT_EQ(dialogs_.statusCalls, 1);
+}
+
+namespace {
+
+// An outside handler with a fixed answer; counts its verifications.
+class FixedOutsideHandler : public IReader_SignatureOutsideHandler {
+ public:
+  explicit FixedOutsideHandler(int answer) : answer_(answer) {}
+  int Sign(PCCERT_CONTEXT, const BYTE*, DWORD, std::vector<BYTE>*) override { return 1; }
+  int Verify(const BYTE*, DWORD, const BYTE*, DWORD) override {
+    ++calls;
+    return answer_;
+  }
+  int answer_;
+  int calls = 0;
+};
+
+}  // namespace
+
+// Validate Signature (the field's menu, a click on the field) and Validate
+// All run the module's verification: unsaved changes count, an attached
+// outside handler decides, and the time of the check is kept.
+TEST_F(SignUI, ValidatingJudgesUnsavedChangesAndAsksTheOutsideHandler) {
+  CSG_UIMgr* mgr = Module()->GetUIMgr();
+  std::string error;
+  const std::string path = fvtest::WriteSignedPdf(certs_, 0, {}, dir_.Child("validate.pdf"), &error);
+  ASSERT_FALSE(path.empty()) << error;
+  const std::string saved = fvtest::ReadFileBytes(path);
+  IPDE_PEDocument* doc = OpenDoc(path);
+  ASSERT_NE(doc, nullptr);
+  CSG_Signatures* list = Module()->GetOrCreateDocSignatures(doc);
+  ASSERT_EQ(list->CountSigned(), 1);
+  CSG_SignatureField* field = list->GetSigned(0);
+  const int dialogs = dialogs_.statusCalls;
+  mgr->ValidateSignature(field);
+  EXPECT_EQ(field->GetStatus(), 0);
+  EXPECT_EQ(dialogs_.statusCalls, dialogs + 1);
+  ASSERT_NE(field->result, nullptr);
+  EXPECT_FALSE(field->result->lastChecked.IsEmpty());
+  EXPECT_NE(field->result->lastChecked, CFX_WideString(u"Never"));
+
+  // A comment added and not saved: the signed revision holds, the
+  // document was changed after it.
+  CPDF_Document* pdf = doc->GetPDFDocument();
+  auto* note = new CPDF_Dictionary;
+  note->SetAtName("Type", "Annot");
+  note->SetAtName("Subtype", "Text");
+  note->SetAtRect("Rect", CFX_FloatRect(10, 10, 30, 30));
+  pdf->GetPage(0)->GetArray("Annots")->AddReference(pdf, pdf->AddIndirectObject(note));
+  doc->SetModified();
+  EXPECT_EQ(field->GetStatus(), -1);
+  mgr->ValidateSignature(field);
+  EXPECT_EQ(field->GetStatus(), 5);
+  EXPECT_EQ(dialogs_.statusCalls, dialogs + 2);
+  list->InvalidateAll();
+  EXPECT_EQ(UI()->ValidateAll(), 1);
+  EXPECT_EQ(field->GetStatus(), 5);
+  EXPECT_EQ(fvtest::ReadFileBytes(path), saved);
+
+  // An attached outside handler that rejects the data decides both ways in.
+  FixedOutsideHandler rejects(1);
+  ASSERT_EQ(Host()->CallSignatureHandler(&rejects), 1);
+  mgr->ValidateSignature(field);
+  EXPECT_EQ(field->GetStatus(), 1);
+  EXPECT_EQ(rejects.calls, 1);
+  list->InvalidateAll();
+  EXPECT_EQ(UI()->ValidateAll(), 1);
+  EXPECT_EQ(field->GetStatus(), 1);
+  EXPECT_EQ(rejects.calls, 2);
+}
+
+// The character set of a new native field font: the screen's when an
+// installed style has it, else the default set, else ANSI, else the first
+// style's.
+TEST(SignFieldFont, CharsetWalksEveryInstalledStyle) {
+  class Fonts : public IPDE_SysFont {
+   public:
+    explicit Fonts(std::vector<std::vector<uint8_t>> fonts) : fonts_(std::move(fonts)) {}
+    int GetFontCount() override { return static_cast<int>(fonts_.size()); }
+    void GetFont(int index, CFX_WideString& family, CFX_WideString& alt) override {
+      family = alt = CFX_WideString(std::u16string(1, static_cast<char16_t>(u'A' + index)).c_str());
+    }
+    void EnumFontStyles(const CFX_WideString& name, CPDE_FormatToolLogFontsImpl* pList) override {
+      for (uint8_t charset : fonts_[static_cast<size_t>(name.c_str()[0] - u'A')]) {
+        PDE_FontDesc style;
+        style.lfCharSet = charset;
+        pList->Add(style);
+      }
+    }
+    std::vector<std::vector<uint8_t>> fonts_;
+  };
+  struct Row {
+    const char* name;
+    std::vector<std::vector<uint8_t>> fonts;
+    uint8_t screen;
+    uint8_t charset;
+  } rows[] = {
+      {"the screen's set in a later font", {{128, 0}, {1}, {162, 204}}, 204, 204},
+      {"the default set before ANSI", {{128, 0}, {161, 1}}, 204, 1},
+      {"ANSI", {{128}, {161, 0}}, 204, 0},
+      {"the first style of the first font", {{}, {128, 161}, {136}}, 204, 128},
+      {"nothing installed", {}, 204, 204},
+      {"fonts without styles", {{}, {}}, 204, 204},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Fonts fonts(row.fonts);
+    EXPECT_EQ(CSG_UIMgr::ChooseFieldFontCharset(&fonts, row.screen), row.charset);
+  }
+  EXPECT_EQ(CSG_UIMgr::ChooseFieldFontCharset(nullptr, 0), 0);
 }
 
 TEST_F(SignUI, GoToSignatureFieldFocusesTheWidgetAndShowsItsPage) {
