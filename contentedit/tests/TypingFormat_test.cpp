@@ -165,6 +165,34 @@ TEST_F(TypingFormat, TypedTextAndFormatCommands) {
   }
 }
 
+// An emptied box of a chain takes the format of the last character before
+// it, also when that character is the only one of its font.
+TEST_F(TypingFormat, AnEmptiedLinkedBoxTypesInTheFormatOfTheCharacterBeforeIt) {
+  TextPage page;
+  page.extra =
+      "BT /F1 12 Tf 72 700 Td (First box word) Tj /F4 12 Tf (s) Tj ET\n"
+      "BT /F1 12 Tf 72 500 Td (Second box) Tj ET\n";
+  page.paraInfo = "70,690,240,715;70,490,240,515;";
+  page.paraLinks = page.paraInfo;
+  ASSERT_NE(OpenPdf("emptied.pdf", MakeTextPdf({page})), nullptr);
+  ChooseEditTool();
+  ClickAt(74, 504);
+  ASSERT_TRUE(EditTool()->IsEditing());
+  ASSERT_EQ(EditTool()->GetTargets().size(), 2u);
+  Key(Qt::Key_End);
+  for (int i = 0; i < 10; ++i) Key(Qt::Key_Backspace);
+  Type(u"X");
+  ClickOutside();
+  Save();
+  bool found = false;
+  for (const TextRun& r : ReadRuns(SavedPath())) {
+    if (r.text.find('X') == std::string::npos) continue;
+    found = true;
+    EXPECT_EQ(r.font, "Helvetica-Bold") << r.text;
+  }
+  EXPECT_TRUE(found);
+}
+
 // Rejects "Helo" and offers six words for it.
 class OneTypoEngine : public IPDE_SpellEngine {
  public:
