@@ -86,6 +86,9 @@ CPopup_Note_Frame::~CPopup_Note_Frame() {
   // child): nothing outside is told or asked any more.
   m_pPageView = nullptr;
   m_bNotify = 0;
+  // Hiding a focused window passes the focus on, possibly to a window that
+  // is being destroyed with this one: the focus is dropped instead.
+  clearFocus();
   if (m_pApp && m_bSelectionRegistered)
     m_pApp->UnregisterSelectionHandler(this);
   m_pInputMethod = nullptr;
@@ -319,10 +322,10 @@ void CPopup_Note_Frame::ActivateNote() {
 void CPopup_Note_Frame::DeactivateNote(bool bClearSelection) {
   m_bActive = false;
   m_pLastFocusedItem = m_pNote->GetFocusedNoteItem();
-  // What the user wrote stays out of the usage records: only that a note
-  // was edited is told.
+  // What the user wrote stays out of the usage records: one event for the
+  // note and one for every reply below it tell only that they were edited.
   if (IReader_DataCollector* pCollector = ::GetDataCollector())
-    pCollector->CollectEvent(u"Note", u"Edit", u"");
+    ReportEdits(pCollector, m_pNote.get(), 0);
   if (m_pLastFocusedItem) {
     int32_t start = -1;
     int32_t end = -1;
@@ -343,6 +346,14 @@ void CPopup_Note_Frame::DeactivateNote(bool bClearSelection) {
   CFX_ByteString type;
   if (bClearSelection && pDoc && pDoc->GetSelectionType(type) == kSelectionType)
     pDoc->ClearSelection(1);
+}
+
+void CPopup_Note_Frame::ReportEdits(IReader_DataCollector* pCollector, IPWL_NoteItem* pItem, int depth) {
+  if (!pItem || depth > 256)
+    return;
+  pCollector->CollectEvent(u"Note", u"Edit", u"");
+  for (int32_t i = 0; i < pItem->CountSubItems(); ++i)
+    ReportEdits(pCollector, pItem->GetSubItem(i), depth + 1);
 }
 
 void CPopup_Note_Frame::ShowRope(bool bShow) {
@@ -454,8 +465,7 @@ void CPopup_Note_Frame::OnEndEditUndo(intptr_t nData) {
   CPopup_Note_Frame* pFrame = it->second;
   const int bNotify = pFrame->m_bNotify;
   pFrame->SetOwnerValue(0);
-  if (pFrame->m_bActive)
-    pFrame->DeactivateNote(true);
+  pFrame->LoseWindowFocus();
   pFrame->SetOwnerValue(bNotify);
 }
 
@@ -764,6 +774,10 @@ void CPopup_Note_Frame::focusInEvent(QFocusEvent* /*event*/) {
 }
 
 void CPopup_Note_Frame::focusOutEvent(QFocusEvent* /*event*/) {
+  LoseWindowFocus();
+}
+
+void CPopup_Note_Frame::LoseWindowFocus() {
   if (m_bActive)
     DeactivateNote(true);
   if (m_pApp && m_bSelectionRegistered) {

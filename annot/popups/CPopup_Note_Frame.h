@@ -34,6 +34,7 @@ class IPDE_PEDocument;
 class IPDE_PageView;
 class IPWL_FontMap;
 class IPWL_NoteItem;
+class IReader_DataCollector;
 
 // What the note control's hit test gives and a drag does.
 enum PopupDragMode { kDragNone = 0, kDragMove = 1, kDragLeftBottom = 2, kDragRightBottom = 3, kDragClose = 4,
@@ -155,6 +156,10 @@ class CPopup_Note_Frame : public QWidget,
   void SizeNoteToWindow();
   // The undo service's end-of-editing call (the number names the frame).
   static void OnEndEditUndo(intptr_t nData);
+  // What the window does when it loses the keyboard focus: an active note
+  // is deactivated and the frame stops handling the selection.
+  void LoseWindowFocus();
+  static void ReportEdits(IReader_DataCollector* pCollector, IPWL_NoteItem* pItem, int depth);
 
   CPopup_Note* m_pOwner;
   std::unique_ptr<CPWL_Note> m_pNote;

@@ -514,13 +514,49 @@ TEST_F(PopupNotesTest, LeavingANoteTellsTheCollectorNothingOfItsText) {
   pFrame->ActivateNote();
   pFrame->DeactivateNote(true);
   ASSERT_FALSE(log.empty());
+  int notes = 0;
   for (const std::u16string& entry : log) {
     if (entry.rfind(u"Note|", 0) == 0) {
       EXPECT_EQ(entry, u"Note|Edit|");
+      ++notes;
     }
     EXPECT_EQ(entry.find(u"figures"), std::u16string::npos);
     EXPECT_EQ(entry.find(u"Thanks"), std::u16string::npos);
   }
+  // One event for the note and one for each of its two nested replies.
+  EXPECT_EQ(notes, 3);
+}
+
+TEST_F(PopupNotesTest, UndoWhileTypingEndsTheNotesEditingAsALossOfFocus) {
+  CPE_Preview* p = Open();
+  ASSERT_NE(p, nullptr);
+  IPDE_PEDocument* pDoc = app_->GetHost()->GetActiveDocument();
+  IPDE_Undo* pUndo = GetUndo(app_->GetHost());
+  ASSERT_NE(pUndo, nullptr);
+  // A step of the document that the next undo takes back.
+  struct Step : IPDE_UndoItem {
+    void Undo() override { ++*pUndone; }
+    int* pUndone = nullptr;
+  };
+  static int undone = 0;
+  undone = 0;
+  auto* pStep = new Step;
+  pStep->pUndone = &undone;
+  pUndo->AddItem(pDoc, pStep, 0);
+  CPopup_Note_Frame* pFrame = OpenNote();
+  ASSERT_NE(pFrame, nullptr);
+  pFrame->setFocus();
+  QApplication::processEvents();
+  pFrame->GetNote()->SetFocus();
+  ASSERT_TRUE(pFrame->IsActive());
+  ASSERT_EQ(app_->GetHost()->GetSelectionHandler("PopupSelect"), pFrame);
+  ASSERT_TRUE(pUndo->IsInEditUndo(pDoc));
+  // Nothing was typed: the undo goes to the document's stack and ends the
+  // note's editing first.
+  pUndo->Undo(pDoc);
+  EXPECT_EQ(undone, 1);
+  EXPECT_FALSE(pFrame->IsActive());
+  EXPECT_EQ(app_->GetHost()->GetSelectionHandler("PopupSelect"), nullptr);
 }
 
 TEST_F(PopupNotesTest, TheManagerListsNotesAndLeavesTheHostWhenReleased) {

@@ -153,11 +153,11 @@ int CPDE_CommentAnnotToolHandler::OnMouseWheel(IPDE_PageView* pPageView, UINT nF
                                                const PDE_Point& point) {
   (void)nFlags;
   (void)zDelta;
-  (void)point;
   if (!pPageView)
     return 1;
-  // The wheel is taken only while text is being dragged over.
-  return m_bDragging ? 1 : 0;
+  // The wheel is taken only while the text selection is being dragged.
+  IReader_TextSelectTool* pSelect = GetTextSelectTool();
+  return pSelect ? pSelect->IsDragging(pPageView, point.x, point.y) : 0;
 }
 
 int CPDE_CommentAnnotToolHandler::OnLButtonDown(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) {
@@ -285,7 +285,9 @@ int CPDE_CommentAnnotToolHandler::CreateFromSelection(IPDE_PEDocument* pDoc) {
         continue;
       CPDE_CommentAnnot* pComment = nullptr;
       if (m_Kind == "Replace") {
-        if (made.empty()) {
+        // The first page of the selection holds the replace pair; further
+        // pages only strike their text out.
+        if (page == first) {
           AddReplace(pView, pComment, runs);
         } else {
           m_Kind = "StrikeOut";
