@@ -1309,9 +1309,6 @@ int CMainFrame::CloseCheck() {
 BOOL CMainFrame::OnClose() {
   m_bClosing = 1;
   LeaveFullScreen();
-  // Read mode is not a layout to keep: the bars it hid are saved visible.
-  if (m_bReadMode)
-    ExitReadMode();
   CPE_AppImpl* pHost = GetHostApp();
   if (CPE_App::IsRestartPending() || CPE_Preferences::Get().m_bLastSession) {
     SaveOpenDocumentStates();
@@ -1319,18 +1316,11 @@ BOOL CMainFrame::OnClose() {
     if (CPE_App::IsRestartPending())
       CPE_Preferences::Get().m_bReopenOnce = 1;  // the restarted program reopens them
   }
-  if (m_pToolsUIMgr) {
-    // The "Format" toolbar is never restored visible: editors show it.
-    if (CPE_ToolBarImpl* pFormat = m_pToolsUIMgr->FindToolbarByName("Format"); pFormat && pFormat->IsVisible())
-      pFormat->Show(0, 0);
+  if (m_pToolsUIMgr)
     m_pToolsUIMgr->SaveToolbarButtons();
-    m_pToolsUIMgr->SaveToolbarLayout(this);
-  }
   if (m_pAccelMgr)
     m_pAccelMgr->SaveUserAccelerators();
-  SaveToolReBarState();
-  if (auto* pMenuBar = dynamic_cast<CPE_MenuBar*>(menuBar()))
-    pMenuBar->SaveState();
+  // A refused close leaves the window as the user had it.
   if (!CloseCheck()) {
     m_bClosing = 0;
     return FALSE;
@@ -1338,6 +1328,18 @@ BOOL CMainFrame::OnClose() {
   // The list as stored, with what other programs added, fitted to its size.
   if (m_pApp)
     m_pApp->UpdateRecentFiles(nullptr);
+  // Read mode is not a layout to keep: the bars it hid are saved visible.
+  if (m_bReadMode)
+    ExitReadMode();
+  if (m_pToolsUIMgr) {
+    // The "Format" toolbar is never restored visible: editors show it.
+    if (CPE_ToolBarImpl* pFormat = m_pToolsUIMgr->FindToolbarByName("Format"); pFormat && pFormat->IsVisible())
+      pFormat->Show(0, 0);
+    m_pToolsUIMgr->SaveToolbarLayout(this);
+  }
+  SaveToolReBarState();
+  if (auto* pMenuBar = dynamic_cast<CPE_MenuBar*>(menuBar()))
+    pMenuBar->SaveState();
   // Only now that the close was agreed: the sections are written afresh by
   // the preference save that follows.
   if (pHost) {

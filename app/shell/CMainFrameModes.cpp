@@ -473,7 +473,7 @@ int CMainFrame::OnUpdateModeCommand(CCmdUI* pCmdUI) {
       return 1;
     case ID_VIEW_MENU_BAR:
       pCmdUI->Enable(TRUE);
-      pCmdUI->SetCheck(IsMenuBarVisible() && !HasNoVisibleMenuItem() ? 1 : 0);
+      pCmdUI->SetCheck(IsMenuBarVisible() ? 1 : 0);
       return 1;
     case ID_VIEW_BASIC_TOOLBAR:
     case ID_VIEW_EDIT_TOOLBAR:

@@ -437,9 +437,11 @@ int CMainFrame::OnUpdateOutsideCommand(CCmdUI* pCmdUI) {
       return 1;
     }
   }
+  // The service items stay offered; until the service program has
+  // announced itself choosing one does nothing.
   for (const ServiceCommand& command : kServiceCommands) {
     if (command.nId == nID) {
-      pCmdUI->Enable(m_ServicesWnd != 0);
+      pCmdUI->Enable(TRUE);
       return 1;
     }
   }

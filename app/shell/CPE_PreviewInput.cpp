@@ -331,11 +331,15 @@ void CPE_Preview::mouseReleaseEvent(QMouseEvent* event) {
       if (!alive)
         return;
       CaptureForTool();
-    } else if (pTool && pTool->IsCapturing()) {
-      if (IPDE_PageView* pView = PageViewForInput(pos.x(), pos.y()))
-        pTool->OnLButtonUp(pView, flags, Point(pos.x(), pos.y()));
-      if (!alive)
-        return;
+    } else if (pTool) {
+      if (pTool->IsCapturing()) {
+        if (IPDE_PageView* pView = PageViewForInput(pos.x(), pos.y()))
+          pTool->OnLButtonUp(pView, flags, Point(pos.x(), pos.y()));
+        if (!alive)
+          return;
+      }
+      // No page was pressed on: the tool may still keep the pointer.
+      CaptureForTool();
     }
     m_bInLButtonUp = false;
     return;

@@ -14,6 +14,7 @@
 #include "api/CReader_MenuBar.h"
 #include "api/CReader_MenuItem.h"
 #include "api/IPDE_InputMethod.h"
+#include "api/IReader_DocEventHandler.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PageView.h"
 #include "api/IPDE_Tool.h"
@@ -60,6 +61,15 @@ class FormatAndTextTools : public fvtest::ShellTest {
   CPDE_FormatToolModule* Module() { return CPDE_FormatToolModule::Of(app_->GetHost()); }
 };
 
+// A document that refuses to close.
+class CloseGuard : public IReader_DocEventHandler {
+ public:
+  int OnDocQueryClose(IPDE_PEDocument*, int* pCancel) override {
+    *pCancel = 1;
+    return 1;
+  }
+};
+
 class Editor : public IPDE_InputMethodHandler {
  public:
   std::u16string typed;
@@ -75,6 +85,13 @@ TEST_F(FormatAndTextTools, FormatToolbarStartsHiddenAndIsNeverRestoredVisible) {
   EXPECT_NE(app_->GetHost()->GetToolByName("Select Text"), nullptr);
   Module()->OnStateChange(nullptr, 5);
   EXPECT_TRUE(Format()->IsVisible());
+  // A close that a document refuses leaves the bar shown.
+  app_->OpenDocumentFile(W(CopySample("a.pdf")));
+  CloseGuard guard;
+  app_->GetHost()->RegisterDocEventHandler(&guard);
+  EXPECT_FALSE(Frame()->OnClose());
+  EXPECT_TRUE(Format()->IsVisible());
+  app_->GetHost()->UnregisterDocEventHandler(&guard);
   ASSERT_TRUE(Frame()->OnClose());
   app_.reset();
   fvtest::RunEvents(1);

@@ -543,6 +543,11 @@ TEST_F(FrameKeys, TheFramesOwnItemsShowTheirStates) {
   EXPECT_EQ(update(33392).second, 0);
   EXPECT_EQ(update(3186).first, 1);
   EXPECT_EQ(update(3206).first, 0);  // no floating toolbar
+  // Feedback, View Message and My Account are offered before the service
+  // program has announced itself (choosing one then does nothing).
+  ASSERT_EQ(Frame()->GetServicesWindow(), static_cast<PDE_Value>(0));
+  for (UINT nID : {3269u, 33378u, 33379u})
+    EXPECT_EQ(update(nID).first, 1) << nID;
   // Without a view the zoom and tool items are unchecked and greyed.
   for (UINT nID : {3229u, 3230u, 3231u, 3232u, 3362u, 3266u, 6112u})
     EXPECT_EQ(update(nID), std::make_pair(0, 0)) << nID;

@@ -431,8 +431,23 @@ TEST_F(FrameModes, TheMenuBarCommandHidesAMenuBarWithoutVisibleItems) {
   for (QAction* pAction : Frame()->menuBar()->actions())
     pAction->setVisible(false);
   EXPECT_EQ(Frame()->HasNoVisibleMenuItem(), 1);
+  // The item's check follows the bar's own visibility, items or none.
+  struct UI : CCmdUI {
+    int checked = -1;
+    void Enable(BOOL) override {}
+    void SetCheck(int nCheck) override { checked = nCheck; }
+    void SetText(const CFX_WideString&) override {}
+  };
+  auto checked = [this]() {
+    UI ui;
+    ui.m_nID = CMainFrame::ID_VIEW_MENU_BAR;
+    Frame()->OnUpdateCommandUI(&ui);
+    return ui.checked;
+  };
+  EXPECT_EQ(checked(), 1);
   Command(CMainFrame::ID_VIEW_MENU_BAR);  // shown, but nothing to show: hidden
   EXPECT_FALSE(Frame()->menuBar()->isVisible());
+  EXPECT_EQ(checked(), 0);
 }
 
 // A document's viewer preferences hide the bars the way the commands do: one

@@ -1162,6 +1162,26 @@ TEST_F(PreviewInput, FullScreenShowsThePageMenuAndAToolMayKeepThePointerAfterARe
   EXPECT_EQ(modal_.MenuCalls(), before + 1);
   EXPECT_EQ(modal_.LastMenu().items.front().id, 57637u);
   Frame()->GetActiveView()->LeaveFullScreen();
+  // A tool keeps the pointer after a click beside the pages too, where no
+  // page was pressed on.
+  CPE_Preview* pBack = Frame()->GetActiveView()->GetPreview();
+  pBack->ChangeLayoutMode(3);
+  pBack->ApplyZoom(1, 0.25);
+  pBack->FinishRendering();
+  QPoint beside(-1, -1);
+  for (int y = 0; y < pBack->height() && beside.x() < 0; y += 10) {
+    for (int x = 0; x < pBack->width() && beside.x() < 0; x += 10) {
+      if (pBack->PageIndexAtPoint(x, y) < 0)
+        beside = QPoint(x, y);
+    }
+  }
+  ASSERT_GE(beside.x(), 0);
+  tool_.needCapture = 1;
+  QTest::mouseClick(pBack, Qt::LeftButton, Qt::NoModifier, beside);
+  EXPECT_EQ(QWidget::mouseGrabber(), pBack);
+  tool_.needCapture = 0;
+  QTest::mouseClick(pBack, Qt::LeftButton, Qt::NoModifier, beside);
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
 TEST_F(PreviewInput, HitTestsWaitWhileTheViewScrollsItselfAndAPageViewThatGoesTakesItsHoverAlong) {
