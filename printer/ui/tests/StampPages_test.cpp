@@ -16,6 +16,9 @@
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Page.h"
+#include "engine/pdf/CPDF_PageObject.h"
+#include "printer/ui/stamp_preview.h"
 #include "platform/ui/owner_drawn_controls.h"
 #include "printer/core/CFXC_HeadFootModule.h"
 #include "printer/core/CFXC_WaterMarkModule.h"
@@ -64,6 +67,18 @@ class StampPagesTest : public PropertySheetTest {
     CPDF_Dictionary* resources = doc ? doc->GetPage(0)->GetDict("Resources") : nullptr;
     CPDF_Dictionary* forms = resources ? resources->GetDict("XObject") : nullptr;
     return forms ? forms->GetCount() : 0;
+  }
+  // Where the stamp's form lands on the first page.
+  static CFX_FloatRect StampBox(CPDF_Document* doc) {
+    CPDF_Page page;
+    if (!doc || !page.Load(doc, doc->GetPage(0))) return CFX_FloatRect();
+    page.ParseContent();
+    for (FX_POSITION pos = page.GetFirstObjectPosition(); pos;) {
+      CPDF_PageObject* object = page.GetNextObject(pos);
+      if (object->GetType() == PDFPAGE_FORM)
+        return CFX_FloatRect(object->m_Left, object->m_Bottom, object->m_Right, object->m_Top);
+    }
+    return CFX_FloatRect();
   }
 };
 
@@ -283,6 +298,40 @@ TEST_F(StampPagesTest, AnImageThatIsGoneSwitchesTheWatermarkOff) {
   std::filesystem::remove(image);
   m_pHost->PressOk();
   EXPECT_EQ(JobInt(u"WaterMark", u"AddWatermark"), 0);
+}
+
+// A turned text at offsets 0/0: the job the sheet writes stamps the page of
+// the same paper exactly where the preview shows it, inside the page.
+TEST_F(StampPagesTest, PrintedWatermarkLandsWhereThePreviewShowsIt) {
+  CFXC_WaterMarkPage* page = WatermarkPage();
+  Click(kWatermark, IDC_WM_ADD);
+  Click(kWatermark, IDC_WM_TEXT);
+  Set(kWatermark, IDC_WM_CONTENT, "PRINTED COPY");
+  Choose(Item<QComboBox>(kWatermark, IDC_WM_SIZE), 14);  // 48 points
+  Set(kWatermark, IDC_WM_ROTATION, "45");
+  Set(kWatermark, IDC_WM_LEFT, "0");
+  Set(kWatermark, IDC_WM_TOP, "0");
+  CPDF_Document* preview = page->GetPreviewDocument();
+  ASSERT_NE(preview, nullptr);
+  const CFX_FloatRect paper = preview->GetPage(0)->GetRect("MediaBox");
+  const CFX_FloatRect shown = StampBox(preview);
+  m_pHost->PressOk();
+  EXPECT_EQ(JobInt(u"WaterMark", u"TextRotation"), 45);
+  EXPECT_EQ(JobInt(u"WaterMark", u"WatermarkXoffset"), 0);
+  EXPECT_EQ(JobInt(u"WaterMark", u"WatermarkYoffset"), 0);
+
+  std::unique_ptr<CPDF_Document> printed =
+      FXC_MakePreviewDocument(1, paper.Width() / 72 * 254, paper.Height() / 72 * 254);
+  FXC_FindWaterMarkModule()->ProcessDocument(printed.get(), 0, 0);
+  const CFX_FloatRect stamped = StampBox(printed.get());
+  ASSERT_FALSE(stamped.IsEmpty());
+  EXPECT_NEAR(stamped.left, shown.left, 0.01);
+  EXPECT_NEAR(stamped.right, shown.right, 0.01);
+  EXPECT_NEAR(stamped.top, shown.top, 0.01);
+  EXPECT_NEAR(stamped.bottom, shown.bottom, 0.01);
+  // The turned box touches the left edge and stays 2 mm under the top.
+  EXPECT_NEAR(stamped.left, 0, 0.01);
+  EXPECT_NEAR(stamped.top, paper.top - 5.669, 0.01);
 }
 
 }  // namespace
