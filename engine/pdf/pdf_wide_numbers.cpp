@@ -620,6 +620,12 @@ int ReadObjectHeader(std::string_view text, int* pNum) {
 
 int32_t WrapTo32Bits(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value))); }
 
+bool HoldsWideIntegers(fz_context* ctx, pdf_obj* obj) {
+  std::vector<int64_t> values;
+  CollectWide(ctx, obj, &values, 0);
+  return !values.empty();
+}
+
 void NoteWideIntegers(pdf_document* doc) {
   std::lock_guard<std::mutex> lock(g_wideLock);
   WideDocuments().insert(doc);

@@ -38,6 +38,10 @@ int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, std::span<const BYTE
                         const std::vector<std::pair<size_t, size_t>>* pWideRuns = nullptr,
                         const std::function<void(size_t begin, size_t end)>& read = {});
 
+// Whether `obj` or what it holds (not what it refers to) is an integer
+// beyond 32 bits.
+bool HoldsWideIntegers(fz_context* ctx, pdf_obj* obj);
+
 // Notes that the backend document holds integers beyond 32 bits (an object
 // of ours was written into it with one).
 void NoteWideIntegers(pdf_document* doc);
