@@ -2,7 +2,7 @@
 """Writes documents made of many different small files, as merged reports and binders are.
 
   bench/many_files.py binders --files N --pages P --out-dir DIR [--corpus DIR] [--also DIR]
-                       [--max-bytes B] [--max-pages N] [--every-other FILE]
+                       [--max-bytes B] [--max-pages N] [--every-other FILE ...]
   bench/many_files.py document --pages P --out FILE.pdf [--corpus DIR]
 
 The small files are the unencrypted ones of the corpus (shared/corpus/pdfjs, or
@@ -16,8 +16,9 @@ again, as happens when the same report is bound twice.
 different place of the corpus: the inputs of a combine of many files. `--also`
 adds the files of another folder (shared/cases, say) to the corpus,
 `--max-bytes` and `--max-pages` leave out larger files, and `--every-other`
-puts FILE into the odd binders (binder01, binder03, ...) as their first file:
-a file with something the combine treats apart, in half of the inputs.
+(once or more) puts FILE into the odd binders (binder01, binder03, ...) before
+their other files: a file with something the combine treats apart, in half of
+the inputs.
 `document` writes one document of P pages: the many-file document paged
 through in the window, from the files `mutool draw` draws whole (it stops at
 a page it cannot draw), so that it can be drawn for comparison.
@@ -74,15 +75,15 @@ def usable_files(corpora, drawn, max_bytes=None, max_pages=None):
     return found
 
 
-def write_merged(files, start, pages, out, links, first=None):
+def write_merged(files, start, pages, out, links, first=()):
     """Merges whole files from `start` on (round the list) until `pages` pages, after
-    `first` ((path, pages)) when given; the page count."""
+    the files of `first` ([(path, pages)]); the page count."""
     argv = ["qpdf", "--empty", "--warning-exit-0", "--pages"]
     total = 0
     k = start
-    if first:
-        argv.append(first[0])
-        total += first[1]
+    for pdf, count in first:
+        argv.append(pdf)
+        total += count
     while total < pages:
         pdf, count = files[k % len(files)]
         # A path of its own for every use, so qpdf copies the file's objects again.
@@ -109,17 +110,17 @@ def main():
     parser.add_argument("--also", action="append", default=[], help="another folder of files to take from")
     parser.add_argument("--max-bytes", type=int, help="leave out files larger than this")
     parser.add_argument("--max-pages", type=int, help="leave out files of more pages")
-    parser.add_argument("--every-other", help="a file put first into the odd binders")
+    parser.add_argument("--every-other", action="append", default=[], help="a file put first into the odd binders")
     args = parser.parse_args()
     if not args.corpus:
         sys.exit("many_files: no corpus found; pass --corpus")
     files = usable_files([args.corpus] + args.also, args.what == "document", args.max_bytes, args.max_pages)
-    extra = None
-    if args.every_other:
-        done = subprocess.run(["qpdf", "--show-npages", args.every_other], capture_output=True, text=True)
+    extra = []
+    for pdf in args.every_other:
+        done = subprocess.run(["qpdf", "--show-npages", pdf], capture_output=True, text=True)
         if done.returncode not in (0, 3):
-            sys.exit(f"many_files: qpdf cannot read {args.every_other}")
-        extra = (args.every_other, int(done.stdout.strip()))
+            sys.exit(f"many_files: qpdf cannot read {pdf}")
+        extra.append((pdf, int(done.stdout.strip())))
     if not files:
         sys.exit("many_files: the corpus has no file qpdf can merge")
     with tempfile.TemporaryDirectory() as scratch:
@@ -134,7 +135,7 @@ def main():
         for n in range(args.files):
             # Each binder starts elsewhere in the corpus (a prime step, so the starts spread).
             out = out_dir / f"binder{n + 1:02d}.pdf"
-            first = extra if n % 2 == 0 else None
+            first = extra if n % 2 == 0 else []
             grand += write_merged(files, (n * 37) % len(files), args.pages, out, links, first)
         size = sum(p.stat().st_size for p in out_dir.glob("binder*.pdf"))
         print(f"{args.files} files, {grand} pages, {size / 1e6:.0f} MB -> {out_dir}")
