@@ -3,6 +3,7 @@
 
   bench/combine_binders.py --set NAME=DIR [--set NAME=DIR ...] [--counts 5,20,50]
                            [--appprobe NAME=PATH ...] [--rounds N] [--timeout SECONDS]
+                           [--memory-limit MIB]
 
 Each set is a folder of binders (binder01.pdf, ... as bench/many_files.py
 binders writes them); for each count N the first N binders of each set are
@@ -11,12 +12,17 @@ side by side: before and after a change) and by `mutool merge -o OUT IN...`,
 one after the other in the same round, so all see the same machine. Each run's
 wall time and peak resident memory are taken from the process itself (wait4);
 with several rounds, the table shows each run's best time and its peak memory
-(the largest of the rounds). Every output is checked with `qpdf --check` and its
-page count compared with mutool's. This is a bench: it measures, it never judges.
+(the largest of the rounds). Every output of the first round is checked with
+`qpdf --check` and its page count compared with mutool's. Each run and each
+check may take at most --memory-limit MiB of data (RLIMIT_DATA): `qpdf --check`
+of 50 binders that hold a 65,000-object file takes some 19 GB, more than a
+shared machine has, and fails that limit instead ("unchecked"). This is a
+bench: it measures, it never judges.
 """
 
 import argparse
 import os
+import resource
 import subprocess
 import sys
 import tempfile
@@ -34,10 +40,18 @@ def default_appprobe():
     return None
 
 
+MEMORY_MIB = [8192]
+
+
+def limit_memory():
+    """In the child before exec: caps its data (RLIMIT_DATA)."""
+    resource.setrlimit(resource.RLIMIT_DATA, (MEMORY_MIB[0] << 20, MEMORY_MIB[0] << 20))
+
+
 def measured(argv, timeout):
     """(seconds, peak MB, return code) of one run, None for the first two on a timeout."""
     start = time.monotonic()
-    proc = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    proc = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=limit_memory)
     deadline = start + timeout
     while True:
         pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
@@ -59,7 +73,9 @@ def pages_of(pdf):
 
 def checked(pdf):
     """'ok' ('ok (warnings)'), or what qpdf --check says is wrong."""
-    done = subprocess.run(["qpdf", "--check", pdf], capture_output=True, text=True)
+    done = subprocess.run(["qpdf", "--check", pdf], capture_output=True, text=True, preexec_fn=limit_memory)
+    if done.returncode not in (0, 2, 3) and "alloc" in done.stderr:
+        return "unchecked (qpdf --check over the memory limit)"
     if done.returncode == 0:
         return "ok"
     if done.returncode == 3:
@@ -76,7 +92,9 @@ def main():
     parser.add_argument("--counts", default="5,20,50")
     parser.add_argument("--rounds", type=int, default=1)
     parser.add_argument("--timeout", type=float, default=600)
+    parser.add_argument("--memory-limit", type=int, default=8192, help="MiB of data for each run and check")
     args = parser.parse_args()
+    MEMORY_MIB[0] = args.memory_limit
     sets = [tuple(s.split("=", 1)) for s in args.set]
     probes = [tuple(p.split("=", 1)) for p in args.appprobe]
     if not probes:
@@ -103,7 +121,7 @@ def main():
                         seconds, peak, code = measured(make(out, inputs), args.timeout)
                         note = "ok" if code == 0 else f"exit {code}"
                         pages = pages_of(out) if code == 0 else -1
-                        if code == 0:
+                        if code == 0 and round_ == 0:
                             note = checked(out)
                         if tool == "mutool merge":
                             expected = pages
