@@ -74,7 +74,7 @@ def pages_of(pdf):
 def checked(pdf):
     """'ok' ('ok (warnings)'), or what qpdf --check says is wrong."""
     done = subprocess.run(["qpdf", "--check", pdf], capture_output=True, text=True, preexec_fn=limit_memory)
-    if done.returncode not in (0, 2, 3) and "alloc" in done.stderr:
+    if done.returncode != 0 and "std::bad_alloc" in done.stdout + done.stderr:
         return "unchecked (qpdf --check over the memory limit)"
     if done.returncode == 0:
         return "ok"
