@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes documents made of many different small files, as merged reports and binders are.
 
-  bench/many_files.py binders --files N --pages P --out-dir DIR [--corpus DIR ...]
+  bench/many_files.py binders --files N --pages P --out-dir DIR [--corpus DIR ...] [--also DIR ...]
+                       [--max-bytes B] [--max-pages N] [--every-other FILE ...]
   bench/many_files.py document --pages P --out FILE.pdf [--corpus DIR ...]
 
 The small files are the unencrypted ones of the corpus (shared/corpus/pdfjs, or
@@ -14,7 +15,12 @@ brings its own fonts, images and resources even when the corpus comes round
 again, as happens when the same report is bound twice.
 
 `binders` writes N such files into DIR (binder01.pdf, ...), each starting at a
-different place of the corpus: the inputs of a combine of many files.
+different place of the corpus: the inputs of a combine of many files. `--also`
+adds the files of another folder (shared/cases, say) to the corpus,
+`--max-bytes` and `--max-pages` leave out larger files, and `--every-other`
+(once or more) puts FILE into the odd binders (binder01, binder03, ...) before
+their other files: a file with something the combine treats apart, in half of
+the inputs.
 `document` writes one document of P pages: the many-file document paged
 through in the window, from the files `mutool draw` draws whole (it stops at
 a page it cannot draw), so that it can be drawn for comparison.
@@ -53,12 +59,15 @@ def find_cases():
     return None
 
 
-def usable_files(folders, drawn):
+def usable_files(folders, drawn, max_bytes=None, max_pages=None):
     """[(path, pages)] of the files of the folders that qpdf reads and that are not encrypted,
-    by name (with `drawn`, only those mutool draws)."""
+    by name (with `drawn`, only those mutool draws; with the limits, only files up to that
+    size and page count)."""
     found = []
     paths = sorted({str(p) for folder in folders for p in Path(folder).rglob("*.pdf")})
     for pdf in paths:
+        if max_bytes and Path(pdf).stat().st_size > max_bytes:
+            continue
         # 2: not encrypted (0 for encrypted files, other codes when unreadable).
         if subprocess.run(["qpdf", "--is-encrypted", pdf], capture_output=True).returncode != 2:
             continue
@@ -72,16 +81,22 @@ def usable_files(folders, drawn):
         # qpdf has to copy its pages too (some damaged files it reads, but cannot copy from).
         check = subprocess.run(["qpdf", "--warning-exit-0", "--empty", "--pages", pdf, "--", "/dev/null"],
                                capture_output=True)
+        if max_pages and pages > max_pages:
+            continue
         if pages > 0 and check.returncode == 0 and (not drawn or drawable(pdf)):
             found.append((pdf, pages))
     return found
 
 
-def write_merged(files, start, pages, out, links):
-    """Merges whole files from `start` on (round the list) until `pages` pages; the page count."""
+def write_merged(files, start, pages, out, links, first=()):
+    """Merges whole files from `start` on (round the list) until `pages` pages, after
+    the files of `first` ([(path, pages)]); the page count."""
     argv = ["qpdf", "--empty", "--warning-exit-0", "--pages"]
     total = 0
     k = start
+    for pdf, count in first:
+        argv.append(pdf)
+        total += count
     while total < pages:
         pdf, count = files[k % len(files)]
         # A path of its own for every use, so qpdf copies the file's objects again.
@@ -106,11 +121,21 @@ def main():
     parser.add_argument("--pages", type=int, default=200)
     parser.add_argument("--out-dir", default="binders")
     parser.add_argument("--out", default="many-files.pdf")
+    parser.add_argument("--also", action="append", default=[], help="another folder of files to take from")
+    parser.add_argument("--max-bytes", type=int, help="leave out files larger than this")
+    parser.add_argument("--max-pages", type=int, help="leave out files of more pages")
+    parser.add_argument("--every-other", action="append", default=[], help="a file put first into the odd binders")
     args = parser.parse_args()
     folders = args.corpus or [f for f in (find_corpus(), find_cases()) if f]
     if not folders:
         sys.exit("many_files: no corpus found; pass --corpus")
-    files = usable_files(folders, args.what == "document")
+    files = usable_files(folders + args.also, args.what == "document", args.max_bytes, args.max_pages)
+    extra = []
+    for pdf in args.every_other:
+        done = subprocess.run(["qpdf", "--show-npages", pdf], capture_output=True, text=True)
+        if done.returncode not in (0, 3):
+            sys.exit(f"many_files: qpdf cannot read {pdf}")
+        extra.append((pdf, int(done.stdout.strip())))
     if not files:
         sys.exit("many_files: the corpus has no file qpdf can merge")
     with tempfile.TemporaryDirectory() as scratch:
@@ -125,7 +150,8 @@ def main():
         for n in range(args.files):
             # Each binder starts elsewhere in the corpus (a prime step, so the starts spread).
             out = out_dir / f"binder{n + 1:02d}.pdf"
-            grand += write_merged(files, (n * 37) % len(files), args.pages, out, links)
+            first = extra if n % 2 == 0 else []
+            grand += write_merged(files, (n * 37) % len(files), args.pages, out, links, first)
         size = sum(p.stat().st_size for p in out_dir.glob("binder*.pdf"))
         print(f"{args.files} files, {grand} pages, {size / 1e6:.0f} MB -> {out_dir}")
 

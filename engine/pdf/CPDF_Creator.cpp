@@ -945,20 +945,23 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   // nothing: read and written again one by one, they would all come back
   // into memory and take far longer.
   CPDF_DocumentBackend* backend = m_pDocument->GetBackend();
-  const bool copySpilled = backend->spilledCount > 0 && !engine::detail::HasWideIntegers(doc) && !doc->crypt &&
+  const bool copySpilled = backend->spilledCount > 0 && !doc->crypt &&
                            (opts.do_encrypt == PDF_ENCRYPT_NONE || opts.do_encrypt == PDF_ENCRYPT_KEEP);
   std::string spillError;
+  // Integers beyond 32 bits are written as the objects hold them (the
+  // backend cuts them) on the way to the output.
+  engine::detail::WideIntegerOutput wide(ctx, doc);
   auto writeDocument = [&](fz_output* out) {
+    if (wide.HasWideIntegers()) out = wide.Open(out);
     if (!copySpilled)
       pdf_write_document(ctx, doc, out, &opts);
     else if (!engine::detail::WriteDocumentWithSpilledObjects(ctx, backend, out, opts.do_pretty != 0, &spillError))
       fz_throw(ctx, FZ_ERROR_GENERIC, "%s", spillError.c_str());
+    if (wide.HasWideIntegers()) wide.Close();
   };
   // A write that nothing rereads or mends in the middle goes straight into
   // the file being saved: a large document is never held once more whole.
-  if (m_pDirectFile && !custom && !backendEncrypted && !(flags & FPDFCREATE_OBJECTSTREAM) &&
-      !engine::detail::HasWideIntegers(doc))
-  {
+  if (m_pDirectFile && !custom && !backendEncrypted && !(flags & FPDFCREATE_OBJECTSTREAM)) {
     FileSink fileSink(m_pDirectFile);
     fz_output* out = nullptr;
     BOOL ok = FALSE;
@@ -1012,8 +1015,6 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
     writeDocument(out);
     fz_close_output(ctx, out);
     MendFreeGenerations(&m_Bytes);
-    // Integers beyond 32 bits as the objects hold them (the backend cuts them).
-    engine::detail::WriteWideIntegers(ctx, doc, &m_Bytes, 0);
     ok = TRUE;
   }
   fz_always(ctx) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/pdf/fx_mupdf_document.h"
+#include "engine/pdf/pdf_wide_numbers.h"
 
 namespace engine::detail {
 namespace {
@@ -149,7 +150,9 @@ bool SpillBatch::Add(int num, pdf_obj* obj, fz_buffer* data) {
   fz_var(ok);
   fz_var(pretty);
   fz_try(ctx) {
-    if (!IsLeftOutOfFullWrite(ctx, obj)) {
+    // The backend prints integers beyond 32 bits cut: an object holding one
+    // stays in memory, where it is whole.
+    if (!IsLeftOutOfFullWrite(ctx, obj) && !HoldsWideIntegers(ctx, obj)) {
       pretty = HoldsEmptyNameBeforeBareValue(ctx, obj);
       text = fz_new_buffer(ctx, 256);
       out = fz_new_output_with_buffer(ctx, text);

@@ -47,7 +47,9 @@ class SpillBatch {
   // Takes object num (kept until written), with its stream data (raw, kept
   // too) when `data` is given. FALSE when it does not take it: a document
   // with a file of its own, a cross-reference or object stream (a full
-  // write leaves them out), a failure; the caller keeps it in memory then.
+  // write leaves them out), an object holding an integer beyond 32 bits
+  // (written there, it would be cut), a failure; the caller keeps it in
+  // memory then.
   bool Add(int num, pdf_obj* obj, fz_buffer* data);
   // The same for an object given as its text in the compact form (what
   // stands between "obj" and "stream" or "endobj"; a space wherever two

@@ -1,6 +1,7 @@
 #include "engine/pdf/pdf_wide_numbers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "engine/pdf/pdf_packed_objects.h"
 
@@ -115,26 +117,229 @@ void ForEachIntegerToken(std::string_view bytes, size_t from, size_t to, OnInteg
   }
 }
 
-// Replaces, in the object `obj` and what it holds (not what it refers to),
-// each integer the lexer cut (its value as cut a key of `wide`) by the
-// value read, the first of those left for that key.
-void PutBack(fz_context* ctx, pdf_obj* obj, std::map<int32_t, std::vector<int64_t>>* wide, int depth, int* count) {
-  if (!obj || depth > kMaxDepth || pdf_is_indirect(ctx, obj)) return;
-  if (pdf_is_int(ctx, obj)) {
-    auto it = wide->find(static_cast<int32_t>(pdf_to_int64(ctx, obj)));
-    if (it == wide->end() || it->second.empty()) return;
-    pdf_set_int(ctx, obj, it->second.front());
-    it->second.erase(it->second.begin());
-    ++*count;
-    return;
+// Where the keyword "stream" or "endobj" that ends an object's text starts
+// in `text` (outside strings, comments and names), or npos while it has not
+// come yet; the look starts at *pFrom, a place between tokens, and the
+// place reached (between tokens) is left there for the next look.
+size_t FindObjectEnd(std::string_view text, size_t* pFrom) {
+  const size_t size = text.size();
+  size_t i = *pFrom;
+  while (i < size) {
+    const size_t start = i;
+    const char c = text[i];
+    if (IsWhite(c)) {
+      ++i;
+    } else if (c == '%') {
+      while (i < size && text[i] != '\n' && text[i] != '\r') ++i;
+      if (i == size) return std::string_view::npos;
+    } else if (c == '(') {
+      int depth = 0;
+      for (; i < size; ++i) {
+        if (text[i] == '\\') {
+          ++i;
+          continue;
+        }
+        if (text[i] == '(') ++depth;
+        if (text[i] == ')' && --depth == 0) break;
+      }
+      if (i >= size) return std::string_view::npos;
+      ++i;
+    } else if (c == '<') {
+      if (i + 1 == size) return std::string_view::npos;
+      if (text[i + 1] == '<') {
+        i += 2;
+      } else {
+        while (i < size && text[i] != '>') ++i;
+        if (i == size) return std::string_view::npos;
+        ++i;
+      }
+    } else if (IsDelimiter(c)) {
+      ++i;
+      if (c == '/') {
+        while (i < size && !IsWhite(text[i]) && !IsDelimiter(text[i])) ++i;
+        if (i == size) return std::string_view::npos;
+      }
+    } else {
+      while (i < size && !IsWhite(text[i]) && !IsDelimiter(text[i])) ++i;
+      // The token may go on in the next piece.
+      if (i == size) return std::string_view::npos;
+      const std::string_view token = text.substr(start, i - start);
+      if (token == "stream" || token == "endobj") return start;
+    }
+    *pFrom = i;
   }
-  if (pdf_is_array(ctx, obj)) {
-    const int n = pdf_array_len(ctx, obj);
-    for (int i = 0; i < n; ++i) PutBack(ctx, pdf_array_get(ctx, obj, i), wide, depth + 1, count);
-  } else if (pdf_is_dict(ctx, obj)) {
-    const int n = pdf_dict_len(ctx, obj);
-    for (int i = 0; i < n; ++i) PutBack(ctx, pdf_dict_get_val(ctx, obj, i), wide, depth + 1, count);
+  return std::string_view::npos;
+}
+
+// An object's text read into its values, with where each integer stands:
+// what the writer printed of an object, to be matched with the object.
+class ObjectText {
+ public:
+  struct Node {
+    enum Kind { kOther, kInteger, kArray, kDict } kind = kOther;
+    size_t begin = 0;  // an integer's token
+    size_t end = 0;
+    // A dictionary's keys (decoded) and values, an array's items (no key):
+    // indices of nodes.
+    std::vector<std::pair<std::string, size_t>> items;
+  };
+
+  explicit ObjectText(std::string_view text) : m_text(text) {
+    Tokenize();
+    size_t t = 0;
+    if (!m_tokens.empty()) Parse(&t, 0);
   }
+  bool Empty() const { return m_nodes.empty(); }
+  const Node& Root() const { return m_nodes.front(); }
+  const Node& At(size_t index) const { return m_nodes[index]; }
+  std::string_view TokenOf(const Node& node) const { return m_text.substr(node.begin, node.end - node.begin); }
+
+ private:
+  enum class Token { kInteger, kName, kArrayOpen, kArrayClose, kDictOpen, kDictClose, kWord, kOther };
+  struct Lexeme {
+    Token kind;
+    size_t begin;
+    size_t end;
+  };
+
+  void Tokenize() {
+    const std::string_view text = m_text;
+    size_t i = 0;
+    while (i < text.size()) {
+      const size_t start = i;
+      const char c = text[i];
+      if (IsWhite(c)) {
+        ++i;
+        continue;
+      }
+      if (c == '%') {
+        while (i < text.size() && text[i] != '\n' && text[i] != '\r') ++i;
+        continue;
+      }
+      Token kind = Token::kOther;
+      if (c == '(') {
+        for (int depth = 0; i < text.size(); ++i) {
+          if (text[i] == '\\') {
+            ++i;
+            continue;
+          }
+          if (text[i] == '(') ++depth;
+          if (text[i] == ')' && --depth == 0) break;
+        }
+        i = std::min(i + 1, text.size());
+      } else if (c == '<' && i + 1 < text.size() && text[i + 1] == '<') {
+        kind = Token::kDictOpen;
+        i += 2;
+      } else if (c == '>' && i + 1 < text.size() && text[i + 1] == '>') {
+        kind = Token::kDictClose;
+        i += 2;
+      } else if (c == '<') {
+        while (i < text.size() && text[i] != '>') ++i;
+        i = std::min(i + 1, text.size());
+      } else if (c == '[' || c == ']') {
+        kind = c == '[' ? Token::kArrayOpen : Token::kArrayClose;
+        ++i;
+      } else if (c == '/') {
+        kind = Token::kName;
+        ++i;
+        while (i < text.size() && !IsWhite(text[i]) && !IsDelimiter(text[i])) ++i;
+      } else if (IsDelimiter(c)) {
+        ++i;
+      } else {
+        while (i < text.size() && !IsWhite(text[i]) && !IsDelimiter(text[i])) ++i;
+        const std::string_view token = text.substr(start, i - start);
+        size_t k = token[0] == '-' || token[0] == '+' ? 1 : 0;
+        bool integer = k < token.size();
+        for (; k < token.size() && integer; ++k) integer = IsDigit(token[k]);
+        kind = integer ? Token::kInteger : Token::kWord;
+      }
+      m_tokens.push_back({kind, start, i});
+    }
+  }
+
+  static int HexValue(char h) {
+    if (h >= '0' && h <= '9') return h - '0';
+    const char lower = static_cast<char>(h | 0x20);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+  }
+
+  // A name token's name, its #xx escapes decoded.
+  std::string NameOf(const Lexeme& token) const {
+    std::string name;
+    for (size_t i = token.begin + 1; i < token.end; ++i) {
+      auto hex = HexValue;
+      if (m_text[i] == '#' && i + 2 < token.end && hex(m_text[i + 1]) >= 0 && hex(m_text[i + 2]) >= 0) {
+        name.push_back(static_cast<char>(hex(m_text[i + 1]) * 16 + hex(m_text[i + 2])));
+        i += 2;
+      } else {
+        name.push_back(m_text[i]);
+      }
+    }
+    return name;
+  }
+
+  bool Is(size_t t, Token kind) const { return t < m_tokens.size() && m_tokens[t].kind == kind; }
+
+  // The value at token *t (a node), *t moved past it. Deeper than the
+  // walk goes, an array or dictionary is passed over whole.
+  size_t Parse(size_t* t, int depth) {
+    const size_t index = m_nodes.size();
+    m_nodes.emplace_back();
+    const Lexeme token = m_tokens[*t];
+    ++*t;
+    if (token.kind == Token::kInteger) {
+      // "N G R" is a reference, no integer.
+      if (Is(*t, Token::kInteger) && Is(*t + 1, Token::kWord) &&
+          m_text.substr(m_tokens[*t + 1].begin, m_tokens[*t + 1].end - m_tokens[*t + 1].begin) == "R") {
+        *t += 2;
+      } else {
+        m_nodes[index].kind = Node::kInteger;
+        m_nodes[index].begin = token.begin;
+        m_nodes[index].end = token.end;
+      }
+      return index;
+    }
+    const bool array = token.kind == Token::kArrayOpen;
+    if (!array && token.kind != Token::kDictOpen) return index;
+    const Token close = array ? Token::kArrayClose : Token::kDictClose;
+    if (depth >= kMaxDepth) {
+      for (int open = 1; *t < m_tokens.size() && open > 0; ++*t) {
+        if (m_tokens[*t].kind == token.kind) ++open;
+        if (m_tokens[*t].kind == close) --open;
+      }
+      return index;
+    }
+    m_nodes[index].kind = array ? Node::kArray : Node::kDict;
+    while (*t < m_tokens.size() && !Is(*t, close)) {
+      if (Is(*t, Token::kArrayClose) || Is(*t, Token::kDictClose)) break;  // a stray close ends it too
+      std::string key;
+      if (!array) {
+        if (!Is(*t, Token::kName)) {
+          ++*t;
+          continue;
+        }
+        key = NameOf(m_tokens[*t]);
+        ++*t;
+        if (*t >= m_tokens.size() || Is(*t, close)) break;
+      }
+      const size_t value = Parse(t, depth + 1);
+      m_nodes[index].items.emplace_back(std::move(key), value);
+    }
+    if (Is(*t, close)) ++*t;
+    return index;
+  }
+
+  std::string_view m_text;
+  std::vector<Lexeme> m_tokens;
+  std::vector<Node> m_nodes;
+};
+
+// Whether a dictionary is a cross-reference or object stream's: a full
+// write leaves those out.
+bool IsLeftOutOfFullWrite(fz_context* ctx, pdf_obj* obj) {
+  if (!pdf_is_dict(ctx, obj)) return false;
+  pdf_obj* type = pdf_dict_get(ctx, obj, PDF_NAME(Type));
+  return pdf_name_eq(ctx, type, PDF_NAME(ObjStm)) || pdf_name_eq(ctx, type, PDF_NAME(XRef));
 }
 
 // The wide integers an object holds, in the order met.
@@ -186,30 +391,51 @@ std::vector<size_t> FindWideCandidates(std::string_view bytes) {
   return candidates;
 }
 
-// The wide values of the tokens at `positions`, by the value the lexer
-// made of each.
-std::map<int32_t, std::vector<int64_t>> WideValuesAt(std::string_view bytes, const std::vector<size_t>& positions) {
-  std::map<int32_t, std::vector<int64_t>> wide;
-  for (size_t at : positions) {
-    size_t end = at + 1;
-    while (end < bytes.size() && IsDigit(bytes[end])) ++end;
-    const int64_t value = ParseInteger(bytes.substr(at, end - at));
-    wide[WrapTo32Bits(value)].push_back(value);
+// Gives the integers of `obj` that the lexer cut the wide values the
+// object's text `text` has in their places (matched key by key and item by
+// item).
+void PutBack(fz_context* ctx, pdf_obj* obj, const ObjectText& text, const ObjectText::Node& node, int depth,
+             int* count) {
+  if (!obj || depth > kMaxDepth || pdf_is_indirect(ctx, obj)) return;
+  if (pdf_is_int(ctx, obj)) {
+    if (node.kind != ObjectText::Node::kInteger || node.end - node.begin < 10) return;
+    const int64_t value = ParseInteger(text.TokenOf(node));
+    if (!IsWide(value) || pdf_to_int64(ctx, obj) != WrapTo32Bits(value)) return;
+    pdf_set_int(ctx, obj, value);
+    ++*count;
+  } else if (pdf_is_array(ctx, obj) && node.kind == ObjectText::Node::kArray) {
+    const size_t n = std::min(static_cast<size_t>(std::max(0, pdf_array_len(ctx, obj))), node.items.size());
+    for (size_t i = 0; i < n; ++i)
+      PutBack(ctx, pdf_array_get(ctx, obj, static_cast<int>(i)), text, text.At(node.items[i].second), depth + 1, count);
+  } else if (pdf_is_dict(ctx, obj) && node.kind == ObjectText::Node::kDict) {
+    const int n = pdf_dict_len(ctx, obj);
+    for (int i = 0; i < n; ++i) {
+      pdf_obj* key = pdf_dict_get_key(ctx, obj, i);
+      if (!pdf_is_name(ctx, key)) continue;
+      const std::string_view name = pdf_to_name(ctx, key);
+      for (const auto& [itemKey, item] : node.items) {
+        if (itemKey != name) continue;
+        PutBack(ctx, pdf_dict_get_val(ctx, obj, i), text, text.At(item), depth + 1, count);
+        break;
+      }
+    }
   }
-  return wide;
 }
 
-// Gives object `num` the wide values of the tokens at `positions`. Throws
-// nothing: an error of the backend would jump past the destructors of its
-// callers' lists; an object it cannot load stays as it was read.
-void PutBackInto(fz_context* ctx, pdf_document* doc, int num, std::string_view bytes,
-                 const std::vector<size_t>& positions, int* count) {
-  std::map<int32_t, std::vector<int64_t>> wide = WideValuesAt(bytes, positions);
+// Gives object `num` the wide values of its text `text` (what follows its
+// header, if it has one). Throws nothing: an error of the backend would
+// jump past the destructors of its callers' lists; an object it cannot load
+// stays as it was read.
+void PutBackInto(fz_context* ctx, pdf_document* doc, int num, std::string_view text, int* count) {
+  size_t from = 0;
+  const size_t end = FindObjectEnd(text, &from);
+  const ObjectText parsed(text.substr(0, end == std::string_view::npos ? text.size() : end));
+  if (parsed.Empty()) return;
   pdf_obj* obj = nullptr;
   fz_var(obj);
   fz_try(ctx) {
     obj = pdf_load_object(ctx, doc, num);
-    PutBack(ctx, obj, &wide, 0, count);
+    PutBack(ctx, obj, parsed, parsed.Root(), 0, count);
   }
   fz_always(ctx) { pdf_drop_obj(ctx, obj); }
   fz_catch(ctx) {}
@@ -310,7 +536,8 @@ void RestoreInObjectStream(fz_context* ctx, pdf_document* doc, int stream, int* 
         starts.emplace_back(first + static_cast<size_t>(pair[1]), static_cast<int>(pair[0]));
       }
       std::sort(starts.begin(), starts.end());
-      std::map<int, std::vector<size_t>> byObject;
+      // The text of each object that holds one.
+      std::map<int, std::string_view> byObject;
       for (size_t at : candidates) {
         auto it = std::upper_bound(starts.begin(), starts.end(), std::make_pair(at, INT32_MAX));
         if (it == starts.begin()) continue;
@@ -319,18 +546,85 @@ void RestoreInObjectStream(fz_context* ctx, pdf_document* doc, int stream, int* 
         bool found = false;
         ForEachIntegerToken(bytes, it->first, std::min(next, at + 32),
                             [&](size_t pos, size_t) { found = found || pos == at; }, false);
-        if (found) byObject[it->second].push_back(at);
+        if (found) byObject.emplace(it->second, bytes.substr(it->first, next - it->first));
       }
-      for (const auto& [num, positions] : byObject) PutBackInto(ctx, doc, num, bytes, positions, count);
+      for (const auto& [num, text] : byObject) PutBackInto(ctx, doc, num, text, count);
     }
   }
   fz_always(ctx) { fz_drop_buffer(ctx, buf); }
   fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
+// The places of `text` where `obj` has a wide integer and the writer cut it
+// (the integer token matched with it key by key and item by item), with
+// the value to write there.
+struct WideEdit {
+  size_t begin;
+  size_t end;
+  int64_t value;
+};
+void MatchWide(fz_context* ctx, pdf_obj* obj, const ObjectText& text, const ObjectText::Node& node, int depth,
+               std::vector<WideEdit>* edits) {
+  if (!obj || depth > kMaxDepth || pdf_is_indirect(ctx, obj)) return;
+  if (pdf_is_int(ctx, obj)) {
+    const int64_t value = pdf_to_int64(ctx, obj);
+    if (!IsWide(value) || node.kind != ObjectText::Node::kInteger) return;
+    const int64_t written = ParseInteger(text.TokenOf(node));
+    if (written == WrapTo32Bits(value) || written == value) edits->push_back({node.begin, node.end, value});
+  } else if (pdf_is_array(ctx, obj) && node.kind == ObjectText::Node::kArray) {
+    const size_t n = std::min(static_cast<size_t>(std::max(0, pdf_array_len(ctx, obj))), node.items.size());
+    for (size_t i = 0; i < n; ++i)
+      MatchWide(ctx, pdf_array_get(ctx, obj, static_cast<int>(i)), text, text.At(node.items[i].second), depth + 1,
+                edits);
+  } else if (pdf_is_dict(ctx, obj) && node.kind == ObjectText::Node::kDict) {
+    const int n = pdf_dict_len(ctx, obj);
+    for (int i = 0; i < n; ++i) {
+      pdf_obj* key = pdf_dict_get_key(ctx, obj, i);
+      if (!pdf_is_name(ctx, key)) continue;
+      const std::string_view name = pdf_to_name(ctx, key);
+      for (const auto& [itemKey, item] : node.items) {
+        if (itemKey != name) continue;
+        MatchWide(ctx, pdf_dict_get_val(ctx, obj, i), text, text.At(item), depth + 1, edits);
+        break;
+      }
+    }
+  }
+}
+
+// The header "N G obj" the writers put before an object, as far as
+// `text` goes: 1 complete (its number to *pNum), 0 not yet, -1 none.
+int ReadObjectHeader(std::string_view text, int* pNum) {
+  size_t i = 0;
+  int64_t num = 0;
+  for (int part = 0; part < 2; ++part) {
+    const size_t start = i;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+      if (i - start >= 10) return -1;
+      if (part == 0) num = num * 10 + (text[i] - '0');
+    }
+    if (i == text.size()) return 0;
+    if (i == start || text[i] != ' ') return -1;
+    ++i;
+  }
+  static constexpr std::string_view kObj = "obj";
+  for (size_t k = 0; k < kObj.size(); ++k, ++i) {
+    if (i == text.size()) return 0;
+    if (text[i] != kObj[k]) return -1;
+  }
+  if (num > INT32_MAX) return -1;
+  *pNum = static_cast<int>(num);
+  return 1;
+}
+
 }  // namespace
 
 int32_t WrapTo32Bits(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value))); }
+
+bool HoldsWideIntegers(fz_context* ctx, pdf_obj* obj) {
+  std::vector<int64_t> values;
+  CollectWide(ctx, obj, &values, 0);
+  return !values.empty();
+}
 
 void NoteWideIntegers(pdf_document* doc) {
   std::lock_guard<std::mutex> lock(g_wideLock);
@@ -359,15 +653,16 @@ int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, std::span<const BYTE
     // The objects of the table by where they start, and its object streams.
     std::vector<std::pair<int64_t, int>> starts;
     std::set<int> streams;
-    // The wide tokens of each object's dictionary part, by object number.
-    std::map<int, std::vector<size_t>> byObject;
+    // The text after the header of each object that holds a wide token,
+    // by object number.
+    std::map<int, std::string_view> byObject;
     // Which of `starts` hold a run of wide digits.
     std::vector<char> walk;
   };
   const auto lists = std::make_unique<Lists>();
   std::vector<std::pair<int64_t, int>>& starts = lists->starts;
   std::set<int>& streams = lists->streams;
-  std::map<int, std::vector<size_t>>& byObject = lists->byObject;
+  std::map<int, std::string_view>& byObject = lists->byObject;
   fz_try(ctx) {
     const int length = pdf_xref_len(ctx, doc);
     for (int num = 1; num < length; ++num) {
@@ -403,12 +698,16 @@ int RestoreWideIntegers(fz_context* ctx, pdf_document* doc, std::span<const BYTE
       const size_t next = k + 1 < starts.size() ? static_cast<size_t>(starts[k + 1].first) : bytes.size();
       // Two entries at one offset: the object there is walked once.
       if (next <= from) continue;
-      ForEachIntegerToken(bytes, from, next, [&](size_t pos, size_t len) {
-        if (IsWideToken(bytes, pos, len)) byObject[starts[k].second].push_back(pos);
-      });
+      bool wide = false;
+      ForEachIntegerToken(bytes, from, next,
+                          [&](size_t pos, size_t len) { wide = wide || IsWideToken(bytes, pos, len); });
+      // Its text after the header is read with its object.
+      const size_t header = wide ? bytes.substr(0, next).find("obj", from) : std::string_view::npos;
+      if (header != std::string_view::npos)
+        byObject.emplace(starts[k].second, bytes.substr(header + 3, next - header - 3));
     }
     if (read && told < bytes.size()) read(told, bytes.size());
-    for (const auto& [num, positions] : byObject) PutBackInto(ctx, doc, num, bytes, positions, &count);
+    for (const auto& [num, text] : byObject) PutBackInto(ctx, doc, num, text, &count);
     // Objects packed in object streams are read from their decoded data,
     // as long as that costs the open little (up to 16 MiB of them coded).
     int64_t coded = 0;
@@ -528,6 +827,174 @@ bool WriteWideIntegers(fz_context* ctx, pdf_document* doc, std::vector<BYTE>* pB
     out.replace(static_cast<size_t>(static_cast<int64_t>(e.field) + tableShift), 10, field, 10);
   }
   pBytes->assign(out.begin(), out.end());
+  return true;
+}
+
+WideIntegerOutput::WideIntegerOutput(fz_context* ctx, pdf_document* doc) : m_ctx(ctx) {
+  if (!doc || !engine::detail::HasWideIntegers(doc)) return;
+  int length = 0;
+  fz_var(length);
+  fz_try(ctx) { length = pdf_xref_len(ctx, doc); }
+  fz_catch(ctx) { length = 0; }
+  // Made before the backend is called: an error it throws would jump past
+  // the list's growth.
+  std::vector<pdf_obj*> objects(static_cast<size_t>(std::max(length, 0)), nullptr);
+  fz_try(ctx) {
+    for (int num = 1; num < length; ++num) {
+      pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+      if (entry && entry->obj && !IsLeftOutOfFullWrite(ctx, entry->obj)) objects[static_cast<size_t>(num)] = entry->obj;
+    }
+  }
+  fz_catch(ctx) {}
+  std::vector<int64_t> values;
+  for (size_t num = 1; num < objects.size(); ++num) {
+    if (!objects[num]) continue;
+    values.clear();
+    CollectWide(ctx, objects[num], &values, 0);
+    if (!values.empty()) m_Objects.emplace(static_cast<int>(num), pdf_keep_obj(ctx, objects[num]));
+  }
+}
+
+WideIntegerOutput::~WideIntegerOutput() {
+  fz_drop_output(m_ctx, m_pOut);
+  for (const auto& [num, obj] : m_Objects) pdf_drop_obj(m_ctx, obj);
+}
+
+fz_output* WideIntegerOutput::Open(fz_output* next) {
+  m_pNext = next;
+  m_Position = fz_tell_output(m_ctx, next);
+  // Unbuffered: every piece comes here as it is written, and a position
+  // asked for is that of the bytes passed on.
+  m_pOut = fz_new_output(m_ctx, 0, this, WriteFn, CloseFn, nullptr);
+  m_pOut->tell = TellFn;
+  return m_pOut;
+}
+
+void WideIntegerOutput::Close() { fz_close_output(m_ctx, m_pOut); }
+
+void WideIntegerOutput::WriteFn(fz_context*, void* state, const void* data, size_t n) {
+  auto* self = static_cast<WideIntegerOutput*>(state);
+  bool ok = false;
+  try {
+    ok = self->Take(static_cast<const char*>(data), n);
+  } catch (const std::exception&) {
+    self->m_Error = "out of memory";
+  }
+  // Thrown outside the handler: the backend's errors unwind by longjmp.
+  if (!ok) self->Throw();
+}
+
+int64_t WideIntegerOutput::TellFn(fz_context*, void* state) {
+  auto* self = static_cast<WideIntegerOutput*>(state);
+  // The writers ask before each object; a header not finished yet is none.
+  if (self->m_State == State::kHeader && !self->EndHeader(false)) self->Throw();
+  if (self->m_State == State::kPass) self->m_bArmed = true;
+  return self->m_Position + static_cast<int64_t>(self->m_Held.size());
+}
+
+void WideIntegerOutput::CloseFn(fz_context*, void* state) {
+  auto* self = static_cast<WideIntegerOutput*>(state);
+  bool ok = false;
+  try {
+    ok = self->m_State == State::kObject ? self->EndObject(self->m_Held.size())
+                                         : self->m_State == State::kHeader ? self->EndHeader(false) : true;
+    if (ok && self->m_Seen == 0 && !self->m_Objects.empty()) {
+      self->m_Error = "the integers beyond 32 bits could not be written";
+      ok = false;
+    }
+  } catch (const std::exception&) {
+    self->m_Error = "out of memory";
+    ok = false;
+  }
+  if (!ok) self->Throw();
+}
+
+void WideIntegerOutput::Throw() { fz_throw(m_ctx, FZ_ERROR_GENERIC, "%s", m_Error.c_str()); }
+
+bool WideIntegerOutput::Emit(const char* data, size_t n) {
+  if (m_bFailed) return false;
+  fz_try(m_ctx) { fz_write_data(m_ctx, m_pNext, data, n); }
+  fz_catch(m_ctx) {
+    m_bFailed = true;
+    m_Error = fz_caught_message(m_ctx);
+    return false;
+  }
+  m_Position += static_cast<int64_t>(n);
+  return true;
+}
+
+bool WideIntegerOutput::EmitHeld() {
+  const bool ok = Emit(m_Held.data(), m_Held.size());
+  m_Held.clear();
+  m_State = State::kPass;
+  return ok;
+}
+
+bool WideIntegerOutput::EndHeader(bool complete) {
+  int num = 0;
+  if (complete && ReadObjectHeader(m_Held, &num) == 1 && m_Objects.count(num)) {
+    m_Current = num;
+    ++m_Seen;
+    if (!Emit(m_Held.data(), m_Held.size())) return false;
+    m_Held.clear();
+    m_ScanFrom = 0;
+    m_State = State::kObject;
+    return true;
+  }
+  return EmitHeld();
+}
+
+bool WideIntegerOutput::EndObject(size_t keyword) {
+  const std::string_view held(m_Held);
+  const std::string_view body = held.substr(0, keyword);
+  std::vector<WideEdit> edits;
+  const ObjectText text(body);
+  const auto object = m_Objects.find(m_Current);
+  if (!text.Empty() && object != m_Objects.end()) MatchWide(m_ctx, object->second, text, text.Root(), 0, &edits);
+  std::sort(edits.begin(), edits.end(), [](const WideEdit& a, const WideEdit& b) { return a.begin < b.begin; });
+  size_t copied = 0;
+  for (const WideEdit& edit : edits) {
+    if (edit.begin < copied) continue;
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, edit.value).ptr;
+    if (!Emit(body.data() + copied, edit.begin - copied) || !Emit(digits, static_cast<size_t>(end - digits)))
+      return false;
+    copied = edit.end;
+    ++m_Written;
+  }
+  if (!Emit(held.data() + copied, held.size() - copied)) return false;
+  m_Held.clear();
+  m_State = State::kPass;
+  return true;
+}
+
+bool WideIntegerOutput::Take(const char* data, size_t n) {
+  // An object's text beyond this is not held for its wide integers.
+  constexpr size_t kMaxHeld = size_t{64} << 20;
+  while (n > 0) {
+    if (m_State == State::kPass) {
+      if (!m_bArmed) return Emit(data, n);
+      m_bArmed = false;
+      m_State = State::kHeader;
+      m_Held.clear();
+    }
+    if (m_State == State::kHeader) {
+      int num = 0;
+      int verdict = 0;
+      while (n > 0 && verdict == 0) {
+        m_Held.push_back(*data++);
+        --n;
+        verdict = ReadObjectHeader(m_Held, &num);
+      }
+      if (verdict != 0 && !EndHeader(verdict > 0)) return false;
+      continue;
+    }
+    m_Held.append(data, n);
+    n = 0;
+    const size_t keyword = FindObjectEnd(m_Held, &m_ScanFrom);
+    if (keyword != std::string_view::npos) return EndObject(keyword);
+    if (m_Held.size() > kMaxHeld) return EmitHeld();
+  }
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Number.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/fx_mupdf_context.h"
@@ -221,6 +222,38 @@ TEST(FlushToBackend, EveryKindOfSaveWritesWhatWaitsInTheFile) {
     EXPECT_EQ(RawOf(page->GetElementValue("Contents")), built.contentBytes);
     EXPECT_EQ(RawOf(page->GetDict("Resources")->GetDict("XObject")->GetElementValue("Im")), built.imageBytes);
   }
+}
+
+// An object holding an integer beyond 32 bits stays in the backend's memory
+// when the others go (the temporary file would hold it cut to 32 bits), and
+// the save that copies the others from there writes it whole.
+TEST(FlushToBackend, AnObjectWithAWideIntegerStaysInMemoryAndSavesWhole) {
+  Built built(300);
+  CPDF_Document& doc = built.doc;
+  auto* wide = new CPDF_Dictionary;
+  wide->SetAt("Big", new CPDF_Number(int64_t{163312838540}));
+  wide->SetAtInteger("Small", 7);
+  const DWORD wideNum = doc.AddIndirectObject(wide);
+  doc.FlushToBackend();
+  EXPECT_FALSE(doc.IsObjectLoaded(wideNum));
+  EXPECT_LE(doc.CountBackendObjects(), 3u);
+  fvtest::ScopedTempDir dir;
+  const std::string path = dir.Child("built.pdf");
+  CPDF_Creator creator(&doc);
+  ASSERT_TRUE(creator.Create(path.c_str())) << creator.GetLastError().c_str();
+  ExpectQpdfClean(path);
+  if (fvtest::HasTool("qpdf")) {
+    const std::string shown = fvtest::RunTool({"qpdf", "--show-object=" + std::to_string(wideNum), path}).output;
+    EXPECT_NE(shown.find("/Big 163312838540"), std::string::npos) << shown;
+  }
+  CPDF_Parser reread;
+  ASSERT_EQ(reread.StartParse(path.c_str()), 0u);
+  CPDF_Object* saved = reread.GetDocument()->GetIndirectObject(wideNum);
+  ASSERT_TRUE(saved && saved->IsDictionary());
+  CPDF_Object* big = saved->AsDictionary()->GetElementValue("Big");
+  ASSERT_TRUE(big && big->AsNumber());
+  EXPECT_EQ(big->AsNumber()->GetInteger64(), 163312838540LL);
+  EXPECT_EQ(RawOf(reread.GetDocument()->GetIndirectObject(built.image)), built.imageBytes);
 }
 
 TEST(FlushToBackend, StreamDataLeaveMemory) {

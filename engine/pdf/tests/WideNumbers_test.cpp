@@ -19,6 +19,7 @@
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
+#include "testing/string_writer.h"
 
 namespace {
 
@@ -155,4 +156,62 @@ TEST(WideNumbers, AStreamsDictionaryIsRestoredAndItsDataLeftAlone) {
   CPDF_Object* after = doc->GetIndirectObject(5);
   ASSERT_TRUE(after && after->GetDict());
   EXPECT_EQ(Integer(after->GetDict()->GetElementValue("After")), -9999999999LL);
+}
+
+// Each wide integer is written where it stands, matched with its object key
+// by key and item by item: next to a reference whose generation reads as
+// its cut value (4294967296 is cut to 0), after a small integer equal to its
+// cut value (4294967297 is cut to 1), in a stream's dictionary whose Length
+// the write makes direct, under a name with an escape, and as an object of
+// its own; whether the file is written straight into its place, into a
+// stream or packed into object streams.
+TEST(WideNumbers, EachWideIntegerIsWrittenWhereItStands) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  const std::string data = "0 0 m 4294967296 0 l S";
+  const std::string pdf = pdftest::BuildPdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Next 3 0 R /Stamp 4294967296 >>",
+       "<< /Length 5 0 R /Big 12345678901 /Ref 3 0 R >>\nstream\n" + data + "\nendstream",
+       std::to_string(data.size()), "<< /A [1 [2 4294967297] << /B#20C -4294967297 >>] /S (4294967296) >>",
+       "163312838540"});
+  fvtest::ScopedTempDir dir;
+  const std::string source = dir.Child("wide.pdf");
+  ASSERT_TRUE(pdftest::WriteFile(source, pdf));
+  // What qpdf shows of each object, by number.
+  const std::vector<std::pair<int, std::vector<std::string>>> expected = {
+      {3, {"/Next30R", "/Stamp4294967296", "/Contents40R"}},
+      {4, {"/Big12345678901", "/Ref30R"}},
+      {6, {"/A[1[24294967297]<</B#20C-4294967297>>]", "/S(4294967296)"}},
+      {7, {"163312838540"}},
+  };
+  const struct {
+    const char* name;
+    bool toFile;
+    DWORD flags;
+  } writes[] = {{"to a file", true, 0}, {"to a stream", false, 0}, {"object streams", true, FPDFCREATE_OBJECTSTREAM}};
+  for (const auto& w : writes) {
+    SCOPED_TRACE(w.name);
+    CPDF_Parser parser;
+    ASSERT_EQ(parser.StartParse(source.c_str()), 0u);
+    const std::string saved = dir.Child(std::string(w.name) + ".pdf");
+    CPDF_Creator creator(parser.GetDocument());
+    if (w.toFile) {
+      ASSERT_TRUE(creator.Create(saved.c_str(), w.flags)) << creator.GetLastError().c_str();
+    } else {
+      fvtest::StringWriter out;
+      ASSERT_TRUE(creator.Create(&out, w.flags)) << creator.GetLastError().c_str();
+      ASSERT_TRUE(pdftest::WriteFile(saved, out.bytes));
+    }
+    EXPECT_EQ(fvtest::QpdfCheck(saved).status, 0) << fvtest::QpdfCheck(saved).output;
+    for (const auto& [num, parts] : expected) {
+      const std::string shown = Shown(saved, num);
+      for (const std::string& part : parts) EXPECT_NE(shown.find(part), std::string::npos) << num << ": " << shown;
+    }
+    // The stream's data stays as it was.
+    const fvtest::ToolResult raw = fvtest::RunTool({"qpdf", "--show-object=4", "--raw-stream-data", saved});
+    EXPECT_EQ(raw.output, data);
+    CPDF_Parser again;
+    ASSERT_EQ(again.StartParse(saved.c_str()), 0u);
+    EXPECT_EQ(Integer(again.GetDocument()->GetIndirectObject(7)), 163312838540LL);
+  }
 }

@@ -19,6 +19,7 @@
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Number.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/CPDF_Stream.h"
@@ -716,6 +717,93 @@ TEST_F(Combine, AFileOfManyObjectsLeavesNoneOfThemHeldOnceAppended) {
     CPDF_Dictionary* last = annots->GetDict(annots->GetCount() - 1);
     ASSERT_NE(last, nullptr) << index;
     EXPECT_EQ(last->GetDict("A")->GetString("URI"), "https://example.com/") << index;
+  }
+}
+
+// A file whose objects hold integers beyond 32 bits (in its page, in its
+// content stream's dictionary and as an object of its own) among 3,000
+// links, appended four times: besides its own catalog and information
+// dictionary, the output holds only the objects that hold one (kept whole
+// in memory), after each file and after the save, which copies the others
+// from the temporary file without reading them back. Every wide value comes
+// out as the file has it.
+TEST_F(Combine, AFileWithWideIntegersLeavesOnlyTheObjectsHoldingThemHeld) {
+  constexpr int kLinks = 3000;
+  constexpr size_t kWideObjects = 3;
+  const std::string data = "0 0 m 10 10 l S";
+  PdfSpec spec;
+  const int content = spec.FirstExtra();
+  spec.page = [&](int) {
+    std::string annots;
+    for (int i = 0; i < kLinks; ++i)
+      annots += Ref(content + 2 + i) + " ";
+    return "/Contents " + Ref(content) + " /Big " + Ref(content + 1) +
+           " /PieceInfo << /Probe << /Private 163312838540 >> >> /Annots [" + annots + "]";
+  };
+  spec.extra = {"<< /Length " + std::to_string(data.size()) + " /Ref 3 0 R /Stamp 4294967296 >>\nstream\n" + data +
+                    "\nendstream",
+                "-9999999999"};
+  const std::string link = "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /A << /S /URI /URI (https://x.org/) >> >>";
+  spec.extra.insert(spec.extra.end(), kLinks, link);
+  const std::string file = Write("wide.pdf", spec);
+  auto expectHoldsOnly = [](CPDF_Document* out, size_t wideObjects, const std::string& when) {
+    std::vector<DWORD> loaded;
+    for (DWORD num = 1; num < out->GetLastObjNum(); ++num) {
+      if (out->IsObjectLoaded(num))
+        loaded.push_back(num);
+    }
+    std::vector<DWORD> own = {out->GetRootObjNum(), out->GetInfoObjNum()};
+    std::sort(own.begin(), own.end());
+    EXPECT_EQ(loaded, own) << when;
+    EXPECT_LE(out->CountBackendObjects(), 2 + wideObjects) << when;
+  };
+  for (int copy = 1; copy <= 4; ++copy) {
+    ASSERT_EQ(Append(file), 1);
+    EXPECT_GT(combiner_.GetOutput()->GetLastObjNum(), static_cast<DWORD>(copy * kLinks));
+    expectHoldsOnly(combiner_.GetOutput(), copy * kWideObjects, "after copy " + std::to_string(copy));
+  }
+  ASSERT_NE(Finish(), nullptr);
+  const std::string saved = SaveChecked();
+  expectHoldsOnly(out_.get(), 4 * kWideObjects, "after the save");
+
+  CPDF_Parser reread;
+  ASSERT_EQ(reread.StartParse(saved.c_str()), 0u);
+  CPDF_Document* doc = reread.GetDocument();
+  ASSERT_EQ(doc->GetPageCount(), 4);
+  auto integer = [](CPDF_Object* obj) {
+    return obj && obj->AsNumber() && obj->AsNumber()->IsInteger() ? obj->AsNumber()->GetInteger64() : 0;
+  };
+  for (int index = 0; index < 4; ++index) {
+    CPDF_Dictionary* page = doc->GetPage(index);
+    ASSERT_NE(page, nullptr) << index;
+    EXPECT_EQ(integer(page->GetDict("PieceInfo")->GetDict("Probe")->GetElementValue("Private")), 163312838540LL);
+    EXPECT_EQ(integer(page->GetElementValue("Big")), -9999999999LL) << index;
+    CPDF_Object* contents = page->GetElementValue("Contents");
+    ASSERT_TRUE(contents && contents->IsStream()) << index;
+    EXPECT_EQ(integer(contents->AsStream()->GetDict()->GetElementValue("Stamp")), 4294967296LL) << index;
+    std::vector<BYTE> raw;
+    ASSERT_TRUE(contents->AsStream()->GetRawData(&raw));
+    EXPECT_EQ(std::string(raw.begin(), raw.end()), data) << index;
+    EXPECT_EQ(page->GetArray("Annots")->GetCount(), static_cast<DWORD>(kLinks)) << index;
+  }
+  if (fvtest::HasTool("qpdf")) {
+    // An outside reader finds each value four times.
+    const std::string json = fvtest::RunTool({"qpdf", "--json=2", "--json-key=qpdf", saved}).output;
+    for (const std::string value : {"163312838540", "-9999999999", "4294967296"}) {
+      size_t found = 0;
+      for (size_t at = json.find(": " + value); at != std::string::npos; at = json.find(": " + value, at + 1)) {
+        const char after = at + 2 + value.size() < json.size() ? json[at + 2 + value.size()] : ',';
+        if (after < '0' || after > '9')
+          ++found;
+      }
+      EXPECT_EQ(found, 4u) << value;
+    }
+  }
+  if (fvtest::HasTool("pdfinfo")) {
+    const fvtest::ToolResult info = fvtest::PdfInfo(saved);
+    const size_t at = info.output.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << info.output;
+    EXPECT_EQ(std::atoi(info.output.c_str() + at + 6), 4) << info.output;
   }
 }
 
