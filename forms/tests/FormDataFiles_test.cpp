@@ -359,6 +359,13 @@ TEST_F(FormDataFiles, MalformedOrForeignXmlImportsNothing) {
                                 "<field name=\"nobody\"><value>3</value></field></fields></xfdf>"))),
             1);
   EXPECT_EQ(Value(pDoc, "Total"), "2");
+  // A field element without a name sets no field: a lookup with an empty
+  // name would give the form's first field ("Total").
+  EXPECT_EQ(Form(pDoc)->ImportFromXFDFFile(W(WriteFile(
+                "nameless.xfdf", "<xfdf><fields><field><value>9</value></field>"
+                                 "<field name=\"\"><value>8</value></field></fields></xfdf>"))),
+            1);
+  EXPECT_EQ(Value(pDoc, "Total"), "2");
 }
 
 TEST_F(FormDataFiles, ImportDataActionGoesByTheExtension) {
