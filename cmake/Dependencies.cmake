@@ -28,6 +28,10 @@ set(FV_MUPDF_PARSE_HOOKS "LINKER:--wrap=pdf_parse_ind_obj,--wrap=pdf_parse_stm_o
 # the run processors it makes cap how deep saved states nest, and the
 # patterns it tiles are repeated within a cap of cells.
 set(FV_MUPDF_RUN_HOOKS "LINKER:--wrap=pdf_new_run_processor,--wrap=pdf_process_contents,--wrap=fz_begin_tile_id")
+# Its font loading looks glyph names up in the standard font programs
+# through the engine's table of them (engine/pdf/fx_standard_glyph_names.cpp),
+# kept for the process rather than walked again for every font loaded.
+set(FV_MUPDF_FONT_HOOKS "LINKER:--wrap=ft_name_index")
 
 pkg_check_modules(FV_ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 # The engine links only ICU's common library; its regular expressions come

@@ -38,7 +38,8 @@ std::string Document() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fvfuzz::UsePlainSchedule(argc, argv);
   fvfuzz::EditorHost::Get();
   return 0;
 }

@@ -101,7 +101,7 @@ CFX_WideString Lines(const std::vector<CFX_WideString>& pieces, int nMaxLines) {
       sum += line[i]->GetLength();
     return sum;
   };
-  auto emit = [&](size_t count) {
+  auto takeLine = [&](size_t count) {
     for (size_t i = 0; i < count; ++i)
       text += *line[i];
     line.erase(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(count));
@@ -115,7 +115,7 @@ CFX_WideString Lines(const std::vector<CFX_WideString>& pieces, int nMaxLines) {
           width -= line.back()->GetLength();
           line.pop_back();
         }
-        emit(line.size());
+        takeLine(line.size());
         text += kEllipsis;
         return text;
       }
@@ -127,14 +127,14 @@ CFX_WideString Lines(const std::vector<CFX_WideString>& pieces, int nMaxLines) {
           break;
         }
       }
-      emit(breakAfter);
+      takeLine(breakAfter);
       text += u'\n';
       ++lines;
     }
     line.push_back(&piece);
     width += piece.GetLength();
   }
-  emit(line.size());
+  takeLine(line.size());
   return text;
 }
 

@@ -61,14 +61,24 @@ std::string Script(const uint8_t* data, size_t size) {
     const std::string member = std::to_string(data[at + 2]);
     const char* a = kValues[data[at + 3] % kValueCount];
     const char* b = kValues[(data[at + 3] / 7 + data[at]) % kValueCount];
-    js += "try { var o = " + std::string(object) + "; var m = __m(o, " + member + "); ";
+    // A member that is no function is read instead of called, and a missing
+    // object is skipped: the errors either would raise are the script
+    // engine's own (and each made it parse the whole script again to word
+    // its message).
+    js += "try { var o = " + std::string(object) + "; if (o !== undefined && o !== null) { var m = __m(o, " + member +
+          "); ";
     switch (kind) {
-      case 0: js += "o[m](" + std::string(a) + ", " + b + ");"; break;
+      case 0:
+        js += "var f = o[m]; if (typeof f == 'function') f.call(o, " + std::string(a) + ", " + b +
+              "); else String(f);";
+        break;
       case 1: js += "var v = o[m]; String(v);"; break;
       case 2: js += "o[m] = " + std::string(a) + ";"; break;
-      default: js += "o[m](" + std::string(a) + ");"; break;
+      default:
+        js += "var f = o[m]; if (typeof f == 'function') f.call(o, " + std::string(a) + "); else String(f);";
+        break;
     }
-    js += " } catch (e) { String(e); }\n";
+    js += " } } catch (e) { String(e); }\n";
   }
   return js;
 }
@@ -86,7 +96,8 @@ std::string Form() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fvfuzz::UsePlainSchedule(argc, argv);
   fvfuzz::EditorHost::Get();
   return 0;
 }

@@ -40,7 +40,8 @@ struct StringWriter : IFX_StreamWrite {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fvfuzz::UsePlainSchedule(argc, argv);
   fvfuzz::EditorHost::Get();
   return 0;
 }

@@ -117,6 +117,7 @@ void Run(const std::vector<std::string>& files, const std::string& out, bool rem
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fvfuzz::UsePlainSchedule(argc, argv);
   fvfuzz::UsePrivateEnvironment();
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   static QApplication* app = new QApplication(*argc, *argv);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -76,6 +77,19 @@ const std::string& MemoryWorkFolder() {
     return box;
   }();
   return folder;
+}
+
+void UsePlainSchedule(int* argc, char*** argv) {
+  if (!argc || !argv || !*argv || *argc < 1) return;
+  for (int i = 1; i < *argc; ++i)
+    if ((*argv)[i] && std::strncmp((*argv)[i], "-entropic=", 10) == 0) return;
+  static char flag[] = "-entropic=0";
+  static std::vector<char*> args;
+  args.assign(*argv, *argv + *argc);
+  args.push_back(flag);
+  args.push_back(nullptr);
+  *argc = static_cast<int>(args.size()) - 1;
+  *argv = args.data();
 }
 
 void RunSeedsOnce() {

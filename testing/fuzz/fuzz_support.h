@@ -46,6 +46,15 @@ const std::string& MemoryWorkFolder();
 // leaks.
 void RunSeedsOnce();
 
+// For LLVMFuzzerInitialize of a target that runs much of the program (the
+// editor's host, a Bates job): turns libFuzzer's entropic schedule off
+// unless the command line sets it (-entropic=...). Such an input reaches
+// tens of thousands of coverage features, and the schedule weighs each of
+// them against its rarest ones after every input: that took five times as
+// long as the input itself, and the plain schedule covers more in the
+// same time. Adds the flag to the arguments libFuzzer parses next.
+void UsePlainSchedule(int* argc, char*** argv);
+
 // A seed written as a string literal with NUL bytes in it: all its bytes
 // but the terminator.
 template <size_t N>
