@@ -999,7 +999,8 @@ void CPDE_PrinterDlg::ApplyPageHandling() {
         // The preview shows both sides turned on the long edge.
         pMode->dmDuplex = s.bookletSubset == 0 ? DMDUP_VERTICAL : DMDUP_SIMPLEX;
         s.duplex = pMode->dmDuplex;
-        s.orientation = pMode->dmOrientation;
+        // The record keeps the printer's orientation: the next handling
+        // turns the paper back to it.
         OpenSelectedPrinter();
       }
       s.columns = 2;
