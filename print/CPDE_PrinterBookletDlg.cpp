@@ -11,8 +11,8 @@ BOOL CPDE_PrinterBookletDlg::OnInitDialog() {
   CPDE_PrinterPanelBase::OnInitDialog();
   FillList(kSubset, {{19876, u"Both sides"}, {19877, u"Front side only"}, {19878, u"Back side only"}});
   FillList(kBinding, {{19874, u"Left"}, {19875, u"Right"}});
-  // The space between pages: the saved one, 0.2 inch without one.
-  m_Margin = GetOwner()->settings->pageGap > 0 ? GetOwner()->settings->pageGap : 0.2;
+  // The space between pages has no control: 0.2 inch.
+  m_Margin = 0.2;
   // Both sides, left binding: the record's defaults.
   if (QComboBox* pSubset = Combo(kSubset))
     pSubset->setCurrentIndex(0);

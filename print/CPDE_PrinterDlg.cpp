@@ -584,15 +584,16 @@ void CPDE_PrinterDlg::OnRangePages() {
   RestoreRememberedHandling();
 }
 
-void CPDE_PrinterDlg::RunRangeHandler() {
+void CPDE_PrinterDlg::RunRangeHandler(bool typeFourIsAll) {
   switch (settings->pageRangeType) {
     case 1:
+      OnRangeCurrentPage(1);
+      break;
     case 4:
-      if (settings->pageRangeType == 1) {
+      if (typeFourIsAll)
+        OnRangeAll();
+      else
         OnRangeCurrentPage(1);
-        break;
-      }
-      OnRangeAll();
       break;
     case 2:
       OnRangeCurrentPage(2);
@@ -610,7 +611,7 @@ void CPDE_PrinterDlg::OnSubsetChanged() {
   QComboBox* pSubset = Combo(this, kSubset);
   const int choice = pSubset ? pSubset->currentIndex() : 0;
   settings->subset = choice >= 0 && choice <= 2 ? choice : 0;
-  RunRangeHandler();
+  RunRangeHandler(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -998,7 +999,8 @@ void CPDE_PrinterDlg::ApplyPageHandling() {
         // The preview shows both sides turned on the long edge.
         pMode->dmDuplex = s.bookletSubset == 0 ? DMDUP_VERTICAL : DMDUP_SIMPLEX;
         s.duplex = pMode->dmDuplex;
-        s.orientation = pMode->dmOrientation;
+        // The record keeps the printer's orientation: the next handling
+        // turns the paper back to it.
         OpenSelectedPrinter();
       }
       s.columns = 2;

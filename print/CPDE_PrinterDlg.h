@@ -176,7 +176,9 @@ class CPDE_PrinterDlg : public CPDE_DialogEx, public CPDE_PrinterBasePrinter {
   void OnRangeCurrentPage(int type);
   void OnRangePages();
   void OnSubsetChanged();
-  void RunRangeHandler();
+  // Runs the handler of the record's range type again; type 4 is "All" after
+  // a printer change and "Current View" after a subset change.
+  void RunRangeHandler(bool typeFourIsAll);
   // The items of the range type, without applying the handling.
   void BuildItems(int type);
   void BuildItemsFromText();

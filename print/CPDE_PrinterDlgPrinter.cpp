@@ -179,7 +179,7 @@ void CPDE_PrinterDlg::OnPrinterChanged() {
       EnableDlgItem(kSubset, FALSE);
       EnableDlgItem(kRangeCurrentView, !s.selectedFiles.empty());
     }
-    RunRangeHandler();
+    RunRangeHandler(true);
   }
   EnableDlgItem(kProperties, opened && !IsFilePrinter());
   // 4. Every page chooses its paper again.
@@ -228,11 +228,15 @@ void CPDE_PrinterDlg::OnProperties() {
   const short remembered = pMode->dmOrientation;
   if (turned)
     pMode->dmOrientation = static_cast<short>(s.orientation);
+  // Without the sheet's answer several pages a sheet and posters go back to
+  // the orientation they had; a booklet keeps the record's.
+  const bool restore = turned && (s.requestedScaleMode == 3 || s.scaleMode == 5);
+  const int previousPaper = s.paperSize;
   // 2. The printer's properties.
   HANDLE hPrinter = nullptr;
   const CFX_WideString name = pEntry->name;
   if (!platform::spooler::OpenPrinterW(name.c_str(), &hPrinter)) {
-    if (turned)
+    if (restore)
       pMode->dmOrientation = remembered;
     return;
   }
@@ -250,7 +254,7 @@ void CPDE_PrinterDlg::OnProperties() {
   }
   if (answer != IDOK) {
     // 4. Cancelled: the orientation as it was.
-    if (turned)
+    if (restore)
       pMode->dmOrientation = remembered;
     return;
   }
@@ -277,6 +281,9 @@ void CPDE_PrinterDlg::OnProperties() {
     ApplyBookletOrientation(pMode);
   OpenSelectedPrinter();
   PlacePreview();
+  // Another paper: the whole preview box is drawn again.
+  if (s.paperSize != previousPaper && m_pPreview)
+    m_pPreview->update();
   RefreshPreview();
   if (m_pMultiplePanel && s.requestedScaleMode == 3)
     m_pMultiplePanel->OnPagesPerSheet();

@@ -23,8 +23,8 @@ BOOL CPDE_PrinterMultipleDlg::OnInitDialog() {
                         {19881, u"Horizontal Reversed"},
                         {19882, u"Vertical"},
                         {19883, u"Vertical Reversed"}});
-  // The space between pages: the saved one, 0.2 inch without one.
-  m_Margin = GetOwner()->settings->pageGap > 0 ? GetOwner()->settings->pageGap : 0.2;
+  // The space between pages has no control: 0.2 inch.
+  m_Margin = 0.2;
   if (QComboBox* pChoice = Combo(kPagesPerSheet))
     pChoice->setCurrentIndex(s.pagesPerSheetMode >= 0 && s.pagesPerSheetMode <= 5 ? s.pagesPerSheetMode : 0);
   m_bInitializing = 1;

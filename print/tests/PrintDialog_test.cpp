@@ -332,7 +332,9 @@ TEST_F(PrintDialog, SettingsAreSavedAtPrintAndReadAtTheNextOpening) {
        }},
       {{{u"ZoomMode", u"6"}, {u"BookletMargins", u"0.5"}, {u"Margins", u"0.3"}, {u"PageOrder", u"2"}},
        [](CPDE_PrinterDlg& dialog) {
-         EXPECT_FLOAT_EQ(dialog.settings->pageGap, 0.5f);
+         // The booklet's space between pages has no control: 0.2 whatever
+         // was saved.
+         EXPECT_FLOAT_EQ(dialog.settings->pageGap, 0.2f);
          EXPECT_EQ(dialog.GetPageOrderMemory(), 2);
          EXPECT_EQ(dialog.settings->pageOrder, 0);
          EXPECT_EQ(dialog.settings->requestedScaleMode, 6);
@@ -341,7 +343,7 @@ TEST_F(PrintDialog, SettingsAreSavedAtPrintAndReadAtTheNextOpening) {
       {{{u"ZoomMode", u"3"}, {u"Margins", u"0.3"}, {u"PageOrder", u"2"}, {u"HorzFacingCount", u"3"},
         {u"VertFacingCount", u"1"}},
        [](CPDE_PrinterDlg& dialog) {
-         EXPECT_FLOAT_EQ(dialog.settings->pageGap, 0.3f);
+         EXPECT_FLOAT_EQ(dialog.settings->pageGap, 0.2f);
          EXPECT_EQ(dialog.settings->pageOrder, 2);
          EXPECT_EQ(dialog.settings->columns * dialog.settings->rows, 3);
          EXPECT_EQ(dialog.settings->sheetCount, 2);  // five pages, three a sheet
@@ -485,6 +487,19 @@ TEST_F(PrintDialog, PropertiesEditThePrintersDeviceMode) {
     dialog.OnCancel();
     return IDCANCEL;
   });
+  // A booklet keeps the record's orientation when the sheet is cancelled.
+  JobPtr booklet = NewJob();
+  booklet->SetScaling(6, 1.0f);
+  Run(booklet.get(), [&](CPDE_PrinterDlg& dialog) {
+    const short before = dialog.GetSelectedDevMode()->dmOrientation;
+    const short other = before == DMORIENT_PORTRAIT ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    dialog.settings->orientation = other;
+    modal_.QueuePrinterPropertiesCancel();
+    Click(dialog, CPDE_PrinterDlg::kProperties);
+    EXPECT_EQ(dialog.GetSelectedDevMode()->dmOrientation, other);
+    dialog.OnCancel();
+    return IDCANCEL;
+  });
 }
 
 TEST_F(PrintDialog, SinglePageRangesFallBackToFittedSizeAndBack) {
@@ -507,6 +522,24 @@ TEST_F(PrintDialog, SinglePageRangesFallBackToFittedSizeAndBack) {
     EXPECT_EQ(s.requestedScaleMode, 3);
     EXPECT_EQ(dialog.IsDlgButtonChecked(CPDE_PrinterDlg::kTabMultiple), platform::BST_CHECKED);
     EXPECT_TRUE(dialog.IsDlgItemEnabled(CPDE_PrinterDlg::kTabMultiple));
+    dialog.OnCancel();
+    return IDCANCEL;
+  });
+}
+
+// The range type 4 is handled as "Current View" when the subset changes.
+TEST_F(PrintDialog, ASubsetChangeRunsTheRangeHandlerAgain) {
+  JobPtr job = NewJob();
+  Run(job.get(), [&](CPDE_PrinterDlg& dialog) {
+    CPDE_PrinterSettings& s = *dialog.settings;
+    Choose(dialog, CPDE_PrinterDlg::kSubset, QStringLiteral("Odd pages only"));
+    EXPECT_EQ(s.subset, 1);
+    EXPECT_EQ(s.pageRangeType, 0);
+    EXPECT_EQ(s.sheetCount, 3);  // pages 1, 3 and 5
+    s.pageRangeType = 4;
+    Choose(dialog, CPDE_PrinterDlg::kSubset, QStringLiteral("All pages in range"));
+    EXPECT_EQ(s.pageRangeType, 1);
+    EXPECT_EQ(s.CountEntries(), 1);
     dialog.OnCancel();
     return IDCANCEL;
   });

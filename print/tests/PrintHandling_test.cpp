@@ -250,6 +250,22 @@ TEST_F(PrintHandling, BookletsPrintTwoPagesASheetOnBothSides) {
   }
 }
 
+TEST_F(PrintHandling, LeavingABookletTurnsThePaperBack) {
+  JobPtr job = NewJob();
+  Run(job.get(), [&](CPDE_PrinterDlg& dialog) {
+    EXPECT_EQ(dialog.GetSelectedDevMode()->dmOrientation, DMORIENT_PORTRAIT);
+    Click(dialog, CPDE_PrinterDlg::kTabBooklet);
+    EXPECT_EQ(dialog.GetSelectedDevMode()->dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(dialog.settings->orientation, 1);
+    // Fitted single pages print on the printer's portrait paper again.
+    Click(dialog, CPDE_PrinterDlg::kTabSize);
+    EXPECT_EQ(dialog.GetSelectedDevMode()->dmOrientation, DMORIENT_PORTRAIT);
+    EXPECT_EQ(dialog.settings->requestedScaleMode, 1);
+    dialog.OnCancel();
+    return IDCANCEL;
+  });
+}
+
 TEST_F(PrintHandling, SizeAndPosterPanelsSetTheScale) {
   CPE_Preferences::Get().m_nUnitType = 4;  // millimetres
   JobPtr job = NewJob();
