@@ -267,7 +267,6 @@ void CPopup_Note_Frame::ShowNote(bool bShow) {
   if (bShow) {
     SizeNoteToWindow();
     show();
-    raise();
   } else {
     hide();
     if (m_pRope)
@@ -645,6 +644,9 @@ FX_RECT CPopup_Note_Frame::DragRect(const QPoint& globalPos) const {
 }
 
 void CPopup_Note_Frame::mousePressEvent(QMouseEvent* event) {
+  // Only the left and the right button take the focus and activate the note.
+  if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
+    return;
   const CFX_PointF point = ToControl(event->position());
   setFocus(Qt::MouseFocusReason);
   ActivateNote();
@@ -652,8 +654,6 @@ void CPopup_Note_Frame::mousePressEvent(QMouseEvent* event) {
     m_pNote->OnRButtonDown(point);
     return;
   }
-  if (event->button() != Qt::LeftButton)
-    return;
   m_nDragMode = m_pNote->NoteHitTest(point);
   m_PressGlobal = event->globalPosition().toPoint();
   m_PressRect = GetClientWindowRect();

@@ -407,6 +407,25 @@ TEST_F(PopupNotesTest, CloseBoxPressAndReleaseAndDragging) {
   EXPECT_EQ(Square()->GetPopup(false)->GetOpen(), 0);
 }
 
+// The middle button neither takes the focus nor activates a note; the left
+// button does.
+TEST_F(PopupNotesTest, OnlyTheLeftAndRightButtonsActivateANote) {
+  ASSERT_NE(Open(), nullptr);
+  CPopup_Note_Frame* pFrame = OpenNote();
+  ASSERT_NE(pFrame, nullptr);
+  pFrame->clearFocus();
+  if (pFrame->IsActive())
+    pFrame->DeactivateNote(true);
+  const QPoint inside(20, pFrame->height() / 2);
+  QTest::mousePress(pFrame, Qt::MiddleButton, {}, inside);
+  QTest::mouseRelease(pFrame, Qt::MiddleButton, {}, inside);
+  EXPECT_FALSE(pFrame->IsActive());
+  EXPECT_FALSE(pFrame->hasFocus());
+  QTest::mousePress(pFrame, Qt::LeftButton, {}, inside);
+  QTest::mouseRelease(pFrame, Qt::LeftButton, {}, inside);
+  EXPECT_TRUE(pFrame->IsActive());
+}
+
 TEST_F(PopupNotesTest, DeletingAReplyItemDeletesItsThread) {
   CPE_Preview* p = Open();
   ASSERT_NE(p, nullptr);

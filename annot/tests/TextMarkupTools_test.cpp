@@ -455,4 +455,23 @@ TEST_F(TextMarkupTools, DraggingOverThreeWordsWithTheRealSelectionMakesOneQuadri
   }
 }
 
+// With "Keep Tool Selected" 0 the select tool takes over after an area
+// highlight, but not after a drag too small to mark: that drag ends the
+// operation and the area tool stays.
+TEST_F(TextMarkupTools, AnAreaDragTooSmallToMarkKeepsTheAreaTool) {
+  ASSERT_NE(OpenTools(annottest::TextPage()), nullptr);
+  Host()->GetRegistryManager()->WriteInt(u"Keep Tool", u"Keep Tool Selected", 0);
+  Host()->SetCurrentTool(MarkupModule()->GetAreaTool(), 1, 0);
+  CFX_ByteString name;
+  const size_t highlights = MarkupOf("Highlight").size();
+  Drag(400, 300, 401, 301);
+  EXPECT_EQ(MarkupOf("Highlight").size(), highlights);
+  ASSERT_NE(Host()->GetCurrentTool(), nullptr);
+  EXPECT_EQ(S(Host()->GetCurrentTool()->GetName(name)), "AreaHighlight");
+  Drag(400, 300, 500, 350);
+  EXPECT_EQ(MarkupOf("Highlight").size(), highlights + 1);
+  EXPECT_EQ(S(Host()->GetCurrentTool()->GetName(name)), "Annot");
+  Host()->GetRegistryManager()->DeleteSection(u"Keep Tool");
+}
+
 }  // namespace

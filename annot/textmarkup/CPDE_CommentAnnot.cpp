@@ -111,12 +111,10 @@ void CPDE_CommentAnnot::ShowPopup(int bOpen, IPDE_PageView* pPageView, int bFocu
     GetCenter(x, y);
     pPopup->SetNotePosition(x, y, nullptr);
     pPopup->UpdateNoteDate(nullptr);
-    pPopup->RefreshNoteFromAnnot(nullptr);
+    pPopup->RefreshNote(nullptr);
     pPopup->SetOpen(0);
   }
   pPopup->SetOpen(bOpen);
-  if (bOpen)
-    pPopup->CreateNote(nullptr, 0);
   pPopup->ShowNote(bOpen ? 1 : 0, nullptr);
   if (bOpen && bFocus && pPageView)
     if (IPopup_Note* pNote = pPopup->FindNote(pPageView))

@@ -135,6 +135,7 @@ int CPDE_CommentAnnotHilightAreaToolHandler::OnLButtonUp(IPDE_PageView* pPageVie
   FX_RECT drag = m_DragRect;
   drag.Normalize();
   bool bMade = false;
+  bool bStopped = false;
   for (int page = first; pDocView && page >= 0 && page <= last; ++page) {
     IPDE_PageView* pView = pDocView->GetPageView(page);
     if (!pView)
@@ -146,8 +147,12 @@ int CPDE_CommentAnnotHilightAreaToolHandler::OnLButtonUp(IPDE_PageView* pPageVie
     CFX_FloatRect r;
     pView->DeviceRectToPage(area.left, area.top, area.right, area.bottom, r);
     r.Normalize();
-    if (area.IsEmpty() || (r.Width() < 2 && r.Height() <= 2))
+    // A rectangle too small to mark ends the whole operation: nothing more
+    // is made and the tool stays.
+    if (area.IsEmpty() || (r.Width() < 2 && r.Height() <= 2)) {
+      bStopped = true;
       break;
+    }
     PDE_TextQuadArray runs;
     PDE_TextQuad quad;
     quad.points[0] = CFX_PointF(r.left, r.bottom);
@@ -167,7 +172,8 @@ int CPDE_CommentAnnotHilightAreaToolHandler::OnLButtonUp(IPDE_PageView* pPageVie
   if (m_pFirstView)
     annot::InvalidateDeviceRect(m_pFirstView, annot::Inflated(drag, 3));
   Reset();
-  ApplyKeepTool();
+  if (!bStopped)
+    ApplyKeepTool();
   return 1;
 }
 
