@@ -106,10 +106,7 @@ CPDF_Document* CPDE_Annot::GetPDFDocument() const {
   return pDoc ? pDoc->GetPDFDocument() : nullptr;
 }
 
-int CPDE_Annot::GetFlags() {
-  CPDF_Dictionary* pDict = GetAnnotDict();
-  return pDict ? pDict->GetInteger("F") : 0;
-}
+int CPDE_Annot::GetFlags() { return m_pPDFAnnot ? static_cast<int>(m_pPDFAnnot->GetFlags()) : 0; }
 
 CFX_ByteString CPDE_Annot::GetType() {
   CPDF_Dictionary* pDict = GetAnnotDict();
@@ -411,8 +408,10 @@ BOOL CPDE_Annot::GetDisplayMatrix(IPDE_PageView* pPageView, CFX_Matrix& matrix) 
   CFX_Matrix page;
   if (!pPageView || !pPageView->GetDisplayMatrix(page))
     return FALSE;
+  // Only an annotation that keeps its size or stays upright has its own.
   CPDF_Dictionary* pDict = GetAnnotDict();
-  matrix = pDict ? CPDF_AnnotList::GetDisplayMatrix(pDict, page) : page;
+  const bool bOwn = pDict && (GetFlags() & (ANNOTFLAG_NOZOOM | ANNOTFLAG_NOROTATE));
+  matrix = bOwn ? CPDF_AnnotList::GetDisplayMatrix(pDict, page) : page;
   return TRUE;
 }
 

@@ -57,7 +57,8 @@ int CPDE_AnnotHandlerMgr::DrawAnnot(IPDE_PageView* pPageView, HDC hDC, CReader_A
   CFX_Matrix matrix = pMatrix ? *pMatrix : CFX_Matrix();
   IPDE_PEPage* pPage = pAnnot->GetPage();
   CPDF_Annot* pPDFAnnot = pAnnot->GetPDFAnnot();
-  if (pPage && pPage->GetPDFPage() && pPDFAnnot && pPDFAnnot->GetAnnotDict())
+  if (pPage && pPage->GetPDFPage() && pPDFAnnot && pPDFAnnot->GetAnnotDict() &&
+      (pPDFAnnot->GetFlags() & (ANNOTFLAG_NOZOOM | ANNOTFLAG_NOROTATE)))
     matrix = CPDF_AnnotList::GetDisplayMatrix(pPDFAnnot->GetAnnotDict(), matrix);
   IPDE_AnnotHandler* pHandler = GetHandler(pAnnot);
   if (!pHandler) {

@@ -6,6 +6,7 @@
 #include "engine/graphics/CFX_RenderDevice.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_RenderOptions.h"
 #include "engine/pdf/CPDF_Stream.h"
@@ -20,13 +21,27 @@ CFX_ByteString CPDF_Annot::GetSubType() const {
   return m_pAnnotDict ? m_pAnnotDict->GetString("Subtype") : CFX_ByteString();
 }
 
-DWORD CPDF_Annot::GetFlags() const { return m_pAnnotDict ? static_cast<DWORD>(m_pAnnotDict->GetInteger("F")) : 0; }
+void CPDF_Annot::Refresh() const {
+  const CPDF_Document* pHolder = m_pAnnotDict->GetHolderDocument();
+  const uint64_t edits = pHolder ? pHolder->GetEditCount() : 0;
+  if (pHolder && pHolder == m_pReadHolder && edits == m_ReadEdits) return;
+  m_Flags = static_cast<DWORD>(m_pAnnotDict->GetInteger("F"));
+  m_Rect = m_pAnnotDict->GetRect("Rect");
+  m_Rect.Normalize();
+  m_pReadHolder = pHolder;
+  m_ReadEdits = edits;
+}
+
+DWORD CPDF_Annot::GetFlags() const {
+  if (!m_pAnnotDict) return 0;
+  Refresh();
+  return m_Flags;
+}
 
 CFX_FloatRect CPDF_Annot::GetRect() const {
   if (!m_pAnnotDict) return CFX_FloatRect();
-  CFX_FloatRect rect = m_pAnnotDict->GetRect("Rect");
-  rect.Normalize();
-  return rect;
+  Refresh();
+  return m_Rect;
 }
 
 CPDF_Stream* CPDF_Annot::GetAPStream(AppearanceMode mode) const {

@@ -4,6 +4,7 @@
 // rollover, down; an appearance state picks among several) drawn onto a
 // device, and a plain border when it has no appearance.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -45,6 +46,10 @@ class CPDF_Annot {
   CPDF_Dictionary* GetAnnotDict() const { return m_pAnnotDict; }
   CPDF_Document* GetDocument() const { return m_pDocument; }
   CFX_ByteString GetSubType() const;
+  // F and the normalised Rect. Both are kept from the last read while the
+  // document that holds the dictionary counts no edit (of any object) since:
+  // a page of many annotations is drawn and hit-tested without reading each
+  // dictionary again. A dictionary no document holds is read every time.
   DWORD GetFlags() const;
   CFX_FloatRect GetRect() const;
 
@@ -69,8 +74,17 @@ class CPDF_Annot {
   void ClearCachedAP();
 
  private:
+  // Brings the kept F and Rect up to the holder's edit count.
+  void Refresh() const;
+
   CPDF_Dictionary* m_pAnnotDict;
   CPDF_Document* m_pDocument;
+  // The kept values, and the holder and its edit count they were read at
+  // (no holder: none kept).
+  mutable const CPDF_Document* m_pReadHolder = nullptr;
+  mutable uint64_t m_ReadEdits = 0;
+  mutable DWORD m_Flags = 0;
+  mutable CFX_FloatRect m_Rect;
   // Recorded appearance per stream, with the stream data version it had.
   struct Cached {
     DWORD version = 0;

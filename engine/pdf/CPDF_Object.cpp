@@ -22,6 +22,12 @@ void CPDF_Object::NoteEdit() const {
   if (p->m_pDocument && p->m_ObjNum) p->m_pDocument->NoteObjectEdit(p->m_ObjNum);
 }
 
+CPDF_Document* CPDF_Object::GetHolderDocument() const {
+  const CPDF_Object* p = this;
+  while (p->m_pParent) p = p->m_pParent;
+  return p->m_ObjNum ? p->m_pDocument : nullptr;
+}
+
 namespace {
 
 // Deeper nesting than this is treated as damaged input.

@@ -51,6 +51,9 @@ class CPDF_Object {
   DWORD GetGenNum() const { return m_GenNum; }
   // The document an indirect object belongs to (null for direct objects).
   CPDF_Document* GetDocument() const { return m_pDocument; }
+  // The document told of this object's edits: that of the indirect object
+  // holding it (itself when indirect); null when none is.
+  CPDF_Document* GetHolderDocument() const;
 
   BOOL IsBoolean() const { return m_Type == PDFOBJ_BOOLEAN; }
   BOOL IsNumber() const { return m_Type == PDFOBJ_NUMBER; }

@@ -138,23 +138,34 @@ void PDF_AppendObjectText(const CPDF_Object* pObj, std::string* pOut, BOOL bStre
 
 namespace {
 
-// FNV-1a over the object's parts, each behind a tag (and byte runs behind
+// A hash over the object's parts, each behind a tag (and byte runs behind
 // their length), so that no two different objects give the same stream of
-// bytes. Taken for every object as it loads: the object is walked as it
-// stands instead of being written out as text first.
+// words. Taken for every object as it loads: the object is walked as it
+// stands instead of being written out as text first. Each step takes a
+// whole word (bytes go eight at a time) and is a bijection of the state, so
+// two streams that differ in a single word always hash apart.
 struct ObjectHasher {
   uint64_t h = 1469598103934665603ull;
 
-  void Byte(unsigned char c) {
-    h ^= c;
-    h *= 1099511628211ull;
+  void Word(uint64_t v) {
+    h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
   }
+  void Byte(unsigned char c) { Word(c); }
   void Bytes(const void* data, size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) Byte(p[i]);
-  }
-  void Word(uint64_t v) {
-    for (int i = 0; i < 8; ++i) Byte(static_cast<unsigned char>(v >> (8 * i)));
+    for (; size >= 8; p += 8, size -= 8) {
+      uint64_t v = 0;
+      std::memcpy(&v, p, 8);
+      Word(v);
+    }
+    if (size) {
+      // The length went before the run, so the zeros after its end are
+      // no part of it.
+      uint64_t v = 0;
+      std::memcpy(&v, p, size);
+      Word(v);
+    }
   }
   void Run(std::string_view bytes) {
     Word(bytes.size());

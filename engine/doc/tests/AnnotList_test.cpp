@@ -4,8 +4,11 @@
 
 #include "engine/doc/CPDF_AnnotList.h"
 #include "engine/doc/tests/DocFixtures.h"
+#include "engine/pdf/CPDF_Annot.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Number.h"
 
 namespace {
 
@@ -95,3 +98,52 @@ TEST(AnnotList, DisplayMatrixForNoZoomAndNoRotate) {
 }
 
 }  // namespace
+
+// F and Rect are kept between reads; every way of changing them, in the
+// annotation itself or in an object it refers to, must show at the next read.
+TEST(AnnotList, KeptFlagsAndRectFollowEveryEdit) {
+  auto opened = doctest::Open({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /Annots [4 0 R << /Subtype /Square /Rect [5 5 1 1] /F 2 >>] >>",
+      "<< /Type /Annot /Subtype /Link /Rect [10 20 30 40] /F 4 >>",
+      "[0 0 1 1]",
+  });
+  ASSERT_TRUE(opened);
+  CPDF_Dictionary* pDict = opened.doc->GetIndirectObject(4)->AsDictionary();
+  ASSERT_TRUE(pDict);
+  CPDF_Annot annot(pDict, opened.doc);
+  auto rectIs = [](const CFX_FloatRect& r, float l, float b, float ri, float t) {
+    return r.left == l && r.bottom == b && r.right == ri && r.top == t;
+  };
+  EXPECT_TRUE(rectIs(annot.GetRect(), 10, 20, 30, 40));
+  EXPECT_EQ(annot.GetFlags(), 4u);
+
+  pDict->SetAtInteger("F", 6);
+  EXPECT_EQ(annot.GetFlags(), 6u) << "F set";
+  pDict->GetArray("Rect")->SetAt(2, new CPDF_Number(50));
+  EXPECT_TRUE(rectIs(annot.GetRect(), 10, 20, 50, 40)) << "an element of Rect";
+  pDict->SetAtReference("Rect", opened.doc, 5);
+  EXPECT_TRUE(rectIs(annot.GetRect(), 0, 0, 1, 1)) << "Rect by reference";
+  opened.doc->GetIndirectObject(5)->AsArray()->SetAt(0, new CPDF_Number(-3));
+  EXPECT_TRUE(rectIs(annot.GetRect(), -3, 0, 1, 1)) << "the referred array";
+  pDict->RemoveAt("F");
+  EXPECT_EQ(annot.GetFlags(), 0u) << "F removed";
+
+  // A direct annotation tells the page's object of its edits.
+  CPDF_Dictionary* pDirect = opened.doc->GetPage(0)->GetArray("Annots")->GetDict(1);
+  ASSERT_TRUE(pDirect);
+  CPDF_Annot direct(pDirect, opened.doc);
+  EXPECT_TRUE(rectIs(direct.GetRect(), 1, 1, 5, 5));
+  EXPECT_EQ(direct.GetFlags(), 2u);
+  pDirect->SetAtInteger("F", 0);
+  EXPECT_EQ(direct.GetFlags(), 0u);
+
+  // A dictionary of no document is read every time.
+  CPDF_Dictionary loose;
+  loose.SetAtInteger("F", 1);
+  CPDF_Annot unheld(&loose, opened.doc);
+  EXPECT_EQ(unheld.GetFlags(), 1u);
+  loose.SetAtInteger("F", 32);
+  EXPECT_EQ(unheld.GetFlags(), 32u);
+}
