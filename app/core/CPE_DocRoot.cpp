@@ -109,6 +109,11 @@ void CPE_DocRoot::CreateWriter() {
     m_pWriter->TakeSecurityFrom(pOld.get());
 }
 
+void CPE_DocRoot::RefreshPermissionsAfterSave() {
+  if (m_pDocument && m_pDocument->CanEditSignedDocument())
+    m_pDocument->RefreshPermissions();
+}
+
 void CPE_DocRoot::NoteSavedSecurity() {
   // A writer that keeps the file's own security leaves the answer as it was.
   const int state = m_pWriter ? m_pWriter->GetSecurityState() : 0;

@@ -130,6 +130,10 @@ class CPE_DocRoot {
   // The file object (owned; deleted when replaced and when the root goes).
   void SetFile(IFX_FileRead* pFile);
   void CreateWriter();
+  // After a save or a failed write: the document object reads the
+  // permissions of the engine document again, unless the file's signatures
+  // allow appending only and changes are not permitted.
+  void RefreshPermissionsAfterSave();
   // After a save of the document's own file: whether that file is secured
   // now follows the security its writer applied.
   void NoteSavedSecurity();

@@ -168,6 +168,19 @@ void CPE_PageLabel::SyncCaches(const std::function<bool()>& bStop) {
   }
 }
 
+bool CPE_PageLabel::AppendPageList(const std::vector<CFX_WideString>* pLabels, size_t count, int nPages,
+                                   const std::function<bool()>& bStop, std::vector<CFX_WideString>* pList) {
+  for (size_t i = 0; i < count; ++i) {
+    if (bStop && bStop())
+      return false;
+    const CFX_WideString number = FormatPageNumber(nPages, static_cast<int>(i));
+    // A page labelled with nothing is named by its place alone.
+    const bool bLabel = pLabels && i < pLabels->size() && !(*pLabels)[i].IsEmpty();
+    pList->push_back(bLabel ? (*pLabels)[i] + u" (" + number + u")" : number);
+  }
+  return true;
+}
+
 void CPE_PageLabel::FillPageList(std::vector<CFX_WideString>* pList) {
   if (!pList || !m_pDoc)
     return;
@@ -177,15 +190,11 @@ void CPE_PageLabel::FillPageList(std::vector<CFX_WideString>* pList) {
   // Every entry names its place among all pages ("3 / 10"), after the
   // page's label when labels are in use.
   const int n = m_pDoc->GetPageCount();
-  if (UseLabels()) {
-    // A page labelled with nothing is named by its place alone.
-    for (size_t i = 0; i < m_Labels.size() && !StopRequested({}); ++i)
-      pList->push_back(m_Labels[i].IsEmpty() ? FormatPageNumber(n, static_cast<int>(i))
-                                             : m_Labels[i] + u" (" + FormatPageNumber(n, static_cast<int>(i)) + u")");
-    return;
-  }
-  for (size_t i = 0; i < m_Numbers.size() && !StopRequested({}); ++i)
-    pList->push_back(FormatPageNumber(n, static_cast<int>(i)));
+  const auto stop = [this] { return StopRequested({}); };
+  if (UseLabels())
+    AppendPageList(&m_Labels, m_Labels.size(), n, stop, pList);
+  else
+    AppendPageList(nullptr, m_Numbers.size(), n, stop, pList);
 }
 
 void CPE_PageLabel::Refresh() {

@@ -53,7 +53,15 @@ class CPE_PageLabel {
   // Takes tables built for version nVersion in place of caches not yet built
   // (UI thread); false when the caches changed since.
   bool AdoptTables(CPE_PageLabelTables&& tables, int nVersion);
+  // The page-number box's entries, one per cached page (needs the active
+  // view's window).
   void FillPageList(std::vector<CFX_WideString>* pList);
+  // The entries for `count` pages of a document of nPages: "3 / 10", after
+  // the page's label ("iii (3 / 10)") when labels are given and the page has
+  // one. Touches no service (a worker may call it). False when bStop ended
+  // it early.
+  static bool AppendPageList(const std::vector<CFX_WideString>* pLabels, size_t count, int nPages,
+                             const std::function<bool()>& bStop, std::vector<CFX_WideString>* pList);
   // Empties the label cache, checks the labels again and fills it (the
   // document's refresh); answers whether the cache held entries before.
   void Refresh();

@@ -2,6 +2,8 @@
 // documents by request, the recent-file list, credentials for form
 // submissions.
 
+#include <algorithm>
+
 #include <QInputDialog>
 #include <QLineEdit>
 
@@ -79,8 +81,19 @@ void CPE_App::InstallHostHooks() {
     for (CPE_Document* pDoc : m_pPDFTemplate->GetDocuments()) {
       if (pDoc->GetDocumentImpl() != pPEDoc)
         continue;
-      for (CPE_ChildFrame* pFrame : std::vector<CPE_ChildFrame*>(pDoc->GetFrames())) {
-        const HWND hFrame = pFrame->GetSafeHwnd();
+      // The frame of each view in turn: a sent close ends with the first
+      // frame, a posted one reaches every frame. A frame whose window has
+      // gone counts as closed.
+      std::vector<HWND> frames;
+      for (CPE_View* pView : pDoc->GetViews()) {
+        CPE_ChildFrame* pFrame = pView ? pView->FindChildFrame() : nullptr;
+        // Two views in one frame ask it once.
+        if (pFrame && std::find(frames.begin(), frames.end(), pFrame->GetSafeHwnd()) == frames.end())
+          frames.push_back(pFrame->GetSafeHwnd());
+      }
+      for (HWND hFrame : frames) {
+        if (!platform::IsWindow(hFrame))
+          return 1;
         if (!bPost) {
           platform::SendMessage(hFrame, CPE_ChildFrame::kCloseRequestMessage,
                                 static_cast<WPARAM>(a), static_cast<LPARAM>(b));
@@ -88,6 +101,8 @@ void CPE_App::InstallHostHooks() {
         }
         platform::PostMessage(hFrame, CPE_ChildFrame::kCloseRequestMessage,
                               static_cast<WPARAM>(a), static_cast<LPARAM>(b));
+        if (!platform::IsWindow(hFrame))
+          return 1;
       }
       return 0;
     }

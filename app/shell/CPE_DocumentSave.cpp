@@ -203,6 +203,8 @@ int CPE_Document::WriteProgressively(IFX_StreamWrite* pOutput, const CFX_WideStr
     // Nothing of the failed write stays: no partial output, a fresh creator.
     discard();
     CreateWriter();
+    if (outcome != WriteOutcome::kCannotStart)
+      RefreshPermissionsAfterSave();
     if (outcome == WriteOutcome::kCannotStart)
       ShowSystemError(target, errno ? errno : EIO);
     else if (outcome != WriteOutcome::kCancelled)
@@ -315,6 +317,8 @@ int CPE_Document::SaveWithCallback(PDE_SaveCallback callback, PDE_Value a, void*
       return 0;
     if (callback && m_pDocument)
       callback(m_pDocument.get(), target);
+    // Permissions are read again before the save is announced.
+    RefreshPermissionsAfterSave();
     FinishSuccessfulSave(1);
     CreateWriter();
     if (callback)
@@ -336,10 +340,12 @@ int CPE_Document::SaveWithCallback(PDE_SaveCallback callback, PDE_Value a, void*
     pFile->ReopenFile(pFile->GetPath());
   if (!replaced) {
     CreateWriter();
+    RefreshPermissionsAfterSave();
     return 0;
   }
   if (!chosen.IsEmpty())
     MoveToPath(chosen);
+  RefreshPermissionsAfterSave();
   FinishSuccessfulSave(1);
   // The callback may have changed the written file: the view reads it again.
   if (callback)
@@ -400,6 +406,7 @@ int CPE_Document::DoSave(const CFX_WideString& path, int bSwitch, PDE_Value call
       m_bNeedsNewName = 0;
       m_bCreatedInMemory = 0;
     }
+    RefreshPermissionsAfterSave();
     FinishSuccessfulSave(moved);
     CreateWriter();
     if (bSwitch && handled)
@@ -417,6 +424,7 @@ int CPE_Document::DoSave(const CFX_WideString& path, int bSwitch, PDE_Value call
   const int moved = bSwitch && !keepName;
   if (moved)
     MoveToPath(written);
+  RefreshPermissionsAfterSave();
   FinishSuccessfulSave(moved);
   CreateWriter();
   if (bSwitch && callback)

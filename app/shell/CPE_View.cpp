@@ -420,15 +420,14 @@ bool CPE_View::BuildPageLabelList(CPDF_Document* pPDFDoc, int nPages, int bLabel
     return false;
   const bool withLabels = pResult->tables.pEngineLabels != nullptr;
   pResult->list.reserve(static_cast<size_t>(nPages));
-  for (int i = 0; i < nPages; ++i) {
-    CFX_WideString text = FormatPageNumber(nPages, i);
-    // A range without a style or prefix labels its pages with nothing (as
-    // documents put together from many files have): those show their number.
-    if (withLabels && !pResult->tables.labels[static_cast<size_t>(i)].IsEmpty())
-      text = pResult->tables.labels[static_cast<size_t>(i)] + u" (" + text + u")";
-    pResult->list.push_back(std::move(text));
-  }
-  return true;
+  // The page-number box's entries, as the document's page-label service
+  // makes them; a range without a style or prefix labels its pages with
+  // nothing (as documents put together from many files have): those show
+  // their number.
+  return CPE_PageLabel::AppendPageList(withLabels ? &pResult->tables.labels : nullptr,
+                                       static_cast<size_t>(nPages), nPages,
+                                       [this] { return m_bDestroying.load() || m_bStopWorker.load(); },
+                                       &pResult->list);
 }
 
 void CPE_View::PublishPageLabelResult() {

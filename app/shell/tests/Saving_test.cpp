@@ -864,3 +864,35 @@ TEST_F(Saving, ASaveRightAfterOpeningWritesASoundFile) {
 }
 
 }  // namespace
+
+// A save reads the document's permissions again from the file it wrote,
+// unless the file's signatures allow appending only (SigFlags 3) and the
+// document may not be changed: then the narrowed permissions stay.
+TEST_F(Saving, ASaveReadsThePermissionsAgainUnlessSignaturesAllowAppendingOnly) {
+  Start();
+  const struct {
+    int sigFlags;  // 0: no AcroForm entry
+    bool readAgain;
+  } cases[] = {{0, true}, {1, true}, {3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sigFlags);
+    const std::string path = CopySample("report.pdf");
+    CPE_Document* pDoc = OpenChanged(path, "permissions");
+    ASSERT_NE(pDoc, nullptr);
+    CPDF_Document* pPDFDoc = pDoc->GetEngineDocument();
+    if (c.sigFlags) {
+      auto* pForm = new CPDF_Dictionary;
+      pForm->SetAtInteger("SigFlags", c.sigFlags);
+      pPDFDoc->GetRoot()->SetAt("AcroForm", pForm);
+    }
+    CPE_DocumentImpl* pImpl = pDoc->GetDocumentImpl();
+    const DWORD engine = pPDFDoc->GetUserPermissions();
+    ASSERT_NE(engine & 8, 0u);
+    // A module takes away the right to change the document.
+    pImpl->SetPermissions(engine & ~8u);
+    EXPECT_TRUE(Frame()->OnCommand(57603));
+    EXPECT_EQ(pImpl->GetPermissions(), c.readAgain ? engine : (engine & ~8u));
+    ASSERT_EQ(app_->GetHost()->CloseDocument(pImpl, 0, 0, 0), 1);
+    fvtest::RunEvents(1);
+  }
+}
