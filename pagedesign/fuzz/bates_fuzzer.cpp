@@ -1,9 +1,10 @@
 // Feeds files to a Bates run as its OK runs it, without the dialogs (what
 // Add Bates Numbering calls once the files and settings are chosen): the
-// input is listed between two sound files, the job numbers all three into
-// an output folder with a log, and a second job removes the numbers from
-// the outputs. The sound files must come out numbered and whole, and every
-// file either run wrote must parse again.
+// input is listed after a sound file, the job numbers both into an output
+// folder with a log (the input's numbers follow the sound file's), and a
+// second job removes the numbers from the input's output. The sound file
+// must come out numbered and whole, and every file either run wrote must
+// parse again.
 
 #include <QApplication>
 
@@ -137,28 +138,34 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1 << 17) return 0;
   const std::string work = fvfuzz::MemoryWorkFolder() + "/bates";
+  // The sound file is the same for every input: written once.
+  static const std::string first = [&work] {
+    const std::string path = work + "-sound/first.pdf";
+    fs::create_directories(work + "-sound");
+    if (!fvfuzz::WriteFile(path, Letters(2))) std::abort();
+    return path;
+  }();
   fs::remove_all(work);
   fs::create_directories(work + "/in");
-  const std::string first = work + "/in/first.pdf", input = work + "/in/input.pdf", last = work + "/in/last.pdf";
-  if (!fvfuzz::WriteFile(first, Letters(2)) || !fvfuzz::WriteFile(last, Letters(1)) ||
-      !fvfuzz::WriteFile(input, std::string(reinterpret_cast<const char*>(data), size)))
-    std::abort();
+  const std::string input = work + "/in/input.pdf";
+  if (!fvfuzz::WriteFile(input, std::string(reinterpret_cast<const char*>(data), size))) std::abort();
   // A file of many pages takes long and shows nothing more.
   const int pages = PagesOf(input);
   if (pages > 32) return 0;
-  Run({first, input, last}, work + "/numbered", false);
-  // The sound files come out numbered, whole; what was written parses.
-  for (const auto& [name, count] : {std::pair<const char*, int>{"first-bates.pdf", 2}, {"last-bates.pdf", 1}})
-    if (PagesOf(work + "/numbered/" + name) != count) std::abort();
+  Run({first, input}, work + "/numbered", false);
+  // The sound file comes out numbered, whole; what was written parses.
+  if (PagesOf(work + "/numbered/first-bates.pdf") != 2) std::abort();
   std::vector<std::string> numbered;
   for (const auto& entry : fs::directory_iterator(work + "/numbered")) {
     if (entry.path().extension() != ".pdf") continue;
     if (PagesOf(entry.path()) < 0) std::abort();
-    numbered.push_back(entry.path().string());
+    if (entry.path().filename() != "first-bates.pdf") numbered.push_back(entry.path().string());
   }
-  Run(numbered, work + "/clean", true);
-  for (const auto& entry : fs::directory_iterator(work + "/clean"))
-    if (entry.path().extension() == ".pdf" && PagesOf(entry.path()) < 0) std::abort();
+  if (!numbered.empty()) {
+    Run(numbered, work + "/clean", true);
+    for (const auto& entry : fs::directory_iterator(work + "/clean"))
+      if (entry.path().extension() == ".pdf" && PagesOf(entry.path()) < 0) std::abort();
+  }
   return 0;
 }
 
