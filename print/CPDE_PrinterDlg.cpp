@@ -1402,9 +1402,6 @@ void CPDE_PrinterDlg::OnOK() {
   }
   if (!result && !GetLastError().IsEmpty())
     ShowError(GetLastError(), MB_ICONINFORMATION | MB_OK);
-  // A print to a file says where the file is: nothing else shows it.
-  if (result && s.printToFile && !cancelled && !s.batchMode)
-    ShowError(u"The document was printed to \"" + s.outputFile + u"\".", MB_ICONINFORMATION | MB_OK);
   if (provider)
     provider->OnEndPrint();
   m_nPrintResult = result ? 1 : 0;

@@ -256,7 +256,9 @@ PDE_PreviewPlacement PlacePreviewInArea(double sheetWidth, double sheetHeight, i
   const int marginY = 10 * dpiY / 96;
   double scale = lastScale;
   if (sheetWidth > 0 && sheetHeight > 0) {
-    const double fit = std::min((areaHeight - 2 * marginY) / sheetHeight, (areaWidth - 2 * marginX) / sheetWidth);
+    // Both margins together, rounded once (20 x dpi / 96).
+    const double fit =
+        std::min((areaHeight - 20 * dpiY / 96) / sheetHeight, (areaWidth - 20 * dpiX / 96) / sheetWidth);
     if (fit > 0)
       scale = fit;
   }

@@ -251,6 +251,8 @@ TEST(PreviewGeometry, ThePreviewIsScaledAndCentredInItsArea) {
   EXPECT_EQ(at96.top, 85);
   // At 150 dpi the margin is 10 x 150 / 96 = 15 pixels.
   PDE_PreviewPlacement at150 = PlacePreviewInArea(800, 1000, 500, 300, 50, 420, 150, 150, 1.0);
+  // The two margins are rounded together: 20 x 150 / 96 = 31 pixels.
+  EXPECT_DOUBLE_EQ(at150.scale, (300.0 - 31) / 800);
   EXPECT_EQ(at150.left - 500, 15);
   EXPECT_GE(500 + 300 - (at150.left + at150.width), 15);
   EXPECT_LE(500 + 300 - (at150.left + at150.width), 16);

@@ -286,8 +286,9 @@ TEST_F(PrintDialog, SettingsAreSavedAtPrintAndReadAtTheNextOpening) {
     Click(dialog, CPDE_PrinterDlg::kReverse);
     Choose(dialog, CPDE_PrinterDlg::kPrintWhat, "Form field only");
   });
-  // The end of a print to a file says where the file is.
-  EXPECT_EQ(Messages(), std::vector<std::string>{"The document was printed to \"" + printed + "\"."});
+  // A print to a file that went well writes it and says nothing.
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(printed)));
+  EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(U8(Saved(u"ZoomMode")), "1");
   EXPECT_EQ(U8(Saved(u"AutoCenter")), "0");
   EXPECT_EQ(U8(Saved(u"Gray")), "1");

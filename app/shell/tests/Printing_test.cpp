@@ -502,9 +502,9 @@ TEST_F(Printing, PrintWithoutAPrinterQueueOffersTheFilePrinter) {
     platform::SetPrinterBackend(nullptr);
     EXPECT_EQ(listed, c.listed);
     const std::vector<std::string> said = Messages();
-    // Only where the file went is said.
+    // Nothing is said: the file's name was asked for at Print.
     EXPECT_EQ(std::vector<std::string>(said.begin() + static_cast<long>(std::min(messagesBefore, said.size())), said.end()),
-              std::vector<std::string>{"The document was printed to \"" + out + "\"."});
+              std::vector<std::string>{});
     const fvtest::ToolResult info = fvtest::PdfInfo(out);
     ASSERT_NE(info.output.find("Pages:"), std::string::npos) << info.output;
     EXPECT_EQ(std::atoi(info.output.c_str() + info.output.find("Pages:") + 6), 2) << info.output;
