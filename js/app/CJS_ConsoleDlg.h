@@ -51,6 +51,9 @@ class CJS_ConsoleDlg : public QDialog {
   QListWidget* GetCompletionList() const { return m_pList; }
   QFrame* GetCompletionPopup() const { return m_pPopup; }
   int GetTips() const { return m_nTips; }
+  // The console has no modal use: asked to run modally it answers 0 at
+  // once and shows nothing.
+  int exec() override { return 0; }
 
  protected:
   void reject() override;

@@ -71,7 +71,9 @@ int JS_MsgBox(IPDE_App* pApp, IPDE_PageView* pPageView, const CFX_WideString& me
   if (pApp)
     pApp->BeginBusy();
   const int answer = platform::GetModalService()->MessageBox(OwnerWidget(pApp, pPageView), JS_MsgBoxText(message),
-                                                             title, ButtonBits(nType) | IconBits(nIcon));
+                                                             title,
+                                                             ButtonBits(nType) | IconBits(nIcon) |
+                                                                 platform::kMessageBoxKeepOnEnter);
   if (pApp)
     pApp->EndBusy();
   if (pFocus)

@@ -78,11 +78,9 @@ IPDE_PEDocument* CJS_EventHandler::TargetDocument() const {
   return m_pDocument ? m_pDocument : m_pContext->GetReaderDocument();
 }
 
-void CJS_EventHandler::GetTargetFieldObject(CJS_Value& value) {
+CJS_Object* CJS_EventHandler::EventDocumentObject() {
   CJS_Runtime* pRuntime = m_pContext->GetRuntime();
   IPDE_PEDocument* pDoc = TargetDocument();
-  const bool bDynamicXFA = pDoc && pDoc->GetDocumentKind() == 1;
-  const bool bFieldTarget = bDynamicXFA ? (m_nKind >= 12 && m_nKind <= 14) : (m_nKind >= 12 && m_nKind <= 21);
   // The runtime's own Document object, so that the target shares its state
   // (delay mode, queued changes) with the document's scripts. An event of
   // another document gets the handler's own Document object instead:
@@ -90,15 +88,23 @@ void CJS_EventHandler::GetTargetFieldObject(CJS_Value& value) {
   // this runtime to it.
   CJS_Object* pDocWrapper = pRuntime->GetDocumentObject();
   auto* pDocument = pDocWrapper ? static_cast<::Document*>(pDocWrapper->GetEmbedObject()) : nullptr;
-  if (!pDocument || pDocument->GetReaderDoc() != pDoc) {
-    if (!m_pOwnDocument) {
-      m_pOwnDocument = std::make_unique<CJS_Document>(pRuntime);
-      m_pOwnDocument->SetEmbedObject(new ::Document(m_pOwnDocument.get()));
-    }
-    pDocWrapper = m_pOwnDocument.get();
-    pDocument = static_cast<::Document*>(pDocWrapper->GetEmbedObject());
-    pDocument->AttachDoc(pDoc);
+  if (pDocument && pDocument->GetReaderDoc() == pDoc)
+    return pDocWrapper;
+  if (!m_pOwnDocument) {
+    m_pOwnDocument = std::make_unique<CJS_Document>(pRuntime);
+    m_pOwnDocument->SetEmbedObject(new ::Document(m_pOwnDocument.get()));
   }
+  static_cast<::Document*>(m_pOwnDocument->GetEmbedObject())->AttachDoc(pDoc);
+  return m_pOwnDocument.get();
+}
+
+void CJS_EventHandler::GetTargetFieldObject(CJS_Value& value) {
+  CJS_Runtime* pRuntime = m_pContext->GetRuntime();
+  IPDE_PEDocument* pDoc = TargetDocument();
+  const bool bDynamicXFA = pDoc && pDoc->GetDocumentKind() == 1;
+  const bool bFieldTarget = bDynamicXFA ? (m_nKind >= 12 && m_nKind <= 14) : (m_nKind >= 12 && m_nKind <= 21);
+  CJS_Object* pDocWrapper = EventDocumentObject();
+  auto* pDocument = static_cast<::Document*>(pDocWrapper->GetEmbedObject());
   if (bFieldTarget) {
     std::unique_ptr<CJS_Object> pWrapper;
     const char* className = bDynamicXFA ? "XFAField" : "Field";
@@ -132,6 +138,7 @@ CJS_EmbedObj* CJS_EventHandler::GetTargetObject(CJS_Value& value) {
 }
 
 void CJS_EventHandler::GetSourceObject(CJS_Value& value) {
+  EventDocumentObject();
   IPDE_PEDocument* pDoc = TargetDocument();
   CJS_Runtime* pRuntime = m_pContext->GetRuntime();
   CJS_ValueHolder holder(pRuntime->GetIsolate());

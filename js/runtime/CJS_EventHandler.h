@@ -72,6 +72,10 @@ class CJS_EventHandler {
  private:
   friend class CJS_Context;
 
+  // The Document object the event's target and source use, bound to the
+  // event's document (else the runtime's).
+  CJS_Object* EventDocumentObject();
+
   CJS_Context* m_pContext;
   int m_nKind = 0;
   int m_bValid = 0;

@@ -186,19 +186,24 @@ void CJS_Module::RemoveDocumentObject(CJS_Object* pDocument) {
                           m_DocumentObjects.end());
 }
 
-void CJS_Module::ShowConsole() {
+bool CJS_Module::EnsureConsole() {
+  if (m_pConsole)
+    return true;
   // A window needs the widget application (not there in quiet tools).
   if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-    return;
-  if (!m_pConsole) {
-    QWidget* pParent = m_pApp ? platform::GetHandleWidget(m_pApp->GetMainHWnd()) : nullptr;
-    m_pConsole = new CJS_ConsoleDlg(this, m_pApp, pParent);
-    IReader_UIMgr* pUIMgr = m_pApp ? m_pApp->GetUIMgr() : nullptr;
-    if (IReader_Theme* pTheme = pUIMgr ? pUIMgr->GetTheme() : nullptr)
-      pTheme->ApplyTheme(platform::GetWidgetHandle(m_pConsole));
-    m_pConsole->SetOutputText(m_ConsoleText);
-  }
-  m_pConsole->ShowConsole();
+    return false;
+  QWidget* pParent = m_pApp ? platform::GetHandleWidget(m_pApp->GetMainHWnd()) : nullptr;
+  m_pConsole = new CJS_ConsoleDlg(this, m_pApp, pParent);
+  IReader_UIMgr* pUIMgr = m_pApp ? m_pApp->GetUIMgr() : nullptr;
+  if (IReader_Theme* pTheme = pUIMgr ? pUIMgr->GetTheme() : nullptr)
+    pTheme->ApplyTheme(platform::GetWidgetHandle(m_pConsole));
+  m_pConsole->SetOutputText(m_ConsoleText);
+  return true;
+}
+
+void CJS_Module::ShowConsole() {
+  if (EnsureConsole())
+    m_pConsole->ShowConsole();
 }
 
 void CJS_Module::HideConsole() {
@@ -229,8 +234,12 @@ void CJS_Module::PrintlnConsole(const CFX_WideString& text) {
     m_ConsoleText = m_ConsoleText.Right(m_ConsoleText.GetLength() - cut);
     bCut = true;
   }
-  if (!m_pConsole)
+  // The window is made (not shown) with the first line; made now it
+  // already holds the whole text.
+  if (!m_pConsole) {
+    EnsureConsole();
     return;
+  }
   if (bFirst || bCut)
     m_pConsole->SetOutputText(m_ConsoleText);
   else

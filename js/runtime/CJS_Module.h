@@ -117,6 +117,9 @@ class CJS_Module : public CJS_ModuleBase, public CJS_ModuleAppEvents {
   void ReportStoppedScript(const CFX_WideString& message);
 
  private:
+  // Makes the console window (hidden) when there is none; false without a
+  // widget application.
+  bool EnsureConsole();
   void ApplySettings();
   // Writes the store's file; console lines name the variables left out.
   void SaveGlobalStore();

@@ -17,6 +17,7 @@
 #include "js/runtime/CJS_Module.h"
 #include "js/runtime/CJS_Runtime.h"
 #include "js/tests/app_test_support.h"
+#include "platform/ui/IModalService.h"
 #include "platform/ui/message_beep.h"
 #include "platform/win_window_types.h"
 
@@ -376,7 +377,8 @@ TEST_F(AppTest, Alert_ArgumentFormsButtonsAndResults) {
     const auto& box = modal_.MessageBoxCalls().back();
     EXPECT_EQ(box.text, CFX_WideString(form.text)) << form.script;
     EXPECT_EQ(box.caption, CFX_WideString(form.caption)) << form.script;
-    EXPECT_EQ(box.type, form.type) << form.script;
+    // Every alert stays up on Enter.
+    EXPECT_EQ(box.type, form.type | platform::kMessageBoxKeepOnEnter) << form.script;
   }
   EXPECT_EQ(Eval(pRuntime, "app.alert()"), "error app.alert: ");
 

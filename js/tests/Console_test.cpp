@@ -59,7 +59,13 @@ TEST_F(ConsoleTest, PrintlnClearHideAndShowOnTheText) {
   EXPECT_EQ(Module()->GetConsoleWindow(), nullptr);
   EXPECT_EQ(Eval(pRuntime, "console.println('a'), console.println(2)"), "true");
   EXPECT_EQ(Module()->GetConsoleText(), u"a\r\n2");
-  EXPECT_EQ(Module()->GetConsoleWindow(), nullptr);
+  // println makes the window, hidden, with the text; it has no modal use.
+  CJS_ConsoleDlg* pMade = Module()->GetConsoleWindow();
+  ASSERT_NE(pMade, nullptr);
+  EXPECT_FALSE(pMade->isVisible());
+  EXPECT_EQ(pMade->GetOutput()->toPlainText(), QStringLiteral("a\n2"));
+  EXPECT_EQ(pMade->exec(), 0);
+  EXPECT_FALSE(pMade->isVisible());
   EXPECT_EQ(Eval(pRuntime, "console.clear(), console.println('b\\nc')"), "true");
   EXPECT_EQ(Module()->GetConsoleText(), u"b\nc");
   EXPECT_EQ(Eval(pRuntime, "console.println()"), "error console.println: ");
@@ -67,7 +73,7 @@ TEST_F(ConsoleTest, PrintlnClearHideAndShowOnTheText) {
   // The first show: 600 by 500, centred on the main window, with the text.
   EXPECT_EQ(Eval(pRuntime, "console.show()"), "true");
   CJS_ConsoleDlg* pWindow = Module()->GetConsoleWindow();
-  ASSERT_NE(pWindow, nullptr);
+  ASSERT_EQ(pWindow, pMade);
   EXPECT_TRUE(pWindow->isVisible());
   EXPECT_EQ(pWindow->size(), QSize(600, 500));
   EXPECT_LE((pWindow->geometry().center() - main_.frameGeometry().center()).manhattanLength(), 2);

@@ -114,6 +114,11 @@ class IModalService {
 constexpr UINT kPromptTextDialogId = 2045;
 constexpr int kPromptTextMaxLength = 249;
 
+// A type bit of MessageBox: Enter (the OK command of the box) leaves the box
+// open; only its buttons, Escape and the close box end it. Script alerts use
+// it, so that a key meant for the page does not dismiss them unread.
+constexpr UINT kMessageBoxKeepOnEnter = 0x01000000;
+
 // The service in use: the Qt one until another is installed (not owned;
 // null restores the Qt one).
 IModalService* GetModalService();

@@ -12,6 +12,7 @@
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QGridLayout>
 #include <QMenu>
@@ -33,6 +34,24 @@ namespace platform {
 namespace {
 
 std::atomic<IModalService*> g_service{nullptr};
+
+// Swallows Enter and Return on the widgets it watches.
+class EnterKeyEater : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        event->accept();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 struct ButtonAnswer {
   QMessageBox::StandardButton button;
@@ -180,6 +199,13 @@ int QtModalService::MessageBox(QWidget* parent, const CFX_WideString& text,
     check = new QCheckBox(ToQString(checkText), &box);
     check->setChecked(checked && *checked);
     box.setCheckBox(check);
+  }
+  EnterKeyEater enterEater;
+  if (type & kMessageBoxKeepOnEnter) {
+    // The box and every child that can hold the focus (its buttons take
+    // Enter themselves).
+    box.installEventFilter(&enterEater);
+    for (QWidget* child : box.findChildren<QWidget*>()) child->installEventFilter(&enterEater);
   }
   box.exec();
   if (check && checked) *checked = check->isChecked() ? TRUE : FALSE;

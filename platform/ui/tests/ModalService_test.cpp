@@ -144,6 +144,39 @@ TEST(QtModalServiceTest, MessageBoxButtonsGiveTheirResults) {
   }
 }
 
+// Script alerts stay up on Enter (pressed on the box or on its focused
+// button); Escape still ends them. Other boxes close on Enter as before.
+TEST(QtModalServiceTest, KeepOnEnterBoxesIgnoreEnter) {
+  struct Case {
+    UINT type;
+    bool bStaysOnEnter;
+    int expected;
+  };
+  const Case cases[] = {
+      {MB_OK | kMessageBoxKeepOnEnter, true, IDOK},
+      {MB_YESNO | kMessageBoxKeepOnEnter, true, IDNO},
+      {MB_OK, false, IDOK},
+  };
+  QtModalService service;
+  for (const Case& c : cases) {
+    bool bOpenAfterEnter = false;
+    QTimer::singleShot(0, [&bOpenAfterEnter] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
+      QTest::keyClick(focus, Qt::Key_Return);
+      QTest::keyClick(box, Qt::Key_Enter);
+      bOpenAfterEnter = box->isVisible();
+      if (bOpenAfterEnter) QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(service.MessageBox(nullptr, CFX_WideString(u"Text"), CFX_WideString(u"Caption"), c.type,
+                                 CFX_WideString(), nullptr),
+              c.expected)
+        << "type " << c.type;
+    EXPECT_EQ(bOpenAfterEnter, c.bStaysOnEnter) << "type " << c.type;
+  }
+}
+
 TEST(QtModalServiceTest, MessageBoxCheckBoxStateComesBack) {
   QtModalService service;
   QTimer::singleShot(0, [] {
