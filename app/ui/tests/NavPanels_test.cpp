@@ -1058,6 +1058,31 @@ TEST_F(BookmarkTreeTest, EnterActivatesTheCaretItemAndAnUnfocusedSelectionKeepsI
   EXPECT_GT(grey, 0);
 }
 
+TEST_F(BookmarkTreeTest, KeysOtherThanEnterAndRightClicksLeaveTheTreeAlone) {
+  Load(kLevels);
+  int activated = 0;
+  QObject::connect(&tree_, &CPDE_BmkTreeCtrl::bookmarkActivated, [&activated](CPDF_Dictionary*) { ++activated; });
+  tree_.resize(300, 200);
+  tree_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree_));
+  QTreeWidgetItem* open = Find("Open");
+  tree_.setCurrentItem(open);
+  // Arrows, Home/End and the expand keys neither move the caret nor fold items.
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Minus}) {
+    QTest::keyClick(&tree_, key);
+    EXPECT_EQ(tree_.currentItem(), open) << key;
+    EXPECT_TRUE(open->isExpanded()) << key;
+  }
+  // A right click on another item's row selects and activates nothing.
+  QTreeWidgetItem* closed = Find("Closed");
+  QTest::mouseClick(tree_.viewport(), Qt::RightButton, Qt::NoModifier,
+                    tree_.visualItemRect(closed).center() + QPoint(10, 0));
+  QApplication::processEvents();
+  EXPECT_EQ(tree_.currentItem(), open);
+  EXPECT_EQ(activated, 0);
+  tree_.hide();
+}
+
 TEST_F(BookmarkTreeTest, ClicksEndOtherSelectionsAndClosingAboveTheCaretMakesItCurrent) {
   Load(kLevels);
   tree_.resize(300, 200);
