@@ -232,6 +232,11 @@ void CPDE_BmkTreeCtrl::mousePressEvent(QMouseEvent* event) {
 }
 
 void CPDE_BmkTreeCtrl::mouseReleaseEvent(QMouseEvent* event) {
+  // Right-button presses and releases are the tree's to ignore.
+  if (event->button() != Qt::LeftButton) {
+    event->accept();
+    return;
+  }
   setFocus();
   QTreeWidgetItem* pPressed = m_pPressed;
   m_pPressed = nullptr;
@@ -286,7 +291,9 @@ void CPDE_BmkTreeCtrl::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  QTreeWidget::keyPressEvent(event);
+  // There is no keyboard navigation inside the tree: other keys are taken
+  // and do nothing (the window's shortcuts are matched before this).
+  event->accept();
 }
 
 bool CPDE_BmkTreeCtrl::viewportEvent(QEvent* event) {

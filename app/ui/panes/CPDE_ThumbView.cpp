@@ -107,6 +107,12 @@ CPDE_ThumbView::CPDE_ThumbView(QWidget* pParent) : QAbstractScrollArea(pParent) 
   viewport()->setAutoFillBackground(false);
   viewport()->setMouseTracking(true);
   m_pHandler = std::make_unique<EventHandler>(this);
+  // A cell height of 14 pixels is an em of 12 for Arial and its stand-ins.
+  m_CaptionFont = QFont(QStringLiteral("Arial"));
+  m_CaptionFont.setPixelSize(12);
+  m_CaptionFont.setWeight(QFont::Normal);
+  m_CaptionFont.setStyleHint(QFont::SansSerif);
+  setFont(m_CaptionFont);
   m_FollowTimer.setInterval(250);
   connect(&m_FollowTimer, &QTimer::timeout, this, &CPDE_ThumbView::FollowCurrentPage);
   m_RenderTimer.setInterval(0);
@@ -713,49 +719,53 @@ void CPDE_ThumbView::PrefetchNeighbours() {
 }
 
 void CPDE_ThumbView::DrawDecorations(QPainter& painter) {
-  QFont plain = font();
-  QFont bold = plain;
-  bold.setBold(true);
   const bool boxWanted = ActiveDocView() != nullptr;
-  for (int i : ShownList()) {
+  const std::vector<int> shown = ShownList();
+  const QRect client = viewport()->rect();
+  for (int i : shown) {
     const QRect cellRect = CellRect(i);
     const QRect page = PageRect(i);
-    const bool current = i == m_nCurrentPage;
-    const bool selected = IsSelected(i);
-    if (selected) {
+    // The page's frame: the page rectangle grown by one pixel, each edge in
+    // the button face colour and then in black at alpha 79.
+    const QRect frame = page.adjusted(-1, -1, 1, 1);
+    const QLine edges[] = {{frame.topLeft(), frame.topRight()},
+                           {frame.bottomLeft(), frame.bottomRight()},
+                           {frame.topLeft(), frame.bottomLeft()},
+                           {frame.topRight(), frame.bottomRight()}};
+    painter.save();
+    painter.setClipRect(client);
+    for (const QColor& colour : {palette().color(QPalette::Button), QColor(0, 0, 0, 79)}) {
+      painter.setPen(QPen(colour, 0));
+      for (const QLine& edge : edges)
+        painter.drawLine(edge);
+    }
+    painter.restore();
+    if (IsSelected(i)) {
       // The bands between the cell and the page, stronger for the focus.
       const QColor fill = i == m_nFocus ? QColor(0, 25, 220, 143) : QColor(0, 25, 220, 79);
       QRegion bands(cellRect);
-      bands -= QRegion(page.adjusted(-1, -1, 1, 1));
+      bands -= QRegion(frame);
       for (const QRect& r : bands)
         painter.fillRect(r, fill);
       if (i == m_nFocus) {
-        QPen pen(Qt::black, 1, Qt::DotLine);
-        painter.setPen(pen);
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(cellRect.adjusted(0, 0, -1, -1));
       }
     }
-    // Shadow below and right, then a one-pixel frame just outside the page.
-    painter.fillRect(page.right() + 2, page.top() + 3, 2, page.height(), QColor::fromRgba(kShadowColor));
-    painter.fillRect(page.left() + 3, page.bottom() + 2, page.width(), 2, QColor::fromRgba(kShadowColor));
-    painter.setPen(QColor::fromRgba(kFrameColor));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(page.adjusted(-1, -1, 0, 0));
-    if (current && !boxWanted) {
-      // Without a document view to read, the whole current page is marked.
-      QPen pen(QColor::fromRgba(kCurrentColor), 3);
-      pen.setJoinStyle(Qt::MiterJoin);
-      painter.setPen(pen);
-      painter.drawRect(page.adjusted(-3, -3, 2, 2));
-    }
-    // The caption strip: from below the page's frame to the cell's bottom.
-    const QRect caption(cellRect.left(), page.bottom() + 5, cellRect.width(),
-                        std::max(12, cellRect.bottom() - page.bottom() - 5));
-    painter.setFont(current ? bold : plain);
-    painter.setPen(current ? QColor::fromRgba(kCurrentColor) : QColor(0x30, 0x30, 0x30));
+  }
+  // The captions: the page's label on one line, centred in the strip from
+  // the page's bottom to the cell's bottom, cut at its end.
+  painter.setFont(m_CaptionFont);
+  painter.setPen(Qt::black);
+  for (int i : shown) {
+    const QRect cellRect = CellRect(i);
+    const QRect page = PageRect(i);
+    const QRect caption(QPoint(page.left(), page.bottom() + 1), QPoint(page.right(), cellRect.bottom()));
+    if (caption.height() <= 0)
+      continue;
     const QString text = painter.fontMetrics().elidedText(CaptionText(i), Qt::ElideRight, caption.width());
-    painter.drawText(caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
+    painter.drawText(caption, Qt::AlignCenter | Qt::TextSingleLine, text);
   }
   // The view box on the current page, from the document view unless the
   // user is dragging it.

@@ -18,6 +18,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QFont>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -211,11 +212,9 @@ class CPDE_ThumbView : public QAbstractScrollArea, public IReader_ThumbnailView 
   int GetPageCount() override;
   int GetShownCount() override;
 
-  // Frame colours.
-  static constexpr unsigned kFrameColor = 0xFF8C8C8C;
-  static constexpr unsigned kShadowColor = 0xFFC4C4C4;
-  static constexpr unsigned kCurrentColor = 0xFF2F6FD0;
+  // The view box's pen colour.
   static constexpr unsigned kViewBoxColor = 0xFF006CF0;
+  const QFont& GetCaptionFont() const { return m_CaptionFont; }
 
  signals:
   // A thumbnail asks the document view (without a host document) to show a page.
@@ -311,6 +310,8 @@ class CPDE_ThumbView : public QAbstractScrollArea, public IReader_ThumbnailView 
   int m_nCurrentPage = -1;
   std::function<int()> m_CurrentSource;
   IPDE_PanelWnd* m_pPanelWnd = nullptr;
+  // Arial at a 14-pixel cell height, the window's font too.
+  QFont m_CaptionFont;
   QTimer m_FollowTimer;
   QTimer m_RenderTimer;      // continues a progressive frame
   QTimer m_ViewStateTimer;   // pushes the viewer's state once a render has run 500 ms

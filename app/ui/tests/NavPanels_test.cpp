@@ -1058,6 +1058,31 @@ TEST_F(BookmarkTreeTest, EnterActivatesTheCaretItemAndAnUnfocusedSelectionKeepsI
   EXPECT_GT(grey, 0);
 }
 
+TEST_F(BookmarkTreeTest, KeysOtherThanEnterAndRightClicksLeaveTheTreeAlone) {
+  Load(kLevels);
+  int activated = 0;
+  QObject::connect(&tree_, &CPDE_BmkTreeCtrl::bookmarkActivated, [&activated](CPDF_Dictionary*) { ++activated; });
+  tree_.resize(300, 200);
+  tree_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree_));
+  QTreeWidgetItem* open = Find("Open");
+  tree_.setCurrentItem(open);
+  // Arrows, Home/End and the expand keys neither move the caret nor fold items.
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Minus}) {
+    QTest::keyClick(&tree_, key);
+    EXPECT_EQ(tree_.currentItem(), open) << key;
+    EXPECT_TRUE(open->isExpanded()) << key;
+  }
+  // A right click on another item's row selects and activates nothing.
+  QTreeWidgetItem* closed = Find("Closed");
+  QTest::mouseClick(tree_.viewport(), Qt::RightButton, Qt::NoModifier,
+                    tree_.visualItemRect(closed).center() + QPoint(10, 0));
+  QApplication::processEvents();
+  EXPECT_EQ(tree_.currentItem(), open);
+  EXPECT_EQ(activated, 0);
+  tree_.hide();
+}
+
 TEST_F(BookmarkTreeTest, ClicksEndOtherSelectionsAndClosingAboveTheCaretMakesItCurrent) {
   Load(kLevels);
   tree_.resize(300, 200);
@@ -1099,8 +1124,8 @@ class DocProvider : public IPDE_ViewerContentProvider {
 };
 
 // Three square pages labelled i, ii, A-1 in a panel one column wide and
-// shorter than two rows: frames, shadows and captions are drawn, and the
-// frame of the current page follows the document view, scrolling to it.
+// shorter than two rows: frames and centred captions are drawn, and the
+// current page follows the document view, scrolling to it.
 TEST(ThumbViewTest, ThumbnailsHaveFramesLabelsAndFollowTheCurrentPage) {
   std::vector<std::string> objs = {
       "<< /Type /Catalog /Pages 2 0 R /PageLabels << /Nums [0 << /S /r >> 2 << /P (A-) /S /D >>] >> >>",
@@ -1133,16 +1158,29 @@ TEST(ThumbViewTest, ThumbnailsHaveFramesLabelsAndFollowTheCurrentPage) {
   QImage image = view.viewport()->grab().toImage();
   FX_RECT r = pageRect(0);
   const int midY = (r.top + r.bottom) / 2;
-  EXPECT_EQ(image.pixel(r.left - 1, midY), CPDE_ThumbView::kFrameColor);
-  EXPECT_EQ(image.pixel(r.right, midY), CPDE_ThumbView::kFrameColor);
-  EXPECT_EQ(image.pixel(r.right + 1, midY), CPDE_ThumbView::kShadowColor);
-  EXPECT_EQ(image.pixel((r.left + r.right) / 2, r.bottom + 1), CPDE_ThumbView::kShadowColor);
-  EXPECT_NE(image.pixel(r.left - 3, midY), CPDE_ThumbView::kCurrentColor);
-  int dark = 0;  // the caption's text under the page
-  for (int y = r.bottom + 4; y < cellRect(0).bottom; ++y)
-    for (int x = cellRect(0).left; x < cellRect(0).right; ++x)
-      dark += qGray(image.pixel(x, y)) < 128;
-  EXPECT_GT(dark, 0);
+  // The frame one pixel outside the page: button face under black at 79,
+  // and nothing (no shadow) outside it.
+  const QColor face = view.palette().color(QPalette::Button);
+  const int frameGrey = qGray(face.rgb()) * (255 - 79) / 255;
+  for (QPoint at : {QPoint(r.left - 1, midY), QPoint(r.right, midY), QPoint((r.left + r.right) / 2, r.bottom)})
+    EXPECT_NEAR(qGray(image.pixel(at)), frameGrey, 3) << at.x() << "," << at.y();
+  EXPECT_EQ(image.pixel(r.right + 1, midY), 0xFFFFFFFFu);
+  EXPECT_EQ(image.pixel((r.left + r.right) / 2, r.bottom + 2), 0xFFFFFFFFu);
+  // The caption: black text centred between the page's bottom and the cell's.
+  int top = INT_MAX, bottom = -1, left = INT_MAX, right = -1;
+  for (int y = r.bottom + 1; y < cellRect(0).bottom; ++y) {
+    for (int x = cellRect(0).left; x < cellRect(0).right; ++x) {
+      if (qGray(image.pixel(x, y)) >= 128)
+        continue;
+      top = std::min(top, y), bottom = std::max(bottom, y);
+      left = std::min(left, x), right = std::max(right, x);
+    }
+  }
+  ASSERT_GE(bottom, 0);
+  EXPECT_NEAR((left + right) / 2.0, (r.left + r.right) / 2.0, 3);
+  EXPECT_NEAR((top + bottom) / 2.0, (r.bottom + 1 + cellRect(0).bottom) / 2.0, 4);
+  EXPECT_EQ(view.GetCaptionFont().family(), "Arial");
+  EXPECT_EQ(view.GetCaptionFont().pixelSize(), 12);
 
   // The document view moves to the third page, below the panel's height.
   int shown = 0;
@@ -1154,10 +1192,6 @@ TEST(ThumbViewTest, ThumbnailsHaveFramesLabelsAndFollowTheCurrentPage) {
   EXPECT_EQ(view.GetCurrentPage(), 2);
   EXPECT_GE(cellRect(2).top, 0);
   EXPECT_LE(cellRect(2).bottom, view.viewport()->height());
-  image = view.viewport()->grab().toImage();
-  r = pageRect(2);
-  EXPECT_EQ(image.pixel(r.left - 3, (r.top + r.bottom) / 2), CPDE_ThumbView::kCurrentColor);
-  EXPECT_EQ(image.pixel(r.left - 1, (r.top + r.bottom) / 2), CPDE_ThumbView::kFrameColor);
 
   // A page the document does not have marks none.
   shown = 7;
