@@ -459,7 +459,6 @@ void CPE_DocumentImpl::SetModified() {
       m_pSource->SetModifiedFlag(1);
       m_pSource->NotifyContainerChanged();
     }
-    m_pSource->SetModifiedFlag(1);
     m_pSource->RefreshTitles(0);
   }
   if (pApp)
