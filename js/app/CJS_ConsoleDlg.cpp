@@ -212,8 +212,13 @@ void CJS_ConsoleDlg::AppendOutputLine(const CFX_WideString& line) {
   m_pOutput->moveCursor(QTextCursor::End);
 }
 
+// The caret for completion: the start of the selection when there is one.
+int CJS_ConsoleDlg::CaretPosition() const {
+  return m_pInput->hasSelectedText() ? m_pInput->selectionStart() : m_pInput->cursorPosition();
+}
+
 CFX_WideString CJS_ConsoleDlg::TypedWord() const {
-  const CFX_WideString before = platform::FromQString(m_pInput->text().left(m_pInput->cursorPosition()));
+  const CFX_WideString before = platform::FromQString(m_pInput->text().left(CaretPosition()));
   FX_STRSIZE start = before.GetLength();
   while (start > 0 && IsNameChar(before[start - 1]))
     --start;
@@ -286,7 +291,7 @@ void CJS_ConsoleDlg::AcceptCompletion() {
   QListWidgetItem* pItem = m_pList->currentItem();
   if (!pItem || !m_pPopup->isVisible())
     return;
-  const int caret = m_pInput->cursorPosition();
+  const int caret = CaretPosition();
   const int wordLength = TypedWord().GetLength();
   QString text = m_pInput->text();
   text.replace(caret - wordLength, wordLength, pItem->text());

@@ -63,6 +63,7 @@ class CJS_ConsoleDlg : public QDialog {
  private:
   class InputLine;
   // The word being typed: the name characters before the caret.
+  int CaretPosition() const;
   CFX_WideString TypedWord() const;
   void HideCompletion();
   void CloseWindow();

@@ -173,6 +173,18 @@ TEST_F(ConsoleTest, CompletionRowsAndKinds) {
   pWindow->AcceptCompletion();
   EXPECT_EQ(pWindow->GetInput()->text(), QStringLiteral("var n = util.printf"));
   EXPECT_FALSE(pPopup->isVisible());
+
+  // With a selection the word ends where the selection starts, whichever
+  // end the cursor is at.
+  pWindow->GetInput()->setText(QStringLiteral("util.prABC"));
+  pWindow->GetInput()->setSelection(7, 3);
+  ASSERT_EQ(pWindow->GetInput()->cursorPosition(), 10);
+  pWindow->OnCompletionRequest();
+  ASSERT_TRUE(pPopup->isVisible());
+  EXPECT_EQ(pWindow->GetCompletionList()->count(), 3);
+  pWindow->GetCompletionList()->setCurrentRow(2);
+  pWindow->AcceptCompletion();
+  EXPECT_EQ(pWindow->GetInput()->text(), QStringLiteral("util.printxABC"));
 }
 
 TEST_F(ConsoleTest, ClosingWritesTheTipsSetting) {
