@@ -788,8 +788,9 @@ void CPDE_ThumbView::DrawDecorations(QPainter& painter) {
     painter.drawRect(m_ViewBox.adjusted(1, 1, 0, 0));
   }
   if (!m_Band.isEmpty()) {
+    // The band is an outline only, as a focus rectangle is.
     painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-    painter.setBrush(QColor(0, 25, 220, 40));
+    painter.setBrush(Qt::NoBrush);
     painter.drawRect(m_Band.adjusted(0, 0, -1, -1));
   }
 }

@@ -892,14 +892,12 @@ int CPE_NavPanelMgr::RestoreFileLayout(const CFX_WideString& fileKey) {
   const int frameWidth = m_pOwnerFrame ? m_pOwnerFrame->width() : 0;
   if (width > 0 && frameWidth > 0 && width > frameWidth - 30)
     width = 250;
-  if (width > 0) {
-    m_nPanelWidth = width;
-    g_nPanelWidth = width;
-  }
-  if (pEntry->BottomHeight > 0) {
-    m_nPanelHeight = pEntry->BottomHeight;
-    g_nPanelHeight = pEntry->BottomHeight;
-  }
+  // The entry's sizes are taken as they are: a width of 0 gives the
+  // default width, a height below 50 the default height.
+  m_nPanelWidth = width;
+  g_nPanelWidth = width;
+  m_nPanelHeight = pEntry->BottomHeight;
+  g_nPanelHeight = pEntry->BottomHeight;
   m_bLayoutRestored = 1;
   return 1;
 }
@@ -934,8 +932,10 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
   m_bTabsPlaced = 1;
   MakeTabbedBar();
   // A restored layout brings its own width; else the one chosen last.
-  if (bRestored && m_nPanelWidth > 0)
+  if (bRestored) {
     g_nPanelWidth = m_nPanelWidth;
+    g_nPanelHeight = m_nPanelHeight;
+  }
   // Pages first: the bars are tabbed in registration order.
   IReader_RegistryManager* pStore = Store();
   int active = 0;

@@ -908,6 +908,24 @@ TEST_F(PanelCommandsTest, TheLayoutTravelsWithTheFilesHistoryEntry) {
   AddPanels(&narrow, narrow.GetDockArea());
   ASSERT_EQ(narrow.RestoreFileLayout(u"/docs/b.pdf"), 1);
   EXPECT_EQ(narrow.GetFramePanelWidth(), 250);
+
+  // A remembered width of 0 opens the bar at the default width, not at the
+  // width chosen last in another frame.
+  state.leftWidth = 0;
+  host_->GetFileHistory()->Remember(u"/docs/c.pdf", state, &list);
+  CPE_NavPanelMgr::SetPanelWidth(200);
+  QWidget zeroFrame;
+  zeroFrame.resize(800, 600);
+  auto* zeroDock = new QWidget(&zeroFrame);
+  new QVBoxLayout(zeroDock);
+  CPE_NavPanelMgr zero;
+  zero.SetOwnerFrame(&zeroFrame);
+  zero.SetDockArea(zeroDock);
+  AddPanels(&zero, zeroDock);
+  ASSERT_EQ(zero.RestoreFileLayout(u"/docs/c.pdf"), 1);
+  zero.Attach(1);
+  ASSERT_FALSE(zero.GetTabbedBar()->IsCollapsed());
+  EXPECT_EQ(zero.GetTabbedBar()->width(), CPE_TabControlBar::kDefaultWidth);
 }
 
 // ---- bookmark tree -----------------------------------------------------

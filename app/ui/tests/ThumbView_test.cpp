@@ -390,6 +390,11 @@ TEST_F(ThumbViewFixture, BandsSelectTheThumbnailsTheyMeet) {
   const QPoint end(fifth.center());
   QTest::mousePress(view_.viewport(), Qt::LeftButton, Qt::NoModifier, start);
   QTest::mouseMove(view_.viewport(), end);
+  // While dragging, the band is a dotted outline: the empty space it
+  // covers stays white.
+  ASSERT_GT(first.left() - 2, start.x() + 1);
+  const QPoint inside((start.x() + first.left() - 1) / 2, start.y() + 10);
+  EXPECT_EQ(view_.viewport()->grab().toImage().pixel(inside), 0xFFFFFFFFu);
   QTest::mouseRelease(view_.viewport(), Qt::LeftButton, Qt::NoModifier, end);
   EXPECT_EQ(Selection(), (std::vector<int>{0, 1, 3, 4}));
   EXPECT_EQ(view_.GetFocus(), 4);  // the one under the release
