@@ -45,25 +45,35 @@ CPDF_Array* NewBox(float left, float bottom, float right, float top) {
 
 // Replaces every reference to one of the page numbers by null, walking what
 // the catalog reaches (page annotations, outlines, name trees, actions), so
-// no destination is left naming a page outside the page tree.
-void NullReferencesTo(CPDF_Object* pObj, const std::set<DWORD>& pages, std::set<DWORD>* visited) {
+// no destination is left naming a page outside the page tree. Only the
+// document's own objects are walked and changed.
+void NullReferencesTo(CPDF_Document* pDoc, CPDF_Object* pObj, const std::set<DWORD>& pages,
+                      std::set<DWORD>* visited) {
   if (!pObj)
     return;
   if (pObj->IsReference())
     return;
+  // A reference of this document, or null for one into another document.
+  auto own = [pDoc](CPDF_Object* pElement) {
+    CPDF_Reference* pRef = pElement ? pElement->AsReference() : nullptr;
+    return pRef && pRef->GetReferencedDocument() == pDoc ? pRef : nullptr;
+  };
   if (CPDF_Array* pArray = pObj->AsArray()) {
     for (DWORD i = 0; i < pArray->GetCount(); ++i) {
       CPDF_Object* pElement = pArray->GetElement(i);
       if (pElement && pElement->IsReference()) {
-        const DWORD num = pElement->AsReference()->GetRefObjNum();
+        CPDF_Reference* pRef = own(pElement);
+        if (!pRef)
+          continue;
+        const DWORD num = pRef->GetRefObjNum();
         if (pages.count(num)) {
           pArray->SetAt(i, new CPDF_Null);
           continue;
         }
         if (visited->insert(num).second)
-          NullReferencesTo(pElement->GetDirect(), pages, visited);
+          NullReferencesTo(pDoc, pRef->GetDirect(), pages, visited);
       } else {
-        NullReferencesTo(pElement, pages, visited);
+        NullReferencesTo(pDoc, pElement, pages, visited);
       }
     }
     return;
@@ -74,7 +84,10 @@ void NullReferencesTo(CPDF_Object* pObj, const std::set<DWORD>& pages, std::set<
   for (const CFX_ByteString& key : pDict->GetKeys()) {
     CPDF_Object* pElement = pDict->GetElement(key.c_str());
     if (pElement && pElement->IsReference()) {
-      const DWORD num = pElement->AsReference()->GetRefObjNum();
+      CPDF_Reference* pRef = own(pElement);
+      if (!pRef)
+        continue;
+      const DWORD num = pRef->GetRefObjNum();
       if (pages.count(num)) {
         pDict->SetAt(key.c_str(), new CPDF_Null);
         continue;
@@ -83,42 +96,47 @@ void NullReferencesTo(CPDF_Object* pObj, const std::set<DWORD>& pages, std::set<
       if (key == "Parent")
         continue;
       if (visited->insert(num).second)
-        NullReferencesTo(pElement->GetDirect(), pages, visited);
+        NullReferencesTo(pDoc, pRef->GetDirect(), pages, visited);
     } else {
-      NullReferencesTo(pElement, pages, visited);
+      NullReferencesTo(pDoc, pElement, pages, visited);
     }
   }
+}
+
+// The object itself, or what a reference of the document names; null for a
+// reference into another document, which is not this document's to change.
+CPDF_Object* OwnDirect(CPDF_Document* pDoc, CPDF_Object* pObj) {
+  CPDF_Reference* pRef = pObj ? pObj->AsReference() : nullptr;
+  if (!pRef)
+    return pObj;
+  return pRef->GetReferencedDocument() == pDoc ? pRef->GetDirect() : nullptr;
 }
 
 // A destination array whose page became null is no destination: the
 // entry holding it ("Dest", an action's "D", a named destination's value)
 // becomes null itself, as readers expect.
-bool IsDeadDestination(CPDF_Object* pObj) {
+bool IsDeadDestination(CPDF_Document* pDoc, CPDF_Object* pObj) {
   CPDF_Array* pArray = pObj ? pObj->AsArray() : nullptr;
   if (!pArray || pArray->GetCount() < 2)
     return false;
   CPDF_Object* pFirst = pArray->GetElement(0);
-  CPDF_Object* pSecond = pArray->GetElementValue(1);
+  CPDF_Object* pSecond = OwnDirect(pDoc, pArray->GetElement(1));
   return pFirst && pFirst->IsNull() && pSecond && pSecond->IsName();
 }
 
-void NullDeadDestinations(CPDF_Object* pObj, std::set<DWORD>* visited) {
+void NullDeadDestinations(CPDF_Document* pDoc, CPDF_Object* pObj, std::set<DWORD>* visited) {
   if (!pObj)
     return;
   if (CPDF_Array* pArray = pObj->AsArray()) {
     for (DWORD i = 0; i < pArray->GetCount(); ++i) {
       CPDF_Object* pElement = pArray->GetElement(i);
-      if (pElement && pElement->IsReference()) {
-        CPDF_Object* pDirect = pElement->GetDirect();
-        if (IsDeadDestination(pDirect))
-          pArray->SetAt(i, new CPDF_Null);
-        else if (visited->insert(pElement->AsReference()->GetRefObjNum()).second)
-          NullDeadDestinations(pDirect, visited);
-      } else if (IsDeadDestination(pElement)) {
+      CPDF_Object* pDirect = OwnDirect(pDoc, pElement);
+      if (!pDirect)
+        continue;
+      if (IsDeadDestination(pDoc, pDirect))
         pArray->SetAt(i, new CPDF_Null);
-      } else {
-        NullDeadDestinations(pElement, visited);
-      }
+      else if (!pElement->IsReference() || visited->insert(pElement->AsReference()->GetRefObjNum()).second)
+        NullDeadDestinations(pDoc, pDirect, visited);
     }
     return;
   }
@@ -127,34 +145,30 @@ void NullDeadDestinations(CPDF_Object* pObj, std::set<DWORD>* visited) {
     return;
   for (const CFX_ByteString& key : pDict->GetKeys()) {
     CPDF_Object* pElement = pDict->GetElement(key.c_str());
-    if (!pElement || key == "Parent" || key == "P")
+    CPDF_Object* pDirect = OwnDirect(pDoc, pElement);
+    if (!pDirect || key == "Parent" || key == "P")
       continue;
-    if ((key == "Dest" || key == "D") && IsDeadDestination(pElement->GetDirect())) {
+    if ((key == "Dest" || key == "D") && IsDeadDestination(pDoc, pDirect)) {
       pDict->SetAt(key.c_str(), new CPDF_Null);
       continue;
     }
     // A go-to action that leads nowhere is dropped from its holder.
     if (key == "A") {
-      CPDF_Dictionary* pAction = pElement->GetDict();
-      if (pAction && pAction->GetString("S") == "GoTo" &&
-          (IsDeadDestination(pAction->GetElementValue("D")) ||
-           (pAction->GetElementValue("D") && pAction->GetElementValue("D")->IsNull()))) {
+      CPDF_Dictionary* pAction = pDirect->AsDictionary();
+      CPDF_Object* pD = pAction ? OwnDirect(pDoc, pAction->GetElement("D")) : nullptr;
+      if (pAction && pAction->GetString("S") == "GoTo" && (IsDeadDestination(pDoc, pD) || (pD && pD->IsNull()))) {
         pDict->RemoveAt("A");
         continue;
       }
     }
-    if (pElement->IsReference()) {
-      if (visited->insert(pElement->AsReference()->GetRefObjNum()).second)
-        NullDeadDestinations(pElement->GetDirect(), visited);
-    } else {
-      NullDeadDestinations(pElement, visited);
-    }
+    if (!pElement->IsReference() || visited->insert(pElement->AsReference()->GetRefObjNum()).second)
+      NullDeadDestinations(pDoc, pDirect, visited);
   }
 }
 
-void NullDeadDestinations(CPDF_Object* pObj) {
+void NullDeadDestinations(CPDF_Document* pDoc, CPDF_Object* pObj) {
   std::set<DWORD> visited;
-  NullDeadDestinations(pObj, &visited);
+  NullDeadDestinations(pDoc, pObj, &visited);
 }
 
 }  // namespace
@@ -228,7 +242,7 @@ CPDF_Dictionary* CPE_PageOrganizerMgr::ImportPage(int nPosition, int nSourceInde
   if (!CopyPage(pSource, pNewPage, m_pMainDoc))
     return nullptr;
   FixAnnotationParents(m_pMainDoc, pNewPage);
-  NullDeadDestinations(pNewPage->GetElementValue("Annots"));
+  NullDeadDestinations(m_pMainDoc, pNewPage->GetElementValue("Annots"));
   return pNewPage;
 }
 
@@ -245,7 +259,7 @@ int CPE_PageOrganizerMgr::CopyPageOut(int nIndex) {
   CheckSignatureFlags(1);
   const int result = CopyPage(pSource, pNewPage, m_pOtherDoc);
   FixAnnotationParents(m_pOtherDoc, pNewPage);
-  NullDeadDestinations(pNewPage->GetElementValue("Annots"));
+  NullDeadDestinations(m_pOtherDoc, pNewPage->GetElementValue("Annots"));
   return result;
 }
 
@@ -264,7 +278,7 @@ CPDF_Dictionary* CPE_PageOrganizerMgr::ReplacePage(int nIndex, int nSourceIndex)
   if (!ClearPageEntries(m_pMainDoc, nIndex) || !CopyPage(pSource, pPage, m_pMainDoc))
     return nullptr;
   FixAnnotationParents(m_pMainDoc, pPage);
-  NullDeadDestinations(pPage->GetElementValue("Annots"));
+  NullDeadDestinations(m_pMainDoc, pPage->GetElementValue("Annots"));
   return pPage;
 }
 
@@ -459,25 +473,31 @@ DWORD CPE_PageOrganizerMgr::ImportObject(CPDF_Document* pReceiver, CPDF_Referenc
   return newNum;
 }
 
+// Points every reference the copy holds into the receiver: at the receiver's
+// copy of the giver's object (made when first met), or at nothing (null)
+// where the object is not carried over. References into any other document
+// become null too, so nothing of the copy refers outside the receiver and
+// the giver may be closed. Returns 0 when the object itself is not carried
+// over (a widget, a stream without its dictionary): its holder drops it.
 int CPE_PageOrganizerMgr::RemapReferences(CPDF_Object* pObj, CPDF_Document* pReceiver, int bTopPage) {
   if (!pObj)
     return 0;
+  auto remap = [this, pReceiver](CPDF_Reference* pRef) {
+    CPDF_Document* pFrom = pRef->GetReferencedDocument();
+    if (pFrom == pReceiver && pReceiver != m_pGiver)
+      return true;
+    const DWORD newNum = pFrom == m_pGiver ? ImportObject(pReceiver, pRef) : 0;
+    if (!newNum)
+      return false;
+    pRef->SetRef(pReceiver, newNum);
+    return true;
+  };
   if (CPDF_Array* pArray = pObj->AsArray()) {
     for (DWORD i = 0; i < pArray->GetCount(); ++i) {
       CPDF_Object* pElement = pArray->GetElement(i);
-      if (!pElement)
-        return 0;
-      if (CPDF_Reference* pRef = pElement->AsReference()) {
-        if (pRef->GetReferencedDocument() == pReceiver && pReceiver != m_pGiver)
-          continue;
-        const DWORD newNum = ImportObject(pReceiver, pRef);
-        if (newNum)
-          pRef->SetRef(pReceiver, newNum);
-        else
-          pArray->SetAt(i, new CPDF_Null);
-      } else if (!RemapReferences(pElement, pReceiver)) {
-        return 0;
-      }
+      CPDF_Reference* pRef = pElement ? pElement->AsReference() : nullptr;
+      if (pRef ? !remap(pRef) : !RemapReferences(pElement, pReceiver))
+        pArray->SetAt(i, new CPDF_Null);
     }
     return 1;
   }
@@ -486,29 +506,23 @@ int CPE_PageOrganizerMgr::RemapReferences(CPDF_Object* pObj, CPDF_Document* pRec
   CPDF_Dictionary* pDict = pObj->AsDictionary();
   if (!pDict)
     return 1;
-  if (IsWidget(pDict))
-    return 1;
-  int result = 1;
+  // A widget stays behind wherever it sits, as a listed one does (ImportObject);
+  // the form's own copy brings the page its fields.
+  if (!bTopPage && IsWidget(pDict))
+    return 0;
   for (const CFX_ByteString& key : pDict->GetKeys()) {
     if (bTopPage && key == "Parent")
       continue;
     CPDF_Object* pValue = pDict->GetElement(key.c_str());
-    if (!pValue)
-      return 0;
-    if (CPDF_Reference* pRef = pValue->AsReference()) {
-      if (pRef->GetReferencedDocument() == pReceiver && pReceiver != m_pGiver)
-        continue;
-      const DWORD newNum = ImportObject(pReceiver, pRef);
-      if (newNum)
-        pRef->SetRef(pReceiver, newNum);
-      else
+    CPDF_Reference* pRef = pValue ? pValue->AsReference() : nullptr;
+    if (pRef) {
+      if (!remap(pRef))
         pDict->SetAt(key.c_str(), new CPDF_Null);
     } else if (!RemapReferences(pValue, pReceiver)) {
       pDict->RemoveAt(key.c_str());
-      result = 0;
     }
   }
-  return result;
+  return 1;
 }
 
 void CPE_PageOrganizerMgr::FixAnnotationParents(CPDF_Document* pDoc, CPDF_Dictionary* pPage) {
@@ -590,8 +604,8 @@ int CPE_PageOrganizerMgr::DeletePage(int nIndex) {
   // Destinations that named the page become null destinations.
   if (num && pRoot) {
     std::set<DWORD> visited;
-    NullReferencesTo(pRoot, {num}, &visited);
-    NullDeadDestinations(pRoot);
+    NullReferencesTo(m_pMainDoc, pRoot, {num}, &visited);
+    NullDeadDestinations(m_pMainDoc, pRoot);
   }
   return 1;
 }
@@ -784,7 +798,7 @@ CPDF_Dictionary* CPE_PageOrganizerMgr::ImportOutline(CPDF_Document* pMainDoc, in
   (*m_pObjMap)[pSourceOutlines->GetObjNum()] = itemNum;
   MapPrecedingPages(pMainDoc, nPosition, pSource, pages);
   RemapReferences(pItem, pMainDoc);
-  NullDeadDestinations(pItem);
+  NullDeadDestinations(pMainDoc, pItem);
   pItem->SetAtString("Title", title);
   // Open items count their visible descendants; the new item starts closed.
   const int count = pItem->GetInteger("Count");

@@ -288,6 +288,68 @@ TEST_F(PageOperationsTest, SignatureDictionariesStayBehindOnlyInASignedSource) {
   }
 }
 
+// Widgets written inside other objects, as damaged and hand-made files have
+// them: directly in a page's list, in an array and in a dictionary of a note.
+// Like listed widgets they stay behind, and nothing of the inserted pages
+// may keep a reference into the source, which is closed before the pages are
+// deleted again.
+TEST_F(PageOperationsTest, InsertedPagesKeepNothingOfTheClosedSource) {
+  const std::string bytes = MakePdfBytes({
+      "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R] >> >>",
+      "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 200] >>",
+      "<< /Type /Page /Parent 2 0 R /Annots [<< /Type /Annot /Subtype /Widget /Rect [10 10 90 30] "
+      "/P 3 0 R /Parent 6 0 R >> 5 0 R] >>",
+      "<< /Type /Page /Parent 2 0 R /Annots [7 0 R] >>",
+      "<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] /P 3 0 R >>",
+      "<< /FT /Tx /T (name) >>",
+      "<< /Type /Annot /Subtype /Text /Rect [0 0 10 10 << /Type /Annot /Subtype /Widget /P 4 0 R >>] "
+      "/MK << /I << /Type /Annot /Subtype /Widget /Parent 6 0 R >> >> >>",
+  });
+  auto source = std::make_unique<CPDF_Parser>();
+  ASSERT_EQ(source->StartParse(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()), 0u);
+  PDE_InsertPagesRequest r;
+  r.nPosition = 2;
+  r.pSource = source->GetDocument();
+  r.pages = Words({0, 1});
+  ASSERT_EQ(doc_->InsertPagesFromFile(r), 1);
+  CPDF_Document* pDoc = doc_->GetPDFDocument();
+  EXPECT_EQ(ReferencesIntoOtherDocuments(pDoc), std::vector<std::string>());
+  // The notes came along, the widgets did not.
+  for (int page : {2, 3}) {
+    CPDF_Array* pAnnots = pDoc->GetPage(page)->GetArray("Annots");
+    ASSERT_TRUE(pAnnots && pAnnots->GetCount() == 1) << page;
+    EXPECT_EQ(pAnnots->GetDict(0)->GetString("Subtype"), "Text");
+    EXPECT_EQ(pAnnots->GetDict(0)->GetDict("P"), pDoc->GetPage(page));
+  }
+  CPDF_Dictionary* pNote = pDoc->GetPage(3)->GetArray("Annots")->GetDict(0);
+  EXPECT_TRUE(pNote->GetArray("Rect")->GetElement(4)->IsNull());
+  EXPECT_FALSE(pNote->GetDict("MK")->KeyExist("I"));
+  source.reset();
+  ASSERT_EQ(doc_->DeletePageRange(2, 2), 1);
+  const std::string out = Path("out.pdf");
+  ASSERT_TRUE(SaveDocument(pDoc, out));
+  EXPECT_EQ(CheckSaved(out, Order("P1 P2 P3 P4 P5 P6 P7 P8 P9 P10")), std::vector<std::string>());
+}
+
+// Deleting a page changes only its own document, also where an object of it
+// refers into another document whose objects reuse the page's number.
+TEST_F(PageOperationsTest, DeletingAPageLeavesOtherDocumentsAlone) {
+  CPDF_Document* pDoc = doc_->GetPDFDocument();
+  CPDF_Document* pOther = other_->GetDocument();
+  const DWORD pageNum = pDoc->GetPage(3)->GetObjNum();
+  DWORD linkNum = 0;
+  CPDF_Dictionary* pLink = NewDict(pOther, &linkNum);
+  auto* pDest = new CPDF_Array;
+  pDest->AddReference(pOther, pageNum);
+  pDest->AddName("Fit");
+  pLink->SetAt("Dest", pDest);
+  pDoc->GetRoot()->SetAtReference("Elsewhere", pOther, linkNum);
+  ASSERT_EQ(doc_->DeletePageRange(3, 1), 1);
+  ASSERT_NE(pLink->GetArray("Dest"), nullptr);
+  EXPECT_TRUE(pLink->GetArray("Dest")->GetElement(0)->IsReference());
+  pDoc->GetRoot()->RemoveAt("Elsewhere");
+}
+
 TEST_F(PageOperationsTest, CopyingOutResetsTheTargetAndCarriesTheListedPages) {
   CPDF_Document target;
   ASSERT_TRUE(target.CreateNewDoc());
@@ -475,6 +537,9 @@ TEST_F(PageOperationsTest, EveryCorpusFileInsertedWholeSavesClean) {
       continue;
     }
     ++inserted;
+    const std::vector<std::string> foreign = ReferencesIntoOtherDocuments(doc_->GetPDFDocument());
+    if (!foreign.empty())
+      bad.push_back(file + ": refers into the source at " + foreign[0]);
     const std::string out = Path("corpus-out.pdf");
     if (!SaveDocument(doc_->GetPDFDocument(), out)) {
       bad.push_back(file + ": not saved");

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class CPDF_Document;
+
 namespace fvtest {
 
 // Ten pages, each printing "<word> N"; MediaBox, Resources (one font) and
@@ -21,5 +23,9 @@ std::vector<std::string> Order(const std::string& spec);
 // inside the page tree, each annotation on one page naming it, every field
 // widget on a page. Returns the failures.
 std::vector<std::string> CheckSaved(const std::string& path, const std::vector<std::string>& order);
+// The references into another document that what the document's catalog
+// and information reach holds, as paths from the catalog ("1/Pages->2/Kids[0]
+// ->5/Annots[1]/Parent"); the other document is never read.
+std::vector<std::string> ReferencesIntoOtherDocuments(CPDF_Document* pDoc);
 
 }  // namespace fvtest

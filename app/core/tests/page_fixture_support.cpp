@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include <QByteArray>
@@ -11,6 +12,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Reference.h"
 #include "testing/outside_tools.h"
 #include "testing/pdf_bytes.h"
 
@@ -187,6 +192,42 @@ std::vector<std::string> CheckSaved(const std::string& path, const std::vector<s
   for (const QJsonValue& field : resolve(acroForm.value("/Fields")).toArray())
     walkField(field, 0);
   return bad;
+}
+
+namespace {
+
+void CollectForeign(CPDF_Document* pDoc, CPDF_Object* pObj, const std::string& path, std::set<DWORD>* seen,
+                    std::vector<std::string>* out) {
+  if (!pObj)
+    return;
+  if (CPDF_Reference* pRef = pObj->AsReference()) {
+    const DWORD num = pRef->GetRefObjNum();
+    if (pRef->GetReferencedDocument() != pDoc)
+      out->push_back(path + " -> " + std::to_string(num));
+    else if (seen->insert(num).second)
+      CollectForeign(pDoc, pRef->GetTarget(), path + "->" + std::to_string(num), seen, out);
+    return;
+  }
+  if (CPDF_Array* pArray = pObj->AsArray()) {
+    for (DWORD i = 0; i < pArray->GetCount(); ++i)
+      CollectForeign(pDoc, pArray->GetElement(i), path + "[" + std::to_string(i) + "]", seen, out);
+    return;
+  }
+  CPDF_Dictionary* pDict = pObj->IsStream() ? pObj->GetDict() : pObj->AsDictionary();
+  for (const CFX_ByteString& key : pDict ? pDict->GetKeys() : std::vector<CFX_ByteString>())
+    CollectForeign(pDoc, pDict->GetElement(key.c_str()), path + "/" + key.c_str(), seen, out);
+}
+
+}  // namespace
+
+std::vector<std::string> ReferencesIntoOtherDocuments(CPDF_Document* pDoc) {
+  std::vector<std::string> found;
+  std::set<DWORD> seen;
+  for (CPDF_Dictionary* pStart : {pDoc->GetRoot(), pDoc->GetInfo()}) {
+    if (pStart && seen.insert(pStart->GetObjNum()).second)
+      CollectForeign(pDoc, pStart, std::to_string(pStart->GetObjNum()), &seen, &found);
+  }
+  return found;
 }
 
 }  // namespace fvtest

@@ -38,6 +38,8 @@
 #include "app/ui/uimgr/CBCGUIInfo.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "app/core/tests/page_fixture.h"
+#include "testing/outside_tools.h"
 #include "testing/pdf_bytes.h"
 #include "api/CReader_Annot.h"
 #include "api/CReader_AnnotHandlerMgr.h"
@@ -1473,6 +1475,43 @@ TEST_F(PageViewFiles, TheDocumentMenusPageCommandsChangeThePagesTheViewShows) {
   for (int i = 0; i < 4; ++i)
     Frame()->OnCommand(ID_PAGES_DELETE);
   EXPECT_EQ(pDoc->GetPageCount(), 1);
+}
+
+// Document > Pages > Insert from File, then Delete on the inserted pages and
+// Save: the source is closed once its pages are in, so they must bring all
+// they refer to (here widgets written inside other objects) and deleting
+// them reads only this document.
+TEST_F(PageViewFiles, PagesInsertedFromAFileAndDeletedAgainLeaveASoundFile) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  const std::string source = WriteFile("source.pdf", fvtest::MakePdfBytes({
+      "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R] >> >>",
+      "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 200] >>",
+      "<< /Type /Page /Parent 2 0 R /Annots [<< /Type /Annot /Subtype /Widget /Rect [10 10 90 30] "
+      "/P 3 0 R /Parent 6 0 R >> 5 0 R] >>",
+      "<< /Type /Page /Parent 2 0 R /Annots [7 0 R] >>",
+      "<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] /P 3 0 R >>",
+      "<< /FT /Tx /T (name) >>",
+      "<< /Type /Annot /Subtype /Text /Rect [0 0 10 10 << /Type /Annot /Subtype /Widget /P 4 0 R >>] >>",
+  }));
+  CPE_Preview* pPreview = OpenPdf("pages.pdf", MakePdf(3));
+  ASSERT_NE(pPreview, nullptr);
+  CPE_View* pView = Frame()->GetActiveView();
+  CPE_DocumentImpl* pDoc = pView->GetDocument()->GetDocumentImpl();
+  modal_.QueueOpenFiles({W(source)});
+  EXPECT_TRUE(Frame()->OnCommand(ID_PAGES_INSERT_FROM_FILE));
+  pPreview->FinishRendering();
+  ASSERT_EQ(pDoc->GetPageCount(), 5);
+  EXPECT_EQ(fvtest::ReferencesIntoOtherDocuments(pDoc->GetPDFDocument()), std::vector<std::string>());
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(pView->GotoPage(1, nullptr), 1);
+    EXPECT_TRUE(Frame()->OnCommand(ID_PAGES_DELETE));
+    pPreview->FinishRendering();
+  }
+  ASSERT_EQ(pDoc->GetPageCount(), 3);
+  EXPECT_TRUE(Frame()->OnCommand(57603));
+  EXPECT_FALSE(pDoc->IsModified());
+  const fvtest::ToolResult check = fvtest::QpdfCheck(dir_.Child("pages.pdf"));
+  EXPECT_EQ(check.status, 0) << check.output;
 }
 
 TEST_F(PageViewFiles, PageCommandsThatChangePagesFollowTheFilesPermissions) {
