@@ -67,10 +67,11 @@ def run(argv, env, timeout):
 
 
 # What Ghostscript prints for every file (its banner and page progress), and the lines that name
-# a file's producer or ask to notify its author; -q would also hide the warnings and repairs.
+# a file's producer or ask to notify its author (with the one-word end of that sentence, which
+# Ghostscript wraps onto a line of its own); -q would also hide the warnings and repairs.
 ROUTINE = re.compile(r"^(GPL Ghostscript|Copyright \(C\)|This software is supplied|see the file COPYING|"
                      r"Processing pages|Page \d+$)|produced by|>>>>|notify the author|does not conform|"
-                     r"^specification\.$")
+                     r"^[a-z]+\.$")
 
 
 def messages(pdf, env, timeout):

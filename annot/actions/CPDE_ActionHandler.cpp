@@ -505,8 +505,8 @@ int CPDE_ActionHandler::ExecuteActionOfType(const CPDF_Action& action, IPDE_PEDo
       return 1;
     case CPDF_Action::ImportData:
       if (m_pFormHandler) {
-        // Form data come from a file on this computer: an address (a URL
-        // file specification, "http://...") is neither read nor asked for
+        // Form data come from a file on this computer: an address (a file
+        // entry of type URL, "http://...") is neither read nor asked for
         // as a file beside the document.
         if (action.GetFileSpec().IsURL() || HasUrlScheme(action.GetFilePath()))
           return 0;
