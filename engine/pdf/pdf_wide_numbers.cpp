@@ -391,22 +391,20 @@ std::vector<size_t> FindWideCandidates(std::string_view bytes) {
   return candidates;
 }
 
-// Gives the integers of `obj` that the lexer cut the wide values the
-// object's text `text` has in their places (matched key by key and item by
-// item).
-void PutBack(fz_context* ctx, pdf_obj* obj, const ObjectText& text, const ObjectText::Node& node, int depth,
-             int* count) {
+// Walks `obj` and its text `text` together, key by key and item by item,
+// and hands each integer of the object with the integer token in its place
+// to `onInteger` (references are not followed).
+template <typename OnInteger>
+void WalkIntegersWithText(fz_context* ctx, pdf_obj* obj, const ObjectText& text, const ObjectText::Node& node,
+                          int depth, const OnInteger& onInteger) {
   if (!obj || depth > kMaxDepth || pdf_is_indirect(ctx, obj)) return;
   if (pdf_is_int(ctx, obj)) {
-    if (node.kind != ObjectText::Node::kInteger || node.end - node.begin < 10) return;
-    const int64_t value = ParseInteger(text.TokenOf(node));
-    if (!IsWide(value) || pdf_to_int64(ctx, obj) != WrapTo32Bits(value)) return;
-    pdf_set_int(ctx, obj, value);
-    ++*count;
+    if (node.kind == ObjectText::Node::kInteger) onInteger(obj, node);
   } else if (pdf_is_array(ctx, obj) && node.kind == ObjectText::Node::kArray) {
     const size_t n = std::min(static_cast<size_t>(std::max(0, pdf_array_len(ctx, obj))), node.items.size());
     for (size_t i = 0; i < n; ++i)
-      PutBack(ctx, pdf_array_get(ctx, obj, static_cast<int>(i)), text, text.At(node.items[i].second), depth + 1, count);
+      WalkIntegersWithText(ctx, pdf_array_get(ctx, obj, static_cast<int>(i)), text, text.At(node.items[i].second),
+                           depth + 1, onInteger);
   } else if (pdf_is_dict(ctx, obj) && node.kind == ObjectText::Node::kDict) {
     const int n = pdf_dict_len(ctx, obj);
     for (int i = 0; i < n; ++i) {
@@ -415,11 +413,25 @@ void PutBack(fz_context* ctx, pdf_obj* obj, const ObjectText& text, const Object
       const std::string_view name = pdf_to_name(ctx, key);
       for (const auto& [itemKey, item] : node.items) {
         if (itemKey != name) continue;
-        PutBack(ctx, pdf_dict_get_val(ctx, obj, i), text, text.At(item), depth + 1, count);
+        WalkIntegersWithText(ctx, pdf_dict_get_val(ctx, obj, i), text, text.At(item), depth + 1, onInteger);
         break;
       }
     }
   }
+}
+
+// Gives the integers of `obj` that the lexer cut the wide values the
+// object's text `text` has in their places (matched key by key and item by
+// item).
+void PutBack(fz_context* ctx, pdf_obj* obj, const ObjectText& text, const ObjectText::Node& node, int depth,
+             int* count) {
+  WalkIntegersWithText(ctx, obj, text, node, depth, [&](pdf_obj* integer, const ObjectText::Node& token) {
+    if (token.end - token.begin < 10) return;
+    const int64_t value = ParseInteger(text.TokenOf(token));
+    if (!IsWide(value) || pdf_to_int64(ctx, integer) != WrapTo32Bits(value)) return;
+    pdf_set_int(ctx, integer, value);
+    ++*count;
+  });
 }
 
 // Gives object `num` the wide values of its text `text` (what follows its
@@ -565,30 +577,12 @@ struct WideEdit {
 };
 void MatchWide(fz_context* ctx, pdf_obj* obj, const ObjectText& text, const ObjectText::Node& node, int depth,
                std::vector<WideEdit>* edits) {
-  if (!obj || depth > kMaxDepth || pdf_is_indirect(ctx, obj)) return;
-  if (pdf_is_int(ctx, obj)) {
-    const int64_t value = pdf_to_int64(ctx, obj);
-    if (!IsWide(value) || node.kind != ObjectText::Node::kInteger) return;
-    const int64_t written = ParseInteger(text.TokenOf(node));
-    if (written == WrapTo32Bits(value) || written == value) edits->push_back({node.begin, node.end, value});
-  } else if (pdf_is_array(ctx, obj) && node.kind == ObjectText::Node::kArray) {
-    const size_t n = std::min(static_cast<size_t>(std::max(0, pdf_array_len(ctx, obj))), node.items.size());
-    for (size_t i = 0; i < n; ++i)
-      MatchWide(ctx, pdf_array_get(ctx, obj, static_cast<int>(i)), text, text.At(node.items[i].second), depth + 1,
-                edits);
-  } else if (pdf_is_dict(ctx, obj) && node.kind == ObjectText::Node::kDict) {
-    const int n = pdf_dict_len(ctx, obj);
-    for (int i = 0; i < n; ++i) {
-      pdf_obj* key = pdf_dict_get_key(ctx, obj, i);
-      if (!pdf_is_name(ctx, key)) continue;
-      const std::string_view name = pdf_to_name(ctx, key);
-      for (const auto& [itemKey, item] : node.items) {
-        if (itemKey != name) continue;
-        MatchWide(ctx, pdf_dict_get_val(ctx, obj, i), text, text.At(item), depth + 1, edits);
-        break;
-      }
-    }
-  }
+  WalkIntegersWithText(ctx, obj, text, node, depth, [&](pdf_obj* integer, const ObjectText::Node& token) {
+    const int64_t value = pdf_to_int64(ctx, integer);
+    if (!IsWide(value)) return;
+    const int64_t written = ParseInteger(text.TokenOf(token));
+    if (written == WrapTo32Bits(value) || written == value) edits->push_back({token.begin, token.end, value});
+  });
 }
 
 // The header "N G obj" the writers put before an object, as far as
