@@ -254,6 +254,14 @@ std::u16string JobHandOffKey(const std::vector<BYTE>& devMode) {
   return kJobHandOffFolder + Utf8ToUtf16(GetFileNamePart(jobFile));
 }
 
+// What tells one file at a path from the next: device, inode and change
+// time (a replacement renamed into place is changed then, even when it
+// gets the inode number of the file it replaced).
+std::array<uint64_t, 3> FileIdentity(const struct stat& st) {
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+          static_cast<uint64_t>(st.st_ctim.tv_sec) * 1000000000u + static_cast<uint64_t>(st.st_ctim.tv_nsec)};
+}
+
 // Writes "FileName" into this job's hand-off key as a creator writes it into
 // the user's, so that no other job of the user reads or replaces it.
 bool WriteOutputPath(const std::string& path, PreparedJob* prepared, std::string* error) {
@@ -285,10 +293,7 @@ bool WriteOutputPath(const std::string& path, PreparedJob* prepared, std::string
   // What stands at the path now: the job counts as written only when the
   // driver has put a new file there.
   struct stat st;
-  prepared->outputBefore = lstat(target.c_str(), &st) == 0
-                               ? std::make_pair(static_cast<uint64_t>(st.st_dev),
-                                                static_cast<uint64_t>(st.st_ino))
-                               : std::make_pair(uint64_t{0}, uint64_t{0});
+  prepared->outputBefore = lstat(target.c_str(), &st) == 0 ? FileIdentity(st) : std::array<uint64_t, 3>{0, 0, 0};
   return true;
 }
 
@@ -542,8 +547,7 @@ int FinishedJobStatus(const ReplayOutcome& outcome, const PreparedJob& prepared,
   // before the job proves nothing.
   if (written.empty() || lstat(fsPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
       (!prepared.handOffKey.empty() &&
-       std::make_pair(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)) ==
-           prepared.outputBefore)) {
+       FileIdentity(st) == prepared.outputBefore)) {
     err << "ERROR: the driver reported no PDF file\n";
     return 1;
   }

@@ -4,6 +4,7 @@
 // capabilities, and show its document or device property sheet the way a
 // printing application's "Properties" button does.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -73,9 +74,10 @@ struct PreparedJob {
   HANDLE printer = nullptr;  // closed by ~PreparedJob
   // This job's hand-off key, removed by ~PreparedJob; empty without -o.
   std::u16string handOffKey;
-  // Device and inode of what stood at the output path before the job
-  // (zeros: nothing).
-  std::pair<uint64_t, uint64_t> outputBefore{0, 0};
+  // The file at the output path before the job (device, inode, change time
+  // in nanoseconds; all 0 when none): an inode number alone may come back
+  // for the new file once the old one is gone.
+  std::array<uint64_t, 3> outputBefore{0, 0, 0};
   // A job without -o: the hidden file of the output folder the driver
   // writes (removed by ~PreparedJob), and the name the finished PDF takes.
   std::string reservedPath;

@@ -436,6 +436,22 @@ TEST_F(PrintDocumentTest, ConcurrentJobsEachWriteTheirOwnFile) {
   }
 }
 
+// A job printed again onto the file of the last one replaces it and says it
+// did: the new file may carry the inode number of the one it replaced.
+TEST_F(PrintDocumentTest, PrintingOverTheLastOutputReplacesItEveryTime) {
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  // A real file (its font not embedded) printed over its own last output.
+  const std::string input = fvtest::CaseFile("issue4304.pdf");
+  if (input.empty()) GTEST_SKIP() << "no cases";
+  const std::string output = dir_.Child("again.pdf");
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    const fvtest::ToolResult result = fvtest::RunTool({FV_SPOOLIX_SPOOL, "--quiet", "-o", output, input});
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_FALSE(Words(output).empty());
+  }
+}
+
 // A lock file that another user put in the place of this user's hand-over
 // lock is never used: the job stops and says so, instead of printing
 // without its links or taking another job's data.
