@@ -22,6 +22,10 @@
 
 namespace fvfuzz {
 
+namespace {
+EditorHost* g_started = nullptr;
+}  // namespace
+
 EditorHost& EditorHost::Get() {
   static EditorHost* host = [] {
     UsePrivateEnvironment();
@@ -29,9 +33,15 @@ EditorHost& EditorHost::Get() {
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
-    return new EditorHost;
+    g_started = new EditorHost;
+    return g_started;
   }();
   return *host;
+}
+
+// The window kept from the last input goes: its pages' recordings with it.
+void ReplayEnded() {
+  if (g_started) g_started->CloseAll();
 }
 
 EditorHost::EditorHost() {

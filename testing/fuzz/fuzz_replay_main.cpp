@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
     const InputCopy copy(bytes);
     LLVMFuzzerTestOneInput(copy.data(), copy.size());
   }
+  if (fvfuzz::ReplayEnded) fvfuzz::ReplayEnded();
   std::fprintf(stderr, "%zu inputs replayed\n", inputs.size());
   return 0;
 }

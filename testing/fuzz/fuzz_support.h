@@ -28,6 +28,12 @@ struct Seed {
 // as files.
 std::vector<Seed> MakeSeeds() __attribute__((weak));
 
+// Called by the regression driver after the last input: a target that
+// keeps documents open between inputs closes them here, so the process
+// ends with what a user's session ends with (no page recordings alive for
+// the leak check to read).
+void ReplayEnded() __attribute__((weak));
+
 // Gives the process a private home, configuration, registry, runtime and
 // temporary folder (removed at exit) unless the caller set them up already
 // (testing/run-test.sh does): a target never touches the user's own files.
