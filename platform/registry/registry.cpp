@@ -227,11 +227,26 @@ struct CachedStmt {
   sqlite3_stmt* stmt;
 };
 std::mutex g_stmtMutex;
-std::vector<CachedStmt> g_freeStmts;
+// Set when the list below is destroyed (a plain flag, readable at any step
+// of the exit): a library's exit handler may close its hives after this
+// file's destructors ran, and statements are then no longer kept.
+bool g_stmtsGone = false;
+struct KeptStmts {
+  std::vector<CachedStmt> list;
+  ~KeptStmts() {
+    std::lock_guard<std::mutex> lock(g_stmtMutex);
+    for (const CachedStmt& kept : list) sqlite3_finalize(kept.stmt);
+    list.clear();
+    g_stmtsGone = true;
+  }
+};
+KeptStmts g_kept;
+std::vector<CachedStmt>& g_freeStmts = g_kept.list;
 
 // Finalizes the kept statements of a connection that is about to close.
 void DropCachedStatements(sqlite3* db) {
   std::lock_guard<std::mutex> lock(g_stmtMutex);
+  if (g_stmtsGone) return;
   for (size_t i = 0; i < g_freeStmts.size();) {
     if (g_freeStmts[i].db == db) {
       sqlite3_finalize(g_freeStmts[i].stmt);
@@ -251,7 +266,7 @@ class Stmt {
   Stmt(sqlite3* db, const char* sql) : db_(db), sql_(sql) {
     {
       std::lock_guard<std::mutex> lock(g_stmtMutex);
-      for (size_t i = 0; i < g_freeStmts.size(); ++i) {
+      for (size_t i = 0; !g_stmtsGone && i < g_freeStmts.size(); ++i) {
         if (g_freeStmts[i].db == db && g_freeStmts[i].sql == sql) {
           stmt_ = g_freeStmts[i].stmt;
           g_freeStmts[i] = g_freeStmts.back();
@@ -270,6 +285,10 @@ class Stmt {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
     std::lock_guard<std::mutex> lock(g_stmtMutex);
+    if (g_stmtsGone) {
+      sqlite3_finalize(stmt_);
+      return;
+    }
     g_freeStmts.push_back({db_, sql_, stmt_});
   }
   Stmt(const Stmt&) = delete;
