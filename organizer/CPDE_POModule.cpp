@@ -70,6 +70,11 @@ CPDE_POModule::~CPDE_POModule() {
     if (m_pPOHandler)
       m_pApp->UnregisterPOEventHandler(m_pPOHandler.get());
   }
+  // The manager, the two handlers, then the tool the page handler points to.
+  m_pMgr.reset();
+  m_pAppHandler.reset();
+  m_pPOHandler.reset();
+  m_pCropTool.reset();
 }
 
 int CPDE_POModule::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {

@@ -92,9 +92,9 @@ void CPDE_POPreviewer::RenderPage(int nPage) {
   CPDF_Page page;
   if (!page.Load(m_pDocument, m_pDocument->GetPage(nPage - 1)))
     return;
-  // The page as shown: its size after its own rotation (of the whole
-  // MediaBox when asked).
-  const CFX_FloatRect box = m_bWholeMediaBox ? page.GetMediaBox() : page.GetPageBBox();
+  // The whole MediaBox, turned by the page's own rotation: the preview
+  // shows the page's full sheet, crop box or not.
+  const CFX_FloatRect box = page.GetMediaBox();
   const int rotation = page.GetPageRotation();
   const bool turned = rotation % 2 != 0;
   FitPageRect(turned ? box.Height() : box.Width(), turned ? box.Width() : box.Height());
@@ -106,11 +106,7 @@ void CPDE_POPreviewer::RenderPage(int nPage) {
     return;
   device.GetBitmap()->Clear(0xFFFFFFFF);
   page.ParseContent();
-  CFX_Matrix matrix;
-  if (m_bWholeMediaBox)
-    matrix = DisplayMatrixOf(box, rotation, width, height);
-  else
-    page.GetDisplayMatrix(matrix, 0, 0, width, height, 0);
+  const CFX_Matrix matrix = DisplayMatrixOf(box, rotation, width, height);
   CPDF_RenderOptions options;
   IPDE_PEDocument* pDoc = m_File.pOpenDocument;
   if (pDoc && pDoc->GetPDFDocument() == m_pDocument) {

@@ -1,8 +1,9 @@
 #pragma once
 
-// The page preview of the Swap, Duplicate and Move dialogs: one page of a
-// document rendered through the engine into a bitmap that fits the preview
-// area with its aspect kept, drawn centred on white in the area.
+// The page preview of the Swap, Duplicate and Move dialogs: the whole
+// MediaBox of one page of a document, turned by the page's rotation,
+// rendered through the engine into a bitmap that fits the preview area with
+// its aspect kept, drawn centred on white in the area.
 
 #include <QRect>
 
@@ -48,12 +49,7 @@ class CPDE_POPreviewer {
   // clockwise) on a bitmap of that size.
   static CFX_Matrix DisplayMatrixOf(const CFX_FloatRect& box, int nRotation, int width, int height);
 
- protected:
-  // Renders the whole MediaBox rather than the visible part of the page.
-  void SetWholeMediaBox(bool bWhole) { m_bWholeMediaBox = bWhole; }
-
  private:
-  bool m_bWholeMediaBox = false;
   IPDE_App* m_pApp;
   FileInfo m_File;
   CPDF_Document* m_pDocument = nullptr;

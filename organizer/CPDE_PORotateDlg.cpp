@@ -19,9 +19,6 @@ constexpr UINT kSubset = 1467;
 constexpr UINT kOrientation = 1468;
 constexpr UINT kRangeEdit = 1472;
 constexpr UINT kPageCount = 1465;
-// "No page is selected. Please select appropriate options."
-constexpr UINT kNoPageSelected = 6481;
-
 constexpr UINT kDirectionTexts[] = {19898, 19899, 19900};
 constexpr UINT kSubsetTexts[] = {6543, 6550, 6551};
 constexpr UINT kOrientationTexts[] = {6552, 6432, 6433};
@@ -84,10 +81,9 @@ void CPDE_PORotateDlg::OnOK() {
         m_Pages.RemoveAt(i);
     }
   }
-  if (m_Pages.GetSize() == 0) {
-    CPDE_POMgr::ShowMessage(m_pApp, kNoPageSelected, MB_OK | MB_ICONEXCLAMATION);
+  // Nothing left to turn: the user is told and the dialog stays open.
+  if (!CPDE_POMgr::EnsurePagesSelected(m_pApp, m_Pages))
     return;
-  }
   EndDialog(IDOK);
   RotatePages(m_Pages);
 }

@@ -20,7 +20,6 @@ QRect FromEdges(int left, int top, int right, int bottom) {
 
 CPDE_POCropPreviewer::CPDE_POCropPreviewer(IPDE_App* pApp, int left, int top, int right, int bottom)
     : CPDE_POPreviewer(pApp, left, top, right, bottom) {
-  SetWholeMediaBox(true);
   for (QRect& box : m_Boxes)
     box = QRect();
 }

@@ -722,6 +722,32 @@ TEST_F(PODialogsTest, PreviewFitsThePageKeepingItsAspect) {
   EXPECT_EQ(preview.GetFile().fileName, CFX_WideString(u"doc.pdf"));
 }
 
+TEST_F(PODialogsTest, PreviewShowsTheWholeMediaBoxTurnedByThePage) {
+  CPDF_Document* pPDF = doc_->GetPDFDocument();
+  // Page 1 is cropped to a square, page 2 is turned a quarter; both are
+  // Letter sheets.
+  auto* pCrop = new CPDF_Array;
+  for (float v : {0.f, 0.f, 300.f, 300.f})
+    pCrop->AddNumber(v);
+  pPDF->GetPage(0)->SetAt("CropBox", pCrop);
+  pPDF->GetPage(1)->SetAtInteger("Rotate", 90);
+  CPDE_POPreviewer preview(app_.get(), 0, 0, 100, 200);
+  struct Case {
+    int page, width, height;
+  };
+  const Case cases[] = {
+      {1, 100, 129},  // the sheet, not the square crop
+      {2, 100, 77},   // 792 x 612 once turned
+  };
+  for (const Case& c : cases) {
+    preview.SetPage(c.page);
+    ASSERT_NE(preview.GetBitmap(), nullptr) << c.page;
+    // The fitted edges are truncated: a pixel either way.
+    EXPECT_NEAR(preview.GetBitmap()->GetWidth(), c.width, 1) << c.page;
+    EXPECT_NEAR(preview.GetBitmap()->GetHeight(), c.height, 1) << c.page;
+  }
+}
+
 TEST_F(PODialogsTest, ABurstOfPageChangesRendersThePreviewOnce) {
   app_->GetRegistryManager()->WriteInt(u"PageOrganizer", u"MoveFileShowPreview", 1);
   OnNextModal driver([](QWidget* dialog) {
