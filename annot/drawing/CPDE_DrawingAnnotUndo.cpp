@@ -92,7 +92,7 @@ void PlaceNotes(CPDE_MarkupAnnot* pComment) {
 void RestorePopup(IPDE_PEPage* pPage, CPDE_MarkupAnnot* pComment, CPDF_Dictionary* pPopupDict,
                   bool bReAdd, bool bShow) {
   if (!pPopupDict) return;
-  pComment->AttachPopup(pPopupDict);
+  pComment->CreatePopupFromDict(pPopupDict);
   CPDE_MarkupAnnotPopup* pPopup = pComment->GetPopup(true);
   if (!pPopup) return;
   if (bReAdd && !pPage->GetAnnotByDict(pPopupDict)) pPage->AddAnnotFromDict(pPopupDict, -1);
@@ -315,7 +315,7 @@ void CPDE_DrawingAnnotUndoMoveToPage::Apply(bool bUndo) {
     }
     pComment->ResetAppearance();
     if (pPopupDict) {
-      pComment->AttachPopup(pPopupDict);
+      pComment->CreatePopupFromDict(pPopupDict);
       if (CPDE_MarkupAnnotPopup* pPopup = pComment->GetPopup(true)) {
         pPopup->MovePopupAnnot(pFrom, pTo);
         pPopup->CreateNote(nullptr, 0);

@@ -474,7 +474,7 @@ void CPDE_FreeTextAnnot::MoveToPage(IPDE_PEPage* pOldPage, IPDE_PEPage* pNewPage
   CPDE_MarkupAnnot::MoveToPage(pOldPage, pNewPage);
   if (!pPopupDict)
     return;
-  AttachPopup(pPopupDict);
+  CreatePopupFromDict(pPopupDict);
   if (CPDE_MarkupAnnotPopup* pPopup = GetPopup(true)) {
     pPopup->MovePopupAnnot(pOldPage, pNewPage);
     pPopup->SetOpen(bOpen);

@@ -142,7 +142,7 @@ void CPDE_FreeTextAnnotUndo_Create::Redo() {
   if (m_pPopupDict) {
     if (!m_pPage->GetAnnotByDict(m_pPopupDict))
       m_pPage->AddAnnotFromDict(m_pPopupDict, -1);
-    pAnnot->AttachPopup(m_pPopupDict);
+    pAnnot->CreatePopupFromDict(m_pPopupDict);
     if (CPDE_MarkupAnnotPopup* pPopup = pAnnot->GetPopup(true)) {
       pPopup->SetOpen(0);
       ResetPopup(pAnnot);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -142,10 +141,10 @@ bool CPDE_MarkupAnnot::SupportsPopup() {
 }
 
 void CPDE_MarkupAnnot::OnLoaded() {
-  ReloadReplies();
+  RebuildRelations();
   if (CPDF_Dictionary* pDict = GetAnnotDict()) {
     if (CPDF_Dictionary* pPopup = pDict->GetDict("Popup"))
-      AttachPopup(pPopup);
+      CreatePopupFromDict(pPopup);
   }
 }
 
@@ -804,15 +803,16 @@ void CPDE_MarkupAnnot::RemoveReply(CReader_Annot* pReply) {
   m_Replies.Remove(pReply);
 }
 
-void CPDE_MarkupAnnot::ReloadReplies() {
-  // Breadth first over the comments linked to this one; each comment's
-  // lists are filled once, so links that loop back end the walk.
-  std::set<CPDE_MarkupAnnot*> visited;
-  std::deque<CPDE_MarkupAnnot*> queue{this};
-  visited.insert(this);
-  while (!queue.empty() && static_cast<int>(visited.size()) <= kMKA_MaxLinkDepth) {
-    CPDE_MarkupAnnot* pComment = queue.front();
-    queue.pop_front();
+void CPDE_MarkupAnnot::LoadRelations(std::vector<CPDE_MarkupAnnot*>& visited) {
+  // Depth first, as a recursion over the linked comments would run, with an
+  // explicit stack so that a long chain cannot exhaust the call stack.
+  std::vector<CPDE_MarkupAnnot*> stack{this};
+  while (!stack.empty() && static_cast<int>(visited.size()) <= kMKA_MaxLinkDepth) {
+    CPDE_MarkupAnnot* pComment = stack.back();
+    stack.pop_back();
+    if (std::find(visited.begin(), visited.end(), pComment) != visited.end())
+      continue;
+    visited.push_back(pComment);
     pComment->m_GroupMembers.RemoveAll();
     pComment->m_Replies.RemoveAll();
     pComment->m_StateAnnots.RemoveAll();
@@ -831,10 +831,15 @@ void CPDE_MarkupAnnot::ReloadReplies() {
           pComment->m_Replies.AddTail(p);
         }
       }
-      if (visited.insert(p).second)
-        queue.push_back(p);
     }
+    // The first linked comment is walked first.
+    stack.insert(stack.end(), linked.rbegin(), linked.rend());
   }
+}
+
+void CPDE_MarkupAnnot::RebuildRelations() {
+  std::vector<CPDE_MarkupAnnot*> visited;
+  LoadRelations(visited);
 }
 
 CPDE_MarkupAnnot* CPDE_MarkupAnnot::GetThreadTop() {
@@ -993,7 +998,7 @@ void CPDE_MarkupAnnot::RefreshStateIcon() {
 // ---------------------------------------------------------------------------
 // Popup and hint
 
-void CPDE_MarkupAnnot::AttachPopup(CPDF_Dictionary* pPopupDict) {
+void CPDE_MarkupAnnot::CreatePopupFromDict(CPDF_Dictionary* pPopupDict) {
   delete m_pPopup;
   m_pPopup = new CPDE_MarkupAnnotPopup(GetPage(), GetAnnotDict(), pPopupDict);
   m_pPopup->EnsurePopupAnnot();
@@ -1654,7 +1659,7 @@ void CPDE_MarkupAnnot::ImportXFDF(CXML_Element* pElement) {
     SetIRT(pTarget->GetAnnotDict());
     if (replyType == u"group")
       pDict->SetAtName("RT", "Group");
-    pTarget->ReloadReplies();
+    pTarget->RebuildRelations();
     if (replyType != u"group") {
       CPDE_MarkupAnnot* pTop = GetThreadTop();
       if (pTop->m_pPopup)
@@ -1667,7 +1672,7 @@ void CPDE_MarkupAnnot::ImportXFDF(CXML_Element* pElement) {
       CPDE_MarkupAnnot* pOldParent = AsMarkup(GetIRTAnnot());
       pDict->RemoveAt("IRT");
       if (pOldParent)
-        pOldParent->ReloadReplies();
+        pOldParent->RebuildRelations();
     }
   }
 

@@ -140,7 +140,7 @@ class CPDE_MarkupAnnot : public CPDE_Annot {
   virtual CReader_Annot* GetReply(int nPos) { return m_Replies.GetAt(nPos); }
 
   // Popup: the "Popup" annotation and the note windows.
-  virtual void AttachPopup(CPDF_Dictionary* pPopupDict);
+  virtual void CreatePopupFromDict(CPDF_Dictionary* pPopupDict);
   virtual CPDE_MarkupAnnotPopup* GetPopup(bool bCreate);
   virtual void DestroyPopup();
   // Deletes the popup object only; its "Popup" annotation stays.
@@ -190,7 +190,12 @@ class CPDE_MarkupAnnot : public CPDE_Annot {
   CReader_Annot* GetIRTAnnot();
   void SetIRT(CPDF_Dictionary* pTarget);
   static int GetAnnotIndex(IPDE_PEPage* pPage, CPDF_Dictionary* pAnnotDict);
-  void ReloadReplies();
+  // Fills the group-member, reply and state lists of this comment and of
+  // every comment linked below it from the document's "IRT"/"RT" links;
+  // comments already in pVisited are skipped (a loop of links ends there).
+  void LoadRelations(std::vector<CPDE_MarkupAnnot*>& visited);
+  // LoadRelations with a fresh visited list.
+  void RebuildRelations();
   void AddStateAnnot(CReader_Annot* pState) { if (pState && !m_StateAnnots.Contains(pState)) m_StateAnnots.AddTail(pState); }
   void RemoveStateAnnot(CReader_Annot* pState) { m_StateAnnots.Remove(pState); }
   int CountStateAnnots() const { return m_StateAnnots.GetCount(); }

@@ -412,5 +412,5 @@ void CPDE_MarkupAnnotFDFMgr::AttachToPage(State& state, CPDF_Dictionary* pDict,
       AttachToPage(state, pOther, attached, depth + 1);
   }
   if (pComment)
-    pComment->ReloadReplies();
+    pComment->RebuildRelations();
 }

@@ -49,7 +49,7 @@ void CPDE_MarkupAnnotGroupAnnotUndoItem::Apply(int bUndo) {
     Dissolve();
   else
     Form();
-  pHead->ReloadReplies();
+  pHead->RebuildRelations();
   if (IPDE_PEDocument* pDoc = m_pPage->GetDocument())
     pDoc->SetModified();
 }

@@ -135,7 +135,7 @@ void MKA_MoveCommentToPage(CPDE_MarkupAnnot* pComment, IPDE_PEPage* pSource, IPD
   pComment->ClearCachedAppearance();
   pComment->ResetAppearance();
   if (pPopupDict) {
-    pComment->AttachPopup(pPopupDict);
+    pComment->CreatePopupFromDict(pPopupDict);
     if (CPDE_MarkupAnnotPopup* pPopup = pComment->GetPopup(true)) {
       pPopup->MovePopupAnnot(pSource, pTarget);
       pPopup->SetOpen(bOpen);
@@ -747,7 +747,7 @@ void CPDE_MarkupAnnotHandler::PasteReplies(CXML_Element* pReplies, CReader_Annot
     return;
   PasteRepliesUnder(pReplies, pComment, 0);
   CPDE_MarkupAnnotPopup* pPopup = pComment->GetPopup(true);
-  pComment->ReloadReplies();
+  pComment->RebuildRelations();
   IPDE_PEPage* pPage = pComment->GetPage();
   for (int i = 0; pPopup && pPage && i < pPage->CountPageViews(); ++i)
     pPopup->RebuildReplyItems(pPage->GetPageViewAt(i));

@@ -91,7 +91,7 @@ void CPDE_MarkupAnnotIRTUndoItem::RestoreNote(int bUndo) {
   if (pNote)
     m_pPage->UpdateAnnotInOtherViews(nullptr, pNote);
   if (pComment)
-    pComment->ReloadReplies();
+    pComment->RebuildRelations();
   if (IPDE_PEDocument* pDoc = m_pPage->GetDocument())
     pDoc->SetModified();
 }
@@ -122,7 +122,7 @@ void CPDE_MarkupAnnotIRTUndoItem::RemoveNote(int bUndo) {
   m_pPage->DeleteAnnot(pNote);
   // The parent forgets the note in its reply lists too.
   if (pParent)
-    pParent->ReloadReplies();
+    pParent->RebuildRelations();
   if (IPDE_Markup* pMarkup = GetMarkupAnnot(pApp))
     pMarkup->RefreshPropertyBox();
   MKA_RepaintInOtherViews(m_pPage, rect, 5);

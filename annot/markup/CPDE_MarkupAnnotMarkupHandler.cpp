@@ -193,7 +193,7 @@ void CPDE_MarkupAnnotMarkupHandler::RelinkPastedGroup(const CFX_ArrayTemplate<CX
     if (linked.empty())
       continue;
     if (CPDE_MarkupAnnot* pComment = AsComment(pHead))
-      pComment->ReloadReplies();
+      pComment->RebuildRelations();
     IPDE_Undo* pUndo = GetUndo(m_pApp);
     IPDE_PEPage* pPage = pHead->GetPage();
     if (pUndo && pPage)

@@ -530,7 +530,7 @@ void CPDE_MarkupAnnotModule::RemoveReviewReply(CPDE_MarkupAnnot* pReply) {
   CPDE_MarkupAnnot* pParent = AsComment(pReply->GetIRTAnnot());
   if (!pParent || !pPage)
     return;
-  pParent->ReloadReplies();
+  pParent->RebuildRelations();
   bool bFound = false;
   for (const char* model : {"Review", "MigrationStatus"}) {
     const int count = pParent->CountStates(model);

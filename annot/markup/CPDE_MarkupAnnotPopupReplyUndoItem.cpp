@@ -232,7 +232,7 @@ void CPDE_MarkupAnnotPopupReplyUndoItem::RestoreReplyTree() {
 }
 
 void CPDE_MarkupAnnotPopupReplyUndoItem::RefreshNotes(CPDE_MarkupAnnot* pTop) {
-  pTop->ReloadReplies();
+  pTop->RebuildRelations();
   CPDE_MarkupAnnotPopup* pPopup = pTop->GetPopup(true);
   if (!pPopup)
     return;

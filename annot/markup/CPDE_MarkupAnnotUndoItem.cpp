@@ -121,7 +121,7 @@ void CPDE_MarkupAnnotUndoItem::Restore(int bUndo) {
         (*pp)->OnReserved(pComment);
     CPDE_MarkupAnnotPopup* pPopup = nullptr;
     if (m_pPopupDict) {
-      pComment->AttachPopup(m_pPopupDict);
+      pComment->CreatePopupFromDict(m_pPopupDict);
       pPopup = pComment->GetPopup(true);
       if (pPopup) {
         pPopup->GetPopupAnnot();  // back on the page when it was not there
@@ -130,7 +130,7 @@ void CPDE_MarkupAnnotUndoItem::Restore(int bUndo) {
     }
     ReplayChildren(bUndo);
     m_pPage->UpdateAnnotInOtherViews(nullptr, pComment);
-    pComment->ReloadReplies();
+    pComment->RebuildRelations();
     if (pPopup && m_pPage->CountPageViews() > 0) {
       pPopup->CreateNote(nullptr, 0);
       pPopup->ShowNote(pPopup->GetOpen() && bOpen ? 1 : 0, nullptr);

@@ -183,7 +183,7 @@ void CPDE_TextAnnotUndoItem::Restore() {
   const int bOpen = MKA_IsPopupOpen(pApp, pNote);
   pNote->SetModDate(m_OldDate);
   if (m_pPopupDict) {
-    pNote->AttachPopup(m_pPopupDict);
+    pNote->CreatePopupFromDict(m_pPopupDict);
     if (CPDE_MarkupAnnotPopup* pPopup = pNote->GetPopup(true)) {
       pPopup->GetPopupAnnot();  // back on the page
       pPopup->SetNoteIcon(pNote->GetIconIndex(), nullptr);

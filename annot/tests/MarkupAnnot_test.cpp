@@ -449,7 +449,7 @@ TEST_F(MarkupAnnotTest, LoopedReplyLinksLoadWalkAndExport) {
   // Loading walked the loop once: each holds the other as its reply.
   EXPECT_EQ(la->CountReplies(), 1);
   EXPECT_EQ(lb->CountReplies(), 1);
-  la->ReloadReplies();
+  la->RebuildRelations();
   EXPECT_EQ(la->CountStates("Review"), 0);
   EXPECT_EQ(la->GetNthState("Review", 1), nullptr);
   la->ApplyState("Review", "Accepted");

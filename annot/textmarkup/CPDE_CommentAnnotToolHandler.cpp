@@ -592,7 +592,7 @@ int CPDE_CommentAnnotToolHandler::AddReplace(IPDE_PageView* pPageView, CPDE_Comm
   if (pModule && m_pApp->GetCurrentTool())
     pStrike->SetTitle(pModule->GetDefaultAuthor(CurrentToolName(m_pApp)));
   pStrike->JoinGroup(pCaret);
-  pCaret->ReloadReplies();
+  pCaret->RebuildRelations();
   IPDE_PEPage* pPage = pCaret->GetPage();
   IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
   IPDE_Undo* pUndo = GetUndo(m_pApp);

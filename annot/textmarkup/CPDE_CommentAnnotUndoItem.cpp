@@ -83,7 +83,7 @@ void CPDE_CommentAnnotUndoItem::Apply(bool bUndo) {
           return;
         const int bOpen = MKA_IsPopupOpen(pApp, pComment);
         if (m_pPopupDict) {
-          pComment->AttachPopup(m_pPopupDict);
+          pComment->CreatePopupFromDict(m_pPopupDict);
           if (CPDE_MarkupAnnotPopup* pPopup = pComment->GetPopup(true)) {
             pPopup->GetPopupAnnot();  // back on the page
             if (m_pPage->CountPageViews() > 0) {

@@ -21,7 +21,7 @@ void CPDE_CommentUndoItemGroup::Undo() {
   if (CPDE_MarkupAnnot* pSecond = MKA_FindComment(m_pPage, m_pSecondDict))
     pSecond->LeaveGroup();
   if (CPDE_MarkupAnnot* pFirst = MKA_FindComment(m_pPage, m_pFirstDict))
-    pFirst->ReloadReplies();
+    pFirst->RebuildRelations();
 }
 
 void CPDE_CommentUndoItemGroup::Redo() {
@@ -30,5 +30,5 @@ void CPDE_CommentUndoItemGroup::Redo() {
   if (!pFirst || !pSecond)
     return;
   pSecond->JoinGroup(pFirst);
-  pFirst->ReloadReplies();
+  pFirst->RebuildRelations();
 }
