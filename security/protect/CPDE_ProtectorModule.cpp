@@ -11,6 +11,7 @@
 #include "api/PDE_ToolPaneButtonInfo.h"
 #include "app/ui/toolbars/CPE_ResourceModuleSource.h"
 #include "platform/ui/IModalService.h"
+#include "platform/ui/window_handles.h"
 #include "platform/win_window_types.h"
 #include "security/protect/CPDE_ProtectorAppEventHandler.h"
 #include "security/protect/CPDE_ProtectorCertEncryptMethodImpl.h"
@@ -324,16 +325,18 @@ IReader_SecurityMethod* CPDE_ProtectorModule::FindMethodByTitle(const CFX_WideSt
 }
 
 CFX_WideString CPDE_ProtectorModule::BrowsePolicyFolder(HWND hOwner) {
-  (void)hOwner;
   CFX_WideString folder;
   if (!m_pApp) return folder;
   m_pApp->GetAppDataFolder(folder);
   if (!folder.IsEmpty()) return folder;
   platform::IModalService* pModal = platform::GetModalService();
+  // The browser belongs to the window that asked; without one, to the main
+  // window.
+  QWidget* pOwner = hOwner ? platform::GetHandleWidget(hOwner) : nullptr;
+  if (!pOwner) pOwner = protect::MainWidget(m_pApp);
   CFX_WideString chosen;
   if (pModal &&
-      pModal->BrowseForFolder(protect::MainWidget(m_pApp), protect::LoadText(m_pApp, kFolderTitle), CFX_WideString(),
-                              &chosen) &&
+      pModal->BrowseForFolder(pOwner, protect::LoadText(m_pApp, kFolderTitle), CFX_WideString(), &chosen) &&
       chosen.GetLength() <= 260)
     return chosen;
   return CFX_WideString();

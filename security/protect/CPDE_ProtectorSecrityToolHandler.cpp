@@ -13,6 +13,7 @@
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_StandardSecurityHandler.h"
 #include "platform/ui/IModalService.h"
+#include "platform/ui/window_handles.h"
 #include "platform/win_window_types.h"
 #include "security/protect/CPDE_ProtectorDocPolicy.h"
 #include "security/protect/CPDE_ProtectorModule.h"
@@ -246,7 +247,7 @@ void CPDE_ProtectorSecrityToolHandler::ShowSaveHint(QWidget* pParent) {
 
 void CPDE_ProtectorSecrityToolHandler::SaveAsPolicy(CPDE_ProtectorPolicy* pPolicy, QWidget* pParent) {
   if (!pPolicy || !m_pApp) return;
-  CPDE_ProtectorPolicyFile library(m_pApp, nullptr);
+  CPDE_ProtectorPolicyFile library(m_pApp, pParent ? platform::GetWidgetHandle(pParent) : nullptr);
   CPDE_ProtectorPolicyArray policies;
   library.Load(&policies);
   // The user names the policy; the free "Untitled Policy" name is offered.
