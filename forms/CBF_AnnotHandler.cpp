@@ -293,16 +293,7 @@ FX_RECT& CBF_AnnotHandler::GetViewBBox(FX_RECT& rect, IPDE_PageView* pPageView, 
     return m_pDesigner ? m_pDesigner->GetViewBBox(rect, pPageView, pAnnot) : RectInView(rect, pPageView, pAnnot);
   if (m_pFiller)
     return m_pFiller->GetViewBBox(rect, pPageView, pAnnot);
-  // Until a form filler is attached the box is the one it would give (the
-  // rectangle grown by a pixel): the page view draws and repaints widgets
-  // by their boxes.
-  RectInView(rect, pPageView, pAnnot);
-  if (rect.right > rect.left && rect.bottom > rect.top) {
-    rect.left -= 1;
-    rect.top -= 1;
-    rect.right += 1;
-    rect.bottom += 1;
-  }
+  rect = FX_RECT(0, 0, 0, 0);
   return rect;
 }
 
@@ -330,9 +321,7 @@ int CBF_AnnotHandler::OnDraw(IPDE_PageView* pPageView, HDC hDC, CReader_Annot* p
   }
   if (IsDesignMode(kind) && m_pDesigner)
     return m_pDesigner->OnDraw(pPageView, hDC, pAnnot, pDevice, pMatrix, nOption, nOption2);
-  if (m_pFiller)
-    return m_pFiller->OnDraw(pPageView, hDC, pAnnot, pDevice, pMatrix, nOption, nOption2);
-  return DrawWithHighlight(pPageView, hDC, pAnnot, pDevice, pMatrix);
+  return m_pFiller ? m_pFiller->OnDraw(pPageView, hDC, pAnnot, pDevice, pMatrix, nOption, nOption2) : 0;
 }
 
 int CBF_AnnotHandler::DrawAppearance(IPDE_PageView* pPageView, HDC hDC, CReader_Annot* pAnnot,

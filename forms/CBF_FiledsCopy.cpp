@@ -433,6 +433,21 @@ void CBF_FiledsCopy::CopyListBox(CPDF_FormControl* pTarget, CPDF_FormControl* pS
   if (CPDF_Object* pDV = pSource->GetField()->GetFieldAttr("DV"))
     pField->GetFieldDict()->SetAt("DV", pDV->GetDirect() ? pDV->GetDirect()->Clone(TRUE) : pDV->Clone(TRUE));
   const bool bNew = pField->CountOptions() == 0;
+  if (!bNew) {
+    // The source's value: its selected options that the field has already.
+    CPDF_FormField* pSourceField = pSource->GetField();
+    for (int i = 0; i < pSourceField->CountOptions(); ++i) {
+      if (!pSourceField->IsItemSelected(i))
+        continue;
+      for (int k = 0; k < pField->CountOptions(); ++k) {
+        if (pField->GetOptionLabel(k) == pSourceField->GetOptionLabel(i) &&
+            pField->GetOptionValue(k) == pSourceField->GetOptionValue(i)) {
+          pField->SetItemSelection(k, TRUE, TRUE);
+          break;
+        }
+      }
+    }
+  }
   CopyOptions(pTarget, pSource, true);
   if (!bNew)
     return;

@@ -110,6 +110,10 @@ int CBF_InterForm::SendDataFile(int nKind, const CFX_WideString& address, const 
       bMailed = result != 0;
     }
   }
+  // A data file's answer fills the form while the file is still there; a
+  // PDF copy goes first.
+  if (nKind != 6 && !answer.IsEmpty())
+    ImportFDFData(answer, address);
   const std::string folder = m_TempFolder;
   m_TempFolder.clear();
   if (bMailed) {
@@ -130,7 +134,7 @@ int CBF_InterForm::SendDataFile(int nKind, const CFX_WideString& address, const 
   } else {
     RemoveFormDataFolder(folder);
   }
-  if (!answer.IsEmpty())
+  if (nKind == 6 && !answer.IsEmpty())
     ImportFDFData(answer, address);
   return result;
 }

@@ -48,16 +48,15 @@ CBF_InterForm* FormOf(IPDE_PEDocument* pDoc) {
   return dynamic_cast<CBF_InterForm*>(pDoc ? pDoc->GetFormHandler() : nullptr);
 }
 
-// Adds every object number an appearance entry reaches (references
-// followed, dictionaries walked, each object once).
+// Adds one use for every object an appearance entry reaches (references
+// followed); dictionaries are walked, not counted, and each dictionary is
+// walked once per widget so that a cycle in the file ends.
 void CountAppearanceObjects(CPDF_Object* pEntry, std::map<DWORD, int>& counts, std::set<const CPDF_Object*>& seen,
                             int depth) {
   CPDF_Object* pDirect = pEntry ? pEntry->GetDirect() : nullptr;
   if (!pDirect || depth > kMaxAppearanceDepth)
     return;
   if (CPDF_Dictionary* pDict = pDirect->IsDictionary() ? pDirect->AsDictionary() : nullptr) {
-    if (pDict->GetObjNum())
-      ++counts[pDict->GetObjNum()];
     if (!seen.insert(pDict).second)
       return;
     FX_POSITION pos = pDict->GetStartPos();

@@ -87,19 +87,22 @@ std::string SourcePdf() {
   return fvtest::MakePdfBytes(bodies);
 }
 
-// Two pages; page 1 holds the combo box "city" (Paris, Oslo; Oslo) and the
-// signature "sig2", each a field and its widget in one.
+// Two pages; page 1 holds the combo box "city" (Paris, Oslo; Oslo), the
+// signature "sig2" and the list box "fruits" (Banana, Cherry; Cherry), each
+// a field and its widget in one.
 std::string TargetPdf() {
   return fvtest::MakePdfBytes({
       "<< /Type /Catalog /Pages 2 0 R /AcroForm 5 0 R >>",
       "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [6 0 R 7 0 R] >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [6 0 R 7 0 R 9 0 R] >>",
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
-      "<< /Fields [6 0 R 7 0 R] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 8 0 R >> >> >>",
+      "<< /Fields [6 0 R 7 0 R 9 0 R] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 8 0 R >> >> >>",
       "<< /FT /Ch /Ff 131072 /T (city) /Opt [(Paris) (Oslo)] /V (Oslo)" + kWidget + kDa +
           "/P 3 0 R /Rect [300 700 500 720] >>",
       "<< /FT /Sig /T (sig2)" + kWidget + "/P 3 0 R /Rect [300 600 500 640] >>",
       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+      "<< /FT /Ch /T (fruits) /Opt [(Banana) (Cherry)] /V (Cherry) /I [1]" + kWidget + kDa +
+          "/P 3 0 R /Rect [300 500 500 560] >>",
   });
 }
 
@@ -203,7 +206,7 @@ TEST_F(FieldsCopy, InsertedPagesBringTheirFieldsValuesAndAppearances) {
   };
   const Expected expected[] = {
       {"t1", {2}, "Hello"},    {"t2", {3}, "Second"},   {"t3", {2}, ""},       {"agree", {2}, "/Yes"},
-      {"pick", {2, 3}, "/b"},  {"city", {1, 2}, "Rome"}, {"fruits", {2}, "Banana"}, {"sig2", {1}, ""},
+      {"pick", {2, 3}, "/b"},  {"city", {1, 2}, "Rome"}, {"fruits", {1, 2}, "Banana"}, {"sig2", {1}, ""},
       {"go", {2}, ""},         {"t4", {3}, ""},
   };
   for (const Expected& e : expected) {
@@ -227,6 +230,12 @@ TEST_F(FieldsCopy, InsertedPagesBringTheirFieldsValuesAndAppearances) {
   for (const QJsonValue& choice : choices)
     options.push_back(choice.toString().toStdString());
   EXPECT_EQ(options, std::vector<std::string>({"Paris", "Oslo", "Rome"}));
+  // The list box takes the source's value, an option it had already, and
+  // the option it lacked.
+  options.clear();
+  for (const QJsonValue& choice : fields.find("fruits")->second["choices"].toArray())
+    options.push_back(choice.toString().toStdString());
+  EXPECT_EQ(options, std::vector<std::string>({"Banana", "Cherry", "Apple"}));
   // Several widgets of one new field: the appearances are to be made.
   EXPECT_TRUE(json["acroform"].toObject()["needappearances"].toBool());
 

@@ -467,27 +467,32 @@ TEST_F(Rules, WidgetEventsGoToThePartyOfToolAndKind) {
 }
 
 // The record of appearance streams counts every use; collected twice it
-// counts twice.
+// counts twice. An appearance dictionary (here the indirect one of the
+// third widget, object 11) is walked, state dictionaries included, but is
+// no use of its own.
 TEST_F(Rules, AppearanceStreamRecordCountsUses) {
   Make({
-      "<< /FT /Tx /T (a) /Rect [0 0 10 10] /AP << /N 8 0 R >> >>",
-      "<< /FT /Tx /T (b) /Rect [0 20 10 30] /AP << /N 8 0 R /D 9 0 R >> >>"},
+      "<< /FT /Tx /T (a) /Rect [0 0 10 10] /AP << /N 9 0 R >> >>",
+      "<< /FT /Tx /T (b) /Rect [0 20 10 30] /AP << /N 9 0 R /D 10 0 R >> >>",
+      "<< /FT /Btn /T (c) /Rect [0 40 10 50] /AP 11 0 R >>"},
       {"<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] /Length 0 >>\nstream\n\nendstream",
-      "<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] /Length 0 >>\nstream\n\nendstream"});
+      "<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] /Length 0 >>\nstream\n\nendstream",
+      "<< /N 9 0 R /D << /On 10 0 R /Off 10 0 R >> >>"});
   CPDF_Document* pPDF = pDoc->GetPDFDocument();
   int count = 0;
-  EXPECT_EQ(pModule->FindAppearanceStream(pPDF, 8, count), 0);
+  EXPECT_EQ(pModule->FindAppearanceStream(pPDF, 9, count), 0);
   EXPECT_EQ(pModule->ReleaseAppearanceStreams(pPDF), 0);
   pModule->CollectAppearanceStreams(pPDF);
-  ASSERT_EQ(pModule->FindAppearanceStream(pPDF, 8, count), 1);
-  EXPECT_EQ(count, 2);
   ASSERT_EQ(pModule->FindAppearanceStream(pPDF, 9, count), 1);
-  EXPECT_EQ(count, 1);
+  EXPECT_EQ(count, 3);
+  ASSERT_EQ(pModule->FindAppearanceStream(pPDF, 10, count), 1);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(pModule->FindAppearanceStream(pPDF, 11, count), 0);
   pModule->CollectAppearanceStreams(pPDF);
-  pModule->FindAppearanceStream(pPDF, 8, count);
-  EXPECT_EQ(count, 4);
+  pModule->FindAppearanceStream(pPDF, 9, count);
+  EXPECT_EQ(count, 6);
   EXPECT_EQ(pModule->ReleaseAppearanceStreams(pPDF), 1);
-  EXPECT_EQ(pModule->FindAppearanceStream(pPDF, 8, count), 0);
+  EXPECT_EQ(pModule->FindAppearanceStream(pPDF, 9, count), 0);
 }
 
 }  // namespace

@@ -47,6 +47,7 @@
 #include "forms/CBF_InterForm.h"
 #include "forms/CBF_Module.h"
 #include "forms/CBF_Widget.h"
+#include "api/IPDE_DocView.h"
 #include "forms/tests/forms_test_support.h"
 #include "forms/widget_appearance.h"
 #include "testing/needs.h"
@@ -107,6 +108,20 @@ TEST_F(FormsInEditor, AFormsFrameShowsTheMessageBarAndItsWidgetsAreTinted) {
   device.GetBitmap()->Clear(0xFFFFFFFF);
   pHandler->OnDraw(nullptr, nullptr, pWidget, &device, &toDevice, 0, 0);
   EXPECT_EQ(device.GetBitmap()->GetPixel(190, 792 - 110) & 0xFFFFFF, 0xFFFFFFu);
+  // The decorations are the form filler's: without one nothing is drawn
+  // over the widget and it has no box of its own, highlighting on or off.
+  Module()->SetHighlight(1);
+  IPDE_AnnotFiller* pFiller = pHandler->GetFiller();
+  ASSERT_NE(pFiller, nullptr);
+  pHandler->SetFiller(nullptr);
+  EXPECT_EQ(pHandler->OnDraw(nullptr, nullptr, pWidget, &device, &toDevice, 0, 0), 0);
+  EXPECT_EQ(device.GetBitmap()->GetPixel(190, 792 - 110) & 0xFFFFFF, 0xFFFFFFu);
+  FX_RECT box(1, 1, 2, 2);
+  IPDE_DocView* pView = pDoc->GetActiveDocView();
+  ASSERT_NE(pView, nullptr);
+  pHandler->GetViewBBox(box, pView->GetPageView(0), pWidget);
+  EXPECT_TRUE(box.left == 0 && box.top == 0 && box.right == 0 && box.bottom == 0);
+  pHandler->SetFiller(pFiller);
 }
 
 // The toolbar area's menu offers to hide the message bar of a form.

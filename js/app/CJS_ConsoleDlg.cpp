@@ -178,15 +178,13 @@ void CJS_ConsoleDlg::ShowConsole() {
   }
   if (isVisible())
     return;
-  if (!m_bEverShown) {
-    m_bEverShown = true;
-    resize(600, 500);
-    // The parent's window on the screen (the parent may be a child widget).
-    QWidget* pOwner = parentWidget() ? parentWidget()->window() : nullptr;
-    const QRect area = pOwner ? pOwner->frameGeometry()
-                              : (screen() ? screen()->availableGeometry() : QRect(0, 0, 600, 500));
-    move(area.center() - QPoint(width() / 2, height() / 2));
-  }
+  // Each show of a hidden console: 600 by 500, centred over the parent's
+  // window on the screen (the parent may be a child widget).
+  resize(600, 500);
+  QWidget* pOwner = parentWidget() ? parentWidget()->window() : nullptr;
+  const QRect area = pOwner ? pOwner->frameGeometry()
+                            : (screen() ? screen()->availableGeometry() : QRect(0, 0, 600, 500));
+  move(area.center() - QPoint(width() / 2, height() / 2));
   show();
   raise();
   activateWindow();

@@ -71,7 +71,6 @@ class CJS_ConsoleDlg : public QDialog {
   CJS_Module* m_pModule;
   IPDE_App* m_pApp;
   int m_nTips = 1;
-  bool m_bEverShown = false;
   QPlainTextEdit* m_pOutput = nullptr;
   QLineEdit* m_pInput = nullptr;
   QFrame* m_pPopup = nullptr;

@@ -82,15 +82,17 @@ TEST_F(ConsoleTest, PrintlnClearHideAndShowOnTheText) {
   EXPECT_EQ(pWindow->GetOutput()->toPlainText(), QStringLiteral("b\nc\nd\ne"));
   Eval(pRuntime, "console.clear(), console.println('f')");
   EXPECT_EQ(pWindow->GetOutput()->toPlainText(), QStringLiteral("f"));
-  // Moved and hidden, it comes back where it was; a visible one stays.
+  // A visible one stays where the user put it; moved and hidden, it comes
+  // back 600 by 500 and centred again.
   pWindow->setGeometry(30, 40, 500, 300);
+  Eval(pRuntime, "console.show()");
+  EXPECT_EQ(pWindow->geometry(), QRect(30, 40, 500, 300));
   Eval(pRuntime, "console.hide()");
   EXPECT_FALSE(Module()->IsConsoleShown());
   Eval(pRuntime, "console.show()");
   EXPECT_TRUE(Module()->IsConsoleShown());
-  EXPECT_EQ(pWindow->geometry(), QRect(30, 40, 500, 300));
-  Eval(pRuntime, "console.show()");
-  EXPECT_EQ(pWindow->geometry(), QRect(30, 40, 500, 300));
+  EXPECT_EQ(pWindow->size(), QSize(600, 500));
+  EXPECT_LE((pWindow->geometry().center() - main_.frameGeometry().center()).manhattanLength(), 2);
   // Closing only hides it.
   pWindow->close();
   EXPECT_FALSE(pWindow->isVisible());
