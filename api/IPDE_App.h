@@ -239,10 +239,9 @@ class IPDE_App {
   virtual int IsFullScreen() { return 0; }
   virtual int GetCurrentPrintScale() { return 1; }
   // Launches a file that is not a PDF document (path, parameters, default
-  // folder, open flag 0 print / 1 open). This host starts nothing and
-  // answers 1: a document never starts a program.
+  // folder, open flag 0 print / 1 open); nonzero when it was taken care of.
   virtual int Reserved161(const CFX_WideString& path, const CFX_WideString& params, const CFX_WideString& folder,
-                          int bOpen) { (void)path; (void)params; (void)folder; (void)bOpen; return 1; }
+                          int bOpen) { (void)path; (void)params; (void)folder; (void)bOpen; return 0; }
   // The user's consent to what documents ask to do outside themselves.
   virtual IPDE_ConsentService* GetConsentService() { return nullptr; }
   virtual IPDE_SelectionHandler* GetSelectionHandler(CFX_ByteString name) { (void)name; return nullptr; }

@@ -1171,21 +1171,49 @@ void CPE_AppImpl::ReleaseFontMaps() {
     ReleaseFontMap(m_FontMaps.begin()->first);
 }
 
+namespace {
+
+// The owner of a menu shown for no window or for the main frame: a hidden
+// child of the main frame (control 66666, no size) that lives for the call.
+// A command posted to it after the call finds no window.
+class PopupMenuOwner : public QWidget, public platform::MessageWindow {
+ public:
+  explicit PopupMenuOwner(QWidget* pParent) : QWidget(pParent) {
+    setObjectName(QStringLiteral("PopupMenuOwner"));
+    setProperty("fvCtrlId", 66666u);
+    resize(0, 0);
+    hide();
+  }
+};
+
+}  // namespace
+
 int CPE_AppImpl::TrackAppPopupMenu(HMENU hMenu, int x, int y, int bReturnCmd, HWND hOwner,
                                    PDE_PopupMenuCallback callback, UINT nFlags) {
   platform::MenuTemplate menu;
   if (!platform::GetMenuHandleTemplate(hMenu, &menu))
     return 0;
-  // The menu is shown two pixels higher than asked, as the UI library does.
-  const HWND hTarget = hOwner ? hOwner : m_hMainWnd;
+  const HWND hMain = GetMainHWnd();
+  QWidget* pMain = hMain ? platform::GetHandleWidget(hMain) : nullptr;
+  std::unique_ptr<PopupMenuOwner> pHidden;
+  if (pMain)
+    pHidden = std::make_unique<PopupMenuOwner>(pMain);
+  m_pPopupMenuCallback = callback;
+  HWND hTarget = hOwner;
+  if (!hOwner || hOwner == m_hMainWnd || hOwner == hMain)
+    hTarget = pHidden ? pHidden->GetSafeHwnd() : hOwner;
+  // While a document is in-place active its frame stands for the main frame.
+  if (hOwner && hOwner == m_hMainWnd && IsInPlaceActive())
+    hTarget = m_hInPlaceFrame;
   UINT flags = nFlags;
   if (bReturnCmd)
     flags |= TPM_RETURNCMD;
-  m_pPopupMenuCallback = callback;
+  // The menu is shown two pixels higher than asked, as the UI library does.
   const UINT nCmd = platform::GetModalService()->TrackPopupMenu(
-      menu, flags, x, y - 2, hTarget, platform::GetHandleWidget(hTarget));
+      menu, flags, x, y - 2, hTarget, hTarget ? platform::GetHandleWidget(hTarget) : pMain);
   PDE_PopupMenuCallback pCallback = m_pPopupMenuCallback;
   m_pPopupMenuCallback = nullptr;
+  pHidden.reset();
   if (bReturnCmd)
     return static_cast<int>(nCmd);
   if (nCmd && pCallback)

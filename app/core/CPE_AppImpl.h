@@ -289,6 +289,9 @@ class CPE_AppImpl : public IPDE_App {
   int Reserved10() override { return 1; }
   int Reserved107() override { return 1; }
   int Reserved137() override { return 1; }
+  // A file a document asks to launch: this host starts nothing and answers
+  // 1, so a document never starts a program.
+  int Reserved161(const CFX_WideString&, const CFX_WideString&, const CFX_WideString&, int) override { return 1; }
   int Reserved240() { return 0; }
   int Reserved241() { return 1; }
   CFX_WideString& LoadLangString(CFX_WideString& out, const char* section, UINT nId) override;

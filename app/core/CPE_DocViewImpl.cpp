@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "api/CReader_ActionHandler.h"
+#include "api/CReader_Annot.h"
 #include "api/CReader_AnnotHandlerMgr.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
@@ -100,15 +101,35 @@ int CPE_DocViewImpl::IsPageViewOf(IPDE_PageView* pPageView) {
   return pPageView && std::find(m_PageViews.begin(), m_PageViews.end(), pPageView) != m_PageViews.end() ? 1 : 0;
 }
 
-// The page's view while it is in sight (null otherwise), not always null:
-// the text selection repaints its highlight through it.
+// This view hands out no page view by this road: callers that want the
+// page view of a page in sight take GetPageView and ask it IsVisible.
 IPDE_PageView* CPE_DocViewImpl::GetPageViewIfShown(int nPage) {
-  for (IPDE_PageView* pPageView : m_PageViews) {
-    IPDE_PEPage* pPage = pPageView->GetPage();
-    if (pPage && pPage->GetPageIndex() == nPage && pPageView->IsVisible())
-      return pPageView;
-  }
+  (void)nPage;
   return nullptr;
+}
+
+void CPE_DocViewImpl::InvalidatePageRect(int nPage, const CFX_FloatRect& rect, PDE_Value value) {
+  (void)value;
+  if (!m_pDocument || m_pDocument->GetDocumentKind() != 1)
+    return;
+  IPDE_PageView* pPageView = GetPageViewIfShown(nPage);
+  if (!pPageView)
+    return;
+  FX_RECT device;
+  pPageView->PageRectToDevice(rect.left, rect.right, rect.bottom, rect.top, device);
+  const platform::WinRect area{device.left, device.top, device.right, device.bottom};
+  platform::InvalidateRect(pPageView->GetWindowHandle(), &area);
+}
+
+CFX_ArrayTemplate<CReader_Annot*>& CPE_DocViewImpl::UpdateAnnots(CFX_ArrayTemplate<CReader_Annot*>& annots,
+                                                                 int nFlag) {
+  for (int i = 0; i < annots.GetSize(); ++i) {
+    CReader_Annot* pAnnot = annots.GetAt(i);
+    IPDE_PEPage* pPage = pAnnot ? pAnnot->GetPage() : nullptr;
+    if (IPDE_PageView* pPageView = pPage ? pPage->GetPageView(this) : nullptr)
+      pPageView->UpdateAnnot(pAnnot, nFlag);
+  }
+  return annots;
 }
 
 int CPE_DocViewImpl::CountPageViews() {

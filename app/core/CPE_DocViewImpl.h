@@ -48,7 +48,15 @@ class CPE_DocViewImpl : public IPDE_DocView {
   PDE_Value GetTag() override { return m_Tag; }
 
   int IsPageViewOf(IPDE_PageView* pPageView) override;
+  // Always null.
   IPDE_PageView* GetPageViewIfShown(int nPage) override;
+  // Documents of kind 1 repaint the rectangle through GetPageViewIfShown,
+  // which finds nothing; no document repaints anything.
+  void InvalidatePageRect(int nPage, const CFX_FloatRect& rect, PDE_Value value) override;
+  // Hands each annotation to its page's view in this view.
+  CFX_ArrayTemplate<CReader_Annot*>& UpdateAnnots(CFX_ArrayTemplate<CReader_Annot*>& annots, int nFlag) override;
+  void OnReserved9(PDE_Value, PDE_Value, PDE_Value, PDE_Value, PDE_Value, PDE_Value, PDE_Value) override {}
+  int OnReserved46(PDE_Value) override { return 0; }
   IPDE_PageView* GetPageView(int nPage) override;
   IPDE_PageView* GetPageViewAtPoint(int x, int y) override;
   // The page view under a device point: nFlag 1 tests the page's cell in the

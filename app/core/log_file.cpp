@@ -141,24 +141,12 @@ void WriteLogLine(const CFX_WideString& text) {
     close(fd);
     return;
   }
-  if (restart && fstat(fd, &info) == 0 && info.st_size >= kLogFileSizeLimit) {
-    // Keep the full file readable beside the new one.
-    std::string old = path + ".1";
-    if (rename(path.c_str(), old.c_str()) == 0) {
-      int fresh = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-      flock(fd, LOCK_UN);
-      close(fd);
-      if (fresh < 0)
-        return;
-      fd = fresh;
-      if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        return;
-      }
-    } else if (ftruncate(fd, 0) != 0) {
-      close(fd);
-      return;
-    }
+  // A full file is emptied once this writer holds it, so that it then
+  // holds only the new line.
+  if (restart && fstat(fd, &info) == 0 && info.st_size >= kLogFileSizeLimit && ftruncate(fd, 0) != 0) {
+    flock(fd, LOCK_UN);
+    close(fd);
+    return;
   }
   lseek(fd, 0, SEEK_END);
 

@@ -556,6 +556,10 @@ int CPE_App::ExitInstance() {
   }
   m_pPDFTemplate.reset();
   m_pCommandLine.reset();
+  // Modules loaded without a main frame (or left by one) are released with
+  // their handlers before the host goes.
+  if (m_pHost && m_pHost->IsModulesLoaded())
+    m_pHost->ReleaseAll();
   delete m_pHost;
   m_pHost = nullptr;
   SetResourceStringLoader(nullptr);

@@ -1,6 +1,10 @@
 #include "platform/ui/ScriptedModalService.h"
 
 #include "platform/ui/MessageWindow.h"
+#include "platform/ui/window_handles.h"
+
+#include <QVariant>
+#include <QWidget>
 
 namespace platform {
 
@@ -172,6 +176,10 @@ UINT ScriptedModalService::TrackPopupMenu(const MenuTemplate& menu, UINT flags, 
   last_menu_ = menu;
   last_menu_x_ = x;
   last_menu_y_ = y;
+  last_menu_owner_ = owner;
+  const QWidget* pOwner = owner ? GetHandleWidget(owner) : nullptr;
+  last_menu_owner_id_ = pOwner ? static_cast<int>(pOwner->property("fvCtrlId").toUInt()) : 0;
+  last_menu_owner_parent_ = pOwner ? pOwner->parentWidget() : nullptr;
   if (menu_answers_.empty()) return 0;
   const UINT id = menu_answers_.front();
   menu_answers_.pop_front();

@@ -79,6 +79,11 @@ class ScriptedModalService : public IModalService {
   const MenuTemplate& LastMenu() const { return last_menu_; }
   int LastMenuX() const { return last_menu_x_; }
   int LastMenuY() const { return last_menu_y_; }
+  // The owner window of the last popup menu, its control id (0 without one)
+  // and the widget it was a child of, as they were while the menu was up.
+  HWND LastMenuOwner() const { return last_menu_owner_; }
+  int LastMenuOwnerId() const { return last_menu_owner_id_; }
+  const QWidget* LastMenuOwnerParent() const { return last_menu_owner_parent_; }
 
   int MessageBox(QWidget* parent, const CFX_WideString& text, const CFX_WideString& caption,
                  UINT type, const CFX_WideString& checkText, BOOL* checked) override;
@@ -129,6 +134,9 @@ class ScriptedModalService : public IModalService {
   MenuTemplate last_menu_;
   int last_menu_x_ = 0;
   int last_menu_y_ = 0;
+  HWND last_menu_owner_ = nullptr;
+  int last_menu_owner_id_ = 0;
+  const QWidget* last_menu_owner_parent_ = nullptr;
 };
 
 }  // namespace platform

@@ -176,6 +176,7 @@ class RecordingPageView : public IPDE_PageView {
       : pPage_(pPage), pDocView_(pDocView), top_(index * kPageStride) {}
   IPDE_PEPage* GetPage() override { return pPage_; }
   IPDE_DocView* GetDocView() override { return pDocView_; }
+  int IsVisible() override { return 1; }
   void DevicePointToPage(int x, int y, float& outX, float& outY) override {
     outX = static_cast<float>(x + pDocView_->scroll.x);
     outY = kPageHeight - static_cast<float>(y + pDocView_->scroll.y - top_);

@@ -33,6 +33,12 @@
 
 namespace {
 
+// The view of a page the document view shows, or null.
+IPDE_PageView* ShownPageView(IPDE_DocView* pDocView, int page) {
+  IPDE_PageView* pView = pDocView ? pDocView->GetPageView(page) : nullptr;
+  return pView && pView->IsVisible() ? pView : nullptr;
+}
+
 constexpr int kHitSize = 8;
 constexpr int kScrollStep = 20;
 // How often a rectangle drag resting beyond the viewer scrolls on.
@@ -250,7 +256,7 @@ void CPDE_TextSelectTool::RedrawSelection() {
     if (!pRecord)
       continue;
     CPDE_TextPageSelector& sel = pRecord->selector;
-    IPDE_PageView* pView = pDocView ? pDocView->GetPageViewIfShown(page) : nullptr;
+    IPDE_PageView* pView = ShownPageView(pDocView, page);
     if (pView) {
       // Only the difference between what is shown and what is selected now
       // is repainted, so the highlight does not flicker while it grows.
@@ -477,7 +483,7 @@ void CPDE_TextSelectTool::OnDraw(IPDE_DocView* pDocView, HDC hDC) {
     return;
   for (int page : m_SelectedPages) {
     _TEXT_PAGE* pRecord = FindPageSelection(page);
-    IPDE_PageView* pView = pRecord ? pDocView->GetPageViewIfShown(page) : nullptr;
+    IPDE_PageView* pView = pRecord ? ShownPageView(pDocView, page) : nullptr;
     if (pView && pRecord->selector.rects.GetSize() > 0)
       pView->DrawHighlightRects(hDC, pRecord->selector.rects, 1, 1);
   }
@@ -683,7 +689,7 @@ void CPDE_TextSelectTool::ResetAll() {
   IPDE_DocView* pDocView = ActiveDocView();
   for (int page : m_SelectedPages) {
     auto it = m_Pages.find(page);
-    IPDE_PageView* pView = pDocView && it != m_Pages.end() ? pDocView->GetPageViewIfShown(page) : nullptr;
+    IPDE_PageView* pView = it != m_Pages.end() ? ShownPageView(pDocView, page) : nullptr;
     if (pView) {
       QRegion shown;
       pView->AddRectsToRegion(it->second->selector.drawnRects, &shown);

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "api/CReader_Annot.h"
 #include "api/IPDE_DocView.h"
+#include "api/IPDE_PageView.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_SelectionHandler.h"
 #include "api/IPDE_Tool.h"
@@ -19,6 +21,7 @@
 #include "api/IReader_MousePtHandler.h"
 #include "api/IPDE_ViewerContentProvider.h"
 #include "api/IJS_RuntimeFactory.h"
+#include "app/core/CPE_DocViewImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_PageLabel.h"
 #include "app/core/CReader_Format.h"
@@ -661,6 +664,59 @@ TEST_F(DocumentObjectTest, ScriptRuntime_OnlyWhileTheApplicationsSwitchIsOn) {
   EXPECT_EQ(factory.m_nCreated, 1);
   EXPECT_EQ(factory.m_pDoc, doc_);
   app_->SetServiceFactory(nullptr);
+}
+
+// A view of one page that says which annotation updates it was given.
+class UpdatedPageView : public IPDE_PageView {
+ public:
+  void UpdateAnnot(CReader_Annot* pAnnot, int nFlag) override { updates.emplace_back(pAnnot, nFlag); }
+  int IsVisible() override { return 1; }
+  IPDE_PEPage* GetPage() override { return pPage; }
+  std::vector<std::pair<CReader_Annot*, int>> updates;
+  IPDE_PEPage* pPage = nullptr;
+};
+
+class ViewedPage : public IPDE_PEPage {
+ public:
+  ViewedPage() { view.pPage = this; }
+  int GetPageIndex() override { return 0; }
+  IPDE_PageView* GetPageView(IPDE_DocView* pDocView) override {
+    asked = pDocView;
+    return &view;
+  }
+  UpdatedPageView view;
+  IPDE_DocView* asked = nullptr;
+};
+
+class AnnotOnPage : public CReader_Annot {
+ public:
+  explicit AnnotOnPage(IPDE_PEPage* pPage) : m_pPage(pPage) {}
+  IPDE_PEPage* GetPage() override { return m_pPage; }
+
+ private:
+  IPDE_PEPage* m_pPage;
+};
+
+TEST(DocViewForwarders, AnnotationUpdatesReachThePageViewsAndNoPageViewIsHandedOutAsShown) {
+  CPE_DocViewImpl view(nullptr);
+  ViewedPage page;
+  AnnotOnPage a(&page);
+  AnnotOnPage b(&page);
+  AnnotOnPage loose(nullptr);
+  CFX_ArrayTemplate<CReader_Annot*> annots;
+  annots.Add(&a);
+  annots.Add(&loose);
+  annots.Add(&b);
+  IPDE_DocView* pView = &view;
+  EXPECT_EQ(&pView->UpdateAnnots(annots, 3), &annots);
+  EXPECT_EQ(page.asked, &view);
+  const std::vector<std::pair<CReader_Annot*, int>> expected{{&a, 3}, {&b, 3}};
+  EXPECT_EQ(page.view.updates, expected);
+  // Never a page view by this road, also one registered and in sight.
+  view.AddPageView(&page.view);
+  EXPECT_EQ(pView->GetPageViewIfShown(0), nullptr);
+  EXPECT_EQ(pView->OnReserved46(7), 0);
+  view.RemovePageView(&page.view);
 }
 
 }  // namespace

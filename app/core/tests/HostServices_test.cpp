@@ -145,6 +145,30 @@ TEST_F(HostServicesTest, StartupFlagFileSchemeAndTheEngineMemoryManager) {
   pMgr->Free(pMgr, nullptr);
 }
 
+TEST_F(HostServicesTest, FixedAnswers_TheHostOverridesTheInterfaceDefaults) {
+  CPE_AppImpl host;
+  struct PlainHost : IPDE_App {} plain;
+  IPDE_App* pHost = &host;
+  IPDE_App* pPlain = &plain;
+  const CFX_WideString path(u"/tmp/notes.txt");
+  // A launch a document asks for is taken by the host without starting
+  // anything; a host without the override does not take it.
+  EXPECT_EQ(pHost->Reserved161(path, CFX_WideString(), CFX_WideString(), 1), 1);
+  EXPECT_EQ(pPlain->Reserved161(path, CFX_WideString(), CFX_WideString(), 1), 0);
+  struct Row { int host; int plain; } rows[] = {
+      {pHost->Reserved10(), pPlain->Reserved10()},
+      {pHost->Reserved107(), pPlain->Reserved107()},
+      {pHost->Reserved137(), pPlain->Reserved137()},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(row.host, 1);
+    EXPECT_EQ(row.plain, 0);
+  }
+  EXPECT_EQ(host.Reserved240(), 0);
+  EXPECT_EQ(host.Reserved241(), 1);
+  EXPECT_EQ(pHost->IsRibbonMode(), 0);
+}
+
 class FileOpeningListener : public IReader_AppEventHandler {
  public:
   void OnFileOpening(CFX_WideString addonName) override { names.push_back(addonName.UTF8Encode().c_str()); }

@@ -61,7 +61,7 @@ TEST_F(LogFileTest, CharactersOutsideTheCodePage_BecomeReplacements) {
   EXPECT_NE(text.find("caf\xe9 ??\r\n"), std::string::npos) << text;
 }
 
-TEST_F(LogFileTest, SizeLimit_StartsAfreshAndKeepsTheFullFileReadable) {
+TEST_F(LogFileTest, SizeLimit_AFullFileIsEmptiedBeforeTheNextLine) {
   CreateLogFolder();
   {
     std::ofstream out(LogPath(), std::ios::binary);
@@ -76,8 +76,8 @@ TEST_F(LogFileTest, SizeLimit_StartsAfreshAndKeepsTheFullFileReadable) {
   text = ReadAll(LogPath());
   EXPECT_LT(text.size(), 100u);
   EXPECT_NE(text.find("fresh\r\n"), std::string::npos);
-  std::string old = ReadAll(LogPath() + ".1");
-  EXPECT_NE(old.find("appended\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("appended"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(LogPath() + ".1"));
 }
 
 TEST_F(LogFileTest, Secrets_AreMasked) {

@@ -104,6 +104,35 @@ TEST_F(SystemHandlerTest, PopupMenu_ReturnsTheChosenCommand) {
   handler_->DestroyMenu(other);
 }
 
+TEST_F(SystemHandlerTest, PopupMenu_NoOwnerOrTheMainFrameGivesAHiddenChildForTheCall) {
+  QWidget mainFrame;
+  const HWND hMain = platform::GetWidgetHandle(&mainFrame);
+  app_->SetMainHWnd(hMain);
+  QWidget other;
+  const HWND hOther = platform::GetWidgetHandle(&other);
+  const HMENU menu = handler_->CreatePopupMenu();
+  handler_->AppendMenuItem(menu, 7, u"Seven");
+  const struct {
+    HWND owner;
+    bool hidden;
+  } cases[] = {{nullptr, true}, {hMain, true}, {hOther, false}};
+  for (const auto& c : cases) {
+    modal_.QueueMenuCommand(7);
+    EXPECT_EQ(app_->TrackAppPopupMenu(menu, 1, 2, 1, c.owner, nullptr, 0), 7);
+    if (c.hidden) {
+      EXPECT_EQ(modal_.LastMenuOwnerId(), 66666);
+      EXPECT_EQ(modal_.LastMenuOwnerParent(), &mainFrame);
+      // Gone once the call has returned.
+      EXPECT_EQ(platform::GetHandleWidget(modal_.LastMenuOwner()), nullptr);
+    } else {
+      EXPECT_EQ(modal_.LastMenuOwner(), hOther);
+    }
+  }
+  EXPECT_TRUE(mainFrame.findChildren<QWidget*>().isEmpty());
+  handler_->DestroyMenu(menu);
+  app_->SetMainHWnd(nullptr);
+}
+
 class PaintRecorder : public QWidget {
  public:
   void paintEvent(QPaintEvent* event) override { painted += event->region(); }

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "api/IReader_AppEventHandler.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/log_file.h"
 #include "app/shell/CMainFrame.h"
@@ -128,4 +129,23 @@ TEST_F(Startup, MenuItemsCarryTheirPromptAndTooltip) {
   EXPECT_EQ(pOpen->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
   EXPECT_EQ(Frame()->objectName().toStdString(), "classQuillon");
   EXPECT_EQ(Frame()->windowTitle().toStdString(), "Folivane");
+}
+
+TEST_F(Startup, ExitReleasesHandlersOfModulesLoadedWithoutAFrame) {
+  struct Counting : IReader_AppEventHandler {
+    int* pReleased;
+    explicit Counting(int* p) : pReleased(p) {}
+    void Release() override { ++*pReleased; }
+  };
+  int released = 0;
+  Counting handler(&released);
+  app_ = std::make_unique<CPE_App>();
+  CPE_AppImpl* pHost = app_->GetHost();
+  pHost->LoadModules();
+  pHost->RegisterAppEventHandler(&handler);
+  app_->ExitInstance();
+  EXPECT_EQ(released, 1);
+  // A second exit does nothing more.
+  app_->ExitInstance();
+  EXPECT_EQ(released, 1);
 }
