@@ -26,7 +26,7 @@ class IPDE_Undo {
   // its edit-undo stack with bEditStack; inside an open group of the same
   // document it joins the group.
   virtual void AddItem(IPDE_PEDocument* pDoc, IPDE_UndoItem* pItem, int bEditStack) { (void)pDoc; (void)bEditStack; if (pItem) pItem->Release(); }
-  // Not owned; there is no removal.
+  // Not owned: the registrant removes it before it goes.
   virtual void AddUndoEventHandler(IPDE_UndoEventHandler* pHandler) { (void)pHandler; }
   virtual int IsInEditUndo(IPDE_PEDocument* pDoc) { (void)pDoc; return 0; }
   virtual void BeginEditUndo(IPDE_PEDocument* pDoc, PDE_EndEditUndoProc proc, intptr_t nData) { (void)pDoc; (void)proc; (void)nData; }
@@ -50,6 +50,9 @@ class IPDE_Undo {
   virtual void RemoveItem(IPDE_PEDocument* pDoc, IPDE_UndoItem* pItem) { (void)pDoc; (void)pItem; }
   virtual void SetTempMode(IPDE_PEDocument* pDoc, int bTemp) { (void)pDoc; (void)bTemp; }
   virtual void EndTempMode(IPDE_PEDocument* pDoc) { (void)pDoc; }
+  // Takes back a handler given to AddUndoEventHandler; nothing for one not
+  // registered.
+  virtual void RemoveUndoEventHandler(IPDE_UndoEventHandler* pHandler) { (void)pHandler; }
   virtual ~IPDE_Undo() = default;
 };
 

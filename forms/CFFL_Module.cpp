@@ -28,6 +28,11 @@ CFFL_Module::~CFFL_Module() {
     m_pForms->SetAnnotFiller(nullptr);
   if (m_pApp) {
     m_pApp->UnregisterPageEventHandler(m_pFormFiller.get());
+    // Looked up again: when the host is releasing every module the undo
+    // service is no longer found (it may be gone already) and is driven no
+    // more; otherwise it would call the deleted filler at the next undo.
+    if (IPDE_Undo* pUndo = GetUndo(m_pApp))
+      pUndo->RemoveUndoEventHandler(m_pFormFiller.get());
     m_pApp->UnregisterSelectionHandler(m_pFormFiller.get());
   }
   m_pFormFiller.reset();

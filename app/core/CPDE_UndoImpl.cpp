@@ -1,5 +1,7 @@
 #include "app/core/CPDE_UndoImpl.h"
 
+#include <algorithm>
+
 #include "api/CReader_MenuItem.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_UndoEventHandler.h"
@@ -115,6 +117,10 @@ void CPDE_UndoImpl::AddItem(IPDE_PEDocument* pDoc, IPDE_UndoItem* pItem, int bEd
 void CPDE_UndoImpl::AddUndoEventHandler(IPDE_UndoEventHandler* pHandler) {
   if (pHandler)
     m_Handlers.push_back(pHandler);
+}
+
+void CPDE_UndoImpl::RemoveUndoEventHandler(IPDE_UndoEventHandler* pHandler) {
+  m_Handlers.erase(std::remove(m_Handlers.begin(), m_Handlers.end(), pHandler), m_Handlers.end());
 }
 
 CPDE_GroupUndoItem* CPDE_UndoImpl::BeginGroup(IPDE_PEDocument* pDoc,

@@ -47,6 +47,7 @@ class CPDE_UndoImpl : public IPDE_Undo {
   void RemoveItem(IPDE_PEDocument* pDoc, IPDE_UndoItem* pItem) override;
   void SetTempMode(IPDE_PEDocument* pDoc, int bTemp) override;
   void EndTempMode(IPDE_PEDocument* pDoc) override;
+  void RemoveUndoEventHandler(IPDE_UndoEventHandler* pHandler) override;
 
   // The stack of the document: the edit-undo stack with bEditStack, else
   // the main one; null when there is none.

@@ -9,11 +9,14 @@
 #include <QTest>
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_Undo.h"
+#include "api/IPDE_UndoEventHandler.h"
+#include "app/core/CPDE_UndoImpl.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Preview.h"
@@ -24,6 +27,7 @@
 #include "forms/CFFL_EditUndoItem.h"
 #include "forms/CFFL_FormFiller.h"
 #include "forms/CFFL_IFormFiller.h"
+#include "forms/CFFL_Module.h"
 #include "forms/CFFL_UndoItem.h"
 #include "forms/tests/filler_test_support.h"
 #include "text/controls/CPWL_Edit.h"
@@ -156,6 +160,78 @@ TEST_F(FillingUndo, AnUndoAfterTheWidgetWentDoesNothing) {
   pWidget->GetPage()->DeleteAnnot(pWidget);
   Undo();
   EXPECT_EQ(Value("other"), "gone");
+}
+
+// The form-filler module given back while the undo service lives on: its
+// filler leaves the service's handlers, and undoing and redoing afterwards
+// reach only the handlers still registered.
+class TrackingUndo : public CPDE_UndoImpl {
+ public:
+  using CPDE_UndoImpl::CPDE_UndoImpl;
+  void AddUndoEventHandler(IPDE_UndoEventHandler* pHandler) override {
+    handlers.insert(pHandler);
+    CPDE_UndoImpl::AddUndoEventHandler(pHandler);
+  }
+  void RemoveUndoEventHandler(IPDE_UndoEventHandler* pHandler) override {
+    handlers.erase(pHandler);
+    CPDE_UndoImpl::RemoveUndoEventHandler(pHandler);
+  }
+  std::set<IPDE_UndoEventHandler*> handlers;
+};
+
+class UndoOnlyHost : public IPDE_App, public IPDE_Module, public IPDE_UndoAccess {
+ public:
+  IPDE_Module* GetModuleByName(CFX_ByteString name) override { return name == "Undo" ? this : nullptr; }
+  IPDE_Undo* GetUndoService() override { return &undo; }
+  TrackingUndo undo{this};
+};
+
+class PlainDoc : public IPDE_PEDocument, public CFX_PrivateData {
+ public:
+  ~PlainDoc() override { ClearAll(); }
+  void SetPrivateData(void* key, void* data, PD_CALLBACK_FREEDATA callback) override {
+    CFX_PrivateData::SetPrivateData(key, data, callback);
+  }
+  void* GetPrivateData(void* key) override { return CFX_PrivateData::GetPrivateData(key); }
+};
+
+class Step : public IPDE_UndoItem {
+ public:
+  explicit Step(std::vector<std::string>* log) : m_pLog(log) {}
+  void Undo() override { m_pLog->push_back("undo"); }
+  void Redo() override { m_pLog->push_back("redo"); }
+  void Release() override { delete this; }
+
+ private:
+  std::vector<std::string>* m_pLog;
+};
+
+class Watcher : public IPDE_UndoEventHandler {
+ public:
+  explicit Watcher(std::vector<std::string>* log) : m_pLog(log) {}
+  void OnBeforeUndo(IPDE_PEDocument*) override { m_pLog->push_back("before undo"); }
+  void OnAfterRedo(IPDE_PEDocument*) override { m_pLog->push_back("after redo"); }
+
+ private:
+  std::vector<std::string>* m_pLog;
+};
+
+TEST(FormFillerModule, LeavesTheUndoServiceWhenItGoes) {
+  UndoOnlyHost host;
+  std::vector<std::string> log;
+  Watcher watcher(&log);
+  host.undo.AddUndoEventHandler(&watcher);
+  IPDE_Module* pModule = CFFL_Module::Create(nullptr, &host);
+  CFFL_IFormFiller* pFiller = static_cast<CFFL_Module*>(pModule)->GetFormFiller();
+  ASSERT_EQ(host.undo.handlers, (std::set<IPDE_UndoEventHandler*>{&watcher, pFiller}));
+  pModule->Release();
+  EXPECT_EQ(host.undo.handlers, std::set<IPDE_UndoEventHandler*>{&watcher});
+
+  PlainDoc doc;
+  host.undo.AddItem(&doc, new Step(&log), 0);
+  host.undo.Undo(&doc);
+  host.undo.Redo(&doc);
+  EXPECT_EQ(log, (std::vector<std::string>{"before undo", "undo", "redo", "after redo"}));
 }
 
 }  // namespace

@@ -515,16 +515,15 @@ CFX_FloatRect CPDE_ThumbView::ViewToPage(int nPage, const QRect& rect) {
   return r;
 }
 
-void CPDE_ThumbView::EnsureVisible(int nPage) {
+void CPDE_ThumbView::EnsureVisible(int nPage, bool bEvenShown) {
   const QRect cell = CellRect(nPage);
-  if (cell.isEmpty())
+  if (cell.isEmpty() || (!bEvenShown && IsShown(nPage)))
     return;
+  // A cell ending above the viewport's bottom edge comes to the top, any
+  // other to the bottom.
   const int height = viewport()->height();
-  int dy = 0;
-  if (cell.top() < 0)
-    dy = cell.top();
-  else if (cell.bottom() + 1 > height)
-    dy = std::min(cell.bottom() + 1 - height, cell.top());
+  const int bottom = cell.bottom() + 1;
+  const int dy = bottom < height ? cell.top() : bottom - height;
   if (dy)
     verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
 }
@@ -630,7 +629,8 @@ int CPDE_ThumbView::LocateCurrentPage(int bMark) {
   }
   if (page < 0 || page >= ViewerPageCount())
     return 0;
-  EnsureVisible(page);
+  // The current page's cell is aligned even when it is already in sight.
+  EnsureVisible(page, true);
   UpdateBars();
   // The mark is that page's, with the part the view shows (a custom viewer
   // shows the page whole): drawn by the panel window when there is one. It

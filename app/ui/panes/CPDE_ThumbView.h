@@ -156,8 +156,10 @@ class CPDE_ThumbView : public QAbstractScrollArea, public IReader_ThumbnailView 
   // mark (IPDE_PanelWnd::LocatePage).
   void SetPanelWnd(IPDE_PanelWnd* pPanelWnd) { m_pPanelWnd = pPanelWnd; }
 
-  // Scrolls the thumbnail's cell into sight.
-  void EnsureVisible(int nPage);
+  // Scrolls a thumbnail that is not in sight (or, with bEvenShown, any)
+  // so that its cell's top meets the viewport's top, or its bottom the
+  // viewport's bottom when the cell reaches down to it or further.
+  void EnsureVisible(int nPage, bool bEvenShown = false);
   // The page whose thumbnail holds the point of the viewport, -1 for none.
   int PageAt(const QPoint& pt);
   // The page rectangle and cell of a thumbnail (viewport pixels).

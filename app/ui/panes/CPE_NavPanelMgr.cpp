@@ -215,6 +215,10 @@ void CPE_NavPanelMgr::UpdateArea() {
     pBar->setVisible(m_bShown && m_bBarShown && pBar->CountShownTabs() > 0 && IsFrameCurrent());
 }
 
+int CPE_NavPanelMgr::IsTabbedBarShown(const CPE_TabControlBar* pBar) const {
+  return pBar && m_bShown && m_bBarShown && pBar->CountShownTabs() > 0 ? 1 : 0;
+}
+
 int CPE_NavPanelMgr::IsFrameCurrent() const {
   auto* pSub = qobject_cast<QMdiSubWindow*>(m_pOwnerFrame);
   QMdiArea* pArea = pSub ? pSub->mdiArea() : nullptr;
@@ -227,8 +231,13 @@ void CPE_NavPanelMgr::ShowPanel(const char* name, int bShow) {
   if (!pTabbed)
     return;
   if (!bShow) {
-    pTabbed->SetTabShown(pBar, 0);
-    UpdateArea();
+    // Only a panel whose bar shows is hidden; in a bar that is put away the
+    // panel comes back with the bar. The manager's own state counts: the
+    // widgets are not visible before the frame first shows.
+    if (IsTabbedBarShown(pTabbed)) {
+      pTabbed->SetTabShown(pBar, 0);
+      UpdateArea();
+    }
     return;
   }
   pTabbed->SetTabShown(pBar, 1);
@@ -329,13 +338,16 @@ void CPE_NavPanelMgr::TabPanels() {
     MoveTabs(pBar, pTarget);
   if (pTarget != m_pTabbedBar)
     MoveTabs(m_pTabbedBar, pTarget);
-  // Tabs in panel order, every one shown.
-  for (CPE_DockControlBar* pBar : m_Bars)
-    pTarget->RemoveTab(pBar);
+  // Tabs in panel order. A panel the user closed stays closed, and so does
+  // one whose tab is not to be shown.
+  std::vector<int> shown;
   for (CPE_DockControlBar* pBar : m_Bars) {
-    pTarget->AddTab(pBar);
-    pTarget->SetTabShown(pBar, pBar->GetPanelInfo().m_bTabVisible ? 1 : 0);
-    pBar->SetShownByUser(1);
+    shown.push_back(pTarget->IsTabShown(pBar) && pBar->GetPanelInfo().m_bTabVisible ? 1 : 0);
+    pTarget->RemoveTab(pBar);
+  }
+  for (size_t i = 0; i < m_Bars.size(); ++i) {
+    pTarget->AddTab(m_Bars[i]);
+    pTarget->SetTabShown(m_Bars[i], shown[i]);
   }
   m_bBarShown = 1;
   pTarget->SetActiveTab(0);
@@ -859,7 +871,7 @@ int CPE_NavPanelMgr::RestoreFileLayout(const CFX_WideString& fileKey) {
   CPE_AppImpl* pApp = GetHostApp();
   CPE_FileHistory* pHistory = pApp && HistoryKeepsLayouts() ? pApp->GetFileHistory() : nullptr;
   CPE_HistoryEx* pEntry = pHistory && !fileKey.IsEmpty() ? pHistory->Find(fileKey) : nullptr;
-  if (!pEntry || pEntry->panes.empty())
+  if (!pEntry)
     return 0;
   for (const auto& pPane : pEntry->panes) {
     // States of panels that no longer exist are ignored.

@@ -64,7 +64,7 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   CPE_TabControlBar* GetTabbedBar() const { return m_pTabbedBar; }
 
   // Puts every panel back into one collapsed tabbed bar docked at the left,
-  // all tabs shown ("Reset All Panels").
+  // in panel order; panels the user closed stay closed ("Reset All Panels").
   void TabPanels();
   // The width chosen last in any frame (0 when never chosen), and the
   // height for panels docked at the top or bottom (180 below 50).
@@ -197,6 +197,9 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   void HideDockHighlight();
   // 1 when the owner frame is its MDI area's current window (or no MDI).
   int IsFrameCurrent() const;
+  // 1 when the tabbed bar shows by the manager's state (panels shown, the
+  // bar not put away, some tab shown), whether or not the frame is up yet.
+  int IsTabbedBarShown(const CPE_TabControlBar* pBar) const;
 
   QWidget* m_pOwnerFrame = nullptr;
   QWidget* m_pDockArea = nullptr;

@@ -306,7 +306,10 @@ TEST_F(NavPanelsTest, DividerWidthsSnapRememberAndMaximise) {
   EXPECT_EQ(divider->cursor().shape(), Qt::BitmapCursor);
 }
 
-TEST_F(NavPanelsTest, HidingEveryPanelHidesTheAreaAndResetShowsThemAllAgain) {
+// Hiding every panel hides the area; Reset All Panels leaves hidden panels
+// hidden (it gathers the shown ones), and a panel shown again comes back
+// in its place.
+TEST_F(NavPanelsTest, HidingEveryPanelHidesTheAreaAndResetKeepsThemHidden) {
   AddPanels(&mgr_, dock_);
   mgr_.Attach(0);
   client_->show();
@@ -316,12 +319,33 @@ TEST_F(NavPanelsTest, HidingEveryPanelHidesTheAreaAndResetShowsThemAllAgain) {
   EXPECT_TRUE(mgr_.AreAllPanelsHidden());
   EXPECT_FALSE(dock_->isVisible());
   mgr_.TabPanels();
+  EXPECT_TRUE(mgr_.AreAllPanelsHidden());
+  EXPECT_FALSE(dock_->isVisible());
+  mgr_.ShowPanel("Pages", 1);
   EXPECT_FALSE(mgr_.AreAllPanelsHidden());
   EXPECT_TRUE(dock_->isVisible());
   CPE_TabControlBar* bar = mgr_.GetTabbedBar();
-  ASSERT_EQ(bar->GetTabWnd()->count(), 2);
+  ASSERT_EQ(bar->GetTabWnd()->count(), 1);
   EXPECT_EQ(bar->GetTabWnd()->tabText(0), "Pages");
-  EXPECT_TRUE(bar->IsCollapsed());
+}
+
+// Hiding a panel hides its tab only while its bar shows by the manager's
+// state: before the frame first shows it does; while the panels are put
+// away it does not, and the panel comes back with them.
+TEST_F(NavPanelsTest, HidingAPanelCountsOnlyInABarThatShows) {
+  AddPanels(&mgr_, dock_);
+  mgr_.Attach(0);
+  CPE_TabControlBar* bar = mgr_.GetTabbedBar();
+  ASSERT_FALSE(dock_->isVisible());
+  mgr_.ShowPanel("Bookmark", 0);
+  EXPECT_EQ(bar->GetTabWnd()->count(), 1);
+  mgr_.ShowPanel("Bookmark", 1);
+  client_->show();
+  mgr_.ShowPanels(0, 1);
+  mgr_.ShowPanel("Bookmark", 0);
+  mgr_.ShowPanels(1, 1);
+  EXPECT_EQ(bar->GetTabWnd()->count(), 2);
+  EXPECT_FALSE(mgr_.AreAllPanelsHidden());
 }
 
 TEST_F(NavPanelsTest, ALoneBarGetsATabbedBarWhereItFloatsOrWhereThePanelAreaIsFree) {
@@ -492,14 +516,18 @@ TEST_F(PanelCommandsTest, PanelCommandsShowCollapseToggleAndResetWithTheirMenuSt
   EXPECT_TRUE(bar->IsCollapsed());
   mgr_.SetSuppressed(0);
 
-  // Reset brings back a closed panel, docks and collapses the bar.
+  // Reset leaves a closed panel closed, docks and collapses the bar; the
+  // panel's command brings it back.
   mgr_.OnCommand(45402);
   emit mgr_.FindPanel("Bookmark")->closeRequested(mgr_.FindPanel("Bookmark"));
   EXPECT_EQ(bar->GetTabWnd()->count(), 1);
   mgr_.OnCommand(3180);
-  ASSERT_EQ(bar->GetTabWnd()->count(), 2);
+  ASSERT_EQ(bar->GetTabWnd()->count(), 1);
   EXPECT_EQ(bar->GetTabWnd()->tabText(0), "Pages");
   EXPECT_TRUE(bar->IsCollapsed());
+  mgr_.OnCommand(45402);
+  ASSERT_EQ(bar->GetTabWnd()->count(), 2);
+  EXPECT_EQ(bar->GetTabWnd()->tabText(bar->GetTabWnd()->currentIndex()), "Bookmark");
 }
 
 TEST_F(PanelCommandsTest, TheBarsMenuIsTheProgramsNavigationPanelMenu) {
@@ -926,6 +954,29 @@ TEST_F(PanelCommandsTest, TheLayoutTravelsWithTheFilesHistoryEntry) {
   zero.Attach(1);
   ASSERT_FALSE(zero.GetTabbedBar()->IsCollapsed());
   EXPECT_EQ(zero.GetTabbedBar()->width(), CPE_TabControlBar::kDefaultWidth);
+
+  // An entry without panel states still is the file's layout: its sizes
+  // are taken, and the panels stand as on a first opening.
+  state.leftWidth = 340;
+  state.bottomHeight = 120;
+  host_->GetFileHistory()->Remember(u"/docs/d.pdf", state);
+  CPE_NavPanelMgr::SetPanelWidth(200);
+  QWidget bareFrame;
+  bareFrame.resize(800, 600);
+  auto* bareDock = new QWidget(&bareFrame);
+  new QVBoxLayout(bareDock);
+  CPE_NavPanelMgr bare;
+  bare.SetOwnerFrame(&bareFrame);
+  bare.SetDockArea(bareDock);
+  AddPanels(&bare, bareDock);
+  ASSERT_EQ(bare.RestoreFileLayout(u"/docs/d.pdf"), 1);
+  EXPECT_EQ(bare.GetFramePanelWidth(), 340);
+  EXPECT_EQ(CPE_NavPanelMgr::GetPanelWidth(), 340);
+  EXPECT_EQ(CPE_NavPanelMgr::GetPanelHeight(), 120);
+  bare.Attach(1);
+  EXPECT_TRUE(bare.GetTabbedBar()->IsCollapsed());
+  ASSERT_EQ(bare.GetTabbedBar()->GetTabWnd()->count(), 2);
+  EXPECT_EQ(bare.GetTabbedBar()->GetTabWnd()->tabText(0), "Pages");
 }
 
 // ---- bookmark tree -----------------------------------------------------

@@ -691,6 +691,54 @@ TEST_F(ThumbViewFixture, AutoScrollZonesAndTheWheelScrollAsFarAsTheySay) {
   EXPECT_EQ(bar->value(), 110);
 }
 
+// A thumbnail out of sight comes in with its cell's top at the view's top
+// when the cell ends above the view's bottom, else with its bottom at the
+// view's bottom; one in sight, even cut, stays where it is. Scrolling to
+// the current page (message 1127) aligns its cell so even when it is in
+// sight.
+TEST_F(ThumbViewFixture, ThumbnailsComeIntoSightAlignedAtTheTopOrTheBottom) {
+  Open(20, 150, 500);
+  QScrollBar* bar = view_.verticalScrollBar();
+  const int height = view_.viewport()->height();
+  auto top = [&](int page) { return view_.CellRect(page).top(); };
+  auto bottom = [&](int page) { return view_.CellRect(page).bottom() + 1; };
+  bar->setValue(0);
+  int cut = 0;
+  while (cut < 20 && bottom(cut) <= height)
+    ++cut;
+  ASSERT_GE(cut, 2);
+  ASSERT_LT(top(cut), height);  // in sight, cut by the bottom edge
+  ASSERT_GT(top(1), 0);
+
+  enum Expect { kStays, kTop, kBottom };
+  struct Case {
+    int start;  // scroll position before
+    int page;
+    bool viaMessage;
+    Expect expect;
+  } cases[] = {
+      {0, cut, false, kStays},  {0, 15, false, kBottom},     {bar->maximum(), 2, false, kTop},
+      {0, 1, true, kTop},       {0, cut, true, kBottom},     {bar->maximum(), 2, true, kTop},
+  };
+  app_.active = &doc_;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "page " << c.page << (c.viaMessage ? " via 1127" : ""));
+    bar->setValue(c.start);
+    if (c.viaMessage) {
+      docView_.current.page.index = c.page;
+      ASSERT_EQ(view_.LocateCurrentPage(0), 1);
+    } else {
+      view_.EnsureVisible(c.page);
+    }
+    if (c.expect == kStays)
+      EXPECT_EQ(bar->value(), c.start);
+    else if (c.expect == kTop)
+      EXPECT_EQ(top(c.page), 0);
+    else
+      EXPECT_EQ(bottom(c.page), height);
+  }
+}
+
 // The welcome sample tells a new user what the panel does: every page
 // command its page-organising text names is in the panel's context menu,
 // and it asks for nothing the panel does not do (no dragging pages).
