@@ -140,6 +140,7 @@ class ServicesModule : public IPDE_Module, public IPDE_UndoAccess, public IPDE_T
   IPDE_Toolbar* GetToolbar() override { return nullptr; }
   IPDE_FormatTools* GetFormatTools() override { return &formatTools; }
   void AddUndoEventHandler(IPDE_UndoEventHandler*) override { m_pSteps->push_back("undo"); }
+  void RemoveUndoEventHandler(IPDE_UndoEventHandler*) override { m_pSteps->push_back("-undo"); }
   RecordingFormatTools formatTools;
 
  private:
@@ -158,6 +159,14 @@ class RecordingHost : public IPDE_App {
   int RegisterPageEventHandler(IReader_PageEventHandler*) override { return Step("page"); }
   int RegisterDocPropertyHandler(IReader_DocPropertyHandler*) override { return Step("docproperty"); }
   int RegisterAppEventHandler(IReader_AppEventHandler*) override { return Step("app"); }
+  int UnregisterSelectionHandler(IPDE_SelectionHandler* pHandler) override {
+    CFX_ByteString type;
+    return Step("-selection:" + Narrow(pHandler->GetType(type)));
+  }
+  int UnregisterPOEventHandler(IReader_POEventHandler*) override { return Step("-po"); }
+  int UnregisterDocEventHandler(IReader_DocEventHandler*) override { return Step("-doc"); }
+  int UnregisterPageEventHandler(IReader_PageEventHandler*) override { return Step("-page"); }
+  int UnregisterAppEventHandler(IReader_AppEventHandler*) override { return Step("-app"); }
   IPDE_Module* GetModuleByName(CFX_ByteString name) override {
     if (name == "Undo" || name == "Toolbar") return &services;
     return name == "EditContent" ? module : nullptr;
@@ -260,6 +269,13 @@ TEST_F(ContentEditModule, RegistersToolsAndHandlersInOrder) {
   EXPECT_EQ(host_.services.formatTools.notify, module_->GetNotify());
   module_->GetEditTool()->OnDeactivate();
   EXPECT_EQ(host_.services.formatTools.notify, nullptr);
+  // When it goes, the host and the undo service let go of every handler
+  // that can be taken back.
+  host_.steps.clear();
+  module_.reset();
+  EXPECT_EQ(host_.steps, (std::vector<std::string>{"-selection:Edit Touchup", "-selection:Add Text",
+                                                   "-selection:Add ImageObj", "-po", "-doc", "-page", "-undo",
+                                                   "-app"}));
 }
 
 TEST_F(ContentEditModule, TaskPaneEntriesFollowTheDocument) {

@@ -83,6 +83,20 @@ IPDE_Module* CPDE_CE_Module::Create(HINSTANCE hInstance, IPDE_App* pApp) {
 CPDE_CE_Module::CPDE_CE_Module(HINSTANCE hInstance, IPDE_App* pApp) : m_hInstance(hInstance), m_pApp(pApp) {}
 
 CPDE_CE_Module::~CPDE_CE_Module() {
+  // The host and the undo service let go of the handlers before they go:
+  // a later event or undo would otherwise reach deleted objects. The undo
+  // service is looked up again; while the host releases every module it is
+  // no longer found.
+  if (m_pApp) {
+    m_pApp->UnregisterSelectionHandler(m_pEditTool.get());
+    m_pApp->UnregisterSelectionHandler(m_pAddTextTool.get());
+    m_pApp->UnregisterSelectionHandler(m_pImageTool.get());
+    m_pApp->UnregisterPOEventHandler(m_pPOHandler.get());
+    m_pApp->UnregisterDocEventHandler(m_pDocHandler.get());
+    m_pApp->UnregisterPageEventHandler(m_pDocHandler.get());
+    if (IPDE_Undo* pUndo = GetUndo(m_pApp)) pUndo->RemoveUndoEventHandler(m_pUndoHandler.get());
+    m_pApp->UnregisterAppEventHandler(m_pAppHandler.get());
+  }
   m_pStructMgr.reset();
   m_pDocHandler.reset();
   m_pUndoHandler.reset();
