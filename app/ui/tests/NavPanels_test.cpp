@@ -296,6 +296,7 @@ TEST_F(NavPanelsTest, DividerWidthsSnapRememberAndMaximise) {
   EXPECT_TRUE(bar->IsMaximized());
   bar->LeaveMaximized();
   EXPECT_EQ(bar->width(), 710);
+  EXPECT_EQ(bar->GetLastWidth(), 710);  // and the bar expands to it next
   bar->SetLastWidth(0);
   bar->Maximize();
   bar->LeaveMaximized();
