@@ -98,8 +98,12 @@ void CPE_DockControlBar::SetPanelInfo(const PanelBarInfo& info) {
 void CPE_DockControlBar::SetContentWindow(QWidget* pContent) {
   m_Info.m_pContent = pContent;
   setWidget(pContent);
-  if (pContent)
+  if (pContent) {
+    // The content's control id is the one the bar saves as "ID".
+    const QVariant id = pContent->property("fvCtrlId");
+    m_nControlId = id.isValid() ? static_cast<int>(id.toUInt()) : 0;
     pContent->show();
+  }
 }
 
 void CPE_DockControlBar::resizeEvent(QResizeEvent* event) {
