@@ -1,5 +1,7 @@
 #include "annot/links/CPDE_LinkAnnotDlgCreate.h"
 
+#include "app/dialogs/common/CPDE_CMDlg_ColorBtn.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -46,32 +48,6 @@ constexpr int kEdge = 2;  // the frame edge of a push button
 
 // The colour swatch: a push-button frame with a 20-pixel square of the
 // colour inside its edge.
-class ColorSwatch : public QPushButton {
- public:
-  ColorSwatch(QWidget* parent, const COLORREF* pColor) : QPushButton(parent), m_pColor(pColor) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    option.text.clear();
-    style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
-    const COLORREF c = *m_pColor;
-    const int shift = isDown() ? 1 : 0;
-    painter.fillRect(QRect(kEdge + shift, kEdge + shift, 20, 20),
-                     QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
-    if (hasFocus()) {
-      QStyleOptionFocusRect focus;
-      focus.initFrom(this);
-      focus.rect = rect();
-      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-    }
-  }
-
- private:
-  const COLORREF* m_pColor;
-};
 
 }  // namespace
 
@@ -79,8 +55,11 @@ CPDE_LinkAnnotDlgCreate::CPDE_LinkAnnotDlgCreate(IPDE_App* pApp, CPDE_LinkAnnot*
     : platform::CDialogEx(kDialogId, "Quillon", pParent), m_pApp(pApp), m_pLink(pLink) {
   IPDE_PEPage* pPage = pLink ? pLink->GetPage() : nullptr;
   m_pDoc = pPage ? pPage->GetDocument() : nullptr;
+  // The shared colour button: a push-button frame filled with the colour.
   SetControlFactory(kColor, [this](QWidget* parent, const platform::DialogItemTemplate&) {
-    return new ColorSwatch(parent, &m_Color);
+    auto* pButton = new CPDE_CMDlg_ColorBtn(parent);
+    pButton->SetColor(m_Color);
+    return pButton;
   });
   SetControlFactory(kSpin, [this](QWidget* parent, const platform::DialogItemTemplate&) {
     auto* pBox = new QWidget(parent);
@@ -180,8 +159,8 @@ void CPDE_LinkAnnotDlgCreate::ReadSettings() {
       pCombo->setCurrentIndex(index);
   }
   m_Color = static_cast<COLORREF>(pRegistry->GetInt(kSection, u"BColor", 255));
-  if (QWidget* pSwatch = GetDlgItem(kColor))
-    pSwatch->update();
+  if (auto* pButton = dynamic_cast<CPDE_CMDlg_ColorBtn*>(GetDlgItem(kColor)))
+    pButton->SetColor(m_Color);
   const int nAction = pRegistry->GetInt(kSection, u"Action", 0);
   CheckRadioButton(kFirstChoice, kLastChoice, nAction >= 1 && nAction <= 4 ? kFirstChoice + nAction : kFirstChoice);
 }
@@ -294,7 +273,8 @@ BOOL CPDE_LinkAnnotDlgCreate::OnCommand(UINT id, UINT code) {
                                   m_Color, &chosen)) {
         m_Color = chosen;
         m_pLink->SetColor(m_Color);
-        GetDlgItem(kColor)->update();
+        if (auto* pButton = dynamic_cast<CPDE_CMDlg_ColorBtn*>(GetDlgItem(kColor)))
+          pButton->SetColor(m_Color);
         m_pLink->ResetAppearance();
         Refresh();
       }

@@ -25,6 +25,7 @@
 #include "annot/links/CPDE_LinkAnnotDesigner.h"
 #include "annot/links/CPDE_LinkAnnotDlgAppearance.h"
 #include "annot/links/CPDE_LinkAnnotDlgCreate.h"
+#include "app/dialogs/common/CPDE_CMDlg_ColorBtn.h"
 #include "annot/links/CPDE_LinkAnnotDlgNamedPosition.h"
 #include "annot/links/CPDE_LinkAnnotHandler.h"
 #include "annot/links/CPDE_LinkAnnotModule.h"
@@ -515,8 +516,12 @@ TEST_F(LinkToolsTest, CreateLinkKeepsItsSettingsAndKeepsTheThicknessInRange) {
   pRegistry->WriteInt(kSection, u"Thickness", 15);
   pRegistry->WriteString(kSection, u"Highlight", u"Outline");
   pRegistry->WriteInt(kSection, u"Action", 2);
+  pRegistry->WriteInt(kSection, u"BColor", 0x00FF00);
   Host()->SetCurrentToolByName("Rectangle Link Tool", 1);
   QPoint at;
+  // The colour button is the shared one and shows the remembered colour.
+  COLORREF buttonColor = 0;
+  QRgb buttonPixel = 0;
   std::string shown, typed, wrapped, highlight;
   bool fileChecked = false, fileEnabled = true;
   std::string cleared;
@@ -526,6 +531,10 @@ TEST_F(LinkToolsTest, CreateLinkKeepsItsSettingsAndKeepsTheThicknessInRange) {
         auto* pDlg = dynamic_cast<CPDE_LinkAnnotDlgCreate*>(pDialog);
         ASSERT_TRUE(pDlg);
         at = pDlg->pos();
+        auto* pColor = dynamic_cast<CPDE_CMDlg_ColorBtn*>(pDlg->GetDlgItem(6699));
+        ASSERT_TRUE(pColor);
+        buttonColor = pColor->m_Color;
+        buttonPixel = pColor->grab().toImage().pixel(pColor->width() / 2, pColor->height() / 2);
         auto* pEdit = qobject_cast<QLineEdit*>(pDlg->GetDlgItem(6692));
         ASSERT_TRUE(pEdit);
         shown = pEdit->text().toStdString();
@@ -552,6 +561,8 @@ TEST_F(LinkToolsTest, CreateLinkKeepsItsSettingsAndKeepsTheThicknessInRange) {
       },
       [&] { Drag(100, 500, 300, 540); }));
   EXPECT_EQ(at, QPoint(100, 50));
+  EXPECT_EQ(buttonColor, 0x00FF00u);
+  EXPECT_EQ(QColor(buttonPixel).rgb(), qRgb(0, 255, 0));
   EXPECT_EQ(shown, "12");
   EXPECT_EQ(highlight, "Outline");
   EXPECT_TRUE(fileChecked);

@@ -147,8 +147,10 @@ void CPE_App::InstallHostHooks() {
     return m_pMainFrame ? m_pMainFrame->GetLastFolder() : CFX_WideString();
   };
   hooks.dropFiles = [this](const std::vector<CFX_WideString>& paths) {
+    // Each file on its own: shortcut, the handlers' file offer, then opened
+    // by extension (no whole-drop offer, the frame is not brought forward).
     if (m_pMainFrame)
-      m_pMainFrame->OnDropFiles(paths);
+      m_pMainFrame->OpenDroppedPaths(paths, FALSE);
   };
   m_pHost->SetShellHooks(std::move(hooks));
   m_pHost->SetCredentialPrompt(

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include "app/dialogs/common/CPDE_CMDlg_FilterEdit.h"
 #include <QPushButton>
 #include <QStyle>
 #include <QTextCursor>
@@ -242,6 +244,9 @@ BOOL CPDE_PDHeaderFooterSettingsDlg::OnInitDialog() {
     CheckDlgButton(kShowPreview, platform::BST_CHECKED);
   Refresh(false);
   m_bReady = 1;
+  // The six text boxes take every character (no excluded ones) and show the
+  // edits' own context menu.
+  for (UINT id : kTextBoxes) CPDE_CMDlg_MultiLineFilterEdit::Attach(Box(id), pApp);
   for (UINT id : kTextBoxes) NotifyKillFocus(this, id);
   NotifyKillFocus(this, kPreviewPage);
   m_Profiles.Fill();

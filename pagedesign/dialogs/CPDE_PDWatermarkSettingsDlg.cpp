@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include "app/dialogs/common/CPDE_CMDlg_FilterEdit.h"
 #include <QPushButton>
 #include <QStyle>
 
@@ -144,6 +146,9 @@ CFX_WideString CPDE_PDWatermarkSettingsDlg::BoxText(UINT id) const {
 void CPDE_PDWatermarkSettingsDlg::SetUpControls() {
   IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr;
   SetWindowText(m_pModule ? m_pModule->LoadText(m_Mode == 1 ? kUpdateCaption : kAddCaption) : CFX_WideString());
+  // The text box takes every character (no excluded ones) and shows the
+  // edits' own context menu.
+  CPDE_CMDlg_MultiLineFilterEdit::Attach(qobject_cast<QPlainTextEdit*>(GetDlgItem(kTextBox)), pApp);
   FillFontList(m_pModule, m_pFontBox);
   if (QComboBox* pSizes = Combo(kSizeBox)) {
     FillSizeList(pSizes);

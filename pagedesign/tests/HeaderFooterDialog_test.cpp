@@ -3,6 +3,7 @@
 // real document object; the task-pane commands that run the page-design
 // dialogs; and a footer applied through the dialog as outside readers see it.
 
+#include <QContextMenuEvent>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include "pagedesign/preview/CPDE_PDPreviewPage.h"
 #include "pagedesign/tests/element_host.h"
 #include "platform/ui/ScriptedModalService.h"
+#include "app/dialogs/common/CPDE_CMDlg_FilterEdit.h"
 #include "platform/ui/owner_drawn_controls.h"
 #include "platform/ui/qt_string.h"
 #include "platform/ui/window_functions.h"
@@ -148,6 +150,19 @@ TEST_F(HeaderFooterTest, MacrosGoWhereTheCaretIs) {
   EXPECT_EQ(pBox->toPlainText().toStdString(), "Pa<<mm/dd/yyyy>> ");
   EXPECT_EQ(pBox->textCursor().position(), 17);
   EXPECT_EQ(Utf8(dialog->GetSettings().m_FooterCenter), "Pa<<mm/dd/yyyy>> ");
+  // The six boxes are filter edits with the edits' own context menu: its
+  // Delete takes the selection away, and the settings follow.
+  for (UINT id : {2644u, 2645u, 2646u, 2647u, 2648u, 2649u})
+    EXPECT_NE(CPDE_CMDlg_MultiLineFilterEdit::Of(Box(*dialog, id)), nullptr) << id;
+  cursor = pBox->textCursor();
+  cursor.setPosition(0);
+  cursor.setPosition(2, QTextCursor::KeepAnchor);
+  pBox->setTextCursor(cursor);
+  modal_.QueueMenuCommand(771);
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), pBox->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(pBox->viewport(), &menu);
+  EXPECT_EQ(modal_.LastMenu().items.size(), 4u);
+  EXPECT_EQ(Utf8(dialog->GetSettings().m_FooterCenter), "<<mm/dd/yyyy>> ");
 }
 
 TEST_F(HeaderFooterTest, BatesFormatSwapsTheInsertButtons) {

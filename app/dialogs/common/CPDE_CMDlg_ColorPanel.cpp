@@ -46,6 +46,8 @@ CPDE_CMDlg_ColorPanel::CPDE_CMDlg_ColorPanel(IPDE_App* pApp, QWidget* parent, co
       m_Anchor(anchor) {
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   setMouseTracking(true);
+  // The arrow while the panel holds the mouse, wherever the pointer is.
+  setCursor(Qt::ArrowCursor);
 }
 
 CPDE_CMDlg_ColorPanel::~CPDE_CMDlg_ColorPanel() { Release(); }

@@ -5,9 +5,14 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QContextMenuEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include "api/IPDE_PlatformHandler.h"
+#include "app/dialogs/common/cmdlg_routines.h"
 #include "platform/ui/qt_string.h"
+#include "platform/ui/window_handles.h"
 
 CPDE_CMDlg_FilterEdit::CPDE_CMDlg_FilterEdit(QWidget* parent) : CPDE_CMDlg_NumberEdit(parent) {}
 
@@ -70,4 +75,104 @@ void CPDE_CMDlg_FilterEdit::inputMethodEvent(QInputMethodEvent* event) {
   filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
   QLineEdit::inputMethodEvent(&filtered);
   event->setAccepted(filtered.isAccepted());
+}
+
+CPDE_CMDlg_MultiLineFilterEdit::CPDE_CMDlg_MultiLineFilterEdit(QPlainTextEdit* pBox, IPDE_App* pApp)
+    : QObject(pBox), m_pBox(pBox), m_pApp(pApp) {
+  setObjectName(QStringLiteral("FilterEdit"));
+  pBox->installEventFilter(this);
+  // The box's context menu arrives at its viewport.
+  pBox->viewport()->installEventFilter(this);
+}
+
+CPDE_CMDlg_MultiLineFilterEdit* CPDE_CMDlg_MultiLineFilterEdit::Attach(QPlainTextEdit* pBox, IPDE_App* pApp) {
+  if (!pBox) return nullptr;
+  if (CPDE_CMDlg_MultiLineFilterEdit* pOld = Of(pBox)) return pOld;
+  return new CPDE_CMDlg_MultiLineFilterEdit(pBox, pApp);
+}
+
+CPDE_CMDlg_MultiLineFilterEdit* CPDE_CMDlg_MultiLineFilterEdit::Of(const QPlainTextEdit* pBox) {
+  if (!pBox) return nullptr;
+  for (QObject* pChild : pBox->children())
+    if (auto* pFilter = dynamic_cast<CPDE_CMDlg_MultiLineFilterEdit*>(pChild)) return pFilter;
+  return nullptr;
+}
+
+QString CPDE_CMDlg_MultiLineFilterEdit::Kept(const CFX_WideString& text) const {
+  QString kept;
+  for (FX_STRSIZE i = 0; i < text.GetLength(); ++i)
+    if (m_ExcludedChars.Find(text[i]) < 0) kept += QChar(text[i]);
+  return kept;
+}
+
+CFX_WideString CPDE_CMDlg_MultiLineFilterEdit::ClipboardText() const {
+  IPDE_PlatformHandler* handler = m_pApp ? GetPlatformHandler(m_pApp) : nullptr;
+  return handler ? handler->GetClipboardText(platform::GetWidgetHandle(m_pBox)) : CFX_WideString();
+}
+
+void CPDE_CMDlg_MultiLineFilterEdit::Copy() {
+  IPDE_PlatformHandler* handler = m_pApp ? GetPlatformHandler(m_pApp) : nullptr;
+  const QTextCursor cursor = m_pBox->textCursor();
+  if (!handler || !cursor.hasSelection()) return;
+  // The box keeps its line breaks as paragraph separators.
+  QString text = cursor.selectedText();
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  handler->SetClipboardText(platform::GetWidgetHandle(m_pBox), platform::FromQString(text));
+}
+
+void CPDE_CMDlg_MultiLineFilterEdit::Paste() {
+  if (!m_pApp) return;
+  const QString kept = Kept(ClipboardText());
+  m_pBox->setPlainText(m_pBox->toPlainText() + kept);
+  QTextCursor cursor = m_pBox->textCursor();
+  cursor.movePosition(QTextCursor::End);
+  m_pBox->setTextCursor(cursor);
+}
+
+bool CPDE_CMDlg_MultiLineFilterEdit::eventFilter(QObject* pWatched, QEvent* event) {
+  if (event->type() == QEvent::ContextMenu) {
+    auto* pMenu = static_cast<QContextMenuEvent*>(event);
+    QTextCursor cursor = m_pBox->textCursor();
+    switch (cmdlg::TrackEditMenu(m_pBox, m_pApp, pMenu->globalPos(), cursor.hasSelection(), m_pBox->isReadOnly())) {
+      case kEditCmdCopy:
+        Copy();
+        break;
+      case kEditCmdCut:
+        Copy();
+        cursor.removeSelectedText();
+        break;
+      case kEditCmdClear:
+        cursor.removeSelectedText();
+        break;
+      case kEditCmdPaste:
+        Paste();
+        break;
+      default:
+        break;
+    }
+    event->accept();
+    return true;
+  }
+  if (pWatched != m_pBox || event->type() != QEvent::KeyPress || m_pBox->isReadOnly())
+    return QObject::eventFilter(pWatched, event);
+  auto* pKey = static_cast<QKeyEvent*>(event);
+  if (pKey->matches(QKeySequence::Paste)) {
+    m_pBox->textCursor().insertText(Kept(ClipboardText()));
+    m_pBox->ensureCursorVisible();
+    return true;
+  }
+  if (pKey->modifiers() & Qt::ControlModifier) {
+    if (pKey->key() == Qt::Key_A) {
+      m_pBox->selectAll();
+      return true;
+    }
+    return false;
+  }
+  const QString typed = pKey->text();
+  if (typed.size() == 1 && typed[0].unicode() >= 0x20 && m_ExcludedChars.Find(typed[0].unicode()) >= 0) {
+    // The selection goes, the character does not come.
+    m_pBox->textCursor().removeSelectedText();
+    return true;
+  }
+  return false;
 }

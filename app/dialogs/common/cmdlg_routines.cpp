@@ -11,6 +11,9 @@
 
 namespace cmdlg {
 
+// The four items with their grayed states, tracked at the point.
+static UINT TrackMenu(QWidget* pEdit, IPDE_App* pApp, const QPoint& screenPos, bool grayCopy, bool bReadOnly);
+
 CFX_WideString LoadText(IPDE_App* pApp, UINT nId) {
   CFX_WideString text;
   if (pApp) pApp->LoadLangString(text, "Quillon", nId);
@@ -45,8 +48,18 @@ UINT TrackEditMenu(QLineEdit* pEdit, IPDE_App* pApp, const QPoint& screenPos,
   const bool noSelection = !pEdit->hasSelectedText();
   const bool password = pEdit->echoMode() != QLineEdit::Normal;
   const bool grayCopy = noSelection || (grayCopyWhenPassword && password);
-  const bool grayCut = grayCopy || pEdit->isReadOnly();
-  const bool grayPaste = !platform::IsClipboardTextAvailable() || pEdit->isReadOnly();
+  return TrackMenu(pEdit, pApp, screenPos, grayCopy, pEdit->isReadOnly());
+}
+
+UINT TrackEditMenu(QWidget* pEdit, IPDE_App* pApp, const QPoint& screenPos, bool bHasSelection, bool bReadOnly) {
+  if (!pEdit) return 0;
+  pEdit->setFocus(Qt::PopupFocusReason);
+  return TrackMenu(pEdit, pApp, screenPos, !bHasSelection, bReadOnly);
+}
+
+static UINT TrackMenu(QWidget* pEdit, IPDE_App* pApp, const QPoint& screenPos, bool grayCopy, bool bReadOnly) {
+  const bool grayCut = grayCopy || bReadOnly;
+  const bool grayPaste = !platform::IsClipboardTextAvailable() || bReadOnly;
   platform::MenuTemplate menu;
   const struct {
     UINT id;

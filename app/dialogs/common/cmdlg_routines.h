@@ -32,5 +32,8 @@ CFX_WideString ReplaceFirst(const CFX_WideString& text, const FX_WCHAR* marker,
 // Paste without text on the clipboard.
 UINT TrackEditMenu(QLineEdit* pEdit, IPDE_App* pApp, const QPoint& screenPos,
                    bool grayCopyWhenPassword);
+// The same menu for any edit, from its state: whether it has a selection
+// and whether it is read-only (the edit takes the focus first).
+UINT TrackEditMenu(QWidget* pEdit, IPDE_App* pApp, const QPoint& screenPos, bool bHasSelection, bool bReadOnly);
 
 }  // namespace cmdlg

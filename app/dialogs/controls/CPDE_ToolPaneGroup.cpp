@@ -392,11 +392,15 @@ const QImage* CPDE_ToolPanePage::GetGroupArrowBitmap(int bExpanded) const {
 int CPDE_ToolPanePage::LayoutGroups() {
   int y = 0;
   for (auto& group : m_Groups) {
-    group->SetWidth(std::max(60, width()));
+    group->SetWidth(width());
     group->SetPosition(0, y);
-    // The group's header (and its body when unfolded) and a one-pixel gap.
-    const QRect area = group->IsExpanded() ? group->GetBodyRect() : group->GetRect();
-    y = area.y() + area.height() + 1;
+    // The header's height, the body's when unfolded, and one pixel. The
+    // body starts a pixel below the header, so the next header touches an
+    // unfolded body and sits a pixel below a folded header.
+    y += group->GetRect().height();
+    if (group->IsExpanded())
+      y += group->GetBodyRect().height();
+    y += 1;
   }
   return y;
 }
@@ -507,11 +511,10 @@ void CPDE_ToolPanePage::mousePressEvent(QMouseEvent* event) {
   }
   if (!taker) return;
   // A header click folds the group that was open before: at most one stays open.
-  if (taker->GetRect().contains(point)) {
-    if (expandedBefore && expandedBefore != taker) expandedBefore->ToggleExpanded();
-    RelayoutGroups();
-    UpdateButtonStates();
-  }
+  if (taker->GetRect().contains(point) && expandedBefore && expandedBefore != taker)
+    expandedBefore->ToggleExpanded();
+  RelayoutGroups();
+  UpdateButtonStates();
 }
 
 void CPDE_ToolPanePage::mouseReleaseEvent(QMouseEvent* event) {

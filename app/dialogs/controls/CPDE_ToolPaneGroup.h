@@ -32,7 +32,7 @@ using PDE_HostedReleaseProc = void (*)(QWidget* pHosted);
 
 struct CPDE_ToolPaneButton {
   enum Kind { kLabel = -1, kIcon = 0, kIconText = 1, kIconDropDown = 2, kIconTextDropDown = 3 };
-  enum State { kNormal = 0, kHot = 1, kPressed = 2, kChecked = 3, kDisabled = 4 };
+  enum State { kNormal = 0, kHot = 1, kChecked = 2, kPressed = 3, kDisabled = 4 };
 
   int nKind = kIcon;
   int nState = kDisabled;

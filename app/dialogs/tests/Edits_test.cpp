@@ -1,4 +1,6 @@
 // The shared edits: own context menus, number typing rules, filtered input.
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -167,6 +169,52 @@ TEST_F(EditTest, FilterEditRefusesExcludedCharacters) {
   edit->setText(QString());
   Commit(edit.get(), QStringLiteral("d/e"));
   EXPECT_EQ(edit->text(), QStringLiteral("de"));
+}
+
+// A multi-line box with the filter edit's rules: its menu pastes at the
+// end, Ctrl+V at the caret, both without the excluded characters, and a copy
+// keeps the line breaks as line feeds.
+TEST_F(EditTest, MultiLineFilterEditKeepsTheRulesInATextBox) {
+  QPlainTextEdit box;
+  CPDE_CMDlg_MultiLineFilterEdit* filter = CPDE_CMDlg_MultiLineFilterEdit::Attach(&box, &host_);
+  ASSERT_NE(filter, nullptr);
+  EXPECT_EQ(CPDE_CMDlg_MultiLineFilterEdit::Attach(&box, &host_), filter);
+  filter->m_ExcludedChars = u"\\/";
+  QTest::keyClicks(&box, QStringLiteral("a\\b/c"));
+  QTest::keyClick(&box, Qt::Key_Return);
+  QTest::keyClicks(&box, QStringLiteral("d"));
+  EXPECT_EQ(box.toPlainText(), QStringLiteral("abc\nd"));
+
+  QTextCursor cursor = box.textCursor();
+  cursor.setPosition(0);
+  box.setTextCursor(cursor);
+  platform::SetClipboardText(u"x\\y");
+  modal_.QueueMenuCommand(770);
+  ContextMenu(box.viewport());
+  EXPECT_EQ(box.toPlainText(), QStringLiteral("abc\ndxy"));
+  EXPECT_EQ(box.textCursor().position(), 7);
+  EXPECT_EQ(modal_.LastMenu().items.size(), 4u);
+  EXPECT_EQ(GrayedItems(), (std::vector<bool>{true, true, true, false}));  // nothing selected
+
+  cursor.setPosition(1);
+  box.setTextCursor(cursor);
+  QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box.toPlainText(), QStringLiteral("axybc\ndxy"));
+
+  // A selection across the line break is copied with a line feed, then cut.
+  cursor.setPosition(3);
+  cursor.setPosition(7, QTextCursor::KeepAnchor);
+  box.setTextCursor(cursor);
+  modal_.QueueMenuCommand(768);
+  ContextMenu(&box);
+  EXPECT_EQ(platform::GetClipboardText(), CFX_WideString(u"bc\nd"));
+  EXPECT_EQ(box.toPlainText(), QStringLiteral("axyxy"));
+  // A typed excluded character still takes the selection away.
+  cursor.setPosition(0);
+  cursor.setPosition(2, QTextCursor::KeepAnchor);
+  box.setTextCursor(cursor);
+  QTest::keyClicks(&box, QStringLiteral("/"));
+  EXPECT_EQ(box.toPlainText(), QStringLiteral("yxy"));
 }
 
 TEST_F(EditTest, OwnContextMenuGraysWhatCannotBeDone) {

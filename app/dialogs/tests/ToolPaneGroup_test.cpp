@@ -210,8 +210,10 @@ TEST_F(ToolPaneGroupTest, HeaderClicksKeepAtMostOneGroupOpenAndTheLayoutFollows)
   Press(annots->GetRect().center());
   EXPECT_TRUE(annots->IsExpanded());
   EXPECT_FALSE(markups->IsExpanded());
-  // The second header moved below the first group's body.
-  EXPECT_EQ(markups->GetRect().top(), annots->GetBodyRect().bottom() + 2);
+  // The second header moved below the first group's body: header height,
+  // body height and one pixel, so it touches the body.
+  EXPECT_EQ(markups->GetRect().top(), 24 + annots->GetBodyRect().height() + 1);
+  EXPECT_EQ(markups->GetRect().top(), annots->GetBodyRect().bottom() + 1);
   EXPECT_EQ(page_.LayoutGroups(), markups->GetRect().bottom() + 2);
   // The only open group's header folds it: none stays open.
   Press(annots->GetRect().center());

@@ -143,6 +143,10 @@ TEST_F(FileRoad, DropsOpenFilesQuietlyAndOfferThemToHandlersFirst) {
   handler.takeAll = 1;
   Frame()->OnDropFiles({W(c), W(a)});
   EXPECT_EQ(handler.calls, std::vector<std::string>({"files 2"}));
+  // Files dropped on a panel bar are offered one by one only.
+  handler.calls.clear();
+  EXPECT_EQ(app_->GetHost()->DropFilesOnFrame({W(c), W(a)}), 1);
+  EXPECT_EQ(handler.calls, std::vector<std::string>({"file " + c, "file " + a}));
 
   // A dragged drop offers each path as drop data before anything else; a
   // path taken there goes no further, the others go on to the file offer.

@@ -1501,7 +1501,8 @@ int CPDE_ThumbView::InsertionIndexAt(const QPoint& pt) {
       const bool lower = pt.y() >= cell.top() + cell.height() / 2;
       return lower ? index + 1 : index;
     }
-    const bool right = pt.x() >= original.left() + original.width() / 2;
+    // The right half runs from the middle of the (widened) cell.
+    const bool right = pt.x() >= cell.left() + cell.width() / 2;
     return right ? index + 1 : index;
   }
   return -1;
@@ -1543,6 +1544,7 @@ LRESULT CPDE_ThumbView::OnDropMessage(UINT nMsg, CPDE_OleDropInfopg* pInfo) {
 void CPDE_ThumbView::dragEnterEvent(QDragEnterEvent* event) {
   CPDE_OleDropInfopg info;
   info.m_pDataObject = event->mimeData();
+  info.m_dwKeyState = static_cast<DWORD>(event->buttons().toInt());
   info.m_Point = event->position().toPoint();
   OnDropMessage(kDragEnter, &info);
   // The drag must be accepted here for move events to follow.

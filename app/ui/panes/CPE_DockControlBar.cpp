@@ -98,8 +98,12 @@ void CPE_DockControlBar::SetPanelInfo(const PanelBarInfo& info) {
 void CPE_DockControlBar::SetContentWindow(QWidget* pContent) {
   m_Info.m_pContent = pContent;
   setWidget(pContent);
-  if (pContent)
+  if (pContent) {
+    // The content's control id is the one the bar saves as "ID".
+    const QVariant id = pContent->property("fvCtrlId");
+    m_nControlId = id.isValid() ? static_cast<int>(id.toUInt()) : 0;
     pContent->show();
+  }
 }
 
 void CPE_DockControlBar::resizeEvent(QResizeEvent* event) {
@@ -196,7 +200,9 @@ int CPE_DockControlBar::GetState(PanelState* pState) const {
   } else {
     pState->m_RectDocked = rect;
     pState->m_RectFloat = m_Restored.m_RectFloat;
-    pState->m_nAlignment = 0x1000;
+    // The edge the tabbed bar (or the bar) is docked at, as CBRS_ALIGN_ bits.
+    const int nAlignment = m_pTabbedBar ? m_pTabbedBar->GetDockAlignment() : 0;
+    pState->m_nAlignment = nAlignment ? nAlignment : CPE_TabControlBar::kAlignLeft;
   }
   pState->m_nRowIndex = 0;
   pState->m_nID = m_nControlId;
@@ -225,11 +231,16 @@ int CPE_DockControlBar::SavePanelState(IReader_RegistryManager* pStore) const {
   GetState(&s);
   const CFX_WideString key = KeyFor(m_Info.m_Name);
   const FX_WCHAR* k = key.c_str();
-  if (!pStore->WriteInt(k, u"Count", s.m_nCount))
+  // A tabbed bar writes its tab fields count first, a lone bar index first.
+  const std::pair<const FX_WCHAR*, int> tabbed[] = {
+      {u"Count", s.m_nCount}, {u"Index", s.m_nIndex}, {u"ParentWnd", s.m_nParentWnd}, {u"Active", s.m_bActive}};
+  const std::pair<const FX_WCHAR*, int> lone[] = {
+      {u"Index", 0}, {u"ParentWnd", 0}, {u"Count", 0}, {u"Active", 1}};
+  const auto& fields = s.m_bTabbed ? tabbed : lone;
+  if (!pStore->WriteInt(k, fields[0].first, fields[0].second))
     return 0;
-  pStore->WriteInt(k, u"Index", s.m_nIndex);
-  pStore->WriteInt(k, u"ParentWnd", s.m_nParentWnd);
-  pStore->WriteInt(k, u"Active", s.m_bActive);
+  for (size_t i = 1; i < 4; ++i)
+    pStore->WriteInt(k, fields[i].first, fields[i].second);
   pStore->WriteInt(k, u"IsTabbed", s.m_bTabbed);
   pStore->WriteInt(k, u"ID", s.m_nID);
   pStore->WriteBinary(k, u"RectRecentFloat", reinterpret_cast<const BYTE*>(&s.m_RectFloat), 16);

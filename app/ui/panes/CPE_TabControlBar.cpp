@@ -310,11 +310,23 @@ void CPE_TabControlBar::ApplyWidth(int nWidth) {
 
 int CPE_TabControlBar::Collapse(CPE_DockControlBar* pBar, int bFlag) {
   (void)pBar;
-  (void)bFlag;
   if (m_bCollapsed)
     return 1;
   m_bCollapsed = 1;
   m_pTabWnd->SetRememberedTab(m_pTabWnd->currentIndex());
+  UpdateCaptionButtons(0);
+  // The strip shows a panel without the per-bar flag: the active one when
+  // it has none, else the first tab that has none.
+  const CPE_DockControlBar* pActive = GetTabBar(GetActiveTab());
+  if (!bFlag && pActive && pActive->GetPanelInfo().m_nBarFlag != 0) {
+    for (int i = 0; i < m_pTabWnd->count(); ++i) {
+      auto* pTab = qobject_cast<CPE_DockControlBar*>(m_pTabWnd->widget(i));
+      if (pTab && pTab->GetPanelInfo().m_nBarFlag == 0) {
+        m_pTabWnd->setCurrentIndex(i);
+        break;
+      }
+    }
+  }
   ApplyWidth(kCollapsedWidth);
   UpdateCaptionButtons(0);
   emit stateChanged();
@@ -354,10 +366,13 @@ void CPE_TabControlBar::LeaveMaximized() {
   if (m_bCollapsedBeforeMax) {
     Collapse(nullptr, 0);
   } else {
+    // The last width becomes 33 when unset and at most the frame's width
+    // less 90; the bar takes it.
     int w = m_nLastWidth ? m_nLastWidth : 33;
     const int frame = FrameClientWidth();
     if (frame > 0)
       w = std::min(w, frame - 90);
+    m_nLastWidth = w;
     ApplyWidth(w);
   }
   UpdateCaptionButtons(0);

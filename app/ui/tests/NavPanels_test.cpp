@@ -203,6 +203,15 @@ TEST_F(NavPanelsTest, TheBarStateIsWrittenUnderThePanelsName) {
   for (auto [name, value] : std::vector<std::pair<const FX_WCHAR*, int>>{
            {u"Index", 0}, {u"ParentWnd", 0}, {u"Count", 0}, {u"Active", 1}, {u"IsTabbed", 0}})
     EXPECT_EQ(Store()->GetInt(key, name, -1), value);
+  // The content window's control id is the bar's "ID"; docked, the bar
+  // records the edge it is docked at.
+  QWidget content;
+  content.setProperty("fvCtrlId", 6123u);
+  mgr_.FindPanel("Bookmark")->SetContentWindow(&content);
+  ASSERT_EQ(mgr_.FindPanel("Bookmark")->SavePanelState(Store()), 1);
+  EXPECT_EQ(Store()->GetInt(key, u"ID", -1), 6123);
+  EXPECT_EQ(Store()->GetInt(key, u"RecentFrameAlignment", -1), 0x1000);
+  mgr_.FindPanel("Bookmark")->SetContentWindow(nullptr);
 }
 
 TEST_F(NavPanelsTest, AnExpandedBarComesBackExpandedAtItsTabInTheNextFrame) {
@@ -296,6 +305,7 @@ TEST_F(NavPanelsTest, DividerWidthsSnapRememberAndMaximise) {
   EXPECT_TRUE(bar->IsMaximized());
   bar->LeaveMaximized();
   EXPECT_EQ(bar->width(), 710);
+  EXPECT_EQ(bar->GetLastWidth(), 710);  // and the bar expands to it next
   bar->SetLastWidth(0);
   bar->Maximize();
   bar->LeaveMaximized();

@@ -667,6 +667,13 @@ TEST_F(ThumbViewFixture, InAGridTheRightHalfOfACellIsAfterIt) {
   EXPECT_EQ(view_.InsertionIndexAt(QPoint(cell.right() - 2, cell.center().y())), 3);
   EXPECT_EQ(view_.InsertionIndexAt(QPoint(cell.left() + 2, cell.center().y())), 2);
   EXPECT_EQ(view_.InsertionIndexAt(QPoint(view_.viewport()->width() - 1, cell.center().y())), 3);
+  // The first cell of a row is widened to the client's left edge before it
+  // is halved, so its middle lies left of the thumbnail's own middle.
+  const QRect first = view_.CellRect(0);
+  ASSERT_GT(first.left(), 4);
+  const int widenedMiddle = (first.right() + 1) / 2;
+  EXPECT_EQ(view_.InsertionIndexAt(QPoint(widenedMiddle + 1, first.center().y())), 1);
+  EXPECT_EQ(view_.InsertionIndexAt(QPoint(widenedMiddle - 2, first.center().y())), 0);
 }
 
 TEST_F(ThumbViewFixture, AutoScrollZonesAndTheWheelScrollAsFarAsTheySay) {
