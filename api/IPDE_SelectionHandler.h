@@ -19,7 +19,9 @@ class IPDE_SelectionHandler {
   virtual int CanPaste(IPDE_PEDocument* pDoc, void* pSelection) { (void)pDoc; (void)pSelection; return 0; }
   virtual int DoPaste(IPDE_PEDocument* pDoc, void* pSelection) { (void)pDoc; (void)pSelection; return 0; }
   virtual int IsReserved10(IPDE_PEDocument* pDoc) { (void)pDoc; return 0; }
-  virtual int HasSelection(IPDE_PEDocument* pDoc, void* pSelection) { (void)pDoc; (void)pSelection; return 0; }
+  // A handler that keeps no state of its own has its selection while it is
+  // the document's current one.
+  virtual int HasSelection(IPDE_PEDocument* pDoc, void* pSelection) { (void)pDoc; (void)pSelection; return 1; }
   virtual int ClearSelection(IPDE_PEDocument* pDoc, void* pSelection) { (void)pDoc; (void)pSelection; return 0; }
   virtual int CanSelectAll(IPDE_PEDocument* pDoc, void* pSelection) { (void)pDoc; (void)pSelection; return 0; }
   virtual int DoSelectAll(IPDE_PEDocument* pDoc, void* pSelection) { (void)pDoc; (void)pSelection; return 0; }

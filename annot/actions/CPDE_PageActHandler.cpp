@@ -381,9 +381,6 @@ int CPDE_PageActHandler::RunActionDialog(ActionListEntry* pEntry) {
       pItem = new CPDE_AnnotUndoItemAct_ImportForm(pDoc, m_pBox, pOwner, key, pWritten, oldText, newText);
     if (pItem)
       AddUndo(pDoc, pItem);
-    // Several annotations showing one action share it: written once.
-    if (pEntry->pAction)
-      break;
   }
   if (bGroup)
     EndGroup(pDoc);
@@ -527,8 +524,6 @@ int CPDE_PageActHandler::RunFormActionDialog(ActionListEntry* pEntry, const std:
     if (!pAction)
       pItem = new CPDE_AnnotUndoItemAct_Add(pDoc, m_pBox, pOwner, key, pWritten, pAfter);
     AddUndo(pDoc, pItem);
-    if (pAction)
-      break;
   }
   if (bGroup)
     EndGroup(pDoc);
@@ -579,14 +574,17 @@ int CPDE_PageActHandler::ApplyActions(int bOK, void* pRequestData, IPDE_PEDocume
       const bool bGroup = m_nOwnerKind == 0;
       if (bGroup)
         BeginGroup(pDoc, Text(pDoc, pRequest->pAction ? 6359 : 6354));
+      // Taken before the first write: the edited action may be shared by
+      // every owner.
+      GoToDestSnapshot before;
+      FillDestSnapshot(pDoc, pRequest->pAction, before);
       for (CPDF_Dictionary* pOwner : pRequest->owners) {
         if (!OwnerInDocument(pDoc, pOwner))
           continue;
         const CFX_ByteString key = KeyOf(pRequest->trigger);
         if (!pRequest->pAction && m_nOwnerKind == 1)
           actions::ConvertBookmarkDest(pDoc->GetPDFDocument(), pOwner);
-        GoToDestSnapshot before, after;
-        FillDestSnapshot(pDoc, pRequest->pAction, before);
+        GoToDestSnapshot after;
         CPDF_Dictionary* pAfter = nullptr;
         CPDF_Dictionary* pWritten = nullptr;
         if (bSame)
@@ -602,8 +600,6 @@ int CPDE_PageActHandler::ApplyActions(int bOK, void* pRequestData, IPDE_PEDocume
           AddUndo(pDoc, new CPDE_AnnotUndoItemAct_Goto(pDoc, m_pBox, pOwner, key, pWritten, before, after));
         else
           AddUndo(pDoc, new CPDE_AnnotUndoItemAct_Add(pDoc, m_pBox, pOwner, key, pWritten, pAfter));
-        if (pRequest->pAction)
-          break;
       }
       if (bGroup)
         EndGroup(pDoc);

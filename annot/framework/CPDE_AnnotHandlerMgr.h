@@ -175,7 +175,6 @@ class CPDE_AnnotHandlerMgr : public CReader_AnnotHandlerMgr,
   int CanPaste(IPDE_PEDocument* pDoc, void* pSelection) override;
   int DoPaste(IPDE_PEDocument* pDoc, void* pSelection) override;
   int IsReserved10(IPDE_PEDocument* pDoc) override { (void)pDoc; return 0; }
-  int HasSelection(IPDE_PEDocument* pDoc, void* pSelection) override { (void)pDoc; (void)pSelection; return 1; }
   int ClearSelection(IPDE_PEDocument* pDoc, void* pSelection) override;
   int CanSelectAll(IPDE_PEDocument* pDoc, void* pSelection) override;
   int DoSelectAll(IPDE_PEDocument* pDoc, void* pSelection) override;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "annot/clipboard/CPDE_AnnotClipboard.h"
 #include "annot/framework/CPDE_AnnotDragMark.h"
 #include "annot/framework/CPDE_AnnotHandlerMgrSupport.h"
 #include "api/IPDE_AnnotHandler.h"
@@ -37,43 +38,15 @@ struct RecordInfo {
   CFX_FloatRect rect;
 };
 
-CXML_Element* RecordEntry(CXML_Element* pRecord, std::string_view key) {
-  return pRecord ? pRecord->GetElement("", key, 0) : nullptr;
-}
-
-CFX_ByteString EntryValue(CXML_Element* pRecord, std::string_view key) {
-  CXML_Element* pEntry = RecordEntry(pRecord, key);
-  return pEntry ? pEntry->GetAttrValue("Value").UTF8Encode() : CFX_ByteString();
-}
-
 // Annotation records (elements "Annot" whose children are the dictionary's
-// entries, each value in the attribute "Value").
+// entries), read with the serializer's record queries.
 RecordInfo ReadRecord(CXML_Element* pRecord) {
   RecordInfo info;
   if (!pRecord)
     return info;
-  info.type = EntryValue(pRecord, "Subtype");
-  if (info.type == "Widget") {
-    info.kind = EntryValue(pRecord, "FT");
-    if (info.kind == "Sig")
-      info.kind = "Signature";
-  } else {
-    info.kind = EntryValue(pRecord, "IT");
-  }
-  CXML_Element* pRect = RecordEntry(pRecord, "Rect");
-  if (!pRect || pRect->CountElements("", "Item") < 4)
-    return info;
-  float v[4];
-  for (int i = 0; i < 4; ++i) {
-    CXML_Element* pItem = pRect->GetElement("", "Item", i);
-    const CFX_ByteString text = pItem ? pItem->GetAttrValue("Value").UTF8Encode() : CFX_ByteString();
-    char* end = nullptr;
-    v[i] = std::strtof(text.c_str(), &end);
-    if (end == text.c_str() || !std::isfinite(v[i]))
-      return info;
-  }
-  info.rect = CFX_FloatRect(v[0], v[1], v[2], v[3]);
-  info.rect.Normalize();
+  GetRecordSubtype(info.type, pRecord);
+  GetRecordKind(info.kind, pRecord);
+  GetRecordRect(info.rect, pRecord);
   return info;
 }
 

@@ -606,6 +606,45 @@ CPDF_Dictionary* AddLink(CPDF_Document* pPDF) {
 
 }  // namespace
 
+// Editing the action that several selected links share records one group
+// with an item for every link: one undo runs each of them (each reloads the
+// shown box) and gives the old address back.
+TEST_F(ActionsPage, AnEditOfSelectedLinksRecordsOneGroupWithAnItemPerLink) {
+  CPDF_Document* pPDF = doc->GetPDFDocument();
+  auto* pUri = new CPDF_Dictionary;
+  pUri->SetAtName("S", "URI");
+  pUri->SetAtString("URI", CFX_ByteString("https://example.org/"));
+  pPDF->AddIndirectObject(pUri);
+  struct Annot : CReader_Annot {
+    Annot(CPDF_Dictionary* pDict, CPDF_Document* pDoc) : annot(pDict, pDoc) {}
+    CPDF_Annot* GetPDFAnnot() override { return &annot; }
+    CPDF_Annot annot;
+  };
+  std::vector<std::unique_ptr<Annot>> links;
+  for (int i = 0; i < 3; ++i) {
+    auto* pDict = new CPDF_Dictionary;
+    pDict->SetAtName("Subtype", "Link");
+    pDict->SetAtReference("A", pPDF, pUri->GetObjNum());
+    pPDF->AddIndirectObject(pDict);
+    links.push_back(std::make_unique<Annot>(pDict, pPDF));
+  }
+  box.kind = 0;
+  box.annots.keys = {"Link"};
+  for (auto& link : links)
+    box.annots.objects.push_back(link.get());
+  page->UpdatePage();
+  Select("Open a web link");
+  app.dialogs.answers = {u"https://new.example/"};
+  page->OnEdit();
+  EXPECT_EQ(pUri->GetString("URI"), CFX_ByteString("https://new.example/"));
+  box.visible = 1;
+  const int before = box.reloads;
+  Undo()->Undo(doc.get());
+  EXPECT_EQ(box.reloads - before, 3);
+  EXPECT_EQ(pUri->GetString("URI"), CFX_ByteString("https://example.org/"));
+  EXPECT_FALSE(Undo()->CanUndo(doc.get()));
+}
+
 TEST_F(ActionsPage, AViewInAnAttachmentIsAnEmbeddedGoToThatUndoGivesBack) {
   CPDF_Document* pPDF = doc->GetPDFDocument();
   // The source names the attachment "inner.pdf" in its name tree.

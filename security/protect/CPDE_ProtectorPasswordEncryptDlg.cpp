@@ -345,8 +345,8 @@ void CPDE_ProtectorPasswordEncryptDlg::OnOK() {
     refusal = kPermissionMismatch;
     focus = kPermissionConfirm;
   } else if (m_bOpenRequired && m_bPermissionRequired && open == permission && open != marker) {
+    // Neither edit is wrong on its own: the focus stays where it was.
     refusal = kSamePasswords;
-    focus = kPermission;
   } else if (m_bOpenRequired && open != marker && !CanEncodePassword(open, m_nCipher, m_nKeyBytes)) {
     refusal = kNotLatin1;
     focus = kOpen;

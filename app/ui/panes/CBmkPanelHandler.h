@@ -72,6 +72,8 @@ class CBmkPanelSelHandler : public IPDE_SelectionHandler {
  public:
   CBmkPanelSelHandler(IPDE_App* pApp, CBmkPanelHandler* pProvider) : m_pApp(pApp), m_pProvider(pProvider) {}
   CFX_ByteString& GetType(CFX_ByteString& type) override;
+  // Bookmarks are never a selection to deselect.
+  int HasSelection(IPDE_PEDocument*, void*) override { return 0; }
 
  private:
   IPDE_App* m_pApp;
