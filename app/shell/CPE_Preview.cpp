@@ -1278,6 +1278,12 @@ void CPE_Preview::OnPageShown(int nPage) {
 // ---------------------------------------------------------------------------
 // Page transitions
 
+void CPE_Preview::ForgetViewState() {
+  if (m_pViewer && m_pSavedViewState)
+    m_pViewer->FreeViewState(m_pSavedViewState);
+  m_pSavedViewState = nullptr;
+}
+
 int CPE_Preview::RunPageTransition(int nPage) {
   if (!m_pViewer)
     return 0;

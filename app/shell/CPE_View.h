@@ -114,6 +114,10 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   // split from instead of the document's first-view settings.
   void SetSplitPane(int bSplitPane) { m_bSplitPane = bSplitPane; }
   int IsSplitPane() const { return m_bSplitPane; }
+  // Whether the frame's navigation panels are to be shown (open parameter
+  // navpanes); 0 folds them away when the view is first shown.
+  void SetPanelsShown(int bShown) { m_bPanelsShown = bShown; }
+  int GetPanelsShown() const { return m_bPanelsShown; }
 
   // Goes to a page, or to the destination's page; returns the target page,
   // unchanged view for a target outside the document.
@@ -349,6 +353,7 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   double m_SavedZoom = 1.0;
   int m_nSavedZoomMode = 3;
   int m_nSavedLayout = 0;
+  int m_bSavedFacing = 0;
   std::thread m_PageLabelWorker;
   int m_bWorkerIdle = 1;
   std::atomic<bool> m_bDestroying{false};

@@ -83,6 +83,7 @@ void ApplyOpenParameters(CPE_View* pView) {
           pPanels->ShowPanels(0, 1);
         bNavPanes = 0;
       }
+      pView->SetPanelsShown(bNavPanes);
     } else if (name.EqualNoCase(u"pagemode")) {
       if (!bNavPanes)
         continue;

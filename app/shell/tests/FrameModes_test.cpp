@@ -11,11 +11,13 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 
 #include <map>
 
+#include "api/IPDE_PDViewer.h"
 #include "api/IPDE_Tool.h"
 #include "api/IReader_RegistryManager.h"
 #include "api/IReader_UIMgr.h"
@@ -933,3 +935,47 @@ TEST(TaskPanePages, PagesAreMadeOnceWithTheirGroupsWindowTextsAndIds) {
 }
 
 }  // namespace
+
+TEST_F(FrameModes, SinglePageFullScreenShowsOnePageAtFitPageWithoutBarsAndGivesTheLayoutBack) {
+  Start();
+  Frame()->show();
+  OpenSample();
+  CPE_Preferences& prefs = CPE_Preferences::Get();
+  const int kept = prefs.m_nFullScreenDisplayMode;
+  prefs.m_nFullScreenDisplayMode = 1;
+  CPE_View* pView = Frame()->GetActiveView();
+  CPE_Preview* pPreview = pView->GetPreview();
+  ASSERT_NE(pPreview->GetViewer(), nullptr);
+  // Two pages continuous at fit width.
+  pPreview->SetPageLayoutMode(3);
+  pView->SetZoom(4, 1.0);
+  fvtest::RunEvents(20);
+  pView->EnterFullScreen();
+  ASSERT_EQ(Frame()->IsFullScreen(), 1);
+  fvtest::RunEvents(20);
+  EXPECT_EQ(pPreview->GetViewer()->GetPageLayoutMode(), 0);
+  EXPECT_EQ(pPreview->GetViewer()->GetZoomMode(), 3);
+  EXPECT_FALSE(pView->GetVerticalBar()->isEnabled());
+  pView->LeaveFullScreen();
+  fvtest::RunEvents(20);
+  EXPECT_EQ(pPreview->GetViewer()->GetPageLayoutMode(), 3);
+  EXPECT_EQ(pPreview->GetViewer()->GetZoomMode(), 4);
+  prefs.m_nFullScreenDisplayMode = kept;
+}
+
+TEST_F(FrameModes, AWindowOpenedInReadModeHidesItsPanelsAndTheStartWindow) {
+  Start();
+  Frame()->show();
+  OpenSample();
+  Frame()->EnterReadMode();
+  CPE_Document* pDoc = nullptr;
+  ASSERT_EQ(Frame()->OpenFileByExtension(W(CopySample("b.pdf")), &pDoc, 0, 1, 0, 1), 1);
+  fvtest::RunEvents(50);
+  CPE_ChildFrame* pChild = Frame()->GetActiveChildFrame();
+  ASSERT_NE(pChild, nullptr);
+  ASSERT_EQ(pChild->GetView()->GetDocument(), pDoc);
+  EXPECT_EQ(pChild->GetDisplayState(), 2);
+  EXPECT_EQ(pChild->GetNavPanelMgrImpl()->ArePanelsShown(), 0);
+  EXPECT_FALSE(Frame()->GetStartWindow()->isVisible());
+  Frame()->ExitReadMode();
+}
