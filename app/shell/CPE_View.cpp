@@ -1287,9 +1287,14 @@ LRESULT CPE_View::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case CPE_DocumentImpl::kFocusAnnotMessage:
       return pDoc ? pDoc->OnPostedFocusChange(reinterpret_cast<CReader_Annot*>(wParam)) : 0;
     case kPageReadyMessage:
-      if (m_pDocument && m_pDocument->GetDocumentKind() != 1) {
+      // Once per document; a view that took its place from the file's
+      // history does not follow the open action's destination.
+      if (!m_pDocument || m_pDocument->HaveOpenActionsRun())
+        return 1;
+      m_pDocument->SetOpenActionsRun();
+      if (m_pDocument->GetDocumentKind() != 1) {
         m_pDocument->RunDocumentJavaScripts();
-        m_pDocument->ExecuteOpenAction(0);
+        m_pDocument->ExecuteOpenAction(wParam ? 1 : 0);
       }
       // Opened from a form data file (the document's own road, as from the
       // command line): the data fill the form.
@@ -1297,7 +1302,7 @@ LRESULT CPE_View::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         ImportFDFData();
       else if (pDoc && pDoc->GetStateValue2() == 5)
         ImportXFDFData();
-      return 0;
+      return 1;
     case kPageChangedMessage:
       m_nCurrentPage = static_cast<int>(wParam);
       UpdatePageNumberBox(m_nCurrentPage);

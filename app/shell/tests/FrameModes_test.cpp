@@ -979,3 +979,29 @@ TEST_F(FrameModes, AWindowOpenedInReadModeHidesItsPanelsAndTheStartWindow) {
   EXPECT_FALSE(Frame()->GetStartWindow()->isVisible());
   Frame()->ExitReadMode();
 }
+
+TEST_F(FrameModes, OpenParameterNavpanesPutsThePanelsAwayAndOnlyItsOwnViewBringsThemBack) {
+  struct Case {
+    std::vector<std::string> params;
+    int panelsShown;  // the view's flag afterwards
+    int barShown;     // the panel group is up
+  } cases[] = {
+      {{"navpanes=0"}, 0, 0},
+      // Honoured only while the panels are put away: nothing happens.
+      {{"navpanes=1"}, 1, 1},
+      {{"navpanes=0", "navpanes=1"}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"-A"};
+    args.insert(args.end(), c.params.begin(), c.params.end());
+    args.push_back(CopySample("a.pdf"));
+    Start(args);
+    fvtest::RunEvents(50);
+    CPE_ChildFrame* pChild = Frame()->GetActiveChildFrame();
+    ASSERT_NE(pChild, nullptr);
+    EXPECT_EQ(pChild->GetView()->GetPanelsShown(), c.panelsShown) << c.params.back();
+    EXPECT_EQ(pChild->GetNavPanelMgrImpl()->IsBarShown(), c.barShown) << c.params.back();
+    app_.reset();
+    fvtest::RunEvents(1);
+  }
+}
