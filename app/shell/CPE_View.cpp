@@ -1052,6 +1052,30 @@ void CPE_View::NotifyPanelsRotation() {
 }
 
 BOOL CPE_View::RunViewCommand(UINT nID) {
+  // Showing the panels, or one panel, from read mode leaves read mode; the
+  // toggle records whether this view's panels are shown.
+  if (CPE_ChildFrame* pFrame = FindChildFrame();
+      pFrame && (nID == CPE_NavPanelMgr::kCmdTogglePanels ||
+                 (nID >= CPE_NavPanelMgr::kFirstPanelCmd && nID <= CPE_NavPanelMgr::kLastPanelCmd))) {
+    CPE_NavPanelMgr* pMgr = pFrame->GetNavPanelMgrImpl();
+    CPE_AppImpl* pApp = GetHostApp();
+    CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
+    if (nID == CPE_NavPanelMgr::kCmdTogglePanels) {
+      if (pMgr->IsSuppressed())
+        return TRUE;
+      int show = 0;
+      if (pMgr->AreAllPanelsHidden()) {
+        if (pMain && pMain->IsReadMode())
+          pMain->ExitReadMode();
+        show = 1;
+      }
+      m_bPanelsShown = show;
+      pMgr->ShowAllPanels(show);
+      return TRUE;
+    }
+    if (pMain && pMain->IsReadMode())
+      pMain->ExitReadMode();
+  }
   // The navigation panels' commands go to the frame's panel manager.
   if (CPE_ChildFrame* pFrame = FindChildFrame(); pFrame && pFrame->GetNavPanelMgrImpl()->OnCommand(nID))
     return TRUE;

@@ -144,6 +144,8 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   void LeaveFullScreenLayout();
   void LeaveFullScreen();
   int IsFullScreen() const { return m_bFullScreen; }
+  // Forgets that the full-screen layout is applied (read mode replaces it).
+  void ClearFullScreenLayout() { m_bFullScreenLayout = 0; }
   void SetFullScreenRequest(int bRequest) override { m_bFullScreenRequest = bRequest; }
   // The Full Screen command: leaves or enters full screen; a document's own
   // request asks the user first (when the preference says so).

@@ -38,6 +38,7 @@
 #include "app/shell/CPE_ToolReBar.h"
 #include "app/shell/task_pane_pages.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "app/ui/panes/CPE_NavPanelMgr.h"
 #include "app/ui/toolbars/CPE_ToolBar.h"
 #include "app/ui/toolbars/CPE_ToolBarImpl.h"
 #include "app/ui/toolbars/CPE_ToolsUIMgr.h"
@@ -1004,4 +1005,56 @@ TEST_F(FrameModes, OpenParameterNavpanesPutsThePanelsAwayAndOnlyItsOwnViewBrings
     app_.reset();
     fvtest::RunEvents(1);
   }
+}
+
+TEST_F(FrameModes, ThePanelCommandsBringThePanelsBackOutOfReadMode) {
+  Start();
+  Frame()->show();
+  OpenSample();
+  CPE_View* pView = Frame()->GetActiveView();
+  CPE_NavPanelMgr* pPanels = Frame()->GetActiveChildFrame()->GetNavPanelMgrImpl();
+  ASSERT_EQ(pPanels->AreAllPanelsHidden(), 0);
+  Frame()->EnterReadMode();
+  ASSERT_EQ(pPanels->AreAllPanelsHidden(), 1);
+  // Show Navigation Panels leaves read mode and shows them.
+  pView->OnCommand(CPE_NavPanelMgr::kCmdTogglePanels);
+  EXPECT_EQ(Frame()->IsReadMode(), 0);
+  EXPECT_EQ(pPanels->AreAllPanelsHidden(), 0);
+  EXPECT_EQ(pView->GetPanelsShown(), 1);
+  // Hide Navigation Panels.
+  pView->OnCommand(CPE_NavPanelMgr::kCmdTogglePanels);
+  EXPECT_EQ(pPanels->AreAllPanelsHidden(), 1);
+  EXPECT_EQ(pView->GetPanelsShown(), 0);
+  // A panel's own button leaves read mode too.
+  pView->OnCommand(CPE_NavPanelMgr::kCmdTogglePanels);
+  Frame()->EnterReadMode();
+  pView->OnCommand(CPE_NavPanelMgr::kFirstPanelCmd);
+  EXPECT_EQ(Frame()->IsReadMode(), 0);
+}
+
+TEST_F(FrameModes, ReadModeReachesTheOtherDocumentsWhenTheirTabsAreChosen) {
+  Start();
+  Frame()->show();
+  OpenSample();
+  CPE_ChildFrame* pFirst = Frame()->GetActiveChildFrame();
+  CPE_Document* pDoc = nullptr;
+  ASSERT_EQ(Frame()->OpenFileByExtension(W(CopySample("b.pdf")), &pDoc, 0, 1, 0, 1), 1);
+  fvtest::RunEvents(50);
+  CPE_ChildFrame* pSecond = Frame()->GetActiveChildFrame();
+  ASSERT_NE(pFirst, pSecond);
+  Frame()->EnterReadMode();
+  ASSERT_EQ(pSecond->GetDisplayState(), 2);
+  auto activate = [&](CPE_ChildFrame* pChild) {
+    Frame()->ActivateFrame(pChild);
+    fvtest::RunEvents(20);
+    return Frame()->GetActiveChildFrame() == pChild;
+  };
+  ASSERT_TRUE(activate(pFirst));
+  EXPECT_EQ(pFirst->GetDisplayState(), 2);
+  EXPECT_EQ(pFirst->GetNavPanelMgrImpl()->AreAllPanelsHidden(), 1);
+  Frame()->ExitReadMode();
+  EXPECT_EQ(pFirst->GetDisplayState(), 0);
+  ASSERT_TRUE(activate(pSecond));
+  EXPECT_EQ(pSecond->GetDisplayState(), 0);
+  EXPECT_EQ(pSecond->GetNavPanelMgrImpl()->AreAllPanelsHidden(), 0);
 }
