@@ -144,6 +144,9 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   void LeaveFullScreenLayout();
   void LeaveFullScreen();
   int IsFullScreen() const { return m_bFullScreen; }
+  // The page the view last went to (its own record, also with a custom
+  // viewer).
+  int GetRecordedPage() const { return m_nCurrentPage; }
   // Forgets that the full-screen layout is applied (read mode replaces it).
   void ClearFullScreenLayout() { m_bFullScreenLayout = 0; }
   void SetFullScreenRequest(int bRequest) override { m_bFullScreenRequest = bRequest; }
