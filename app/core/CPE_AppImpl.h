@@ -77,6 +77,9 @@ class CPE_AppImpl : public IPDE_App {
   void SetInstanceHandle(HINSTANCE hInstance) { m_hInstance = hInstance; }
 
   void SetActiveDocument(IPDE_PEDocument* pDoc);
+  // The current document without the tool check (a new view before its
+  // page view exists).
+  void StoreActiveDocument(IPDE_PEDocument* pDoc) { m_pActiveDoc = pDoc; }
   int IsBusy() const { return m_nBusy > 0; }
   void SetBrowserMode(int bBrowserMode) { m_bBrowserMode = bBrowserMode; }
   void SetMainHWnd(HWND hWnd) { m_hMainWnd = hWnd; }

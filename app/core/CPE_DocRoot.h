@@ -73,6 +73,10 @@ class CPE_DocRoot {
   // 1 when the catalog has an "OpenAction" (a destination shown, an action
   // run); 0 otherwise.
   int ExecuteOpenAction(int bRestored);
+  // Whether the open actions (scripts, "OpenAction") ran; they run once
+  // per document, whichever of its views asks first.
+  int HaveOpenActionsRun() const { return m_bOpenActionsRun; }
+  void SetOpenActionsRun() { m_bOpenActionsRun = 1; }
   // The catalog's additional action of the trigger; the handler's answer,
   // 0 without "AA", action or action handler.
   int RunDocumentAction(int nTrigger);
@@ -165,6 +169,7 @@ class CPE_DocRoot {
   // document's own file wrote it secured.
   int m_nSavedSecured = -1;
   int m_nDocKind = 0;
+  int m_bOpenActionsRun = 0;
   PDE_Value m_ViewOption = 0;
   PDE_Value m_ViewOption2 = 0;
   int m_nDocKindAtOpen = 0;

@@ -197,7 +197,9 @@ CMainFrame::OCRAdapterCheck& CMainFrame::GetOCRAdapterCheck() {
   return check;
 }
 
-int CMainFrame::HasOCRAddon() { return IsOcrInstalled() || GetOCRAdapterCheck()(); }
+// The add-on check logs what it found (the installed mark); the adapter
+// installed with the program counts as well.
+int CMainFrame::HasOCRAddon() { return CheckOCRAddons() || GetOCRAdapterCheck()(); }
 
 CMainFrame::OCRWorker& CMainFrame::GetOCRWorker() {
   static OCRWorker worker = [](CPE_InstallOCRDlg::WorkerLink link, CFX_WideString address,

@@ -236,6 +236,9 @@ void CPE_ChildFrame::OnMDIActivate(BOOL bActivate) {
     pView->UpdatePageNumberBox(pView->GetCurrentPage());
     pApp->RaiseDocActivate(pDocImpl);
     SetActivePanelWnds();
+    // Full screen or read mode, entered or left while another document was
+    // shown, reaches this one now.
+    ApplyDisplayState();
     if (CPE_Preview* pPreview = pView->GetPreview())
       pPreview->StopAutoScroll();
     pView->setFocus();
@@ -406,7 +409,9 @@ void CPE_ChildFrame::ApplyDisplayState() {
       return;
     }
   } else if (m_nDisplayState == 1) {
-    m_nDisplayState = 0;
+    // Leaving full screen goes back to read mode when it is on.
+    const int readMode = pMain && pMain->IsReadMode();
+    m_nDisplayState = readMode ? 2 : 0;
     if (m_pView)
       m_pView->LeaveFullScreenLayout();
     if (m_pSplitter) {
@@ -414,7 +419,20 @@ void CPE_ChildFrame::ApplyDisplayState() {
       m_pSplitter->RestoreSplitState(m_SavedSplit);
       m_SavedSplit = CPE_Splitter::SplitState();
     }
+    if (!readMode)
+      m_NavPanelMgr.ShowPanels(1, 0);
+  } else if (pMain && pMain->IsReadMode()) {
+    // A frame reached in read mode (another document's tab) takes it.
+    if (m_nDisplayState == 2)
+      return;
+    if (m_pView)
+      m_pView->ClearFullScreenLayout();
+    m_NavPanelMgr.ShowPanels(0, 1);
+    m_nDisplayState = 2;
+  } else if (m_nDisplayState == 2) {
+    // Read mode ended while another frame was active.
     m_NavPanelMgr.ShowPanels(1, 0);
+    m_nDisplayState = 0;
   } else {
     return;
   }

@@ -1045,7 +1045,18 @@ void CPE_Preview::resizeEvent(QResizeEvent* event) {
 // other half of a two-page spread) it keeps going until the view changes.
 void CPE_Preview::StepPage(int direction) {
   const int end = m_pViewer->GetPageCount();
-  int page = GetCurrentPage();
+  // Through the document view, so that a module's custom viewer shows the
+  // page too; with one, the view's page is where the step starts.
+  CPE_Document* pDocument = m_pView ? m_pView->GetDocument() : nullptr;
+  CPE_DocumentImpl* pImpl = pDocument ? pDocument->GetDocumentImpl() : nullptr;
+  const bool custom = pImpl && pImpl->GetCustomViewer();
+  auto GoToPage = [this](int nPage, int) {
+    if (m_pView)
+      m_pView->GotoPage(nPage, nullptr);
+    else
+      CPE_Preview::GoToPage(nPage, 1);
+  };
+  int page = custom ? m_pView->GetRecordedPage() : GetCurrentPage();
   if (direction > 0 ? (end <= 0 || page >= end - 1) : (page < 1 && m_pViewer->GetScrollY() == 0))
     return;
   if (direction < 0 && page < 1) {
@@ -1277,6 +1288,12 @@ void CPE_Preview::OnPageShown(int nPage) {
 
 // ---------------------------------------------------------------------------
 // Page transitions
+
+void CPE_Preview::ForgetViewState() {
+  if (m_pViewer && m_pSavedViewState)
+    m_pViewer->FreeViewState(m_pSavedViewState);
+  m_pSavedViewState = nullptr;
+}
 
 int CPE_Preview::RunPageTransition(int nPage) {
   if (!m_pViewer)

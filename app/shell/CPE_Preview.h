@@ -270,6 +270,9 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   // 1 before the first transition, 2 while one draws, 3 after.
   int GetTransitionState() const { return m_nTransitionState; }
   void SetTransitionState(int nState) { m_nTransitionState = nState; }
+  // Drops the view state the page transitions compare with, so the next
+  // page shown counts as a change.
+  void ForgetViewState();
   bool IsAutoAdvancePending() const;
   // Tells every navigation panel of the document's frame that exists and is
   // shown which page is current (-1: the view's current page).

@@ -18,6 +18,8 @@ namespace {
 // The cross-hair marks are XOR-drawn in this colour (NOT-XOR with its
 // complement).
 constexpr QRgb kCrossHairXor = 0x969696;
+// The line dragged out of a ruler over the page, XOR-drawn likewise.
+constexpr QRgb kDragLineXor = 0xFF6937;
 
 }  // namespace
 
@@ -119,11 +121,16 @@ void CPE_RulerView::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   if (event->button() == Qt::LeftButton && m_bGuideDrag) {
-    m_bGuideDrag = false;
+    const bool moved = m_bDragMoved;
+    EndDrag();
+    if (m_pPreview)
+      m_pPreview->ResumeAutoScroll();
     auto* pShow = qobject_cast<CPE_ShowView*>(parentWidget());
-    if (pShow)
-      pShow->SetRulerDragging(0);
-    if (m_pPreview) {
+    // A press that never moved adds nothing; a drag back onto the rulers
+    // adds no guide outside the page window.
+    if (moved && pShow)
+      pShow->EndRulerDrag();
+    if (moved && m_pPreview) {
       const QPoint at = m_pPreview->mapFromGlobal(event->globalPosition().toPoint());
       if (m_pPreview->rect().contains(at)) {
         const int index = m_nOrientation == 1 ? m_pPreview->AddGuideAtY(at.y()) : m_pPreview->AddGuideAtX(at.x());
@@ -140,12 +147,79 @@ void CPE_RulerView::mouseReleaseEvent(QMouseEvent* event) {
 void CPE_RulerView::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     m_bGuideDrag = true;
+    m_bDragMoved = false;
     if (auto* pShow = qobject_cast<CPE_ShowView*>(parentWidget()))
       pShow->SetRulerDragging(1);
+    // Auto scrolling holds still during the drag (a paused one stays paused).
+    if (m_pPreview) {
+      m_pPreview->ResumeAutoScroll();
+      m_pPreview->PauseAutoScroll();
+    }
     event->accept();
     return;
   }
   CPE_ViewWnd::mousePressEvent(event);
+}
+
+void CPE_RulerView::mouseMoveEvent(QMouseEvent* event) {
+  setCursor(Qt::ArrowCursor);
+  if (!m_bGuideDrag || !m_pPreview) {
+    CPE_ViewWnd::mouseMoveEvent(event);
+    return;
+  }
+  m_bDragMoved = true;
+  const QPoint at = m_pPreview->mapFromGlobal(event->globalPosition().toPoint());
+  DrawDragLine(at);
+  if (auto* pShow = qobject_cast<CPE_ShowView*>(parentWidget()))
+    pShow->TrackCrossHair(0, at.x(), at.y());
+  event->accept();
+}
+
+void CPE_RulerView::DrawDragLine(const QPoint& at) {
+  const FX_RECT page = m_pPreview->GetPageDeviceRect(m_pPreview->GetCurrentPage());
+  if (page.Width() <= 0 || page.Height() <= 0)
+    return;
+  if (!m_pDragLine) {
+    m_pDragLine = new platform::OverlayPainter(m_pPreview, platform::OverlayPainter::Look::kNotXor);
+    m_DragTarget = m_pPreview;
+    platform::OverlayPainter* pLine = m_pDragLine;
+    m_pPreview->SetOverlayPainter([pLine](QPainter& painter) { pLine->Paint(painter); });
+  }
+  platform::OverlayPainter::Shape shape;
+  shape.look = platform::OverlayPainter::Look::kNotXor;
+  shape.color = QColor::fromRgb(~kDragLineXor & 0xFFFFFF);
+  // Across the page for a line from the top ruler, down it from the left one.
+  if (m_nOrientation == 1)
+    shape.path = platform::OverlayPainter::LineShape(QPointF(page.left, at.y()), QPointF(page.right, at.y()));
+  else
+    shape.path = platform::OverlayPainter::LineShape(QPointF(at.x(), page.top), QPointF(at.x(), page.bottom));
+  m_pDragLine->SetShapes({shape});
+  m_bDragLineDrawn = true;
+}
+
+void CPE_RulerView::EndDrag() {
+  m_bGuideDrag = false;
+  m_bDragMoved = false;
+  m_bDragLineDrawn = false;
+  if (auto* pShow = qobject_cast<CPE_ShowView*>(parentWidget()))
+    pShow->SetRulerDragging(0);
+  if (m_pDragLine) {
+    if (m_DragTarget) {
+      m_pDragLine->Clear();
+      m_DragTarget->SetOverlayPainter(nullptr);
+    }
+    delete m_pDragLine;
+    m_pDragLine = nullptr;
+  }
+}
+
+CPE_RulerView::~CPE_RulerView() {
+  m_bGuideDrag = false;
+  if (m_pDragLine) {
+    if (m_DragTarget)
+      m_DragTarget->SetOverlayPainter(nullptr);
+    delete m_pDragLine;
+  }
 }
 
 void CPE_RulerView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -8,6 +8,8 @@
 #include "app/shell/CPE_ViewWnd.h"
 #include "platform/ui/OverlayPainter.h"
 
+#include <QPointer>
+
 class CPE_Preview;
 
 class CPE_RulerView : public CPE_ViewWnd {
@@ -15,6 +17,7 @@ class CPE_RulerView : public CPE_ViewWnd {
 
  public:
   explicit CPE_RulerView(QWidget* pParent = nullptr);
+  ~CPE_RulerView() override;
 
   // 1 horizontal, 2 vertical.
   void SetOrientation(int nOrientation) { m_nOrientation = nOrientation; }
@@ -35,6 +38,8 @@ class CPE_RulerView : public CPE_ViewWnd {
   // The cross-hair mark at a position along the ruler; -1 removes it.
   void SetCrossHair(int nPosition);
   const platform::OverlayPainter& GetCrossHair() const { return m_CrossHair; }
+  // 1 while a drag out of the ruler shows its line over the page.
+  int HasDragLine() const { return m_bDragLineDrawn ? 1 : 0; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -42,6 +47,7 @@ class CPE_RulerView : public CPE_ViewWnd {
   // Guides: a double-click adds one across the ruler at the click, a drag
   // from the ruler onto the page adds one along it at the release.
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
@@ -52,4 +58,11 @@ class CPE_RulerView : public CPE_ViewWnd {
   CPE_Preview* m_pPreview = nullptr;
   platform::OverlayPainter m_CrossHair;
   bool m_bGuideDrag = false;
+  // The drag out of the ruler: moved, and the line shown over the page.
+  bool m_bDragMoved = false;
+  bool m_bDragLineDrawn = false;
+  platform::OverlayPainter* m_pDragLine = nullptr;
+  QPointer<CPE_Preview> m_DragTarget;
+  void DrawDragLine(const QPoint& at);
+  void EndDrag();
 };

@@ -200,8 +200,9 @@ BOOL CPE_ShowView::OnCommand(UINT nID) {
       m_pVRuler->SetUnit(static_cast<int>(nID));
       m_pHRuler->update();
       m_pVRuler->update();
-      // The other panes of a split window measure in the same unit.
-      if (CPE_Splitter* pSplitter = CPE_Splitter::Of(this))
+      // The other panes of a split window measure in the same unit (not
+      // those of an embedded document's container).
+      if (CPE_Splitter* pSplitter = m_pView && m_pView->IsEmbeddedDocument() ? nullptr : CPE_Splitter::Of(this))
         pSplitter->SyncRulerUnit(this, static_cast<int>(nID));
       return TRUE;
     case ID_RULER_SHOW_GUIDES:
@@ -211,8 +212,10 @@ BOOL CPE_ShowView::OnCommand(UINT nID) {
     case ID_RULER_CLEAR_PAGE_GUIDES: {
       // The selection survives when it is on another page.
       const int page = m_pPreview->GetCurrentPage();
-      if (CPE_ViewPage* pPage = m_pPreview->GetViewPage(page); pPage && pPage->GetPageView())
-        pPage->GetPageView()->ClearGuides();
+      CPE_ViewPage* pPage = m_pPreview->GetViewPage(page);
+      if (!pPage || !pPage->GetPageView())
+        return TRUE;
+      pPage->GetPageView()->ClearGuides();
       if (page == m_pPreview->GetGuideSelectionPage())
         m_pPreview->ResetGuideSelection();
       m_pPreview->update();

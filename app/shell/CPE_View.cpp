@@ -23,6 +23,7 @@
 #include "api/IPDE_Tool.h"
 #include "api/IReader_CustomViewer.h"
 #include "api/IReader_UIMgr.h"
+#include "app/core/CPE_AccelMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocViewImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
@@ -36,11 +37,13 @@
 #include "app/dialogs/shell/CPDF_DlgZoomToPage.h"
 #include "app/dialogs/shell/CReader_DlgDocumentProperties.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_AutoScroll.h"
 #include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_ShowView.h"
 #include "app/shell/CPE_Splitter.h"
+#include "app/shell/CPE_StartupWnd.h"
 #include "app/shell/CPE_ViewPage.h"
 #include "app/shell/CPE_ViewScrollBar.h"
 #include "app/shell/mail_composer.h"
@@ -190,7 +193,7 @@ void CPE_View::OnInitialUpdate() {
   m_bInitialUpdateDone = 1;
   CPE_AppImpl* pApp = GetHostApp();
   if (pApp)
-    pApp->SetActiveDocument(pDoc);
+    pApp->StoreActiveDocument(pDoc);
   if (!m_pDocView) {
     m_pDocView = std::make_unique<CPE_DocViewImpl>(GetSafeHwnd());
     pDoc->AddDocView(m_pDocView.get());
@@ -206,7 +209,22 @@ void CPE_View::OnInitialUpdate() {
     m_pToolPane->AttachPreview(m_pShowView->GetPreview());
   }
   SendMessage(kStartPageLabelsMessage);
-  InitialiseView(FindChildFrame());
+  CPE_ChildFrame* pFrame = FindChildFrame();
+  InitialiseView(pFrame);
+  // A window opened while the program shows full screen or read mode takes
+  // that display at once.
+  CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
+  if (pFrame && pApp && pApp->IsFullScreen())
+    pFrame->ApplyDisplayState();
+  if (pFrame && pMain && pMain->IsReadMode()) {
+    pFrame->GetNavPanelMgrImpl()->ShowPanels(0, 1);
+    pFrame->SetDisplayState(2);
+  }
+  if (pMain && pMain->GetStartWindow())
+    pMain->GetStartWindow()->hide();
+  // The open parameter navpanes=0 folds the panels away.
+  if (pFrame && !m_bPanelsShown)
+    pFrame->GetNavPanelMgrImpl()->CollapsePanels();
 }
 
 void CPE_View::InitialiseView(CPE_ChildFrame* pFrame) {
@@ -578,14 +596,35 @@ int CPE_View::ProcessShortcutKey(UINT nVirtKey) {
     key = VK_OEM_PLUS;
   else if (key == VK_SUBTRACT)
     key = VK_OEM_MINUS;
-  // The accelerator tables come with the main frame's keyboard set-up; until
-  // then no key names a command here, and only the fixed keys below act.
   CPE_AppImpl* pApp = GetHostApp();
   CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
+  // An embedded document has no frame of its own here: the commands go to
+  // the main window in both cases.
   auto post = [pMain](UINT nID) {
     if (pMain)
       pMain->PostMessage(WM_COMMAND, nID);
   };
+  const uint8_t flags = FVIRTKEY | (ctrl ? FCONTROL : 0) | (shift ? FSHIFT : 0) | (alt ? FALT : 0);
+  CPE_AccelMgr* pAccel = pMain ? pMain->GetAccelMgr() : nullptr;
+  const int nCmdId =
+      pAccel ? pAccel->GetActiveTable().FindCommand(MakeAccelKeyCode(static_cast<uint16_t>(key), flags)) : 0;
+  if (!nCmdId && !ctrl && (nVirtKey == VK_SUBTRACT || key == VK_OEM_MINUS)) {
+    // Minus turns a running auto scroll round.
+    CPE_Preview* pPreview = GetPreview();
+    CPE_AutoScroll* pScroll = pPreview ? pPreview->GetAutoScroll() : nullptr;
+    if (!pScroll || !pScroll->IsRunning())
+      return 0;
+    pPreview->ReverseAutoScroll();
+    return 1;
+  }
+  if (nCmdId) {
+    // The page and view navigation commands are the page window's to post;
+    // any other command with Ctrl or Alt was the main frame's to translate.
+    if (!pAccel->IsAcceleratorCommand(nCmdId) && (ctrl || alt))
+      return 0;
+    post(static_cast<UINT>(nCmdId));
+    return 1;
+  }
   if (key == VK_LEFT || key == VK_RIGHT) {
     if (ctrl || shift || alt)
       return 0;
@@ -758,19 +797,30 @@ void CPE_View::ApplyFullScreenLayout() {
   m_bFullScreen = 1;
   if (m_bFullScreenLayout)
     return;
-  m_bFullScreenLayout = 1;
+  // The child frame keeps only this pane and sets its panels for full
+  // screen (there is no setting to keep the split panes).
   CPE_Preview* pPreview = GetPreview();
   // The first page change of the presentation starts from a white screen.
-  if (pPreview)
+  if (pPreview) {
     pPreview->SetTransitionState(1);
+    pPreview->ForgetViewState();
+  }
+  m_bFullScreenLayout = 1;
   IPDE_PDViewer* pViewer = pPreview ? pPreview->GetViewer() : nullptr;
   if (pViewer && CPE_Preferences::Get().m_nFullScreenDisplayMode == 1) {
     m_nSavedZoomMode = pViewer->GetZoomMode();
     m_SavedZoom = pViewer->GetZoom();
     m_nSavedLayout = pViewer->GetPageLayoutMode();
+    m_bSavedFacing = m_nSavedLayout == 2 || m_nSavedLayout == 3 ? 1 : 0;
     pPreview->SetPageLayoutMode(0);
     SetZoom(3, 1.0);
   }
+  if (pPreview) {
+    pPreview->SetScrollBarsEnabled(0);
+    pPreview->SyncScrollBars();
+  }
+  if (CPE_Splitter* pSplitter = CPE_Splitter::Of(this))
+    pSplitter->SetSharedBarState(3, 0);
   GotoPage(m_nCurrentPage, nullptr);
 }
 
@@ -782,6 +832,12 @@ void CPE_View::LeaveFullScreenLayout() {
     SetZoom(m_nSavedZoomMode, m_SavedZoom);
   }
   GotoPage(m_nCurrentPage, nullptr);
+  if (CPE_Splitter* pSplitter = CPE_Splitter::Of(this))
+    pSplitter->SetSharedBarState(3, 1);
+  if (pPreview) {
+    pPreview->SetScrollBarsEnabled(1);
+    pPreview->SyncScrollBars();
+  }
   m_bFullScreenLayout = 0;
 }
 
@@ -996,6 +1052,30 @@ void CPE_View::NotifyPanelsRotation() {
 }
 
 BOOL CPE_View::RunViewCommand(UINT nID) {
+  // Showing the panels, or one panel, from read mode leaves read mode; the
+  // toggle records whether this view's panels are shown.
+  if (CPE_ChildFrame* pFrame = FindChildFrame();
+      pFrame && (nID == CPE_NavPanelMgr::kCmdTogglePanels ||
+                 (nID >= CPE_NavPanelMgr::kFirstPanelCmd && nID <= CPE_NavPanelMgr::kLastPanelCmd))) {
+    CPE_NavPanelMgr* pMgr = pFrame->GetNavPanelMgrImpl();
+    CPE_AppImpl* pApp = GetHostApp();
+    CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
+    if (nID == CPE_NavPanelMgr::kCmdTogglePanels) {
+      if (pMgr->IsSuppressed())
+        return TRUE;
+      int show = 0;
+      if (pMgr->AreAllPanelsHidden()) {
+        if (pMain && pMain->IsReadMode())
+          pMain->ExitReadMode();
+        show = 1;
+      }
+      m_bPanelsShown = show;
+      pMgr->ShowAllPanels(show);
+      return TRUE;
+    }
+    if (pMain && pMain->IsReadMode())
+      pMain->ExitReadMode();
+  }
   // The navigation panels' commands go to the frame's panel manager.
   if (CPE_ChildFrame* pFrame = FindChildFrame(); pFrame && pFrame->GetNavPanelMgrImpl()->OnCommand(nID))
     return TRUE;
@@ -1231,9 +1311,14 @@ LRESULT CPE_View::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case CPE_DocumentImpl::kFocusAnnotMessage:
       return pDoc ? pDoc->OnPostedFocusChange(reinterpret_cast<CReader_Annot*>(wParam)) : 0;
     case kPageReadyMessage:
-      if (m_pDocument && m_pDocument->GetDocumentKind() != 1) {
+      // Once per document; a view that took its place from the file's
+      // history does not follow the open action's destination.
+      if (!m_pDocument || m_pDocument->HaveOpenActionsRun())
+        return 1;
+      m_pDocument->SetOpenActionsRun();
+      if (m_pDocument->GetDocumentKind() != 1) {
         m_pDocument->RunDocumentJavaScripts();
-        m_pDocument->ExecuteOpenAction(0);
+        m_pDocument->ExecuteOpenAction(wParam ? 1 : 0);
       }
       // Opened from a form data file (the document's own road, as from the
       // command line): the data fill the form.
@@ -1241,7 +1326,7 @@ LRESULT CPE_View::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         ImportFDFData();
       else if (pDoc && pDoc->GetStateValue2() == 5)
         ImportXFDFData();
-      return 0;
+      return 1;
     case kPageChangedMessage:
       m_nCurrentPage = static_cast<int>(wParam);
       UpdatePageNumberBox(m_nCurrentPage);

@@ -114,6 +114,10 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   // split from instead of the document's first-view settings.
   void SetSplitPane(int bSplitPane) { m_bSplitPane = bSplitPane; }
   int IsSplitPane() const { return m_bSplitPane; }
+  // Whether the frame's navigation panels are to be shown (open parameter
+  // navpanes); 0 folds them away when the view is first shown.
+  void SetPanelsShown(int bShown) { m_bPanelsShown = bShown; }
+  int GetPanelsShown() const { return m_bPanelsShown; }
 
   // Goes to a page, or to the destination's page; returns the target page,
   // unchanged view for a target outside the document.
@@ -140,6 +144,11 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   void LeaveFullScreenLayout();
   void LeaveFullScreen();
   int IsFullScreen() const { return m_bFullScreen; }
+  // The page the view last went to (its own record, also with a custom
+  // viewer).
+  int GetRecordedPage() const { return m_nCurrentPage; }
+  // Forgets that the full-screen layout is applied (read mode replaces it).
+  void ClearFullScreenLayout() { m_bFullScreenLayout = 0; }
   void SetFullScreenRequest(int bRequest) override { m_bFullScreenRequest = bRequest; }
   // The Full Screen command: leaves or enters full screen; a document's own
   // request asks the user first (when the preference says so).
@@ -349,6 +358,7 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   double m_SavedZoom = 1.0;
   int m_nSavedZoomMode = 3;
   int m_nSavedLayout = 0;
+  int m_bSavedFacing = 0;
   std::thread m_PageLabelWorker;
   int m_bWorkerIdle = 1;
   std::atomic<bool> m_bDestroying{false};

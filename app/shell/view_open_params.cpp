@@ -67,21 +67,25 @@ void ApplyOpenParameters(CPE_View* pView) {
       if (CPDF_Array* pDest = pPDF ? CPDF_NameTree::LookupNamedDest(pPDF, text) : nullptr)
         pView->GotoPage(CPDF_Dest(pDest).GetPageIndex(pPDF), pDest);
     } else if (name.EqualNoCase(u"zoom")) {
-      if (CPE_Preview* pPreview = pView->GetPreview())
-        pPreview->ApplyZoom(1, std::atof(text.c_str()) / 100.0);
+      pView->SetZoom(1, std::atof(text.c_str()) / 100.0);
     } else if (name.EqualNoCase(u"page")) {
       const int n = std::atoi(text.c_str());
       pView->GotoPage(n < 1 ? 0 : n - 1, nullptr);
     } else if (name.EqualNoCase(u"navpanes")) {
-      const int shown = pPanels ? pPanels->ArePanelsShown() : 0;
-      if (!shown && arg == u"1") {
+      // The panels come back only when this view had put them away; 0 tabs
+      // them together and hides them all.
+      if (!pView->GetPanelsShown() && arg == u"1") {
         if (pPanels)
-          pPanels->ShowPanels(1, 1);
+          pPanels->ShowAllPanels(1);
+        pView->SetPanelsShown(1);
         bNavPanes = 1;
       } else if (arg == u"0") {
-        if (pPanels)
-          pPanels->ShowPanels(0, 1);
+        if (pPanels) {
+          pPanels->TabPanels();
+          pPanels->ShowAllPanels(0);
+        }
         bNavPanes = 0;
+        pView->SetPanelsShown(0);
       }
     } else if (name.EqualNoCase(u"pagemode")) {
       if (!bNavPanes)

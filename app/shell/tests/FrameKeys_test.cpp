@@ -43,6 +43,7 @@
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "platform/ui/key_codes.h"
 
 using fvtest::RunEvents;
 using fvtest::U8;
@@ -605,4 +606,46 @@ TEST_F(FrameKeys, ThePageMenuRunsItsChoiceAndShowsOnlyAllowedCommands) {
   EXPECT_EQ(Frame()->ShowPageContextMenu(120, 80), 0);
   EXPECT_EQ(modal_.MenuCalls(), before);
   Frame()->SetAllowedContextCommands({});
+}
+
+TEST_F(FrameKeys, TheViewPostsWhatTheAcceleratorTableNamesForKeysThePageWindowLeaves) {
+  StartWithSpy();
+  CPE_Preview* pPage = OpenSample("a.pdf");
+  ASSERT_NE(pPage, nullptr);
+  CPE_View* pView = Frame()->GetActiveView();
+  CPE_AccelTable& table = Frame()->GetAccelMgr()->GetActiveTable();
+  // One binding per command: the zoom commands are ordinary ones, Next Page
+  // one that only the page window posts.
+  table.Set(MakeAccelKeyCode('J', FVIRTKEY), 3229);
+  table.Set(MakeAccelKeyCode('J', FVIRTKEY | FCONTROL), 3230);
+  table.Set(MakeAccelKeyCode('K', FVIRTKEY | FALT), 3254);
+  table.Set(MakeAccelKeyCode('7', FVIRTKEY | FSHIFT), 3231);
+  int mods = 0;
+  platform::SetModifierSource([&mods] { return mods; });
+  struct Case {
+    const char* what;
+    UINT vk;
+    int mods;
+    int result;
+    Names posted;
+  } cases[] = {
+      {"a plain key's binding is posted", 'J', 0, 1, {"ActualSize"}},
+      {"an ordinary command with Ctrl is the frame's", 'J', Qt::ControlModifier, 0, {}},
+      {"a page command is posted with Alt", 'K', Qt::AltModifier, 1, {"NextPage"}},
+      {"the numeric pad finds the main keyboard's digit", platform::VK_NUMPAD0 + 7, Qt::ShiftModifier, 1,
+       {"FitWidth"}},
+      {"Right without a binding goes to the next page", platform::VK_RIGHT, 0, 1, {"NextPage"}},
+      {"Left without a binding goes to the previous page", platform::VK_LEFT, 0, 1, {"PreviousPage"}},
+      {"Shift+Right posts nothing", platform::VK_RIGHT, Qt::ShiftModifier, 0, {}},
+      {"minus without auto scrolling does nothing", platform::VK_SUBTRACT, 0, 0, {}},
+      {"an unbound letter does nothing", 'Q', 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    spy_.names.clear();
+    mods = c.mods;
+    EXPECT_EQ(pView->ProcessShortcutKey(c.vk), c.result) << c.what;
+    RunEvents(20);
+    EXPECT_EQ(spy_.names, c.posted) << c.what;
+  }
+  platform::SetModifierSource(nullptr);
 }

@@ -11,11 +11,13 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 
 #include <map>
 
+#include "api/IPDE_PDViewer.h"
 #include "api/IPDE_Tool.h"
 #include "api/IReader_RegistryManager.h"
 #include "api/IReader_UIMgr.h"
@@ -36,6 +38,7 @@
 #include "app/shell/CPE_ToolReBar.h"
 #include "app/shell/task_pane_pages.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "app/ui/panes/CPE_NavPanelMgr.h"
 #include "app/ui/toolbars/CPE_ToolBar.h"
 #include "app/ui/toolbars/CPE_ToolBarImpl.h"
 #include "app/ui/toolbars/CPE_ToolsUIMgr.h"
@@ -933,3 +936,125 @@ TEST(TaskPanePages, PagesAreMadeOnceWithTheirGroupsWindowTextsAndIds) {
 }
 
 }  // namespace
+
+TEST_F(FrameModes, SinglePageFullScreenShowsOnePageAtFitPageWithoutBarsAndGivesTheLayoutBack) {
+  Start();
+  Frame()->show();
+  OpenSample();
+  CPE_Preferences& prefs = CPE_Preferences::Get();
+  const int kept = prefs.m_nFullScreenDisplayMode;
+  prefs.m_nFullScreenDisplayMode = 1;
+  CPE_View* pView = Frame()->GetActiveView();
+  CPE_Preview* pPreview = pView->GetPreview();
+  ASSERT_NE(pPreview->GetViewer(), nullptr);
+  // Two pages continuous at fit width.
+  pPreview->SetPageLayoutMode(3);
+  pView->SetZoom(4, 1.0);
+  fvtest::RunEvents(20);
+  pView->EnterFullScreen();
+  ASSERT_EQ(Frame()->IsFullScreen(), 1);
+  fvtest::RunEvents(20);
+  EXPECT_EQ(pPreview->GetViewer()->GetPageLayoutMode(), 0);
+  EXPECT_EQ(pPreview->GetViewer()->GetZoomMode(), 3);
+  EXPECT_FALSE(pView->GetVerticalBar()->isEnabled());
+  pView->LeaveFullScreen();
+  fvtest::RunEvents(20);
+  EXPECT_EQ(pPreview->GetViewer()->GetPageLayoutMode(), 3);
+  EXPECT_EQ(pPreview->GetViewer()->GetZoomMode(), 4);
+  prefs.m_nFullScreenDisplayMode = kept;
+}
+
+TEST_F(FrameModes, AWindowOpenedInReadModeHidesItsPanelsAndTheStartWindow) {
+  Start();
+  Frame()->show();
+  OpenSample();
+  Frame()->EnterReadMode();
+  CPE_Document* pDoc = nullptr;
+  ASSERT_EQ(Frame()->OpenFileByExtension(W(CopySample("b.pdf")), &pDoc, 0, 1, 0, 1), 1);
+  fvtest::RunEvents(50);
+  CPE_ChildFrame* pChild = Frame()->GetActiveChildFrame();
+  ASSERT_NE(pChild, nullptr);
+  ASSERT_EQ(pChild->GetView()->GetDocument(), pDoc);
+  EXPECT_EQ(pChild->GetDisplayState(), 2);
+  EXPECT_EQ(pChild->GetNavPanelMgrImpl()->ArePanelsShown(), 0);
+  EXPECT_FALSE(Frame()->GetStartWindow()->isVisible());
+  Frame()->ExitReadMode();
+}
+
+TEST_F(FrameModes, OpenParameterNavpanesPutsThePanelsAwayAndOnlyItsOwnViewBringsThemBack) {
+  struct Case {
+    std::vector<std::string> params;
+    int panelsShown;  // the view's flag afterwards
+    int barShown;     // the panel group is up
+  } cases[] = {
+      {{"navpanes=0"}, 0, 0},
+      // Honoured only while the panels are put away: nothing happens.
+      {{"navpanes=1"}, 1, 1},
+      {{"navpanes=0", "navpanes=1"}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"-A"};
+    args.insert(args.end(), c.params.begin(), c.params.end());
+    args.push_back(CopySample("a.pdf"));
+    Start(args);
+    fvtest::RunEvents(50);
+    CPE_ChildFrame* pChild = Frame()->GetActiveChildFrame();
+    ASSERT_NE(pChild, nullptr);
+    EXPECT_EQ(pChild->GetView()->GetPanelsShown(), c.panelsShown) << c.params.back();
+    EXPECT_EQ(pChild->GetNavPanelMgrImpl()->IsBarShown(), c.barShown) << c.params.back();
+    app_.reset();
+    fvtest::RunEvents(1);
+  }
+}
+
+TEST_F(FrameModes, ThePanelCommandsBringThePanelsBackOutOfReadMode) {
+  Start();
+  Frame()->show();
+  OpenSample();
+  CPE_View* pView = Frame()->GetActiveView();
+  CPE_NavPanelMgr* pPanels = Frame()->GetActiveChildFrame()->GetNavPanelMgrImpl();
+  ASSERT_EQ(pPanels->AreAllPanelsHidden(), 0);
+  Frame()->EnterReadMode();
+  ASSERT_EQ(pPanels->AreAllPanelsHidden(), 1);
+  // Show Navigation Panels leaves read mode and shows them.
+  pView->OnCommand(CPE_NavPanelMgr::kCmdTogglePanels);
+  EXPECT_EQ(Frame()->IsReadMode(), 0);
+  EXPECT_EQ(pPanels->AreAllPanelsHidden(), 0);
+  EXPECT_EQ(pView->GetPanelsShown(), 1);
+  // Hide Navigation Panels.
+  pView->OnCommand(CPE_NavPanelMgr::kCmdTogglePanels);
+  EXPECT_EQ(pPanels->AreAllPanelsHidden(), 1);
+  EXPECT_EQ(pView->GetPanelsShown(), 0);
+  // A panel's own button leaves read mode too.
+  pView->OnCommand(CPE_NavPanelMgr::kCmdTogglePanels);
+  Frame()->EnterReadMode();
+  pView->OnCommand(CPE_NavPanelMgr::kFirstPanelCmd);
+  EXPECT_EQ(Frame()->IsReadMode(), 0);
+}
+
+TEST_F(FrameModes, ReadModeReachesTheOtherDocumentsWhenTheirTabsAreChosen) {
+  Start();
+  Frame()->show();
+  OpenSample();
+  CPE_ChildFrame* pFirst = Frame()->GetActiveChildFrame();
+  CPE_Document* pDoc = nullptr;
+  ASSERT_EQ(Frame()->OpenFileByExtension(W(CopySample("b.pdf")), &pDoc, 0, 1, 0, 1), 1);
+  fvtest::RunEvents(50);
+  CPE_ChildFrame* pSecond = Frame()->GetActiveChildFrame();
+  ASSERT_NE(pFirst, pSecond);
+  Frame()->EnterReadMode();
+  ASSERT_EQ(pSecond->GetDisplayState(), 2);
+  auto activate = [&](CPE_ChildFrame* pChild) {
+    Frame()->ActivateFrame(pChild);
+    fvtest::RunEvents(20);
+    return Frame()->GetActiveChildFrame() == pChild;
+  };
+  ASSERT_TRUE(activate(pFirst));
+  EXPECT_EQ(pFirst->GetDisplayState(), 2);
+  EXPECT_EQ(pFirst->GetNavPanelMgrImpl()->AreAllPanelsHidden(), 1);
+  Frame()->ExitReadMode();
+  EXPECT_EQ(pFirst->GetDisplayState(), 0);
+  ASSERT_TRUE(activate(pSecond));
+  EXPECT_EQ(pSecond->GetDisplayState(), 0);
+  EXPECT_EQ(pSecond->GetNavPanelMgrImpl()->AreAllPanelsHidden(), 0);
+}

@@ -237,15 +237,27 @@ TEST_F(PageGuides, RulersAddGuidesByDoubleClickAndByDraggingOntoThePage) {
   ASSERT_EQ(pView->GetVertGuides().size(), 1u);
   EXPECT_EQ(pPreview->GuideHitTest(cx, cy), CPE_Preview::kVertGuide);
   // A drag from the left ruler released over the page: another vertical guide.
+  // While it moves, a line runs down the page and the rulers mark the pointer.
+  const QPoint onPage = pLeft->mapFromGlobal(pPreview->mapToGlobal(QPoint(cx - 50, cy)));
+  auto* pLeftRuler = static_cast<CPE_RulerView*>(pLeft);
   QTest::mousePress(pLeft, Qt::LeftButton, Qt::NoModifier, QPoint(5, 50));
   EXPECT_TRUE(pShow->IsDraggingGuide());
-  QTest::mouseRelease(pLeft, Qt::LeftButton, Qt::NoModifier,
-                      pLeft->mapFromGlobal(pPreview->mapToGlobal(QPoint(cx - 50, cy))));
+  QTest::mouseMove(pLeft, onPage);
+  EXPECT_EQ(pLeftRuler->HasDragLine(), 1);
+  EXPECT_FALSE(pShow->GetHorizontalRuler()->GetCrossHair().GetShapes().empty());
+  QTest::mouseRelease(pLeft, Qt::LeftButton, Qt::NoModifier, onPage);
   EXPECT_FALSE(pShow->IsDraggingGuide());
+  EXPECT_EQ(pLeftRuler->HasDragLine(), 0);
+  EXPECT_EQ(pView->GetVertGuides().size(), 2u);
+  // A press that never moved adds nothing, even released over the page.
+  QTest::mousePress(pLeft, Qt::LeftButton, Qt::NoModifier, QPoint(5, 50));
+  QTest::mouseRelease(pLeft, Qt::LeftButton, Qt::NoModifier,
+                      pLeft->mapFromGlobal(pPreview->mapToGlobal(QPoint(cx + 50, cy))));
   EXPECT_EQ(pView->GetVertGuides().size(), 2u);
   // Released beside the page, nothing is added.
+  const QPoint beside = pTop->mapFromGlobal(pPreview->mapToGlobal(QPoint(cx, std::max(r.top, r.bottom) + 20)));
   QTest::mousePress(pTop, Qt::LeftButton, Qt::NoModifier, QPoint(50, 5));
-  QTest::mouseRelease(pTop, Qt::LeftButton, Qt::NoModifier,
-                      pTop->mapFromGlobal(pPreview->mapToGlobal(QPoint(cx, std::max(r.top, r.bottom) + 20))));
+  QTest::mouseMove(pTop, beside);
+  QTest::mouseRelease(pTop, Qt::LeftButton, Qt::NoModifier, beside);
   EXPECT_TRUE(pView->GetHorzGuides().empty());
 }

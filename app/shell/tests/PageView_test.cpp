@@ -1436,6 +1436,13 @@ TEST_F(PageViewFiles, ACustomViewerTakesThePagesScrollingWheelAndCommands) {
   EXPECT_TRUE(pView->OnCommand(CPE_Preview::ID_VIEW_ZOOM_IN));
   EXPECT_EQ(pPreview->GetViewer()->GetZoom(), zoom);
   EXPECT_EQ(custom.calls, (std::vector<std::string>{"goto 2", "wheel -120", "vscroll 4 300", "command 3237"}));
+  // Previous Page, which the viewer leaves to the view, steps from the
+  // viewer's page and shows the page in the viewer.
+  custom.calls.clear();
+  EXPECT_TRUE(pView->OnCommand(CPE_Preview::ID_VIEW_PREVIOUS_PAGE));
+  ASSERT_GE(custom.calls.size(), 2u);
+  EXPECT_EQ(custom.calls.front(), "command 3253");
+  EXPECT_EQ(custom.calls[1], "goto 1");
   pDoc->GetDocumentImpl()->SetCustomViewer(nullptr);
   EXPECT_EQ(pView->GotoPage(1, nullptr), 1);
   EXPECT_TRUE(pView->GetShowView()->isVisible());

@@ -106,3 +106,33 @@ TEST_F(ViewHistory, EachFileReopensWithItsOwnPanelLayout) {
   ASSERT_NE(Open(other), nullptr);
   EXPECT_TRUE(panels()->GetTabbedBar()->IsCollapsed());
 }
+
+TEST_F(ViewHistory, ARememberedPlaceWinsOverTheOpenActionsDestination) {
+  // Three pages; the file's open action shows the third.
+  const std::string path =
+      WriteFile("open-action.pdf",
+                fvtest::MakePdfBytes({"<< /Type /Catalog /Pages 2 0 R /OpenAction [5 0 R /Fit] >>",
+                                      "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>",
+                                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
+                                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
+                                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"}));
+  Start();
+  CPE_Preview* pPreview = Open(path);
+  ASSERT_NE(pPreview, nullptr);
+  fvtest::RunEvents(20);
+  EXPECT_EQ(pPreview->GetCurrentPage(), 2) << "a first open follows the open action";
+  pPreview->SetPageLayoutMode(0);
+  pPreview->GoToPage(1);
+  pPreview->FinishRendering();
+  ASSERT_EQ(pPreview->GetCurrentPage(), 1);
+  Frame()->GetActiveView()->GetDocument()->OnCloseDocument();
+  fvtest::RunEvents(20);
+  CPE_FileHistory* pHistory = app_->GetHost()->GetFileHistory();
+  ASSERT_GE(pHistory->GetCount(), 1);
+  EXPECT_EQ(pHistory->GetAt(0)->Page, u"1");
+
+  pPreview = Open(path);
+  ASSERT_NE(pPreview, nullptr);
+  fvtest::RunEvents(20);
+  EXPECT_EQ(pPreview->GetCurrentPage(), 1) << "the remembered page stays";
+}

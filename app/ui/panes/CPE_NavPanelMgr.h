@@ -171,6 +171,8 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   void RemoveHiddenTabName(CFX_ByteString name) override { RemoveHiddenTab(name); }
   // 0 while ShowPanels keeps the panels hidden.
   int ArePanelsShown() const { return m_bShown; }
+  // 0 while the whole panel group is put away (ShowAllPanels (0)).
+  int IsBarShown() const { return m_bBarShown; }
 
  private:
   // The first tabbed bar, in list order, docked at one of the alignments.
