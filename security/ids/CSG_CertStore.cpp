@@ -5,10 +5,10 @@
 
 #include "api/IGlobalWnd.h"
 #include "api/PDE_DateTime.h"
-#include "platform/crypt/base64_text.h"
 #include "platform/paths/special_folders.h"
 #include "platform/sysinfo/local_time.h"
 #include "security/ids/CPDE_DigitalIdProvider.h"
+#include "security/ids/digital_id_store.h"
 
 namespace {
 
@@ -201,10 +201,10 @@ int IsCertificateKnown(IPDE_App* pApp, platform::PCCERT_CONTEXT pCert, const pla
 }
 
 CFX_WideString GetCertSerialText(platform::PCCERT_CONTEXT pCert) {
+  // The same text as the digital-ID list's: the bytes least significant
+  // first, as CryptoAPI keeps them.
   if (!pCert || !pCert->pCertInfo) return {};
-  const platform::CRYPT_INTEGER_BLOB& serial = pCert->pCertInfo->SerialNumber;
-  return CFX_WideString::FromUTF8(
-      EncodeBase64(std::string(reinterpret_cast<const char*>(serial.pbData), serial.cbData)).c_str());
+  return DigitalIdSerialText(pCert);
 }
 
 CFX_WideString PdfDateText(time_t moment) {

@@ -79,7 +79,8 @@ int IsOutsideValidity(platform::PCCERT_CONTEXT pCert);
 // merely copied into some store is not known.
 int IsCertificateKnown(IPDE_App* pApp, platform::PCCERT_CONTEXT pCert, const platform::PCCERT_CONTEXT* extras = nullptr,
                        DWORD extraCount = 0);
-// Base64 of the serial-number bytes; empty for null.
+// Base64 of the serial-number bytes, least significant first (as the
+// digital-ID list keeps them); empty for null.
 CFX_WideString GetCertSerialText(platform::PCCERT_CONTEXT pCert);
 // Now as the host's display text, or as a PDF date "D:YYYYMMDDHHmmSS+HH'mm'"
 // with the zone offset of this moment (daylight saving included).

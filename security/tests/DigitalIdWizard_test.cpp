@@ -29,8 +29,10 @@
 #include "security/ids/CPDE_DigitalIdProvider.h"
 #include "security/ids/CPDE_DigitalIdWizardPages.h"
 #include "security/ids/CSG_CertStore.h"
+#include "security/ids/digital_id_store.h"
 #include "security/tests/security_test_env.h"
 #include "testing/ScopedEnv.h"
+#include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 #include "testing/test_certificates.h"
@@ -394,6 +396,30 @@ TEST_F(DigitalIdWizard, KnownSignersNeedATrustedChainOrAreTheUsersOwn) {
   platform::CertFreeCertificateContext(alice);
   platform::CertFreeCertificateContext(bob);
   platform::CertFreeCertificateContext(ca);
+}
+
+// The remembered signer and the digital-ID list name a certificate by the
+// same serial text: Base64 of its serial bytes least significant first.
+TEST(CertSerialText, LeastSignificantByteFirstAsTheIdListKeepsIt) {
+  struct Row {
+    const char* serial;    // as openssl takes it, most significant first
+    const char* expected;  // Base64 of the bytes reversed
+  };
+  const Row rows[] = {{"0x01020304A5", "pQQDAgE="}, {"0x7F0080", "gAB/"}};
+  fvtest::ScopedTempDir dir;
+  for (const Row& row : rows) {
+    const std::string pem = dir.Child("c.pem"), der = dir.Child("c.der");
+    const fvtest::ToolResult made =
+        fvtest::RunTool({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", dir.Child("k.pem"),
+                         "-out", pem, "-subj", "/CN=Serial", "-days", "30", "-set_serial", row.serial});
+    ASSERT_EQ(made.status, 0) << made.output;
+    ASSERT_EQ(fvtest::RunTool({"openssl", "x509", "-in", pem, "-outform", "DER", "-out", der}).status, 0);
+    platform::PCCERT_CONTEXT cert = Context(ReadAll(der));
+    ASSERT_NE(cert, nullptr);
+    EXPECT_EQ(fvtest::U8(GetCertSerialText(cert)), row.expected) << row.serial;
+    EXPECT_EQ(fvtest::U8(DigitalIdSerialText(cert)), row.expected) << row.serial;
+    platform::CertFreeCertificateContext(cert);
+  }
 }
 
 // Plug-ins registered at their program-folder paths: both present and the
