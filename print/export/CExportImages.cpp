@@ -216,9 +216,16 @@ void CExportImages::SplitOutputPath(const CFX_WideString& path, CFX_WideString* 
   const int slash = LastSeparator(trimmed);
   *pFolder = slash >= 0 ? trimmed.Left(slash + 1) : CFX_WideString();
   const CFX_WideString file = trimmed.Mid(slash + 1);
-  // The extension goes: the pages add their own, "_PageN.ext".
+  // The extension's letters stay in the base name, without their dot
+  // ("scan.png" gives "scanpng"): the pages add "_PageN.ext".
   const int dot = file.ReverseFind(u'.');
-  *pBase = dot > 0 ? file.Left(dot) : file;
+  if (dot < 0) {
+    *pBase = file;
+    return;
+  }
+  CFX_WideString extension = file.Mid(dot);
+  extension.Remove(u'.');
+  *pBase = file.Left(dot) + extension;
 }
 
 void CExportImages::SetFormatTexts() {

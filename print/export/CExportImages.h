@@ -38,8 +38,8 @@ class CExportImages {
   // The settings of the format from the settings store.
   void ReadSettings(int format);
   // The folder (with its trailing separator) and the base name of a chosen
-  // path: "/out/scan.png" gives "/out/" and "scan" (the pages become
-  // scan_Page1.png, ...).
+  // path: "/out/scan.png" gives "/out/" and "scanpng" (the pages become
+  // scanpng_Page1.png, ...).
   static void SplitOutputPath(const CFX_WideString& path, CFX_WideString* pFolder, CFX_WideString* pBase);
   void ExportPages();
   void ExportPagesToOneTiff();

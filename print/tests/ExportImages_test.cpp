@@ -106,8 +106,8 @@ TEST_F(ExportImagesTest, EachFormatIsReadBackByAnIndependentReader) {
   Open({Square(), Square(), Square()});
   registry_->WriteInt(kSection, u"Png_Resolution", 3);  // 150 dpi
   Export(33388, 1, 3, Path("a.png"));
-  EXPECT_EQ(Files(), (std::vector<std::string>{"a_Page1.png", "a_Page2.png", "a_Page3.png", "report.pdf"}));
-  QImage png = Load(Path("a_Page2.png"));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"apng_Page1.png", "apng_Page2.png", "apng_Page3.png", "report.pdf"}));
+  QImage png = Load(Path("apng_Page2.png"));
   EXPECT_EQ(png.width(), 150);
   EXPECT_EQ(png.height(), 150);
   EXPECT_EQ(png.dotsPerMeterX(), 5925);  // 150 / 0.0254 + 19.68505, truncated
@@ -124,43 +124,43 @@ TEST_F(ExportImagesTest, EachFormatIsReadBackByAnIndependentReader) {
   registry_->WriteInt(kSection, u"Jpeg_Colorspace", 1);
   registry_->WriteInt(kSection, u"Jpeg_Quality_GRAY", 4);
   Export(33387, 2, 3, Path("a.jpg"));
-  QImage jpeg = Load(Path("a_Page3.jpg"));
+  QImage jpeg = Load(Path("ajpg_Page3.jpg"));
   EXPECT_EQ(jpeg.width(), 72);
   EXPECT_EQ(jpeg.format(), QImage::Format_Grayscale8);
   EXPECT_EQ(qualities, (std::vector<int>{96, 96}));
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("a_Page1.jpg"))));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("ajpg_Page1.jpg"))));
   // BMP at the screen resolution: 96 dpi stored as 3799 pixels per metre.
   Export(33386, 1, 1, Path("b.bmp"));
-  QImage bmp = Load(Path("b_Page1.bmp"));
+  QImage bmp = Load(Path("bbmp_Page1.bmp"));
   EXPECT_EQ(bmp.width(), 96);
   EXPECT_EQ(bmp.dotsPerMeterX(), 3799);
-  // TIFF: all pages in one file, or one file a page.
+  // TIFF: all pages in one file (the base name and ".tiff"), or one file a page.
   Export(33390, 1, 3, Path("t.tiff"));
-  EXPECT_EQ(Identify(Path("t.tiff")), (std::vector<std::string>{"96 96", "96 96", "96 96"}));
+  EXPECT_EQ(Identify(Path("ttiff.tiff")), (std::vector<std::string>{"96 96", "96 96", "96 96"}));
   registry_->WriteInt(kSection, u"Tiff_DestType", 1);
   Export(33390, 1, 2, Path("m.tif"));
-  EXPECT_EQ(Identify(Path("m_Page1.tiff")), std::vector<std::string>{"96 96"});
-  EXPECT_EQ(Identify(Path("m_Page2.tiff")), std::vector<std::string>{"96 96"});
+  EXPECT_EQ(Identify(Path("mtif_Page1.tiff")), std::vector<std::string>{"96 96"});
+  EXPECT_EQ(Identify(Path("mtif_Page2.tiff")), std::vector<std::string>{"96 96"});
   // JPEG 2000.
   registry_->WriteInt(kSection, u"Jpx_Resolution", 4);  // 300 dpi
   Export(33394, 1, 1, Path("j.jpx"));
-  EXPECT_EQ(Identify(Path("j_Page1.jpx")), std::vector<std::string>{"300 300"});
+  EXPECT_EQ(Identify(Path("jjpx_Page1.jpx")), std::vector<std::string>{"300 300"});
   // Each export ends by saying where its files are, as the text export
   // does: one file by its path, several by their number and folder.
   const std::string folder = Path("x").substr(0, Path("x").size() - 2);
   EXPECT_EQ(host_.ui.messages,
             (std::vector<std::string>{"3 images were saved to \"" + folder + "\".",
                                       "2 images were saved to \"" + folder + "\".",
-                                      "The image was saved to \"" + Path("b_Page1.bmp") + "\".",
-                                      "The image was saved to \"" + Path("t.tiff") + "\".",
+                                      "The image was saved to \"" + Path("bbmp_Page1.bmp") + "\".",
+                                      "The image was saved to \"" + Path("ttiff.tiff") + "\".",
                                       "2 images were saved to \"" + folder + "\".",
-                                      "The image was saved to \"" + Path("j_Page1.jpx") + "\"."}));
+                                      "The image was saved to \"" + Path("jjpx_Page1.jpx") + "\"."}));
   for (UINT style : host_.ui.styles) EXPECT_EQ(style, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
 }
 
 TEST_F(ExportImagesTest, OverwritingAsksOnceOrStops) {
   Open({Square(), Square(), Square()});
-  for (const char* name : {"a_Page1.jpg", "a_Page2.jpg"}) {
+  for (const char* name : {"ajpg_Page1.jpg", "ajpg_Page2.jpg"}) {
     QFile file(QString::fromStdString(Path(name)));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("old");
@@ -169,16 +169,16 @@ TEST_F(ExportImagesTest, OverwritingAsksOnceOrStops) {
   host_.ui.answers = {IDNO};
   Export(33387, 1, 3, Path("a.jpg"));
   EXPECT_EQ(host_.ui.messages,
-            std::vector<std::string>{"The File 'a_Page1.jpg' already exists. Do you want to overwrite it?"});
-  EXPECT_EQ(Read(Path("a_Page1.jpg")), "old");
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("a_Page3.jpg"))));
+            std::vector<std::string>{"The File 'ajpg_Page1.jpg' already exists. Do you want to overwrite it?"});
+  EXPECT_EQ(Read(Path("ajpg_Page1.jpg")), "old");
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("ajpg_Page3.jpg"))));
   // Yes: that file and the next existing one are overwritten, one question.
   host_.ui.messages.clear();
   host_.ui.answers = {IDYES};
   Export(33387, 1, 3, Path("a.jpg"));
   ASSERT_EQ(host_.ui.messages.size(), 2u);
   EXPECT_EQ(host_.ui.messages[1].substr(0, 24), "3 images were saved to \"");
-  for (const char* name : {"a_Page1.jpg", "a_Page2.jpg", "a_Page3.jpg"})
+  for (const char* name : {"ajpg_Page1.jpg", "ajpg_Page2.jpg", "ajpg_Page3.jpg"})
     EXPECT_EQ(Load(Path(name)).width(), 96) << name;
 }
 
@@ -186,7 +186,7 @@ TEST_F(ExportImagesTest, FileTypesOutsideTheFormatsAreRefusedBeforeRendering) {
   Open({Square()});
   // ".jif", which the filter offers, is JPEG.
   Export(33387, 1, 1, Path("x.jif"));
-  EXPECT_EQ(Load(Path("x_Page1.jpg")).width(), 96);
+  EXPECT_EQ(Load(Path("xjif_Page1.jpg")).width(), 96);
   // Another extension is refused with a message and nothing is rendered.
   host_.ui.cancelAfter = -1;
   const size_t progress = host_.ui.progress.size();
@@ -195,11 +195,12 @@ TEST_F(ExportImagesTest, FileTypesOutsideTheFormatsAreRefusedBeforeRendering) {
   EXPECT_EQ(host_.ui.messages.back(),
             "\"x.foo\" is not a file type of this export. Choose PNG, JPEG, TIFF, BMP or JPEG2000.");
   EXPECT_EQ(host_.ui.progress.size(), progress);
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("x_Page1.png"))));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("xfoo_Page1.png"))));
 }
 
-// The pages are named after the typed name without its extension, in the
-// format of that extension, or of the file type shown when the name has none.
+// The pages are named after the typed name with its extension's letters
+// (without the dot), in the format of that extension, or of the file type
+// shown when the name has none.
 TEST_F(ExportImagesTest, PagesTakeTheTypedNameAndTheChosenFormat) {
   Open({Square(), Square()});
   struct Case {
@@ -211,14 +212,14 @@ TEST_F(ExportImagesTest, PagesTakeTheTypedNameAndTheChosenFormat) {
   } cases[] = {
       {33388, "tm_edit", 1, "tm_edit_Page1.png", "\x89PNG"},
       {33388, "third", 2, "third_Page1.jpg", "\xFF\xD8\xFF"},
-      {33388, "fourth.png", 2, "fourth_Page1.png", "\x89PNG"},
-      {33387, "fifth.scan.jpeg", 1, "fifth.scan_Page1.jpg", "\xFF\xD8\xFF"},
+      {33388, "fourth.png", 2, "fourthpng_Page1.png", "\x89PNG"},
+      {33387, "fifth.scan.jpeg", 1, "fifth.scanjpeg_Page1.jpg", "\xFF\xD8\xFF"},
   };
   for (const Case& c : cases) {
     Export(c.command, 1, 1, Path(c.typed), c.filterIndex);
     EXPECT_EQ(Read(Path(c.written)).substr(0, std::strlen(c.magic)), c.magic) << c.typed;
   }
-  EXPECT_EQ(Files(), (std::vector<std::string>{"fifth.scan_Page1.jpg", "fourth_Page1.png", "report.pdf",
+  EXPECT_EQ(Files(), (std::vector<std::string>{"fifth.scanjpeg_Page1.jpg", "fourthpng_Page1.png", "report.pdf",
                                                "third_Page1.jpg", "tm_edit_Page1.png"}));
   // No question or error on the way: only each export's closing message.
   ASSERT_EQ(host_.ui.messages.size(), std::size(cases));
@@ -231,12 +232,12 @@ TEST_F(ExportImagesTest, AFileThatCannotBeWrittenEndsTheExportWithItsName) {
   // No encoder for the format.
   module_->GetCodecManager()->SetEncoder(kExportBmp, nullptr);
   Export(33386, 1, 2, Path("n.bmp"));
-  EXPECT_EQ(host_.ui.messages, std::vector<std::string>{"The file \"" + Path("n_Page1.bmp") +
+  EXPECT_EQ(host_.ui.messages, std::vector<std::string>{"The file \"" + Path("nbmp_Page1.bmp") +
                                                         "\" could not be written."});
   // A folder that does not exist.
   host_.ui.messages.clear();
   Export(33388, 1, 2, Path("none/n.png"));
-  EXPECT_EQ(host_.ui.messages, std::vector<std::string>{"The file \"" + Path("none/n_Page1.png") +
+  EXPECT_EQ(host_.ui.messages, std::vector<std::string>{"The file \"" + Path("none/npng_Page1.png") +
                                                         "\" could not be written."});
 }
 
@@ -262,21 +263,21 @@ TEST_F(ExportImagesTest, PagesThatDoNotFitTheMemoryAreSkippedOrEndTheExport) {
   // skips it, No ends the export.
   host_.ui.answers = {IDYES};
   Export(33388, 1, 3, Path("m.png"));
-  EXPECT_EQ(Files(), (std::vector<std::string>{"m_Page1.png", "m_Page3.png", "report.pdf"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"mpng_Page1.png", "mpng_Page3.png", "report.pdf"}));
   ASSERT_EQ(host_.ui.messages.size(), 2u);
   EXPECT_NE(host_.ui.messages[0].find("page 2"), std::string::npos) << host_.ui.messages[0];
   EXPECT_EQ(host_.ui.messages[1].substr(0, 24), "2 images were saved to \"");
   host_.ui.answers = {IDNO};
   Export(33388, 1, 3, Path("s.png"));
-  EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("s_Page1.png"))));
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("s_Page3.png"))));
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("spng_Page1.png"))));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("spng_Page3.png"))));
   // Too little free memory for any page: the same question.
   CExportImages::SetAvailableMemorySource([] { return uint64_t{0}; });
   host_.ui.messages.clear();
   host_.ui.answers = {IDNO};
   Export(33388, 1, 1, Path("z.png"));
   EXPECT_EQ(host_.ui.messages.size(), 1u);
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("z_Page1.png"))));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("zpng_Page1.png"))));
   CExportImages::SetAvailableMemorySource(nullptr);
 }
 
@@ -287,7 +288,7 @@ TEST_F(ExportImagesTest, A150DpiPageMatchesMutool) {
   Export(33388, 1, 1, Path("m.png"));
   const std::string reference = Path("mutool.png");
   ASSERT_EQ(fvtest::RunTool({"mutool", "draw", "-q", "-r", "150", "-o", reference, U8(doc_.path), "1"}).status, 0);
-  std::unique_ptr<CFX_DIBitmap> ours = fvtest::LoadImageFile(Path("m_Page1.png"));
+  std::unique_ptr<CFX_DIBitmap> ours = fvtest::LoadImageFile(Path("mpng_Page1.png"));
   std::unique_ptr<CFX_DIBitmap> theirs = fvtest::LoadImageFile(reference);
   ASSERT_TRUE(ours && theirs);
   EXPECT_EQ(ours->GetWidth(), theirs->GetWidth());
