@@ -3,9 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+#include <QTreeWidgetItem>
+#include <QApplication>
+
 #include <set>
 
+#include "app/ui/panes/CPDE_BmkTreeCtrl.h"
 #include "engine/doc/CPDF_Bookmark.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "platform/ui/ScriptedModalService.h"
 #include "print/tests/text_fixtures.h"
 #include "print/text/CPDE_BookmarkTitleFinder.h"
 #include "print/text/CPDE_TextLinkImpl.h"
@@ -147,6 +154,68 @@ TEST(BookmarkTitleFinder, DeepOutlinesStopAtTheDepthLimit) {
   EXPECT_EQ(items.GetSize(), CPDE_BookmarkTitleFinder::kMaxDepth);
   finder.Find(u"level 255", IReader_BMTextFind::kWholeWord);
   EXPECT_EQ(HitTitles(finder), (std::vector<std::string>{"Level 255@255"}));
+}
+
+// The bookmark panel's Find: Ctrl+F asks for the text and goes to the
+// first title that holds it, opening closed levels on the way; F3 and
+// Shift+F3 step round the hits; a text no title holds is said.
+TEST(BookmarkTitleFinder, TheBookmarkTreeFindsTitlesAndOpensTheirLevels) {
+  // 11 "Chapter One" (closed) with child 14 "Notes on one"; 12 "Chapter
+  // Two"; 13 "Notes" (closed) with child 15 "Deep" (closed) with child 16
+  // "More notes".
+  TextDocument doc(OutlineDocument({
+      "<< /Type /Outlines /First 11 0 R /Last 13 0 R >>",
+      "<< /Title (Chapter One) /Parent 10 0 R /Next 12 0 R /First 14 0 R /Last 14 0 R /Count -1 >>",
+      "<< /Title (Chapter Two) /Parent 10 0 R /Prev 11 0 R /Next 13 0 R >>",
+      "<< /Title (Notes) /Parent 10 0 R /Prev 12 0 R /First 15 0 R /Last 15 0 R /Count -2 >>",
+      "<< /Title (Notes on one) /Parent 11 0 R >>",
+      "<< /Title (Deep) /Parent 13 0 R /First 16 0 R /Last 16 0 R /Count -1 >>",
+      "<< /Title (More notes) /Parent 15 0 R >>",
+  }));
+  ASSERT_TRUE(doc.ok());
+  platform::ScriptedModalService modal;
+  platform::SetModalService(&modal);
+  CPDE_BookmarkTitleFinder finder(doc.doc());
+  CPDE_BmkTreeCtrl tree;
+  tree.LoadTree(doc.doc());
+  tree.SetTitleFinder(&finder);
+  std::vector<std::string> visited;
+  QObject::connect(&tree, &CPDE_BmkTreeCtrl::bookmarkActivated, [&visited](CPDF_Dictionary* p) {
+    visited.push_back(Utf8(CPDF_Bookmark(p).GetTitle()));
+  });
+  auto press = [&tree](int key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(&tree, &event);
+  };
+  modal.QueueText(u"NOTES");
+  press(Qt::Key_F, Qt::ControlModifier);
+  ASSERT_EQ(modal.PromptTextCalls().size(), 1u);
+  // The first hit lies in a closed level: it is opened to show it.
+  ASSERT_EQ(visited, std::vector<std::string>{"Notes on one"});
+  QTreeWidgetItem* pCurrent = tree.GetCurrentItem();
+  ASSERT_NE(pCurrent, nullptr);
+  EXPECT_EQ(pCurrent->text(0), QStringLiteral("Notes on one"));
+  EXPECT_TRUE(pCurrent->parent() && pCurrent->parent()->isExpanded());
+  press(Qt::Key_F3, Qt::NoModifier);
+  press(Qt::Key_F3, Qt::NoModifier);
+  press(Qt::Key_F3, Qt::NoModifier);  // round past the last hit
+  press(Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(visited, (std::vector<std::string>{"Notes on one", "Notes", "More notes", "Notes on one", "More notes"}));
+  EXPECT_EQ(tree.GetCurrentItem()->text(0), QStringLiteral("More notes"));
+  EXPECT_TRUE(tree.GetCurrentItem()->parent()->isExpanded());
+  // The last text is offered again; one that no title holds is said.
+  modal.QueueText(u"Appendix");
+  press(Qt::Key_F, Qt::ControlModifier);
+  ASSERT_EQ(modal.PromptTextCalls().size(), 2u);
+  EXPECT_EQ(Utf8(modal.PromptTextCalls()[1].defaultText), "NOTES");
+  ASSERT_EQ(modal.MessageBoxCalls().size(), 1u);
+  EXPECT_EQ(Utf8(modal.MessageBoxCalls()[0].text), "No bookmark title holds \"Appendix\".");
+  EXPECT_EQ(visited.size(), 5u);
+  EXPECT_FALSE(tree.FindAgain(true));
+  // Without a search service the tree finds nothing.
+  tree.SetTitleFinder(nullptr);
+  EXPECT_FALSE(tree.FindTitle(u"Chapter"));
+  platform::SetModalService(nullptr);
 }
 
 }  // namespace

@@ -99,6 +99,10 @@ void CPDE_BmkPanelWnd::Show() {
   m_pView->show();
   // Every show reloads the whole tree.
   m_pView->GetTree()->LoadTree(m_pDoc);
+  // The document's bookmark title search serves the tree's Find.
+  IPDE_App* pApp = m_pProvider ? m_pProvider->GetApp() : nullptr;
+  IPDE_PEDocument* pPEDoc = pApp && m_pDoc ? pApp->GetDocumentByHandle(m_pDoc) : nullptr;
+  m_pView->GetTree()->SetTitleFinder(pPEDoc ? pPEDoc->GetBookmarkTitleFinder() : nullptr);
 }
 
 HWND CPDE_BmkPanelWnd::GetHwnd() { return m_pView ? platform::GetWidgetHandle(m_pView.data()) : nullptr; }

@@ -5,12 +5,15 @@
 #include <QPainter>
 #include <QTimer>
 #include <QToolTip>
+#include <vector>
 
 #include "engine/doc/CPDF_Bookmark.h"
 #include "engine/doc/CPDF_BookmarkTree.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "platform/ui/IModalService.h"
 #include "platform/ui/qt_string.h"
+#include "platform/win_window_types.h"
 
 namespace {
 
@@ -291,9 +294,120 @@ void CPDE_BmkTreeCtrl::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  if (event->key() == Qt::Key_F && (event->modifiers() & Qt::ControlModifier)) {
+    event->accept();
+    PromptFind();
+    return;
+  }
+  if (event->key() == Qt::Key_F3) {
+    event->accept();
+    FindAgain(!(event->modifiers() & Qt::ShiftModifier));
+    return;
+  }
   // There is no keyboard navigation inside the tree: other keys are taken
   // and do nothing (the window's shortcuts are matched before this).
   event->accept();
+}
+
+void CPDE_BmkTreeCtrl::SetTitleFinder(IReader_BMTextFind* pFinder) {
+  m_pFinder = pFinder;
+  m_Searched.RemoveAll();
+}
+
+bool CPDE_BmkTreeCtrl::FindTitle(const CFX_WideString& text) {
+  m_FindText = text;
+  m_Searched.RemoveAll();
+  if (!m_pFinder || !m_pDocument)
+    return false;
+  m_pFinder->SetCancel(0);
+  m_pFinder->LoadBookmarks(m_Searched, nullptr, nullptr);
+  m_pFinder->Find(text, 0);
+  const int count = m_pFinder->GetHitCount();
+  if (count <= 0)
+    return false;
+  // A new search starts at its first hit, wherever the last one stood.
+  for (int i = 0; i <= count + 1 && m_pFinder->GetCurrentHit() != 0; ++i)
+    m_pFinder->NextHit();
+  return GoToCurrentHit();
+}
+
+bool CPDE_BmkTreeCtrl::FindAgain(bool bForward) {
+  if (!m_pFinder || m_Searched.GetSize() == 0 || m_pFinder->GetHitCount() <= 0)
+    return false;
+  const int count = m_pFinder->GetHitCount();
+  bForward ? m_pFinder->NextHit() : m_pFinder->PrevHit();
+  // The finder passes through a place past either end; the tree goes round.
+  const int current = m_pFinder->GetCurrentHit();
+  if (current < 0 || current >= count)
+    bForward ? m_pFinder->NextHit() : m_pFinder->PrevHit();
+  return GoToCurrentHit();
+}
+
+bool CPDE_BmkTreeCtrl::GoToCurrentHit() {
+  CFX_WideString title;
+  int index = -1;
+  if (!m_pFinder || !m_pFinder->GetHit(m_pFinder->GetCurrentHit(), title, index) || index < 0 ||
+      index >= m_Searched.GetSize())
+    return false;
+  QTreeWidgetItem* pItem = RevealBookmark(m_Searched[index]);
+  if (!pItem)
+    return false;
+  scrollToItem(pItem);
+  Activate(pItem);
+  return true;
+}
+
+void CPDE_BmkTreeCtrl::PromptFind() {
+  platform::IModalService* pModal = platform::GetModalService();
+  CFX_WideString text;
+  if (!pModal || !pModal->PromptText(this, u"Find the bookmarks whose title holds this text:", u"Find Bookmark",
+                                     u"Find:", m_FindText, FALSE, &text))
+    return;
+  if (!FindTitle(text))
+    pModal->MessageBox(this, u"No bookmark title holds \"" + text + u"\".", u"Find Bookmark",
+                       MB_OK | MB_ICONINFORMATION);
+}
+
+QTreeWidgetItem* CPDE_BmkTreeCtrl::RevealBookmark(CPDF_Dictionary* pBookmark) {
+  if (!pBookmark || !m_pDocument)
+    return nullptr;
+  // The bookmark and its ancestors up to the outline root, loops cut.
+  CPDF_Dictionary* pRootDict = m_pDocument->GetRoot() ? m_pDocument->GetRoot()->GetDict("Outlines") : nullptr;
+  std::vector<CPDF_Dictionary*> chain;
+  std::set<CPDF_Dictionary*> seen;
+  for (CPDF_Dictionary* p = pBookmark; p && p != pRootDict && static_cast<int>(chain.size()) < kMaxDepth &&
+                                       seen.insert(p).second;
+       p = p->GetDict("Parent"))
+    chain.push_back(p);
+  auto childOf = [this](QTreeWidgetItem* pParent, CPDF_Dictionary* pDict) -> QTreeWidgetItem* {
+    const int n = pParent ? pParent->childCount() : topLevelItemCount();
+    for (int i = 0; i < n; ++i) {
+      QTreeWidgetItem* pChild = pParent ? pParent->child(i) : topLevelItem(i);
+      if (GetItemBookmark(pChild) == pDict)
+        return pChild;
+    }
+    return nullptr;
+  };
+  QTreeWidgetItem* pItem = nullptr;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    QTreeWidgetItem* pNext = childOf(pItem, *it);
+    if (!pNext) {
+      pItem = nullptr;
+      break;
+    }
+    // Opening a level loads it, as the user's expanding does.
+    if (*it != pBookmark && !pNext->isExpanded())
+      pNext->setExpanded(true);
+    pItem = pNext;
+  }
+  if (pItem)
+    return pItem;
+  // A bookmark whose "Parent" entries are wrong: among the items loaded.
+  for (QTreeWidgetItemIterator it(this); *it; ++it) {
+    if (GetItemBookmark(*it) == pBookmark)
+      return *it;
+  }
+  return nullptr;
 }
 
 bool CPDE_BmkTreeCtrl::viewportEvent(QEvent* event) {

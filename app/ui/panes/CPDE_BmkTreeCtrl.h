@@ -5,12 +5,17 @@
 // under the mouse underlined. Levels load lazily (open items at once, closed
 // ones on first expansion); expanding or collapsing writes the open state
 // back into the item's "Count". A click on an item's row or Enter asks for
-// navigation (bookmarkActivated, posted after the click).
+// navigation (bookmarkActivated, posted after the click). Ctrl+F searches
+// the titles with the document's bookmark title search and goes to the
+// first title that holds the text; F3 and Shift+F3 go to the next and the
+// previous one.
 
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <memory>
 #include <set>
+
+#include "api/IReader_BMTextFind.h"
 
 class CPDF_BookmarkTree;
 class CPDF_Dictionary;
@@ -48,6 +53,20 @@ class CPDE_BmkTreeCtrl : public QTreeWidget {
   // The row of an item: its text widened to the left.
   QRect ItemRowRect(QTreeWidgetItem* pItem) const;
 
+  // The document's bookmark title search (not owned; null: none).
+  void SetTitleFinder(IReader_BMTextFind* pFinder);
+  // Searches every title for the text and goes to the first that holds
+  // it; false when none does.
+  bool FindTitle(const CFX_WideString& text);
+  // Goes to the next (or previous) title of the last search, round past
+  // either end; false without hits.
+  bool FindAgain(bool bForward);
+  // Asks for the text (Ctrl+F) and searches; says so when nothing holds it.
+  void PromptFind();
+  // The item of a bookmark, its levels loaded and opened down to it; null
+  // when the tree does not show it.
+  QTreeWidgetItem* RevealBookmark(CPDF_Dictionary* pBookmark);
+
  signals:
   void bookmarkActivated(CPDF_Dictionary* pBookmark);
   // A left click ended with a caret item in the tree.
@@ -72,6 +91,7 @@ class CPDE_BmkTreeCtrl : public QTreeWidget {
   void SetHot(QTreeWidgetItem* pItem);
   void SetCurrent(QTreeWidgetItem* pItem);
   int Depth(QTreeWidgetItem* pItem) const;
+  bool GoToCurrentHit();
 
   CPDF_Document* m_pDocument = nullptr;
   std::unique_ptr<CPDF_BookmarkTree> m_pTree;
@@ -81,6 +101,10 @@ class CPDE_BmkTreeCtrl : public QTreeWidget {
   QTreeWidgetItem* m_pHot = nullptr;
   QTreeWidgetItem* m_pPressed = nullptr;
   bool m_bLoading = false;
+  IReader_BMTextFind* m_pFinder = nullptr;
+  // The bookmarks the last search collected, in the finder's order.
+  PDE_BookmarkArray m_Searched;
+  CFX_WideString m_FindText;
 };
 
 // Draws an item in its colour and style, underlined while hot; a selected
