@@ -14,6 +14,7 @@
 #include "engine/pdf/CPDF_StreamAcc.h"
 #include "forms/CBF_Widget.h"
 #include "forms/tests/forms_test_support.h"
+#include "testing/outside_tools.h"
 
 using fvtest::U8;
 using fvtest::W;
@@ -53,6 +54,9 @@ TEST_F(FormWidget, ValuesKeepEmptyLinesAndRichValuesFollowThePlainValue) {
   pRich->SetValue(W(longValue), 0, nullptr);
   ASSERT_NE(pField->GetStream("RV"), nullptr);
   EXPECT_EQ(StreamText(pField->GetStream("RV")), longValue);
+  EXPECT_EQ(U8(pRich->GetFormField()->GetRichTextString()), longValue);
+  const std::string saved = Save(pDoc, "values-saved.pdf");
+  EXPECT_EQ(fvtest::QpdfCheck(saved).status, 0) << fvtest::QpdfCheck(saved).output;
   // A rich string given replaces it.
   const CFX_ByteString rich("<body><p>bold</p></body>");
   pRich->SetValue(u"bold", 0, &rich);
