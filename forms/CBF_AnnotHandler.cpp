@@ -299,8 +299,9 @@ FX_RECT& CBF_AnnotHandler::GetViewBBox(FX_RECT& rect, IPDE_PageView* pPageView, 
 
 int CBF_AnnotHandler::DrawWithHighlight(IPDE_PageView* pPageView, HDC hDC, CReader_Annot* pAnnot,
                                         CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) {
+  // The appearance of a filled widget is the filler's to show.
   CBF_Widget* pWidget = WidgetOf(pAnnot);
-  if (!pWidget || !pWidget->IsVisible())
+  if (!m_pFiller || !pWidget || !pWidget->IsVisible())
     return 0;
   const int result = pWidget->DrawAppearance(pDevice, pMatrix, 0, nullptr);
   if (CanAnswer(pAnnot))

@@ -110,8 +110,11 @@ int CBF_InterForm::SendDataFile(int nKind, const CFX_WideString& address, const 
       bMailed = result != 0;
     }
   }
-  // A data file's answer fills the form while the file is still there; a
-  // PDF copy goes first.
+  // The text made from the data goes first, whatever becomes of the data
+  // file; a data file's answer fills the form while the file is still
+  // there; a PDF copy goes before its answer.
+  if (!textFile.IsEmpty() && !bMailed)
+    ::unlink(textFile.UTF8Encode().c_str());
   if (nKind != 6 && !answer.IsEmpty())
     ImportFDFData(answer, address);
   const std::string folder = m_TempFolder;

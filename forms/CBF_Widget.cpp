@@ -30,6 +30,7 @@
 #include "engine/pdf/CPDF_Font.h"
 #include "engine/pdf/CPDF_RenderContext.h"
 #include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/CPDF_String.h"
 #include "forms/CBF_InterForm.h"
 #include "forms/widget_appearance.h"
 #include "text/appearance/pwl_appearance_stream.h"
@@ -90,6 +91,12 @@ CPDF_FormField* CBF_Widget::GetFormField() {
   return pControl ? pControl->GetField() : nullptr;
 }
 
+CFX_FloatRect CBF_Widget::GetRotatedRect() { return GetControlRotatedRect(GetFormControl()); }
+
+CFX_Matrix CBF_Widget::GetMatrix() { return GetControlMatrix(GetFormControl()); }
+
+CFX_FloatRect CBF_Widget::GetClientRect() { return GetControlClientRect(GetFormControl()); }
+
 CFX_ByteString CBF_Widget::GetKindName() {
   switch (GetFieldType()) {
     case 1: return "PushButton";
@@ -142,17 +149,7 @@ CFX_WideString CBF_Widget::GetValue() {
 
 int CBF_Widget::GetMaxLen() {
   CPDF_FormField* pField = GetFormField();
-  if (!pField)
-    return 0;
-  if (int nMaxLen = pField->GetMaxLen(); nMaxLen > 0)
-    return nMaxLen;
-  for (int i = 0; i < pField->CountControls(); ++i) {
-    CPDF_FormControl* pControl = pField->GetControl(i);
-    CPDF_Dictionary* pDict = pControl ? pControl->GetWidget() : nullptr;
-    if (pDict && pDict->KeyExist("MaxLen"))
-      return pDict->GetInteger("MaxLen");
-  }
-  return 0;
+  return pField ? pField->GetMaxLen() : 0;
 }
 
 int CBF_Widget::CountOptions() {
@@ -220,6 +217,26 @@ int CBF_Widget::GetAlignment() {
   return pControl ? pControl->GetControlAlignment() : 0;
 }
 
+namespace {
+
+// "RV" holding a plain value: a string, or a stream when it is longer than
+// 64 bytes.
+void SetPlainRichValue(CPDF_FormField* pField, const CFX_WideString& value) {
+  CPDF_Dictionary* pDict = pField->GetFieldDict();
+  CPDF_InterForm* pForm = pField->GetInterForm();
+  CPDF_Document* pPDFDoc = pForm ? pForm->GetDocument() : nullptr;
+  const CFX_ByteString bytes = CPDF_String(value).GetString();
+  if (bytes.GetLength() > 64 && pPDFDoc) {
+    auto* pStream = new CPDF_Stream(new CPDF_Dictionary);
+    pStream->SetData(reinterpret_cast<const BYTE*>(bytes.c_str()), bytes.GetLength(), FALSE, FALSE);
+    pDict->SetAtReference("RV", pPDFDoc, pPDFDoc->AddIndirectObject(pStream));
+  } else {
+    pDict->SetAtString("RV", value);
+  }
+}
+
+}  // namespace
+
 void CBF_Widget::SetValue(const CFX_WideString& value, int bNotify, const CFX_ByteString* pRichText) {
   CPDF_FormField* pField = GetFormField();
   if (!pField)
@@ -242,7 +259,7 @@ void CBF_Widget::SetValue(const CFX_WideString& value, int bNotify, const CFX_By
     if (pRichText && !pRichText->IsEmpty())
       pDict->SetAtString("RV", PDF_EncodeText(CFX_WideString::FromUTF8(pRichText->AsStringView())));
     else
-      pDict->SetAtString("RV", kept);
+      SetPlainRichValue(pField, kept);
   }
 }
 
@@ -505,8 +522,8 @@ void CBF_Widget::ResetTextFieldAppearance(const CFX_WideString* pValue, int bVal
   // one rather than a drawn border.
   if ((!pValue || pValue->IsEmpty()) && GetValue().IsEmpty() && !HasBorderColor() && !HasFillColor() &&
       !HasAppearance() && pControl) {
-    WriteAnnotAppearance(GetPDFDocument(), GetAnnotDict(), "N", CFX_ByteString(), GetControlRotatedRect(pControl),
-                         GetControlMatrix(pControl), CFX_ByteString(), 0);
+    WriteAnnotAppearance(GetPDFDocument(), GetAnnotDict(), "N", CFX_ByteString(), GetRotatedRect(), GetMatrix(),
+                         CFX_ByteString(), 0);
     return;
   }
   WriteTextFieldAppearance(m_pForm ? m_pForm->GetInterForm() : nullptr, m_pModule, GetPDFDocument(), GetPage(),
@@ -517,7 +534,7 @@ void CBF_Widget::ResetSignatureAppearance() {
   CPDF_FormControl* pControl = GetFormControl();
   if (!pControl)
     return;
-  const CFX_FloatRect window = GetControlRotatedRect(pControl);
+  const CFX_FloatRect window = GetRotatedRect();
   const PWL_Color crFill = GetControlFillColor(pControl);
   WidgetBorder border = GetWidgetNormalBorder(GetAnnotDict(), GetControlBorderColor(pControl), crFill);
   if (border.nStyle == 2) {
@@ -528,7 +545,7 @@ void CBF_Widget::ResetSignatureAppearance() {
     border.crRightBottom = PWL_Color(COLORTYPE_GRAY, 1);
   }
   const CFX_ByteString content = PWL_GetRectFillAppStream(window, crFill) + GetBorderAppStream(window, border);
-  WriteAppearanceStream("N", window, GetControlMatrix(pControl), content, CFX_ByteString(), 1);
+  WriteAppearanceStream("N", window, GetMatrix(), content, CFX_ByteString(), 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -554,7 +571,7 @@ int CBF_Widget::DrawAppearance(CFX_RenderDevice* pDevice, const CFX_Matrix* pMat
   CPDF_FormControl* pControl = GetFormControl();
   if (type == 4 && pDevice && pControl && pPage && pPage->GetPDFPage()) {
     // The drop button is drawn on screen whatever the stream holds.
-    CFX_FloatRect button = GetControlClientRect(pControl);
+    CFX_FloatRect button = GetClientRect();
     int nMEOptions = 0;
     GetWidgetMEOptions(GetAnnotDict(), nMEOptions);
     if (nMEOptions)
@@ -564,7 +581,7 @@ int CBF_Widget::DrawAppearance(CFX_RenderDevice* pDevice, const CFX_Matrix* pMat
     button.Normalize();
     const CFX_ByteString content = PWL_GetDropButtonAppStream(button);
     const CFX_FloatRect rect = GetAnnotRect();
-    CFX_Matrix matrix = GetControlMatrix(pControl);
+    CFX_Matrix matrix = GetMatrix();
     matrix.Concat(CFX_Matrix(1, 0, 0, 1, rect.left, rect.bottom));
     if (pMatrix)
       matrix.Concat(*pMatrix);

@@ -53,6 +53,12 @@ class CBF_Widget : public CPDE_Annot {
   IPDE_PEDocument* GetDocument() const { return m_pDocument; }
   CPDF_FormControl* GetFormControl();
   CPDF_FormField* GetFormField();
+  // The widget in its own appearance space: the rectangle turned by the
+  // stored rotation, the matrix that turns it onto the page and the area
+  // inside the border.
+  CFX_FloatRect GetRotatedRect();
+  CFX_Matrix GetMatrix();
+  CFX_FloatRect GetClientRect();
 
   // Field kind: 1 push button, 2 check box, 3 radio button, 4 combo box,
   // 5 list box, 6 text field (rich text and file select too), 7 signature,

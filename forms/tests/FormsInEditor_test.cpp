@@ -115,6 +115,7 @@ TEST_F(FormsInEditor, AFormsFrameShowsTheMessageBarAndItsWidgetsAreTinted) {
   ASSERT_NE(pFiller, nullptr);
   pHandler->SetFiller(nullptr);
   EXPECT_EQ(pHandler->OnDraw(nullptr, nullptr, pWidget, &device, &toDevice, 0, 0), 0);
+  EXPECT_EQ(pHandler->DrawAppearance(nullptr, nullptr, pWidget, &device, &toDevice, 0, 0), 0);
   EXPECT_EQ(device.GetBitmap()->GetPixel(190, 792 - 110) & 0xFFFFFF, 0xFFFFFFu);
   FX_RECT box(1, 1, 2, 2);
   IPDE_DocView* pView = pDoc->GetActiveDocView();

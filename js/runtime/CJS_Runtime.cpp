@@ -92,6 +92,14 @@ CFX_ByteString DottedClassName(const char* className) {
   return dotted;
 }
 
+// The editor's lists show app_media and doc_media in their dotted form;
+// every other class goes by its own name.
+static CFX_ByteString ListedName(const char* className) {
+  if (std::strcmp(className, "app_media") == 0 || std::strcmp(className, "doc_media") == 0)
+    return DottedClassName(className);
+  return CFX_ByteString(className);
+}
+
 const std::vector<CJS_Runtime::ClassRow>& CJS_Runtime::GetClassRows() { return ClassRows(); }
 
 void CJS_Runtime::InstallClassInit(const char* name, int (*init)(CJS_Runtime* pRuntime)) {
@@ -288,9 +296,8 @@ void CJS_Runtime::GetConstantMembers(const CFX_ByteString& object, CFX_ArrayTemp
 
 void CJS_Runtime::GetObjectNames(CFX_ArrayTemplate<CFX_WideString>& names) {
   names.RemoveAll();
-  // The editor's lists show app_media and doc_media in their dotted form.
   for (const char* name : kObjectNames)
-    names.Add(CFX_WideString::FromUTF8(DottedClassName(name).c_str()));
+    names.Add(CFX_WideString::FromUTF8(ListedName(name).c_str()));
 }
 
 std::vector<const JSClassDefinition*> CJS_Runtime::ClassesForName(const CFX_ByteString& name,
@@ -313,7 +320,7 @@ std::vector<const JSClassDefinition*> CJS_Runtime::ClassesForName(const CFX_Byte
       "PlayerInfoList", "PrintParams", "Rendition", "Row", "ScreenAnnot", "StatementObj", "TableInfo", "util",
   };
   const char* const* pListed = std::find_if(std::begin(kListed), std::end(kListed),
-                                            [&name](const char* listed) { return name == DottedClassName(listed); });
+                                            [&name](const char* listed) { return name == ListedName(listed); });
   if (pListed == std::end(kListed) || (name == "global" && !bMethods) || (name == "Row" && bMethods))
     return classes;
   const char* className = *pListed;

@@ -224,6 +224,8 @@ TEST_F(JSTest, NameLists_ForTheScriptEditor) {
   EXPECT_EQ(objects[12], "app.media");
   EXPECT_EQ(objects[23], "this");
   EXPECT_EQ(objects.back(), "util");
+  // Only the two media classes are dotted: the identity class keeps its name.
+  EXPECT_EQ(objects[29], "CJS_IdentityRoot");
 
   // The other lists append to what the list holds.
   names.RemoveAll();
@@ -245,6 +247,9 @@ TEST_F(JSTest, NameLists_ForTheScriptEditor) {
   names.RemoveAll();
   pRuntime->GetMethodNames("doc.media", names);
   EXPECT_EQ(Names(names), (std::vector<std::string>{"getAnnot", "getRendition", "getOpenPlayers"}));
+  names.RemoveAll();
+  pRuntime->GetPropertyNames("CJS_IdentityRoot", names);
+  EXPECT_EQ(Names(names), (std::vector<std::string>{"corporation", "email", "loginName", "name"}));
   EXPECT_EQ(std::string(DottedClassName("a_b_c").c_str()), "a.b.c");
   for (const char* name : {"Root", "app_media", "doc_media", "nothing", "Row"}) {
     names.RemoveAll();
