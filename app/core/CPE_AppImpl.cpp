@@ -132,7 +132,18 @@ CPE_AppImpl::~CPE_AppImpl() {
     if (!seen)
       delete printHandlers[i];
   }
-  m_WndProviders.ReleaseAll([](IReader_WndProvider* p) { delete p; });
+  // Window providers go first to last, each object once.
+  std::vector<IReader_WndProvider*> wndProviders;
+  for (int i = 0; i < m_WndProviders.GetSize(); ++i)
+    wndProviders.push_back(m_WndProviders.GetAt(i));
+  m_WndProviders.RemoveAll();
+  for (size_t i = 0; i < wndProviders.size(); ++i) {
+    bool seen = false;
+    for (size_t j = 0; j < i; ++j)
+      seen = seen || wndProviders[j] == wndProviders[i];
+    if (!seen)
+      delete wndProviders[i];
+  }
   m_pDataCollector.reset();
   if (m_bModulesLoaded)
     DeleteBuiltInTools();
