@@ -1250,8 +1250,16 @@ CFX_DIBitmap* CPE_AppImpl::LoadCachedImage(void* pSource, UINT nResId) {
 }
 
 CFX_DIBitmap* CPE_AppImpl::GetCachedImage(UINT nResId) {
+  // Images are cached per source, so that two modules' images of one id do
+  // not stand for each other; a lookup by id alone prefers the program's.
   auto it = m_ImageCache.find(std::make_pair(static_cast<void*>(nullptr), nResId));
-  return it == m_ImageCache.end() ? nullptr : it->second.get();
+  if (it != m_ImageCache.end())
+    return it->second.get();
+  for (const auto& entry : m_ImageCache) {
+    if (entry.first.second == nResId)
+      return entry.second.get();
+  }
+  return nullptr;
 }
 
 CFX_DIBitmap* CPE_AppImpl::LoadImageAsBitmap(void* pSource, UINT nResId) {
