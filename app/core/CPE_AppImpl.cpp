@@ -132,7 +132,18 @@ CPE_AppImpl::~CPE_AppImpl() {
     if (!seen)
       delete printHandlers[i];
   }
-  m_WndProviders.ReleaseAll([](IReader_WndProvider* p) { delete p; });
+  // Window providers go first to last, each object once.
+  std::vector<IReader_WndProvider*> wndProviders;
+  for (int i = 0; i < m_WndProviders.GetSize(); ++i)
+    wndProviders.push_back(m_WndProviders.GetAt(i));
+  m_WndProviders.RemoveAll();
+  for (size_t i = 0; i < wndProviders.size(); ++i) {
+    bool seen = false;
+    for (size_t j = 0; j < i; ++j)
+      seen = seen || wndProviders[j] == wndProviders[i];
+    if (!seen)
+      delete wndProviders[i];
+  }
   m_pDataCollector.reset();
   if (m_bModulesLoaded)
     DeleteBuiltInTools();
@@ -1239,8 +1250,16 @@ CFX_DIBitmap* CPE_AppImpl::LoadCachedImage(void* pSource, UINT nResId) {
 }
 
 CFX_DIBitmap* CPE_AppImpl::GetCachedImage(UINT nResId) {
+  // Images are cached per source, so that two modules' images of one id do
+  // not stand for each other; a lookup by id alone prefers the program's.
   auto it = m_ImageCache.find(std::make_pair(static_cast<void*>(nullptr), nResId));
-  return it == m_ImageCache.end() ? nullptr : it->second.get();
+  if (it != m_ImageCache.end())
+    return it->second.get();
+  for (const auto& entry : m_ImageCache) {
+    if (entry.first.second == nResId)
+      return entry.second.get();
+  }
+  return nullptr;
 }
 
 CFX_DIBitmap* CPE_AppImpl::LoadImageAsBitmap(void* pSource, UINT nResId) {

@@ -313,6 +313,9 @@ void CPE_DocViewImpl::ScrollToPagePoint(int nPage, float x, float y) {
 }
 
 void CPE_DocViewImpl::SetDisplayMode(int nMode) {
+  // Single page, continuous, facing, continuous facing; nothing else.
+  if (nMode < 0 || nMode > 3)
+    return;
   if (IPE_ViewWindow* pWindow = Window())
     pWindow->SetPageLayoutMode(nMode);
 }

@@ -28,6 +28,7 @@
 #include "api/CCmdUI.h"
 #include "api/CReader_Menu.h"
 #include "api/CReader_MenuItem.h"
+#include "app/dialogs/common/calculation_order.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
@@ -71,6 +72,7 @@ constexpr UINT ID_DOCK_ALL_TOOLBARS = 3206;
 constexpr UINT ID_EDIT_TEXT_AND_IMAGES = 33353;
 constexpr UINT ID_ADD_IMAGE = 33354;
 constexpr UINT ID_ADD_TEXT = 33355;
+constexpr UINT ID_FIELD_CALCULATION_ORDER = 33356;
 
 }  // namespace
 
@@ -187,6 +189,10 @@ BOOL CMainFrame::OnFrameCommand(UINT nID) {
                                     1);
       }
       return TRUE;
+    case ID_FIELD_CALCULATION_ORDER:
+      if (CPE_AppImpl* pHost = GetHostApp())
+        EditDocumentCalculationOrder(pHost, pHost->GetActiveDocument(), GetSafeHwnd());
+      return TRUE;
     case ID_TOOLBAR_INTERFACE:
     case 63782:
       return TRUE;  // nothing to do
@@ -250,6 +256,16 @@ int CMainFrame::OnFrameUpdateCommand(CCmdUI* pCmdUI) {
       CPE_AppImpl* pHost = GetHostApp();
       IPDE_PEDocument* pDoc = pHost ? pHost->GetActiveDocument() : nullptr;
       pCmdUI->Enable(pDoc && pDoc->IsAllowed(kModifyPermission));
+      return 1;
+    }
+    case ID_FIELD_CALCULATION_ORDER: {
+      // Offered for a form whose fields have a calculation order.
+      CPE_AppImpl* pHost = GetHostApp();
+      IPDE_PEDocument* pDoc = pHost ? pHost->GetActiveDocument() : nullptr;
+      PDE_FormFieldArray fields;
+      if (pDoc && pDoc->IsAllowed(kModifyPermission))
+        CollectCalculationOrder(pDoc, fields);
+      pCmdUI->Enable(!fields.IsEmpty());
       return 1;
     }
     default:

@@ -26,6 +26,7 @@
 #include "app/core/CPE_PageLabel.h"
 #include "app/core/CReader_Format.h"
 #include "app/core/CPE_Preferences.h"
+#include "app/core/IPE_ViewWindow.h"
 #include "app/core/IReader_ContentProviderEx.h"
 #include "app/core/tests/document_test_env.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -717,6 +718,20 @@ TEST(DocViewForwarders, AnnotationUpdatesReachThePageViewsAndNoPageViewIsHandedO
   EXPECT_EQ(pView->GetPageViewIfShown(0), nullptr);
   EXPECT_EQ(pView->OnReserved46(7), 0);
   view.RemovePageView(&page.view);
+}
+
+class LayoutWindow : public platform::MessageWindow, public IPE_ViewWindow {
+ public:
+  void SetPageLayoutMode(int nMode) override { modes.push_back(nMode); }
+  std::vector<int> modes;
+};
+
+TEST(DocViewForwarders, OnlyTheFourPageLayoutsReachTheViewWindow) {
+  LayoutWindow window;
+  CPE_DocViewImpl view(window.GetSafeHwnd());
+  for (int mode : {-1, 0, 1, 2, 3, 4, 7})
+    view.SetDisplayMode(mode);
+  EXPECT_EQ(window.modes, (std::vector<int>{0, 1, 2, 3}));
 }
 
 }  // namespace

@@ -317,4 +317,30 @@ TEST_F(EventsTest, WndProvider_RegisteredTwiceIsDeletedOnce) {
   EXPECT_EQ(g_deleted, 2 + 1);  // the two owned ones, and `never` at scope end
 }
 
+std::vector<std::string> g_deletedNames;
+class NamedProvider : public IReader_WndProvider {
+ public:
+  explicit NamedProvider(const char* name) : m_Name(name) {}
+  ~NamedProvider() override { g_deletedNames.push_back(m_Name); }
+  CFX_ByteString GetName() override { return m_Name.c_str(); }
+
+ private:
+  std::string m_Name;
+};
+
+TEST_F(EventsTest, WndProvider_TheHostDeletesItsProvidersFirstToLast) {
+  g_deletedNames.clear();
+  {
+    CPE_AppImpl app;
+    auto* pFirst = new NamedProvider("first");
+    app.RegisterWndProvider(pFirst);
+    app.RegisterWndProvider(new NamedProvider("second"));
+    app.RegisterWndProvider(pFirst);
+    app.RegisterWndProvider(new NamedProvider("third"));
+    // The lookup goes from the last registered: the later entry of "first".
+    EXPECT_EQ(app.FindWndProvider("first"), pFirst);
+  }
+  EXPECT_EQ(g_deletedNames, (std::vector<std::string>{"first", "second", "third"}));
+}
+
 }  // namespace

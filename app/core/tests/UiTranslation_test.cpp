@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "api/IPDE_ResourceSource.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/app_host.h"
@@ -217,4 +218,35 @@ TEST_F(UiTranslation, CachedImagesAreDecodedOnceAndBitmapsAreFreshCopies) {
   EXPECT_EQ(pOwn1->GetWidth(), pFirst->GetWidth());
   EXPECT_EQ(app_->LoadImageAsBitmap(nullptr, 0), nullptr);
   EXPECT_EQ(app_->CloseActivePopupMenu(), 0);
+}
+
+// A module's image of the same id as one of the program's is its own, and a
+// lookup by id alone finds what was cached for it.
+TEST_F(UiTranslation, ImagesOfOneIdFromTwoSourcesAreCachedApart) {
+  struct Source : IPDE_ResourceSource {
+    int width;
+    int loads = 0;
+    explicit Source(int w) : width(w) {}
+    CFX_DIBitmap* LoadImage(UINT) override {
+      ++loads;
+      auto* pBitmap = new CFX_DIBitmap;
+      pBitmap->Create(width, 2, FXDIB_Rgb32);
+      return pBitmap;
+    }
+  } narrow(3), wide(7);
+  constexpr UINT kId = 40001;  // no image of the program's
+  CFX_DIBitmap* pNarrow = app_->LoadCachedImage(&narrow, kId);
+  ASSERT_NE(pNarrow, nullptr);
+  EXPECT_EQ(app_->GetCachedImage(kId), pNarrow);
+  CFX_DIBitmap* pWide = app_->LoadCachedImage(&wide, kId);
+  ASSERT_NE(pWide, nullptr);
+  EXPECT_EQ(pWide->GetWidth(), 7);
+  EXPECT_EQ(app_->LoadCachedImage(&narrow, kId), pNarrow);
+  EXPECT_EQ(narrow.loads + wide.loads, 2);
+  // The program's own image of an id is the one a lookup by id prefers.
+  CFX_DIBitmap* pProgram = app_->LoadCachedImage(&wide, 548);
+  CFX_DIBitmap* pOwn = app_->LoadCachedImage(nullptr, 548);
+  ASSERT_NE(pOwn, nullptr);
+  EXPECT_NE(pOwn, pProgram);
+  EXPECT_EQ(app_->GetCachedImage(548), pOwn);
 }
