@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -176,6 +177,20 @@ int PrintCapabilities(PrinterInterfaceLibrary& library, const SpoolOptions& opti
       out << " " << resolution[0] << " x " << resolution[1] << " dpi";
     }
     out << "\n";
+  }
+
+  // The printer's default device mode, asked of the driver as the spooler
+  // asks it for the printer's defaults: the public part alone, as the
+  // conversion reports it (a job's settings file belongs to a job).
+  std::vector<BYTE> defaults(kPublicSize, 0);
+  LONG size = static_cast<LONG>(defaults.size());
+  if (library.DrvConvertDevMode(name.data(), nullptr, reinterpret_cast<DEVMODEW*>(defaults.data()),
+                                &size, CDM_DRIVER_DEFAULT)) {
+    defaults.resize(std::min<size_t>(defaults.size(), static_cast<size_t>(std::max<LONG>(size, 0))));
+    out << "Default device mode:\n";
+    PrintDevMode(defaults, out);
+  } else {
+    out << "Default device mode: none (the printer gave no default)\n";
   }
 
   const DWORD count =

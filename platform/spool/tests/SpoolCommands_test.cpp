@@ -50,6 +50,12 @@ TEST_F(SpoolCommandsTest, CapabilitiesListEveryAnswerAndTheForms) {
   EXPECT_NE(text.find("DC_BINNAMES (12): 1 \"Virtual Bin\"\n"), std::string::npos);
   EXPECT_NE(text.find("DC_NUP (33): 0\n"), std::string::npos);
   EXPECT_NE(text.find("  9  A4  2100 x 2970\n"), std::string::npos);
+  // The driver's default device mode, its public part alone: no job's
+  // settings file is named.
+  EXPECT_NE(text.find("Default device mode:\nDevice name: Quillon Printer\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Paper: 1 \"Letter\", 2159 x 2794"), std::string::npos);
+  EXPECT_EQ(text.find("Job settings file:"), std::string::npos);
 
   SpoolOptions nameless;
   nameless.printer.clear();
