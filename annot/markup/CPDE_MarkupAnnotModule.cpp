@@ -480,26 +480,26 @@ int CPDE_MarkupAnnotModule::DeleteComment(CReader_Annot* pReply) {
     return 0;
   IPDE_PEPage* pPage = pOwner->GetPage();
   if (CPDE_MarkupAnnotPopup* pPopup = pOwner->GetPopup(false)) {
+    // The item goes from the note of every view. Only the first deletion
+    // tells the note's notify, which deletes the reply and its thread; the
+    // other views just lose their item (notifications off).
     bool bDeleted = false;
-    for (int i = 0; pPage && i < pPage->CountPageViews() && !bDeleted; ++i) {
+    for (int i = 0; pPage && i < pPage->CountPageViews(); ++i) {
       IPDE_PageView* pView = pPage->GetPageViewAt(i);
+      if (!bDeleted)
+        pPopup->SetNoteOwnerValue(1, nullptr);
       IPopup_Note* pNote = pPopup->FindNote(pView);
       IPWL_NoteItem* pItem = pNote && pNote->IsCreated() ? MKA_FindNoteItem(pNote->GetContentsItem(), pComment) : nullptr;
       IPWL_NoteItem* pParentItem = pItem ? pItem->GetParentItem() : nullptr;
       if (!pParentItem)
         continue;
-      pPopup->SetNoteOwnerValue(1, nullptr);
-      // The note's notify deletes the reply and its thread.
       pParentItem->DeleteSubItem(pItem);
       pPopup->SetNoteOwnerValue(0, nullptr);
       bDeleted = true;
     }
     pPopup->SetNoteOwnerValue(1, nullptr);
-    if (bDeleted) {
-      // The other views lose the item too.
-      pPopup->RebuildReplyItems(nullptr);
+    if (bDeleted)
       return 1;
-    }
   }
   // Directly: the reply leaves its parent, then it and everything below it
   // go, breadth first, each annotation once.

@@ -445,6 +445,32 @@ TEST_F(MarkupModuleTest, NoteEditsAreUndoSteps) {
   EXPECT_FALSE(r1->GetAnnotDict()->KeyExist("C") && r1->GetColor(color) && color == 0xFF0000u);
 }
 
+// A reply shown in an open note goes through its item: the note's notify
+// deletes the reply with its thread, and the item leaves the note.
+TEST_F(MarkupModuleTest, DeletingAReplyOfAnOpenNoteRemovesItsItemAndThread) {
+  ASSERT_NE(OpenDocument(), nullptr);
+  IPDE_PEPage* pPage = Page();
+  CPDE_MarkupAnnot* sq = ByName(pPage, "sq1");
+  CPDE_MarkupAnnot* r1 = ByName(pPage, "r1");
+  ASSERT_TRUE(sq && r1 && ByName(pPage, "r1a"));
+  CPDE_MarkupAnnotPopup* pPopup = sq->GetPopup(false);
+  ASSERT_NE(pPopup, nullptr);
+  pPopup->ShowNote(1, View());
+  IPopup_Note* pNote = pPopup->FindNote(View());
+  ASSERT_NE(pNote, nullptr);
+  ASSERT_EQ(pNote->GetContentsItem()->CountSubItems(), 3);
+
+  EXPECT_EQ(Module()->DeleteComment(r1), 1);
+  EXPECT_EQ(ByName(pPage, "r1"), nullptr);
+  EXPECT_EQ(ByName(pPage, "r1a"), nullptr);
+  EXPECT_EQ(sq->CountReplies(), 2);
+  EXPECT_EQ(pNote->GetContentsItem()->CountSubItems(), 2);
+  // The note tells its owner of later edits again.
+  IPWL_NoteItem* pTop = pNote->GetContentsItem();
+  pTop->DeleteSubItem(pTop->GetSubItem(0));
+  EXPECT_EQ(sq->CountReplies(), 1);
+}
+
 TEST_F(MarkupModuleTest, NotesHideForTheLoupeAndGoWithTheirPages) {
   ASSERT_NE(OpenDocument(), nullptr);
   IPDE_PEPage* pPage = Page();
