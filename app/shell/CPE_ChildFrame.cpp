@@ -454,13 +454,17 @@ BOOL CPE_ChildFrame::OnCommand(UINT nID) {
         m_pDocument->GetDocumentImpl()->ClearSelection(1);
       if (!m_pSplitter || m_nDisplayState == 1)
         return TRUE;
-      if (nID == ID_WINDOW_SPLIT)
+      if (nID == ID_WINDOW_SPLIT) {
         m_pSplitter->OnSplitCommand();
-      else
+      } else {
+        // The panes are made again: a running auto scroll stops first.
+        if (CPE_View* pView = GetActivePane(); pView && pView->GetPreview())
+          pView->GetPreview()->StopAutoScroll();
         m_pSplitter->OnSpreadsheetSplitCommand();
+      }
       return TRUE;
     default:
-      return GetActivePane() ? GetActivePane()->OnCommand(nID) : FALSE;
+      return GetCommandPane(nID) ? GetCommandPane(nID)->OnCommand(nID) : FALSE;
   }
 }
 
@@ -520,6 +524,15 @@ void CPE_ChildFrame::closeEvent(QCloseEvent* event) {
 CPE_View* CPE_ChildFrame::GetActivePane() const {
   CPE_View* pPane = m_pSplitter ? m_pSplitter->GetActivePane() : nullptr;
   return pPane ? pPane : m_pView;
+}
+
+CPE_View* CPE_ChildFrame::GetCommandPane(UINT nID) const {
+  if ((nID == CPE_Preview::ID_VIEW_PREVIOUS || nID == CPE_Preview::ID_VIEW_NEXT) && m_pSplitter &&
+      m_pSplitter->IsFourPaneMode()) {
+    if (CPE_View* pTopLeft = m_pSplitter->GetPane(0, 0))
+      return pTopLeft;
+  }
+  return GetActivePane();
 }
 
 int CPE_ChildFrame::OnUpdateSplitCommand(CCmdUI* pCmdUI) {
