@@ -14,7 +14,8 @@ IPDE_PEDocument* FindOpenDocumentByPath(const CFX_WideString& path) {
   for (int i = pApp->CountDocuments(); i-- > 0;) {
     IPDE_PEDocument* pDoc = pApp->GetDocument(i);
     CFX_WideString docPath;
-    if (pDoc && pDoc->GetFilePath(docPath, 1, 1).EqualNoCase(path.AsStringView()))
+    // Names differing only in case are different files here.
+    if (pDoc && pDoc->GetFilePath(docPath, 1, 1) == path)
       return pDoc;
   }
   return nullptr;

@@ -315,7 +315,8 @@ int CMainFrame::OnUpdateCommandUI(CCmdUI* pCmdUI) {
   if (m_pActiveChild && m_pActiveChild->OnUpdateSplitCommand(pCmdUI))
     return 1;
   // The active document view decides its own commands.
-  if (CPE_View* pView = GetActiveView(); pView && pView->OnUpdateCommandUI(pCmdUI))
+  CPE_View* pCommandView = m_pActiveChild ? m_pActiveChild->GetCommandPane(pCmdUI->m_nID) : nullptr;
+  if (pCommandView && pCommandView->OnUpdateCommandUI(pCmdUI))
     return 1;
   if (OnUpdateModeCommand(pCmdUI))
     return 1;
@@ -1140,7 +1141,7 @@ BOOL CMainFrame::OnCommand(UINT nID) {
   // as the framework routes commands.
   if (nID == CPE_ChildFrame::ID_WINDOW_SPLIT || nID == CPE_ChildFrame::ID_WINDOW_SPREADSHEET_SPLIT)
     return m_pActiveChild ? m_pActiveChild->OnCommand(nID) : FALSE;
-  if (CPE_View* pView = GetActiveView(); pView && pView->OnCommand(nID))
+  if (CPE_View* pView = m_pActiveChild ? m_pActiveChild->GetCommandPane(nID) : nullptr; pView && pView->OnCommand(nID))
     return TRUE;
   if (OnModeCommand(nID))
     return TRUE;

@@ -28,6 +28,8 @@
 #include "app/core/url_services.h"
 #include "platform/registry/registry.h"
 #include "app/shell/CMainFrame.h"
+
+#include <QRect>
 #include "app/shell/CPE_AddMergeFilesDlg.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CFileDialog_Docweaver.h"
@@ -287,6 +289,10 @@ void CMainFrame::ShowOCRInstall() {
     m_pOCRDialog->Create();
   }
   m_pOCRDialog->show();
+  // Centred over the main window, also when it is shown again.
+  QRect place = m_pOCRDialog->frameGeometry();
+  place.moveCenter(frameGeometry().center());
+  m_pOCRDialog->move(place.topLeft());
   m_pOCRDialog->raise();
 }
 

@@ -22,6 +22,8 @@
 #include "engine/doc/CPDF_Action.h"
 #include "engine/doc/CPDF_Bookmark.h"
 #include "engine/doc/CPDF_Dest.h"
+#include "engine/doc/CPDF_Metadata.h"
+#include "app/dialogs/shell/CPDF_DlgProperties.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "app/shell/CPE_Document.h"
@@ -108,9 +110,20 @@ CFX_WideString CPE_ChildFrame::GetFrameText() {
   CFX_WideString label = m_pDocument->GetTitle();
   // The document asked to be named by its title.
   CPDF_Document* pPDFDoc = m_pDocument->GetEngineDocument();
-  CPDF_Dictionary* pInfo = pPDFDoc && m_pDocument->IsDisplayDocTitle() ? pPDFDoc->GetInfo() : nullptr;
-  if (pInfo) {
-    CFX_WideString title = pInfo->GetUnicodeText("Title");
+  if (pPDFDoc && m_pDocument->IsDisplayDocTitle()) {
+    // The title as the document properties read it: the XMP metadata's when
+    // the catalog has some (and it is the newer), else the information
+    // dictionary's.
+    CPDF_Metadata metadata;
+    CPDF_Dictionary* pInfo = nullptr;
+    {
+      std::lock_guard<CPDF_DocumentMutex> lock(pPDFDoc->GetMutex());
+      CPDF_Dictionary* pRoot = pPDFDoc->GetRoot();
+      if (pRoot && pRoot->KeyExist("Metadata"))
+        metadata.LoadDoc(pPDFDoc);
+      pInfo = pPDFDoc->GetInfo();
+    }
+    const CFX_WideString title = GetDocInfoValue(metadata.IsLoaded() ? &metadata : nullptr, pInfo, "Title");
     if (!title.IsEmpty())
       label = title.GetLength() > kMaxTitleLength ? title.Left(kMaxTitleLength) : title;
   }
@@ -454,13 +467,17 @@ BOOL CPE_ChildFrame::OnCommand(UINT nID) {
         m_pDocument->GetDocumentImpl()->ClearSelection(1);
       if (!m_pSplitter || m_nDisplayState == 1)
         return TRUE;
-      if (nID == ID_WINDOW_SPLIT)
+      if (nID == ID_WINDOW_SPLIT) {
         m_pSplitter->OnSplitCommand();
-      else
+      } else {
+        // The panes are made again: a running auto scroll stops first.
+        if (CPE_View* pView = GetActivePane(); pView && pView->GetPreview())
+          pView->GetPreview()->StopAutoScroll();
         m_pSplitter->OnSpreadsheetSplitCommand();
+      }
       return TRUE;
     default:
-      return GetActivePane() ? GetActivePane()->OnCommand(nID) : FALSE;
+      return GetCommandPane(nID) ? GetCommandPane(nID)->OnCommand(nID) : FALSE;
   }
 }
 
@@ -520,6 +537,15 @@ void CPE_ChildFrame::closeEvent(QCloseEvent* event) {
 CPE_View* CPE_ChildFrame::GetActivePane() const {
   CPE_View* pPane = m_pSplitter ? m_pSplitter->GetActivePane() : nullptr;
   return pPane ? pPane : m_pView;
+}
+
+CPE_View* CPE_ChildFrame::GetCommandPane(UINT nID) const {
+  if ((nID == CPE_Preview::ID_VIEW_PREVIOUS || nID == CPE_Preview::ID_VIEW_NEXT) && m_pSplitter &&
+      m_pSplitter->IsFourPaneMode()) {
+    if (CPE_View* pTopLeft = m_pSplitter->GetPane(0, 0))
+      return pTopLeft;
+  }
+  return GetActivePane();
 }
 
 int CPE_ChildFrame::OnUpdateSplitCommand(CCmdUI* pCmdUI) {

@@ -43,6 +43,9 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
   // The pane of the view splitter that has (or last had) the focus; the
   // view when the window is not split.
   CPE_View* GetActivePane() const;
+  // The pane a command goes to: the active one, except that the view history
+  // steps of a four-pane window belong to its top-left pane.
+  CPE_View* GetCommandPane(UINT nID) const;
   class CPE_Splitter* GetSplitter() const { return m_pSplitter; }
   // Enable and check states of Split and Spreadsheet Split: 1 when the
   // command is one of them.

@@ -493,7 +493,8 @@ CFX_WideString& CPE_Document::QueryPath(CFX_WideString& path, int bNoTitle, int 
 CFX_WideString CPE_Document::GetOwnPath() const { return m_bNoLockCopy ? m_wsUserPath : m_wsPath; }
 
 int CPE_Document::IsOwnPath(const CFX_WideString& path) const {
-  return !path.IsEmpty() && GetOwnPath().EqualNoCase(path.AsStringView());
+  // File names that differ only in case name different files.
+  return !path.IsEmpty() && GetOwnPath() == path;
 }
 
 int CPE_Document::IsPathOpen(const CFX_WideString& path) {

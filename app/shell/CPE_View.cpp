@@ -1236,12 +1236,13 @@ int CPE_View::OnUpdateCommandUI(CCmdUI* pCmdUI) {
     }
     case ID_GOTO_PAGE_DIALOG:
     case ID_GOTO_PAGE_BOX:
-      pCmdUI->Enable(GetPageCount() > 0);
+      // Nothing decides their state: the view handles them, so they are on.
+      pCmdUI->Enable(TRUE);
       return 1;
     case ID_VIEW_ZOOM_TO:
       // A custom viewer keeps the state it set.
       if (!(pDoc && pDoc->GetCustomViewer()))
-        pCmdUI->Enable(GetPreview() && GetPreview()->GetViewer());
+        pCmdUI->Enable(TRUE);
       return 1;
     case CMainFrame::ID_VIEW_READ_MODE: {
       CPE_AppImpl* pApp = GetHostApp();

@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "app/core/localisation.h"
+#include "app/core/registry_routines.h"
 #include "app/core/log_file.h"
 #include "engine/core/CFX_Digest.h"
 #include "platform/paths/special_folders.h"
@@ -182,8 +183,8 @@ bool WriteChunk(Transfer* t, const char* data, size_t size) {
     std::snprintf(text, sizeof text, "%d%s", static_cast<int>(percent + 1), "%");
     t->sink->status(CFX_WideString::FromUTF8(text));
   }
-  platform::RegSetDword(t->hKey, u"CurDownloadSize", static_cast<DWORD>(t->received));
-  platform::RegSetDword(t->hKey, u"CurPos", static_cast<DWORD>(t->chunks));
+  WriteRegistryDword(u"CurDownloadSize", static_cast<DWORD>(t->received), platform::REG_DWORD, t->hKey, u"");
+  WriteRegistryDword(u"CurPos", static_cast<DWORD>(t->chunks), platform::REG_DWORD, t->hKey, u"");
   return true;
 }
 
@@ -241,19 +242,15 @@ bool ParseUrl(const std::string& url, bool allowPlainHttp) {
 }  // namespace
 
 DWORD ReadOcrAddonValue(const char16_t* name) {
-  platform::HKEY hKey = OpenAddonKey();
-  if (!hKey)
-    return 0;
-  const DWORD value = platform::RegGetDword(hKey, name, 0);
-  platform::RegCloseKey(hKey);
+  // Four bytes with an empty default: a missing value (or key) reads as 0,
+  // and the key is made on the way.
+  DWORD value = 0;
+  ReadRegistryValue(&value, sizeof(value), kOcrAddonRegKey, platform::HKEY_CURRENT_USER, u"", name);
   return value;
 }
 
 void WriteOcrAddonValue(const char16_t* name, DWORD value) {
-  if (platform::HKEY hKey = OpenAddonKey()) {
-    platform::RegSetDword(hKey, name, value);
-    platform::RegCloseKey(hKey);
-  }
+  WriteRegistryDword(name, value, platform::REG_DWORD, nullptr, kOcrAddonRegKey);
 }
 
 std::string ReadOcrDownloadUrl() { return ReadAddonString(u"Url", kOcrShippedUrl); }
@@ -393,8 +390,8 @@ int gDownloadFile(const OcrDownloadSink& sink, const std::string& url, const std
     Say(sink.status, "Can not connect to Corvalis server, error code:-4.");
     result = kOcrDownloadBadStatus;
   } else if (t.opened && t.total > 0 && t.received == t.total) {
-    platform::RegSetDword(t.hKey, u"IsDownloadFinsh", 1);
-    platform::RegSetDword(t.hKey, u"CurDownloadSize", 0);
+    WriteRegistryDword(u"IsDownloadFinsh", 1, platform::REG_DWORD, t.hKey, u"");
+    WriteRegistryDword(u"CurDownloadSize", 0, platform::REG_DWORD, t.hKey, u"");
     if (sink.pos)
       sink.pos(t.chunks);
     Say(sink.status, "100%");

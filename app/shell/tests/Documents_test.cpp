@@ -21,6 +21,7 @@
 #include "api/IPDE_PEPage.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
+#include "app/core/document_paths.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_App.h"
@@ -210,6 +211,26 @@ TEST_F(Documents, NoLockIsReadFromTheOpenParameters) {
     app_->GetCommandLine()->Parse(argv);
     EXPECT_EQ(doc.IsNoLockRequested(), c.expected) << c.values.back();
   }
+}
+
+TEST_F(Documents, AnOpenDocumentIsFoundByItsExactPathOnly) {
+  Start();
+  const std::string first = CopySample("plain.pdf");
+  const std::string second = dir_.Child("Plain.pdf");
+  std::filesystem::copy_file(first, second);
+  CPE_Document* pFirst = app_->OpenDocumentFile(W(first));
+  ASSERT_NE(pFirst, nullptr);
+  EXPECT_EQ(FindOpenDocumentByPath(W(first)), pFirst->GetDocumentImpl());
+  // Another file whose name differs only in case is not that document.
+  EXPECT_EQ(FindOpenDocumentByPath(W(second)), nullptr);
+  // It opens as a document of its own, not as the open one again.
+  CPE_Document* pSecond = app_->OpenDocumentFile(W(second));
+  ASSERT_NE(pSecond, nullptr);
+  EXPECT_NE(pSecond, pFirst);
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"plain.pdf", "Plain.pdf"}));
+  EXPECT_EQ(FindOpenDocumentByPath(W(second)), pSecond->GetDocumentImpl());
+  EXPECT_EQ(FindOpenDocumentByPath(W(first)), pFirst->GetDocumentImpl());
+  EXPECT_EQ(FindOpenDocumentByPath(W(dir_.Child("missing.pdf"))), nullptr);
 }
 
 TEST_F(Documents, PasswordsAreTriedOnceAndWipedWhateverTheOutcome) {

@@ -695,6 +695,12 @@ TEST_F(OutsideCommands, OcrDialogIsOneAtATimeAndItsWorkerOnlyPosts) {
   pBackground->click();
   EXPECT_FALSE(pDialog->isVisible());
   EXPECT_EQ(Frame()->GetOCRInstallDialog(), pDialog);
+  // The next request shows it again, centred over the main window even after
+  // it was moved away.
+  pDialog->move(Frame()->frameGeometry().topLeft());
+  EXPECT_TRUE(Frame()->OnCommand(33365));
+  EXPECT_TRUE(pDialog->isVisible());
+  EXPECT_LE((pDialog->frameGeometry().center() - Frame()->frameGeometry().center()).manhattanLength(), 2);
   finish = true;
   EXPECT_TRUE(fvtest::WaitFor([&] { return Frame()->GetOCRInstallDialog() == nullptr; }));
   fvtest::RunEvents(20);

@@ -1307,6 +1307,25 @@ TEST_F(PageViewFiles, TheTabShowsTheDocumentTitleWhenTheDocumentAsksCutAt1024) {
   EXPECT_EQ(fvtest::U8(pFrame->GetFrameText()), std::string(1024, 'T'));
   ASSERT_NE(OpenPdf("untitled.pdf", MakePdf(1, -1, false, "", "<< /Title (Ignored) >>")), nullptr);
   EXPECT_EQ(fvtest::U8(Frame()->GetActiveChildFrame()->GetFrameText()), "untitled.pdf");
+  // A title kept only in the XMP metadata names the tab as well.
+  const std::string xmp =
+      "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+      "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+      "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'>"
+      "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>Annual Report</rdf:li></rdf:Alt></dc:title>"
+      "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>";
+  const std::string xmpObject = "<< /Type /Metadata /Subtype /XML /Length " + std::to_string(xmp.size()) +
+                                " >>\nstream\n" + xmp + "\nendstream";
+  const std::string page = "BT /F1 48 Tf 72 600 Td (Page 1) Tj ET";
+  ASSERT_NE(OpenPdf("xmp-titled.pdf",
+                    fvtest::MakePdfBytes({"<< /Type /Catalog /Pages 2 0 R " + catalog + "/Metadata 5 0 R >>",
+                                          "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
+                                          "<< /Length " + std::to_string(page.size()) + " >>\nstream\n" + page +
+                                              "\nendstream",
+                                          xmpObject})),
+            nullptr);
+  EXPECT_EQ(fvtest::U8(Frame()->GetActiveChildFrame()->GetFrameText()), "Annual Report");
 }
 
 namespace {

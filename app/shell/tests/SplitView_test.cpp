@@ -353,6 +353,39 @@ TEST_F(SplitView, FourPanesFollowZoomRotationHistoryAndPagesWithoutLooping) {
   EXPECT_EQ(Update(CPE_Preview::ID_VIEW_FIT_PAGE).enabled, 1);
 }
 
+TEST_F(SplitView, FourPanesSendTheViewHistoryStepsToTheTopLeftPane) {
+  CPE_Preview* pFirst = OpenPdf("steps.pdf", MakeTextPdf(10));
+  ASSERT_NE(pFirst, nullptr);
+  // Making the four panes stops a running auto scroll first.
+  pFirst->StartAutoScroll();
+  ASSERT_TRUE(pFirst->IsAutoScrolling());
+  Frame()->OnCommand(CPE_ChildFrame::ID_WINDOW_SPREADSHEET_SPLIT);
+  std::vector<CPE_Preview*> panes = Panes();
+  ASSERT_EQ(panes.size(), 4u);
+  Render(panes);
+  for (CPE_Preview* p : panes)
+    EXPECT_FALSE(p->IsAutoScrolling());
+  CPE_Splitter* pSplitter = Splitter();
+  pSplitter->SetActivePane(pSplitter->GetPane(1, 1));
+  ASSERT_EQ(Frame()->GetActiveView(), pSplitter->GetPane(1, 1));
+  // Only the active bottom-right pane has a step forward (its own viewer
+  // went back, unseen by the others): Next View follows the top-left pane,
+  // which has none.
+  panes[3]->GetViewer()->GoBack();
+  ASSERT_TRUE(panes[3]->GetViewer()->CanGoForward());
+  ASSERT_FALSE(panes[0]->GetViewer()->CanGoForward());
+  EXPECT_EQ(Update(CPE_Preview::ID_VIEW_NEXT).enabled, 0);
+  ASSERT_TRUE(panes[0]->GetViewer()->CanGoBack());
+  EXPECT_EQ(Update(CPE_Preview::ID_VIEW_PREVIOUS).enabled, 1);
+  Frame()->OnCommand(CPE_Preview::ID_VIEW_PREVIOUS);
+  Render(panes);
+  EXPECT_TRUE(panes[0]->GetViewer()->CanGoForward());
+  EXPECT_EQ(Update(CPE_Preview::ID_VIEW_NEXT).enabled, 1);
+  // Other commands still go to the active pane.
+  EXPECT_EQ(Frame()->GetActiveChildFrame()->GetCommandPane(CPE_Preview::ID_VIEW_ROTATE_RIGHT),
+            pSplitter->GetPane(1, 1));
+}
+
 TEST_F(SplitView, TheFileHistoryKeepsTheFirstPanesView) {
   Start();
   const std::string path = CopySample("history.pdf");
