@@ -230,6 +230,8 @@ int CPDE_CE_Module::IsToolEntryEnabled(PDE_Value value) {
   CE_TaskPaneContext* pContext = Context(value);
   IPDE_PEDocument* pDoc = pContext && pContext->pApp ? pContext->pApp->GetActiveDocument() : nullptr;
   if (!pDoc) return 0;
+  // The host's own consent to content editing (this host always gives it).
+  if (!pContext->pApp->Reserved107()) return 0;
   if (!pContext->pTool && (!pContext->reserved || pDoc->GetDocumentOption())) return 0;
   if (pDoc->GetDocumentKind() == 1) return 0;
   return pDoc->IsAllowed(16) && pDoc->IsAllowed(8) ? 1 : 0;
