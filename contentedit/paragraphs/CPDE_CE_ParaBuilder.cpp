@@ -107,6 +107,12 @@ CE_ParaList* CPDE_CE_ParaBuilder::GetPageParas(IPDE_PEDocument* pDoc, IPDE_PEPag
   return pList;
 }
 
+void CPDE_CE_ParaBuilder::GetPageParasTo(const CE_PageParasRequest& request) {
+  if (!request.out) return;
+  *request.out = nullptr;
+  *request.out = GetPageParas(request.document, request.page);
+}
+
 int CPDE_CE_ParaBuilder::SetPageParas(IPDE_PEDocument* pDoc, IPDE_PEPage* pPage, int bMerge, CE_ParaList* pList,
                                       int bCopy) {
   if (!pList) return 1;

@@ -38,6 +38,13 @@ struct CE_ParaInfo {
 };
 using CE_ParaList = std::vector<CE_ParaInfo>;
 
+// A page whose list is asked for, and where the list goes.
+struct CE_PageParasRequest {
+  IPDE_PEDocument* document = nullptr;
+  IPDE_PEPage* page = nullptr;
+  CE_ParaList** out = nullptr;
+};
+
 // A paragraph picked by hit testing, with the frames an edit moves.
 struct CE_ParaTarget {
   IPDE_PEPage* page = nullptr;
@@ -72,6 +79,9 @@ class CPDE_CE_ParaBuilder {
   // owns it. A page without an engine page gets an empty list.
   void GetPageParas(IPDE_PEDocument* pDoc, IPDE_PEPage* pPage, int nUnused, CE_ParaList** ppOut);
   CE_ParaList* GetPageParas(IPDE_PEDocument* pDoc, IPDE_PEPage* pPage);
+  // The same for a request: its out pointer is cleared, then set to the
+  // page's list (built when needed).
+  void GetPageParasTo(const CE_PageParasRequest& request);
 
   // Puts a list in the cache: a null list changes nothing (1). For a page
   // without entry the copy of the list is cached (bCopy) or the cache takes

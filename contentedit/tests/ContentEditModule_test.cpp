@@ -179,6 +179,7 @@ class RecordingHost : public IPDE_App {
     switches.push_back(ToolName(pTool) + ":" + std::to_string(nActivation));
   }
   void WriteLog(CFX_WideString text) override { log.push_back(Narrow(text)); }
+  int Reserved107() override { return consents; }
 
   std::vector<std::string> steps;
   ServicesModule services{&steps};
@@ -186,6 +187,7 @@ class RecordingHost : public IPDE_App {
   IPDE_Module* module = nullptr;
   IPDE_PEDocument* activeDoc = nullptr;
   IPDE_Tool* current = nullptr;
+  int consents = 1;
   std::vector<std::string> switches;
   std::vector<std::string> log;
 
@@ -295,19 +297,22 @@ TEST_F(ContentEditModule, TaskPaneEntriesFollowTheDocument) {
     bool hasDoc;
     DWORD allowed;
     int kind;
+    int consents;  // the host's reserved query
     int enabled;
   } cases[] = {
-      {"no document", false, 0xFFFFFFFF, 0, 0}, {"everything allowed", true, 0xFFFFFFFF, 0, 1},
-      {"no mask 8", true, ~8u, 0, 0},          {"no mask 16", true, ~16u, 0, 0},
-      {"dynamic XFA", true, 0xFFFFFFFF, 1, 0},
+      {"no document", false, 0xFFFFFFFF, 0, 1, 0}, {"everything allowed", true, 0xFFFFFFFF, 0, 1, 1},
+      {"no mask 8", true, ~8u, 0, 1, 0},          {"no mask 16", true, ~16u, 0, 1, 0},
+      {"dynamic XFA", true, 0xFFFFFFFF, 1, 1, 0}, {"the host refuses", true, 0xFFFFFFFF, 0, 0, 0},
   };
   for (const auto& c : cases) {
     host_.activeDoc = c.hasDoc ? &doc : nullptr;
+    host_.consents = c.consents;
     doc.allowed = c.allowed;
     doc.kind = c.kind;
     for (const char* entry : {"ParaEdit", "AddText", "AddImage"})
       EXPECT_EQ(CPDE_CE_Module::IsToolEntryEnabled(Data(entry)), c.enabled) << c.name << " " << entry;
   }
+  host_.consents = 1;
   EXPECT_EQ(host_.uimgr.Entry("FormatBlock").enabled, nullptr);
 
   // Without a document a click does nothing.

@@ -330,6 +330,10 @@ TEST(ParaLists, CacheMergesCopiesAndForgets) {
   ASSERT_EQ(builder.SetPageParas(&doc, page, 0, &one, 0), 1);
   EXPECT_EQ(builder.FindPageParas(&doc, page)->size(), 1u);
   builder.SetPageParas(&other, page, 0, &one, 1);
+  // The request form hands out the cached list itself.
+  CE_ParaList* got = nullptr;
+  builder.GetPageParasTo({&other, page, &got});
+  EXPECT_EQ(got, builder.FindPageParas(&other, page));
   CE_ParaList copy;
   EXPECT_EQ(builder.CopyPageParas(&doc, page, copy, 0), 1);
   EXPECT_EQ(copy.size(), 1u);

@@ -640,7 +640,9 @@ void CPDE_CE_EditToolHandler::DrawParagraphFrames(IPDE_PageView* pPageView, CFX_
     // last glyph of a line.
     DrawBoxFrame(pDevice, color, ce_undo::PageRectToDevice(pPageView, rect, 2), 0);
   };
-  if (CE_ParaList* pList = pBuilder->GetPageParas(pPage->GetDocument(), pPage)) {
+  CE_ParaList* pList = nullptr;
+  pBuilder->GetPageParasTo({pPage->GetDocument(), pPage, &pList});
+  if (pList) {
     for (const CE_ParaInfo& para : *pList)
       if (!IsTargetId(para.id) && para.rect.Width() > 2) frame(para.rect, kParagraphFrameColor);
   }

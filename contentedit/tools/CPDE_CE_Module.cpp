@@ -97,7 +97,6 @@ CPDE_CE_Module::~CPDE_CE_Module() {
     if (IPDE_Undo* pUndo = GetUndo(m_pApp)) pUndo->RemoveUndoEventHandler(m_pUndoHandler.get());
     m_pApp->UnregisterAppEventHandler(m_pAppHandler.get());
   }
-  m_pStructMgr.reset();
   m_pDocHandler.reset();
   m_pUndoHandler.reset();
   m_pPOHandler.reset();
@@ -107,6 +106,8 @@ CPDE_CE_Module::~CPDE_CE_Module() {
   m_pImageTool.reset();
   m_pAddTextTool.reset();
   m_pNotify.reset();
+  // The structure's pending records last, before the builder they read.
+  m_pStructMgr.reset();
   if (m_pPanelListener && m_pPanelListener->m_pPanel) m_pPanelListener->m_pPanel->SetApp(nullptr);
   m_pParaBuilder.reset();
   if (g_pCEModule == this) g_pCEModule = nullptr;
@@ -125,6 +126,7 @@ int CPDE_CE_Module::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
   m_pApp = pApp;
   g_pCEModule = this;
   m_pParaBuilder = std::make_unique<CPDE_CE_ParaBuilder>();
+  m_pStructMgr = std::make_unique<CPDE_CE_PageParaStructMgr>(pApp, m_pParaBuilder.get());
   m_pEditTool = MakeEditTool(pApp);
   m_pAddTextTool = MakeAddTextTool(pApp);
   m_pImageTool = std::make_unique<CPDE_CE_ImageEditToolHandler>(pApp);
@@ -134,7 +136,6 @@ int CPDE_CE_Module::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
   m_pDocPropertyHandler = std::make_unique<CPDE_CE_DocPropertyHandler>();
   m_pAppHandler = std::make_unique<CPDE_CE_AppEventHandler>(pApp);
   m_pNotify = std::make_unique<CPDE_CE_Notify>(pApp);
-  m_pStructMgr = std::make_unique<CPDE_CE_PageParaStructMgr>(pApp, m_pParaBuilder.get());
   if (!pApp) return 1;
   pApp->RegisterTool(m_pEditTool.get());
   pApp->RegisterSelectionHandler(m_pEditTool.get());
@@ -229,6 +230,8 @@ int CPDE_CE_Module::IsToolEntryEnabled(PDE_Value value) {
   CE_TaskPaneContext* pContext = Context(value);
   IPDE_PEDocument* pDoc = pContext && pContext->pApp ? pContext->pApp->GetActiveDocument() : nullptr;
   if (!pDoc) return 0;
+  // The host's own consent to content editing (this host always gives it).
+  if (!pContext->pApp->Reserved107()) return 0;
   if (!pContext->pTool && (!pContext->reserved || pDoc->GetDocumentOption())) return 0;
   if (pDoc->GetDocumentKind() == 1) return 0;
   return pDoc->IsAllowed(16) && pDoc->IsAllowed(8) ? 1 : 0;
