@@ -1309,6 +1309,18 @@ TEST_F(PageViewFiles, TheTabShowsTheDocumentTitleWhenTheDocumentAsksCutAt1024) {
   EXPECT_EQ(fvtest::U8(Frame()->GetActiveChildFrame()->GetFrameText()), "untitled.pdf");
 }
 
+TEST_F(PageViewFiles, ADisplayNameRetitlesTheFrameAndTheMainWindow) {
+  ASSERT_NE(OpenPdf("private-output.pdf", MakePdf(1)), nullptr);
+  CPE_ChildFrame* pFrame = Frame()->GetActiveChildFrame();
+  ASSERT_NE(pFrame, nullptr);
+  CPE_DocumentImpl* pDoc = pFrame->GetActiveDocument()->GetDocumentImpl();
+  ASSERT_NE(pDoc, nullptr);
+  static_cast<IPDE_PEDocument*>(pDoc)->SetDisplayName(u"Report.pdf");
+  // The frame, its tab and the main window's caption follow at once.
+  EXPECT_EQ(pFrame->windowTitle().toStdString(), "Report.pdf");
+  EXPECT_EQ(Frame()->windowTitle().toStdString(), "Report.pdf - Folivane");
+}
+
 namespace {
 
 class RecordingTransition : public IReader_TransHandler {
