@@ -1233,7 +1233,9 @@ LRESULT CPE_View::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kPageReadyMessage:
       if (m_pDocument && m_pDocument->GetDocumentKind() != 1) {
         m_pDocument->RunDocumentJavaScripts();
-        m_pDocument->ExecuteOpenAction(0);
+        // A view restored from the file history keeps its place: the open
+        // action's destination is not followed then.
+        m_pDocument->ExecuteOpenAction(static_cast<int>(wParam));
       }
       // Opened from a form data file (the document's own road, as from the
       // command line): the data fill the form.

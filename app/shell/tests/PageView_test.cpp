@@ -1309,6 +1309,29 @@ TEST_F(PageViewFiles, TheTabShowsTheDocumentTitleWhenTheDocumentAsksCutAt1024) {
   EXPECT_EQ(fvtest::U8(Frame()->GetActiveChildFrame()->GetFrameText()), "untitled.pdf");
 }
 
+TEST_F(PageViewFiles, TheOpenActionsDestinationIsLeftAsideWhenTheFileComesBackWhereItWasLeft) {
+  // The open action shows the second page.
+  const std::string path = WriteFile("opens-at-two.pdf", MakePdf(4, -1, false, "/OpenAction [6 0 R /Fit] "));
+  Start();
+  ASSERT_TRUE(app_->OpenDocumentFile(W(path)));
+  CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
+  ASSERT_TRUE(fvtest::WaitFor([&] { return pPreview->GetCurrentPage() == 1; })) << pPreview->GetCurrentPage();
+  pPreview->GoToPage(3);
+  pPreview->FinishRendering();
+  ASSERT_EQ(pPreview->GetCurrentPage(), 3);
+  ASSERT_TRUE(Frame()->OnClose());
+  app_.reset();
+  fvtest::RunEvents(1);
+
+  // Opened again, the view the history kept wins over the open action.
+  Start();
+  ASSERT_TRUE(app_->OpenDocumentFile(W(path)));
+  pPreview = Frame()->GetActiveView()->GetPreview();
+  fvtest::RunEvents(50);
+  pPreview->FinishRendering();
+  EXPECT_EQ(pPreview->GetCurrentPage(), 3);
+}
+
 TEST_F(PageViewFiles, ADisplayNameRetitlesTheFrameAndTheMainWindow) {
   ASSERT_NE(OpenPdf("private-output.pdf", MakePdf(1)), nullptr);
   CPE_ChildFrame* pFrame = Frame()->GetActiveChildFrame();
