@@ -64,6 +64,7 @@
 #include <QStyleFactory>
 #include <QLineEdit>
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_HistoryEx.h"
 #include "app/ui/toolbars/CPE_ToolbarUpdatePass.h"
 #include "app/core/CPE_PageViewImpl.h"
 #include "app/shell/CPE_ChildFrame.h"
@@ -1310,16 +1311,22 @@ TEST_F(PageViewFiles, TheTabShowsTheDocumentTitleWhenTheDocumentAsksCutAt1024) {
 }
 
 TEST_F(PageViewFiles, TheOpenActionsDestinationIsLeftAsideWhenTheFileComesBackWhereItWasLeft) {
-  // The open action shows the second page.
+  // The open action shows the second page; the user leaves the file at the
+  // fourth, one page to a screen.
   const std::string path = WriteFile("opens-at-two.pdf", MakePdf(4, -1, false, "/OpenAction [6 0 R /Fit] "));
   Start();
   ASSERT_TRUE(app_->OpenDocumentFile(W(path)));
   CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
   ASSERT_TRUE(fvtest::WaitFor([&] { return pPreview->GetCurrentPage() == 1; })) << pPreview->GetCurrentPage();
+  pPreview->SetPageLayoutMode(0);
+  pPreview->ApplyZoom(1, 1.0);
   pPreview->GoToPage(3);
   pPreview->FinishRendering();
   ASSERT_EQ(pPreview->GetCurrentPage(), 3);
   ASSERT_TRUE(Frame()->OnClose());
+  CPE_FileHistory* pHistory = app_->GetHost()->GetFileHistory();
+  ASSERT_GE(pHistory->GetCount(), 1);
+  EXPECT_EQ(pHistory->GetAt(0)->Page, u"3");
   app_.reset();
   fvtest::RunEvents(1);
 
