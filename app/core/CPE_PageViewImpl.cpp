@@ -120,15 +120,18 @@ FX_RECT& CPE_PageViewImpl::GetPageRect(FX_RECT& rect) {
   return rect;
 }
 
-int CPE_PageViewImpl::GetPageHeight() {
+// The page's rectangle at the present layout (not the last frame's), so a
+// page scrolled out of view has its place too.
+static FX_RECT LaidOutPageRect(IPE_ViewPageSite* pSite) {
   FX_RECT rect;
-  return GetPageRect(rect).Height();
+  if (pSite)
+    pSite->GetPageRect(rect, 1);
+  return rect;
 }
 
-int CPE_PageViewImpl::GetPageWidth() {
-  FX_RECT rect;
-  return GetPageRect(rect).Width();
-}
+int CPE_PageViewImpl::GetPageHeight() { return LaidOutPageRect(m_pSite).Height(); }
+
+int CPE_PageViewImpl::GetPageWidth() { return LaidOutPageRect(m_pSite).Width(); }
 
 CFX_FloatRect& CPE_PageViewImpl::GetVisiblePageRect(CFX_FloatRect& rect) {
   rect = CFX_FloatRect();
@@ -282,10 +285,9 @@ void CPE_PageViewImpl::AddRectsToRegion(const PDE_FloatRectArray& rects, void* p
 
 FX_RECT& CPE_PageViewImpl::GetPageDeviceRect(FX_RECT& rect) {
   // The page's own rectangle, not its cell with its share of the gaps: note
-  // popups keep to it and page lookups by rectangle need the gaps.
-  rect = FX_RECT();
-  if (m_pSite)
-    m_pSite->GetPageRect(rect, 0);
+  // popups keep to it and page lookups by rectangle need the gaps. It is
+  // taken from the layout, so a page scrolled out of view has its place too.
+  rect = LaidOutPageRect(m_pSite);
   return rect;
 }
 

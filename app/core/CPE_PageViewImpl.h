@@ -47,6 +47,12 @@ class CPE_PageViewImpl : public IPDE_PageView {
   virtual int ShowPage();
   virtual int GetPageIndex();
   virtual CPDF_Page* GetPDFPage();
+  // The document view tells each page view of an annotation change; the
+  // page view has nothing of its own to redo (the viewer repaints).
+  void UpdateAnnot(CReader_Annot* pAnnot, int nFlag) override {
+    (void)pAnnot;
+    (void)nFlag;
+  }
   void GetCurrentDest(PDE_DestInfo& dest) override;
   // Kept on the page viewer for its own drawing.
   void SetRenderContext(void* pOptions, float scale, void* pRecord, CPDF_OCContext* pOCContext) override;

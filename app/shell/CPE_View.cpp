@@ -1487,6 +1487,18 @@ void CPE_View::GetClientSize(int& w, int& h) {
   h = height();
 }
 
+void CPE_View::OnDisplayNameChanged() {
+  // A view in an in-place frame has no child frame: the name is only kept.
+  CPE_ChildFrame* pFrame = FindChildFrame();
+  if (!pFrame)
+    return;
+  pFrame->OnUpdateFrameTitle(TRUE);
+  CPE_AppImpl* pApp = GetHostApp();
+  CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
+  if (pMain && pFrame->isVisible())
+    pMain->OnUpdateFrameTitle(TRUE);
+}
+
 void CPE_View::ShowShowView(int bShow) {
   if (!m_pShowView)
     return;

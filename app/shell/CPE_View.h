@@ -253,6 +253,9 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   int HasShowView() override { return m_pShowView ? 1 : 0; }
   void GetClientSize(int& width, int& height) override;
   void ShowShowView(int bShow) override;
+  // The document's display name changed: the MDI child frame holding this
+  // view retitles itself, and the main window too while that frame shows.
+  void OnDisplayNameChanged() override;
   HWND GetScrollBar(int bVertical) override;
   void ShowNavPanel(const CFX_ByteString& name) override;
   void RestoreNavPanels() override;

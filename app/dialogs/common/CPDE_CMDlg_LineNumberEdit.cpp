@@ -1,6 +1,8 @@
 #include "app/dialogs/common/CPDE_CMDlg_LineNumberEdit.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -130,4 +132,35 @@ void CPDE_CMDlg_LineNumberEdit::changeEvent(QEvent* event) {
   QPlainTextEdit::changeEvent(event);
   if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange) ApplyColours();
   if (event->type() == QEvent::FontChange) Layout();
+}
+
+void CPDE_CMDlg_LineNumberEdit::SetLimitText(int nLimit) {
+  m_nTextLimit = nLimit > 0 ? nLimit : 10000000;
+  Layout();
+}
+
+int CPDE_CMDlg_LineNumberEdit::RoomLeft() const {
+  const QTextCursor cursor = textCursor();
+  const int length = document()->characterCount() - 1;
+  const int selected = cursor.selectionEnd() - cursor.selectionStart();
+  return std::max(0, m_nTextLimit - (length - selected));
+}
+
+void CPDE_CMDlg_LineNumberEdit::keyPressEvent(QKeyEvent* event) {
+  // A typed character or line break that would pass the limit is refused.
+  const QString text = event->text();
+  const bool inserts = !text.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                       (text.at(0).isPrint() || text.at(0) == u'\r' || text.at(0) == u'\t');
+  if (inserts && RoomLeft() < text.size()) {
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void CPDE_CMDlg_LineNumberEdit::insertFromMimeData(const QMimeData* source) {
+  // A paste or drop brings in as much of its text as fits.
+  if (!source || !source->hasText()) return;
+  const QString text = source->text().left(RoomLeft());
+  if (!text.isEmpty()) insertPlainText(text);
 }

@@ -31,6 +31,10 @@ class CPDE_CMDlg_LineNumberEdit : public QPlainTextEdit, public platform::Messag
   void SelectVisibleLine(int index);
   // Recomputes the numbers the gutter shows.
   void UpdateNumbers();
+  // The most characters the user may bring into the box by typing, pasting
+  // or dropping (text the program sets is not cut); it also sizes the gutter.
+  void SetLimitText(int nLimit);
+  int GetLimitText() const { return m_nTextLimit; }
 
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -46,10 +50,14 @@ class CPDE_CMDlg_LineNumberEdit : public QPlainTextEdit, public platform::Messag
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
 
  private:
   void Layout();
   void ApplyColours();
+  // How many characters may still come in when the selection is replaced.
+  int RoomLeft() const;
 
   CPDE_CMDlg_LineNumberLabel* m_pGutter = nullptr;
   int m_nHighestLine = 0;

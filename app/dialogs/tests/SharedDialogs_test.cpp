@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -190,6 +191,32 @@ TEST_F(DialogTest, JavaScriptEditorEmptyScript) {
   EXPECT_EQ(gutter->FormatNumber(0), u"00000");
   dialog.OnOK();
   EXPECT_TRUE(dialog.m_Script.IsEmpty());
+}
+
+TEST_F(DialogTest, JavaScriptEditorRefusesTextBeyondItsLimit) {
+  CPDE_CMDlg_JSDlg dialog(&host_, nullptr, CFX_WideString());
+  ASSERT_TRUE(dialog.Create());
+  dialog.show();
+  CPDE_CMDlg_LineNumberEdit* box = dialog.GetCodeBox();
+  EXPECT_EQ(box->GetLimitText(), 10000000);
+  box->SetLimitText(8);
+  box->setFocus();
+  QTest::keyClicks(box, QStringLiteral("var a=12;"));
+  EXPECT_EQ(box->toPlainText(), QStringLiteral("var a=12"));
+  // Typing over a selection makes room again.
+  box->moveCursor(QTextCursor::End);
+  box->moveCursor(QTextCursor::Left, QTextCursor::KeepAnchor);
+  QTest::keyClicks(box, QStringLiteral("3"));
+  EXPECT_EQ(box->toPlainText(), QStringLiteral("var a=13"));
+  // A paste brings in what fits.
+  box->setPlainText(QStringLiteral("x="));
+  box->moveCursor(QTextCursor::End);
+  QApplication::clipboard()->setText(QStringLiteral("1234567890"));
+  box->paste();
+  EXPECT_EQ(box->toPlainText(), QStringLiteral("x=123456"));
+  // Text the program sets is not cut.
+  box->setPlainText(QStringLiteral("0123456789"));
+  EXPECT_EQ(box->toPlainText(), QStringLiteral("0123456789"));
 }
 
 TEST_F(DialogTest, IconSampleAndBrowse) {

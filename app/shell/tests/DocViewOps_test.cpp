@@ -151,6 +151,34 @@ TEST_F(DocViewOps, PageViewAtRectPrefersTheHitThenTheNearestCentreAndTheLaterOnA
   EXPECT_EQ(pDocView->GetPageViewAtRect(FX_RECT(x + 5, r0.top + 20, x - 5, r0.top + 10), p1), p0);
 }
 
+TEST_F(DocViewOps, PageMeasuresFollowTheLayoutOutOfViewAndBeforeTheNextFrame) {
+  CPE_Preview* p = Open(700, 300);
+  ASSERT_NE(p, nullptr);
+  const int last = p->GetViewer()->GetPageCount() - 1;
+  ASSERT_GT(last, 0);
+  IPDE_PageView* pFirst = DocView()->GetPageView(0);
+  IPDE_PageView* pLast = DocView()->GetPageView(last);
+  ASSERT_NE(pLast, nullptr);
+  ASSERT_EQ(pLast->IsVisible(), 0) << "the last page lies below the window";
+  FX_RECT first;
+  FX_RECT away;
+  pFirst->GetPageDeviceRect(first);
+  pLast->GetPageDeviceRect(away);
+  // Its place comes from the layout: below the first page, as large as the
+  // page at this zoom; the page's measures follow the same layout.
+  EXPECT_GT(away.top, first.bottom);
+  EXPECT_GT(away.top, 300);
+  EXPECT_EQ(pLast->GetPageHeight(), away.Height());
+  EXPECT_EQ(pLast->GetPageWidth(), away.Width());
+  EXPECT_GT(away.Height(), 0);
+  // A zoom is measured before the next frame is drawn.
+  p->ApplyZoom(1, 0.5);
+  EXPECT_NEAR(pLast->GetPageHeight(), away.Height() / 2, 1);
+  FX_RECT halved;
+  pLast->GetPageDeviceRect(halved);
+  EXPECT_NEAR(halved.Height(), away.Height() / 2, 1);
+}
+
 TEST_F(DocViewOps, HitTestFlagTellsThePagesCellFromThePageItself) {
   CPE_Preview* p = OpenColumn();
   ASSERT_NE(p, nullptr);

@@ -64,6 +64,7 @@
 #include <QStyleFactory>
 #include <QLineEdit>
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_HistoryEx.h"
 #include "app/ui/toolbars/CPE_ToolbarUpdatePass.h"
 #include "app/core/CPE_PageViewImpl.h"
 #include "app/shell/CPE_ChildFrame.h"
@@ -1326,6 +1327,47 @@ TEST_F(PageViewFiles, TheTabShowsTheDocumentTitleWhenTheDocumentAsksCutAt1024) {
                                           xmpObject})),
             nullptr);
   EXPECT_EQ(fvtest::U8(Frame()->GetActiveChildFrame()->GetFrameText()), "Annual Report");
+}
+
+TEST_F(PageViewFiles, TheOpenActionsDestinationIsLeftAsideWhenTheFileComesBackWhereItWasLeft) {
+  // The open action shows the second page; the user leaves the file at the
+  // fourth, one page to a screen.
+  const std::string path = WriteFile("opens-at-two.pdf", MakePdf(4, -1, false, "/OpenAction [6 0 R /Fit] "));
+  Start();
+  ASSERT_TRUE(app_->OpenDocumentFile(W(path)));
+  CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
+  ASSERT_TRUE(fvtest::WaitFor([&] { return pPreview->GetCurrentPage() == 1; })) << pPreview->GetCurrentPage();
+  pPreview->SetPageLayoutMode(0);
+  pPreview->ApplyZoom(1, 1.0);
+  pPreview->GoToPage(3);
+  pPreview->FinishRendering();
+  ASSERT_EQ(pPreview->GetCurrentPage(), 3);
+  ASSERT_TRUE(Frame()->OnClose());
+  CPE_FileHistory* pHistory = app_->GetHost()->GetFileHistory();
+  ASSERT_GE(pHistory->GetCount(), 1);
+  EXPECT_EQ(pHistory->GetAt(0)->Page, u"3");
+  app_.reset();
+  fvtest::RunEvents(1);
+
+  // Opened again, the view the history kept wins over the open action.
+  Start();
+  ASSERT_TRUE(app_->OpenDocumentFile(W(path)));
+  pPreview = Frame()->GetActiveView()->GetPreview();
+  fvtest::RunEvents(50);
+  pPreview->FinishRendering();
+  EXPECT_EQ(pPreview->GetCurrentPage(), 3);
+}
+
+TEST_F(PageViewFiles, ADisplayNameRetitlesTheFrameAndTheMainWindow) {
+  ASSERT_NE(OpenPdf("private-output.pdf", MakePdf(1)), nullptr);
+  CPE_ChildFrame* pFrame = Frame()->GetActiveChildFrame();
+  ASSERT_NE(pFrame, nullptr);
+  CPE_DocumentImpl* pDoc = pFrame->GetActiveDocument()->GetDocumentImpl();
+  ASSERT_NE(pDoc, nullptr);
+  static_cast<IPDE_PEDocument*>(pDoc)->SetDisplayName(u"Report.pdf");
+  // The frame, its tab and the main window's caption follow at once.
+  EXPECT_EQ(pFrame->windowTitle().toStdString(), "Report.pdf");
+  EXPECT_EQ(Frame()->windowTitle().toStdString(), "Report.pdf - Folivane");
 }
 
 namespace {
