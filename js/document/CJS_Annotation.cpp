@@ -254,7 +254,7 @@ int CJS_Annotation::Init(CJS_Runtime* pRuntime) {
   return JSDefineSingleton(pRuntime, GetClass(), "Annotation", pWrapper, new Annotation(pWrapper));
 }
 
-void Annotation::AttachAnnot(Document* pDocument, CReader_Annot* pAnnot) {
+void Annotation::Attach(Document* pDocument, CReader_Annot* pAnnot) {
   m_pDocument = pDocument;
   m_pAnnot = pAnnot;
   m_pAnnotDict = AnnotDictOf(pAnnot);
@@ -284,10 +284,10 @@ bool Annotation::Write(CJS_AnnotDelayData& data, bool bRefresh, CReader_Annot* p
   data.pAnnotDict = AnnotDictOf(data.pAnnot);
   if (m_bDelay && m_pDocument) {
     data.nameKey = m_pAnnotDict->GetUnicodeText("NM");
-    m_pDocument->AddAnnotChange(std::make_shared<CJS_AnnotDelayData>(std::move(data)));
+    m_pDocument->AddAnnotDelayData(std::make_shared<CJS_AnnotDelayData>(std::move(data)));
     return true;
   }
-  ApplyPostponedChange(GetReaderDoc(), data);
+  ApplyAnnotDelayData(GetReaderDoc(), data);
   if (bRefresh) RefreshAnnot(m_pAnnot, true, true);
   return true;
 }
@@ -304,7 +304,7 @@ bool Annotation::WriteOne(int code, bool bRefresh,
 void Annotation::SetDelay(bool bDelay) {
   m_bDelay = bDelay;
   if (bDelay || !m_pDocument || !m_pAnnot) return;
-  m_pDocument->FlushAnnotChanges(m_pAnnotDict->GetUnicodeText("NM"));
+  m_pDocument->DoAnnotDelay(m_pAnnotDict->GetUnicodeText("NM"));
   RefreshAnnot(m_pAnnot, true, true);
 }
 

@@ -37,10 +37,7 @@ class Annotation : public CJS_EmbedObj {
 
   // Binds the object; the modify right is taken now (annotate, else modify
   // contents).
-  void AttachAnnot(Document* pDocument, CReader_Annot* pAnnot);
-  // Applies one postponed property change to its annotation while that is
-  // still on its page.
-  static void ApplyPostponedChange(IPDE_PEDocument* pDoc, const CJS_AnnotDelayData& change);
+  void Attach(Document* pDocument, CReader_Annot* pAnnot);
   void SetDelay(bool bDelay);
   // The type code of the bound annotation, -1 for other kinds.
   int GetTypeCode();

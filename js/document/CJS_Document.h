@@ -51,9 +51,9 @@ class Document : public CJS_EmbedObj {
   void FlushFieldChanges(const CFX_WideString& name, int nControlIndex);
   size_t CountDelayData() const { return m_DelayData.size(); }
   // Queued annotation changes (CJS_Document_annots.cpp): appended in order;
-  // FlushAnnotChanges applies and drops those of one annotation name.
-  void AddAnnotChange(std::shared_ptr<CJS_AnnotDelayData> pData);
-  void FlushAnnotChanges(const CFX_WideString& name);
+  // DoAnnotDelay applies and drops those of one annotation name.
+  void AddAnnotDelayData(std::shared_ptr<CJS_AnnotDelayData> pData);
+  void DoAnnotDelay(const CFX_WideString& name);
   size_t CountAnnotDelayData() const { return m_AnnotDelayData.size(); }
 
   // Properties.

@@ -158,18 +158,18 @@ bool Document::ReadAnnotProps(IPDE_PEDocument* pDoc, const CJS_Value& object, JS
   return true;
 }
 
-void Document::AddAnnotChange(std::shared_ptr<CJS_AnnotDelayData> pData) {
+void Document::AddAnnotDelayData(std::shared_ptr<CJS_AnnotDelayData> pData) {
   m_AnnotDelayData.push_back(std::move(pData));
 }
 
-void Document::FlushAnnotChanges(const CFX_WideString& name) {
+void Document::DoAnnotDelay(const CFX_WideString& name) {
   std::vector<std::shared_ptr<CJS_AnnotDelayData>> pending, kept;
   for (std::shared_ptr<CJS_AnnotDelayData>& pData : m_AnnotDelayData)
     (pData->nameKey == name ? pending : kept).push_back(std::move(pData));
   m_AnnotDelayData = std::move(kept);
   // Each change checks that its annotation is still on its page.
   for (const std::shared_ptr<CJS_AnnotDelayData>& pData : pending)
-    Annotation::ApplyPostponedChange(m_pDocument, *pData);
+    ApplyAnnotDelayData(m_pDocument, *pData);
 }
 
 bool Document::addAnnot(JSCallArguments& args, CFX_WideString&) {
@@ -178,12 +178,12 @@ bool Document::addAnnot(JSCallArguments& args, CFX_WideString&) {
   if (args.GetLength() != 1 || !args.Get(0).IsObject()) return false;
   JSAnnotProps data;
   if (!ReadAnnotProps(m_pDocument, args.Get(0), data)) return false;
-  CReader_Annot* pAnnot = CreateAnnotFromProps(m_pDocument, data);
+  CReader_Annot* pAnnot = CreateAnnotByType(m_pDocument, data);
   if (!pAnnot) return false;
   Annotation* pObject =
       JSNewOwnedObject<CJS_Annotation, Annotation>(GetRuntime(), this, "Annotation", args.Return());
   if (!pObject) return false;
-  pObject->AttachAnnot(this, pAnnot);
+  pObject->Attach(this, pAnnot);
   return true;
 }
 
@@ -209,7 +209,7 @@ bool Document::getAnnot(JSCallArguments& args, CFX_WideString&) {
   Annotation* pObject =
       JSNewOwnedObject<CJS_Annotation, Annotation>(GetRuntime(), this, "Annotation", args.Return());
   if (!pObject) return false;
-  pObject->AttachAnnot(this, pFound);
+  pObject->Attach(this, pFound);
   return true;
 }
 

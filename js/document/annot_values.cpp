@@ -468,7 +468,7 @@ void SetAnnotStrokeColor(CReader_Annot* pAnnot, int color) {
 
 // Writes the one value of a queued change to its annotation (no refresh).
 // A change whose annotation has left its page is dropped.
-void Annotation::ApplyPostponedChange(IPDE_PEDocument* pDoc, const CJS_AnnotDelayData& data) {
+void ApplyAnnotDelayData(IPDE_PEDocument* pDoc, const CJS_AnnotDelayData& data) {
   if (!IsAnnotAlive(pDoc, data.pAnnot, data.pAnnotDict)) return;
   CReader_Annot* p = data.pAnnot;
   switch (data.nProperty) {
@@ -619,9 +619,9 @@ bool IsTextMarkup(int nType) {
          nType == JSANNOT_UNDERLINE;
 }
 
-// Whether the record holds what the type's shape is made of.
-bool HasGeometry(const CJS_AnnotDelayData& data) {
-  switch (data.nType) {
+// Whether the record holds what a shape of that type is made of.
+bool HasGeometry(int nType, const CJS_AnnotDelayData& data) {
+  switch (nType) {
     case JSANNOT_LINE:
       return data.points && data.points->size() >= 4;
     case JSANNOT_POLYGON:
@@ -630,23 +630,20 @@ bool HasGeometry(const CJS_AnnotDelayData& data) {
     case JSANNOT_INK:
       return data.gestures && !data.gestures->empty();
     default:
-      return !IsTextMarkup(data.nType) || (data.quads && !data.quads->empty());
+      return !IsTextMarkup(nType) || (data.quads && !data.quads->empty());
   }
 }
 
-}  // namespace
-
-CReader_Annot* CreateAnnotFromProps(IPDE_PEDocument* pDoc, const CJS_AnnotDelayData& data) {
-  IPDE_PEPage* pPage = pDoc ? pDoc->GetPage(data.nPageIndex) : nullptr;
-  if (!pPage) return nullptr;
-  if (IPDE_DocView* pView = pDoc->GetActiveDocView()) pView->GetPageView(data.nPageIndex);
+// The creation of one type on the page: the steps of every type, each
+// where the type takes it.
+CReader_Annot* CreateOfType(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data, int nType) {
   const Creation* pCreation = nullptr;
   for (const Creation& c : kCreations) {
-    if (c.nType == data.nType) pCreation = &c;
+    if (c.nType == nType) pCreation = &c;
   }
   // Nothing half made stays on the page: the shape is checked first.
-  if (!pCreation || !HasGeometry(data)) return nullptr;
-  const int t = data.nType;
+  if (!pPage || !pCreation || !HasGeometry(nType, data)) return nullptr;
+  const int t = nType;
   CFX_FloatRect rect;
   if (pCreation->geometry == kFromRect)
     rect = CFX_FloatRect(static_cast<float>(data.rect[0]), static_cast<float>(data.rect[3]),
@@ -667,7 +664,10 @@ CReader_Annot* CreateAnnotFromProps(IPDE_PEDocument* pDoc, const CJS_AnnotDelayD
     SetAnnotLineStart(pAnnot, (*data.points)[0], (*data.points)[1]);
     SetAnnotLineEnd(pAnnot, (*data.points)[2], (*data.points)[3]);
   }
-  pDict->SetAtInteger("F", kAnnotFlagPrint);
+  if (pEditor)
+    pEditor->SetFlags(kAnnotFlagPrint);
+  else
+    pDict->SetAtInteger("F", kAnnotFlagPrint);
   if (t != JSANNOT_TEXT && t != JSANNOT_FILEATTACHMENT) {
     if (pEditor)
       pEditor->SetBorderWidth(2);
@@ -684,6 +684,8 @@ CReader_Annot* CreateAnnotFromProps(IPDE_PEDocument* pDoc, const CJS_AnnotDelayD
   if (bStyled) {
     if (!data.style.IsEmpty() && data.style != u"S")
       SetAnnotStyle(pAnnot, data.style);
+    else if (pEditor)
+      pEditor->SetBorderStyle(0);  // solid
     else
       SetAnnotStyle(pAnnot, u"S");
     if (data.dash) SetAnnotDash(pAnnot, *data.dash);
@@ -749,4 +751,84 @@ CReader_Annot* CreateAnnotFromProps(IPDE_PEDocument* pDoc, const CJS_AnnotDelayD
   }
   pPage->UpdateAnnotInOtherViews(nullptr, pAnnot);
   return pAnnot;
+}
+
+}  // namespace
+
+CReader_Annot* CreateCaretAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data) {
+  return CreateOfType(pPage, data, JSANNOT_CARET);
+}
+CReader_Annot* CreateCircleAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data) {
+  return CreateOfType(pPage, data, JSANNOT_CIRCLE);
+}
+CReader_Annot* CreateFileAttachmentAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data) {
+  return CreateOfType(pPage, data, JSANNOT_FILEATTACHMENT);
+}
+CReader_Annot* CreateHighlightAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data) {
+  return CreateOfType(pPage, data, JSANNOT_HIGHLIGHT);
+}
+CReader_Annot* CreateInkAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data) {
+  return CreateOfType(pPage, data, JSANNOT_INK);
+}
+CReader_Annot* CreateLineAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data) {
+  return CreateOfType(pPage, data, JSANNOT_LINE);
+}
+CReader_Annot* CreatePolygonAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data) {
+  return CreateOfType(pPage, data, JSANNOT_POLYGON);
+}
+CReader_Annot* CreatePolyLineAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data) {
+  return CreateOfType(pPage, data, JSANNOT_POLYLINE);
+}
+CReader_Annot* CreateSquareAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data) {
+  return CreateOfType(pPage, data, JSANNOT_SQUARE);
+}
+CReader_Annot* CreateSquigglyAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data) {
+  return CreateOfType(pPage, data, JSANNOT_SQUIGGLY);
+}
+CReader_Annot* CreateStrikeOutAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data) {
+  return CreateOfType(pPage, data, JSANNOT_STRIKEOUT);
+}
+CReader_Annot* CreateTextAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data) {
+  return CreateOfType(pPage, data, JSANNOT_TEXT);
+}
+CReader_Annot* CreateUnderlineAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data) {
+  return CreateOfType(pPage, data, JSANNOT_UNDERLINE);
+}
+
+CReader_Annot* CreateAnnotByType(IPDE_PEDocument* pDoc, const CJS_AnnotDelayData& data) {
+  IPDE_PEPage* pPage = pDoc ? pDoc->GetPage(data.nPageIndex) : nullptr;
+  if (!pPage) return nullptr;
+  // The page is made ready in the view first.
+  if (IPDE_DocView* pView = pDoc->GetActiveDocView()) pView->GetPageView(data.nPageIndex);
+  switch (data.nType) {
+    case JSANNOT_CARET:
+      return CreateCaretAnnot(pPage, data);
+    case JSANNOT_CIRCLE:
+      return CreateCircleAnnot(pPage, data);
+    case JSANNOT_FILEATTACHMENT:
+      return CreateFileAttachmentAnnot(pPage, data);
+    case JSANNOT_HIGHLIGHT:
+      return CreateHighlightAnnot(pPage, data);
+    case JSANNOT_INK:
+      return CreateInkAnnot(pPage, data);
+    case JSANNOT_LINE:
+      return CreateLineAnnot(pPage, data);
+    case JSANNOT_POLYGON:
+      return CreatePolygonAnnot(pPage, data);
+    case JSANNOT_POLYLINE:
+      return CreatePolyLineAnnot(pPage, data);
+    case JSANNOT_SQUARE:
+      return CreateSquareAnnot(pPage, data);
+    case JSANNOT_SQUIGGLY:
+      return CreateSquigglyAnnot(pPage, data);
+    case JSANNOT_STRIKEOUT:
+      return CreateStrikeOutAnnot(pPage, data);
+    case JSANNOT_TEXT:
+      return CreateTextAnnot(pPage, data);
+    case JSANNOT_UNDERLINE:
+      return CreateUnderlineAnnot(pPage, data);
+    default:
+      // Free text, sound, stamp and unknown types have no creation.
+      return nullptr;
+  }
 }

@@ -16,6 +16,7 @@
 class CPDF_Dictionary;
 class CReader_Annot;
 class IPDE_PEDocument;
+class IPDE_PEPage;
 
 // Type codes, in the order of the type names.
 enum JSAnnotType {
@@ -198,7 +199,26 @@ void SetAnnotDash(CReader_Annot* pAnnot, const std::vector<int>& dash);
 void SetAnnotFillColor(CReader_Annot* pAnnot, int color);
 void SetAnnotStrokeColor(CReader_Annot* pAnnot, int color);
 
+// Writes the one value of a queued change to its annotation (no refresh);
+// a change whose annotation has left its page is dropped.
+void ApplyAnnotDelayData(IPDE_PEDocument* pDoc, const CJS_AnnotDelayData& data);
+
 // A new annotation of the record's type on its page with the record's
 // values and a regenerated appearance; null for types without a creation
 // and for missing geometry (then nothing is added to the page).
-CReader_Annot* CreateAnnotFromProps(IPDE_PEDocument* pDoc, const CJS_AnnotDelayData& data);
+CReader_Annot* CreateAnnotByType(IPDE_PEDocument* pDoc, const CJS_AnnotDelayData& data);
+
+// The creations CreateAnnotByType dispatches to, one per type.
+CReader_Annot* CreateCaretAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data);
+CReader_Annot* CreateCircleAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data);
+CReader_Annot* CreateFileAttachmentAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data);
+CReader_Annot* CreateHighlightAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data);
+CReader_Annot* CreateInkAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data);
+CReader_Annot* CreateLineAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data);
+CReader_Annot* CreatePolygonAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data);
+CReader_Annot* CreatePolyLineAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data);
+CReader_Annot* CreateSquareAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data);
+CReader_Annot* CreateSquigglyAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data);
+CReader_Annot* CreateStrikeOutAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data);
+CReader_Annot* CreateTextAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data);
+CReader_Annot* CreateUnderlineAnnot(IPDE_PEPage* pPage, const CJS_AnnotDelayData& data);

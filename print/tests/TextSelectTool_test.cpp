@@ -286,6 +286,12 @@ TEST_F(TextSelectToolTest, KeysMoveTheCaretAcrossPagesAndShiftSelects) {
     EXPECT_EQ(tool.OnKeyDown(platform::VK_PRIOR, 0, 1), 1);  // no page before: nothing moves
     tool.GetCaret(page, caret);
     EXPECT_EQ(page, 0);
+    // Ctrl+Page Down goes to the next page only: that page has no text, so
+    // the caret stays (unlike Right, it does not look further).
+    EXPECT_EQ(tool.OnKeyDown(platform::VK_NEXT, 0, 1), 1);
+    tool.GetCaret(page, caret);
+    EXPECT_EQ(page, 0);
+    EXPECT_EQ(caret.charIndex, 0);
   }
   {
     HeldKeys ctrlShift(Qt::ControlModifier | Qt::ShiftModifier);

@@ -1102,10 +1102,10 @@ int CPDE_TextSelectTool::OnKeyDown(UINT nKey, UINT nFlags, int bShowCaret) {
   PDE_TextCharInfo out;
   int outPage = m_nCaretPage;
   bool bFound = false;
-  // The start or end caret of the nearest page from `from` in `step`
-  // direction that has one.
+  // The start or end caret of page `from`, or with a nonzero `step` of the
+  // nearest page from there in that direction that has one.
   auto pageCaret = [&](int from, int step, bool bStart, int nEdge) {
-    for (int page = from; page >= 0 && page < count; page += step) {
+    for (int page = from; page >= 0 && page < count && (step || page == from); page += step ? step : 1) {
       _TEXT_PAGE* pOther = GetPageSelection(page);
       if (!pOther)
         continue;
@@ -1124,24 +1124,24 @@ int CPDE_TextSelectTool::OnKeyDown(UINT nKey, UINT nFlags, int bShowCaret) {
     case platform::VK_PRIOR:
       if (!bCtrl)
         return 0;
-      if (!pageCaret(m_nCaretPage - 1, -1, true, 1))
+      if (!pageCaret(m_nCaretPage - 1, 0, true, 1))
         return 1;
       bFound = true;
       break;
     case platform::VK_NEXT:
       if (!bCtrl)
         return 0;
-      if (!pageCaret(m_nCaretPage + 1, 1, true, 1))
+      if (!pageCaret(m_nCaretPage + 1, 0, true, 1))
         return 1;
       bFound = true;
       break;
     case platform::VK_END:
-      bFound = bCtrl ? pageCaret(count - 1, -1, false, 0) : pText->GetLineEndCaret(m_Caret, out) != 0;
+      bFound = bCtrl ? pageCaret(count - 1, 0, false, 0) : pText->GetLineEndCaret(m_Caret, out) != 0;
       if (!bFound)
         return 1;
       break;
     case platform::VK_HOME:
-      bFound = bCtrl ? pageCaret(0, 1, true, 1) : pText->GetLineStartCaret(m_Caret, out) != 0;
+      bFound = bCtrl ? pageCaret(0, 0, true, 1) : pText->GetLineStartCaret(m_Caret, out) != 0;
       if (!bFound)
         return 1;
       break;
