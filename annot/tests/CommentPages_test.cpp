@@ -253,6 +253,7 @@ TEST_F(CommentPagesTest, CommentsPreferencesReadAndWriteTheirSettings) {
       {"10", nullptr, "10", 7, "10"},
       {"15", "", "15", 7, "15"},  // an emptied field keeps the stored value
       {"2", "30", "2", 7, "30"},
+      {"", nullptr, "2", 7, "2"},  // an empty text begins every item: the first
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
