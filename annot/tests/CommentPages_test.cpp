@@ -450,8 +450,8 @@ TEST_F(CommentPagesTest, CommentsWithoutTheirHandlerArePlainAndSkipped) {
   // The author change leaves the plain reply alone.
   EXPECT_EQ(Module()->SetAuthorRecursive(sq, u"Zed"), 1);
   EXPECT_EQ(pPlainDict->GetString("T"), "Bob");
-  // Deleting by name does not take it.
-  EXPECT_EQ(Module()->DeleteCommentByName(Doc(), 0, u"pg", 0), 0);
+  // Deleting by name finds it but does not take it.
+  EXPECT_EQ(Module()->DeleteCommentByName(Doc(), 0, u"pg", 0), 1);
   EXPECT_NE(pPage->GetAnnotByDict(pPlainDict), nullptr);
   // The data control counts only the comments.
   Select({sq, pPlain});
