@@ -26,7 +26,8 @@ const std::vector<qreal>& PenRuns(int nItem) {
 }
 
 // A clockwise arc of the ellipse in box from the start point to the end
-// point (angles taken from the box's centre).
+// point (angles taken from the box's centre). Like a pen that stays down,
+// the arc is joined by a line to where the path stands, if anywhere.
 void AddArc(QPainterPath& path, const QRectF& box, const QPointF& from, const QPointF& to) {
   const QPointF c = box.center();
   auto angle = [&](const QPointF& p) {
@@ -36,7 +37,8 @@ void AddArc(QPainterPath& path, const QRectF& box, const QPointF& from, const QP
   qreal sweep = angle(to) - start;
   if (sweep > 0)
     sweep -= 360;  // clockwise
-  path.arcMoveTo(box, start);
+  if (path.elementCount() == 0)
+    path.arcMoveTo(box, start);
   path.arcTo(box, start, sweep);
 }
 
@@ -76,7 +78,11 @@ void CPDE_MarkupAnnotComboBox::DrawItem(QPainter* pPainter, const QRect& rect, i
     };
     static constexpr Cloud kClouds[2] = {{8, 11, 5, 5, 20, 25, 8, 10, 20, 15}, {6, 14, 5, 2, 25, 28, 10, 9, 25, 15}};
     const Cloud& c = kClouds[nItem - 7];
+    // Each arc joins the end of the one before; the light cloud starts
+    // with a line from (5, 15) to its first arc.
     QPainterPath path;
+    if (nItem == 7)
+      path.moveTo(l + 5, t + 15);
     for (int k = 0; k < c.count; ++k) {
       const int o = c.step * k;
       AddArc(path, QRectF(QPointF(l + c.bl + o, t + c.bt), QPointF(l + c.br + o, t + c.bb)),

@@ -570,13 +570,12 @@ int CPDE_MarkupAnnotModule::DeleteCommentByName(IPDE_PEDocument* pDoc, int nPage
   CPDF_Dictionary* pDict = DictOf(pFound);
   CPDE_MarkupAnnot* pComment = AsComment(pFound);
   if (pDict->KeyExist("IRT")) {
-    // A comment subtype no comment handler made is a plain object: skipped.
-    if (!pComment)
-      return 0;
-    if (pDict->GetString("StateModel") == "Review")
+    // A reply no comment handler made has no thread to walk: DeleteComment
+    // leaves it, and the reply still counts as found.
+    if (pComment && pDict->GetString("StateModel") == "Review")
       RemoveReviewReply(pComment);
     else
-      DeleteComment(pComment);
+      DeleteComment(pFound);
     return 1;
   }
   if (pComment && IsComment(pComment)) {

@@ -74,7 +74,7 @@ void CPDE_MarkupAnnotPreferComment::Reload() {
     } else {
       const QString text = platform::ToQString(m_TimeOut);
       for (int i = 0; i < pList->count() && index < 0; ++i)
-        if (!text.isEmpty() && pList->itemText(i).startsWith(text, Qt::CaseInsensitive))
+        if (pList->itemText(i).startsWith(text, Qt::CaseInsensitive))
           index = i;
       if (index < 0) {
         pList->addItem(text);

@@ -74,8 +74,11 @@ void CPDE_MarkupAnnotPropertyGeneral::UpdatePage() {
   control.GetCommonSubject(m_Subject);
   SetDlgItemText(kSubjectEdit, m_Subject);
   m_Third.Empty();
+  control.GetCommonReservedText(m_Third);
   SetDlgItemText(kLabelEdit, m_Third);
-  SetDlgItemText(kTypeText, CFX_WideString());
+  CFX_ByteString reserved;
+  control.GetCommonReservedBytes(reserved);
+  SetDlgItemText(kTypeText, CFX_WideString::FromUTF8(reserved.c_str()));
   CPDE_DateTime date;
   SetDlgItemText(kModifiedText, control.GetCommonModDate(date)
                                     ? MKA_FormatCommentDate(GetApp(), date, true, false)

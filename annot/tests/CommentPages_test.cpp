@@ -253,6 +253,7 @@ TEST_F(CommentPagesTest, CommentsPreferencesReadAndWriteTheirSettings) {
       {"10", nullptr, "10", 7, "10"},
       {"15", "", "15", 7, "15"},  // an emptied field keeps the stored value
       {"2", "30", "2", 7, "30"},
+      {"", nullptr, "2", 7, "2"},  // an empty text begins every item: the first
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -449,8 +450,8 @@ TEST_F(CommentPagesTest, CommentsWithoutTheirHandlerArePlainAndSkipped) {
   // The author change leaves the plain reply alone.
   EXPECT_EQ(Module()->SetAuthorRecursive(sq, u"Zed"), 1);
   EXPECT_EQ(pPlainDict->GetString("T"), "Bob");
-  // Deleting by name does not take it.
-  EXPECT_EQ(Module()->DeleteCommentByName(Doc(), 0, u"pg", 0), 0);
+  // Deleting by name finds it but does not take it.
+  EXPECT_EQ(Module()->DeleteCommentByName(Doc(), 0, u"pg", 0), 1);
   EXPECT_NE(pPage->GetAnnotByDict(pPlainDict), nullptr);
   // The data control counts only the comments.
   Select({sq, pPlain});

@@ -69,4 +69,23 @@ TEST(MarkupStyleList, NineSamplesAndTheirColours) {
   EXPECT_EQ(Draw(0, true, true).pixel(2, 2), qRgb(0x12, 0x34, 0x56));
 }
 
+// The cloud samples are one pen stroke: the light cloud starts with a line
+// from (5, 15) up to its first arc, and the arcs are joined to each other.
+TEST(MarkupStyleList, CloudSamplesAreOneStroke) {
+  const QRgb white = qRgb(255, 255, 255);
+  const QImage light = Draw(7, true);
+  int lead = 0;
+  for (int y = 11; y <= 14; ++y)
+    for (int x = 4; x <= 7; ++x)
+      lead += light.pixel(x, y) != white;
+  EXPECT_GT(lead, 0);
+  // The heavy cloud has no lead-in: nothing left of its first arc's start.
+  const QImage heavy = Draw(8, true);
+  int stray = 0;
+  for (int y = 10; y <= 20; ++y)
+    for (int x = 0; x <= 4; ++x)
+      stray += heavy.pixel(x, y) != white;
+  EXPECT_EQ(stray, 0);
+}
+
 }  // namespace

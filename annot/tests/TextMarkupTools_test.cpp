@@ -24,6 +24,8 @@
 #include "api/IReader_DataCollector.h"
 #include "api/IReader_RegistryManager.h"
 #include "app/core/CPE_DataCollectorImpl.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/CFX_RenderDevice.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "testing/image_compare.h"
@@ -472,6 +474,28 @@ TEST_F(TextMarkupTools, AnAreaDragTooSmallToMarkKeepsTheAreaTool) {
   EXPECT_EQ(MarkupOf("Highlight").size(), highlights + 1);
   EXPECT_EQ(S(Host()->GetCurrentTool()->GetName(name)), "Annot");
   Host()->GetRegistryManager()->DeleteSection(u"Keep Tool");
+}
+
+// Selected markup without quadrilaterals is a filled rectangle placed by
+// the drawing's matrix (here half size, as a thumbnail or a print would
+// draw it), not by the page view's zoom.
+TEST_F(TextMarkupTools, BareMarkupIsDrawnSelectedThroughTheDrawingMatrix) {
+  ASSERT_NE(OpenTools(MarkupDocument()), nullptr);
+  CPDE_CommentAnnot* pBare = Markup("bare");
+  ASSERT_NE(pBare, nullptr);
+  Select({pBare});
+  const CFX_Matrix matrix(0.5f, 0, 0, -0.5f, 0, 400);
+  CFX_DIBitmap bitmap;
+  ASSERT_TRUE(bitmap.Create(300, 400, FXDIB_Rgb32));
+  bitmap.Clear(0xFFFFFFFF);
+  CFX_RenderDevice device;
+  device.Attach(&bitmap);
+  MarkupModule()->GetHandler("Highlight")->OnDraw(View(), nullptr, pBare, &device, &matrix, 0, 0);
+  device.Detach();
+  // [300 400 400 440] lands on x 150-200, y 180-200, in yellow XOR 0x5A5A5A.
+  EXPECT_EQ(bitmap.GetPixel(175, 190) & 0xFFFFFF, 0xA5A55Au);
+  EXPECT_EQ(bitmap.GetPixel(175, 210) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(bitmap.GetPixel(140, 190) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 }  // namespace

@@ -188,14 +188,21 @@ int CPDE_CommentAnnotHandler::OnDraw(IPDE_PageView* pPageView, HDC hDC, CReader_
     }
     return 1;
   }
-  if (pPageView) {
-    const CFX_FloatRect r = pComment->GetAnnotRect();
-    FX_RECT device;
+  // The rectangle goes through the drawing's matrix, like the appearance.
+  CFX_FloatRect r = pComment->GetAnnotRect();
+  FX_RECT device;
+  if (pMatrix) {
+    pMatrix->TransformRect(r);
+    r.Normalize();
+    device = r.GetClosestRect();
+  } else if (pPageView) {
     pPageView->PageRectToDevice(r.left, r.right, r.bottom, r.top, device);
-    DrawRectangle(pDevice, device, brush, 1, 1);
-    if (bFocus)
-      DrawRectangle(pDevice, device, 0x0000FF, 0, 1);
+  } else {
+    return 1;
   }
+  DrawRectangle(pDevice, device, brush, 1, 1);
+  if (bFocus)
+    DrawRectangle(pDevice, device, 0x0000FF, 0, 1);
   return 1;
 }
 
