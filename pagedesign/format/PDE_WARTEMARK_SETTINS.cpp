@@ -101,12 +101,7 @@ void PDE_WARTEMARK_SETTINS::WriteXml(CFX_ByteString& out, IPDE_PD_FormatServices
   CFX_ByteString body;
   if (!m_SourceFile.fileName.IsEmpty()) body += "<SourceFile name=\"CurrentImage\" type=\"\"/>";
   if (m_SourceKind == 0 && !m_Text.IsEmpty()) {
-    CFX_WideString face = m_FontName;
-    if (pServices) {
-      const CFX_WideString localized = pServices->GetLocalizedName(m_FontName);
-      if (!localized.IsEmpty()) face = localized;
-    }
-    const CFX_ByteString name = PDE_XmlEscapeName(face);
+    const CFX_ByteString name = PDE_XmlEscapeName(MapFontNameForXml(m_FontName, pServices));
     const CFX_ByteString type = PDE_XmlEscapeName(CFX_WideString::FromUTF8(
         std::string_view(GetBaseFontName(m_FontName).c_str())));
     CFX_ByteString font;
@@ -117,7 +112,7 @@ void PDE_WARTEMARK_SETTINS::WriteXml(CFX_ByteString& out, IPDE_PD_FormatServices
       font.Format("<Font name=\"%s\" type=\"%s\" size=\"%f\"/>", name.c_str(), type.c_str(),
                   static_cast<double>(m_FontSize));
     body += font;
-    body += PDE_XmlEscapeText(m_Text);
+    body += XmlEscapeText(m_Text);
   }
   body += PDE_ImageFragmentsToXml(m_Scale, m_Rotation, m_Opacity, m_OnTop, m_Color, m_Alignment);
   CFX_ByteString appearance;
@@ -152,8 +147,7 @@ BOOL PDE_WARTEMARK_SETTINS::ReadXml(const BYTE* data, size_t size,
         CFX_WideString value;
         child->GetAttrByIndex(static_cast<int>(a), space, name, value);
         if (name == "name") {
-          const CFX_WideString face = pServices ? pServices->FindFaceName(value) : CFX_WideString();
-          m_FontName = face.IsEmpty() ? value : face;
+          m_FontName = MapFontNameFromXml(value, pServices);
         } else if (name == "underline") {
           m_Underline = value.EqualNoCase(u"true") ? 1 : 0;
         } else if (name == "size") {

@@ -130,7 +130,7 @@ CFX_ByteString _tagPDE_PD_HAFSETTINGS::TextToXmlContent(const CFX_WideString& te
     if (open < 0) break;
     const int close = text.Find(u">>", open + 2);
     if (close < 0) break;
-    out += PDE_XmlEscapeText(text.Mid(i, open - i));
+    out += XmlEscapeText(text.Mid(i, open - i));
     const CFX_WideString name = text.Mid(open + 2, close - open - 2);
     const int date = formats.GetDateFormatIndex(name);
     const int page = date < 0 ? formats.GetPageFormatIndex(name) : -1;
@@ -140,12 +140,12 @@ CFX_ByteString _tagPDE_PD_HAFSETTINGS::TextToXmlContent(const CFX_WideString& te
     else if (page >= 0)
       formats.PageFormatToXml(page, m_PageNumberOffset, &macro);
     else
-      macro = PDE_XmlEscapeText(text.Mid(open, close + 2 - open));
+      macro = XmlEscapeText(text.Mid(open, close + 2 - open));
     out += macro;
     i = close + 2;
     if (i >= text.GetLength()) break;
   }
-  out += PDE_XmlEscapeText(text.Mid(i));
+  out += XmlEscapeText(text.Mid(i));
   return out;
 }
 
@@ -181,12 +181,7 @@ CFX_WideString _tagPDE_PD_HAFSETTINGS::XmlContentToText(const CXML_Element* elem
 }
 
 void _tagPDE_PD_HAFSETTINGS::WriteXml(CFX_ByteString& out, IPDE_PD_FormatServices* pServices) {
-  CFX_WideString face = m_FontName;
-  if (pServices) {
-    const CFX_WideString localized = pServices->GetLocalizedName(m_FontName);
-    if (!localized.IsEmpty()) face = localized;
-  }
-  const CFX_ByteString name = PDE_XmlEscapeName(face);
+  const CFX_ByteString name = PDE_XmlEscapeName(MapFontNameForXml(m_FontName, pServices));
   const double size = m_FontSize;
   CFX_ByteString part;
   if (m_Underline && m_Embed)
@@ -243,8 +238,7 @@ BOOL _tagPDE_PD_HAFSETTINGS::ReadXml(const BYTE* data, size_t size,
         CFX_WideString value;
         child->GetAttrByIndex(static_cast<int>(a), space, name, value);
         if (name.EqualNoCase("name") && !value.IsEmpty()) {
-          const CFX_WideString face = pServices ? pServices->FindFaceName(value) : CFX_WideString();
-          m_FontName = face.IsEmpty() ? value : face;
+          m_FontName = MapFontNameFromXml(value, pServices);
         } else if (name.EqualNoCase("size") && !value.IsEmpty()) {
           m_FontSize = static_cast<float>(PDE_ParseDecimal(value));
         } else if (name.EqualNoCase("underline") && value.EqualNoCase(u"true")) {

@@ -85,9 +85,19 @@ CFX_ByteString ComposeXmlDocument(PDE_SettingsKind kind, const CFX_ByteString& f
   return out;
 }
 
-CFX_ByteString PDE_XmlEscapeText(const CFX_WideString& piece) { return Escape(piece, true); }
+CFX_ByteString XmlEscapeText(const CFX_WideString& piece) { return Escape(piece, true); }
 
 CFX_ByteString PDE_XmlEscapeName(const CFX_WideString& name) { return Escape(name, false); }
+
+CFX_WideString MapFontNameForXml(const CFX_WideString& face, IPDE_PD_FormatServices* pServices) {
+  const CFX_WideString localized = pServices ? pServices->GetLocalizedName(face) : CFX_WideString();
+  return localized.IsEmpty() ? face : localized;
+}
+
+CFX_WideString MapFontNameFromXml(const CFX_WideString& name, IPDE_PD_FormatServices* pServices) {
+  const CFX_WideString face = pServices ? pServices->FindFaceName(name) : CFX_WideString();
+  return face.IsEmpty() ? name : face;
+}
 
 CFX_ByteString PDE_ColorToXml(DWORD color) {
   CFX_ByteString text;

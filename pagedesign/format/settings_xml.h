@@ -43,9 +43,17 @@ int PDE_ParseInteger(const CFX_WideString& text);
 
 // Text content in UTF-8: '"', '&', '\'', '<', '>' as entities, characters
 // below U+0020 as "&#xHH;", a space at either end of the piece as "&#x20;".
-CFX_ByteString PDE_XmlEscapeText(const CFX_WideString& piece);
+CFX_ByteString XmlEscapeText(const CFX_WideString& piece);
 // A font name in UTF-8 with the five entities.
 CFX_ByteString PDE_XmlEscapeName(const CFX_WideString& name);
+
+class IPDE_PD_FormatServices;
+// The name a settings document holds for a face: its localised name when
+// the system-font service has one, else the face itself.
+CFX_WideString MapFontNameForXml(const CFX_WideString& face, IPDE_PD_FormatServices* pServices);
+// The face a name read from a settings document stands for: the installed
+// face whose face or localised name matches, else the name itself.
+CFX_WideString MapFontNameFromXml(const CFX_WideString& name, IPDE_PD_FormatServices* pServices);
 
 // Fragments as written.
 CFX_ByteString PDE_ColorToXml(DWORD color);

@@ -397,4 +397,50 @@ TEST(SettingsDocuments, WrittenDocumentsAreWellFormed) {
   }
 }
 
+// A system-font service that knows one face under a localised name.
+class OneLocalisedFace : public IPDE_PD_FormatServices {
+ public:
+  CFX_WideString FindFaceName(const CFX_WideString& name) override {
+    return name == u"\u5b8b\u4f53" || name == u"SimSun" ? CFX_WideString(u"SimSun") : CFX_WideString();
+  }
+  CFX_WideString GetLocalizedName(const CFX_WideString& face) override {
+    return face == u"SimSun" ? CFX_WideString(u"\u5b8b\u4f53") : CFX_WideString();
+  }
+};
+
+TEST(SettingsDocuments, FontNamesAreLocalisedInTheDocumentAndMappedBack) {
+  OneLocalisedFace fonts;
+  struct Case {
+    const char16_t* face;
+    IPDE_PD_FormatServices* services;
+    std::string written;  // the name attribute as written
+    const char16_t* readBack;
+  };
+  const Case cases[] = {
+      {u"SimSun", &fonts, "name=\"\xE5\xAE\x8B\xE4\xBD\x93\"", u"SimSun"},
+      {u"Bell & Howell", &fonts, "name=\"Bell &amp; Howell\"", u"Bell & Howell"},
+      {u"SimSun", nullptr, "name=\"SimSun\"", u"SimSun"},  // no service: names as they are
+  };
+  for (const Case& c : cases) {
+    _tagPDE_PD_HAFSETTINGS hf;
+    hf.m_FontName = c.face;
+    hf.m_HeaderLeft = u"x";
+    CFX_ByteString out;
+    hf.WriteXml(out, c.services);
+    EXPECT_NE(std::string(out.c_str()).find("<Font " + c.written), std::string::npos) << out.c_str();
+    _tagPDE_PD_HAFSETTINGS hfBack;
+    ASSERT_TRUE(Read(&hfBack, out.c_str(), c.services));
+    EXPECT_EQ(hfBack.m_FontName, CFX_WideString(c.readBack));
+
+    PDE_WARTEMARK_SETTINS wm;
+    wm.m_FontName = c.face;
+    wm.m_Text = u"Draft";
+    wm.WriteXml(out, c.services);
+    EXPECT_NE(std::string(out.c_str()).find("<Font " + c.written), std::string::npos) << out.c_str();
+    PDE_WARTEMARK_SETTINS wmBack;
+    ASSERT_TRUE(Read(&wmBack, out.c_str(), c.services));
+    EXPECT_EQ(wmBack.m_FontName, CFX_WideString(c.readBack));
+  }
+}
+
 }  // namespace
