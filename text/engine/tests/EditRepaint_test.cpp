@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "text/engine/CFVT_Line.h"
+#include "text/engine/CFVT_Word.h"
+#include "text/engine/IFX_VariableText.h"
 #include "text/engine/IFX_Edit_Iterator.h"
 #include "text/engine/IFX_Edit_Notify.h"
 #include "text/engine/tests/text_test_support.h"
@@ -134,3 +136,47 @@ TEST_F(EditRepaintTest, RefreshOffAndScrolling) {
 }
 
 }  // namespace
+
+// Vertical text is laid out leftwards from the plate's left edge; the edit
+// shows it inside the plate: the first column at the right edge, each
+// column read from the top down, the next paragraph to the left.
+TEST(EditVerticalTest, ColumnsAreShownInsideThePlateFromItsRightEdge) {
+  TextTestHost host;
+  TestEdit::Options options;
+  options.plate = CFX_FloatRect(50, 20, 250, 120);
+  TestEdit e(host, options);
+  e->SetPlateRect(options.plate, 0, 1);
+  e->SetText(u"ab\r\ncd");
+
+  const CFX_FloatRect content = e->GetContentRect();
+  EXPECT_NEAR(content.right, 250, 0.01);
+  EXPECT_NEAR(content.top, 120, 0.01);
+  EXPECT_GT(content.left, 200);
+  EXPECT_GT(content.bottom, 20);
+
+  IFX_Edit_Iterator* it = e->GetIterator();
+  std::vector<CFVT_Word> words;
+  it->SetAt(CFVT_WordPlace(0, 0, -1));
+  while (it->NextWord()) {
+    CFVT_Word w;
+    if (it->GetWord(w))
+      words.push_back(w);
+  }
+  ASSERT_EQ(words.size(), 4u);
+  for (const CFVT_Word& w : words) {
+    EXPECT_GE(w.ptWord.x, 50) << static_cast<char>(w.Word);
+    EXPECT_LE(w.ptWord.x, 250) << static_cast<char>(w.Word);
+    EXPECT_GE(w.ptWord.y, 20) << static_cast<char>(w.Word);
+    EXPECT_LE(w.ptWord.y, 120) << static_cast<char>(w.Word);
+  }
+  EXPECT_FLOAT_EQ(words[0].ptWord.x, words[1].ptWord.x);  // a, b: one column
+  EXPECT_GT(words[0].ptWord.y, words[1].ptWord.y);        // b below a
+  EXPECT_LT(words[2].ptWord.x, words[0].ptWord.x);        // c's column left of a's
+
+  // Hits in edit coordinates find the paragraph of the column under them.
+  for (size_t i : {size_t{1}, size_t{3}}) {
+    const CFVT_WordPlace hit = e->SearchWordPlace(
+        CFX_PointF(words[i].ptWord.x + 1, words[i].ptWord.y - words[i].fWidth / 2));
+    EXPECT_EQ(hit.nSecIndex, words[i].WordPlace.nSecIndex) << static_cast<char>(words[i].Word);
+  }
+}

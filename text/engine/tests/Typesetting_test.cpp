@@ -4,6 +4,8 @@
 #include <set>
 #include <vector>
 
+#include "text/engine/CFX_Edit_Provider.h"
+#include "text/engine/IFX_Edit_FontMap.h"
 #include "text/engine/char_classes.h"
 #include "text/engine/tests/text_test_support.h"
 
@@ -251,3 +253,72 @@ TEST(CharClasses, BreakRulesAndClasses) {
 }
 
 }  // namespace
+
+// A font map that answers from its arguments and records what it was asked.
+class EchoFontMap : public IFX_Edit_FontMap {
+ public:
+  CFX_ByteString GetFontName(int32_t nFontIndex) override {
+    return nFontIndex == 2 ? CFX_ByteString("Second") : CFX_ByteString("Other");
+  }
+  int32_t CharCodeFromUnicode(int32_t, uint16_t word) override { return word + 1000; }
+  int32_t GetCharWidth(int32_t nFontIndex, int32_t nCharCode, int32_t) override {
+    return nFontIndex * 10000 + nCharCode;
+  }
+  int32_t GetWordFontIndex(uint16_t word, const CFX_ByteString& fontName, int32_t nFlags,
+                           int32_t nCharset, int32_t bEmbed, int32_t bVertical) override {
+    ++asked;
+    lastName = fontName;
+    last = {word, nFlags, nCharset, bEmbed, bVertical};
+    return 7;
+  }
+  int32_t IsVerticalFont(int32_t nFontIndex) override { return nFontIndex == 4; }
+  int asked = 0;
+  CFX_ByteString lastName;
+  std::vector<int32_t> last;
+};
+
+TEST(EditProvider, AnswersFromTheFontMap) {
+  EchoFontMap map;
+  CFX_Edit_Provider provider(&map);
+  EXPECT_EQ(provider.GetDefaultFontIndex(), 0);
+  provider.SetDefaultFontIndex(5);
+  EXPECT_EQ(provider.GetFontMap(), &map);
+
+  // The line-break mark always takes the default font; the map is not asked.
+  EXPECT_EQ(provider.GetWordFontIndex(0xFFFE, 2, 0x40, 1, 134, 1), 5);
+  EXPECT_EQ(map.asked, 0);
+  // Others ask the map with the preferred font's name, flags, charset,
+  // embed and vertical flags, in the map's order.
+  EXPECT_EQ(provider.GetWordFontIndex('a', 2, 0x40, 1, 134, 0), 7);
+  EXPECT_EQ(map.asked, 1);
+  EXPECT_EQ(map.lastName, "Second");
+  EXPECT_EQ(map.last, (std::vector<int32_t>{'a', 0x40, 134, 1, 0}));
+
+  // Widths by the character's code in the font, or by an explicit code.
+  const int32_t code = 42;
+  const int32_t none = -1;
+  EXPECT_EQ(provider.GetCharWidth(1, 'a', 0, nullptr), 10000 + 'a' + 1000);
+  EXPECT_EQ(provider.GetCharWidth(1, 'a', 0, &none), 10000 + 'a' + 1000);
+  EXPECT_EQ(provider.GetCharWidth(1, 'a', 0, &code), 10000 + 42);
+  EXPECT_EQ(provider.GetCharWidth(3, 'a', 0, &code), 30000 + 42);
+  EXPECT_EQ(provider.GetCharExtraWidth(1, 'a'), 0);
+
+  // No engine font behind the index: no ascent, no descent.
+  EXPECT_EQ(provider.GetTypeAscent(1), 0);
+  EXPECT_EQ(provider.GetTypeDescent(1), 0);
+  EXPECT_TRUE(provider.IsVerticalFont(4));
+  EXPECT_FALSE(provider.IsVerticalFont(1));
+}
+
+TEST(EditProvider, LatinWordsAreLettersApostropheAndHyphen) {
+  EchoFontMap map;
+  CFX_Edit_Provider provider(&map);
+  const struct {
+    uint16_t ch;
+    bool latin;
+  } cases[] = {{'\'', true},  {'-', true},    {'A', true},    {'z', true},
+               {0x00C0, true}, {0x02AF, true}, {0x02B0, false}, {0x00BF, false},
+               {'0', false},   {' ', false},   {'@', false},   {0x0410, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(provider.IsLatinWord(c.ch) != 0, c.latin) << std::hex << c.ch;
+}
