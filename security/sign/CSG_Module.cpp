@@ -263,7 +263,7 @@ int CSG_Module::Initialize(HINSTANCE, IPDE_App* pApp) {
   m_pFieldUI = std::make_unique<CSG_FieldUIBridge>(this);
   m_pAnnotHandler->SetFieldUI(m_pFieldUI.get());
   m_pXFAHandler->SetFieldUI(m_pFieldUI.get());
-  return 0;
+  return 1;
 }
 
 int CSG_Module::SetExternalHandler(IReader_SignatureOutsideHandler* pHandler) {
