@@ -207,6 +207,9 @@ int CSG_DMDetector::Detect(const CPDF_Dictionary& value, FX_FILESIZE signedEnd) 
     }
   }
   m_pSigned.reset();
+  // Later bytes that define no object and free none (an update of an empty
+  // cross-reference section) leave the signed revision as it was.
+  if (result == 2 && changed.empty()) return 0;
   return result;
 }
 

@@ -5,7 +5,8 @@
 // cross-reference sections define is compared with its signed version, and
 // each difference is judged against the signature's modification
 // permission (1 no changes, 2 form filling and signing, 3 also
-// annotations). Results: 0 nothing after the signed bytes, 2 permitted
+// annotations). Results: 0 nothing after the signed bytes (or later
+// sections that define and free no object), 2 permitted
 // later changes (or only new objects and the document information), 3 a
 // change the permission does not allow (or a later section that cannot be
 // read), 4 the signed revision cannot be read.

@@ -8,6 +8,7 @@
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "security/sign/CSG_AnnotHandler.h"
 #include "security/sign/CSG_Module.h"
 #include "security/sign/CSG_SignatureF.h"
 #include "security/sign/signature_verify.h"
@@ -16,6 +17,18 @@ CSG_Signatures* CSG_EventHandler::ListOf(IPDE_PEDocument* pDoc) { return m_pModu
 
 void CSG_EventHandler::ClearFocus(IPDE_PEDocument* pDoc) {
   if (ListOf(pDoc)) pDoc->SetFocusAnnot(nullptr, 0);
+}
+
+void CSG_EventHandler::OnStatusChanged(CSG_SignatureF* pField) {
+  if (!pField || pField->IsXFA()) return;
+  CSG_AnnotHandler* handler = m_pModule->GetAnnotHandler();
+  if (handler && handler->IsDesignMode("Signature")) return;
+  IPDE_PEPage* page = pField->GetPage();
+  CPDF_Dictionary* dict = pField->GetDict();
+  if (!page || !dict) return;
+  CFX_FloatRect rect = dict->GetRect("Rect");
+  rect.Normalize();
+  sigfield::InvalidatePageRect(page, nullptr, rect, 0);
 }
 
 void CSG_EventHandler::PagesChanged(IPDE_PEDocument* pDoc) {

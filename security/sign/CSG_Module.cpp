@@ -63,8 +63,8 @@ void CollectFields(CPDF_Document* doc, const CPDF_Object* item, int depth, std::
 // Every later save appends a revision, keeping the signed ones.
 void SaveIncrementally(IPDE_PEDocument* pDoc, CPDF_Parser* parser) {
   if (pDoc->GetSaveFlags() & kWriterIncremental) return;
-  pDoc->SetSaveFlags(!parser || parser->IsXRefStream() ? kWriterIncremental | kWriterObjectStreams
-                                                       : kWriterIncremental);
+  pDoc->SetSaveFlags(parser && parser->IsXRefStream() ? kWriterIncremental | kWriterObjectStreams
+                                                      : kWriterIncremental);
 }
 
 }  // namespace
@@ -263,7 +263,7 @@ int CSG_Module::Initialize(HINSTANCE, IPDE_App* pApp) {
   m_pFieldUI = std::make_unique<CSG_FieldUIBridge>(this);
   m_pAnnotHandler->SetFieldUI(m_pFieldUI.get());
   m_pXFAHandler->SetFieldUI(m_pFieldUI.get());
-  return 0;
+  return 1;
 }
 
 int CSG_Module::SetExternalHandler(IReader_SignatureOutsideHandler* pHandler) {
@@ -337,6 +337,7 @@ CSG_Signatures* CSG_Module::GetOrCreateDocSignatures(IPDE_PEDocument* pDoc) {
   if (m_EventHandler.IsClosingDocument(pDoc)) return nullptr;
   if (CSG_Signatures* list = GetDocSignatures(pDoc)) return list;
   auto list = std::make_unique<CSG_Signatures>(pDoc);
+  list->SetStatusMonitor(&m_EventHandler);
   list->LoadSignatures();
   CSG_Signatures* out = list.get();
   GetSigsMgr().Set(pDoc, list.release());
@@ -347,6 +348,7 @@ void CSG_Module::ReadDocSignatures(IPDE_PEDocument* pDoc) {
   CPDF_Document* doc = pDoc->GetPDFDocument();
   CPDF_Parser* parser = doc ? doc->GetParser() : nullptr;
   auto list = std::make_unique<CSG_Signatures>(pDoc);
+  list->SetStatusMonitor(&m_EventHandler);
   if (list->LoadSignatures() > 0) {
     if (list->CountSigned() > 0) {
       MarkLevel2Certification(pDoc);

@@ -57,6 +57,18 @@ struct CSG_SignatureField {
   int GetStatus() const { return verified && result ? result->status : -1; }
 };
 
+class CSG_Signatures;
+
+// Told when a field of a signature list changes its verification state
+// (signed, cleared, verified again, moved), so its status icon is drawn
+// again.
+class ISG_StatusMonitor {
+ public:
+  virtual ~ISG_StatusMonitor() = default;
+  virtual void Reserved0(CSG_Signatures* pList) { (void)pList; }
+  virtual void OnStatusChanged(CSG_SignatureF* pField) = 0;
+};
+
 // The signature list of one document.
 class CSG_Signatures {
  public:
@@ -96,6 +108,9 @@ class CSG_Signatures {
   // The placed field objects (owned by the list).
   CSG_SignatureF* FindPlaced(const CPDF_Dictionary* pWidget) const;
   void OnFieldStatusChanged(CSG_SignatureF* pField);
+  // Told after every field status change (not owned).
+  void SetStatusMonitor(ISG_StatusMonitor* pMonitor) { m_pMonitor = pMonitor; }
+  ISG_StatusMonitor* GetStatusMonitor() const { return m_pMonitor; }
   // The placed field object of the widget dictionary, made for its control
   // when there is none yet; null when the form has no such control.
   CSG_SignatureF* FindSignatureOfDict(CPDF_Dictionary* pWidget);
@@ -116,6 +131,7 @@ class CSG_Signatures {
   std::vector<std::unique_ptr<CSG_SignatureF>> m_Placed;
   std::unique_ptr<CPDF_InterForm> m_pOwnForm;
   CFX_WideString m_PendingName;
+  ISG_StatusMonitor* m_pMonitor = nullptr;
 
  public:
   ~CSG_Signatures();
@@ -137,13 +153,20 @@ class CSG_ExternalSigner {
 // The module's document events: lists made at open, dropped at close,
 // invalidated by modifications; page-organisation events keep the lists'
 // fields in step with the pages (CSG_EventHandler.cpp). It owns the lists.
-class CSG_EventHandler : public IReader_DocEventHandler, public IReader_POEventHandler, public ISignatureCheck {
+class CSG_EventHandler : public IReader_DocEventHandler,
+                         public ISG_StatusMonitor,
+                         public IReader_POEventHandler,
+                         public ISignatureCheck {
  public:
   explicit CSG_EventHandler(CSG_Module* pModule) : m_pModule(pModule) {}
   void OnDocDidOpen(IPDE_PEDocument* pDoc) override;
   void OnDocClosed(IPDE_PEDocument* pDoc) override;
   void OnDocModified(IPDE_PEDocument* pDoc) override;
   void Release() override {}
+
+  // A field's status icon is drawn again in every view of its page (not in
+  // design mode, and not for an XFA field, which has no widget).
+  void OnStatusChanged(CSG_SignatureF* pField) override;
 
   void OnDidInsertPages(IPDE_PEDocument* pDoc, int nInsertAt, int nCount) override;
   void OnWillDeletePages(IPDE_PEDocument* pDoc, int nFirst, int nCount) override;

@@ -123,6 +123,7 @@ void CSG_Signatures::OnFieldStatusChanged(CSG_SignatureF* pField) {
     entry->verified = false;
     entry->result.reset();
   }
+  if (m_pMonitor) m_pMonitor->OnStatusChanged(pField);
 }
 
 CReader_Annot* CSG_Signatures::PlaceFieldDict(CPDF_Dictionary* pWidget, IPDE_PEPage* pPage, CPDF_Dictionary* pField,

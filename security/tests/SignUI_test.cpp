@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPointer>
 #include <QImage>
 #include <QTest>
 
@@ -555,6 +557,53 @@ TEST_F(SignUI, GoToSignatureFieldFocusesTheWidgetAndShowsItsPage) {
   EXPECT_EQ(Preview()->GetCurrentPage(), 2);
   doc->SetFocusAnnot(nullptr, 0);
   last->SetFocusAnnot(nullptr);
+}
+
+// The areas a widget is asked to paint while it is installed.
+class PaintRecorder : public QObject {
+ public:
+  explicit PaintRecorder(QWidget* widget) : m_pWidget(widget) { widget->installEventFilter(this); }
+  ~PaintRecorder() override {
+    if (m_pWidget) m_pWidget->removeEventFilter(this);
+  }
+  QRegion painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> m_pWidget;
+};
+
+TEST_F(SignUI, AFieldWhoseStatusChangesIsDrawnAgain) {
+  IPDE_PEDocument* doc = OpenDoc(CopySample("plain2.pdf"));
+  ASSERT_NE(doc, nullptr);
+  // Near the top of the page, inside the shown part of the view.
+  const float top = doc->GetPDFDocument()->GetPage(0)->GetRect("MediaBox").top;
+  const CFX_FloatRect rect(50, top - 100, 250, top - 50);
+  CSG_SignatureF* field = PlaceField(doc, rect);
+  ASSERT_NE(field, nullptr);
+  CSG_Signatures* list = Module()->GetDocSignatures(doc);
+  ASSERT_NE(list, nullptr);
+  QWidget* widget = platform::GetHandleWidget(View()->GetWindowHandle());
+  ASSERT_NE(widget, nullptr);
+  FX_RECT device;
+  View()->PageRectToDevice(rect.left, rect.right, rect.bottom, rect.top, device);
+  const QRect area(device.left, device.top, device.right - device.left, device.bottom - device.top);
+  fvtest::RunEvents(200);
+  // A field of a dynamic XFA form has no widget to draw.
+  for (int xfa : {0, 1}) {
+    SCOPED_TRACE(xfa);
+    field->SetXFA(xfa);
+    PaintRecorder recorder(widget);
+    list->OnFieldStatusChanged(field);
+    fvtest::RunEvents(200);
+    EXPECT_EQ(recorder.painted.intersects(area), xfa == 0);
+  }
+  field->SetXFA(0);
 }
 
 TEST_F(SignUI, SignDocumentAsksOnlyForASecondWritableField) {

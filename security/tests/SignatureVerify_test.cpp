@@ -275,6 +275,32 @@ TEST_F(SignatureVerify, LaterRevisionsAreJudgedObjectByObject) {
   }
 }
 
+TEST_F(SignatureVerify, AnUpdateThatDefinesNothingLeavesTheSignatureUnchanged) {
+  const std::string good = Make(fvtest::SignedFixture(), "base.pdf");
+  const std::string bytes = fvtest::ReadFileBytes(good);
+  // A later section written by hand: its table rows as given.
+  auto update = [&](const std::string& rows) {
+    const size_t startxref = bytes.rfind("startxref\n") + 10;
+    const std::string prev = bytes.substr(startxref, bytes.find('\n', startxref) - startxref);
+    return bytes + "xref\n" + rows + "trailer\n<</Size 8/Root 1 0 R/Prev " + prev + ">>\nstartxref\n" +
+           std::to_string(bytes.size()) + "\n%%EOF\n";
+  };
+  struct Row {
+    const char* name;
+    std::string file;
+    int status;
+  } rows[] = {
+      {"no rows", update(""), 0},
+      {"the content stream freed", update("6 1\n0000000000 00001 f \n"), 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = dir_.Child("later.pdf");
+    fvtest::WriteFileBytes(path, row.file);
+    EXPECT_EQ(Status(path), row.status);
+  }
+}
+
 TEST_F(SignatureVerify, AnUnsafeUpdateInsideTheSignedRevisionLeaks) {
   // First signed revision, then a changed content stream, then a second
   // signature over all of it: the second signature's revision leaks.
