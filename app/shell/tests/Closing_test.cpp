@@ -26,7 +26,10 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/shell_routines.h"
+#include "app/shell/task_pane_pages.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "app/ui/panes/CTaskPane.h"
+#include "api/IReader_UIMgr.h"
 #include "app/ui/panes/CPE_RestartDlg.h"
 #include "testing/ScopedEnv.h"
 
@@ -121,6 +124,40 @@ TEST_F(Closing, ClosingTheWindowKeepsTheUsersKeys) {
   EXPECT_EQ(pStore->CountValues(CPE_AccelTable::kSection), 0);
   EXPECT_TRUE(Frame()->OnClose());
   EXPECT_EQ(pStore->CountValues(CPE_AccelTable::kSection), 1);
+}
+
+// A module's task-pane page that notes when its page goes and when the
+// program lets go of it.
+class NotingPage : public CPE_TaskPanePagesHandler {
+ public:
+  explicit NotingPage(std::vector<std::string>* pLog) : m_pLog(pLog) {}
+  CFX_ByteString GetName() override { return "NotingPage"; }
+  void OnPageRemoved(HWND hTaskPane) override {
+    m_pLog->push_back("page removed");
+    CPE_TaskPanePagesHandler::OnPageRemoved(hTaskPane);
+  }
+  void Release() override {
+    m_pLog->push_back("released");
+    CPE_TaskPanePagesHandler::Release();
+  }
+
+ private:
+  std::vector<std::string>* m_pLog;
+};
+
+TEST_F(Closing, TheTaskPaneLetsGoOfItsPagesBeforeTheModulesEnd) {
+  Start();
+  std::vector<std::string> log;
+  IReader_UIMgr* pUIMgr = app_->GetHost()->GetUIMgr();
+  pUIMgr->RegisterTaskPaneTool(new NotingPage(&log));
+  // The View menu's entry of the page: it is added to the frame's pane.
+  Frame()->OnCommand(45701);
+  auto* pPane = Frame()->findChild<CTaskPane*>();
+  ASSERT_NE(pPane, nullptr);
+  ASSERT_EQ(pPane->GetActivePageName(), CFX_ByteString("NotingPage"));
+  ASSERT_TRUE(Frame()->OnClose());
+  app_.reset();
+  EXPECT_EQ(log, (std::vector<std::string>{"page removed", "released"}));
 }
 
 TEST_F(Closing, TheWindowComesBackWhereItWasLeftWhenThatPlaceIsOnAScreen) {
