@@ -24,6 +24,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "api/CCmdUI.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
@@ -123,6 +125,12 @@ CMainFrame::~CMainFrame() {
   DestroyToolbars();
   if (CPE_MultiDocTemplate* pTemplate = m_pApp ? m_pApp->GetPDFTemplate() : nullptr)
     pTemplate->CloseAllDocuments();
+  // The task pane's pages hold the modules' page handlers: they go before
+  // the modules end.
+  if (m_pDockedTaskPane) {
+    if (CTaskPane* pPane = m_pDockedTaskPane->GetPane())
+      pPane->RemoveAllPages();
+  }
   if (CPE_AppImpl* pHost = GetHostApp()) {
     if (pHost->IsModulesLoaded())
       pHost->ReleaseAll();
@@ -406,6 +414,54 @@ void CMainFrame::InitAfterLoad() {
   // The menu bar comes back as the user left it (always docked).
   if (auto* pMenuBar = dynamic_cast<CPE_MenuBar*>(menuBar()); pMenuBar && pMenuBar->LoadState())
     m_bMenuBarShown = pMenuBar->isVisibleTo(this) ? 1 : 0;
+  RestoreWindowPlacement();
+}
+
+namespace {
+
+constexpr const FX_WCHAR* kPlacementSection = u"Windows\\MainFrame";
+constexpr const FX_WCHAR* kPlacementValue = u"Placement";
+
+}  // namespace
+
+void CMainFrame::SaveWindowPlacement() {
+  CPE_AppImpl* pHost = GetHostApp();
+  if (!pHost)
+    return;
+  // The normal place also while maximised, so un-maximising returns there.
+  const QRect place = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+  if (place.isEmpty())
+    return;
+  CFX_WideString text;
+  text.Format(u"%d %d %d %d %d", place.x(), place.y(), place.width(), place.height(), isMaximized() ? 1 : 0);
+  pHost->GetRegistryManager()->WriteString(kPlacementSection, kPlacementValue, text.c_str());
+}
+
+void CMainFrame::RestoreWindowPlacement() {
+  CPE_AppImpl* pHost = GetHostApp();
+  if (!pHost)
+    return;
+  CFX_WideString text;
+  pHost->GetRegistryManager()->GetString(text, kPlacementSection, kPlacementValue, u"");
+  int x = 0, y = 0, width = 0, height = 0, maximized = 0;
+  if (std::sscanf(text.UTF8Encode().c_str(), "%d %d %d %d %d", &x, &y, &width, &height, &maximized) != 5)
+    return;
+  if (width < 200 || height < 150)
+    return;
+  // Only a place that still lies on one of the screens' work areas: a
+  // screen unplugged since must not leave the window out of reach.
+  const QRect place(x, y, width, height);
+  bool onScreen = false;
+  for (QScreen* pScreen : QGuiApplication::screens()) {
+    const QRect area = pScreen->availableGeometry();
+    const QRect common = area.intersected(place);
+    onScreen = onScreen || (common.width() >= 100 && common.height() >= 50);
+  }
+  if (!onScreen)
+    return;
+  setGeometry(place);
+  if (maximized)
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 // ---------------------------------------------------------------------------
@@ -1339,6 +1395,7 @@ BOOL CMainFrame::OnClose() {
     m_pToolsUIMgr->SaveToolbarLayout(this);
   }
   SaveToolReBarState();
+  SaveWindowPlacement();
   if (auto* pMenuBar = dynamic_cast<CPE_MenuBar*>(menuBar()))
     pMenuBar->SaveState();
   // Only now that the close was agreed: the sections are written afresh by

@@ -268,6 +268,10 @@ class CMainFrame : public QMainWindow,
   // The bar with the edit-mode strip (its state in "PEToolBar").
   class CPE_ToolReBar* GetToolReBar() const { return m_pToolReBar; }
   void SaveToolReBarState();
+  // The frame's place and size on the screen and whether it was maximised,
+  // kept between runs.
+  void SaveWindowPlacement();
+  void RestoreWindowPlacement();
   // The View menu's Read Mode item gets its 16 x 16 image.
   void SetReadModeMenuImage();
   // -------------------------------------------------------------------------

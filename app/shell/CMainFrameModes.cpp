@@ -87,10 +87,13 @@ void CMainFrame::CreateStartWindow() {
 void CMainFrame::CenterStartWindow() {
   if (!m_pStartupWnd)
     return;
+  // Centred in the document area, whatever its size: an area narrower (or
+  // lower) than the start window puts its edge before the area's.
   QWidget* pArea = m_pStartupWnd->parentWidget();
-  const int x = std::max(0, (pArea->width() - m_pStartupWnd->width()) / 2);
-  const int y = std::max(0, (pArea->height() - m_pStartupWnd->height()) / 2);
+  const int x = pArea->width() / 2 - m_pStartupWnd->width() / 2;
+  const int y = pArea->height() / 2 - m_pStartupWnd->height() / 2;
   m_pStartupWnd->move(x, y);
+  pArea->update();
 }
 
 void CMainFrame::UpdateStartWindowVisibility() {

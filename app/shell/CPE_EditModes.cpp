@@ -6,6 +6,7 @@
 #include "app/core/localisation.h"
 #include "app/shell/task_pane_pages.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
+#include "platform/ui/window_functions.h"
 
 namespace {
 
@@ -163,6 +164,9 @@ int CPE_EditModes::ShowTaskPane(int bShow) {
     return 0;
   if (!bShow) {
     pPane->ShowBar(0, 0, 0);
+    // The keys go to the frame, not to a control of the hidden pane; the
+    // frame's layout closes the pane's place by itself.
+    platform::SetFocus(m_hFrame);
     return 1;
   }
   if (pPane->CountPages() == 0)

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -23,7 +26,10 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/shell_routines.h"
+#include "app/shell/task_pane_pages.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "app/ui/panes/CTaskPane.h"
+#include "api/IReader_UIMgr.h"
 #include "app/ui/panes/CPE_RestartDlg.h"
 #include "testing/ScopedEnv.h"
 
@@ -118,6 +124,89 @@ TEST_F(Closing, ClosingTheWindowKeepsTheUsersKeys) {
   EXPECT_EQ(pStore->CountValues(CPE_AccelTable::kSection), 0);
   EXPECT_TRUE(Frame()->OnClose());
   EXPECT_EQ(pStore->CountValues(CPE_AccelTable::kSection), 1);
+}
+
+// A module's task-pane page that notes when its page goes and when the
+// program lets go of it.
+class NotingPage : public CPE_TaskPanePagesHandler {
+ public:
+  explicit NotingPage(std::vector<std::string>* pLog) : m_pLog(pLog) {}
+  CFX_ByteString GetName() override { return "NotingPage"; }
+  void OnPageRemoved(HWND hTaskPane) override {
+    m_pLog->push_back("page removed");
+    CPE_TaskPanePagesHandler::OnPageRemoved(hTaskPane);
+  }
+  void Release() override {
+    m_pLog->push_back("released");
+    CPE_TaskPanePagesHandler::Release();
+  }
+
+ private:
+  std::vector<std::string>* m_pLog;
+};
+
+TEST_F(Closing, TheTaskPaneLetsGoOfItsPagesBeforeTheModulesEnd) {
+  Start();
+  std::vector<std::string> log;
+  IReader_UIMgr* pUIMgr = app_->GetHost()->GetUIMgr();
+  pUIMgr->RegisterTaskPaneTool(new NotingPage(&log));
+  // The View menu's entry of the page: it is added to the frame's pane.
+  Frame()->OnCommand(45701);
+  auto* pPane = Frame()->findChild<CTaskPane*>();
+  ASSERT_NE(pPane, nullptr);
+  ASSERT_EQ(pPane->GetActivePageName(), CFX_ByteString("NotingPage"));
+  ASSERT_TRUE(Frame()->OnClose());
+  app_.reset();
+  EXPECT_EQ(log, (std::vector<std::string>{"page removed", "released"}));
+}
+
+TEST_F(Closing, TheWindowComesBackWhereItWasLeftWhenThatPlaceIsOnAScreen) {
+  Start();
+  Frame()->show();
+  IReader_RegistryManager* pStore = app_->GetHost()->GetRegistryManager();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect left(area.x() + 30, area.y() + 20, 700, 500);
+  Frame()->setGeometry(left);
+  fvtest::RunEvents(20);
+  const QRect kept = Frame()->geometry();
+  ASSERT_TRUE(Frame()->OnClose());
+  CFX_WideString value;
+  int x = 0, y = 0, width = 0, height = 0, maximized = -1;
+  ASSERT_EQ(std::sscanf(pStore->GetString(value, u"Windows\\MainFrame", u"Placement", u"").UTF8Encode().c_str(),
+                        "%d %d %d %d %d", &x, &y, &width, &height, &maximized),
+            5)
+      << U8(value);
+  EXPECT_EQ(QRect(x, y, width, height), kept);
+  EXPECT_EQ(maximized, 0);
+
+  // The next start puts the window there; a place off every screen, a
+  // damaged value or a size too small to use leave it where it is.
+  const QRect elsewhere(area.x() + 60, area.y() + 40, 650, 450);
+  const struct {
+    const char16_t* text;
+    bool restored;
+  } cases[] = {
+      {nullptr, true},
+      {u"50000 50000 700 500 0", false},
+      {u"30 20 seven 500 0", false},
+      {u"30 20 40 30 0", false},
+  };
+  for (const auto& c : cases) {
+    if (c.text)
+      pStore->WriteString(u"Windows\\MainFrame", u"Placement", c.text);
+    Frame()->setGeometry(elsewhere);
+    fvtest::RunEvents(20);
+    const QRect before = Frame()->geometry();
+    Frame()->InitAfterLoad();
+    fvtest::RunEvents(20);
+    EXPECT_EQ(Frame()->geometry(), c.restored ? kept : before) << (c.text ? U8(CFX_WideString(c.text)) : "saved");
+  }
+  // A window left maximised comes back maximised.
+  CFX_WideString text;
+  text.Format(u"%d %d %d %d 1", kept.x(), kept.y(), kept.width(), kept.height());
+  pStore->WriteString(u"Windows\\MainFrame", u"Placement", text.c_str());
+  Frame()->InitAfterLoad();
+  EXPECT_TRUE(Frame()->windowState() & Qt::WindowMaximized);
 }
 
 TEST_F(Closing, RefusedCloseLosesNothingAndAnAgreedOneRewritesTheSettings) {

@@ -155,6 +155,18 @@ TEST_F(FrameModes, TheStartWindowShowsWithoutDocumentsAndListsWhatWasOpened) {
   // Centred in the document area.
   const QRect area = pWnd->parentWidget()->rect();
   EXPECT_NEAR(pWnd->geometry().center().x(), area.center().x(), 1);
+  // Also in an area lower than the start window: its top edge then lies
+  // above the area's.
+  const QSize frameSize = Frame()->size();
+  Frame()->resize(frameSize.width(), 250);
+  ASSERT_TRUE(fvtest::WaitFor([&] { return pWnd->parentWidget()->height() < 360; }))
+      << pWnd->parentWidget()->height();
+  const QSize low = pWnd->parentWidget()->size();
+  EXPECT_EQ(pWnd->x(), low.width() / 2 - 320);
+  EXPECT_EQ(pWnd->y(), low.height() / 2 - 180);
+  EXPECT_LT(pWnd->y(), 0);
+  Frame()->resize(frameSize);
+  ASSERT_TRUE(fvtest::WaitFor([&] { return pWnd->parentWidget()->height() >= 360; }));
   // The recent entry opens the file again through the frame.
   QTest::mouseClick(pWnd->GetRecentStrip(), Qt::LeftButton, {},
                     pWnd->GetRecentStrip()->GetButton(0)->m_Rect.center());
