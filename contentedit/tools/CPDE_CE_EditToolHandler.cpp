@@ -537,7 +537,8 @@ int CPDE_CE_EditToolHandler::OnLButtonDown(IPDE_PageView* pPageView, UINT nFlags
     return 1;
   }
   m_Targets.clear();
-  m_pImageDelegate = nullptr;
+  // A delegate still set from an earlier press takes this one too (it lets
+  // go of its selection); a result of 0 ends the hand-over.
   if (RouteToImageTool(pPageView, nFlags, point, 0) && m_pImageDelegate) {
     if (!m_pImageDelegate->OnLButtonDown(pPageView, nFlags, point)) m_pImageDelegate = nullptr;
   }
@@ -564,7 +565,7 @@ int CPDE_CE_EditToolHandler::OnLButtonUp(IPDE_PageView* pPageView, UINT nFlags, 
 
 int CPDE_CE_EditToolHandler::OnLButtonDblClk(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) {
   CE_TraceScope trace(m_pApp, u"EditTool::OnLButtonDblClk ");
-  if (m_pImageDelegate && RouteToImageTool(pPageView, nFlags, point, 0))
+  if (RouteToImageTool(pPageView, nFlags, point, 0) && m_pImageDelegate)
     return m_pImageDelegate->OnLButtonDblClk(pPageView, nFlags, point);
   if (!IsEditing() || !m_pPageView) return 1;
   const CFX_PointF at = ToPage(pPageView, point);
@@ -614,7 +615,9 @@ int CPDE_CE_EditToolHandler::OnMouseMove(IPDE_PageView* pPageView, UINT nFlags, 
     return 1;
   }
   if (m_pPlatformHandler) m_pPlatformHandler->SetCursor(kCursorArrow);
-  if (m_pImageDelegate && RouteToImageTool(pPageView, nFlags, point, 0))
+  // Moving over an image or turned text hands the input to the image tool
+  // already, so that its cursor and keys follow the pointer.
+  if (RouteToImageTool(pPageView, nFlags, point, 0) && m_pImageDelegate)
     m_pImageDelegate->OnMouseMove(pPageView, nFlags, point);
   return 1;
 }
