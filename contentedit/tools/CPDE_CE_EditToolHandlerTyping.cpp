@@ -86,6 +86,10 @@ void CPDE_CE_EditToolHandler::EndEditGroup(int bDocGroup) {
   if (bDocGroup) m_pRichEdit->GetRunUndo().EndGroup(m_pApp, EditedDocument());
 }
 
+void CPDE_CE_EditToolHandler::FocusPageView() {
+  if (HWND hWnd = m_pPageView ? m_pPageView->GetWindowHandle() : nullptr) platform::SetFocus(hWnd);
+}
+
 void CPDE_CE_EditToolHandler::MarkDocumentModified() {
   IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
   if (pDoc && !pDoc->IsModified()) pDoc->SetModified();
@@ -103,16 +107,17 @@ void CPDE_CE_EditToolHandler::AfterChange() {
 template <typename Apply>
 void CPDE_CE_EditToolHandler::RunFormatCommand(bool bWholeParagraphs, int nBracket, bool bRestoreOneEdit,
                                                Apply apply) {
-  if (HWND hWnd = m_pPageView ? m_pPageView->GetWindowHandle() : nullptr) platform::SetFocus(hWnd);
   IFX_EditCombiation* pComb = m_pRichEdit->GetCombination();
+  // 1: the edit group with the document group; 2: the document group only;
+  // 3: as 1, opened before the selections are saved.
+  if (nBracket == 3) BeginEditGroup(1);
   std::vector<std::pair<int32_t, int32_t>> saved;
   m_pRichEdit->SaveSelections(saved);
   if (bWholeParagraphs && !m_pRichEdit->HasSelection()) m_pRichEdit->SelectAllEdits();
-  // 1: the edit group with the document group; 2: the document group only.
   if (nBracket == 1) BeginEditGroup(1);
   if (nBracket == 2) m_pRichEdit->GetRunUndo().BeginGroup(m_EditText);
   apply(pComb);
-  if (nBracket == 1) EndEditGroup(1);
+  if (nBracket == 1 || nBracket == 3) EndEditGroup(1);
   if (nBracket == 2) m_pRichEdit->GetRunUndo().EndGroup(m_pApp, EditedDocument());
   if (!bRestoreOneEdit || pComb->GetEditCount() <= 1) m_pRichEdit->RestoreSelections(saved);
   AfterChange();
@@ -122,7 +127,9 @@ void CPDE_CE_EditToolHandler::RunFormatCommand(bool bWholeParagraphs, int nBrack
 
 void CPDE_CE_EditToolHandler::ChangFont(CFX_WideString fontName, CFX_WideString) {
   CE_TraceScope trace(m_pApp, u"EditTool::ChangFont");
-  if (!IsEditing() || !m_pPageView || fontName == m_Format.fontName) return;
+  if (!IsEditing() || !m_pPageView) return;
+  FocusPageView();
+  if (fontName == m_Format.fontName) return;
   IPDE_FormatTools* pTools = GetFormatTools(m_pApp);
   if (pTools) pTools->EnableControl(7, fontName.Find(u"(Embedded)") < 0 ? 1 : 0);
   CFX_WideString name = fontName;
@@ -146,6 +153,7 @@ void CPDE_CE_EditToolHandler::ChangFont(CFX_WideString fontName, CFX_WideString)
 void CPDE_CE_EditToolHandler::ChangFontSize(float size) {
   CE_TraceScope trace(m_pApp, u"EditTool::ChangFontSize");
   if (!IsEditing() || !m_pPageView) return;
+  FocusPageView();
   if (static_cast<int>(size) == static_cast<int>(m_Format.size)) {
     AfterChange();
     return;
@@ -156,7 +164,9 @@ void CPDE_CE_EditToolHandler::ChangFontSize(float size) {
 
 void CPDE_CE_EditToolHandler::ChangFontClr(COLORREF color) {
   CE_TraceScope trace(m_pApp, u"EditTool::ChangFontClr");
-  if (!IsEditing() || !m_pPageView || color == m_Format.color) return;
+  if (!IsEditing() || !m_pPageView) return;
+  FocusPageView();
+  if (color == m_Format.color) return;
   m_bColorChosen = 1;
   m_Format.color = color;
   const int bracket = m_pApp && m_pApp->GetActiveDocument() ? 2 : 0;
@@ -169,6 +179,7 @@ void CPDE_CE_EditToolHandler::ChangFontClr(COLORREF color) {
 void CPDE_CE_EditToolHandler::ChangFontStyle(CFX_WideString, int bBold, int bItalic, int bWhich) {
   CE_TraceScope trace(m_pApp, u"EditTool::ChangFontStyle");
   if (!IsEditing() || !m_pPageView) return;
+  FocusPageView();
   IFX_EditCombiation* pComb = m_pRichEdit->GetCombination();
   const bool hadSelection = m_pRichEdit->HasSelection() != 0;
   if (bWhich) {
@@ -195,21 +206,27 @@ void CPDE_CE_EditToolHandler::ChangFontStyle(CFX_WideString, int bBold, int bIta
 
 void CPDE_CE_EditToolHandler::ChangAlign(int nAlign) {
   CE_TraceScope trace(m_pApp, u"EditTool::ChangAlign");
-  if (!IsEditing() || !m_pPageView || nAlign == m_Format.alignment) return;
+  if (!IsEditing() || !m_pPageView) return;
+  FocusPageView();
+  if (nAlign == m_Format.alignment) return;
   m_Format.alignment = nAlign;
   RunFormatCommand(true, 0, false, [&](IFX_EditCombiation* pComb) { pComb->SetRichTextAlignment(nAlign); });
 }
 
 void CPDE_CE_EditToolHandler::ChangCharSpace(float space) {
   CE_TraceScope trace(m_pApp, u"EditTool::ChangCharSpace");
-  if (!IsEditing() || !m_pPageView || static_cast<int>(space) == static_cast<int>(m_Format.charSpace)) return;
+  if (!IsEditing() || !m_pPageView) return;
+  FocusPageView();
+  if (static_cast<int>(space) == static_cast<int>(m_Format.charSpace)) return;
   m_Format.charSpace = space;
   RunFormatCommand(true, 1, true, [&](IFX_EditCombiation* pComb) { pComb->SetRichTextCharSpace(space); });
 }
 
 void CPDE_CE_EditToolHandler::ChangTextHScale(int nScale) {
   CE_TraceScope trace(m_pApp, u"EditTool::ChangTextHScale");
-  if (!IsEditing() || !m_pPageView || nScale == m_Format.horzScale) return;
+  if (!IsEditing() || !m_pPageView) return;
+  FocusPageView();
+  if (nScale == m_Format.horzScale) return;
   m_Format.horzScale = nScale;
   RunFormatCommand(true, 1, true,
                    [&](IFX_EditCombiation* pComb) { pComb->SetRichTextHorzScale(static_cast<float>(nScale)); });
@@ -217,7 +234,9 @@ void CPDE_CE_EditToolHandler::ChangTextHScale(int nScale) {
 
 void CPDE_CE_EditToolHandler::ChangLineLeading(float leading) {
   CE_TraceScope trace(m_pApp, u"EditTool::ChangLineLeading ");
-  if (!IsEditing() || !m_pPageView || static_cast<int>(leading) == static_cast<int>(m_Format.lineLeading)) return;
+  if (!IsEditing() || !m_pPageView) return;
+  FocusPageView();
+  if (static_cast<int>(leading) == static_cast<int>(m_Format.lineLeading)) return;
   m_Format.lineLeading = leading;
   RunFormatCommand(true, 0, true, [&](IFX_EditCombiation* pComb) { pComb->SetRichTextLineLeading(leading); });
 }
@@ -234,7 +253,9 @@ void CPDE_CE_EditToolHandler::UseStrikeOut(int bOn) {
 
 void CPDE_CE_EditToolHandler::ToggleLineStyle(uint32_t flag, int bOn,
                                               const std::function<void(IFX_EditCombiation*)>& apply) {
-  if (!IsEditing() || !m_pPageView || (bOn ? 1 : 0) == ((m_Format.styleFlags & flag) ? 1 : 0)) return;
+  if (!IsEditing() || !m_pPageView) return;
+  FocusPageView();
+  if ((bOn ? 1 : 0) == ((m_Format.styleFlags & flag) ? 1 : 0)) return;
   m_Format.styleFlags = bOn ? (m_Format.styleFlags | flag) : (m_Format.styleFlags & ~flag);
   std::vector<std::pair<int32_t, int32_t>> saved;
   m_pRichEdit->SaveSelections(saved);
@@ -252,15 +273,19 @@ void CPDE_CE_EditToolHandler::ToggleLineStyle(uint32_t flag, int bOn,
 void CPDE_CE_EditToolHandler::UseSuperScript(int bOn) {
   CE_TraceScope trace(m_pApp, u"EditTool::UseSuperScript");
   const int script = bOn ? 1 : 0;
-  if (!IsEditing() || !m_pPageView || script == m_Format.script) return;
+  if (!IsEditing() || !m_pPageView) return;
+  FocusPageView();
+  if (script == m_Format.script) return;
   m_Format.script = script;
-  RunFormatCommand(false, 1, true, [&](IFX_EditCombiation* pComb) { pComb->SetRichTextScript(script); });
+  RunFormatCommand(false, 3, true, [&](IFX_EditCombiation* pComb) { pComb->SetRichTextScript(script); });
 }
 
 void CPDE_CE_EditToolHandler::UseSubScript(int bOn) {
   CE_TraceScope trace(m_pApp, u"EditTool::UseSubScript");
   const int script = bOn ? 2 : 0;
-  if (!IsEditing() || !m_pPageView || script == m_Format.script) return;
+  if (!IsEditing() || !m_pPageView) return;
+  FocusPageView();
+  if (script == m_Format.script) return;
   m_Format.script = script;
   RunFormatCommand(false, 1, true, [&](IFX_EditCombiation* pComb) { pComb->SetRichTextScript(script); });
 }
