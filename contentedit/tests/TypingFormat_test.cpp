@@ -232,12 +232,16 @@ TEST_F(EditContextMenu, OffersSuggestionsAndTheEditCommands) {
   ASSERT_NE(pSpell, nullptr);
   pSpell->SetEngine(&engine);
 
-  // Nothing selected, nothing to undo, no text on the clipboard: only the
-  // first five suggestions, then Cut, Copy, Paste and Delete disabled.
+  // Nothing selected, nothing to undo, no text on the clipboard: every
+  // suggestion, then Cut, Copy, Paste and Delete disabled.
   SetClipboard(u"");
   EXPECT_EQ(RightClickAt(80, 704, 0),
-            (std::vector<std::string>{"Hello", "Help", "Hero", "Halo", "Held", "-", "(Cu&t)", "(&Copy)", "(P&aste)",
-                                      "(&Delete)", "-", "&Select All"}));
+            (std::vector<std::string>{"Hello", "Help", "Hero", "Halo", "Held", "Helot", "-", "(Cu&t)", "(&Copy)",
+                                      "(P&aste)", "(&Delete)", "-", "&Select All"}));
+  // A suggestion past the fifth replaces the word too; undo brings it back.
+  RightClickAt(80, 704, 32765);
+  EXPECT_EQ(RightClickAt(80, 704, 32751).front(), "Undo");
+  ASSERT_EQ(RightClickAt(80, 704, 0).front(), "Hello");
   // The second suggestion replaces the word: no suggestions for it then,
   // and Undo is offered.
   EXPECT_EQ(RightClickAt(80, 704, 32761).front(), "Hello");

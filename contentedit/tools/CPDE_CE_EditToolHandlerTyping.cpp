@@ -46,7 +46,6 @@ constexpr UINT kBackspace = 8, kTab = 9, kLineFeed = 10, kReturn = 13, kEscape =
 constexpr UINT kDelChar = 0x7F;
 constexpr UINT kMenuUndo = 32751, kMenuRedo = 32752, kMenuCut = 32753, kMenuCopy = 32754, kMenuPaste = 32755,
                kMenuDelete = 32756, kMenuSelectAll = 32757, kMenuSuggestion = 32760;
-constexpr int kMaxSuggestions = 5;
 
 CFX_WideString LangText(IPDE_App* pApp, UINT nId, const FX_WCHAR* fallback) {
   CFX_WideString text;
@@ -720,7 +719,7 @@ void CPDE_CE_EditToolHandler::ReleaseSelection(IPDE_PEDocument*, void*, int bFin
 
 int CPDE_CE_EditToolHandler::OnRButtonUp(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) {
   CE_TraceScope trace(m_pApp, u"EditTool::OnRButtonUp ");
-  if (m_pImageDelegate && RouteToImageTool(pPageView, nFlags, point, 0) &&
+  if (RouteToImageTool(pPageView, nFlags, point, 0) && m_pImageDelegate &&
       m_pImageDelegate->OnRButtonUp(pPageView, nFlags, point))
     return 1;
   if (!IsEditing() || !m_pPageView || !pPageView || !m_pPlatformHandler) return 1;
@@ -764,8 +763,6 @@ int CPDE_CE_EditToolHandler::OnRButtonUp(IPDE_PageView* pPageView, UINT nFlags, 
   const CFX_ByteString wordBytes(word.UTF8Encode());
   if (!word.IsEmpty() && pSpell && !pSpell->CheckWord(wordBytes)) {
     pSpell->SuggestWords(wordBytes, suggestions);
-    // Only the suggestions a command handles are listed.
-    if (suggestions.size() > static_cast<size_t>(kMaxSuggestions)) suggestions.resize(kMaxSuggestions);
     for (size_t i = 0; i < suggestions.size(); ++i)
       pHandler->AppendMenuItem(hMenu, kMenuSuggestion + static_cast<UINT>(i), suggestions[i].UTF8Decode());
     if (!suggestions.empty()) {
