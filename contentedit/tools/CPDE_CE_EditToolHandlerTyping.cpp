@@ -720,8 +720,10 @@ void CPDE_CE_EditToolHandler::ReleaseSelection(IPDE_PEDocument*, void*, int bFin
 int CPDE_CE_EditToolHandler::OnRButtonUp(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) {
   CE_TraceScope trace(m_pApp, u"EditTool::OnRButtonUp ");
   if (RouteToImageTool(pPageView, nFlags, point, 0) && m_pImageDelegate &&
-      m_pImageDelegate->OnRButtonUp(pPageView, nFlags, point))
+      m_pImageDelegate->OnRButtonUp(pPageView, nFlags, point)) {
+    trace.Dismiss();
     return 1;
+  }
   if (!IsEditing() || !m_pPageView || !pPageView || !m_pPlatformHandler) return 1;
   CFX_PointF at;
   pPageView->DevicePointToPage(point.x, point.y, at.x, at.y);
