@@ -573,8 +573,9 @@ int CPDE_CE_EditToolHandler::OnLButtonDblClk(IPDE_PageView* pPageView, UINT nFla
     trace.Dismiss();
     return m_pImageDelegate->OnLButtonDblClk(pPageView, nFlags, point);
   }
+  if (!IsEditing() || !m_pPageView) return 1;
   const CFX_PointF at = ToPage(pPageView, point);
-  IFX_Edit* pEdit = IsEditing() && m_pPageView ? m_pRichEdit->FindEditAt(pPageView, at, nullptr) : nullptr;
+  IFX_Edit* pEdit = m_pRichEdit->FindEditAt(pPageView, at, nullptr);
   if (!pEdit) {
     trace.Dismiss();
     return 1;
