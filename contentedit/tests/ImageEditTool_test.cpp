@@ -259,6 +259,35 @@ TEST_F(ImageEditTool, SelectionFollowsTheClicksAndTheHandOver) {
   EXPECT_TRUE(EditTool()->IsEditing());
 }
 
+// Once the edit-text tool has handed the input to the image tool, the
+// hand-over lasts until a press on upright text: a press on empty page area
+// still reaches the image tool (which lets go of its selection), and moving
+// over an image hands the keys over without a press.
+TEST_F(ImageEditTool, TheHandOverLastsUntilAPressOnText) {
+  OpenFixture();
+  ChooseEditTool();
+  ClickAt(120, 520);
+  ASSERT_EQ(Selected(), (std::vector<int>{0}));
+  ClickAt(500, 400);
+  EXPECT_TRUE(Selected().empty());
+  EXPECT_EQ(Objects(), original_);
+
+  // Select A again, then open the upright text: the keys are the edit's.
+  ClickAt(120, 520);
+  ASSERT_EQ(Selected(), (std::vector<int>{0}));
+  ClickAt(80, 705);
+  ASSERT_TRUE(EditTool()->IsEditing());
+  ClickAt(500, 400);
+  ASSERT_FALSE(EditTool()->IsEditing());
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Objects(), original_);
+  // Moving over A hands the input over: Delete removes the selected image.
+  MoveTo(Device(120, 520));
+  ASSERT_EQ(Selected(), (std::vector<int>{0}));
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Page()->CountObjects(), 4);
+}
+
 // One operation on A (or A and B), then save, check, undo and redo.
 struct Operation {
   const char* name;

@@ -9,6 +9,7 @@
 
 #include <QTest>
 
+#include <fstream>
 #include <functional>
 
 #include "annot/framework/CBA_SpellCheckMgr.h"
@@ -17,6 +18,7 @@
 #include "api/IPDE_PageView.h"
 #include "api/IReader_RegistryManager.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/log_file.h"
 #include "app/shell/CPE_App.h"
 #include "contentedit/tests/content_editor_env.h"
 #include "contentedit/tools/CPDE_CE_EditToolHandler.h"
@@ -63,6 +65,39 @@ std::function<void(ContentEditorTest&, const std::vector<TextRun>&)> FirstRunAt(
 }
 
 class TypingFormat : public ContentEditorTest {};
+
+// The edit-text tool's trace lines in the log since the last call.
+class EditTrace : public ContentEditorTest {
+ protected:
+  std::vector<std::string> NewLines() {
+    std::ifstream in(GetLogFilePath());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const size_t at = line.find("EditTool::OnLButton");
+      if (at != std::string::npos) lines.push_back(line.substr(at));
+    }
+    std::vector<std::string> fresh(lines.begin() + static_cast<long>(std::min(seen_, lines.size())), lines.end());
+    seen_ = lines.size();
+    return fresh;
+  }
+  size_t seen_ = 0;
+};
+
+// A press that opens a paragraph runs to the end and writes its exit line; a
+// press inside the open paragraph returns early and writes none.
+TEST_F(EditTrace, EarlyReturnsOfAPressWriteNoExitLine) {
+  ASSERT_NE(OpenPdf("trace.pdf", MakeTextPdf({Paragraph({"Trace me"})})), nullptr);
+  ChooseEditTool();
+  NewLines();
+  ClickAt(74, 704);
+  ASSERT_TRUE(EditTool()->IsEditing());
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"EditTool::OnLButtonDown ", "EditTool::OnLButtonDown  [Exit]",
+                                                  "EditTool::OnLButtonUp ", "EditTool::OnLButtonUp  [Exit]"}));
+  ClickAt(90, 704);
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"EditTool::OnLButtonDown ", "EditTool::OnLButtonUp ",
+                                                  "EditTool::OnLButtonUp  [Exit]"}));
+}
 
 TEST_F(TypingFormat, TypedTextAndFormatCommands) {
   ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
@@ -232,12 +267,16 @@ TEST_F(EditContextMenu, OffersSuggestionsAndTheEditCommands) {
   ASSERT_NE(pSpell, nullptr);
   pSpell->SetEngine(&engine);
 
-  // Nothing selected, nothing to undo, no text on the clipboard: only the
-  // first five suggestions, then Cut, Copy, Paste and Delete disabled.
+  // Nothing selected, nothing to undo, no text on the clipboard: every
+  // suggestion, then Cut, Copy, Paste and Delete disabled.
   SetClipboard(u"");
   EXPECT_EQ(RightClickAt(80, 704, 0),
-            (std::vector<std::string>{"Hello", "Help", "Hero", "Halo", "Held", "-", "(Cu&t)", "(&Copy)", "(P&aste)",
-                                      "(&Delete)", "-", "&Select All"}));
+            (std::vector<std::string>{"Hello", "Help", "Hero", "Halo", "Held", "Helot", "-", "(Cu&t)", "(&Copy)",
+                                      "(P&aste)", "(&Delete)", "-", "&Select All"}));
+  // A suggestion past the fifth replaces the word too; undo brings it back.
+  RightClickAt(80, 704, 32765);
+  EXPECT_EQ(RightClickAt(80, 704, 32751).front(), "Undo");
+  ASSERT_EQ(RightClickAt(80, 704, 0).front(), "Hello");
   // The second suggestion replaces the word: no suggestions for it then,
   // and Undo is offered.
   EXPECT_EQ(RightClickAt(80, 704, 32761).front(), "Hello");

@@ -494,6 +494,7 @@ int CPDE_CE_EditToolHandler::OnLButtonDown(IPDE_PageView* pPageView, UINT nFlags
     if (m_pRichEdit) m_pRichEdit->SetCaretHidden(1);
     m_PressPoint = point;
     m_pImageDelegate = nullptr;
+    trace.Dismiss();
     return 1;
   }
   m_nHitId = -1;
@@ -511,6 +512,7 @@ int CPDE_CE_EditToolHandler::OnLButtonDown(IPDE_PageView* pPageView, UINT nFlags
     OpenEditAt(pPageView, at, nFlags);
     SetActiveTarget(static_cast<int>(i));
     m_pImageDelegate = nullptr;
+    trace.Dismiss();
     return 1;
   }
   // A press outside the open edit ends it and opens what lies there.
@@ -528,6 +530,7 @@ int CPDE_CE_EditToolHandler::OnLButtonDown(IPDE_PageView* pPageView, UINT nFlags
       ResetEditTarget();
       m_Targets.clear();
       m_BeginRects.clear();
+      trace.Dismiss();
       return 1;
     }
     m_pImageDelegate = nullptr;
@@ -537,7 +540,8 @@ int CPDE_CE_EditToolHandler::OnLButtonDown(IPDE_PageView* pPageView, UINT nFlags
     return 1;
   }
   m_Targets.clear();
-  m_pImageDelegate = nullptr;
+  // A delegate still set from an earlier press takes this one too (it lets
+  // go of its selection); a result of 0 ends the hand-over.
   if (RouteToImageTool(pPageView, nFlags, point, 0) && m_pImageDelegate) {
     if (!m_pImageDelegate->OnLButtonDown(pPageView, nFlags, point)) m_pImageDelegate = nullptr;
   }
@@ -556,6 +560,7 @@ int CPDE_CE_EditToolHandler::OnLButtonUp(IPDE_PageView* pPageView, UINT nFlags, 
     if (m_pRichEdit && m_pRichEdit->GetCombination()) SetFormatInfoFormTexts(CurrentFocusIndex());
   } else if (RouteToImageTool(pPageView, nFlags, point, 0) && m_pImageDelegate) {
     m_bCapturing = 0;
+    trace.Dismiss();
     return m_pImageDelegate->OnLButtonUp(pPageView, nFlags, point);
   }
   m_bCapturing = 0;
@@ -564,12 +569,17 @@ int CPDE_CE_EditToolHandler::OnLButtonUp(IPDE_PageView* pPageView, UINT nFlags, 
 
 int CPDE_CE_EditToolHandler::OnLButtonDblClk(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) {
   CE_TraceScope trace(m_pApp, u"EditTool::OnLButtonDblClk ");
-  if (m_pImageDelegate && RouteToImageTool(pPageView, nFlags, point, 0))
+  if (RouteToImageTool(pPageView, nFlags, point, 0) && m_pImageDelegate) {
+    trace.Dismiss();
     return m_pImageDelegate->OnLButtonDblClk(pPageView, nFlags, point);
+  }
   if (!IsEditing() || !m_pPageView) return 1;
   const CFX_PointF at = ToPage(pPageView, point);
   IFX_Edit* pEdit = m_pRichEdit->FindEditAt(pPageView, at, nullptr);
-  if (!pEdit) return 1;
+  if (!pEdit) {
+    trace.Dismiss();
+    return 1;
+  }
   const CFVT_WordPlace place = pEdit->SearchWordPlace(at);
   // The word around the place: the characters on either side that are
   // neither spaces, punctuation nor breaks.
@@ -614,7 +624,9 @@ int CPDE_CE_EditToolHandler::OnMouseMove(IPDE_PageView* pPageView, UINT nFlags, 
     return 1;
   }
   if (m_pPlatformHandler) m_pPlatformHandler->SetCursor(kCursorArrow);
-  if (m_pImageDelegate && RouteToImageTool(pPageView, nFlags, point, 0))
+  // Moving over an image or turned text hands the input to the image tool
+  // already, so that its cursor and keys follow the pointer.
+  if (RouteToImageTool(pPageView, nFlags, point, 0) && m_pImageDelegate)
     m_pImageDelegate->OnMouseMove(pPageView, nFlags, point);
   return 1;
 }

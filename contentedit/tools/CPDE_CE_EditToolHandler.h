@@ -186,6 +186,8 @@ class CPDE_CE_EditToolHandler : public IPDE_Tool, public IPDE_SelectionHandler {
   // breaks while its lines still fit (EndEditGroup decides).
   void BeginEditGroup(int bDocGroup, int bTyping = 0);
   void EndEditGroup(int bDocGroup);
+  // The keyboard goes back to the page view (after a toolbar or panel click).
+  void FocusPageView();
   void MarkDocumentModified();
   void AfterChange();
   void PrepareTypingFormat(uint16_t ch);

@@ -46,7 +46,6 @@ constexpr UINT kBackspace = 8, kTab = 9, kLineFeed = 10, kReturn = 13, kEscape =
 constexpr UINT kDelChar = 0x7F;
 constexpr UINT kMenuUndo = 32751, kMenuRedo = 32752, kMenuCut = 32753, kMenuCopy = 32754, kMenuPaste = 32755,
                kMenuDelete = 32756, kMenuSelectAll = 32757, kMenuSuggestion = 32760;
-constexpr int kMaxSuggestions = 5;
 
 CFX_WideString LangText(IPDE_App* pApp, UINT nId, const FX_WCHAR* fallback) {
   CFX_WideString text;
@@ -86,6 +85,10 @@ void CPDE_CE_EditToolHandler::EndEditGroup(int bDocGroup) {
   if (bDocGroup) m_pRichEdit->GetRunUndo().EndGroup(m_pApp, EditedDocument());
 }
 
+void CPDE_CE_EditToolHandler::FocusPageView() {
+  if (HWND hWnd = m_pPageView ? m_pPageView->GetWindowHandle() : nullptr) platform::SetFocus(hWnd);
+}
+
 void CPDE_CE_EditToolHandler::MarkDocumentModified() {
   IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
   if (pDoc && !pDoc->IsModified()) pDoc->SetModified();
@@ -103,16 +106,17 @@ void CPDE_CE_EditToolHandler::AfterChange() {
 template <typename Apply>
 void CPDE_CE_EditToolHandler::RunFormatCommand(bool bWholeParagraphs, int nBracket, bool bRestoreOneEdit,
                                                Apply apply) {
-  if (HWND hWnd = m_pPageView ? m_pPageView->GetWindowHandle() : nullptr) platform::SetFocus(hWnd);
   IFX_EditCombiation* pComb = m_pRichEdit->GetCombination();
+  // 1: the edit group with the document group; 2: the document group only;
+  // 3: as 1, opened before the selections are saved.
+  if (nBracket == 3) BeginEditGroup(1);
   std::vector<std::pair<int32_t, int32_t>> saved;
   m_pRichEdit->SaveSelections(saved);
   if (bWholeParagraphs && !m_pRichEdit->HasSelection()) m_pRichEdit->SelectAllEdits();
-  // 1: the edit group with the document group; 2: the document group only.
   if (nBracket == 1) BeginEditGroup(1);
   if (nBracket == 2) m_pRichEdit->GetRunUndo().BeginGroup(m_EditText);
   apply(pComb);
-  if (nBracket == 1) EndEditGroup(1);
+  if (nBracket == 1 || nBracket == 3) EndEditGroup(1);
   if (nBracket == 2) m_pRichEdit->GetRunUndo().EndGroup(m_pApp, EditedDocument());
   if (!bRestoreOneEdit || pComb->GetEditCount() <= 1) m_pRichEdit->RestoreSelections(saved);
   AfterChange();
@@ -122,7 +126,9 @@ void CPDE_CE_EditToolHandler::RunFormatCommand(bool bWholeParagraphs, int nBrack
 
 void CPDE_CE_EditToolHandler::ChangFont(CFX_WideString fontName, CFX_WideString) {
   CE_TraceScope trace(m_pApp, u"EditTool::ChangFont");
-  if (!IsEditing() || !m_pPageView || fontName == m_Format.fontName) return;
+  if (!IsEditing() || !m_pPageView) return;
+  FocusPageView();
+  if (fontName == m_Format.fontName) return;
   IPDE_FormatTools* pTools = GetFormatTools(m_pApp);
   if (pTools) pTools->EnableControl(7, fontName.Find(u"(Embedded)") < 0 ? 1 : 0);
   CFX_WideString name = fontName;
@@ -146,6 +152,7 @@ void CPDE_CE_EditToolHandler::ChangFont(CFX_WideString fontName, CFX_WideString)
 void CPDE_CE_EditToolHandler::ChangFontSize(float size) {
   CE_TraceScope trace(m_pApp, u"EditTool::ChangFontSize");
   if (!IsEditing() || !m_pPageView) return;
+  FocusPageView();
   if (static_cast<int>(size) == static_cast<int>(m_Format.size)) {
     AfterChange();
     return;
@@ -156,7 +163,9 @@ void CPDE_CE_EditToolHandler::ChangFontSize(float size) {
 
 void CPDE_CE_EditToolHandler::ChangFontClr(COLORREF color) {
   CE_TraceScope trace(m_pApp, u"EditTool::ChangFontClr");
-  if (!IsEditing() || !m_pPageView || color == m_Format.color) return;
+  if (!IsEditing() || !m_pPageView) return;
+  FocusPageView();
+  if (color == m_Format.color) return;
   m_bColorChosen = 1;
   m_Format.color = color;
   const int bracket = m_pApp && m_pApp->GetActiveDocument() ? 2 : 0;
@@ -169,6 +178,7 @@ void CPDE_CE_EditToolHandler::ChangFontClr(COLORREF color) {
 void CPDE_CE_EditToolHandler::ChangFontStyle(CFX_WideString, int bBold, int bItalic, int bWhich) {
   CE_TraceScope trace(m_pApp, u"EditTool::ChangFontStyle");
   if (!IsEditing() || !m_pPageView) return;
+  FocusPageView();
   IFX_EditCombiation* pComb = m_pRichEdit->GetCombination();
   const bool hadSelection = m_pRichEdit->HasSelection() != 0;
   if (bWhich) {
@@ -195,21 +205,27 @@ void CPDE_CE_EditToolHandler::ChangFontStyle(CFX_WideString, int bBold, int bIta
 
 void CPDE_CE_EditToolHandler::ChangAlign(int nAlign) {
   CE_TraceScope trace(m_pApp, u"EditTool::ChangAlign");
-  if (!IsEditing() || !m_pPageView || nAlign == m_Format.alignment) return;
+  if (!IsEditing() || !m_pPageView) return;
+  FocusPageView();
+  if (nAlign == m_Format.alignment) return;
   m_Format.alignment = nAlign;
   RunFormatCommand(true, 0, false, [&](IFX_EditCombiation* pComb) { pComb->SetRichTextAlignment(nAlign); });
 }
 
 void CPDE_CE_EditToolHandler::ChangCharSpace(float space) {
   CE_TraceScope trace(m_pApp, u"EditTool::ChangCharSpace");
-  if (!IsEditing() || !m_pPageView || static_cast<int>(space) == static_cast<int>(m_Format.charSpace)) return;
+  if (!IsEditing() || !m_pPageView) return;
+  FocusPageView();
+  if (static_cast<int>(space) == static_cast<int>(m_Format.charSpace)) return;
   m_Format.charSpace = space;
   RunFormatCommand(true, 1, true, [&](IFX_EditCombiation* pComb) { pComb->SetRichTextCharSpace(space); });
 }
 
 void CPDE_CE_EditToolHandler::ChangTextHScale(int nScale) {
   CE_TraceScope trace(m_pApp, u"EditTool::ChangTextHScale");
-  if (!IsEditing() || !m_pPageView || nScale == m_Format.horzScale) return;
+  if (!IsEditing() || !m_pPageView) return;
+  FocusPageView();
+  if (nScale == m_Format.horzScale) return;
   m_Format.horzScale = nScale;
   RunFormatCommand(true, 1, true,
                    [&](IFX_EditCombiation* pComb) { pComb->SetRichTextHorzScale(static_cast<float>(nScale)); });
@@ -217,7 +233,9 @@ void CPDE_CE_EditToolHandler::ChangTextHScale(int nScale) {
 
 void CPDE_CE_EditToolHandler::ChangLineLeading(float leading) {
   CE_TraceScope trace(m_pApp, u"EditTool::ChangLineLeading ");
-  if (!IsEditing() || !m_pPageView || static_cast<int>(leading) == static_cast<int>(m_Format.lineLeading)) return;
+  if (!IsEditing() || !m_pPageView) return;
+  FocusPageView();
+  if (static_cast<int>(leading) == static_cast<int>(m_Format.lineLeading)) return;
   m_Format.lineLeading = leading;
   RunFormatCommand(true, 0, true, [&](IFX_EditCombiation* pComb) { pComb->SetRichTextLineLeading(leading); });
 }
@@ -234,7 +252,9 @@ void CPDE_CE_EditToolHandler::UseStrikeOut(int bOn) {
 
 void CPDE_CE_EditToolHandler::ToggleLineStyle(uint32_t flag, int bOn,
                                               const std::function<void(IFX_EditCombiation*)>& apply) {
-  if (!IsEditing() || !m_pPageView || (bOn ? 1 : 0) == ((m_Format.styleFlags & flag) ? 1 : 0)) return;
+  if (!IsEditing() || !m_pPageView) return;
+  FocusPageView();
+  if ((bOn ? 1 : 0) == ((m_Format.styleFlags & flag) ? 1 : 0)) return;
   m_Format.styleFlags = bOn ? (m_Format.styleFlags | flag) : (m_Format.styleFlags & ~flag);
   std::vector<std::pair<int32_t, int32_t>> saved;
   m_pRichEdit->SaveSelections(saved);
@@ -252,15 +272,19 @@ void CPDE_CE_EditToolHandler::ToggleLineStyle(uint32_t flag, int bOn,
 void CPDE_CE_EditToolHandler::UseSuperScript(int bOn) {
   CE_TraceScope trace(m_pApp, u"EditTool::UseSuperScript");
   const int script = bOn ? 1 : 0;
-  if (!IsEditing() || !m_pPageView || script == m_Format.script) return;
+  if (!IsEditing() || !m_pPageView) return;
+  FocusPageView();
+  if (script == m_Format.script) return;
   m_Format.script = script;
-  RunFormatCommand(false, 1, true, [&](IFX_EditCombiation* pComb) { pComb->SetRichTextScript(script); });
+  RunFormatCommand(false, 3, true, [&](IFX_EditCombiation* pComb) { pComb->SetRichTextScript(script); });
 }
 
 void CPDE_CE_EditToolHandler::UseSubScript(int bOn) {
   CE_TraceScope trace(m_pApp, u"EditTool::UseSubScript");
   const int script = bOn ? 2 : 0;
-  if (!IsEditing() || !m_pPageView || script == m_Format.script) return;
+  if (!IsEditing() || !m_pPageView) return;
+  FocusPageView();
+  if (script == m_Format.script) return;
   m_Format.script = script;
   RunFormatCommand(false, 1, true, [&](IFX_EditCombiation* pComb) { pComb->SetRichTextScript(script); });
 }
@@ -695,9 +719,11 @@ void CPDE_CE_EditToolHandler::ReleaseSelection(IPDE_PEDocument*, void*, int bFin
 
 int CPDE_CE_EditToolHandler::OnRButtonUp(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) {
   CE_TraceScope trace(m_pApp, u"EditTool::OnRButtonUp ");
-  if (m_pImageDelegate && RouteToImageTool(pPageView, nFlags, point, 0) &&
-      m_pImageDelegate->OnRButtonUp(pPageView, nFlags, point))
+  if (RouteToImageTool(pPageView, nFlags, point, 0) && m_pImageDelegate &&
+      m_pImageDelegate->OnRButtonUp(pPageView, nFlags, point)) {
+    trace.Dismiss();
     return 1;
+  }
   if (!IsEditing() || !m_pPageView || !pPageView || !m_pPlatformHandler) return 1;
   CFX_PointF at;
   pPageView->DevicePointToPage(point.x, point.y, at.x, at.y);
@@ -739,8 +765,6 @@ int CPDE_CE_EditToolHandler::OnRButtonUp(IPDE_PageView* pPageView, UINT nFlags, 
   const CFX_ByteString wordBytes(word.UTF8Encode());
   if (!word.IsEmpty() && pSpell && !pSpell->CheckWord(wordBytes)) {
     pSpell->SuggestWords(wordBytes, suggestions);
-    // Only the suggestions a command handles are listed.
-    if (suggestions.size() > static_cast<size_t>(kMaxSuggestions)) suggestions.resize(kMaxSuggestions);
     for (size_t i = 0; i < suggestions.size(); ++i)
       pHandler->AppendMenuItem(hMenu, kMenuSuggestion + static_cast<UINT>(i), suggestions[i].UTF8Decode());
     if (!suggestions.empty()) {

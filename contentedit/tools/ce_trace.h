@@ -1,7 +1,8 @@
 #pragma once
 
 // Trace lines of the content tools: the text on entry to an operation and
-// the same text followed by " [Exit]" on leaving it, through the host log.
+// the same text followed by " [Exit]" on leaving it, through the host log;
+// the edit-text tool's early returns write no exit line.
 
 #include "api/IPDE_App.h"
 
@@ -13,6 +14,8 @@ class CE_TraceScope {
   ~CE_TraceScope() {
     if (m_pApp) m_pApp->WriteLog(m_Text + u" [Exit]");
   }
+  // A path that returns early leaves without the exit line.
+  void Dismiss() { m_pApp = nullptr; }
   CE_TraceScope(const CE_TraceScope&) = delete;
   CE_TraceScope& operator=(const CE_TraceScope&) = delete;
 
