@@ -128,14 +128,19 @@ int CPDE_DrawingAnnotBoxHandler::OnDraw(IPDE_PageView* pPageView, HDC hDC, CRead
   if (pAnnot->IsSelected() && pPageView) {
     const FX_RECT d = DeviceRect(pPageView, ShapeRect(pAnnot));
     const COLORREF color = ColorOf(pComment);
-    if (m_bEllipse)
-      DrawingTool_DrawEllipseWithHandles(pDevice, color, d.left, d.top, d.right, d.bottom,
-                                         IsFocus(pAnnot));
+    if (auto* pEllipse = dynamic_cast<CPDE_DrawingAnnotEllipseAnnotHandler*>(this))
+      pEllipse->DrawSelection(pDevice, color, d.left, d.top, d.right, d.bottom, IsFocus(pAnnot));
     else
       DrawingTool_DrawRectWithHandles(pDevice, color, d.left, d.top, d.right, d.bottom,
                                       IsFocus(pAnnot));
   }
   return 1;
+}
+
+void CPDE_DrawingAnnotEllipseAnnotHandler::DrawSelection(CFX_RenderDevice* pDevice,
+                                                         COLORREF color, int left, int top,
+                                                         int right, int bottom, int bFocus) {
+  DrawingTool_DrawEllipseWithHandles(pDevice, color, left, top, right, bottom, bFocus);
 }
 
 void CPDE_DrawingAnnotBoxHandler::OnMouseEnter(IPDE_PageView* pPageView, CReader_Annot* pAnnot) {

@@ -173,6 +173,10 @@ class CPDE_DrawingAnnotBoxHandler : public CPDE_DrawingAnnotHandlerBase {
                   const FX_RECT& oldRect, const FX_RECT& newRect) override;
   void OnEndMoveToPage(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const CFX_FloatRect& rect,
                        int nCode) override;
+  // Squares and circles refuse no command (the other drawn kinds refuse 8).
+  int IsCommandEnabled(const CFX_ByteString& kindName, int nCommand) override {
+    return CPDE_MarkupAnnotHandler::IsCommandEnabled(kindName, nCommand);
+  }
 
   // Sets the grip (0 none, 1-8 / 1-4) under the point and the cursor.
   void UpdateGrip(IPDE_PageView* pPageView, int left, int top, int right, int bottom,
@@ -205,6 +209,11 @@ class CPDE_DrawingAnnotEllipseAnnotHandler : public CPDE_DrawingAnnotBoxHandler 
  public:
   explicit CPDE_DrawingAnnotEllipseAnnotHandler(IPDE_App* pApp);
   CReader_Annot* NewAnnot(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage) override;
+  // The selection frame of a circle: the ellipse inscribed in the device
+  // rectangle and its four grips, in the colour XOR 0xAAAAAA, the grips
+  // filled for the focus annotation and white otherwise.
+  virtual void DrawSelection(CFX_RenderDevice* pDevice, COLORREF color, int left, int top,
+                             int right, int bottom, int bFocus);
 };
 
 class CPDE_DrawingAnnotLine;

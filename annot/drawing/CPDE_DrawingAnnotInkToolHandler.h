@@ -59,7 +59,10 @@ class CPDE_DrawingAnnotInkToolHandler : public CPDE_DrawingToolBase, public CPWL
 
   void OnDocClosed(IPDE_PEDocument* pDoc) override;
   void OnPagesWillChange() override;
-  void OnPreferencesConfirmed() override { m_bTabletInput = 1; }
+  void OnPreferencesConfirmed() override {
+    m_bTabletInput = 1;
+    m_bPenActive = 0;
+  }
 
   // CPWL_TimerHandler: the live pen stroke repainted every 27 ms.
   void TimerProc() override { OnPaintTimer(); }

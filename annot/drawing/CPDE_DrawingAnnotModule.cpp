@@ -95,9 +95,9 @@ bool DocumentForbidsDrawing(IPDE_PEDocument* pDoc) {
   return pDoc && (pDoc->GetDocumentKind() == 1 || pDoc->IsAllowed(32) == 0);
 }
 
-class DocEventHandler : public IReader_DocEventHandler {
+class CPDE_DrawingAnnotAppDocEventHandler : public IReader_DocEventHandler {
  public:
-  DocEventHandler(IPDE_App* pApp, CPDE_DrawingAnnotModule* pModule)
+  CPDE_DrawingAnnotAppDocEventHandler(IPDE_App* pApp, CPDE_DrawingAnnotModule* pModule)
       : m_pApp(pApp), m_pModule(pModule) {}
   void OnDocClosed(IPDE_PEDocument* pDoc) override {
     DrawingTool_RemoveCurrentInkOfDocument(pDoc);
@@ -123,9 +123,9 @@ class DocEventHandler : public IReader_DocEventHandler {
   CPDE_DrawingAnnotModule* m_pModule;
 };
 
-class AppEventHandler : public IReader_AppEventHandler {
+class CPDE_DrawingAnnotAppEventHandler : public IReader_AppEventHandler {
  public:
-  AppEventHandler(IPDE_App* pApp, CPDE_DrawingAnnotModule* pModule)
+  CPDE_DrawingAnnotAppEventHandler(IPDE_App* pApp, CPDE_DrawingAnnotModule* pModule)
       : m_pApp(pApp), m_pModule(pModule) {}
   void OnActivateApp(int bActive) override {
     const CFX_ByteString name = CurrentToolName(m_pApp);
@@ -139,9 +139,9 @@ class AppEventHandler : public IReader_AppEventHandler {
 };
 
 // Pages that move or go end the pencil's stroke and its ink list.
-class POEventHandler : public IReader_POEventHandler {
+class CPDE_DrawingAnnotPPOEventHandler : public IReader_POEventHandler {
  public:
-  explicit POEventHandler(CPDE_DrawingAnnotModule* pModule) : m_pModule(pModule) {}
+  explicit CPDE_DrawingAnnotPPOEventHandler(CPDE_DrawingAnnotModule* pModule) : m_pModule(pModule) {}
   void OnWillDeletePages(IPDE_PEDocument*, int, int) override { Reset(); }
   void OnWillReplacePages(IPDE_PEDocument*, int, int, const PageList*) override { Reset(); }
   void OnWillSwapPages(IPDE_PEDocument*, int, int) override { Reset(); }
@@ -159,9 +159,9 @@ class POEventHandler : public IReader_POEventHandler {
 
 // The Preferences dialog has no page of this module; confirming it turns
 // pen pressure on.
-class PreferenceHandler : public IReader_PreferenceHandler {
+class CPDE_DrawingAnnotPreferenceDlg : public IReader_PreferenceHandler {
  public:
-  PreferenceHandler(IPDE_App* pApp, CPDE_DrawingAnnotModule* pModule)
+  CPDE_DrawingAnnotPreferenceDlg(IPDE_App* pApp, CPDE_DrawingAnnotModule* pModule)
       : m_pApp(pApp), m_pModule(pModule) {}
   void OnOK() override {
     if (IReader_RegistryManager* pRegistry = m_pApp->GetRegistryManager())
@@ -175,9 +175,9 @@ class PreferenceHandler : public IReader_PreferenceHandler {
   CPDE_DrawingAnnotModule* m_pModule;
 };
 
-class ToolbarHandler : public CReader_ToolbarHandler {
+class CPDE_DrawingAnnotToolbarHandler : public CReader_ToolbarHandler {
  public:
-  explicit ToolbarHandler(IPDE_App* pApp) : m_pApp(pApp) {}
+  explicit CPDE_DrawingAnnotToolbarHandler(IPDE_App* pApp) : m_pApp(pApp) {}
   int OnToolbarCreated(CReader_Toolbar* pToolbar) override {
     m_pToolbar = pToolbar;
     return 1;
@@ -284,14 +284,14 @@ int CPDE_DrawingAnnotModule::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
   tool(kPencil);
   tool(kRubber);
   for (int i : {kDistance, kPerimeter, kArea, kCloudy}) tool(i);
-  m_pToolbarHandler = std::make_unique<ToolbarHandler>(pApp);
-  m_pDocHandler = std::make_unique<DocEventHandler>(pApp, this);
+  m_pToolbarHandler = std::make_unique<CPDE_DrawingAnnotToolbarHandler>(pApp);
+  m_pDocHandler = std::make_unique<CPDE_DrawingAnnotAppDocEventHandler>(pApp, this);
   pApp->RegisterDocEventHandler(m_pDocHandler.get());
-  m_pAppHandler = std::make_unique<AppEventHandler>(pApp, this);
+  m_pAppHandler = std::make_unique<CPDE_DrawingAnnotAppEventHandler>(pApp, this);
   pApp->RegisterAppEventHandler(m_pAppHandler.get());
-  m_pPreferenceHandler = std::make_unique<PreferenceHandler>(pApp, this);
+  m_pPreferenceHandler = std::make_unique<CPDE_DrawingAnnotPreferenceDlg>(pApp, this);
   pApp->RegisterPreferenceHandler(m_pPreferenceHandler.get());
-  m_pPOHandler = std::make_unique<POEventHandler>(this);
+  m_pPOHandler = std::make_unique<CPDE_DrawingAnnotPPOEventHandler>(this);
   pApp->RegisterPOEventHandler(m_pPOHandler.get());
   if (IReader_RegistryManager* pRegistry = pApp->GetRegistryManager())
     m_bKeepTool = pRegistry->GetInt(u"Keep Tool", u"Keep Tool Selected", 1);

@@ -47,9 +47,8 @@ FX_ARGB ArgbOf(COLORREF color) {
 
 }  // namespace
 
-// The canvas is made for the first stroke (a screen-sized bitmap, unused
-// until the tool draws).
-CPDE_DrawingAnnotPaintModuleMgr::CPDE_DrawingAnnotPaintModuleMgr() = default;
+// A screen-sized transparent canvas from the start.
+CPDE_DrawingAnnotPaintModuleMgr::CPDE_DrawingAnnotPaintModuleMgr() { ResetCanvas(0, 0, 0x220); }
 
 CPDE_DrawingAnnotPaintModuleMgr::~CPDE_DrawingAnnotPaintModuleMgr() = default;
 

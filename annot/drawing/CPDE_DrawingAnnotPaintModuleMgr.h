@@ -53,7 +53,7 @@ class CPDE_DrawingAnnotPaintModuleMgr {
   // Painted-area notice: the painted area grows by the device rectangle.
   virtual void OnFilterNotify(const FX_RECT& rect);
 
-  // Null until the first ResetCanvas or Paint.
+  // Null only when a bitmap of that size could not be made.
   CFX_DIBitmap* GetCanvas() const { return m_pCanvas.get(); }
   const FX_RECT& GetPaintedArea() const { return m_PaintedArea; }
   void ClearPaintedArea() { m_PaintedArea = FX_RECT(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "annot/drawing/CPDE_DrawingAnnotCircle.h"
 #include "annot/drawing/drawing_endings.h"
 #include "annot/drawing/drawing_geometry.h"
 #include "annot/drawing/drawing_xfdf.h"
@@ -169,8 +170,12 @@ void WriteShapeAppearance(CPDE_MarkupAnnot* pAnnot, bool bEllipse) {
   } else {
     const CFX_FloatRect inner = Grown(shape, -2.0f / 3 * px, -2.0f / 3 * py);
     if (bEllipse) {
+      // The circle's own path writer (a subclass may draw its own outline).
       CFX_ByteString path;
-      MKA_BuildEllipse(path, inner, 0);
+      if (auto* pCircle = dynamic_cast<CPDE_DrawingAnnotCircle*>(pAnnot))
+        pCircle->BuildEllipsePath(path, inner.left, inner.right, inner.bottom, inner.top, 0);
+      else
+        MKA_BuildEllipse(path, inner, 0);
       content += path;
     } else {
       content += FX_FormatCLocale("%.3f %.3f %.3f %.3f re ", inner.left, inner.bottom,

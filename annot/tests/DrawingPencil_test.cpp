@@ -15,6 +15,7 @@
 #include "annot/drawing/drawing_ink_list.h"
 #include "annot/tests/DrawingFixture.h"
 #include "api/IPDE_CommentsAnnot.h"
+#include "api/IReader_PreferenceHandler.h"
 #include "api/IReader_TablateMgr.h"
 #include "platform/ui/key_codes.h"
 #include "platform/ui/ResourceModule.h"
@@ -246,6 +247,25 @@ TEST_F(DrawingPencil, ThePenOpensTheWindowsTabletContextAndLeavingClosesIt) {
   EXPECT_EQ(Preview()->GetTabletContext(), nullptr);
   EXPECT_EQ(Pencil()->GetTabletContext(), nullptr);
   EXPECT_EQ(pMgr->CountOpenContexts(), 0);
+  pMgr->Unload();
+}
+
+// Confirming the Preferences dialog turns pen pressure on in the settings
+// and lets go of a pen that was still active, so the mouse works again.
+TEST_F(DrawingPencil, ConfirmingPreferencesStoresPressureAndReleasesThePen) {
+  ASSERT_NE(OpenDrawing(AnnotPage({})), nullptr);
+  CPDE_DrawingAnnotTablateMgr* pMgr = Drawing()->GetTabletMgr();
+  pMgr->NoteTabletEvent();
+  UsePencil();
+  Host()->GetRegistryManager()->WriteInt(u"Annotation\\Ink", u"bEnablePSI", 0);
+  Pen({{100, 100}, {150, 130}, {200, 160}}, {0.5, 0.5, 0.5});
+  ASSERT_EQ(Pencil()->IsCapturing(), 1);  // the pen stays active after its stroke
+  for (int i = 0; i < Host()->CountPreferenceHandlers(); ++i)
+    Host()->GetPreferenceHandler(i)->OnOK();
+  EXPECT_EQ(Host()->GetRegistryManager()->GetInt(u"Annotation\\Ink", u"bEnablePSI", 0), 1);
+  EXPECT_EQ(Pencil()->IsCapturing(), 0);
+  EXPECT_EQ(Pencil()->SupportsTablet(), 1);
+  Use(CPDE_DrawingAnnotModule::kRectangle);
   pMgr->Unload();
 }
 
