@@ -476,10 +476,6 @@ void CPDE_FreeTextAnnot::MoveToPage(IPDE_PEPage* pOldPage, IPDE_PEPage* pNewPage
     return;
   CreatePopupFromDict(pPopupDict);
   if (CPDE_MarkupAnnotPopup* pPopup = GetPopup(true)) {
-    COLORREF noteColor = 0;
-    if (!GetColor(noteColor))
-      noteColor = 0;
-    pPopup->SetNoteColor(noteColor, 0, nullptr);
     pPopup->MovePopupAnnot(pOldPage, pNewPage);
     pPopup->SetOpen(bOpen);
     pPopup->CreateNote(nullptr, 0);
