@@ -1193,8 +1193,10 @@ void CPDE_FreeTextAnnot::ImportXFDF(CXML_Element* pElement) {
   CFX_WideString v;
   if (pElement->GetAttrValue("callout", v)) {
     const std::vector<float> n = FT_ParseNumberList(v);
-    // Fewer than four numbers are no line; "CL" stays as it was.
-    if (n.size() >= 6)
+    // Six numbers carry a knee; any other count of four or more gives the
+    // two-point line of the first four. Fewer than four numbers are no
+    // line: "CL" stays as it was.
+    if (n.size() == 6)
       SetCalloutLine3(CFX_PointF(n[0], n[1]), CFX_PointF(n[2], n[3]), CFX_PointF(n[4], n[5]));
     else if (n.size() >= 4)
       SetCalloutLine2(CFX_PointF(n[0], n[1]), CFX_PointF(n[2], n[3]));

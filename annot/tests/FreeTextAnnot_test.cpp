@@ -286,6 +286,9 @@ TEST_F(FreeTextAnnotTest, XfdfAttributesImportAsTheirWordsSay) {
   EXPECT_EQ(p->GetRotation(), 90);
   import({{"callout", "10,20,30,40"}});
   EXPECT_FALSE(p->HasCalloutKnee());
+  // Only six numbers make a knee: eight give the line of the first four.
+  import({{"callout", "1,2,3,4,5,6,7,8"}});
+  EXPECT_EQ(Numbers(p->GetAnnotDict()->GetArray("CL")), (std::vector<float>{1, 2, 3, 4}));
   import({{"head", "OpenArrow"}});
   CPDF_Array* pLE = p->GetAnnotDict()->GetArray("LE");
   ASSERT_TRUE(pLE);
