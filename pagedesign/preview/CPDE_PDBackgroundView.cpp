@@ -30,7 +30,7 @@ void CPDE_PDBackgroundView::OnPreDraw(CPDE_PD_DynamicPreview* pPreview, CFX_Rend
   CPDE_PDPreviewPage* pSnapshot = pPreview ? pPreview->GetPreviewPage() : nullptr;
   CPDF_Page* pPage = pSnapshot ? pSnapshot->GetPage() : nullptr;
   if (!m_pSettings || !pPage || !pDevice) return;
-  if (!m_pSettings->m_PageRange.Contains(pPreview->GetPageIndex()) || std::fabs(m_pSettings->m_Scale) < 0.001f)
+  if (!m_pSettings->m_PageRange.Contains(pPreview->GetPageIndex()) || NearlyEqual3(m_pSettings->m_Scale, 0))
     return;
   CFX_Matrix display;
   pSnapshot->GetDisplayMatrix(display, 0);

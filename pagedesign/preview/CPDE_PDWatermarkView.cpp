@@ -6,6 +6,7 @@
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "pagedesign/elements/page_element_objects.h"
 #include "pagedesign/format/PDE_WARTEMARK_SETTINS.h"
+#include "pagedesign/format/page_design_utils.h"
 #include "pagedesign/format/settings_xml.h"
 #include "pagedesign/preview/CPDE_PDPreviewPage.h"
 #include "pagedesign/preview/CPDE_PD_DynamicPreview.h"
@@ -44,7 +45,7 @@ void CPDE_PDWatermarkView::Draw(CPDE_PD_DynamicPreview* pPreview, CFX_RenderDevi
   CPDE_PDPreviewPage* pSnapshot = pPreview ? pPreview->GetPreviewPage() : nullptr;
   CPDF_Page* pPage = pSnapshot ? pSnapshot->GetPage() : nullptr;
   if (!pPage || !pDevice) return;
-  if (!m_pSettings->m_PageRange.Contains(pPreview->GetPageIndex()) || std::fabs(m_pSettings->m_Scale) < 0.001f)
+  if (!m_pSettings->m_PageRange.Contains(pPreview->GetPageIndex()) || NearlyEqual3(m_pSettings->m_Scale, 0))
     return;
   CFX_Matrix display;
   pSnapshot->GetDisplayMatrix(display, 0);

@@ -219,31 +219,24 @@ void CollectFilesByExtensions(const CFX_WideString& folder, const CFX_WideString
     ext.MakeLower();
     extensions.push_back(ext);
   }
-  std::vector<std::filesystem::path> folders = {FsPath(folder)};
-  while (!folders.empty()) {
-    const std::filesystem::path current = folders.back();
-    folders.pop_back();
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(current, ec), end; !ec && it != end; it.increment(ec)) {
-      std::error_code ignored;
-      // A link to a folder is not followed: one to a parent would never end.
-      if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
-        folders.push_back(it->path());
-        continue;
-      }
-      if (!it->is_regular_file(ignored)) continue;
-      const CFX_WideString name = CFX_WideString::FromUTF8(it->path().filename().string());
-      const int dot = name.ReverseFind(u'.');
-      CFX_WideString ext = dot >= 0 ? name.Mid(dot + 1) : name;
-      ext.MakeLower();
-      const CFX_WideString full = CFX_WideString::FromUTF8(it->path().string());
-      if (extensions.empty()) {
-        pOut->push_back(full);
-        continue;
-      }
-      for (const CFX_WideString& wanted : extensions)
-        if (ext == wanted) pOut->push_back(full);
+  // A subfolder is listed where the walk meets it; a link to a folder is
+  // not followed (one to a parent would never end).
+  std::error_code ec;
+  std::filesystem::recursive_directory_iterator it(FsPath(folder), std::filesystem::directory_options::skip_permission_denied, ec);
+  for (const std::filesystem::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
+    std::error_code ignored;
+    if (!it->is_regular_file(ignored) || it->is_directory(ignored)) continue;
+    const CFX_WideString name = CFX_WideString::FromUTF8(it->path().filename().string());
+    const int dot = name.ReverseFind(u'.');
+    CFX_WideString ext = dot >= 0 ? name.Mid(dot + 1) : name;
+    ext.MakeLower();
+    const CFX_WideString full = CFX_WideString::FromUTF8(it->path().string());
+    if (extensions.empty()) {
+      pOut->push_back(full);
+      continue;
     }
+    for (const CFX_WideString& wanted : extensions)
+      if (ext == wanted) pOut->push_back(full);
   }
 }
 

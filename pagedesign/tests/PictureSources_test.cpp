@@ -266,6 +266,17 @@ TEST(PictureSources, FolderListingKeepsToItsExtensionsAndNeverFollowsFolderLinks
   found.clear();
   CollectFilesByExtensions(CFX_WideString::FromUTF8(dir.path()), u"all", &found);
   EXPECT_EQ(found.size(), 6u);
+  // The subfolder's files stand where the folder's own listing meets "sub".
+  size_t filesBeforeSub = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    if (entry.path().filename() == "sub") break;
+    filesBeforeSub += entry.is_regular_file();
+  }
+  ASSERT_LT(filesBeforeSub + 1, found.size());
+  for (size_t i : {filesBeforeSub, filesBeforeSub + 1})
+    EXPECT_EQ(found[i].Left(CFX_WideString::FromUTF8(dir.Child("sub/")).GetLength()),
+              CFX_WideString::FromUTF8(dir.Child("sub/")))
+        << found[i].UTF8Encode().c_str();
   EXPECT_EQ(pagedesign::FileExists(CFX_WideString::FromUTF8(dir.Child("noext"))), 1);
   EXPECT_EQ(pagedesign::FileExists(CFX_WideString::FromUTF8(dir.Child("missing"))), 0);
 }
