@@ -17,9 +17,10 @@ using fxedit::IteratorPlaceSaver;
 void CFX_Edit::ClearLineSpacingMap() { m_LineSpacing.clear(); }
 
 int32_t CFX_Edit::CaptureLineSpacing() {
-  ClearLineSpacingMap();
-  if (!IsValid())
+  // Only rich text carries the line tags and rises the distances live in.
+  if (!IsValid() || !IsRichText())
     return 0;
+  ClearLineSpacingMap();
   IFX_VariableText_Iterator* pIt = m_pVT->GetIterator();
   IteratorPlaceSaver saver(pIt);
   // Every character remembers the line it stands on now.

@@ -176,6 +176,8 @@ int32_t CFX_Edit::SetRichTextAlignment(int32_t nAlignment) {
 }
 
 int32_t CFX_Edit::SetRichTextKeepLineBreaks(int32_t bKeep) {
+  if (!IsValid() || !IsRichText())
+    return 0;
   // The relayout may move places: the selection is kept by indices.
   int32_t nStart = -1;
   int32_t nEnd = -1;

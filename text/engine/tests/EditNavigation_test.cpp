@@ -78,6 +78,21 @@ TEST_F(EditNavigationTest, CtrlArrowsJumpByWords) {
   EXPECT_EQ(Sel(e), std::make_pair(3, 5));
 }
 
+TEST_F(EditNavigationTest, CtrlRightStopsAtAParagraphEndThenLeavesIt) {
+  TestEdit e(host_, Wide());
+  e->SetText(u"ab\r\n  cd");
+  e->SetCaret(1);
+  e->OnVK_RIGHT(0, 1);
+  EXPECT_EQ(e->GetCaret(), 2);  // the end of the first paragraph
+  e->OnVK_RIGHT(0, 1);
+  EXPECT_EQ(e->GetCaret(), 3);  // the head of the next one, not stuck
+  e->OnVK_RIGHT(0, 1);
+  EXPECT_EQ(e->GetCaret(), 5);  // over the spaces, before c
+  e->SetCaret(3);
+  e->OnVK_LEFT(0, 1);
+  EXPECT_EQ(e->GetCaret(), 0);
+}
+
 TEST_F(EditNavigationTest, ShiftLeftAtAWrappedLineHead_LeavesTheHeadFirst) {
   TestEdit::Options options;
   options.plate = CFX_FloatRect(0, 0, 40, 100);

@@ -9,6 +9,8 @@
 #include "text/engine/CFVT_Word.h"
 #include "text/engine/CFX_Edit.h"
 #include "text/engine/IFX_Edit_Iterator.h"
+#include "text/engine/IFX_VariableText.h"
+#include "text/engine/IFX_VariableText_Iterator.h"
 #include "text/engine/IFX_VariableText_Provider.h"
 #include "text/engine/tests/text_test_support.h"
 
@@ -178,15 +180,41 @@ class FixedProvider : public IFX_VariableText_Provider {
 
 TEST_F(EditRichPropsTest, CaptureLineSpacing_RecordsTheGapBetweenLines) {
   FixedProvider provider;
+  // Plain text records nothing: its characters carry no line tags.
+  {
+    IFX_Edit* plain = IFX_Edit::NewEdit();
+    plain->SetVTProvider(&provider);
+    plain->SetMultiLine(1, 0);
+    plain->SetPlateRect(CFX_FloatRect(0, 0, 200, 100), 0);
+    plain->Initialize();
+    plain->SetText(u"a\r\nb");
+    plain->CaptureLineSpacing();
+    float fSpacing = -1;
+    EXPECT_FALSE(plain->GetLineSpacing(CFVT_WordPlace(0, 0, -1), fSpacing));
+    IFX_Edit::DelEdit(plain);
+  }
   IFX_Edit* edit = IFX_Edit::NewEdit();
   edit->SetVTProvider(&provider);
   edit->SetFontSize(10, 0);
   edit->SetMultiLine(1, 0);
-  edit->SetLineLeading(17, 0);
+  edit->SetRichText(1, 0);
   edit->SetPlateRect(CFX_FloatRect(0, 0, 200, 100), 0);
   edit->Initialize();
-  edit->SetText(u"a\r\nb");
-  // The baselines lie 30 apart: 10 + 3 of the lines and 17 of leading.
+  const CFVT_SecProps leading(17, 0, 0, 1, 0);
+  const CFVT_WordProps props(0, 10);
+  edit->SetText(u"a\r\nb", 1, &leading, &props);
+  // The paragraphs lose their leading without a new layout, as lines taken
+  // over from a page stand where the page put them.
+  IFX_VariableText_Iterator* vt = edit->GetVariableText()->GetIterator();
+  for (int32_t s : {0, 1}) {
+    vt->SetAt(CFVT_WordPlace(s, 0, -1));
+    CFVT_Section section;
+    ASSERT_TRUE(vt->GetSection(section));
+    section.SecProps.fLineLeading = 0;
+    ASSERT_TRUE(vt->SetSection(section));
+  }
+  // The baselines lie 30 apart: 10 + 3 of the lines and 17 of the leading
+  // they were laid out with.
   IFX_Edit_Iterator* it = edit->GetIterator();
   CFVT_Line first;
   CFVT_Line second;
