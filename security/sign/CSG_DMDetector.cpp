@@ -159,7 +159,7 @@ bool CSG_DMDetector::Permitted(DWORD num, const CPDF_Object* pCurrent, const CPD
     if (names) {
       CPDF_Dictionary* ap = names->GetDict("AP");
       if (ap && ap->GetObjNum() == num) return true;
-      if (names->GetObjNum() == num) return NamesAgree(names, current);
+      if (names->GetObjNum() == num && NamesAgree(names, current)) return true;
     }
     return reachedFromAnnots();
   }

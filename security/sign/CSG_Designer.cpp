@@ -26,6 +26,7 @@
 #include "engine/graphics/fx_font_tables.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Page.h"
 #include "forms/CBF_Widget.h"
 #include "platform/ui/DeviceContext.h"
 #include "platform/ui/menu_handles.h"
@@ -326,7 +327,8 @@ void CSG_Designer::Commit(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const
   widget->SetRect(rect);
   widget->ResetAppearance(nullptr, 0);
   widget->ClearCachedAppearance();
-  sigfield::InvalidatePageRect(page, pPageView, rect, 0);
+  // The new place with its grips, and the old one.
+  sigfield::InvalidatePageRect(page, pPageView, rect, 1);
   Invalidate(pPageView, Grown(oldDevice, 3));
   if (IPDE_PEDocument* doc = page->GetDocument()) {
     doc->SetModified();
@@ -588,7 +590,9 @@ void CSG_Designer::OnCreateMultipleCopies(IPDE_PageView* pPageView) {
   m_pRequest = std::make_unique<CopiesRequest>();
   m_pRequest->pPageView = pPageView;
   const int rotation = sigfield::PageRotation(page);
-  const CFX_FloatRect box = pageDict->GetRect("MediaBox");
+  // The page as the engine shows it: its crop box within the media box.
+  CPDF_Page* engine = page->GetPDFPage();
+  const CFX_FloatRect box = engine ? engine->GetPageBBox() : pageDict->GetRect("MediaBox");
   const int applied = dialogs->CreateMultipleCopies(pPageView->GetWindowHandle(), this, sources, box.left, box.bottom,
                                                     box.right, box.top, 0, rotation);
   std::unique_ptr<CopiesRequest> request = std::move(m_pRequest);

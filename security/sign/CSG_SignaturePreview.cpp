@@ -34,10 +34,11 @@
 
 namespace {
 
-// Child styles: child matrix, visible, automatic font size; the text label
-// also every font-size step, automatic line breaks, several lines; both
-// centred vertically and left-aligned until a direction is set.
-constexpr uint32_t kImageStyle = 0x84810485;
+// Child styles: the picture is only a visible child; the labels also take
+// automatic font size, and the text label every font-size step, automatic
+// line breaks, several lines; both centred vertically and left-aligned
+// until a direction is set.
+constexpr uint32_t kImageStyle = 0x84000000;
 constexpr uint32_t kNameLabelStyle = 0x84800484;
 constexpr uint32_t kTextLabelStyle = 0x84810485;
 // The window itself: visible, with background.

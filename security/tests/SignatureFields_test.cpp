@@ -95,7 +95,7 @@ struct FieldSpec {
 };
 
 // A two-page document (the second page turned 90 degrees) with the fields.
-std::string BuildDoc(const std::vector<FieldSpec>& fields) {
+std::string BuildDoc(const std::vector<FieldSpec>& fields, const std::string& firstPageKeys = "") {
   // 1 catalog, 2 pages, 3-4 pages, 5 form, 6 content, then per field the
   // widget and (signed) its value, and parents last.
   std::vector<std::string> bodies(6);
@@ -148,7 +148,7 @@ std::string BuildDoc(const std::vector<FieldSpec>& fields) {
   };
   bodies[0] = "<< /Type /Catalog /Pages 2 0 R /AcroForm 5 0 R >>";
   bodies[1] = "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>";
-  bodies[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 6 0 R /Annots [" + list(annots[0]) + "] >>";
+  bodies[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] " + firstPageKeys + "/Contents 6 0 R /Annots [" + list(annots[0]) + "] >>";
   bodies[3] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Rotate 90 /Annots [" + list(annots[1]) + "] >>";
   bodies[4] = "<< /Fields [" + formFields + "] /SigFlags 3 >>";
   const std::string content = "0 0 1 rg 20 20 40 40 re f\n";
@@ -741,6 +741,33 @@ TEST(MultipleCopiesLayout, StepsByTheSizeAndSpacingWithinThePage) {
   EXPECT_TRUE(sigfield::RectsNearlyEqual(laid[0].rects[0], near[0].rect));
   EXPECT_TRUE(sigfield::RectsNearlyEqual(laid[0].rects[1], CFX_FloatRect(510, 100, 610, 150)));
   EXPECT_TRUE(sigfield::RectsNearlyEqual(laid[0].rects[2], CFX_FloatRect(400, 40, 500, 90)));
+}
+
+TEST_F(SignatureFields, MultipleCopiesStayWithinTheCropBox) {
+  // A 100-point field at x 100-200 on a page cropped to x 0-300: the visible
+  // page has room for one column only, the media box for four.
+  CPE_Document* pDoc =
+      Open(WriteFile("cropped.pdf", BuildDoc({{"Sig", 0, "100 600 200 650"}}, "/CropBox [0 0 300 792] ")));
+  ASSERT_NE(pDoc, nullptr);
+  QApplication::processEvents();
+  IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
+  UseTool("Annot");
+  IPDE_PageView* view = View(doc, 0);
+  doc->ClearSelectedAnnots();
+  doc->AddSelectedAnnot(Widget(doc, "Sig"));
+  int most = -1;
+  {
+    fvtest::ModalAnswers answers([&](QWidget* w, int) {
+      auto* across = w->findChild<QSpinBox*>("across");
+      ASSERT_NE(across, nullptr);
+      most = across->maximum();
+      static_cast<QDialog*>(w)->reject();
+    });
+    Designer()->OnCreateMultipleCopies(view);
+  }
+  EXPECT_GE(most, 1);
+  EXPECT_LE(most, 2);
+  doc->ClearSelectedAnnots();
 }
 
 TEST_F(SignatureFields, MultipleCopiesAreOneUndoStep) {
