@@ -49,6 +49,9 @@ int CPE_PageViewImpl::IsOverlayShown() { return m_pSite ? m_pSite->IsOverlayShow
 int CPE_PageViewImpl::IsViewerBusy() { return m_pSite ? m_pSite->IsViewerBusy() : 0; }
 
 void* CPE_PageViewImpl::GetAccessibleProxy() {
+  // A reader of the proxy walks the page's content: it is loaded first.
+  if (m_pPage)
+    m_pPage->GetPDFPage();
   if (!m_pAccProxy)
     m_pAccProxy = CAccPageProxyObject::Create(this);
   return static_cast<CBaseProxyObject*>(m_pAccProxy);

@@ -420,6 +420,7 @@ void CPE_Preview::ViewChanged() {
 void CPE_Preview::GoToPage(int nPage, int bScroll) {
   if (!m_pViewer)
     return;
+  m_HeldPlace.held = false;
   if (nPage < 0 || nPage >= m_pViewer->GetPageCount())
     nPage = 0;
   m_bReadyToPaint = true;
@@ -437,6 +438,7 @@ void CPE_Preview::GoToPage(int nPage, int bScroll) {
 void CPE_Preview::GoToPagePoint(int nPage, float x, float y) {
   if (!m_pViewer)
     return;
+  m_HeldPlace.held = false;
   if (nPage < 0 || nPage >= m_pViewer->GetPageCount())
     nPage = 0;
   m_bReadyToPaint = true;
@@ -451,9 +453,14 @@ void CPE_Preview::GoToPagePoint(int nPage, float x, float y) {
     pSplitter->SyncGoToPagePoint(this, nPage, x, y);
 }
 
+void CPE_Preview::HoldPagePointUntilShown(int nPage, float x, float y) {
+  m_HeldPlace = {m_pViewer && !(isVisible() && m_bPainted), nPage, x, y};
+}
+
 void CPE_Preview::GoToDest(CPDF_Array* pDest) {
   if (!m_pViewer || !pDest)
     return;
+  m_HeldPlace.held = false;
   m_bReadyToPaint = true;
   ApplyPreferences();
   m_pViewer->GoToDestination(pDest);
@@ -955,6 +962,12 @@ void CPE_Preview::DrawOverlays(HDC hDC) {
 
 void CPE_Preview::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  // The window is seen: from now on a resize keeps the place the layout's
+  // own way.
+  if (isVisible()) {
+    m_bPainted = true;
+    m_HeldPlace.held = false;
+  }
   CPE_AppImpl* pApp = GetHostApp();
   IPDE_PEDocument* pDoc = GetDocument();
   const bool open = pDoc && pApp && pApp->IsDocumentOpen(pDoc);
@@ -1030,6 +1043,10 @@ void CPE_Preview::resizeEvent(QResizeEvent* event) {
   if (!m_pViewer)
     return;
   m_pViewer->SetViewportSize(width(), height());
+  if (m_HeldPlace.held && width() > 0 && height() > 0) {
+    m_pViewer->ScrollToPagePoint(m_HeldPlace.page, m_HeldPlace.x, m_HeldPlace.y);
+    ViewChanged();
+  }
   if (m_bReadyToPaint)
     UpdateScrollBars();
   NotifyAccDocumentMoved(this);

@@ -166,6 +166,11 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   // Navigation.
   void GoToPage(int nPage, int bScroll = 1);
   void GoToPagePoint(int nPage, float x, float y);
+  // Keeps a page point in place while the window is laid out, until the
+  // view is first painted or sent elsewhere: a place taken before the
+  // window has its size would otherwise be lost when a short document fits
+  // whole in an intermediate size.
+  void HoldPagePointUntilShown(int nPage, float x, float y);
   void GoToDest(CPDF_Array* pDest);
   void CentreOnPagePoint(int nPage, float x, float y);
   // The page the viewer shows as current; page open and close actions run
@@ -496,6 +501,13 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   int m_bInPageSwitch = 0;
   int m_bScrollBarsEnabled = 1;
   bool m_bReadyToPaint = false;
+  struct HeldPlace {
+    bool held = false;
+    int page = 0;
+    float x = 0;
+    float y = 0;
+  } m_HeldPlace;
+  bool m_bPainted = false;
   int m_bViewStateDirty = 0;
   int m_bFirstLayoutDone = 0;
   int m_bRendering = 0;

@@ -56,6 +56,9 @@ int RestoreViewFromHistory(CPE_View* pView) {
   if (zoomMode > 0 && scale > 0)
     pPreview->ApplyZoom(zoomMode, scale);
   pPreview->GoToPagePoint(page, pEntry->GetPosX(), pEntry->GetPosY());
+  // The window is usually not laid out yet: the place must outlast the
+  // sizes it passes through on its way to the frame's.
+  pPreview->HoldPagePointUntilShown(page, pEntry->GetPosX(), pEntry->GetPosY());
   return 1;
 }
 

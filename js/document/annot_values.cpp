@@ -626,11 +626,12 @@ bool HasGeometry(int nType, const CJS_AnnotDelayData& data) {
       return data.points && data.points->size() >= 4;
     case JSANNOT_POLYGON:
     case JSANNOT_POLYLINE:
-      return data.vertices && !data.vertices->empty();
+      return data.vertices.has_value();
     case JSANNOT_INK:
-      return data.gestures && !data.gestures->empty();
+      return data.gestures.has_value();
     default:
-      return !IsTextMarkup(nType) || (data.quads && !data.quads->empty());
+      // A list given empty is given: the annotation is made without points.
+      return !IsTextMarkup(nType) || data.quads.has_value();
   }
 }
 

@@ -136,3 +136,36 @@ TEST_F(ViewHistory, ARememberedPlaceWinsOverTheOpenActionsDestination) {
   fvtest::RunEvents(20);
   EXPECT_EQ(pPreview->GetCurrentPage(), 1) << "the remembered page stays";
 }
+
+TEST_F(ViewHistory, AShortFileAtFitPageComesBackAtItsPageInEveryLayout) {
+  // Few pages at fit page fill less than the window before it takes its size;
+  // the page left must still be the page shown once the window is laid out.
+  struct Case {
+    int pages;
+    int layout;
+  };
+  const Case cases[] = {{4, 1}, {10, 1}, {4, 0}, {10, 0}, {3, 1}, {6, 3}};
+  Start();
+  for (const Case& c : cases) {
+    const std::string path = WriteFile("fit-" + std::to_string(c.pages) + "-" + std::to_string(c.layout) + ".pdf",
+                                       fvtest::MakeBlankPagesPdfBytes(c.pages));
+    CPE_Preview* pPreview = Open(path);
+    ASSERT_NE(pPreview, nullptr);
+    pPreview->SetPageLayoutMode(c.layout);
+    pPreview->ApplyZoom(3, 1.0);
+    pPreview->GoToPage(2);
+    pPreview->FinishRendering();
+    ASSERT_EQ(pPreview->GetCurrentPage(), 2) << c.pages << " pages, layout " << c.layout;
+    Frame()->GetActiveView()->GetDocument()->OnCloseDocument();
+    fvtest::RunEvents(20);
+
+    pPreview = Open(path);
+    ASSERT_NE(pPreview, nullptr);
+    fvtest::RunEvents(20);
+    EXPECT_EQ(pPreview->GetCurrentPage(), 2) << c.pages << " pages, layout " << c.layout;
+    EXPECT_EQ(pPreview->GetViewer()->GetPageLayoutMode(), c.layout) << c.pages << " pages";
+    EXPECT_EQ(pPreview->GetViewer()->GetZoomMode(), 3) << c.pages << " pages, layout " << c.layout;
+    Frame()->GetActiveView()->GetDocument()->OnCloseDocument();
+    fvtest::RunEvents(20);
+  }
+}

@@ -583,6 +583,9 @@ TEST_F(AnnotationScripts, AddAnnotRowsAndWhatItRefuses) {
           {"addAnnot({type:'Square', page:0, rect:[10,10,20,20], opacity:'0.5', "
            "name:'o1'}).opacity",
            "1"},
+          // A point list given empty is given: the shape is made without points.
+          {"addAnnot({type:'Highlight', page:0, rect:[0,0,10,10], quads:[], name:'h0'}).quads", ""},
+          {"addAnnot({type:'Polygon', page:0, vertices:[], name:'g0'}).type", "Polygon"},
       });
   struct Row {
     int page;
