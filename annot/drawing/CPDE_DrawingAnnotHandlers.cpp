@@ -232,8 +232,9 @@ void CPDE_DrawingAnnotHandlerBase::RefreshPopup(IPDE_PageView* pPageView,
   CPDE_MarkupAnnotPopup* pPopup = pComment ? pComment->GetPopup(true) : nullptr;
   if (!pPopup) return;
   // Every change sets "M": the note shows the new date after a move or a
-  // placement too (their colour stays what it was).
+  // placement too, and the comment's colour after them.
   pPopup->UpdateNoteDate(pPageView);
+  if (step != kResize) pPopup->SetNoteColor(ColorOf(pComment), 0, pPageView);
   if (step == kPlace) {
     if (pPopup->IsOpen(nullptr)) pPopup->SetNoteHover(1, nullptr);
     pPopup->CreateNote(nullptr, 0);

@@ -115,8 +115,9 @@ class CPDE_DrawingAnnotHandlerBase : public CPDE_MarkupAnnotHandler {
                         bool bClosed, int nStyle);
   void ClearDragMarks();
   // The popup after a change: kResize refreshes its date and places its
-  // notes, kMove also sets the hover mark of the leading comment's open
-  // note, kPlace re-creates the notes.
+  // notes, kMove and kPlace also refresh the note's colour in this view;
+  // kMove sets the hover mark of the leading comment's open note, kPlace
+  // re-creates the notes.
   enum PopupStep { kResize, kMove, kPlace };
   void RefreshPopup(IPDE_PageView* pPageView, CPDE_MarkupAnnot* pComment, PopupStep step);
   // The end of every commit: the page rectangle repainted in every view of

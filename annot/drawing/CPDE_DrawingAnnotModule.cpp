@@ -212,7 +212,8 @@ CPDE_DrawingAnnotModule::CPDE_DrawingAnnotModule(HINSTANCE hInstance, IPDE_App* 
     : m_hInstance(hInstance), m_pApp(pApp) {}
 
 CPDE_DrawingAnnotModule::~CPDE_DrawingAnnotModule() {
-  for (auto& pTool : m_Tools) pTool.reset();
+  // Each tool goes with (or before) the handler of its annotations.
+  m_Tools[kLine].reset();
   // The caption editor and the tablet manager leave the host before they
   // go, so that the host keeps no pointer to them.
   if (m_pApp && m_pLineHandler) {
@@ -220,11 +221,19 @@ CPDE_DrawingAnnotModule::~CPDE_DrawingAnnotModule() {
     m_pApp->UnregisterCaptureHandler(m_pLineHandler->GetCaptionEdit());
   }
   m_pLineHandler.reset();
+  m_Tools[kArrow].reset();
+  m_Tools[kEllipse].reset();
   m_pEllipseHandler.reset();
+  m_Tools[kRectangle].reset();
   m_pRectangleHandler.reset();
+  m_Tools[kPolygon].reset();
   m_pPolygonHandler.reset();
+  m_Tools[kPolyLine].reset();
   m_pPolyLineHandler.reset();
+  m_Tools[kPencil].reset();
   m_pInkHandler.reset();
+  m_Tools[kRubber].reset();
+  for (auto& pTool : m_Tools) pTool.reset();
   m_pToolbarHandler.reset();
   m_pDocHandler.reset();
   m_pAppHandler.reset();
