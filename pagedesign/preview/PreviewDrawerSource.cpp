@@ -17,8 +17,10 @@ int PreviewDrawerSource::Load(int sourceKind, _tagPDE_PD_SOURCEFILE* pFile, CPDE
   if (sourceKind != 3 || !pFile || pFile->fileName.IsEmpty()) return 0;
   // The found element's own picture stands behind this name.
   if (pFile->fileName.CompareNoCase(u"CurrentImage") == 0) return 0;
+  // A new file opens at its first page (the page kept in the settings may
+  // be one of an earlier file, past the end of this one); the caller turns
+  // to the page it wants.
   auto pSource = std::make_unique<PreviewSource>();
-  pSource->SetPageIndex(pFile->pageIndex);
   const int kind = pSource->LoadSourceFile(pFile->fileName, pModule);
   if (kind < 0) return 0;
   m_pSource = std::move(pSource);

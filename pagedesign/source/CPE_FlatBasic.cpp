@@ -128,6 +128,9 @@ int CPE_FlatBasic::FlattenPagesToFile(CPDF_Document* pSource, const CFX_WideStri
     if (pCopy) dest.GetRoot()->SetAtReference("Metadata", &dest, dest.AddIndirectObject(pCopy));
   }
   int result = FlattenPages(pSource, &dest, first, last);
+  // A refused range never ran, so the metadata's imports are still mapped:
+  // they name objects of this document, which goes away here.
+  m_ImportedObjectMap.clear();
   if (result && !path.IsEmpty()) {
     // A file that could not be written is a failure, not a flattened file.
     CPDF_Creator creator(&dest);

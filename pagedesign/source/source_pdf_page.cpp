@@ -162,7 +162,8 @@ bool SameValue(const CPDF_Object* a, const CPDF_Object* b) {
 // One category pass over its dictionary: each entry present at the start,
 // in the dictionary's order, is dropped when no use names it, else renamed
 // (or exchanged with the entry that holds its new name), the uses following.
-void RenameCategory(CPDF_Dictionary* pDict, Category category, std::vector<NameUse>& uses) {
+void RenameCategory(CPDF_Dictionary* pDict, Category category, std::vector<NameUse>& uses,
+                    const CFX_ByteString* pPrefix) {
   std::map<CFX_ByteString, int> counters;
   auto rename = [&uses, category](const CFX_ByteString& from, const CFX_ByteString& to) {
     for (NameUse& u : uses)
@@ -177,8 +178,11 @@ void RenameCategory(CPDF_Dictionary* pDict, Category category, std::vector<NameU
       pDict->RemoveAt(key.AsStringView());
       continue;
     }
-    const CFX_ByteString prefix = NewNamePrefix(category, pValue);
-    if (prefix.IsEmpty()) continue;
+    // Every entry of the categories after XObject is renamed, with the
+    // prefix asked for (an empty one leaves names of the counter alone).
+    const bool every = category >= kColorSpace;
+    const CFX_ByteString prefix = every && pPrefix ? *pPrefix : NewNamePrefix(category, pValue);
+    if (prefix.IsEmpty() && !every) continue;
     const CFX_ByteString newName = prefix + CFX_ByteString(std::to_string(counters[prefix]++));
     CPDF_Object* pExisting = pDict->GetElement(newName.AsStringView());
     if (!pExisting) {
@@ -213,13 +217,14 @@ namespace {
 
 // One category's pass over the content: its uses found, the dictionary
 // renamed and pruned, and the content rewritten where a use changed.
-void RunCategoryPass(CPDF_Dictionary* pResources, Category category, std::vector<BYTE>* pContent) {
+void RunCategoryPass(CPDF_Dictionary* pResources, Category category, std::vector<BYTE>* pContent,
+                     const CFX_ByteString* pPrefix = nullptr) {
   CPDF_Dictionary* pDict = pResources ? pResources->GetDict(kCategoryKeys[category]) : nullptr;
   if (!pDict || !pContent || pContent->empty()) return;
   std::vector<NameUse> uses;
   for (const NameUse& u : FindNameUses(*pContent, pResources))
     if (u.category == category) uses.push_back(u);
-  RenameCategory(pDict, category, uses);
+  RenameCategory(pDict, category, uses, pPrefix);
   std::vector<BYTE> out;
   out.reserve(pContent->size());
   size_t at = 0;
@@ -247,9 +252,8 @@ void RenameXObjectResources(CPDF_Dictionary* pResources, std::vector<BYTE>* pCon
 
 void RenameResourceCategory(CPDF_Dictionary* pResources, std::vector<BYTE>* pContent, const CFX_ByteString& key,
                             const CFX_ByteString& prefix) {
-  // The prefix goes with the category; the other categories keep theirs.
   for (int c = kColorSpace; c < kCategoryCount; ++c)
-    if (key == kCategoryKeys[c] && prefix == kCategoryPrefixes[c]) RunCategoryPass(pResources, static_cast<Category>(c), pContent);
+    if (key == kCategoryKeys[c]) RunCategoryPass(pResources, static_cast<Category>(c), pContent, &prefix);
 }
 
 void RenameFormResources(CPDF_Form* pForm) {

@@ -44,7 +44,8 @@ void RenameFormResources(CPDF_Form* pForm);
 // dictionary and the content (changed in place): fonts by subtype, forms
 // and images, and one of the other categories with its prefix
 // ("ColorSpace" "CS", "ExtGState" "GS", "Pattern" "P", "Shading" "Sh",
-// "Properties" "MC"; another pair changes nothing).
+// "Properties" "MC" in the form's own pass; another prefix is used as
+// given).
 void RenameFontResources(CPDF_Dictionary* pResources, std::vector<BYTE>* pContent);
 void RenameXObjectResources(CPDF_Dictionary* pResources, std::vector<BYTE>* pContent);
 void RenameResourceCategory(CPDF_Dictionary* pResources, std::vector<BYTE>* pContent, const CFX_ByteString& key,

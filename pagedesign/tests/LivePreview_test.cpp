@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -378,6 +379,30 @@ TEST_F(DrawerTest, CurrentImageKeepsTheFoundPicture) {
   ASSERT_NE(view.GetSource(), nullptr);
   EXPECT_EQ(view.GetSource()->GetBitmap(), pFound);
   EXPECT_TRUE(platform::GetModalService() != nullptr);
+}
+
+TEST_F(DrawerTest, NewPdfSourceOpensAtItsFirstPageWhateverPageTheSettingsKeep) {
+  // Two pages of different sizes, so the bitmap tells which one is shown.
+  const std::string path = Path("two-sizes.pdf");
+  std::ofstream(path, std::ios::binary) << PagesPdf({{"/MediaBox [0 0 120 80]", ""}, {"/MediaBox [0 0 60 90]", ""}});
+  for (int kept : {0, 1, 5}) {
+    SCOPED_TRACE(kept);
+    _tagPDE_PD_BGSETTINGS settings(module_);
+    settings.m_SourceKind = 3;
+    settings.m_SourceFile.fileName = CFX_WideString::FromUTF8(path);
+    settings.m_SourceFile.pageIndex = kept;  // left by an earlier source
+    CPDE_PDBackgroundView view;
+    view.SetSettings(&settings);
+    ASSERT_EQ(view.LoadSourceFile(module_), 1);
+    EXPECT_EQ(settings.m_SourceFile.fileKind, 2);
+    ASSERT_NE(view.GetSource(), nullptr);
+    EXPECT_EQ(view.GetSource()->GetBitmapWidth(), 120);
+    EXPECT_EQ(view.GetSource()->GetBitmapHeight(), 80);
+    // Turning to the second page shows it and keeps its index.
+    view.SetSourcePage(1);
+    EXPECT_EQ(view.GetSource()->GetBitmapWidth(), 60);
+    EXPECT_EQ(settings.m_SourceFile.pageIndex, 1);
+  }
 }
 
 TEST_F(DrawerTest, HeaderShowsEachPreviewedPagesNumber) {

@@ -202,6 +202,28 @@ TEST(PageFlattening, FlattenPagesToFileWritesTheRangeWithTheMetadataAndReportsAF
   EXPECT_EQ(flat.FlattenPages(source->doc(), &dest, 3, 1), 0);  // past the last page
 }
 
+// The metadata imported before a range that is then refused must not leave
+// its object numbers behind for the next run into another document.
+TEST(PageFlattening, ARefusedRangeLeavesNoImportsForTheNextRun) {
+  const std::string xmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>";
+  auto source = pdtest::Open(fvtest::MakePdfBytes(
+      {"<< /Type /Catalog /Pages 2 0 R /Metadata 4 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /Properties << /M 5 0 R >> >> >>",
+       Stream("/Type /Metadata /Subtype /XML /Shared 5 0 R", xmp), Stream("", "shared")}));
+  ASSERT_TRUE(source);
+  CPE_FlatBasic flat;
+  ASSERT_EQ(flat.FlattenPagesToFile(source->doc(), CFX_WideString(), 5, 5), 0);
+  CPDF_Document dest;
+  ASSERT_TRUE(dest.CreateNewDoc());
+  ASSERT_EQ(flat.FlattenPage(0, source->doc(), &dest), 1);
+  CPDF_Dictionary* pRes = dest.GetPage(0)->GetDict("Resources");
+  CPDF_Stream* pForm = pRes && pRes->GetDict("XObject") ? pRes->GetDict("XObject")->GetStream("F") : nullptr;
+  ASSERT_NE(pForm, nullptr);
+  CPDF_Dictionary* pProps = pForm->GetDict()->GetDict("Resources")->GetDict("Properties");
+  ASSERT_NE(pProps, nullptr);
+  EXPECT_EQ(Data(pProps->GetStream("M")), "shared");
+}
+
 }  // namespace
 
 namespace {

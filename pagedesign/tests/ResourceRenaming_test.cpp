@@ -107,4 +107,20 @@ TEST(ResourceRenaming, ANameAlreadyTakenTradesPlacesSoEveryOperatorKeepsItsResou
   EXPECT_EQ(r->Ref("ExtGState", "B"), 7u);
 }
 
+TEST(ResourceRenaming, ACategoryPassUsesThePrefixItIsGiven) {
+  CPDF_Dictionary resources;
+  auto* pStates = new CPDF_Dictionary;
+  pStates->SetAt("A", new CPDF_Dictionary);
+  pStates->SetAt("B", new CPDF_Dictionary);
+  resources.SetAt("ExtGState", pStates);
+  const std::string text = "/A gs /B gs";
+  std::vector<BYTE> content(text.begin(), text.end());
+  RenameResourceCategory(&resources, &content, "ExtGState", "St");
+  EXPECT_EQ(std::string(content.begin(), content.end()), "/St0 gs /St1 gs");
+  EXPECT_TRUE(pStates->KeyExist("St0") && pStates->KeyExist("St1") && !pStates->KeyExist("A"));
+  // A key that is no category of its own changes nothing.
+  RenameResourceCategory(&resources, &content, "Font", "St");
+  EXPECT_EQ(std::string(content.begin(), content.end()), "/St0 gs /St1 gs");
+}
+
 }  // namespace
