@@ -49,14 +49,17 @@ void ShowScaleChoice(Dialog* pDialog, bool relative, bool absolute) {
 
 // A source file the user chose (`shown` in the file-name edit) goes into
 // the preview drawer; of a file source, a PDF of more than one page opens
-// the page edit at page 1. A file that does not load leaves the one before.
-// True when it loaded.
+// the page edit at page 1. A new file starts at its first page (the page of
+// the file before may not exist in it). A file that does not load leaves
+// the one before. True when it loaded.
 template <class Dialog, class View>
 bool LoadChosenSource(Dialog* pDialog, View* pView, CPDE_PageDesignModule* pModule, _tagPDE_PD_SOURCEFILE* pFile,
                       const CFX_WideString& path, const CFX_WideString& shown, bool fileSource) {
   const CFX_WideString kept = pFile->fileName;
+  const int keptPage = pFile->pageIndex;
   pDialog->SetDlgItemText(Dialog::kFileName, shown);
   pFile->fileName = path;
+  pFile->pageIndex = 0;
   if (pView->LoadSourceFile(pModule)) {
     const bool pages = fileSource && pFile->fileKind == 2 && pView->GetSourcePageCount() > 1;
     for (UINT id : {Dialog::kPageNumber, Dialog::kPageSpin}) pDialog->EnableDlgItem(id, pages ? TRUE : FALSE);
@@ -64,6 +67,7 @@ bool LoadChosenSource(Dialog* pDialog, View* pView, CPDE_PageDesignModule* pModu
     return true;
   }
   pFile->fileName = kept;
+  pFile->pageIndex = keptPage;
   pDialog->SetDlgItemText(Dialog::kFileName, kept);
   return false;
 }

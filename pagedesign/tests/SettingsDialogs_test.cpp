@@ -218,6 +218,12 @@ TEST_F(SettingsDialogTest, PdfSourcesOfOneAndThreePages) {
                                                     : static_cast<BG&>(*dialog).GetSettings().m_SourceFile;
     EXPECT_EQ(file.fileKind, 2);
     EXPECT_EQ(file.pageIndex, 1);
+    // Another file chosen then starts at its first page: page 2 of the
+    // last one does not exist in a file of one page.
+    modal_.QueueOpenFiles({CFX_WideString::FromUTF8(one)});
+    dialog->OnCommand(c.browse, BN_CLICKED);
+    EXPECT_FALSE(dialog->IsDlgItemEnabled(c.page));
+    EXPECT_EQ(file.pageIndex, 0);
   }
   ASSERT_FALSE(modal_.FileDialogCalls().empty());
   EXPECT_EQ(modal_.FileDialogCalls().back().filter, T(4413));
