@@ -27,6 +27,9 @@
 #include "app/shell/task_pane_pages.h"
 #include "api/IReader_TaskPaneToolHandler.h"
 #include "app/shell/CPE_View.h"
+#include "app/ui/uimgr/CPE_MenuItemImpl.h"
+#include "api/CReader_Menu.h"
+#include "api/CReader_MenuBar.h"
 #include "app/ui/toolbars/CPE_FullScreenBar.h"
 #include "app/ui/toolbars/CPE_ToolBar.h"
 #include "app/ui/toolbars/CPE_ToolBarImpl.h"
@@ -520,59 +523,54 @@ void CMainFrame::SetEditModePane(IPE_EditModePane* pPane) {
   m_pEditModes->SetPane(pPane);
 }
 
+namespace {
+
+// An item of the View menu by its key name: the names stay when a language
+// translates the titles.
+CPE_MenuItemImpl* ViewMenuItem(CReader_MenuBar* pBar, const char* name) {
+  CReader_MenuItem* pView = pBar ? pBar->FindItemByName("View", 0) : nullptr;
+  CReader_Menu* pMenu = pView ? pView->GetSubMenu() : nullptr;
+  return pMenu ? dynamic_cast<CPE_MenuItemImpl*>(pMenu->FindItemByName(name, 0)) : nullptr;
+}
+
+}  // namespace
+
 void CMainFrame::SetReadModeMenuImage() {
   std::unique_ptr<CFX_DIBitmap> pImage = LoadProgramImage(446);
   if (!pImage || pImage->GetWidth() != 16 || pImage->GetHeight() != 16)
     return;
-  for (QAction* pTop : menuBar()->actions()) {
-    if (!pTop->menu() || pTop->menu()->title().remove(QLatin1Char('&')) != QStringLiteral("View"))
-      continue;
-    for (QAction* pItem : pTop->menu()->actions()) {
-      if (pItem->data().isValid() && pItem->data().toUInt() == ID_VIEW_READ_MODE)
-        pItem->setIcon(QIcon(QPixmap::fromImage(ImageFromBitmap(pImage.get()))));
-    }
-  }
+  CPE_MenuItemImpl* pItem = ViewMenuItem(GetMenuBar(), "ReadMode");
+  if (QAction* pAction = pItem ? pItem->GetBarButton() : nullptr)
+    pAction->setIcon(QIcon(QPixmap::fromImage(ImageFromBitmap(pImage.get()))));
 }
 
 void CMainFrame::InitTaskPanesMenu() {
   CPE_AppImpl* pHost = GetHostApp();
   auto* pUIMgr = pHost ? dynamic_cast<CPE_UIMgrImpl*>(pHost->GetUIMgr()) : nullptr;
-  // The "Task Panes" submenu of View.
-  QMenu* pTaskPanes = nullptr;
-  for (QAction* pTop : menuBar()->actions()) {
-    if (!pTop->menu() || pTop->menu()->title().remove(QLatin1Char('&')) != QStringLiteral("View"))
-      continue;
-    for (QAction* pItem : pTop->menu()->actions()) {
-      if (pItem->menu() && pItem->menu()->title().remove(QLatin1Char('&')) == QStringLiteral("Task Panes"))
-        pTaskPanes = pItem->menu();
-    }
-  }
-  if (!pTaskPanes)
-    return;
+  CPE_MenuItemImpl* pTaskPanes = ViewMenuItem(GetMenuBar(), "TaskPanes");
   const int nTools = pUIMgr ? pUIMgr->CountTaskPaneTools() : 0;
   if (nTools < 2) {
-    pTaskPanes->menuAction()->setVisible(false);
+    if (pTaskPanes)
+      pTaskPanes->SetVisible(0, 1);
     return;
   }
-  pTaskPanes->menuAction()->setVisible(true);
+  CReader_Menu* pMenu = pTaskPanes ? pTaskPanes->GetSubMenu() : nullptr;
+  if (!pMenu)
+    return;
   for (int i = 0; i < nTools; ++i) {
     IReader_TaskPaneToolHandler* pTool = pUIMgr->GetTaskPaneTool(i);
     const int nCmd = pUIMgr->GetTaskPaneToolId(i);
-    bool present = false;
-    for (QAction* pItem : pTaskPanes->actions())
-      present = present || (pItem->data().isValid() && pItem->data().toInt() == nCmd);
-    if (present || !pTool)
+    if (!pTool || pMenu->FindItemByCommand(nCmd))
       continue;
     CFX_WideString title = pTool->GetTitle();
     if (title.IsEmpty())
       title = pTool->GetShortTitle();
-    auto* pAction = new QAction(platform::ToQString(title), pTaskPanes);
-    pAction->setData(nCmd);
-    pAction->setToolTip(platform::ToQString(pTool->GetTooltip()));
-    pAction->setObjectName(QString::fromUtf8(pTool->GetName().c_str()));
-    pAction->setCheckable(true);
+    auto* pItem = new CPE_MenuItemImpl(pTool->GetName(), CFX_WideString(), CFX_WideString(), nCmd, nullptr);
+    pItem->SetTitle(title);
+    pItem->SetTooltip(pTool->GetTooltip());
     // Each new entry goes above the earlier ones.
-    QAction* pFirst = pTaskPanes->actions().isEmpty() ? nullptr : pTaskPanes->actions().front();
-    pTaskPanes->insertAction(pFirst, pAction);
+    pMenu->InsertItem(pItem, 0, 1);
+    if (QAction* pAction = pItem->GetBarButton())
+      pAction->setCheckable(true);
   }
 }

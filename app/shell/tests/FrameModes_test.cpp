@@ -1,6 +1,9 @@
 // The main frame's start window, read mode and bar visibility, and the
 // edit-mode switch over a task pane.
 
+#include "api/CReader_MenuBar.h"
+#include "api/CReader_Menu.h"
+#include "app/ui/uimgr/CPE_MenuItemImpl.h"
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -719,6 +722,51 @@ TEST_F(EditModes, TaskPaneToolsInTheViewMenuAndTheirCommands) {
   EXPECT_EQ(pane_.visible, 0);
   Frame()->OnCommand(45799);  // not registered: nothing
   EXPECT_EQ(pane_.visible, 0);
+}
+
+// A language file translates the menu titles; the View menu's task-pane
+// entries and the read-mode image find their places by key name.
+TEST_F(EditModes, TaskPanesAndReadModeFindTheirItemsAfterTheTitlesAreTranslated) {
+  for (QMenu* pMenu : BarMenus(Frame()->menuBar())) {
+    if (pMenu->title() == QStringLiteral("Task Pa&nes"))
+      pMenu->setTitle(QStringLiteral("Aufgabenbereiche"));
+  }
+  for (QAction* pEntry : Frame()->menuBar()->actions()) {
+    if (pEntry->text() == QStringLiteral("&View") && pEntry->menu()) {
+      pEntry->setText(QStringLiteral("&Ansicht"));
+      pEntry->menu()->setTitle(QStringLiteral("&Ansicht"));
+    }
+  }
+  CReader_MenuItem* pView = Frame()->GetMenuBar()->FindItemByName("View", 0);
+  ASSERT_NE(pView, nullptr);
+  CReader_MenuItem* pTaskPanes = pView->GetSubMenu()->FindItemByName("TaskPanes", 0);
+  ASSERT_NE(pTaskPanes, nullptr);
+  // One tool: the item is hidden.
+  IReader_UIMgr* pUIMgr = app_->GetHost()->GetUIMgr();
+  pUIMgr->RegisterTaskPaneTool(new CTaskPaneAnnotHandler());
+  Frame()->InitTaskPanesMenu();
+  EXPECT_EQ(pTaskPanes->IsVisible(), 0);
+  // Three tools: last registered first, each a named item of the model.
+  pUIMgr->RegisterTaskPaneTool(new CPE_TaskPanePagesHandler());
+  pUIMgr->RegisterTaskPaneTool(new CPE_TaskPaneOCRHandler());
+  Frame()->InitTaskPanesMenu();
+  CReader_Menu* pSub = pTaskPanes->GetSubMenu();
+  ASSERT_EQ(pSub->GetItemCount(), 3);
+  EXPECT_EQ(pSub->GetItem(0)->GetCommandId(), 45703);
+  EXPECT_EQ(pSub->GetItem(2)->GetCommandId(), 45701);
+  EXPECT_EQ(pSub->GetItem(0)->GetTitle(), CFX_WideString(u"OCR Tools"));
+  CFX_ByteString name;
+  Frame()->GetCommandName(45702, name);
+  EXPECT_EQ(name, CPE_TaskPanePagesHandler().GetName());
+  // Run again, the entries are not added twice.
+  Frame()->InitTaskPanesMenu();
+  EXPECT_EQ(pSub->GetItemCount(), 3);
+  Frame()->SetReadModeMenuImage();
+  auto* pReadMode = dynamic_cast<CPE_MenuItemImpl*>(pView->GetSubMenu()->FindItemByName("ReadMode", 0));
+  ASSERT_NE(pReadMode, nullptr);
+  ASSERT_NE(pReadMode->GetBarButton(), nullptr);
+  EXPECT_EQ(pReadMode->GetCommandId(), static_cast<int>(CMainFrame::ID_VIEW_READ_MODE));
+  EXPECT_FALSE(pReadMode->GetBarButton()->icon().isNull());
 }
 
 TEST_F(EditModes, TheEditModeStripShowsTheActivePageAndSwitchesModes) {
