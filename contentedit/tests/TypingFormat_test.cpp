@@ -9,6 +9,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -81,6 +82,17 @@ class EditTrace : public ContentEditorTest {
     seen_ = lines.size();
     return fresh;
   }
+  // Every line of the edit tools' own trace family in the log so far.
+  std::vector<std::string> FamilyLines() {
+    std::ifstream in(GetLogFilePath());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const size_t at = line.find("EditTool::");
+      if (at != std::string::npos) lines.push_back(line.substr(at));
+    }
+    return lines;
+  }
   size_t seen_ = 0;
 };
 
@@ -97,6 +109,30 @@ TEST_F(EditTrace, EarlyReturnsOfAPressWriteNoExitLine) {
   ClickAt(90, 704);
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"EditTool::OnLButtonDown ", "EditTool::OnLButtonUp ",
                                                   "EditTool::OnLButtonUp  [Exit]"}));
+}
+
+// The format commands named EditTool:: trace; strike-out and the indent
+// steps are the handler's own operations and write nothing to the log.
+TEST_F(EditTrace, StrikeOutAndIndentWriteNoTraceLines) {
+  ASSERT_NE(OpenPdf("trace.pdf", MakeTextPdf({Paragraph({"Trace me"})})), nullptr);
+  ChooseEditTool();
+  ClickAt(74, 704);
+  ASSERT_TRUE(EditTool()->IsEditing());
+  SelectAll();
+  const size_t before = FamilyLines().size();
+  CPDE_CE_Notify* pNotify = Module()->GetNotify();
+  pNotify->OnUnderlineChanged(1);
+  pNotify->OnStrikeoutChanged(1);
+  pNotify->OnIncreaseIndent();
+  pNotify->OnDecreaseIndent();
+  const std::vector<std::string> lines = FamilyLines();
+  ASSERT_GE(lines.size(), before);
+  const std::vector<std::string> fresh(lines.begin() + static_cast<long>(before), lines.end());
+  EXPECT_NE(std::find(fresh.begin(), fresh.end(), "EditTool::UseUnderLine"), fresh.end());
+  for (const std::string& line : fresh) {
+    EXPECT_EQ(line.find("StrikeOut"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Indent"), std::string::npos) << line;
+  }
 }
 
 TEST_F(TypingFormat, TypedTextAndFormatCommands) {

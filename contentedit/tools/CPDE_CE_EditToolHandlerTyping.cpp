@@ -246,7 +246,6 @@ void CPDE_CE_EditToolHandler::UseUnderLine(int bOn) {
 }
 
 void CPDE_CE_EditToolHandler::UseStrikeOut(int bOn) {
-  CE_TraceScope trace(m_pApp, u"EditTool::UseStrikeOut");
   ToggleLineStyle(kStrikeOut, bOn, [bOn](IFX_EditCombiation* pComb) { pComb->SetRichTextCrossout(bOn); });
 }
 
@@ -289,15 +288,9 @@ void CPDE_CE_EditToolHandler::UseSubScript(int bOn) {
   RunFormatCommand(false, 1, true, [&](IFX_EditCombiation* pComb) { pComb->SetRichTextScript(script); });
 }
 
-void CPDE_CE_EditToolHandler::IncreaseIndent() {
-  CE_TraceScope trace(m_pApp, u"EditTool::IncreaseIndent");
-  ChangeIndent(1);
-}
+void CPDE_CE_EditToolHandler::IncreaseIndent() { ChangeIndent(1); }
 
-void CPDE_CE_EditToolHandler::DecreaseIndent() {
-  CE_TraceScope trace(m_pApp, u"EditTool::DecreaseIndent");
-  ChangeIndent(0);
-}
+void CPDE_CE_EditToolHandler::DecreaseIndent() { ChangeIndent(0); }
 
 void CPDE_CE_EditToolHandler::ChangeIndent(int bIncrease) {
   if (!IsEditing() || !m_pPageView) return;
