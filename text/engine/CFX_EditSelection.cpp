@@ -200,7 +200,9 @@ void CFX_Edit::MoveCaretAlong(bool bForward, int32_t bShift, int32_t bCtrl) {
     }
     SetCaretPlace(GetPrevPlaceSkipMarks(m_wpCaret));
   }
-  if (!ExtendSelection(true))
+  // A word jump with Shift goes on even when the caret stayed (at the
+  // text's begin or end): the column for Up and Down becomes the caret's.
+  if (!ExtendSelection(!bCtrl))
     return;
   if (bCtrl)
     UpdateCaretAnchor();

@@ -180,4 +180,24 @@ TEST_F(EditNavigationTest, MouseClickAndDrag) {
   EXPECT_EQ(Sel(e), std::make_pair(2, 7));
 }
 
+TEST_F(EditNavigationTest, ShiftCtrlJumpAtTheTextEndTakesTheCaretsColumn) {
+  TestEdit e(host_, Wide());
+  e->SetText(u"abcdefgh\r\nab");
+  // Down from column 7 lands at the end of the short line, keeping column 7.
+  e->SetCaret(7);
+  e->OnVK_DOWN(0, 0);
+  ASSERT_EQ(e->GetCaret(), 11);
+  e->OnVK_UP(0, 0);
+  EXPECT_EQ(e->GetCaret(), 7);
+  e->OnVK_DOWN(0, 0);
+  ASSERT_EQ(e->GetCaret(), 11);
+  // Ctrl+Shift+Right cannot move at the text end, yet the column becomes
+  // the caret's own: Up now goes to column 2.
+  e->OnVK_RIGHT(1, 1);
+  EXPECT_EQ(e->GetCaret(), 11);
+  EXPECT_FALSE(e->IsSelected());
+  e->OnVK_UP(0, 0);
+  EXPECT_EQ(e->GetCaret(), 2);
+}
+
 }  // namespace
