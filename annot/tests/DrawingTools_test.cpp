@@ -762,3 +762,34 @@ TEST_F(DrawingTools, TheDocumentRepaintsTheAnnotationsOfOneSubtype) {
 }
 
 }  // namespace
+
+// A drag tool's own event protocol: either button ends the gesture, keys
+// and the wheel are taken only while it runs, Ctrl counts only at
+// button-down, and a cloudy square gets the small bumps by default.
+TEST_F(DrawingTools, ADragEndsWithEitherButtonAndTakesKeysOnlyWhileItRuns) {
+  ASSERT_NE(OpenDrawing(AnnotPage({})), nullptr);
+  Settings(u"Annotation\\Square", {{u"BorderType", u"Cloudy"}});
+  Use(CPDE_DrawingAnnotModule::kRectangle);
+  IPDE_Tool* pTool = Drawing()->GetTool(CPDE_DrawingAnnotModule::kRectangle);
+  const PDE_Point a = At(100, 500), b = At(200, 420);
+  // Idle: keys, the wheel and a right release pass to the view.
+  EXPECT_EQ(pTool->OnKeyDown(65, 0), 0);
+  EXPECT_EQ(pTool->OnMouseWheel(View(), 0, 120, a), 0);
+  EXPECT_EQ(pTool->OnRButtonUp(View(), 0, a), 0);
+  ASSERT_EQ(pTool->OnLButtonDown(View(), 0, a), 1);
+  EXPECT_EQ(pTool->OnKeyDown(65, 0), 1);
+  EXPECT_EQ(pTool->OnMouseWheel(View(), 0, 120, a), 1);
+  EXPECT_EQ(pTool->OnChar('a', 0), 0);
+  // Ctrl held only from the move on: still a shape, not a marquee.
+  EXPECT_EQ(pTool->OnMouseMove(View(), MK_CONTROL, b), 1);
+  EXPECT_EQ(pTool->OnRButtonUp(View(), 0, b), 1);
+  EXPECT_EQ(pTool->IsCapturing(), 0);
+  EXPECT_EQ(pTool->OnKeyDown(65, 0), 0);
+  auto squares = All<CPDE_DrawingAnnotSquare>();
+  ASSERT_EQ(squares.size(), 1u);
+  CPDF_Dictionary* pBE = squares[0]->GetAnnotDict()->GetDict("BE");
+  ASSERT_NE(pBE, nullptr);
+  EXPECT_EQ(S(pBE->GetString("S")), "C");
+  EXPECT_EQ(pBE->GetInteger("I"), 0);
+  EXPECT_EQ(UndoText(), "Rect");
+}
