@@ -445,8 +445,11 @@ void CPDE_DrawingDragTool::EndDrawing() {
 void CPDE_DrawingDragTool::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice,
                                   const CFX_Matrix* pMatrix) {
   (void)pMatrix;
+  // The paint hands over the view's current page; a drag on another page
+  // of the same document view still shows, in the shape's own page view.
   if (!m_bDrawing || m_bMarquee || !pDevice || !m_pPageView ||
-      (pPageView && pPageView != m_pPageView))
+      (pPageView && pPageView != m_pPageView &&
+       pPageView->GetDocView() != m_pPageView->GetDocView()))
     return;
   if (IsLine()) {
     DrawLinePreview(pDevice);

@@ -793,3 +793,30 @@ TEST_F(DrawingTools, ADragEndsWithEitherButtonAndTakesKeysOnlyWhileItRuns) {
   EXPECT_EQ(pBE->GetInteger("I"), 0);
   EXPECT_EQ(UndoText(), "Rect");
 }
+
+// Another page view of the same document view (the paint passes the
+// view's current page, which need not be the page being drawn on).
+class SiblingPageView : public IPDE_PageView {
+ public:
+  explicit SiblingPageView(IPDE_DocView* pDocView) : pDocView_(pDocView) {}
+  IPDE_DocView* GetDocView() override { return pDocView_; }
+  IPDE_DocView* pDocView_;
+};
+
+TEST_F(DrawingTools, ADragPreviewShowsWhicheverPageOfItsDocumentViewIsCurrent) {
+  ASSERT_NE(OpenDrawing(AnnotPage({})), nullptr);
+  Use(CPDE_DrawingAnnotModule::kRectangle);
+  IPDE_Tool* pTool = Drawing()->GetTool(CPDE_DrawingAnnotModule::kRectangle);
+  const PDE_Point a = At(100, 500), b = At(200, 420);
+  ASSERT_EQ(pTool->OnLButtonDown(View(), 0, a), 1);
+  ASSERT_EQ(pTool->OnMouseMove(View(), 0, b), 1);
+  SiblingPageView sibling(View()->GetDocView());
+  StrangerPageView stranger;
+  for (auto [pPainted, bInk] : {std::pair<IPDE_PageView*, bool>{View(), true},
+                                {&sibling, true},
+                                {&stranger, false}}) {
+    Paint(pTool, pPainted);
+    EXPECT_EQ(InkNear(PDE_Point{a.x, b.y}, 2), bInk);
+  }
+  pTool->OnLButtonUp(View(), 0, b);
+}
