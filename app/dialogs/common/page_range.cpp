@@ -256,8 +256,13 @@ std::vector<int> ParseNumberRange(const CFX_WideString& text, int minimum, int m
     if (token.IsEmpty()) continue;
     const FX_STRSIZE dash = token.Find(u'-');
     if (dash >= 0) {
-      const int a = Clamp(ReadNumber(token.Left(dash)), minimum, maximum);
-      const int b = Clamp(ReadNumber(token, dash + 1), minimum, maximum);
+      const int rawA = ReadNumber(token.Left(dash));
+      const int rawB = ReadNumber(token, dash + 1);
+      // Page 0 is skipped, so a range with no number on either side ("-")
+      // names no page at all.
+      if (rawA == 0 && rawB == 0) continue;
+      const int a = Clamp(rawA, minimum, maximum);
+      const int b = Clamp(rawB, minimum, maximum);
       for (int n = std::min(a, b); n <= std::max(a, b); ++n)
         if (n > 0) pages.insert(n - 1);
     } else {

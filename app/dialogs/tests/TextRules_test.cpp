@@ -148,6 +148,11 @@ TEST(PageRange, NumberModeParsing) {
       {u"512", {9}},
       {u"8-512", {7, 8, 9}},
       {u"0", {0}},
+      // A lone dash, typed or pasted at the start, names no page.
+      {u"-", {}},
+      {u"-,", {}},
+      {u"0-0,3", {2}},
+      {u"-4", {0, 1, 2, 3}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(page_range::ParseNumberRange(c.text, 1, 10), c.pages)
