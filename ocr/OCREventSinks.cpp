@@ -1,6 +1,34 @@
 #include "ocr/OCREventSinks.h"
 
+#include <dlfcn.h>
+
 #include "platform/ocrengine/com/message_pump.h"
+
+namespace {
+
+// A ready source that stays ready (an idle handler) would keep the pump
+// going for ever; after this many dispatches it returns to the engine.
+constexpr int kMaxPumpedDispatches = 10000;
+
+// Runs the calling thread's waiting events: through the hook when the
+// program installed one in this library, and through the thread's GLib main
+// context, the event loop of Qt and GTK programs on Linux, looked up in the
+// process at run time (a caller without GLib has none to run). The context
+// of another thread is not acquired and dispatches nothing.
+void PumpCallerEvents() {
+  platform::PumpThreadMessages();
+  using Iterate = int (*)(void*, int);
+  using ThreadDefault = void* (*)();
+  static const Iterate iterate = reinterpret_cast<Iterate>(dlsym(RTLD_DEFAULT, "g_main_context_iteration"));
+  static const ThreadDefault threadDefault =
+      reinterpret_cast<ThreadDefault>(dlsym(RTLD_DEFAULT, "g_main_context_get_thread_default"));
+  if (!iterate) return;
+  void* context = threadDefault ? threadDefault() : nullptr;  // null: the global default context
+  for (int i = 0; i < kMaxPumpedDispatches && iterate(context, 0); ++i) {
+  }
+}
+
+}  // namespace
 
 HRESULT ForwardOCRProgress(OCRContext* context, int32_t percentage, VARIANT_BOOL* cancel) {
   const double value = static_cast<double>(percentage);
@@ -8,7 +36,7 @@ HRESULT ForwardOCRProgress(OCRContext* context, int32_t percentage, VARIANT_BOOL
   if (context && context->progressParam && context->progressParam->progressCbk)
     answer = context->progressParam->progressCbk(context->progressParam->userData, value);
   if (cancel) *cancel = answer != 0 ? VARIANT_FALSE : VARIANT_TRUE;
-  platform::PumpThreadMessages();
+  PumpCallerEvents();
   return S_OK;
 }
 

@@ -122,13 +122,7 @@ int32_t InitOCREngine(void* caller, void*, const char16_t* languages, void*) {
     g_pContext = nullptr;
     return -8;
   }
-  // Languages the engine cannot recognise fail the start (the log names
-  // them) rather than being left out of every recognition.
-  if (SetOCRLanguages(caller, languages) != 1) {
-    g_pContext = nullptr;
-    FreeContext(context);
-    return -10;
-  }
+  SetOCRLanguages(caller, languages);
   return 0;
 }
 
@@ -151,14 +145,9 @@ void DeinitOCREngine(void*) {
 
 int32_t SetOCRLanguages(void*, const char16_t* languages) {
   if (!g_pContext) return 0;
-  std::u16string list = MakeEngineLanguageList(languages);
-  // The engine checks the list against the recognition data installed; a
-  // list it refuses is not stored (the log names the language and the
-  // package that brings it).
-  ITextLanguage* language = MakeTextLanguageFromList(list);
-  if (!language) return -10;
-  language->Release();
-  g_pContext->curLang = std::move(list);
+  // The list is kept as given; a language the engine cannot recognise is
+  // named in the exception log when a recognition asks for it.
+  g_pContext->curLang = MakeEngineLanguageList(languages);
   return 1;
 }
 

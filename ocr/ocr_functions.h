@@ -20,10 +20,9 @@ const char16_t* GetOCRLanguageCode(void* caller, OCREngineInfo* info, int32_t in
 
 // Engine start, stop and settings. InitOCREngine answers 0 (started or
 // running), -2 (no engine library), -7 (no engine object), -8 (an engine call
-// failed) or -10 (a language of the list cannot be recognised: unknown, or
-// its recognition data not installed; the exception log names it).
-// SetOCRLanguages answers 1 (set), 0 (no engine) or -10 (refused as above;
-// the previous list stays).
+// failed). SetOCRLanguages answers 1 (set) or 0 (no engine). A language the
+// engine cannot recognise (unknown, or its recognition data not installed)
+// fails the recognition that uses it; the exception log names it.
 int32_t InitOCREngine(void* caller, void* reserved1, const char16_t* languages, void* reserved2);
 void DeinitOCREngine(void* caller);
 int32_t SetOCRProgressCallback(OCRProgressCallback progressCbk, void* userData);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/graphics/CFX_DIBitmap.h"
+
 #include "ocr/OCRContext.h"
 #include "ocr/ocr_functions.h"
 #include "ocr/tests/OcrTestSupport.h"
@@ -91,32 +93,44 @@ TEST(OcrEngineControl, SettingsNeedAStartedEngineAndEndWithIt) {
   DeinitOCREngine(nullptr);
 }
 
-TEST(OcrEngineControl, LanguagesThatCannotBeRecognisedAreRefusedByName) {
+TEST(OcrEngineControl, LanguagesThatCannotBeRecognisedAreKeptAndNamedWhenARecognitionUsesThem) {
   ocrtest::ScopedRecognitionData data;  // English only
+  fvtest::ScopedTempDir dir;
+  ocrtest::ScopedBitmapHandle bitmap(ocrtest::SnippetBitmap(dir.path()));
+  ASSERT_NE(bitmap.get(), 0u);
+  FXImage image{bitmap.get(), 300, 300};
   struct Row {
     const char16_t* list;
+    const char16_t* stored;
     const char* logged;
   } rows[] = {
-      {u"xx", "Abbyy Description: The language \"xx\" is not one the engine knows.\r\n"},
-      {u"de",
+      {u"xx", u"English,xx", "Abbyy Description: The language \"xx\" is not one the engine knows.\r\n"},
+      {u"de", u"English,German",
        "Abbyy Description: The language \"German\" cannot be recognised: its recognition data (deu.traineddata) is "
        "not installed; the package tesseract-ocr-deu brings it.\r\n"},
-      {u"en, zh_cn", "the package tesseract-ocr-chi-sim brings it"},
-      {u"fo", "\"fo\" is not one the engine knows"},
+      {u"en, zh_cn", u"English,English,ChinesePRC", "the package tesseract-ocr-chi-sim brings it"},
+      {u"fo", u"English,fo", "\"fo\" is not one the engine knows"},
   };
-  int entries = 0;
   for (const Row& r : rows) {
-    EXPECT_EQ(InitOCREngine(nullptr, nullptr, r.list, nullptr), -10) << ocrtest::Utf8(r.list);
-    EXPECT_EQ(g_pContext, nullptr) << "a refused start leaves no engine";
-    const std::string log = ocrtest::ReadExceptionLog();
-    EXPECT_EQ(ocrtest::CountLogEntries(log), ++entries) << log;
-    EXPECT_NE(log.find(r.logged), std::string::npos) << log;
+    // The start and the list do not depend on the installed recognition data.
+    ASSERT_EQ(InitOCREngine(nullptr, nullptr, r.list, nullptr), 0) << ocrtest::Utf8(r.list);
+    EXPECT_EQ(g_pContext->curLang, r.stored);
+    EXPECT_EQ(ocrtest::ReadExceptionLog().find(r.logged), std::string::npos) << "nothing logged at the start";
+    // The recognition that needs the language fails and the log names it.
+    IPlainText* text = nullptr;
+    EXPECT_EQ(RecognizeOCRText(nullptr, &image, &text, 0), -8) << ocrtest::Utf8(r.list);
+    EXPECT_EQ(text, nullptr);
+    EXPECT_NE(ocrtest::ReadExceptionLog().find(r.logged), std::string::npos) << ocrtest::ReadExceptionLog();
+    DeinitOCREngine(nullptr);
   }
-  // A running engine refuses them too and keeps its list.
-  ASSERT_EQ(InitOCREngine(nullptr, nullptr, u"en", nullptr), 0);
-  EXPECT_EQ(SetOCRLanguages(nullptr, u"en,de"), -10);
+  // A running engine takes a new list whatever it holds; a recognisable one
+  // recognises again.
+  ASSERT_EQ(InitOCREngine(nullptr, nullptr, u"de", nullptr), 0);
+  EXPECT_EQ(SetOCRLanguages(nullptr, u"en"), 1);
   EXPECT_EQ(g_pContext->curLang, u"English,English");
-  EXPECT_EQ(ocrtest::CountLogEntries(ocrtest::ReadExceptionLog()), ++entries);
+  IPlainText* text = nullptr;
+  EXPECT_EQ(RecognizeOCRText(nullptr, &image, &text, 0), 0) << ocrtest::ReadExceptionLog();
+  if (text) text->Release();
   DeinitOCREngine(nullptr);
 }
 

@@ -323,10 +323,13 @@ TEST(OcrExport, UnusableInputsAndLanguagesFailByName) {
   EXPECT_EQ(Export(4, dir.Child("whole.png"), dir.Child("out.txt")), 0);
   DeinitOCREngine(nullptr);
 
-  // A language that is not known fails the start, naming it.
-  EXPECT_EQ(InitOCREngine(nullptr, nullptr, u"xx", nullptr), -10);
-  EXPECT_EQ(g_pContext, nullptr);
+  // A language that is not known fails the export that asks for it, naming
+  // it; the output is not written.
+  ASSERT_EQ(InitOCREngine(nullptr, nullptr, u"xx", nullptr), 0);
+  EXPECT_EQ(Export(4, dir.Child("whole.png"), dir.Child("xx.txt")), -8);
+  EXPECT_FALSE(Exists(dir.Child("xx.txt")));
   EXPECT_NE(ocrtest::ReadExceptionLog().find("The language \"xx\" is not one the engine knows."), std::string::npos);
+  DeinitOCREngine(nullptr);
 }
 
 }  // namespace
