@@ -242,7 +242,9 @@ bool Document::getPageNthWordQuads(JSCallArguments&, CFX_WideString&) {
 }
 
 bool Document::getPageBox(JSCallArguments& args, CFX_WideString&) {
-  // Every box name gives the page's bounding box.
+  // The box name is read (an object's toString runs) but every name gives
+  // the page's bounding box.
+  if (args.GetLength() >= 1) (void)args.Get(0).ToWideString();
   const int index = args.GetLength() >= 2 ? args.Get(1).ToInt() : 0;
   IPDE_PEPage* pPage = m_pDocument ? m_pDocument->GetPage(index) : nullptr;
   CPDF_Page* pPDFPage = pPage ? pPage->GetPDFPage() : nullptr;

@@ -134,10 +134,10 @@ bool Document::mailDoc(JSCallArguments& args, CFX_WideString&) {
   IPDE_App* pApp = pContext ? pContext->GetReaderApp() : m_pDocument->GetApp();
   if (!pApp) return true;
   const CFX_WideString title(u"document");
-  int bSent = 0;
   pRuntime->SetBlocked(1);
-  // Whether the mail went is not the script's error.
-  pApp->SendDocumentByMail(&path, mail.to, mail.cc, mail.bcc, mail.subject, mail.message, bSent, 1, 0, 1, 0,
+  // Whether the mail went is not the script's error; the user-interface
+  // flag goes to the host by reference.
+  pApp->SendDocumentByMail(&path, mail.to, mail.cc, mail.bcc, mail.subject, mail.message, mail.bUI, 1, 0, 1, 0,
                            m_pDocument, &title);
   pRuntime->SetBlocked(0);
   return true;

@@ -217,6 +217,9 @@ TEST_F(AnnotationScripts, PropertiesReadByTypeFromTheDictionary) {
           {"getPageNthWordQuads(0, 0)", "ERR Document.getPageNthWordQuads"},
           {"getPageBox('MediaBox', 0) + ' ' + getPageBox()", "0,800,600,0 0,800,600,0"},
           {"getPageBox('CropBox', 1)", "ERR Document.getPageBox"},
+          {"(function() { var read = 0; var box = getPageBox({toString: function() { ++read; return 'ArtBox'; }}); "
+           "return box + ' ' + read; })()",
+           "0,800,600,0 1"},
       // Links inside the rectangle, named by their place on the page.
       {"Object.keys(getLinks(0, [0, 0, 600, 800])).join()", "13"},
       {"Object.keys(getLinks(0, {0: 0, 1: 0, 2: 600, 3: 800, length: 4.5})).join()", "13"},
