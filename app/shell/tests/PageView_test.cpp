@@ -1044,7 +1044,14 @@ TEST_F(PageViewFiles, PagesLabelledWithNothingShowAndTakeTheirNumbers) {
   ASSERT_NE(pEdit, nullptr);
   pView->GotoPage(912, nullptr);
   pPreview->FinishRendering();
-  fvtest::RunEvents(30);
+  // The boxes follow the page through posted messages: waited for, not
+  // timed (a loaded machine takes longer to deliver them).
+  fvtest::WaitFor([&] {
+    return pDocPane->GetPageBox()->text() == QStringLiteral("913") &&
+           pPreview->GetFloatingToolPane() &&
+           pPreview->GetFloatingToolPane()->GetPageBox()->text() == QStringLiteral("913") &&
+           pEdit->text() == QStringLiteral("913 / 2004");
+  });
   for (CPE_PreViewToolPane* pPane : {pDocPane, pPreview->GetFloatingToolPane()}) {
     ASSERT_NE(pPane, nullptr);
     EXPECT_EQ(pPane->GetPageBox()->text().toStdString(), "913") << pPane->objectName().toStdString();
