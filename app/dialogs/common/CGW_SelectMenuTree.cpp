@@ -61,13 +61,15 @@ CFX_WideString CGW_SelectMenuTree::CleanTitle(const CFX_WideString& title) {
   return text;
 }
 
-void CGW_SelectMenuTree::FillMenu(QTreeWidgetItem* parent, CReader_Menu* menu) {
+void CGW_SelectMenuTree::FillMenu(QTreeWidgetItem* parent, CReader_Menu* menu, int depth) {
+  // A menu that contains itself would otherwise be filled without end.
+  if (depth > kMaxDepth) return;
   for (int i = 0; menu && i < menu->GetItemCount(); ++i) {
     CReader_MenuItem* item = menu->GetItem(i);
     if (!item || std::find(m_Allowed.begin(), m_Allowed.end(), item) == m_Allowed.end()) continue;
     if (CReader_Menu* submenu = item->GetSubMenu()) {
       auto* node = new QTreeWidgetItem(parent, QStringList(platform::ToQString(CleanTitle(item->GetTitle()))));
-      FillMenu(node, submenu);
+      FillMenu(node, submenu, depth + 1);
     } else if (!item->IsSeparator()) {
       auto* node = new QTreeWidgetItem(parent, QStringList(platform::ToQString(CleanTitle(item->GetTitle()))));
       node->setData(0, Qt::UserRole, QVariant::fromValue<void*>(item));
@@ -96,7 +98,7 @@ BOOL CGW_SelectMenuTree::OnInitDialog() {
           std::find(m_Allowed.begin(), m_Allowed.end(), top) == m_Allowed.end())
         continue;
       auto* root = new QTreeWidgetItem(tree, QStringList(platform::ToQString(CleanTitle(top->GetTitle()))));
-      FillMenu(root, top->GetSubMenu());
+      FillMenu(root, top->GetSubMenu(), 1);
       root->setExpanded(true);
     }
   }

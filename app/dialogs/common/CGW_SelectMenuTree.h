@@ -29,7 +29,7 @@ class CGW_SelectMenuTree : public platform::CDialogEx {
   CFX_ByteString m_ChosenName;
 
  private:
-  void FillMenu(QTreeWidgetItem* parent, CReader_Menu* menu);
+  void FillMenu(QTreeWidgetItem* parent, CReader_Menu* menu, int depth);
   void OnSelectionChanged();
 
   IPDE_App* m_pApp;

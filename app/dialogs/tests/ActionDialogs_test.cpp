@@ -316,6 +316,32 @@ TEST(MenuPicker, ListsOnlyAllowedCommandsAndTheirMenus) {
   EXPECT_EQ(CGW_SelectMenuTree::CleanTitle(u"  A&&B  "), u"AB");
 }
 
+TEST(MenuPicker, AMenuThatContainsItselfIsListedToABoundedDepth) {
+  // The submenu lists itself next to an allowed command: the tree must stop.
+  Menu loop;
+  Item self("Again", u"Again", &loop), quit("Quit", u"E&xit");
+  loop.items = {&self, &quit};
+  Item top("File", u"&File", &loop);
+  Bar bar;
+  bar.items = {&top};
+  fvtest::RecordingHost host;
+  host.menuBar = &bar;
+
+  CGW_SelectMenuTree dialog(&host, nullptr, "Quit");
+  ASSERT_TRUE(dialog.Create());
+  QTreeWidget* tree = dialog.GetTree();
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  int depth = 0;
+  for (QTreeWidgetItem* node = tree->topLevelItem(0); node && node->childCount() > 0;
+       node = node->child(0)) {
+    ++depth;
+    EXPECT_EQ(node->child(node->childCount() - 1)->text(0), QStringLiteral("Exit"));
+  }
+  EXPECT_GT(depth, 1);
+  EXPECT_LE(depth, 40);
+  EXPECT_EQ(dialog.m_ChosenName, "Quit");
+}
+
 // Documents, views and pages for the go-to-page dialog.
 struct Page;
 struct View;
