@@ -172,7 +172,17 @@ bool Document::saveAs(JSCallArguments& args, CFX_WideString&) {
   if (!m_pDocument) return false;
   const int count = args.GetLength();
   CFX_WideString path;
-  if (count >= 1 && count <= 5) path = ScriptFilePath(args.Get(0).ToWideString());
+  if (count >= 1 && count <= 5) {
+    path = ScriptFilePath(args.Get(0).ToWideString());
+    // The conversion, file system and copy flags are read (an object's
+    // toString runs) and not used.
+    for (int i = 1; i < count; ++i) {
+      if (i <= 2)
+        (void)args.Get(i).ToWideString();
+      else
+        (void)args.Get(i).ToBool();
+    }
+  }
   if (path.IsEmpty()) return false;
   // A file the script names is written only with the user's word.
   if (!CJS_SecurityGate::Allow(GetRuntime(), IPDE_ConsentService::kWriteFile, path)) return true;

@@ -161,6 +161,14 @@ TEST_F(DocumentMail, SaveAsAsksForTheScriptsPathAndReportsAFailedSave) {
   EXPECT_EQ(Eval(pDoc, "saveAs('" + dir_.Child("missing/dir/copy.pdf") + "')"),
             "ERR Document.saveAs");
   EXPECT_EQ(Eval(pDoc, "saveAs()"), "ERR Document.saveAs");
+  // The two text options after the path are read as texts; the user is
+  // asked once for the path alone.
+  const size_t asked = modal_.MessageBoxCalls().size();
+  modal_.QueueMessageBoxAnswer(IDNO);
+  EXPECT_EQ(Eval(pDoc, "(function() { var read = 0; var t = {toString: function() { ++read; return 'x'; }}; "
+                       "saveAs('" + dir_.Child("other.pdf") + "', t, t, t, t); return read; })()"),
+            "2");
+  EXPECT_EQ(modal_.MessageBoxCalls().size(), asked + 1);
 }
 
 // The question names the file the member writes or reads: a script's path
