@@ -5,20 +5,9 @@
 
 #include "ocr/OCRContext.h"
 #include "ocr/OCREventSinks.h"
+#include "ocr/tests/OcrTestSupport.h"
 
 namespace {
-
-struct Recorder {
-  std::vector<double> progress;
-  std::vector<int32_t> events;
-  int32_t answer = 1;
-  static int32_t OnProgress(void* self, double value) {
-    auto* r = static_cast<Recorder*>(self);
-    r->progress.push_back(value);
-    return r->answer;
-  }
-  static void OnEvent(void* self, int32_t value) { static_cast<Recorder*>(self)->events.push_back(value); }
-};
 
 TEST(OcrEventSinks, InterfacesAndTheSlotsThatOnlyAnswer) {
   OCRContext context;
@@ -57,8 +46,8 @@ TEST(OcrEventSinks, InterfacesAndTheSlotsThatOnlyAnswer) {
 
   // The stage event reaches the event callback only when one is set.
   EXPECT_EQ(page.OnStageChanged(nullptr, 5), S_OK);
-  Recorder recorder;
-  context.eventCbk = &Recorder::OnEvent;
+  ocrtest::Recorder recorder;
+  context.eventCbk = &ocrtest::Recorder::OnEvent;
   context.eventUserData = &recorder;
   EXPECT_EQ(page.OnStageChanged(nullptr, 7), S_OK);
   EXPECT_EQ(recorder.events, std::vector<int32_t>{7});
@@ -66,8 +55,8 @@ TEST(OcrEventSinks, InterfacesAndTheSlotsThatOnlyAnswer) {
 
 TEST(OcrEventSinks, ProgressReachesTheCallbackUnscaledAndItsAnswerStopsTheEngine) {
   OCRContext context;
-  Recorder recorder;
-  OCRProgressParam param{&recorder, &Recorder::OnProgress};
+  ocrtest::Recorder recorder;
+  OCRProgressParam param{&recorder, &ocrtest::Recorder::OnProgress};
   context.progressParam = &param;
   pageCallback page(&context);
   docCallback doc(&context);
@@ -106,8 +95,8 @@ TEST(OcrEventSinks, AProgressReportRunsTheThreadsWaitingEvents) {
   if (!idleAdd || !sourceRemove) GTEST_SKIP() << "no GLib in this process";
 
   OCRContext context;
-  Recorder recorder;
-  OCRProgressParam param{&recorder, &Recorder::OnProgress};
+  ocrtest::Recorder recorder;
+  OCRProgressParam param{&recorder, &ocrtest::Recorder::OnProgress};
   context.progressParam = &param;
   pageCallback page(&context);
   VARIANT_BOOL flag = 0;

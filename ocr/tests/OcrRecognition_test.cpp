@@ -22,18 +22,6 @@ std::u16string TextOf(IPlainText* text) {
   return out;
 }
 
-struct Recorder {
-  std::vector<double> progress;
-  std::vector<int32_t> events;
-  int32_t answer = 1;
-  static int32_t OnProgress(void* self, double value) {
-    auto* r = static_cast<Recorder*>(self);
-    r->progress.push_back(value);
-    return r->answer;
-  }
-  static void OnEvent(void* self, int32_t value) { static_cast<Recorder*>(self)->events.push_back(value); }
-};
-
 TEST(OcrRecognition, RecognizeOCRTextReadsTheKnownPage) {
   fvtest::ScopedTempDir dir;
   ScopedBitmapHandle bitmap(ocrtest::TextPageBitmap(dir.path()));
@@ -57,9 +45,9 @@ TEST(OcrRecognition, ProgressRisesEndsAtOneAndIsUsedOnce) {
   ScopedBitmapHandle bitmap(ocrtest::SnippetBitmap(dir.path()));
   FXImage image{bitmap.get(), 300, 300};
   ASSERT_EQ(InitOCREngine(nullptr, nullptr, u"en", nullptr), 0);
-  Recorder recorder;
-  ASSERT_EQ(SetOCRProgressCallback(&Recorder::OnProgress, &recorder), 1);
-  ASSERT_EQ(SetOCREventCallback(&Recorder::OnEvent, &recorder), 1);
+  ocrtest::Recorder recorder;
+  ASSERT_EQ(SetOCRProgressCallback(&ocrtest::Recorder::OnProgress, &recorder), 1);
+  ASSERT_EQ(SetOCREventCallback(&ocrtest::Recorder::OnEvent, &recorder), 1);
   IPlainText* text = nullptr;
   ASSERT_EQ(RecognizeOCRText(nullptr, &image, &text, 0), 0);
   text->Release();
@@ -86,9 +74,9 @@ TEST(OcrRecognition, AnswerZeroAtTheFirstReportCancels) {
   ScopedBitmapHandle bitmap(ocrtest::SnippetBitmap(dir.path()));
   FXImage image{bitmap.get(), 300, 300};
   ASSERT_EQ(InitOCREngine(nullptr, nullptr, u"en", nullptr), 0);
-  Recorder recorder;
+  ocrtest::Recorder recorder;
   recorder.answer = 0;
-  SetOCRProgressCallback(&Recorder::OnProgress, &recorder);
+  SetOCRProgressCallback(&ocrtest::Recorder::OnProgress, &recorder);
   void* list = &recorder;  // must stay as it is
   EXPECT_EQ(RecognizeOCRLayout(nullptr, &image, &list, 0), -8);
   EXPECT_EQ(list, &recorder);

@@ -100,4 +100,18 @@ class ScopedRecognitionData {
 std::string ReadExceptionLog();
 int CountLogEntries(const std::string& log);
 
+// Records the progress values and events an engine run reports; answers
+// `answer` to each progress report.
+struct Recorder {
+  std::vector<double> progress;
+  std::vector<int32_t> events;
+  int32_t answer = 1;
+  static int32_t OnProgress(void* self, double value) {
+    auto* r = static_cast<Recorder*>(self);
+    r->progress.push_back(value);
+    return r->answer;
+  }
+  static void OnEvent(void* self, int32_t value) { static_cast<Recorder*>(self)->events.push_back(value); }
+};
+
 }  // namespace ocrtest
