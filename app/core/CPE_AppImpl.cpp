@@ -1293,10 +1293,14 @@ void CPE_AppImpl::TranslateAppMenu(int bNoReload, HINSTANCE hInstance, const cha
 
 void CPE_AppImpl::TranslateDialogItems(HWND hDialog, const char* section, PDE_Value dialogId,
                                        CFX_ResourceMgr* pResourceMgr) {
-  // Without a language file a dialog keeps the texts of the template it was
-  // built from (a resource pack's or the program's), which are the texts a
-  // reset would give it.
-  (void)pResourceMgr;
+  // The dialog was built from the pack's template of that number.
+  if (!GetLanguageDocument() && pResourceMgr) {
+    QWidget* pDialog = dynamic_cast<QWidget*>(platform::MessageWindow::FromHandle(hDialog));
+    if (!pDialog)
+      pDialog = platform::GetHandleWidget(hDialog);
+    ResetDialogTextsFromTemplate(pDialog);
+    return;
+  }
   TranslateDialog(hDialog, section, dialogId);
 }
 

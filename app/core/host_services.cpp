@@ -316,8 +316,11 @@ CFX_WideString& CPE_AppImpl::GetLanguageCode(CFX_WideString& code) {
 }
 
 CFX_WideString& CPE_AppImpl::GetConfiguredLanguageCode(CFX_WideString& code) {
-  ::GetLanguageId();  // reads the configured "lang_id"
-  return GetLanguageCode(code);
+  WORD id = 0;
+  GetConfiguredLanguage(&id, &code);
+  if (code.IsEmpty())
+    code = u"en_us";
+  return code;
 }
 
 CFX_WideString CPE_AppImpl::GetStandardText(int nKind) {

@@ -453,19 +453,9 @@ void SetResourceStringLoader(ResourceStringLoader loader) {
   State().resourceLoader = std::move(loader);
 }
 
-CFX_ByteString GetLanguageFileKey() {
-  CFX_WideString key;
-  SettingsStore()->GetString(key, kLanSection, u"LangFileKey",
-                             CFX_WideString::FromUTF8(kDefaultLanguageFileKey).c_str());
-  return key.IsEmpty() ? CFX_ByteString(kDefaultLanguageFileKey) : key.UTF8Encode();
-}
+CFX_ByteString GetLanguageFileKey() { return CFX_ByteString(kDefaultLanguageFileKey); }
 
-CFX_ByteString GetCustomProfileKey() {
-  CFX_WideString key;
-  SettingsStore()->GetString(key, kLanSection, u"ProfileKey",
-                             CFX_WideString::FromUTF8(kDefaultCustomProfileKey).c_str());
-  return key.IsEmpty() ? CFX_ByteString(kDefaultCustomProfileKey) : key.UTF8Encode();
-}
+CFX_ByteString GetCustomProfileKey() { return CFX_ByteString(kDefaultCustomProfileKey); }
 
 void CipherLanguageData(std::string& data, const CFX_ByteString& keyPhrase) {
   if (data.empty() || keyPhrase.IsEmpty())

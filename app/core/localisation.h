@@ -91,7 +91,7 @@ using ResourceStringLoader =
     std::function<BOOL(const CFX_ByteString& section, UINT id, CFX_WideString* text)>;
 void SetResourceStringLoader(ResourceStringLoader loader);
 
-// The key phrases (settings with the shipped phrases as defaults).
+// The built-in key phrases of the language files and of the custom profile.
 CFX_ByteString GetLanguageFileKey();
 CFX_ByteString GetCustomProfileKey();
 // RC4 over the whole buffer with the phrase; the same call enciphers and

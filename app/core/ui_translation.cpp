@@ -13,6 +13,7 @@ namespace {
 constexpr PDE_Value kLargestNumber = 65535;
 constexpr int kMaxMenuDepth = 32;
 constexpr int kMaxMenuText = 1024;
+constexpr int kMaxDialogText = 260;
 
 int PieceNumber(const CFX_WideString& piece, bool* present) {
   const QString text = platform::ToQString(piece).trimmed();
@@ -146,6 +147,22 @@ void TranslateDialogWindow(const CFX_ByteString& section, QWidget* pDialog,
     return;
   CPE_LangDialogTranslator translator;
   pPlatformDialog->ApplyTranslation(&translator, section, dialogKey);
+}
+
+void ResetDialogTextsFromTemplate(QWidget* pDialog) {
+  auto* pPlatformDialog = dynamic_cast<platform::CDialog*>(pDialog);
+  if (!pPlatformDialog)
+    return;
+  // The pack's template is the one the dialog was built from.
+  const platform::DialogTemplate& source = pPlatformDialog->GetTemplate();
+  pPlatformDialog->SetWindowText(source.caption.Left(kMaxDialogText));
+  for (const platform::DialogItemTemplate& item : source.items) {
+    // A title that is a resource number (an icon or a bitmap) reads as no
+    // text and is left alone.
+    if (item.text.IsEmpty() || !pPlatformDialog->GetDlgItem(item.id))
+      continue;
+    pPlatformDialog->SetDlgItemText(item.id, item.text.Left(kMaxDialogText));
+  }
 }
 
 void ReloadMenuTextsFromResource(QMenu* pMenu, const platform::MenuTemplate& source) {

@@ -41,6 +41,11 @@ class CPE_LangDialogTranslator : public platform::IDialogTranslator {
 void TranslateDialogWindow(const CFX_ByteString& section, QWidget* pDialog,
                            const CFX_WideString& dialogKey);
 
+// Without a language file, a dialog built from a resource pack's template
+// gets that template's texts back: its caption and the text of each control
+// whose title is a text (at most 260 characters).
+void ResetDialogTextsFromTemplate(QWidget* pDialog);
+
 // Writes the template's texts back into the menu built from it: popups by
 // position, commands by id within their popup.
 void ReloadMenuTextsFromResource(QMenu* pMenu, const platform::MenuTemplate& source);

@@ -125,11 +125,13 @@ TEST_F(LocalisationTest, LanguageFile_SuppliesTextsAndFallsBackToEnglish) {
             u"Top");
 }
 
-TEST_F(LocalisationTest, KeyPhrase_IsASettingWithTheShippedDefault) {
+TEST_F(LocalisationTest, KeyPhrase_IsBuiltInAndNoSettingChangesIt) {
   EXPECT_EQ(GetLanguageFileKey(), "Orbelk7Qaxun");
   EXPECT_EQ(GetCustomProfileKey(), "Halvard Mosaic Tongue Parcel 7");
+  // A stored value of that name is not a key: the file of the built-in
+  // phrase still loads.
   app_->GetRegistryManager()->WriteString(u"CmnSettings\\Lan", u"LangFileKey", u"OtherKey42");
-  fvtest::WriteEncipheredFile(FrenchFile(), kLanguageXml, "OtherKey42");
+  fvtest::WriteEncipheredFile(FrenchFile(), kLanguageXml, "Orbelk7Qaxun");
   SetLangId(u"13d");
   InitLanguage();
   ASSERT_NE(GetLanguageDocument(), nullptr);

@@ -14,6 +14,7 @@
 #include "app/core/localisation.h"
 #include "app/core/tests/core_test_env.h"
 #include "app/core/ui_translation.h"
+#include "app/dialogs/controls/CFX_ResourceMgr.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/DpiProvider.h"
@@ -161,6 +162,49 @@ TEST_F(UiTranslation, DialogControlsAreMovedAndNamedAtTheScreensDpi) {
   // No height: only the text.
   EXPECT_EQ(dialog.GetDlgItem(3)->geometry(), thirdBefore);
   EXPECT_EQ(dialog.GetDlgItemText(3), u"Aide");
+}
+
+TEST_F(UiTranslation, WithoutALanguageFileAPacksDialogGetsItsTemplateTextsBack) {
+  platform::DialogTemplate dialogTemplate;
+  dialogTemplate.id = 77;
+  dialogTemplate.caption = u"Box";
+  dialogTemplate.cx = 200;
+  dialogTemplate.cy = 100;
+  for (UINT id : {1u, 2u}) {
+    platform::DialogItemTemplate item;
+    item.id = id;
+    item.className = id == 1 ? u"Button" : u"Static";
+    item.text = id == 1 ? u"Apply" : u"";  // 2: a title that is no text
+    item.cx = 40;
+    item.cy = 14;
+    dialogTemplate.items.push_back(item);
+  }
+  CFX_ResourceMgr pack;
+  struct Case {
+    bool language;
+    CFX_ResourceMgr* provider;
+    const char16_t* caption;
+    const char16_t* first;
+    const char16_t* second;
+  } cases[] = {
+      {false, &pack, u"Box", u"Apply", u"Label"},          // reset from the template
+      {false, nullptr, u"Changed", u"Changed", u"Label"},  // left as it is
+      {true, &pack, u"Boite", u"OK", u"Annuler"},          // the language file's texts
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CFX_WideString(c.caption).UTF8Encode().c_str());
+    if (c.language)
+      LoadFrench();
+    platform::CDialog dialog(dialogTemplate);
+    ASSERT_TRUE(dialog.Create());
+    dialog.SetWindowText(u"Changed");
+    dialog.SetDlgItemText(1, u"Changed");
+    dialog.SetDlgItemText(2, u"Label");
+    app_->TranslateDialogItems(dialog.GetSafeHwnd(), "Quillon", 77, c.provider);
+    EXPECT_EQ(platform::FromQString(dialog.windowTitle()), CFX_WideString(c.caption));
+    EXPECT_EQ(dialog.GetDlgItemText(1), CFX_WideString(c.first));
+    EXPECT_EQ(dialog.GetDlgItemText(2), CFX_WideString(c.second));
+  }
 }
 
 TEST_F(UiTranslation, MenuItemsAreKeyedByIdAndPopupsByPosition) {

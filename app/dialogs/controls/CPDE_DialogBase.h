@@ -82,7 +82,9 @@ class CPDE_DialogBase : public PlatformBase {
 
  protected:
   void RunLanguageStep() {
-    dialog_base::ApplyLanguage(m_pApp, this, m_pResourceMgr, m_Section, m_TemplateName);
+    // The pack answers for the texts only when it gave the template.
+    dialog_base::ApplyLanguage(m_pApp, this, m_pTemplateMemory ? m_pResourceMgr : nullptr,
+                               m_Section, m_TemplateName);
   }
 
   // The template memory of a pack template, when there is one.
