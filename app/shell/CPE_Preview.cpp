@@ -1,6 +1,7 @@
 #include "app/shell/CPE_Preview.h"
 #include "app/ui/uimgr/CPE_DocMessageCtrl.h"
 
+#include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -561,7 +562,7 @@ void CPE_Preview::GetPageInfo(int* pPage, float* pX, float* pY, int* pZoomMode, 
 // ---------------------------------------------------------------------------
 // Scrolling
 
-void CPE_Preview::AfterHorizontalScroll(int oldX) {
+void CPE_Preview::AfterHorizontalScroll(int oldX, int bQuiet) {
   if (!m_pViewer || m_pViewer->GetScrollX() == oldX)
     return;
   m_bViewStateDirty = 1;
@@ -573,9 +574,11 @@ void CPE_Preview::AfterHorizontalScroll(int oldX) {
   if (CPE_Splitter* pSplitter = GetSyncSplitter())
     pSplitter->SyncScroll(this, 0, m_pViewer->GetScrollX());
   emit viewChanged();
+  if (!bQuiet)
+    LetHandFollowScroll();
 }
 
-void CPE_Preview::AfterVerticalScroll(int oldY) {
+void CPE_Preview::AfterVerticalScroll(int oldY, int bQuiet) {
   if (!m_pViewer || m_pViewer->GetScrollY() == oldY)
     return;
   ShowPageNumberBox(1);
@@ -585,7 +588,28 @@ void CPE_Preview::AfterVerticalScroll(int oldY) {
   update();
   if (CPE_Splitter* pSplitter = GetSyncSplitter())
     pSplitter->SyncScroll(this, 1, m_pViewer->GetScrollY());
+  PlacePageNumberBox();
   emit viewChanged();
+  if (!bQuiet)
+    LetHandFollowScroll();
+}
+
+void CPE_Preview::LetHandFollowScroll() {
+  CPE_AppImpl* pApp = GetHostApp();
+  IPDE_Tool* pTool = pApp ? pApp->GetCurrentTool() : nullptr;
+  if (!pTool || pTool->IsCapturing())
+    return;
+  CFX_ByteString name;
+  pTool->GetName(name);
+  if (QString::fromUtf8(name.c_str()).compare(QStringLiteral("Hand"), Qt::CaseInsensitive) != 0)
+    return;
+  // The tool reads client coordinates everywhere else, so the pointer is
+  // given to it in them here too.
+  const QPoint pos = mapFromGlobal(QCursor::pos());
+  PDE_Point point;
+  point.x = pos.x();
+  point.y = pos.y();
+  pTool->OnMouseMove(GetPageView(GetCurrentPage()), 0, point);
 }
 
 std::pair<int, int> CPE_Preview::ScrollBy(int dx, int dy, int bStayInRow) {
@@ -596,6 +620,7 @@ std::pair<int, int> CPE_Preview::ScrollBy(int dx, int dy, int bStayInRow) {
   m_pViewer->ScrollBy(dx, dy, bStayInRow);
   AfterHorizontalScroll(oldX);
   AfterVerticalScroll(oldY);
+  PlacePageNumberBox();
   return {m_pViewer->GetScrollX() - oldX, m_pViewer->GetScrollY() - oldY};
 }
 
@@ -755,6 +780,10 @@ void CPE_Preview::RotateCounterClockwise() {
 }
 
 void CPE_Preview::ChangeLayoutMode(int nMode) {
+  // Synchronised panes show single pages: asking them for another layout
+  // changes nothing.
+  if (GetSyncSplitter())
+    nMode = 0;
   if (!m_pViewer || nMode == m_pViewer->GetPageLayoutMode())
     return;
   int page = 0;
@@ -1298,6 +1327,10 @@ void CPE_Preview::OnLayoutChanged(int nPage) {
 }
 
 void CPE_Preview::OnPageShown(int nPage) {
+  // A scroll flipped this pane to another page: the synchronised panes
+  // show that page too.
+  if (CPE_Splitter* pSplitter = GetSyncSplitter())
+    pSplitter->SyncGoToPage(this, nPage);
   RunPageTransition(nPage);
   UpdateScrollBars();
   update();

@@ -473,9 +473,14 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   void AfterHistoryStep();
   void DrawOverlays(HDC hDC);
   void ContinueRendering();
-  // After a scroll: the bars, the view-state flag and a repaint.
-  void AfterHorizontalScroll(int oldX);
-  void AfterVerticalScroll(int oldY);
+  // After a scroll: the bars, the view-state flag and a repaint. Unless
+  // quiet, a resting Hand tool hears the pointer again over the moved
+  // content, so its cursor follows what is now under it.
+  void AfterHorizontalScroll(int oldX, int bQuiet = 1);
+  void AfterVerticalScroll(int oldY, int bQuiet = 1);
+  void LetHandFollowScroll();
+  // The scroll a navigation key asks for; 1 when the key was taken.
+  int HandleNavigationKeyScroll(UINT nKey);
   void ViewChanged();
   void PageVisibilityPass();
   void StartPageSizeJob();

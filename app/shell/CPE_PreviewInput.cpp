@@ -834,6 +834,17 @@ int CPE_Preview::OnChar(UINT nChar, UINT nRepeat, UINT nFlags) {
 int CPE_Preview::HandleNavigationKey(UINT nKey) {
   if (!m_pViewer)
     return 0;
+  const int oldX = m_pViewer->GetScrollX();
+  const int oldY = m_pViewer->GetScrollY();
+  const int handled = HandleNavigationKeyScroll(nKey);
+  if (handled && m_pViewer) {
+    AfterHorizontalScroll(oldX, 0);
+    AfterVerticalScroll(oldY, 0);
+  }
+  return handled;
+}
+
+int CPE_Preview::HandleNavigationKeyScroll(UINT nKey) {
   const bool ctrl = KeyHeld(platform::VK_CONTROL);
   const bool shift = KeyHeld(platform::VK_SHIFT);
   const bool alt = KeyHeld(platform::VK_MENU);
