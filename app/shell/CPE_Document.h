@@ -190,17 +190,19 @@ class CPE_Document : public CPE_DocSource {
   class SaveScope;
   HWND OwnerWindow() const;
   void PrepareForWrite();
-  int WriteDocument(const CFX_WideString& target, int nFlags, int bWillSave, int bShowProgress,
+  int WriteDocument(const CFX_WideString& target, int nFlags, int bWillSave, int bShowProgress, int bPreSave,
                     std::unique_ptr<SiblingFileOutput>* pOut);
   // The progressive write into pSink with its progress window. finish ends
   // a complete write (false makes it a failure); discard drops what a failed
-  // one wrote. A failure rebuilds the creator and is reported.
+  // one wrote. A failure rebuilds the creator and is reported. With
+  // bPreSave the host's pre-save processor sees the document first; its
+  // refusal stops the write of a plain PDF silently, creator kept.
   int WriteProgressively(IFX_StreamWrite* pSink, const CFX_WideString& target, int nFlags, int bShowProgress,
-                         const std::function<bool()>& finish, const std::function<void()>& discard);
+                         int bPreSave, const std::function<bool()>& finish, const std::function<void()>& discard);
   // The write of a document whose bytes come from a content source: they go
   // back to the source for target. *pHandled: the source took the document.
   int WriteToContentSource(const CFX_WideString& target, int nFlags, int bWillSave, int bShowProgress,
-                           int* pHandled);
+                           int bPreSave, int* pHandled);
   int ReplaceTarget(SiblingFileOutput* pOut, const CFX_WideString& target, CFX_WideString* pChosen);
   void MoveToPath(const CFX_WideString& path);
   void FinishSuccessfulSave(int bSavedOwnFile);
