@@ -110,6 +110,9 @@ class CPE_Document : public CPE_DocSource {
   // The first complete render of a view was announced (once per document).
   int IsFirstRenderRaised() const { return m_bFirstRenderRaised; }
   void SetFirstRenderRaised() { m_bFirstRenderRaised = 1; }
+  // A view of the document has started drawing its pages (once set, kept).
+  int HasRenderingStarted() const { return m_bRenderingStarted; }
+  void SetRenderingStarted() { m_bRenderingStarted = 1; }
   const CFX_WideString& GetUserPath() const { return m_wsUserPath; }
   int IsTemporaryCopy() const { return m_bNoLockCopy; }
   // A document read through a temporary copy is read again from the user's
@@ -229,6 +232,7 @@ class CPE_Document : public CPE_DocSource {
   int m_bSourceLost = 0;
   int m_bClosing = 0;
   int m_bFirstRenderRaised = 0;
+  int m_bRenderingStarted = 0;
   int m_nReloadRemember = 0;
   int m_nReloadDecision = 0;
   std::map<int, std::unique_ptr<uint8_t[]>> m_CachedItems;

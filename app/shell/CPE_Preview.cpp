@@ -147,6 +147,7 @@ CPE_Preview::~CPE_Preview() {
       pPage->RunCloseAction();
   }
   m_pInputMethod.reset();
+  NotifyPreviewTarget();
   CloseTabletContext();
   Detach();
   ReleaseHandle();
@@ -1294,9 +1295,18 @@ void CPE_Preview::OnRenderStart() {
   m_RenderTimer.start();
   if (!m_bFirstLayoutDone)
     SetTimer(kViewStateTimer, 500);
+  NotifyPreviewTarget();
   m_bRendering = 1;
   if (IPDE_PEDocument* pDoc = GetDocument())
     pDoc->SetPageFlag(0, 1);
+  if (m_pDocument)
+    m_pDocument->SetRenderingStarted();
+}
+
+void CPE_Preview::NotifyPreviewTarget() {
+  CPE_AppImpl* pApp = GetHostApp();
+  if (void* pTarget = pApp ? pApp->GetPreviewTarget() : nullptr)
+    static_cast<IPDE_SelectionCompanion*>(pTarget)->OnViewRefresh();
 }
 
 void CPE_Preview::OnRenderFinished() {

@@ -479,6 +479,8 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   void AfterHorizontalScroll(int oldX, int bQuiet = 1);
   void AfterVerticalScroll(int oldY, int bQuiet = 1);
   void LetHandFollowScroll();
+  // The host's preview target hears that the pages are drawn anew.
+  void NotifyPreviewTarget();
   // The scroll a navigation key asks for; 1 when the key was taken.
   int HandleNavigationKeyScroll(UINT nKey);
   void ViewChanged();
