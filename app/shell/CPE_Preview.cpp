@@ -709,10 +709,14 @@ void CPE_Preview::OnVScroll(int nCode, int nPos) {
     case SB_PAGEUP: PageUp(); return;
     case SB_PAGEDOWN: PageDown(); return;
     case SB_THUMBPOSITION:
-      if (HideThumbPopup())
+      // The left panes of a synchronised split never show the popup in the
+      // page-flipping layouts: their release scrolls as without one.
+      if (m_pThumbHolder && !((layout == 0 || layout == 2) && IsSyncedLeftPane())) {
+        HideThumbPopup();
         m_pViewer->SetScrollY(nPos, 0, 0);
-      else
+      } else {
         m_pViewer->SetScrollY(nPos, 1, 0);
+      }
       break;
     case SB_THUMBTRACK:
       // The page layouts that flip pages move on release only; the preview

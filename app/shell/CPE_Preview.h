@@ -412,6 +412,8 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   void ShowThumbPopup(int nTrackPos);
   // Hides the popup; 1 when there is one.
   int HideThumbPopup();
+  // A pane of the left column of a four-pane split: it shows no popup.
+  int IsSyncedLeftPane() const;
   void DestroyThumbPopup();
   CPE_ThumbViewerHolder* GetThumbHolder() const { return m_pThumbHolder.get(); }
 
