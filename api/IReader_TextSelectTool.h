@@ -124,4 +124,7 @@ class IPDE_SelectionCompanion {
   // Nonzero when it takes text dropped on it.
   virtual int AcceptsDroppedText() { return 0; }
   virtual void DropText(const CFX_WideString& text) { (void)text; }
+  // A page view starts drawing its pages anew (or goes away): what the
+  // companion shows beside a selection may have to move.
+  virtual void OnViewRefresh() {}
 };

@@ -110,6 +110,9 @@ class CPE_Document : public CPE_DocSource {
   // The first complete render of a view was announced (once per document).
   int IsFirstRenderRaised() const { return m_bFirstRenderRaised; }
   void SetFirstRenderRaised() { m_bFirstRenderRaised = 1; }
+  // A view of the document has started drawing its pages (once set, kept).
+  int HasRenderingStarted() const { return m_bRenderingStarted; }
+  void SetRenderingStarted() { m_bRenderingStarted = 1; }
   const CFX_WideString& GetUserPath() const { return m_wsUserPath; }
   int IsTemporaryCopy() const { return m_bNoLockCopy; }
   // A document read through a temporary copy is read again from the user's
@@ -190,17 +193,19 @@ class CPE_Document : public CPE_DocSource {
   class SaveScope;
   HWND OwnerWindow() const;
   void PrepareForWrite();
-  int WriteDocument(const CFX_WideString& target, int nFlags, int bWillSave, int bShowProgress,
+  int WriteDocument(const CFX_WideString& target, int nFlags, int bWillSave, int bShowProgress, int bPreSave,
                     std::unique_ptr<SiblingFileOutput>* pOut);
   // The progressive write into pSink with its progress window. finish ends
   // a complete write (false makes it a failure); discard drops what a failed
-  // one wrote. A failure rebuilds the creator and is reported.
+  // one wrote. A failure rebuilds the creator and is reported. With
+  // bPreSave the host's pre-save processor sees the document first; its
+  // refusal stops the write of a plain PDF silently, creator kept.
   int WriteProgressively(IFX_StreamWrite* pSink, const CFX_WideString& target, int nFlags, int bShowProgress,
-                         const std::function<bool()>& finish, const std::function<void()>& discard);
+                         int bPreSave, const std::function<bool()>& finish, const std::function<void()>& discard);
   // The write of a document whose bytes come from a content source: they go
   // back to the source for target. *pHandled: the source took the document.
   int WriteToContentSource(const CFX_WideString& target, int nFlags, int bWillSave, int bShowProgress,
-                           int* pHandled);
+                           int bPreSave, int* pHandled);
   int ReplaceTarget(SiblingFileOutput* pOut, const CFX_WideString& target, CFX_WideString* pChosen);
   void MoveToPath(const CFX_WideString& path);
   void FinishSuccessfulSave(int bSavedOwnFile);
@@ -227,6 +232,7 @@ class CPE_Document : public CPE_DocSource {
   int m_bSourceLost = 0;
   int m_bClosing = 0;
   int m_bFirstRenderRaised = 0;
+  int m_bRenderingStarted = 0;
   int m_nReloadRemember = 0;
   int m_nReloadDecision = 0;
   std::map<int, std::unique_ptr<uint8_t[]>> m_CachedItems;

@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "api/IInner_ContentProvider.h"
+#include "api/IPDE_PreSaveProcessor.h"
 #include "api/IReader_UIMgr.h"
 #include "api/IReader_UIProgress.h"
 #include "app/core/CPE_AppImpl.h"
@@ -141,7 +142,7 @@ void CPE_Document::PrepareForWrite() {
 }
 
 int CPE_Document::WriteDocument(const CFX_WideString& target, int nFlags, int bWillSave, int bShowProgress,
-                                 std::unique_ptr<SiblingFileOutput>* pOut) {
+                                 int bPreSave, std::unique_ptr<SiblingFileOutput>* pOut) {
   CPE_AppImpl* pApp = GetHostApp();
   if (pApp && m_pDocument)
     pApp->RaiseDocWillSave(m_pDocument.get(), static_cast<DWORD>(bWillSave));
@@ -153,7 +154,7 @@ int CPE_Document::WriteDocument(const CFX_WideString& target, int nFlags, int bW
     return 0;
   }
   SiblingFileOutput* pFile = out.get();
-  if (!WriteProgressively(pFile, target, nFlags, bShowProgress, [pFile] { return pFile->Finish(); },
+  if (!WriteProgressively(pFile, target, nFlags, bShowProgress, bPreSave, [pFile] { return pFile->Finish(); },
                           [pFile] { pFile->Discard(); }))
     return 0;
   *pOut = std::move(out);
@@ -161,17 +162,43 @@ int CPE_Document::WriteDocument(const CFX_WideString& target, int nFlags, int bW
 }
 
 int CPE_Document::WriteProgressively(IFX_StreamWrite* pOutput, const CFX_WideString& target, int nFlags,
-                                     int bShowProgress, const std::function<bool()>& finish,
+                                     int bShowProgress, int bPreSave, const std::function<bool()>& finish,
                                      const std::function<void()>& discard) {
   CPE_AppImpl* pApp = GetHostApp();
   if (!m_pWriter)
     CreateWriter();
 
-  IReader_UIProgress* pProgress = nullptr;
-  if (bShowProgress && pApp && pApp->GetUIMgr()) {
-    pProgress = pApp->GetUIMgr()->CreateProgress(pApp->GetMainHWnd(), 1);
+  IReader_UIMgr* pUIMgr = pApp ? pApp->GetUIMgr() : nullptr;
+  const auto newProgress = [&]() -> IReader_UIProgress* {
+    IReader_UIProgress* pWindow = pUIMgr ? pUIMgr->CreateProgress(pApp->GetMainHWnd(), 1) : nullptr;
+    if (pWindow)
+      pWindow->SetRange(0, 100);
+    return pWindow;
+  };
+  IReader_UIProgress* pProgress = bShowProgress ? newProgress() : nullptr;
+  if (bPreSave && pApp && m_pDocument && !m_pDocument->IsSecured()) {
+    if (auto* pProcessor = reinterpret_cast<IPDE_PreSaveProcessor*>(pApp->GetReservedValueC())) {
+      IReader_UIProgress* pShown = pProgress;
+      IReader_UIProgress* pTemporary = !pShown && bShowProgress ? newProgress() : nullptr;
+      const int result = pProcessor->PreSave(m_pPDFDoc, pShown ? pShown : pTemporary);
+      if (pTemporary)
+        pTemporary->Release();
+      // An XFA form is written whatever the processor says.
+      if (result == -1 && m_pDocument->GetDocumentKind() == 0) {
+        if (pProgress)
+          pProgress->Release();
+        discard();
+        return 0;
+      }
+    }
+  }
+  if (pProgress) {
+    // A window cancelled meanwhile is replaced by a fresh one.
+    if (pProgress->IsCancelled()) {
+      pProgress->Release();
+      pProgress = newProgress();
+    }
     if (pProgress) {
-      pProgress->SetRange(0, 100);
       pProgress->SetText(LoadLangString("Quillon", 5460));
       pProgress->SetPos(0);
     }
@@ -215,7 +242,7 @@ int CPE_Document::WriteProgressively(IFX_StreamWrite* pOutput, const CFX_WideStr
 }
 
 int CPE_Document::WriteToContentSource(const CFX_WideString& target, int nFlags, int bWillSave,
-                                       int bShowProgress, int* pHandled) {
+                                       int bShowProgress, int bPreSave, int* pHandled) {
   CPE_AppImpl* pApp = GetHostApp();
   IPDE_PEDocument* pDoc = m_pDocument.get();
   if (pApp && pDoc)
@@ -244,7 +271,7 @@ int CPE_Document::WriteToContentSource(const CFX_WideString& target, int nFlags,
     if (bStream)
       pSource->EndWriting(pDoc, target, 0);
   };
-  if (!WriteProgressively(pOut, target, nFlags, bShowProgress, finish, discard))
+  if (!WriteProgressively(pOut, target, nFlags, bShowProgress, bPreSave, finish, discard))
     return 0;
   const int handled = pSource->OnSaved(pDoc);
   if (pHandled)
@@ -299,7 +326,7 @@ int CPE_Document::SaveWithCallback(PDE_SaveCallback callback, PDE_Value a, void*
   const SaveScope scope(this);
   (void)a;
   (void)pObject;
-  (void)b;
+  const int bPreSave = b ? 1 : 0;
   if (!CheckSourceReadable())
     return 0;
   if (m_bNeedsNewName || GetOwnPath().IsEmpty()) {
@@ -313,7 +340,7 @@ int CPE_Document::SaveWithCallback(PDE_SaveCallback callback, PDE_Value a, void*
   if (m_pContentSource) {
     // The bytes go back to the source the document was read from; no file
     // of that name is written.
-    if (!WriteToContentSource(target, flags, 0, 1, nullptr))
+    if (!WriteToContentSource(target, flags, 0, 1, bPreSave, nullptr))
       return 0;
     if (callback && m_pDocument)
       callback(m_pDocument.get(), target);
@@ -326,7 +353,7 @@ int CPE_Document::SaveWithCallback(PDE_SaveCallback callback, PDE_Value a, void*
     return 1;
   }
   std::unique_ptr<SiblingFileOutput> out;
-  if (!WriteDocument(target, flags, 0, 1, &out))
+  if (!WriteDocument(target, flags, 0, 1, bPreSave, &out))
     return 0;
   if (callback && m_pDocument)
     callback(m_pDocument.get(), CFX_WideString::FromUTF8(out->GetPath().c_str()));
@@ -372,11 +399,10 @@ void CPE_Document::RequestReload(const CFX_WideString& path) {
 int CPE_Document::DoSave(const CFX_WideString& path, int bSwitch, PDE_Value callback, PDE_Value value,
                          PDE_Value keepName, PDE_Value showProgress, PDE_Value preSave) {
   const SaveScope scope(this);
-  (void)preSave;
   if (!CheckSourceReadable() || path.IsEmpty())
     return 0;
   if (IsOwnPath(path) && !GetOwnPath().IsEmpty())
-    return SaveWithCallback(reinterpret_cast<PDE_SaveCallback>(callback), value, nullptr, 1);
+    return SaveWithCallback(reinterpret_cast<PDE_SaveCallback>(callback), value, nullptr, preSave ? 1 : 0);
   if (IsPathOpen(path)) {
     ShowMessage(path, 5038, MB_ICONEXCLAMATION);
     return 0;
@@ -393,7 +419,7 @@ int CPE_Document::DoSave(const CFX_WideString& path, int bSwitch, PDE_Value call
     // The source is given the bytes for the new path; when it took the
     // document back, the view reads it again from there.
     int handled = 0;
-    if (!WriteToContentSource(path, writeFlags, 1, showProgress ? 1 : 0, &handled))
+    if (!WriteToContentSource(path, writeFlags, 1, showProgress ? 1 : 0, preSave ? 1 : 0, &handled))
       return 0;
     if (auto cb = reinterpret_cast<PDE_SaveCallback>(callback); cb && m_pDocument) {
       cb(m_pDocument.get(), path);
@@ -413,7 +439,7 @@ int CPE_Document::DoSave(const CFX_WideString& path, int bSwitch, PDE_Value call
       RequestReload(path);
     return 1;
   }
-  if (!WriteDocument(path, writeFlags, 1, showProgress ? 1 : 0, &out))
+  if (!WriteDocument(path, writeFlags, 1, showProgress ? 1 : 0, preSave ? 1 : 0, &out))
     return 0;
   CFX_WideString chosen;
   if (!ReplaceTarget(out.get(), path, &chosen))
@@ -434,7 +460,6 @@ int CPE_Document::DoSave(const CFX_WideString& path, int bSwitch, PDE_Value call
 
 int CPE_Document::SaveCopyAs(const CFX_WideString& path, PDE_Value showProgress, PDE_Value preSave) {
   const SaveScope scope(this);
-  (void)preSave;
   if (path.IsEmpty())
     return 0;
   if (IsPathOpen(path)) {
@@ -443,7 +468,7 @@ int CPE_Document::SaveCopyAs(const CFX_WideString& path, PDE_Value showProgress,
   }
   PrepareForWrite();
   std::unique_ptr<SiblingFileOutput> out;
-  if (!WriteDocument(path, FPDFCREATE_OBJECTSTREAM, 0, showProgress ? 1 : 0, &out))
+  if (!WriteDocument(path, FPDFCREATE_OBJECTSTREAM, 0, showProgress ? 1 : 0, preSave ? 1 : 0, &out))
     return 0;
   CFX_WideString chosen;
   if (!ReplaceTarget(out.get(), path, &chosen))

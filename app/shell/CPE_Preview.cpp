@@ -1,6 +1,7 @@
 #include "app/shell/CPE_Preview.h"
 #include "app/ui/uimgr/CPE_DocMessageCtrl.h"
 
+#include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -146,6 +147,7 @@ CPE_Preview::~CPE_Preview() {
       pPage->RunCloseAction();
   }
   m_pInputMethod.reset();
+  NotifyPreviewTarget();
   CloseTabletContext();
   Detach();
   ReleaseHandle();
@@ -561,7 +563,7 @@ void CPE_Preview::GetPageInfo(int* pPage, float* pX, float* pY, int* pZoomMode, 
 // ---------------------------------------------------------------------------
 // Scrolling
 
-void CPE_Preview::AfterHorizontalScroll(int oldX) {
+void CPE_Preview::AfterHorizontalScroll(int oldX, int bQuiet) {
   if (!m_pViewer || m_pViewer->GetScrollX() == oldX)
     return;
   m_bViewStateDirty = 1;
@@ -573,9 +575,11 @@ void CPE_Preview::AfterHorizontalScroll(int oldX) {
   if (CPE_Splitter* pSplitter = GetSyncSplitter())
     pSplitter->SyncScroll(this, 0, m_pViewer->GetScrollX());
   emit viewChanged();
+  if (!bQuiet)
+    LetHandFollowScroll();
 }
 
-void CPE_Preview::AfterVerticalScroll(int oldY) {
+void CPE_Preview::AfterVerticalScroll(int oldY, int bQuiet) {
   if (!m_pViewer || m_pViewer->GetScrollY() == oldY)
     return;
   ShowPageNumberBox(1);
@@ -585,7 +589,28 @@ void CPE_Preview::AfterVerticalScroll(int oldY) {
   update();
   if (CPE_Splitter* pSplitter = GetSyncSplitter())
     pSplitter->SyncScroll(this, 1, m_pViewer->GetScrollY());
+  PlacePageNumberBox();
   emit viewChanged();
+  if (!bQuiet)
+    LetHandFollowScroll();
+}
+
+void CPE_Preview::LetHandFollowScroll() {
+  CPE_AppImpl* pApp = GetHostApp();
+  IPDE_Tool* pTool = pApp ? pApp->GetCurrentTool() : nullptr;
+  if (!pTool || pTool->IsCapturing())
+    return;
+  CFX_ByteString name;
+  pTool->GetName(name);
+  if (QString::fromUtf8(name.c_str()).compare(QStringLiteral("Hand"), Qt::CaseInsensitive) != 0)
+    return;
+  // The tool reads client coordinates everywhere else, so the pointer is
+  // given to it in them here too.
+  const QPoint pos = mapFromGlobal(QCursor::pos());
+  PDE_Point point;
+  point.x = pos.x();
+  point.y = pos.y();
+  pTool->OnMouseMove(GetPageView(GetCurrentPage()), 0, point);
 }
 
 std::pair<int, int> CPE_Preview::ScrollBy(int dx, int dy, int bStayInRow) {
@@ -596,6 +621,7 @@ std::pair<int, int> CPE_Preview::ScrollBy(int dx, int dy, int bStayInRow) {
   m_pViewer->ScrollBy(dx, dy, bStayInRow);
   AfterHorizontalScroll(oldX);
   AfterVerticalScroll(oldY);
+  PlacePageNumberBox();
   return {m_pViewer->GetScrollX() - oldX, m_pViewer->GetScrollY() - oldY};
 }
 
@@ -683,10 +709,14 @@ void CPE_Preview::OnVScroll(int nCode, int nPos) {
     case SB_PAGEUP: PageUp(); return;
     case SB_PAGEDOWN: PageDown(); return;
     case SB_THUMBPOSITION:
-      if (HideThumbPopup())
+      // The left panes of a synchronised split never show the popup in the
+      // page-flipping layouts: their release scrolls as without one.
+      if (m_pThumbHolder && !((layout == 0 || layout == 2) && IsSyncedLeftPane())) {
+        HideThumbPopup();
         m_pViewer->SetScrollY(nPos, 0, 0);
-      else
+      } else {
         m_pViewer->SetScrollY(nPos, 1, 0);
+      }
       break;
     case SB_THUMBTRACK:
       // The page layouts that flip pages move on release only; the preview
@@ -755,6 +785,10 @@ void CPE_Preview::RotateCounterClockwise() {
 }
 
 void CPE_Preview::ChangeLayoutMode(int nMode) {
+  // Synchronised panes show single pages: asking them for another layout
+  // changes nothing.
+  if (GetSyncSplitter())
+    nMode = 0;
   if (!m_pViewer || nMode == m_pViewer->GetPageLayoutMode())
     return;
   int page = 0;
@@ -1265,9 +1299,18 @@ void CPE_Preview::OnRenderStart() {
   m_RenderTimer.start();
   if (!m_bFirstLayoutDone)
     SetTimer(kViewStateTimer, 500);
+  NotifyPreviewTarget();
   m_bRendering = 1;
   if (IPDE_PEDocument* pDoc = GetDocument())
     pDoc->SetPageFlag(0, 1);
+  if (m_pDocument)
+    m_pDocument->SetRenderingStarted();
+}
+
+void CPE_Preview::NotifyPreviewTarget() {
+  CPE_AppImpl* pApp = GetHostApp();
+  if (void* pTarget = pApp ? pApp->GetPreviewTarget() : nullptr)
+    static_cast<IPDE_SelectionCompanion*>(pTarget)->OnViewRefresh();
 }
 
 void CPE_Preview::OnRenderFinished() {
@@ -1298,6 +1341,10 @@ void CPE_Preview::OnLayoutChanged(int nPage) {
 }
 
 void CPE_Preview::OnPageShown(int nPage) {
+  // A scroll flipped this pane to another page: the synchronised panes
+  // show that page too.
+  if (CPE_Splitter* pSplitter = GetSyncSplitter())
+    pSplitter->SyncGoToPage(this, nPage);
   RunPageTransition(nPage);
   UpdateScrollBars();
   update();

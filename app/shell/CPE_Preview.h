@@ -412,6 +412,8 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   void ShowThumbPopup(int nTrackPos);
   // Hides the popup; 1 when there is one.
   int HideThumbPopup();
+  // A pane of the left column of a four-pane split: it shows no popup.
+  int IsSyncedLeftPane() const;
   void DestroyThumbPopup();
   CPE_ThumbViewerHolder* GetThumbHolder() const { return m_pThumbHolder.get(); }
 
@@ -473,9 +475,16 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   void AfterHistoryStep();
   void DrawOverlays(HDC hDC);
   void ContinueRendering();
-  // After a scroll: the bars, the view-state flag and a repaint.
-  void AfterHorizontalScroll(int oldX);
-  void AfterVerticalScroll(int oldY);
+  // After a scroll: the bars, the view-state flag and a repaint. Unless
+  // quiet, a resting Hand tool hears the pointer again over the moved
+  // content, so its cursor follows what is now under it.
+  void AfterHorizontalScroll(int oldX, int bQuiet = 1);
+  void AfterVerticalScroll(int oldY, int bQuiet = 1);
+  void LetHandFollowScroll();
+  // The host's preview target hears that the pages are drawn anew.
+  void NotifyPreviewTarget();
+  // The scroll a navigation key asks for; 1 when the key was taken.
+  int HandleNavigationKeyScroll(UINT nKey);
   void ViewChanged();
   void PageVisibilityPass();
   void StartPageSizeJob();

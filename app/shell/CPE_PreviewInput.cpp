@@ -834,6 +834,17 @@ int CPE_Preview::OnChar(UINT nChar, UINT nRepeat, UINT nFlags) {
 int CPE_Preview::HandleNavigationKey(UINT nKey) {
   if (!m_pViewer)
     return 0;
+  const int oldX = m_pViewer->GetScrollX();
+  const int oldY = m_pViewer->GetScrollY();
+  const int handled = HandleNavigationKeyScroll(nKey);
+  if (handled && m_pViewer) {
+    AfterHorizontalScroll(oldX, 0);
+    AfterVerticalScroll(oldY, 0);
+  }
+  return handled;
+}
+
+int CPE_Preview::HandleNavigationKeyScroll(UINT nKey) {
   const bool ctrl = KeyHeld(platform::VK_CONTROL);
   const bool shift = KeyHeld(platform::VK_SHIFT);
   const bool alt = KeyHeld(platform::VK_MENU);
@@ -1241,6 +1252,8 @@ void CPE_Preview::ShowThumbPopup(int nTrackPos) {
     m_pThumbHolder->SetParentWindow(this);
   }
   m_pThumbHolder->Prepare();
+  if (IsSyncedLeftPane())
+    return;
   const int page = m_pViewer->GetPageAtY(nTrackPos);
   if (page < 0 || page >= GetPageCount())
     return;
@@ -1250,6 +1263,15 @@ void CPE_Preview::ShowThumbPopup(int nTrackPos) {
   m_pThumbHolder->Show(1);
   m_pThumbHolder->Place(FX_RECT(right - 153, middle - 107, right - 10, middle + 108));
   m_pThumbHolder->ShowPage(page);
+}
+
+int CPE_Preview::IsSyncedLeftPane() const {
+  CPE_Splitter* pSplitter = CPE_Splitter::Of(this);
+  int column = -1;
+  return pSplitter && pSplitter->IsFourPaneMode() && pSplitter->GetPanePosition(m_pView, nullptr, &column) &&
+                 column == 0
+             ? 1
+             : 0;
 }
 
 int CPE_Preview::HideThumbPopup() {

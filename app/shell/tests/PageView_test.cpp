@@ -2056,3 +2056,35 @@ TEST_F(PageView, TheFloatingPaneIsMadeOnceCentredAndShowsAgainInItsBand) {
   EXPECT_EQ(pPane->geometry(), band());
 }
 
+
+namespace {
+
+class RefreshCounter : public IPDE_SelectionCompanion {
+ public:
+  void OnViewRefresh() override { ++refreshes; }
+  int refreshes = 0;
+};
+
+}  // namespace
+
+// A render start tells the host's preview target and marks the document as
+// drawn; the window going away tells the target too.
+TEST_F(PageViewFiles, ARenderStartTellsThePreviewTargetAndMarksTheDocument) {
+  Start();
+  RefreshCounter target;
+  app_->GetHost()->SetPreviewTarget(&target);
+  CPE_Preview* pPreview = OpenPdf("three.pdf", MakePdf(3));
+  ASSERT_NE(pPreview, nullptr);
+  CPE_Document* pDoc = Frame()->GetActiveView()->GetDocument();
+  EXPECT_EQ(pDoc->HasRenderingStarted(), 1);
+  const int afterOpen = target.refreshes;
+  EXPECT_GE(afterOpen, 1);
+  pPreview->GoToPage(2, 1);
+  pPreview->FinishRendering();
+  EXPECT_GT(target.refreshes, afterOpen);
+  const int beforeClose = target.refreshes;
+  pDoc->OnCloseDocument();
+  fvtest::RunEvents(20);
+  EXPECT_GT(target.refreshes, beforeClose);
+  app_->GetHost()->SetPreviewTarget(nullptr);
+}

@@ -2,6 +2,8 @@
 // tool hear the mouse, the window's own keys, the space-bar Hand, the wheel,
 // the middle-button marker and auto scrolling.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QTabletEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -482,6 +485,41 @@ TEST_F(PreviewInput, NavigationKeysAndTheSpaceBar) {
   EXPECT_EQ(pViewer->GetScrollY(), top);
   tool_.capturing = 0;
   tool_.handles = 0;
+}
+
+TEST_F(PreviewInput, ARestingHandHearsThePointerAfterAKeyScrollOnly) {
+  CPE_Preview* p = Open(10);
+  ASSERT_NE(p, nullptr);
+  p->ChangeLayoutMode(1);
+  p->ApplyZoom(1, 1.0);
+  p->GoToPage(3);
+  p->FinishRendering();
+  platform::SetModifierSource([] { return 0; });
+  RecordingTool hand("hand");
+  UseTool(&hand);
+  const auto moves = [&hand] { return std::count(hand.seen.begin(), hand.seen.end(), std::string("move")); };
+  // Keys scroll and the Hand's cursor follows the content under it.
+  EXPECT_EQ(p->HandleNavigationKey(platform::VK_DOWN), 1);
+  EXPECT_EQ(moves(), 1);
+  EXPECT_EQ(p->HandleNavigationKey(platform::VK_NEXT), 1);
+  EXPECT_EQ(moves(), 2);
+  // Wheel, bar and programme scrolls are quiet.
+  hand.seen.clear();
+  p->ScrollByWheel(120);
+  p->OnVScroll(SB_LINEDOWN, 0);
+  p->SetScrollY(p->GetViewer()->GetScrollY() + 30, 0);
+  EXPECT_EQ(moves(), 0);
+  // A key that scrolls nothing, a capturing Hand and another tool hear nothing.
+  p->SetScrollY(0, 0);
+  EXPECT_EQ(p->HandleNavigationKey(platform::VK_UP), 1);
+  hand.capturing = 1;
+  EXPECT_EQ(p->HandleNavigationKey(platform::VK_DOWN), 1);
+  EXPECT_EQ(moves(), 0);
+  hand.capturing = 0;
+  UseTool(&tool_);
+  tool_.seen.clear();
+  EXPECT_EQ(p->HandleNavigationKey(platform::VK_DOWN), 1);
+  EXPECT_TRUE(tool_.seen.empty());
 }
 
 TEST_F(PreviewInput, PageDownInFitPageShowsTheNextSpreadOfATwoPageView) {

@@ -21,6 +21,7 @@
 #include "app/shell/CPE_View.h"
 #include "app/shell/page_commands.h"
 #include "api/IInner_ContentProvider.h"
+#include "api/IPDE_PreSaveProcessor.h"
 #include "api/IOwnerFileTypeHandler.h"
 #include "api/IPDE_OCRConverter.h"
 #include "api/IPDE_PDViewer.h"
@@ -895,4 +896,84 @@ TEST_F(Saving, ASaveReadsThePermissionsAgainUnlessSignaturesAllowAppendingOnly) 
     ASSERT_EQ(app_->GetHost()->CloseDocument(pImpl, 0, 0, 0), 1);
     fvtest::RunEvents(1);
   }
+}
+
+namespace {
+
+// Looks at every document before it is written; may change it or refuse.
+class RecordingPreSave : public IPDE_PreSaveProcessor {
+ public:
+  int PreSave(CPDF_Document* pDoc, IReader_UIProgress* pProgress) override {
+    ++calls;
+    withProgress.push_back(pProgress != nullptr);
+    if (pDoc && pDoc->GetInfo())
+      pDoc->GetInfo()->SetAtString("Keywords", CFX_ByteString("seen before the write"));
+    return result;
+  }
+  int result = 0;
+  int calls = 0;
+  std::vector<bool> withProgress;
+};
+
+}  // namespace
+
+// The host's pre-save processor sees a document before it is written when
+// the save asks for it; its refusal stops the write of a plain PDF without
+// a word and leaves the file, while an XFA form is written anyway.
+TEST_F(Saving, APreSaveProcessorSeesTheDocumentFirstAndMayRefuseAPlainPdf) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  Start();
+  RecordingPreSave processor;
+  app_->GetHost()->SetReservedValueC(reinterpret_cast<PDE_Value>(&processor));
+  struct Reset {
+    CPE_App* app;
+    ~Reset() { app->GetHost()->SetReservedValueC(0); }
+  } reset{app_.get()};
+
+  const std::string path = CopySample("report.pdf");
+  CPE_Document* pDoc = OpenChanged(path, "refused");
+  ASSERT_NE(pDoc, nullptr);
+  const std::string before = ReadAll(path);
+  const size_t messages = Messages().size();
+  processor.result = -1;
+  EXPECT_TRUE(Frame()->OnCommand(57603));
+  EXPECT_EQ(processor.calls, 1);
+  EXPECT_EQ(ReadAll(path), before);
+  EXPECT_TRUE(pDoc->GetDocumentImpl()->IsModified());
+  EXPECT_EQ(Messages().size(), messages);
+  EXPECT_EQ(FilesIn(Folder()), std::vector<std::string>{"report.pdf"});
+
+  // Accepted: the change it made is in the written file; the save showed
+  // its progress window and the processor was handed it.
+  processor.result = 0;
+  EXPECT_TRUE(Frame()->OnCommand(57603));
+  EXPECT_EQ(processor.calls, 2);
+  EXPECT_EQ(processor.withProgress, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(pDoc->GetDocumentImpl()->IsModified());
+  EXPECT_TRUE(QpdfClean(path));
+  EXPECT_EQ(InfoEntry(path, "Keywords"), "seen before the write");
+
+  // A copy asked without the pre-save step never reaches it.
+  const std::string copy = Folder() + "/copy.pdf";
+  EXPECT_EQ(pDoc->SaveCopyAs(W(copy), 0, 0), 1);
+  EXPECT_EQ(processor.calls, 2);
+  EXPECT_TRUE(QpdfClean(copy));
+
+  // An XFA form is written although the processor refuses.
+  const std::string xfa = WriteFile(
+      "xfa.pdf", fvtest::MakePdfBytes({"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [] /XFA [] >> >>",
+                                       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
+                                       "<< /Producer (test) >>"},
+                                      "/Info 4 0 R"));
+  CPE_Document* pForm = OpenChanged(xfa, "an xfa form");
+  ASSERT_NE(pForm, nullptr);
+  ASSERT_EQ(pForm->GetDocumentImpl()->GetDocumentKind(), 2);
+  processor.result = -1;
+  const std::string written = Folder() + "/xfa-copy.pdf";
+  EXPECT_EQ(pForm->SaveCopyAs(W(written), 0, 1), 1);
+  EXPECT_EQ(processor.calls, 3);
+  EXPECT_EQ(processor.withProgress.back(), false);
+  EXPECT_TRUE(QpdfClean(written));
+  EXPECT_EQ(InfoEntry(written, "Subject"), "an xfa form");
 }

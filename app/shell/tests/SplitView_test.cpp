@@ -31,6 +31,7 @@
 #include "app/shell/ruler_ticks.h"
 #include "app/shell/CPE_ShowView.h"
 #include "app/shell/CPE_Splitter.h"
+#include "app/shell/CPE_ThumbViewer.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/CPE_ViewPage.h"
 #include "app/shell/shell_routines.h"
@@ -613,4 +614,41 @@ TEST_F(SplitView, PanesFillTheirPlaceAndOnlyTheActivePaneShowsItsPanes) {
   Frame()->OnCommand(CPE_ChildFrame::ID_WINDOW_SPREADSHEET_SPLIT);
   check("one pane", 1);
   EXPECT_TRUE(pFirst->GetOwnerView()->GetVerticalBar()->isVisible());
+}
+
+// Four panes stay single pages, a page flip of one pane turns the others
+// to that page, and the scroll-box popup shows in the right column only.
+TEST_F(SplitView, FourPanesKeepSinglePagesFollowAFlipAndShowThePopupOnTheRight) {
+  CPE_Preview* pFirst = OpenPdf("ten.pdf", MakeTextPdf(10));
+  ASSERT_NE(pFirst, nullptr);
+  Frame()->OnCommand(CPE_ChildFrame::ID_WINDOW_SPREADSHEET_SPLIT);
+  std::vector<CPE_Preview*> panes = Panes();
+  ASSERT_EQ(panes.size(), 4u);
+  Render(panes);
+  const int y = panes[1]->GetViewer()->GetScrollY();
+  panes[1]->ChangeLayoutMode(1);
+  Render(panes);
+  EXPECT_EQ(panes[1]->GetViewer()->GetPageLayoutMode(), 0);
+  EXPECT_EQ(panes[1]->GetViewer()->GetScrollY(), y);
+
+  panes[2]->OnPageShown(5);
+  Render(panes);
+  for (size_t i = 0; i < panes.size(); ++i) {
+    if (i != 2)
+      EXPECT_EQ(panes[i]->GetCurrentPage(), 5) << i;
+    EXPECT_EQ(panes[i]->IsSplitSync(), 1) << i;
+  }
+
+  const int pos = panes[0]->GetViewer()->GetContentHeight() - 10;
+  for (size_t i = 0; i < panes.size(); ++i) {
+    SCOPED_TRACE(i);
+    const bool left = i == 0 || i == 2;
+    panes[i]->OnVScroll(SB_THUMBTRACK, pos);
+    CPE_ThumbViewerHolder* pHolder = panes[i]->GetThumbHolder();
+    ASSERT_NE(pHolder, nullptr);
+    CPE_ThumbViewer* pPopup = pHolder->GetWindow();
+    EXPECT_EQ(pPopup && pPopup->isVisible(), !left);
+    panes[i]->OnVScroll(SB_THUMBPOSITION, pos);
+    EXPECT_FALSE(pPopup && pPopup->isVisible());
+  }
 }
