@@ -111,6 +111,17 @@ class CBF_Module::EventHandlers : public IReader_AppEventHandler,
   void OnDidInsertPages(IPDE_PEDocument* pDoc, int nInsertAt, int nCount) override {
     m_pModule->OnDidInsertPages(pDoc, nInsertAt, nCount);
   }
+  void OnDidDeletePages(IPDE_PEDocument* pDoc, int nFirst, int nCount) override {
+    (void)nFirst;
+    (void)nCount;
+    m_pModule->OnPageFieldsRemoved(pDoc);
+  }
+  void OnDidReplacePages(IPDE_PEDocument* pDoc, int nTarget, int nCount, const PageList* pSource) override {
+    (void)nTarget;
+    (void)nCount;
+    (void)pSource;
+    m_pModule->OnPageFieldsRemoved(pDoc);
+  }
 
  private:
   CBF_Module* m_pModule;
@@ -424,6 +435,14 @@ void CBF_Module::OnPagesImported(CPDF_Document* pDoc, int nInsertAt, CPDF_Docume
     first = last + 1;
   }
   pForm->ReloadFields();
+}
+
+void CBF_Module::OnPageFieldsRemoved(IPDE_PEDocument* pDoc) {
+  // The page organizer took the pages' widgets (and the fields left without
+  // one) out of the field tree; the editor's form reads the tree again so it
+  // no longer lists them.
+  if (CBF_InterForm* pForm = FormOf(pDoc))
+    pForm->ReloadFields();
 }
 
 void CBF_Module::OnDidInsertPages(IPDE_PEDocument* pDoc, int nInsertAt, int nCount) {

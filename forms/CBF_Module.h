@@ -105,6 +105,8 @@ class CBF_Module : public IPDE_Module,
   void OnWillInsertPages(IPDE_PEDocument* pDoc, int nInsertAt, int nCount);
   void OnPagesImported(CPDF_Document* pDoc, int nInsertAt, CPDF_Document* pSource, const CFX_ArrayTemplate<int>* pPages);
   void OnDidInsertPages(IPDE_PEDocument* pDoc, int nInsertAt, int nCount);
+  // Pages deleted or replaced: their fields leave the form.
+  void OnPageFieldsRemoved(IPDE_PEDocument* pDoc);
 
   // A folder of mail attachments, removed when the program ends (the mail
   // program reads the files after the mail was handed over).

@@ -800,10 +800,9 @@ CPDF_Dictionary* CPE_PageOrganizerMgr::ImportOutline(CPDF_Document* pMainDoc, in
   RemapReferences(pItem, pMainDoc);
   NullDeadDestinations(pMainDoc, pItem);
   pItem->SetAtString("Title", title);
-  // Open items count their visible descendants; the new item starts closed.
+  // The item keeps the source's count: open, it shows the source's visible
+  // bookmarks, and those count among the root's visible items too.
   const int count = pItem->GetInteger("Count");
-  if (count > 0)
-    pItem->SetAtInteger("Count", -count);
 
   CPDF_Dictionary* pOutlines = pRoot->GetDict("Outlines");
   if (!pOutlines) {
@@ -821,6 +820,6 @@ CPDF_Dictionary* CPE_PageOrganizerMgr::ImportOutline(CPDF_Document* pMainDoc, in
   }
   pOutlines->SetAtReference("Last", pMainDoc, itemNum);
   const int rootCount = pOutlines->GetInteger("Count");
-  pOutlines->SetAtInteger("Count", (rootCount < 0 ? -rootCount : rootCount) + 1);
+  pOutlines->SetAtInteger("Count", (rootCount < 0 ? -rootCount : rootCount) + 1 + (count > 0 ? count : 0));
   return pItem;
 }

@@ -32,11 +32,27 @@ CFX_WideString FormatThumbLabel(IPDE_PEDocument* pDoc, int nPage, int nPageCount
   return text;
 }
 
+FX_RECT ThumbLabelRect(const FX_RECT& page, const FX_RECT& cell, int nTextWidth, int nTextHeight) {
+  const int w = page.right - page.left;
+  const int g = cell.bottom - page.bottom;
+  // The measured rectangle keeps the start's top-left corner.
+  FX_RECT rect(page.left, page.bottom, page.left + nTextWidth, page.bottom + nTextHeight);
+  const int dx = w / 2 - nTextWidth / 2;
+  const int dy = (g + 25) / 2 - nTextHeight / 2;
+  rect.left += dx;
+  rect.right += dx;
+  rect.top += dy;
+  rect.bottom += dy;
+  return rect;
+}
+
 // ---------------------------------------------------------------------------
 
 CPE_ThumbViewer::CPE_ThumbViewer(IPDE_PDViewer* pViewer, IPDE_PEDocument* pDoc, QWidget* pParent)
     : QWidget(pParent), m_pViewer(pViewer), m_pDocument(pDoc) {
   setObjectName("classPageThumbViewer");
+  setWindowTitle("classPageThumbViewer");
+  setProperty("controlId", kControlId);
   setAttribute(Qt::WA_OpaquePaintEvent);
   connect(&m_RenderTimer, &QTimer::timeout, this, [this] { OnRenderTick(); });
 }
@@ -57,7 +73,8 @@ void CPE_ThumbViewer::MakeRoundRegion() {
     return;
   m_bRegionMade = true;
   QPainterPath path;
-  path.addRoundedRect(QRectF(0, 10, width(), height() - 10), 5, 5);
+  // The corner ellipse is 5 by 5 pixels.
+  path.addRoundedRect(QRectF(0, 10, width(), height() - 10), 2.5, 2.5);
   setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
 
@@ -91,19 +108,25 @@ void CPE_ThumbViewer::paintEvent(QPaintEvent*) {
   painter.fillRect(QRect(0, 0, width(), 15), kBandColor);
   painter.fillRect(QRect(0, height() - 20, width(), 20), kBandColor);
 
-  // The label, centred under the page picture.
-  FX_RECT page;
-  FX_RECT cell;
+  DrawPageLabel(&painter);
+}
+
+void CPE_ThumbViewer::DrawPageLabel(QPainter* pPainter) {
+  FX_RECT page(0, 0, 0, 0);
+  FX_RECT cell(0, 0, 0, 0);
   if (IPDE_ToRenderPage* pSlot = m_pViewer ? m_pViewer->GetPage(m_nCurrentPage) : nullptr) {
-    pSlot->GetPageRect(page, 0);
     pSlot->GetPageBox(cell);
+    pSlot->GetPageRect(page, 0);
   }
-  if (page.IsEmpty())
-    page = FX_RECT(0, 0, width(), height() - 25);
-  const int gap = std::max(0, cell.bottom - page.bottom);
-  const QRect area(page.left, page.bottom + 5, page.Width(), gap + 25 - 5);
-  painter.setPen(kLabelColor);
-  painter.drawText(area, Qt::AlignCenter, platform::ToQString(GetLabel()));
+  const QString text = platform::ToQString(GetLabel());
+  // Measured in the painter's current font, then drawn centred in the
+  // measured rectangle over the picture (no background).
+  const QRect measured = pPainter->fontMetrics().boundingRect(QRect(0, 0, 0, 0), Qt::AlignLeft | Qt::TextSingleLine, text);
+  const FX_RECT rect = ThumbLabelRect(page, cell, measured.width(), measured.height());
+  pPainter->setPen(kLabelColor);
+  pPainter->setBackgroundMode(Qt::TransparentMode);
+  pPainter->drawText(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
 }
 
 // ---------------------------------------------------------------------------

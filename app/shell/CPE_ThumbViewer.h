@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 
+class QPainter;
+
 #include <memory>
 
 #include "api/IPDE_ViewerEventHandler.h"
@@ -23,6 +25,13 @@ class CPE_ThumbViewer;
 // The popup's label: the page's label when the document has labels, else
 // "page/count" (one-based).
 CFX_WideString FormatThumbLabel(IPDE_PEDocument* pDoc, int nPage, int nPageCount);
+
+// Where the popup's label goes: the text rectangle starts below the page
+// picture (page rectangle's left and right, from its bottom to its cell's
+// bottom), is measured to the text's size and moved so that the text
+// stands centred under the page, halfway down the gap below it plus the
+// bottom band. Halves are integer divisions.
+FX_RECT ThumbLabelRect(const FX_RECT& page, const FX_RECT& cell, int nTextWidth, int nTextHeight);
 
 class CPE_ThumbViewer : public QWidget {
  public:
@@ -47,6 +56,8 @@ class CPE_ThumbViewer : public QWidget {
   void StopRenderTimer() { m_RenderTimer.stop(); }
   bool IsRenderTimerActive() const { return m_RenderTimer.isActive(); }
   CFX_WideString GetLabel() const;
+  // The page's label or number drawn under its picture.
+  void DrawPageLabel(QPainter* pPainter);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

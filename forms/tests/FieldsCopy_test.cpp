@@ -322,3 +322,46 @@ TEST_F(FieldsCopy, PendingValuesWaitForTheDidInsertAndOnlyNonEmptyOnesApply) {
   EXPECT_EQ(U8(pForm->GetInterForm()->GetFieldByFullName(u"t3")->GetValue()), "");
   EXPECT_EQ(U8(pForm->GetInterForm()->GetFieldByFullName(u"t2")->GetValue()), "");
 }
+
+// Deleting or replacing a page takes its fields out of the editor's form
+// too, not only out of the saved field tree: a field whose last widget went
+// is no longer found, one with a widget left keeps only that one.
+TEST_F(FieldsCopy, FieldsOfADeletedOrReplacedPageLeaveTheForm) {
+  struct Case {
+    const char* name;
+    bool replace;
+  };
+  for (const Case& c : {Case{"delete", false}, Case{"replace", true}}) {
+    SCOPED_TRACE(c.name);
+    IPDE_PEDocument* pDoc = Open(std::string(c.name) + ".pdf", SourcePdf());
+    ASSERT_NE(pDoc, nullptr);
+    CBF_InterForm* pForm = Form(pDoc);
+    ASSERT_NE(pForm->GetInterForm()->GetFieldByFullName(u"t1"), nullptr);
+    if (c.replace) {
+      m_Parser = std::make_unique<CPDF_Parser>();
+      ASSERT_EQ(m_Parser->StartParse(WriteFile("blank.pdf", fvtest::MakePdfBytes({
+                                                   "<< /Type /Catalog /Pages 2 0 R >>",
+                                                   "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                                   "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
+                                               }))
+                                         .c_str()),
+                0u);
+      PDE_ReplacePagesRequest request;
+      request.nFirstTarget = 0;
+      request.pSource = m_Parser->GetDocument();
+      request.pages.Add(0);
+      ASSERT_EQ(pDoc->ReplacePages(request), 1);
+    } else {
+      ASSERT_EQ(pDoc->DeletePageRange(0, 1), 1);
+    }
+    CPDF_InterForm* pInter = pForm->GetInterForm();
+    for (const char16_t* gone : {u"t1", u"agree", u"city", u"go", u"fruits", u"t3"})
+      EXPECT_EQ(pInter->GetFieldByFullName(gone), nullptr) << U8(gone);
+    CPDF_FormField* pPick = pInter->GetFieldByFullName(u"pick");
+    ASSERT_NE(pPick, nullptr);
+    EXPECT_EQ(pPick->CountControls(), 1);
+    EXPECT_NE(pInter->GetFieldByFullName(u"t2"), nullptr);
+    const std::string saved = Save(pDoc, std::string(c.name) + "-saved.pdf");
+    EXPECT_EQ(fvtest::QpdfCheck(saved).status, 0) << fvtest::QpdfCheck(saved).output;
+  }
+}

@@ -231,6 +231,32 @@ CPDF_Dictionary* NewDict(CPDF_Document* pDoc, DWORD* pNum = nullptr) {
   return pDict;
 }
 
+// The inserted document's bookmarks arrive under one new top-level item
+// named after the file, open with the source's count, and the root counts
+// the item and its visible children.
+TEST_F(PageOperationsTest, InsertedBookmarksComeUnderOneOpenItem) {
+  PDE_InsertPagesRequest r;
+  r.nPosition = 3;
+  r.pSource = other_->GetDocument();
+  r.pages = Words({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  r.bOutlines = 1;
+  r.fileName = CFX_WideString(u"other.pdf");
+  ASSERT_EQ(doc_->InsertPagesFromFile(r), 1);
+  CPDF_Dictionary* pOutlines = doc_->GetPDFDocument()->GetRoot()->GetDict("Outlines");
+  ASSERT_NE(pOutlines, nullptr);
+  CPDF_Dictionary* pItem = pOutlines->GetDict("Last");
+  ASSERT_NE(pItem, nullptr);
+  EXPECT_EQ(pItem->GetUnicodeText("Title"), CFX_WideString(u"other.pdf"));
+  EXPECT_EQ(pItem->GetInteger("Count"), 2);
+  EXPECT_EQ(pOutlines->GetInteger("Count"), 5);
+  ASSERT_NE(pItem->GetDict("First"), nullptr);
+  EXPECT_EQ(pItem->GetDict("First")->GetDict("Parent"), pItem);
+  const std::string out = Path("bookmarks.pdf");
+  ASSERT_TRUE(SaveDocument(doc_->GetPDFDocument(), out));
+  const fvtest::ToolResult check = fvtest::RunTool({"qpdf", "--check", out});
+  EXPECT_EQ(check.status, 0) << check.output;
+}
+
 TEST_F(PageOperationsTest, RotationIsAbsoluteInQuarterTurns) {
   const struct {
     int turns;

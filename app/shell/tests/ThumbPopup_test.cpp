@@ -58,6 +58,29 @@ TEST(ThumbLabel, NumberOverCountOrThePageLabel) {
   EXPECT_EQ(U8(FormatThumbLabel(&labelled, 6, 10)), "2");
 }
 
+// The label stands centred under the page, halfway down the gap below it
+// plus the 25-pixel band; the halves truncate toward zero.
+TEST(ThumbLabel, StandsCentredUnderThePage) {
+  struct Case {
+    FX_RECT page, cell;
+    int textWidth, textHeight;
+    FX_RECT expected;
+  };
+  const Case cases[] = {
+      {{10, 20, 110, 170}, {0, 0, 120, 190}, 30, 12, {45, 186, 75, 198}},
+      {{10, 20, 110, 170}, {0, 0, 120, 190}, 31, 13, {45, 186, 76, 199}},
+      // A cell ending above the page's bottom: (-30 + 25) / 2 is -2.
+      {{0, 0, 101, 100}, {0, 0, 101, 70}, 20, 10, {40, 93, 60, 103}},
+  };
+  for (const Case& c : cases) {
+    const FX_RECT r = ThumbLabelRect(c.page, c.cell, c.textWidth, c.textHeight);
+    EXPECT_EQ(r.left, c.expected.left);
+    EXPECT_EQ(r.top, c.expected.top);
+    EXPECT_EQ(r.right, c.expected.right);
+    EXPECT_EQ(r.bottom, c.expected.bottom);
+  }
+}
+
 TEST_F(ThumbPopup, DraggingTheScrollBoxInSinglePageShowsThePageItPointsAt) {
   CPE_Preview* p = Open();
   ASSERT_NE(p, nullptr);
