@@ -10,6 +10,7 @@
 #include "api/IPDE_DocView.h"
 #include "api/IPDE_Clipboard.h"
 #include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
 #include "api/IReader_RegistryManager.h"
 #include "api/PDE_LocalDateTime.h"
 #include "engine/pdf/CPDF_Array.h"
@@ -127,7 +128,22 @@ int CSG_Signatures::Verify(CSG_SignatureField* field, CSG_SigHandlersMgr& handle
   field->result.reset();
   VerifySignatureValue(*parser, *field->value, handlers, &field->result);
   field->verified = true;
+  NotifyVerified(field);
   return field->result->status;
+}
+
+void CSG_Signatures::NotifyVerified(CSG_SignatureField* field) {
+  // The field's status icon shows the new state. Only a field on a page
+  // already read is drawn: nothing is read for it here (verification runs
+  // at open too, and while the document changes).
+  CPDF_Document* pdf = m_pDoc ? m_pDoc->GetPDFDocument() : nullptr;
+  if (!m_pMonitor || !field || !field->field || !pdf) return;
+  CPDF_Object* p = field->field->GetElement("P");
+  CPDF_Object* target = p && p->IsReference() ? p->GetDirect() : nullptr;
+  const int index = target && target->IsDictionary() ? pdf->GetPageIndex(target->AsDictionary()) : -1;
+  IPDE_PEPage* page = index >= 0 ? m_pDoc->GetPage(index) : nullptr;
+  if (!page || !page->IsParsed()) return;
+  if (CSG_SignatureF* placed = FindSignatureOfDict(field->field)) m_pMonitor->OnStatusChanged(placed);
 }
 
 namespace {
@@ -196,13 +212,17 @@ int CSG_Signatures::Verify(CSG_SignatureField* field, CSG_Module& module) {
   } else if (app) {
     app->FormatDateTime(result->lastChecked, PDE_LocalDateTime());
   }
+  NotifyVerified(field);
   return result->status;
 }
 
 void CSG_Signatures::InvalidateAll() {
   for (const auto& field : m_Fields) {
+    const bool was = field->verified;
     field->verifiedBeforeChange = field->verifiedBeforeChange || field->verified;
     field->verified = false;
+    // A verified field's icon falls back to "not verified yet".
+    if (was) NotifyVerified(field.get());
   }
 }
 

@@ -606,6 +606,38 @@ TEST_F(SignUI, AFieldWhoseStatusChangesIsDrawnAgain) {
   field->SetXFA(0);
 }
 
+// A verification, and a change of the document that drops it, tell the
+// list's status monitor about the field, so its icon is drawn anew.
+TEST_F(SignUI, VerifyingAndInvalidatingRedrawTheStatusIcon) {
+  struct Recorder : ISG_StatusMonitor {
+    std::vector<CSG_SignatureF*> changed;
+    void OnStatusChanged(CSG_SignatureF* pField) override { changed.push_back(pField); }
+  } recorder;
+  std::string error;
+  const std::string path = fvtest::WriteSignedPdf(certs_, 0, {}, dir_.Child("icon.pdf"), &error);
+  ASSERT_FALSE(path.empty()) << error;
+  IPDE_PEDocument* doc = OpenDoc(path);
+  ASSERT_NE(doc, nullptr);
+  fvtest::RunEvents(200);
+  CSG_Signatures* list = Module()->GetOrCreateDocSignatures(doc);
+  ASSERT_EQ(list->CountSigned(), 1);
+  CSG_SignatureField* entry = list->GetSigned(0);
+  ISG_StatusMonitor* own = list->GetStatusMonitor();
+  list->SetStatusMonitor(&recorder);
+  ASSERT_EQ(list->Verify(entry, *Module()), 0);
+  ASSERT_EQ(recorder.changed.size(), 1u);
+  ASSERT_NE(recorder.changed[0], nullptr);
+  EXPECT_EQ(recorder.changed[0]->GetDict(), entry->field);
+  // The verified field falls back to "not verified"; an unverified one has
+  // nothing to redraw.
+  list->InvalidateAll();
+  EXPECT_EQ(recorder.changed.size(), 2u);
+  list->InvalidateAll();
+  EXPECT_EQ(recorder.changed.size(), 2u);
+  EXPECT_EQ(entry->GetStatus(), -1);
+  list->SetStatusMonitor(own);
+}
+
 TEST_F(SignUI, SignDocumentAsksOnlyForASecondWritableField) {
   struct Row {
     int fields, readOnly, answer;
