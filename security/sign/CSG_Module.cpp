@@ -38,6 +38,13 @@ constexpr DWORD kWriterObjectStreams = 8;
 constexpr int kMaxFieldDepth = 32;
 constexpr int kNeverTextId = 20012;  // "Never": the last-checked text of an unverifiable signature
 
+// Whether the widget's "P" is a page of the document.
+bool OnAPage(CPDF_Document* doc, const CPDF_Dictionary* widget) {
+  const CPDF_Object* p = widget->GetElement("P");
+  const CPDF_Object* page = p && p->IsReference() ? p->GetDirect() : nullptr;
+  return doc && page && page->IsDictionary() && doc->GetPageIndex(page->AsDictionary()) >= 0;
+}
+
 // The signature fields below `node` (a field or its kids), once each. A
 // field object the walk read itself (not loaded before it) goes again as
 // soon as its kids were walked, unless it is a signature field or holds
@@ -53,8 +60,9 @@ void CollectFields(CPDF_Document* doc, const CPDF_Object* item, int depth, std::
   CPDF_Dictionary* node = item ? item->GetDict() : nullptr;
   if (!node) return;
   const size_t before = out->size();
-  if (node->GetString("FT") == "Sig") out->push_back(node);
   const CPDF_Array* kids = node->GetArray("Kids");
+  // A widget counts only on a page of the document ("P").
+  if (node->GetString("FT") == "Sig" && (kids || OnAPage(doc, node))) out->push_back(node);
   for (DWORD i = 0; kids && i < kids->GetCount(); ++i)
     CollectFields(doc, kids->GetElement(i), depth + 1, seen, out);
   for (size_t k = before; k < out->size(); ++k)

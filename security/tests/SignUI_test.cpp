@@ -638,6 +638,29 @@ TEST_F(SignUI, VerifyingAndInvalidatingRedrawTheStatusIcon) {
   list->SetStatusMonitor(own);
 }
 
+// A signature widget whose "P" names no page of the document is not one of
+// the document's signatures: it takes no permission away.
+TEST_F(SignUI, ASignatureOffEveryPageIsNotListed) {
+  std::string error;
+  const std::string path = fvtest::WriteSignedPdf(certs_, 0, {}, dir_.Child("onpage.pdf"), &error);
+  ASSERT_FALSE(path.empty()) << error;
+  std::string bytes = fvtest::ReadFileBytes(path);
+  const size_t at = bytes.find("/P 3 0 R/V");
+  ASSERT_NE(at, std::string::npos);
+  // Same length, so every offset of the file stays.
+  const std::string offPage = dir_.Child("offpage.pdf");
+  fvtest::WriteFileBytes(offPage, bytes.replace(at, 8, "        "));
+  for (const std::string& file : {path, offPage}) {
+    SCOPED_TRACE(file);
+    IPDE_PEDocument* doc = OpenDoc(file);
+    ASSERT_NE(doc, nullptr);
+    CSG_Signatures* list = Module()->GetOrCreateDocSignatures(doc);
+    const bool onPage = file == path;
+    ASSERT_EQ(list != nullptr && list->CountSigned() == 1, onPage);
+    EXPECT_EQ(doc->GetPermissions() & 0x408, onPage ? 0u : 0x408u);
+  }
+}
+
 TEST_F(SignUI, SignDocumentAsksOnlyForASecondWritableField) {
   struct Row {
     int fields, readOnly, answer;
