@@ -1409,7 +1409,7 @@ TEST_F(SignUI, TheSignatureWalkKeepsOnlyTheSignatureFieldsItRead) {
         "<< /Parent 5 0 R /T (first) >>",
         "<< /Parent 5 0 R /T (last) >>",
         "<< /T (group) /Kids [10 0 R] >>",
-        "<< /Parent 9 0 R /FT /Sig /T (inner) >>",
+        "<< /Parent 9 0 R /FT /Sig /T (inner) /P 3 0 R >>",
     });
   }
   IPDE_PEDocument* doc = OpenDoc(path);
