@@ -352,6 +352,9 @@ std::unique_ptr<CSG_SignatureF> CSG_Signatures::RemoveField(CSG_SignatureF* pFie
   }
   for (auto at = m_Fields.begin(); at != m_Fields.end();)
     at = (*at)->field == widget ? m_Fields.erase(at) : at + 1;
+  // Without signature fields the form no longer says it has signatures.
+  CPDF_Dictionary* acroForm = pdf && pdf->GetRoot() ? pdf->GetRoot()->GetDict("AcroForm") : nullptr;
+  if (acroForm && m_Fields.empty() && m_Placed.empty()) acroForm->RemoveAt("SigFlags");
   owned->SetOwner(this);
   if (m_pDoc) m_pDoc->SetModified();
   return owned;

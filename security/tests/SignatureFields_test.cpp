@@ -920,6 +920,20 @@ TEST_F(SignatureFields, DeletingANestedFieldNamesItInFull) {
   ExpectSavesClean(doc, "nested-delete.pdf");
 }
 
+// The form's "SigFlags" goes with its last signature field, not before.
+TEST_F(SignatureFields, DeletingTheLastFieldDropsTheSignatureFlags) {
+  IPDE_PEDocument* doc = OpenDoc({{"A", 0, "100 600 200 650"}, {"B", 0, "100 500 200 550"}});
+  ASSERT_NE(doc, nullptr);
+  UseTool("Annot");
+  CPDF_Dictionary* acroForm = doc->GetPDFDocument()->GetRoot()->GetDict("AcroForm");
+  acroForm->SetAtInteger("SigFlags", 1);
+  ASSERT_EQ(Designer()->DeleteAnnot(Widget(doc, "A")), 1);
+  EXPECT_TRUE(acroForm->KeyExist("SigFlags"));
+  ASSERT_EQ(Designer()->DeleteAnnot(Widget(doc, "B")), 1);
+  EXPECT_FALSE(acroForm->KeyExist("SigFlags"));
+  ExpectSavesClean(doc, "no-sigflags.pdf");
+}
+
 TEST_F(SignatureFields, MovesToATurnedPageAndBackWithUndo) {
   IPDE_PEDocument* doc = OpenDoc({{"Sig", 0, "100 600 200 650"}});
   ASSERT_NE(doc, nullptr);
