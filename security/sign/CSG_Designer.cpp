@@ -418,6 +418,7 @@ int CSG_Designer::DeleteAnnot(CReader_Annot* pAnnot) {
   IPDE_PEDocument* doc = page ? page->GetDocument() : nullptr;
   const CFX_FloatRect rect = sigfield::WidgetOf(pAnnot) ? sigfield::WidgetOf(pAnnot)->GetAnnotRect() : CFX_FloatRect();
   NotifyListeners(m_pModule, pAnnot, 0);
+  field->GetFullName();  // the name the undo step shows
   std::unique_ptr<CSG_SignatureF> removed = list->RemoveField(field);
   if (!removed) return 0;
   AddUndo(doc, new CSG_RemoveUndoRedoItem(m_pModule, std::move(removed), 0));

@@ -10,6 +10,7 @@
 #include "api/IPDE_DocView.h"
 #include "api/IPDE_Clipboard.h"
 #include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
 #include "api/IReader_RegistryManager.h"
 #include "api/PDE_LocalDateTime.h"
 #include "engine/pdf/CPDF_Array.h"
@@ -37,6 +38,13 @@ constexpr DWORD kWriterObjectStreams = 8;
 constexpr int kMaxFieldDepth = 32;
 constexpr int kNeverTextId = 20012;  // "Never": the last-checked text of an unverifiable signature
 
+// Whether the widget's "P" is a page of the document.
+bool OnAPage(CPDF_Document* doc, const CPDF_Dictionary* widget) {
+  const CPDF_Object* p = widget->GetElement("P");
+  const CPDF_Object* page = p && p->IsReference() ? p->GetDirect() : nullptr;
+  return doc && page && page->IsDictionary() && doc->GetPageIndex(page->AsDictionary()) >= 0;
+}
+
 // The signature fields below `node` (a field or its kids), once each. A
 // field object the walk read itself (not loaded before it) goes again as
 // soon as its kids were walked, unless it is a signature field or holds
@@ -52,8 +60,9 @@ void CollectFields(CPDF_Document* doc, const CPDF_Object* item, int depth, std::
   CPDF_Dictionary* node = item ? item->GetDict() : nullptr;
   if (!node) return;
   const size_t before = out->size();
-  if (node->GetString("FT") == "Sig") out->push_back(node);
   const CPDF_Array* kids = node->GetArray("Kids");
+  // A widget counts only on a page of the document ("P").
+  if (node->GetString("FT") == "Sig" && (kids || OnAPage(doc, node))) out->push_back(node);
   for (DWORD i = 0; kids && i < kids->GetCount(); ++i)
     CollectFields(doc, kids->GetElement(i), depth + 1, seen, out);
   for (size_t k = before; k < out->size(); ++k)
@@ -127,7 +136,22 @@ int CSG_Signatures::Verify(CSG_SignatureField* field, CSG_SigHandlersMgr& handle
   field->result.reset();
   VerifySignatureValue(*parser, *field->value, handlers, &field->result);
   field->verified = true;
+  NotifyVerified(field);
   return field->result->status;
+}
+
+void CSG_Signatures::NotifyVerified(CSG_SignatureField* field) {
+  // The field's status icon shows the new state. Only a field on a page
+  // already read is drawn: nothing is read for it here (verification runs
+  // at open too, and while the document changes).
+  CPDF_Document* pdf = m_pDoc ? m_pDoc->GetPDFDocument() : nullptr;
+  if (!m_pMonitor || !field || !field->field || !pdf) return;
+  CPDF_Object* p = field->field->GetElement("P");
+  CPDF_Object* target = p && p->IsReference() ? p->GetDirect() : nullptr;
+  const int index = target && target->IsDictionary() ? pdf->GetPageIndex(target->AsDictionary()) : -1;
+  IPDE_PEPage* page = index >= 0 ? m_pDoc->GetPage(index) : nullptr;
+  if (!page || !page->IsParsed()) return;
+  if (CSG_SignatureF* placed = FindSignatureOfDict(field->field)) m_pMonitor->OnStatusChanged(placed);
 }
 
 namespace {
@@ -196,13 +220,17 @@ int CSG_Signatures::Verify(CSG_SignatureField* field, CSG_Module& module) {
   } else if (app) {
     app->FormatDateTime(result->lastChecked, PDE_LocalDateTime());
   }
+  NotifyVerified(field);
   return result->status;
 }
 
 void CSG_Signatures::InvalidateAll() {
   for (const auto& field : m_Fields) {
+    const bool was = field->verified;
     field->verifiedBeforeChange = field->verifiedBeforeChange || field->verified;
     field->verified = false;
+    // A verified field's icon falls back to "not verified yet".
+    if (was) NotifyVerified(field.get());
   }
 }
 

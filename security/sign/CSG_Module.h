@@ -85,6 +85,8 @@ class CSG_Signatures {
   // The same with the module's handlers and outside handler; the result
   // gets its last-checked text.
   int Verify(CSG_SignatureField* field, CSG_Module& module);
+  // Drops every verification; the icons of fields that were verified are
+  // drawn again.
   void InvalidateAll();
 
   // ---- Placing signature fields (CSG_SignaturePlacement.cpp) ----
@@ -132,6 +134,8 @@ class CSG_Signatures {
   std::unique_ptr<CPDF_InterForm> m_pOwnForm;
   CFX_WideString m_PendingName;
   ISG_StatusMonitor* m_pMonitor = nullptr;
+  // Tells the status monitor that the field's verification changed.
+  void NotifyVerified(CSG_SignatureField* field);
 
  public:
   ~CSG_Signatures();

@@ -35,6 +35,7 @@
 #include "engine/pdf/CPDF_String.h"
 #include "platform/crypt/crypt_sign_message.h"
 #include "security/ids/CSG_CertStore.h"
+#include "security/sign/CSG_AnnotHandler.h"
 #include "security/sign/CSG_Module.h"
 #include "security/sign/CSG_SigsMgr.h"
 #include "security/sign/signature_verify.h"
@@ -343,6 +344,16 @@ void CSG_SignatureF::ClearSignature() {
     }
     m_pDict->SetAtInteger("F", m_pDict->GetInteger("F") & ~kAnnotLocked);
     if (m_pOwner) m_pOwner->OnFieldStatusChanged(this);
+    // The unsigned field's own look (border, fill) comes back, in every
+    // view of its page.
+    if (CReader_Annot* annot = GetAnnot()) {
+      annot->ResetAppearance();
+      IPDE_PEPage* page = annot->GetPage();
+      if (page) page->UpdateAnnotInOtherViews(nullptr, annot);
+      CFX_FloatRect rect = m_pDict->GetRect("Rect");
+      rect.Normalize();
+      sigfield::InvalidatePageRect(page, nullptr, rect, 1);
+    }
   }
   bool anySigned = false;
   if (m_pOwner)

@@ -132,6 +132,8 @@ class CSG_SignatureF {
   void SetAppearanceStyle(const SigAppearanceStyle& style);
   SigAppearanceStyle* GetAppearanceStyle() const { return m_pStyle.get(); }
   CFX_WideString GetFullName();
+  // The full name last read, kept while the field is out of its document.
+  const CFX_WideString& GetCachedFullName() const { return m_FullName; }
   int IsOnPage() const;
   // The signed appearance ("AP" "N") in the field's style; 0 on failure.
   int BuildAppearance(CSG_Module* pModule);

@@ -40,26 +40,6 @@ CFX_WideString NumberedName(const CFX_WideString& base, int n) {
   return base + u"_" + CFX_WideString::FromUTF8(std::to_string(n));
 }
 
-// The appearance a placed, unsigned field shows: its box with a thin
-// border, at the scale the placement asked for.
-void WritePlacementAppearance(CPDF_Document* pdf, CPDF_Dictionary* widget, const CFX_FloatRect& box) {
-  auto* dict = new CPDF_Dictionary;
-  dict->SetAtName("Type", "XObject");
-  dict->SetAtName("Subtype", "Form");
-  dict->SetAtRect("BBox", box);
-  char text[160];
-  const int n = std::snprintf(text, sizeof text, "q 0.5 G 1 w 0.5 0.5 %.2f %.2f re S Q\n",
-                              static_cast<double>(box.Width() - 1), static_cast<double>(box.Height() - 1));
-  auto* stream = new CPDF_Stream(reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(n > 0 ? n : 0), dict);
-  const DWORD objnum = pdf->AddIndirectObject(stream);
-  CPDF_Dictionary* ap = widget->GetDict("AP");
-  if (!ap) {
-    ap = new CPDF_Dictionary;
-    widget->SetAt("AP", ap);
-  }
-  ap->SetAtReference("N", pdf, objnum);
-}
-
 }  // namespace
 
 CSG_Signatures::~CSG_Signatures() = default;
@@ -214,12 +194,17 @@ CReader_Annot* CSG_Signatures::PlaceFieldDict(CPDF_Dictionary* pWidget, IPDE_PEP
     }
     mk->SetAtInteger("R", ((rotation % 360) + 360) % 360);
   }
-  // The placement appearance at a scale of at least 200 by 150.
+  // The placement appearance: the widget draws itself at a scale of at
+  // least 200 by 150 (the stream keeps that box and is drawn scaled into
+  // the widget).
   const CFX_FloatRect rect = pWidget->GetRect("Rect");
   const float w = rect.Width(), h = rect.Height();
   if (w > 0 && h > 0) {
     const float s = w / 200 < h / 150 ? 200 / w : 150 / h;
-    WritePlacementAppearance(pdf, pWidget, CFX_FloatRect(0, 0, w * s, h * s));
+    pWidget->SetAtRect("Rect", CFX_FloatRect(rect.left, rect.bottom, rect.left + w * s, rect.bottom + h * s));
+    annot->ResetAppearance();
+    pWidget->SetAtRect("Rect", rect);
+    page->UpdateAnnotInOtherViews(nullptr, annot);
     if (CSG_SignatureF* placed = FindPlaced(pWidget)) placed->SetFreshAppearance(1);
   }
   return annot;
@@ -367,6 +352,9 @@ std::unique_ptr<CSG_SignatureF> CSG_Signatures::RemoveField(CSG_SignatureF* pFie
   }
   for (auto at = m_Fields.begin(); at != m_Fields.end();)
     at = (*at)->field == widget ? m_Fields.erase(at) : at + 1;
+  // Without signature fields the form no longer says it has signatures.
+  CPDF_Dictionary* acroForm = pdf && pdf->GetRoot() ? pdf->GetRoot()->GetDict("AcroForm") : nullptr;
+  if (acroForm && m_Fields.empty() && m_Placed.empty()) acroForm->RemoveAt("SigFlags");
   owned->SetOwner(this);
   if (m_pDoc) m_pDoc->SetModified();
   return owned;

@@ -70,8 +70,9 @@ CSG_CreateUndoRedoItem::CSG_CreateUndoRedoItem(CSG_Module* pModule, CSG_Signatur
 CSG_RemoveUndoRedoItem::CSG_RemoveUndoRedoItem(CSG_Module* pModule, std::unique_ptr<CSG_SignatureF> removed, int bCut)
     : CSG_FieldPresenceItem(pModule, removed.get(), nullptr) {
   IPDE_App* app = pModule ? pModule->GetApp() : nullptr;
-  CFX_WideString name;
-  if (removed && removed->GetDict()) name = removed->GetDict()->GetUnicodeText("T");
+  // The field is out of the form by now: the full name it had there.
+  CFX_WideString name = removed ? removed->GetCachedFullName() : CFX_WideString();
+  if (name.IsEmpty() && removed && removed->GetDict()) name = removed->GetDict()->GetUnicodeText("T");
   m_Description = bCut ? sigfield::LoadSigString(app, kCutText)
                        : sigfield::FormatName(sigfield::LoadSigString(app, kDeleteText), name);
   m_pOwned = std::move(removed);

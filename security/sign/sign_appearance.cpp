@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "api/CReader_Annot.h"
 #include "api/IPDE_DocView.h"
 #include "api/IPDE_PEDocument.h"
 #include "engine/pdf/CPDF_ContentGenerator.h"
@@ -67,10 +68,24 @@ int CSG_SignatureF::BuildAppearance(CSG_Module* pModule) {
   CPDF_Stream* oldStream = nullptr;
   if (oldAppearance)
     if (CPDF_Object* old = pdf->GetIndirectObject(oldAppearance)) oldStream = old->AsStream();
-  if (oldStream) {
+  // An appearance the field brought along (not the one its placement has
+  // just drawn at this scale) is drawn again by the widget at the size the
+  // signature is built at; that one goes underneath.
+  CReader_Annot* annot = oldStream ? GetAnnot() : nullptr;
+  if (oldStream && annot && doc->GetDocumentKind() != 1 && !m_bFreshAppearance) {
     oldStream->GetDict()->SetAtRect("BBox", CFX_FloatRect(0, 0, w, h));
-    xobjects->SetAtReference("Fm0", pdf, oldAppearance);
+    annot->ResetAppearance();
+    CPDF_Object* n = ap->GetElement("N");
+    if (n && n->IsReference()) {
+      CPDF_Object* made = pdf->GetIndirectObject(n->AsReference()->GetRefObjNum());
+      if (made && made->AsStream()) {
+        oldAppearance = made->GetObjNum();
+        oldStream = made->AsStream();
+      }
+    }
+    ap->RemoveAt("N");
   }
+  if (oldStream) xobjects->SetAtReference("Fm0", pdf, oldAppearance);
   auto* stream = oldStream ? new CPDF_Stream(reinterpret_cast<const BYTE*>(kUnderneath), sizeof kUnderneath - 1, dict)
                            : new CPDF_Stream(dict);
   const DWORD objnum = pdf->AddIndirectObject(stream);

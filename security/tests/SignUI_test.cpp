@@ -606,6 +606,61 @@ TEST_F(SignUI, AFieldWhoseStatusChangesIsDrawnAgain) {
   field->SetXFA(0);
 }
 
+// A verification, and a change of the document that drops it, tell the
+// list's status monitor about the field, so its icon is drawn anew.
+TEST_F(SignUI, VerifyingAndInvalidatingRedrawTheStatusIcon) {
+  struct Recorder : ISG_StatusMonitor {
+    std::vector<CSG_SignatureF*> changed;
+    void OnStatusChanged(CSG_SignatureF* pField) override { changed.push_back(pField); }
+  } recorder;
+  std::string error;
+  const std::string path = fvtest::WriteSignedPdf(certs_, 0, {}, dir_.Child("icon.pdf"), &error);
+  ASSERT_FALSE(path.empty()) << error;
+  IPDE_PEDocument* doc = OpenDoc(path);
+  ASSERT_NE(doc, nullptr);
+  fvtest::RunEvents(200);
+  CSG_Signatures* list = Module()->GetOrCreateDocSignatures(doc);
+  ASSERT_EQ(list->CountSigned(), 1);
+  CSG_SignatureField* entry = list->GetSigned(0);
+  ISG_StatusMonitor* own = list->GetStatusMonitor();
+  list->SetStatusMonitor(&recorder);
+  ASSERT_EQ(list->Verify(entry, *Module()), 0);
+  ASSERT_EQ(recorder.changed.size(), 1u);
+  ASSERT_NE(recorder.changed[0], nullptr);
+  EXPECT_EQ(recorder.changed[0]->GetDict(), entry->field);
+  // The verified field falls back to "not verified"; an unverified one has
+  // nothing to redraw.
+  list->InvalidateAll();
+  EXPECT_EQ(recorder.changed.size(), 2u);
+  list->InvalidateAll();
+  EXPECT_EQ(recorder.changed.size(), 2u);
+  EXPECT_EQ(entry->GetStatus(), -1);
+  list->SetStatusMonitor(own);
+}
+
+// A signature widget whose "P" names no page of the document is not one of
+// the document's signatures: it takes no permission away.
+TEST_F(SignUI, ASignatureOffEveryPageIsNotListed) {
+  std::string error;
+  const std::string path = fvtest::WriteSignedPdf(certs_, 0, {}, dir_.Child("onpage.pdf"), &error);
+  ASSERT_FALSE(path.empty()) << error;
+  std::string bytes = fvtest::ReadFileBytes(path);
+  const size_t at = bytes.find("/P 3 0 R/V");
+  ASSERT_NE(at, std::string::npos);
+  // Same length, so every offset of the file stays.
+  const std::string offPage = dir_.Child("offpage.pdf");
+  fvtest::WriteFileBytes(offPage, bytes.replace(at, 8, "        "));
+  for (const std::string& file : {path, offPage}) {
+    SCOPED_TRACE(file);
+    IPDE_PEDocument* doc = OpenDoc(file);
+    ASSERT_NE(doc, nullptr);
+    CSG_Signatures* list = Module()->GetOrCreateDocSignatures(doc);
+    const bool onPage = file == path;
+    ASSERT_EQ(list != nullptr && list->CountSigned() == 1, onPage);
+    EXPECT_EQ(doc->GetPermissions() & 0x408, onPage ? 0u : 0x408u);
+  }
+}
+
 TEST_F(SignUI, SignDocumentAsksOnlyForASecondWritableField) {
   struct Row {
     int fields, readOnly, answer;
@@ -1354,7 +1409,7 @@ TEST_F(SignUI, TheSignatureWalkKeepsOnlyTheSignatureFieldsItRead) {
         "<< /Parent 5 0 R /T (first) >>",
         "<< /Parent 5 0 R /T (last) >>",
         "<< /T (group) /Kids [10 0 R] >>",
-        "<< /Parent 9 0 R /FT /Sig /T (inner) >>",
+        "<< /Parent 9 0 R /FT /Sig /T (inner) /P 3 0 R >>",
     });
   }
   IPDE_PEDocument* doc = OpenDoc(path);

@@ -899,6 +899,41 @@ TEST_F(SignatureFields, AnEmptyFieldPlacedByTheSignToolIsOneUndoStep) {
   ExpectSavesClean(doc, "field-fonts.pdf");
 }
 
+// Deleting a field of a nested name: the undo step names it in full, and
+// undoing puts it back under that name.
+TEST_F(SignatureFields, DeletingANestedFieldNamesItInFull) {
+  IPDE_PEDocument* doc = OpenDoc({{"Sig", 0, "100 600 200 650"}});
+  ASSERT_NE(doc, nullptr);
+  UseTool("Annot");
+  CSG_Signatures* list = Module()->GetDocSignatures(doc);
+  ASSERT_NE(list, nullptr);
+  CBF_Widget* sig = Widget(doc, "Sig");
+  ASSERT_NE(sig, nullptr);
+  ASSERT_EQ(list->SetFieldFullName(sig->GetAnnotDict(), CFX_WideString::FromUTF8("Team.Sig")), 1);
+  CBF_Widget* nested = Widget(doc, "Team.Sig");
+  ASSERT_NE(nested, nullptr);
+  ASSERT_EQ(Designer()->DeleteAnnot(nested), 1);
+  EXPECT_EQ(Names(doc), std::vector<std::string>{});
+  EXPECT_EQ(LastUndoText(doc), "Delete 'Team.Sig' Signature");
+  Undo()->Undo(doc);
+  EXPECT_EQ(Names(doc), (std::vector<std::string>{"Team.Sig"}));
+  ExpectSavesClean(doc, "nested-delete.pdf");
+}
+
+// The form's "SigFlags" goes with its last signature field, not before.
+TEST_F(SignatureFields, DeletingTheLastFieldDropsTheSignatureFlags) {
+  IPDE_PEDocument* doc = OpenDoc({{"A", 0, "100 600 200 650"}, {"B", 0, "100 500 200 550"}});
+  ASSERT_NE(doc, nullptr);
+  UseTool("Annot");
+  CPDF_Dictionary* acroForm = doc->GetPDFDocument()->GetRoot()->GetDict("AcroForm");
+  acroForm->SetAtInteger("SigFlags", 1);
+  ASSERT_EQ(Designer()->DeleteAnnot(Widget(doc, "A")), 1);
+  EXPECT_TRUE(acroForm->KeyExist("SigFlags"));
+  ASSERT_EQ(Designer()->DeleteAnnot(Widget(doc, "B")), 1);
+  EXPECT_FALSE(acroForm->KeyExist("SigFlags"));
+  ExpectSavesClean(doc, "no-sigflags.pdf");
+}
+
 TEST_F(SignatureFields, MovesToATurnedPageAndBackWithUndo) {
   IPDE_PEDocument* doc = OpenDoc({{"Sig", 0, "100 600 200 650"}});
   ASSERT_NE(doc, nullptr);

@@ -30,6 +30,7 @@
 #include "forms/CBF_Module.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
@@ -432,10 +433,22 @@ TEST_F(Signing, ClearingGivesThePermissionsBack) {
   ASSERT_NE(placed->GetValue(), nullptr);
   EXPECT_EQ(placed->IsUnsigned(), 0);
   ASSERT_NE(pdf->GetRoot()->GetDict("Perms"), nullptr);
+  CPDF_Stream* signedLook = placed->GetDict()->GetDict("AP")->GetStream("N");
+  ASSERT_NE(signedLook, nullptr);
+  const DWORD signedLookNum = signedLook->GetObjNum();
   placed->ClearSignature();
   EXPECT_EQ(pdf->GetRoot()->GetDict("Perms"), nullptr);
   EXPECT_EQ(placed->GetDict()->GetDict("V"), nullptr);
-  EXPECT_EQ(placed->GetDict()->GetDict("AP"), nullptr);
+  // The signed appearance is gone from the file; the widget draws its own
+  // unsigned look again (no signature over an old one).
+  EXPECT_EQ(pdf->GetIndirectObject(signedLookNum), nullptr);
+  CPDF_Dictionary* look = placed->GetDict()->GetDict("AP");
+  ASSERT_NE(look, nullptr);
+  CPDF_Stream* unsignedLook = look->GetStream("N");
+  ASSERT_NE(unsignedLook, nullptr);
+  EXPECT_NE(unsignedLook->GetObjNum(), signedLookNum);
+  CPDF_Dictionary* res = unsignedLook->GetDict()->GetDict("Resources");
+  EXPECT_TRUE(!res || !res->GetDict("XObject") || !res->GetDict("XObject")->GetStream("Fm0"));
   EXPECT_EQ(placed->GetDict()->GetDict("Lock"), nullptr);
   EXPECT_EQ(signedDoc->GetPermissions() & 0x528, 0x528u);
   EXPECT_EQ(pdf->GetRoot()->GetDict("AcroForm")->GetInteger("SigFlags"), 1);
@@ -549,6 +562,59 @@ TEST_F(Signing, PreviewMatchesTheSignedAppearance) {
     EXPECT_NE(std::string(field->GetDict()->GetString("DA").c_str()).find("0.753 0.000 0.000 rg"), std::string::npos)
         << field->GetDict()->GetString("DA").c_str();
   }
+}
+
+// What lies under the signature: the look the placement has just drawn at
+// the build size stays as it is; a look the field brought along is drawn
+// again by the widget at the size the signature is built at.
+TEST_F(Signing, TheOldLookUnderTheSignatureIsDrawnAtTheBuildSize) {
+  CPE_Document* pDoc = Open(CopySample("under.pdf"));
+  ASSERT_NE(pDoc, nullptr);
+  IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
+  CPDF_Document* pdf = doc->GetPDFDocument();
+  for (int fresh : {1, 0}) {
+    SCOPED_TRACE(fresh);
+    const CFX_FloatRect rect(100, 100 + 200.f * fresh, 300, 180 + 200.f * fresh);
+    CSG_SignatureF* field = Place(doc, rect);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->HasFreshAppearance(), 1);
+    field->SetFreshAppearance(fresh);
+    // A red border the widget draws (a ring filled red).
+    auto* red = new CPDF_Array;
+    red->AddNumber(1);
+    red->AddNumber(0);
+    red->AddNumber(0);
+    field->GetDict()->GetDict("MK")->SetAt("BC", red);
+    const DWORD before = field->GetDict()->GetDict("AP")->GetStream("N")->GetObjNum();
+    field->GetOrCreateValue()->SetSigner(signer_, nullptr);
+    SigAppearanceStyle style;
+    style.showName = 1;
+    field->SetAppearanceStyle(style);
+    ASSERT_EQ(field->BuildAppearance(Module()), 1);
+    CPDF_Stream* under =
+        field->GetDict()->GetDict("AP")->GetStream("N")->GetDict()->GetDict("Resources")->GetDict("XObject")->GetStream(
+            "Fm0");
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under->GetObjNum() == before, fresh == 1);
+    const CFX_FloatRect box = under->GetDict()->GetRect("BBox");
+    if (fresh) {
+      // The placement drew at a scale of at least 200 by 150.
+      EXPECT_NEAR(box.Width(), 375, 0.5);
+      EXPECT_NEAR(box.Height(), 150, 0.5);
+      continue;
+    }
+    EXPECT_NEAR(box.Width(), 200, 0.5);
+    EXPECT_NEAR(box.Height(), 80, 0.5);
+    std::vector<BYTE> data;
+    ASSERT_TRUE(under->GetRawData(&data));
+    EXPECT_NE(std::string(data.begin(), data.end()).find("1 0 0 rg\n0 0 200 80 re"), std::string::npos)
+        << std::string(data.begin(), data.end());
+    EXPECT_NE(pdf->GetIndirectObject(before), nullptr);
+  }
+  const std::string path = dir_.Child("under-saved.pdf");
+  CPDF_Creator creator(pdf);
+  ASSERT_TRUE(creator.Create(path.c_str()));
+  EXPECT_EQ(fvtest::QpdfCheck(path).status, 0);
 }
 
 // An image style: the picture at half opacity (alpha 127 in the preview,
