@@ -211,6 +211,12 @@ class CMainFrame : public QMainWindow,
   void OnPrintAllTabs();
   int CountDocumentTabs() const;
   void ActivateFrame(CPE_ChildFrame* pFrame);
+  // Brings an open document's window forward: activated, its active view
+  // takes the open parameters a later start handed over ("-A page=3"),
+  // and with bRedraw the whole window is drawn again at once.
+  void ActivateDocumentWindow(CPE_ChildFrame* pFrame, int bRedraw);
+  // The same for a document's first window; 0 when it has none.
+  int BringDocumentForward(CPE_Document* pDoc);
 
   // --- Start window, read mode, bar visibility, task pane and edit modes.
   static constexpr UINT ID_VIEW_READ_MODE = 3235;
@@ -390,7 +396,6 @@ class CMainFrame : public QMainWindow,
                        int bActivate, int nOption, int bAddToRecent);
   CPE_Document* OpenWithFormData(const CFX_WideString& dataPath, const CFX_WideString& pdfPath,
                                  BOOL bXfdf, int bActivate, int nOption, int bAddToRecent);
-  int BringDocumentForward(CPE_Document* pDoc);
 
   CPE_App* m_pApp;
   QMdiArea* m_pTabArea = nullptr;

@@ -359,8 +359,7 @@ int CPE_App::OpenCommandLineFiles(CPE_CommandLineInfo& info) {
     if (ext.IsEmpty() || ext.EqualNoCase(u".pdf") || bPdf || bXmlData) {
       CPE_Document* pOpen = nullptr;
       if (m_pPDFTemplate->MatchDocType(path, &pOpen) == CPE_MultiDocTemplate::yesAlreadyOpen) {
-        m_pMainFrame->ActivateFrame(pOpen->GetFrames().empty() ? nullptr
-                                                               : pOpen->GetFrames().front());
+        m_pMainFrame->BringDocumentForward(pOpen);
         continue;
       }
       OpenDocumentFile(path);
@@ -384,8 +383,8 @@ CPE_Document* CPE_App::OpenDocumentFile(const CFX_WideString& path) {
   m_pHost->SetOpenNotCancelled(1);
   CPE_Document* pDoc = nullptr;
   if (m_pPDFTemplate->MatchDocType(path, &pDoc) == CPE_MultiDocTemplate::yesAlreadyOpen) {
-    if (m_pMainFrame && !pDoc->GetFrames().empty())
-      m_pMainFrame->ActivateFrame(pDoc->GetFrames().front());
+    if (m_pMainFrame)
+      m_pMainFrame->BringDocumentForward(pDoc);
   } else {
     pDoc = m_pPDFTemplate->OpenDocumentFile(&path, TRUE);
   }
