@@ -332,7 +332,8 @@ class CMainFrame : public QMainWindow,
   int UpdateModuleCommandWhileAutoScrolling(CCmdUI* pCmdUI);
   // The end of the user's session: true when it may end. With interaction
   // the frame closes with its save prompts; without, modified documents
-  // hold the session.
+  // hold the session, and otherwise the documents are closed with the
+  // session list and the preferences saved.
   bool OnEndSession(bool bInteraction);
   // The frame's own messages (tool switch 1056, string 1069, removable
   // drive 1057, layout 1046, 1154).

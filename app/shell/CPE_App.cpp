@@ -522,6 +522,9 @@ void CPE_App::CloseAllForEndSession(int bEndSession) {
   }
   if (m_pPDFTemplate)
     m_pPDFTemplate->CloseAllDocuments();
+  // The closed documents put their views into the file history.
+  if (m_pMainFrame && m_pHost)
+    m_pHost->SaveFileHistory();
 }
 
 void CPE_App::OnMainFrameClosed() {
