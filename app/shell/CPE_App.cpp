@@ -322,6 +322,7 @@ int CPE_App::OpenCommandLineFiles(CPE_CommandLineInfo& info) {
   info.m_nShellCommand = m_pCommandLine->HasSwitch(u"file") ? CPE_CommandLineInfo::FileOpen
                                                             : CPE_CommandLineInfo::FileNothing;
   const int count = m_pCommandLine->GetSwitchValueCount(u"file");
+  std::vector<CFX_WideString> others;
   for (int i = 0; i < count; ++i) {
     CFX_WideString path;
     m_pCommandLine->GetSwitchValueOr(path, u"file", i, CFX_WideString());
@@ -363,12 +364,16 @@ int CPE_App::OpenCommandLineFiles(CPE_CommandLineInfo& info) {
         continue;
       }
       OpenDocumentFile(path);
-    } else {
-      // FDF data files take the form-data road; other files end in the
-      // frame's message for types it cannot open.
+    } else if (ext.EqualNoCase(u".fdf")) {
       m_pMainFrame->OpenFileByExtension(path, &pDoc, 0, 1, 0, 1);
+    } else {
+      others.push_back(path);
     }
   }
+  // Other files become PDFs through Create PDF, in one run (a second run
+  // cannot start while the first works).
+  if (!others.empty() && m_pMainFrame)
+    m_pMainFrame->OnCreateFromFile(&others);
   // A password given for files that all failed before opening is not kept.
   m_pHost->WipePendingOpenPassword();
   return 1;
