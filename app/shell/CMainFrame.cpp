@@ -49,6 +49,7 @@
 #include "app/shell/CPE_RecentFileList.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/CPE_View.h"
+#include "app/shell/view_open_params.h"
 #include "app/shell/shell_routines.h"
 #include "app/ui/uimgr/CPE_MenuBar.h"
 #include "app/ui/panes/CPE_RestartDlg.h"
@@ -572,10 +573,20 @@ void CMainFrame::ActivateFrame(CPE_ChildFrame* pFrame) {
   m_pTabArea->setActiveSubWindow(pFrame);
 }
 
+void CMainFrame::ActivateDocumentWindow(CPE_ChildFrame* pFrame, int bRedraw) {
+  if (!pFrame)
+    return;
+  ActivateFrame(pFrame);
+  if (CPE_View* pView = pFrame->GetActivePane())
+    ApplyOpenParameters(pView);
+  if (bRedraw)
+    pFrame->repaint();
+}
+
 int CMainFrame::BringDocumentForward(CPE_Document* pDoc) {
   if (!pDoc || pDoc->GetFrames().empty())
     return 0;
-  ActivateFrame(pDoc->GetFrames().front());
+  ActivateDocumentWindow(pDoc->GetFrames().front(), 0);
   return 1;
 }
 

@@ -211,6 +211,12 @@ class CMainFrame : public QMainWindow,
   void OnPrintAllTabs();
   int CountDocumentTabs() const;
   void ActivateFrame(CPE_ChildFrame* pFrame);
+  // Brings an open document's window forward: activated, its active view
+  // takes the open parameters a later start handed over ("-A page=3"),
+  // and with bRedraw the whole window is drawn again at once.
+  void ActivateDocumentWindow(CPE_ChildFrame* pFrame, int bRedraw);
+  // The same for a document's first window; 0 when it has none.
+  int BringDocumentForward(CPE_Document* pDoc);
 
   // --- Start window, read mode, bar visibility, task pane and edit modes.
   static constexpr UINT ID_VIEW_READ_MODE = 3235;
@@ -326,7 +332,8 @@ class CMainFrame : public QMainWindow,
   int UpdateModuleCommandWhileAutoScrolling(CCmdUI* pCmdUI);
   // The end of the user's session: true when it may end. With interaction
   // the frame closes with its save prompts; without, modified documents
-  // hold the session.
+  // hold the session, and otherwise the documents are closed with the
+  // session list and the preferences saved.
   bool OnEndSession(bool bInteraction);
   // The frame's own messages (tool switch 1056, string 1069, removable
   // drive 1057, layout 1046, 1154).
@@ -390,7 +397,6 @@ class CMainFrame : public QMainWindow,
                        int bActivate, int nOption, int bAddToRecent);
   CPE_Document* OpenWithFormData(const CFX_WideString& dataPath, const CFX_WideString& pdfPath,
                                  BOOL bXfdf, int bActivate, int nOption, int bAddToRecent);
-  int BringDocumentForward(CPE_Document* pDoc);
 
   CPE_App* m_pApp;
   QMdiArea* m_pTabArea = nullptr;

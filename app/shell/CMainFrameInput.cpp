@@ -368,7 +368,13 @@ void CMainFrame::InstallPreTranslator() {
 bool CMainFrame::OnEndSession(bool bInteraction) {
   if (bInteraction)
     return close();
-  return !HasModifiedDocuments();
+  if (HasModifiedDocuments())
+    return false;
+  // No chance to ask and nothing to lose: the open documents are kept for
+  // the next start as the preferences say, and closed.
+  if (m_pApp)
+    m_pApp->CloseAllForEndSession(1);
+  return true;
 }
 
 bool CMainFrame::HasModifiedDocuments() const {

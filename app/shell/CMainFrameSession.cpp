@@ -146,9 +146,7 @@ int CMainFrame::ActivateOrCloseDocumentByPath(const CFX_WideString& path, int bA
       continue;
     CPE_ChildFrame* pFrame = pDoc->GetFrames().front();
     if (bActivate) {
-      ActivateFrame(pFrame);
-      if (bRedraw)
-        pFrame->update();
+      ActivateDocumentWindow(pFrame, bRedraw);
     } else {
       pFrame->CloseFrame();
     }

@@ -322,6 +322,7 @@ int CPE_App::OpenCommandLineFiles(CPE_CommandLineInfo& info) {
   info.m_nShellCommand = m_pCommandLine->HasSwitch(u"file") ? CPE_CommandLineInfo::FileOpen
                                                             : CPE_CommandLineInfo::FileNothing;
   const int count = m_pCommandLine->GetSwitchValueCount(u"file");
+  std::vector<CFX_WideString> others;
   for (int i = 0; i < count; ++i) {
     CFX_WideString path;
     m_pCommandLine->GetSwitchValueOr(path, u"file", i, CFX_WideString());
@@ -359,17 +360,20 @@ int CPE_App::OpenCommandLineFiles(CPE_CommandLineInfo& info) {
     if (ext.IsEmpty() || ext.EqualNoCase(u".pdf") || bPdf || bXmlData) {
       CPE_Document* pOpen = nullptr;
       if (m_pPDFTemplate->MatchDocType(path, &pOpen) == CPE_MultiDocTemplate::yesAlreadyOpen) {
-        m_pMainFrame->ActivateFrame(pOpen->GetFrames().empty() ? nullptr
-                                                               : pOpen->GetFrames().front());
+        m_pMainFrame->BringDocumentForward(pOpen);
         continue;
       }
       OpenDocumentFile(path);
-    } else {
-      // FDF data files take the form-data road; other files end in the
-      // frame's message for types it cannot open.
+    } else if (ext.EqualNoCase(u".fdf")) {
       m_pMainFrame->OpenFileByExtension(path, &pDoc, 0, 1, 0, 1);
+    } else {
+      others.push_back(path);
     }
   }
+  // Other files become PDFs through Create PDF, in one run (a second run
+  // cannot start while the first works).
+  if (!others.empty() && m_pMainFrame)
+    m_pMainFrame->OnCreateFromFile(&others);
   // A password given for files that all failed before opening is not kept.
   m_pHost->WipePendingOpenPassword();
   return 1;
@@ -384,8 +388,8 @@ CPE_Document* CPE_App::OpenDocumentFile(const CFX_WideString& path) {
   m_pHost->SetOpenNotCancelled(1);
   CPE_Document* pDoc = nullptr;
   if (m_pPDFTemplate->MatchDocType(path, &pDoc) == CPE_MultiDocTemplate::yesAlreadyOpen) {
-    if (m_pMainFrame && !pDoc->GetFrames().empty())
-      m_pMainFrame->ActivateFrame(pDoc->GetFrames().front());
+    if (m_pMainFrame)
+      m_pMainFrame->BringDocumentForward(pDoc);
   } else {
     pDoc = m_pPDFTemplate->OpenDocumentFile(&path, TRUE);
   }
@@ -523,6 +527,9 @@ void CPE_App::CloseAllForEndSession(int bEndSession) {
   }
   if (m_pPDFTemplate)
     m_pPDFTemplate->CloseAllDocuments();
+  // The closed documents put their views into the file history.
+  if (m_pMainFrame && m_pHost)
+    m_pHost->SaveFileHistory();
 }
 
 void CPE_App::OnMainFrameClosed() {

@@ -32,7 +32,7 @@ float ToFloat(const CFX_WideString& text) {
 
 }  // namespace
 
-void ApplySavedPrintSettings(IReader_PrintMgr* pJob, IReader_RegistryManager* pRegistry, int bAutoRotate) {
+void ApplySavedPrintSettings(IReader_PrintMgr* pJob, IReader_RegistryManager* pRegistry, int bCommandLine) {
   using namespace print_keys;
   if (!pJob)
     return;
@@ -50,7 +50,7 @@ void ApplySavedPrintSettings(IReader_PrintMgr* pJob, IReader_RegistryManager* pR
   const int zoomMode = ToInt(read(kZoomMode));
   pJob->SetScaling(zoomMode, ToFloat(read(kLayoutScale)));
   pJob->SetAutoCenter(ToInt(read(kAutoCenter)));
-  if (bAutoRotate)
+  if (bCommandLine)
     pJob->SetAutoRotate(ToInt(read(kAutoRotate)));
   pJob->SetGray(ToInt(read(kGray)));
   pJob->SetCollate(ToInt(read(kCollate)));
@@ -59,7 +59,7 @@ void ApplySavedPrintSettings(IReader_PrintMgr* pJob, IReader_RegistryManager* pR
   const CFX_WideString mode = read(kPagesPerSheetMode);
   const CFX_WideString across = read(kHorzFacingCount);
   const CFX_WideString down = read(kVertFacingCount);
-  if (!mode.IsEmpty() && !across.IsEmpty() && !down.IsEmpty())
+  if (bCommandLine ? !mode.IsEmpty() : !mode.IsEmpty() && !across.IsEmpty() && !down.IsEmpty())
     pJob->SetPagesPerSheet(ToInt(mode), ToInt(across), ToInt(down));
   const CFX_WideString bySize = read(kPaperSizeByPage);
   if (!bySize.IsEmpty())

@@ -6,10 +6,11 @@
 class IReader_PrintMgr;
 class IReader_RegistryManager;
 
-// Applies the saved settings in their order; bAutoRotate also applies
-// "AutoRotate" (the command line does, printing all tabs does not). Pages
-// per sheet are set only when a mode and both counts are saved.
-void ApplySavedPrintSettings(IReader_PrintMgr* pJob, IReader_RegistryManager* pRegistry, int bAutoRotate);
+// Applies the saved settings in their order. bCommandLine is the print of
+// a command line: it also applies "AutoRotate", and sets pages per sheet
+// whenever a mode is saved (a missing count is 0). Printing all tabs sets
+// them only when a mode and both counts are saved.
+void ApplySavedPrintSettings(IReader_PrintMgr* pJob, IReader_RegistryManager* pRegistry, int bCommandLine);
 
 class CPE_View;
 

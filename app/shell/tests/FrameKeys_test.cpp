@@ -476,8 +476,6 @@ TEST_F(FrameKeys, EndingTheSessionNeverDropsModifiedDocuments) {
   host_ = app_->GetHost();
   ASSERT_TRUE(app_->OpenDocumentFile(W(CopySample("a.pdf"))));
   Frame()->show();
-  // Nothing modified: the session may end without asking.
-  EXPECT_TRUE(Frame()->OnEndSession(false));
   Frame()->GetChildFrames()[0]->GetActiveDocument()->GetDocumentImpl()->SetModified();
   // No chance to ask: the log-out is held, the document stays.
   EXPECT_FALSE(Frame()->OnEndSession(false));

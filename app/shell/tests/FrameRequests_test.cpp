@@ -10,6 +10,9 @@
 #include "app/core/CPE_AppImpl.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
+#include "app/shell/CPE_CommandLine.h"
+#include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "platform/ui/instance_arguments.h"
 
@@ -51,6 +54,29 @@ TEST_F(FrameRequests, SecondStartOpensItsFirstFileFromTheTimer) {
   fvtest::RunEvents(400);
   EXPECT_EQ(TabTitles(), std::vector<std::string>({"b.pdf"}));
   EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(FrameRequests, OpenParametersOfASecondStartReachAnAlreadyOpenFile) {
+  Start();
+  const std::string a = CopySample("a.pdf");
+  const std::string b = CopySample("b.pdf");
+  ASSERT_NE(app_->OpenDocumentFile(W(a)), nullptr);
+  ASSERT_NE(app_->OpenDocumentFile(W(b)), nullptr);
+  fvtest::RunEvents(20);
+  ASSERT_EQ(Frame()->GetActiveView()->GetCurrentPage(), 0);
+  // a.pdf comes forward at its third page; the parameters are used up
+  // there, not left for the next document that opens.
+  SendSecondStart({"-A", "page=3", a});
+  ASSERT_TRUE(fvtest::WaitFor([&] {
+    CPE_View* pView = Frame()->GetActiveView();
+    return pView && U8(pView->GetDocument()->GetOwnPath()) == a && pView->GetCurrentPage() == 2;
+  }));
+  EXPECT_FALSE(app_->GetCommandLine()->HasSwitch(u"A"));
+  const std::string c = CopySample("c.pdf");
+  ASSERT_NE(app_->OpenDocumentFile(W(c)), nullptr);
+  fvtest::RunEvents(50);
+  EXPECT_EQ(Frame()->GetActiveView()->GetCurrentPage(), 0);
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"a.pdf", "b.pdf", "c.pdf"}));
 }
 
 TEST_F(FrameRequests, BarTextsAndMalformedArgumentRecordsOpenNothing) {

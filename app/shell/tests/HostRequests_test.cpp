@@ -98,6 +98,28 @@ TEST_F(HostRequests, LastSessionRestoresPageOfEachDocument) {
   EXPECT_EQ(Frame()->ActivateOrCloseDocumentByPath(u"/nowhere/x.pdf", 1, 0), 0);
 }
 
+TEST_F(HostRequests, SessionEndWithoutAskingKeepsTheOpenDocumentsForTheNextStart) {
+  Start();
+  CPE_Preferences::Get().m_bLastSession = 1;
+  const std::string a = CopySample("a.pdf");
+  const std::string b = CopySample("b.pdf");
+  app_->OpenDocumentFile(W(a));
+  app_->OpenDocumentFile(W(b));
+  fvtest::RunEvents(20);
+  Frame()->ActivateOrCloseDocumentByPath(W(a), 1, 0);
+  // Nothing modified and no chance to ask: the session may end, the
+  // documents close and the list of them is stored.
+  EXPECT_TRUE(Frame()->OnEndSession(false));
+  EXPECT_TRUE(TabTitles().empty());
+  EXPECT_TRUE(Messages().empty());
+  app_.reset();
+  fvtest::RunEvents(1);
+
+  Start();
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"a.pdf", "b.pdf"}));
+  EXPECT_EQ(ActivePath(Frame()), a);
+}
+
 TEST_F(HostRequests, Message1070ActivatesByPathOrTheCurrentFile) {
   Start();
   const std::string a = CopySample("a.pdf");

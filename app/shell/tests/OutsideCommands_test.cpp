@@ -412,6 +412,22 @@ TEST_F(OutsideCommands, CreateFromFilesNumbersPrivateOutputsAndOpensEach) {
   ASSERT_TRUE(fvtest::WaitFor([&] { return !pWeaver->IsRunning(); }, 20000));
 }
 
+// Files on the command line that are neither PDF nor form data become PDFs
+// through Create PDF, all in one run, instead of being refused.
+TEST_F(OutsideCommands, StartUpFilesOfOtherTypesAreMadeIntoPdfs) {
+  PlantCreator();
+  const std::string minutes = WriteFile("minutes.txt", "hello");
+  const std::string agenda = WriteFile("agenda.txt", "items");
+  Start({minutes, agenda});
+  CPE_Docweaver* pWeaver = Frame()->GetDocweaver();
+  ASSERT_NE(pWeaver, nullptr);
+  ASSERT_EQ(pWeaver->CountJobs(), 2);
+  ASSERT_TRUE(fvtest::WaitFor([&] { return !pWeaver->IsRunning(); }, 20000));
+  EXPECT_TRUE(FindDocument("minutes.pdf") != nullptr);
+  EXPECT_TRUE(FindDocument("agenda.pdf") != nullptr);
+  EXPECT_TRUE(Messages().empty());
+}
+
 // A document made by Create PDF > From File is a new document named after
 // its source: not a recent file, saved with Save As under that name, asked
 // for when its window closes; its private output goes with it and the
