@@ -109,6 +109,14 @@ CFX_WideString FileTitle(const CFX_WideString& path) {
   return dot > 0 ? name.Left(dot) : name;
 }
 
+// A combined file's title: its name up to the first dot ("a.b.docx" gives
+// "a"); a name that starts with a dot keeps its whole name.
+CFX_WideString CombineTitle(const CFX_WideString& path) {
+  CFX_WideString name = path.Mid(path.ReverseFind(u'/') + 1);
+  const FX_STRSIZE dot = name.Find(u'.');
+  return dot > 0 ? name.Left(dot) : name;
+}
+
 }  // namespace
 
 CMainFrame::ServiceSender& CMainFrame::GetServiceSender() {
@@ -565,7 +573,7 @@ void CMainFrame::OnCombineFiles(const std::vector<CFX_WideString>* pFiles) {
           platform::CreateTempFile(platform::GetTempDir(), "fvc", ".pdf");
       if (!output.empty()) {
         entry.converted = CFX_WideString::FromUTF8(output);
-        entry.name = FileTitle(path);
+        entry.name = CombineTitle(path);
         m_pDocweaver->AddJob(path, entry.converted, entry.name);
       }
     }
