@@ -280,7 +280,7 @@ void CMainFrame::OnOcrAddonCommand() {
   ShowOCRInstall();
 }
 
-void CMainFrame::ShowOCRInstall() {
+BOOL CMainFrame::ShowOCRInstall() {
   if (!m_pOCRDialog) {
     m_pOCRDialog = new CPE_InstallOCRDlg(this);
     m_pOCRDialog->SetOwner(this);
@@ -293,8 +293,12 @@ void CMainFrame::ShowOCRInstall() {
     }
     m_pOCRDialog->SetDownloadAddress(address);
     // Builds dialog 6711; closing it (not "In Background") stops the
-    // download.
-    m_pOCRDialog->Create();
+    // download. A dialog that could not be built is tried again next time.
+    if (!m_pOCRDialog->Create()) {
+      delete m_pOCRDialog;
+      m_pOCRDialog = nullptr;
+      return FALSE;
+    }
   }
   m_pOCRDialog->show();
   // Centred over the main window, also when it is shown again.
@@ -302,6 +306,7 @@ void CMainFrame::ShowOCRInstall() {
   place.moveCenter(frameGeometry().center());
   m_pOCRDialog->move(place.topLeft());
   m_pOCRDialog->raise();
+  return TRUE;
 }
 
 void CMainFrame::StartOCRDownload(CPE_InstallOCRDlg* pDialog) {
