@@ -59,8 +59,10 @@ void ApplySavedPrintSettings(IReader_PrintMgr* pJob, IReader_RegistryManager* pR
   const CFX_WideString mode = read(kPagesPerSheetMode);
   const CFX_WideString across = read(kHorzFacingCount);
   const CFX_WideString down = read(kVertFacingCount);
-  if (!mode.IsEmpty() && !across.IsEmpty() && !down.IsEmpty())
-    pJob->SetPagesPerSheet(ToInt(mode), ToInt(across), ToInt(down));
+  // The sheet layout needs both counts; printing all tabs takes a missing
+  // mode as -1, the command line needs the mode too.
+  if (!across.IsEmpty() && !down.IsEmpty() && (!bAutoRotate || !mode.IsEmpty()))
+    pJob->SetPagesPerSheet(mode.IsEmpty() ? -1 : ToInt(mode), ToInt(across), ToInt(down));
   const CFX_WideString bySize = read(kPaperSizeByPage);
   if (!bySize.IsEmpty())
     pJob->SetPaperSizeByPage(ToInt(bySize));

@@ -8,7 +8,8 @@ class IReader_RegistryManager;
 
 // Applies the saved settings in their order; bAutoRotate also applies
 // "AutoRotate" (the command line does, printing all tabs does not). Pages
-// per sheet are set only when a mode and both counts are saved.
+// per sheet: with bAutoRotate only when a mode and both counts are saved;
+// otherwise whenever both counts are saved, a missing mode being -1.
 void ApplySavedPrintSettings(IReader_PrintMgr* pJob, IReader_RegistryManager* pRegistry, int bAutoRotate);
 
 class CPE_View;
