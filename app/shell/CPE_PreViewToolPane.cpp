@@ -382,8 +382,8 @@ void CPE_PreViewToolPane::PlacePageControls() {
   m_pPageBox->setGeometry(200, 12, width, 16);
   m_pCountLabel->setGeometry(235 + m_nExtraWidth, 10, 35, 20);
   m_pSlider->setGeometry(280 + m_nExtraWidth, 10, 100, 20);
-  // Wider than the 60 pixels of the design: the toolkit's frame and arrow
-  // would otherwise cut a zoom text such as "338.72%".
+  // Wider than the list it drops (60): the toolkit's frame and arrow would
+  // otherwise cut a zoom text such as "338.72%".
   m_pZoomBox->setGeometry(385 + m_nExtraWidth, 10, 84, 20);
   update();
 }
