@@ -156,8 +156,9 @@ void CAboutDlg::paintEvent(QPaintEvent*) {
     auto pBitmap = LoadProgramImage(6736);
     return pBitmap ? ImageFromBitmap(pBitmap.get()) : QImage();
   }();
+  // The glyph's picture carries a margin above it: drawn 6 pixels higher.
   if (!glyph.isNull())
-    painter.drawImage(close.topLeft(), glyph);
+    painter.drawImage(QPoint(close.left(), close.top() - 6), glyph);
   // The program icon and the window text.
   int x = 8;
   const QIcon icon = windowIcon();
@@ -176,10 +177,8 @@ void CAboutDlg::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton)
     return;
   const QPoint point = event->position().toPoint();
-  if (GetCloseRect().contains(point)) {
-    m_bCloseDown = true;  // closes on release
-    return;
-  }
+  if (GetCloseRect().contains(point))
+    return;  // the close glyph acts on release
   m_nDragHit = AboutFrameHitTest(rect(), point, kEdge, kCaptionStrip, kTopFrame);
   m_DragStart = event->globalPosition().toPoint();
   m_DragGeometry = geometry();
@@ -221,9 +220,7 @@ void CAboutDlg::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CAboutDlg::mouseReleaseEvent(QMouseEvent* event) {
-  const bool wasCloseDown = m_bCloseDown;
-  m_bCloseDown = false;
   m_nDragHit = kHitNowhere;
-  if (event->button() == Qt::LeftButton && wasCloseDown && GetCloseRect().contains(event->position().toPoint()))
+  if (event->button() == Qt::LeftButton && GetCloseRect().contains(event->position().toPoint()))
     close();
 }

@@ -65,5 +65,4 @@ class CAboutDlg : public CPDE_Dialog {
   int m_nDragHit = kHitNowhere;
   QPoint m_DragStart;
   QRect m_DragGeometry;
-  bool m_bCloseDown = false;
 };

@@ -990,11 +990,18 @@ LRESULT CMainFrame::OnSecondStartArguments(const std::vector<CFX_WideString>& ar
     WipeSecret(password);
     pCommandLine->WipeSwitchValues(u"pwd");
   }
-  if (isMinimized())
-    showNormal();
-  show();
-  raise();
-  activateWindow();
+  if (pCommandLine->HasSwitch(u"FromCreator")) {
+    // The creator brought its own window forward: only take the foreground.
+    raise();
+    activateWindow();
+  } else {
+    if (isMinimized())
+      showNormal();
+    raise();
+    activateWindow();
+    show();
+    update();
+  }
   const int nFiles = pCommandLine->GetSwitchValueCount(u"file");
   if (nFiles > 0) {
     if (IsFrameEnabled()) {

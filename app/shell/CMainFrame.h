@@ -499,7 +499,9 @@ class CMainFrame : public QMainWindow,
   // The OCR add-on: the install dialog while the add-on is missing (one at
   // a time), its download worker, and message 2130 (unpack, per user).
   static constexpr UINT kUnpackOcrMessage = 2130;
-  void ShowOCRInstall();
+  // Shows the OCR add-on's install dialog (made on first use); FALSE when
+  // its window could not be made.
+  BOOL ShowOCRInstall();
   void StartOCRDownload(CPE_InstallOCRDlg* pDialog);
   void StopOCRDownload();
   CPE_InstallOCRDlg* GetOCRInstallDialog() const { return m_pOCRDialog; }

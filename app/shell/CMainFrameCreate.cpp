@@ -114,14 +114,23 @@ void CMainFrame::OnConvertCommand(UINT nCmd) {
     return;
   IPDE_Module* pModule = pHost->GetModuleByName("ConvertPDF");
   if (nCmd != ID_CONVERT_TO_GIF) {
-    // The other formats and the conversions belong to the conversion
+    // The recognising conversions need the OCR add-on: without it its
+    // install dialog is offered. The other formats belong to the conversion
     // module, when one is loaded.
-    static const UINT kModuleCommands[] = {33365, 33366, 33367, 33368, 33369, 33371, 33372,
-                                           33373, 33386, 33387, 33388, 33390, 33394};
-    for (UINT command : kModuleCommands) {
-      if (command == nCmd && pModule)
-        pModule->ExecuteCommand(static_cast<int>(nCmd));
+    static const UINT kOCRCommands[] = {33365, 33366, 33367, 33368, 33369, 33372, 33373};
+    static const UINT kModuleCommands[] = {33371, 33386, 33387, 33388, 33390, 33394};
+    if (std::find(std::begin(kOCRCommands), std::end(kOCRCommands), nCmd) != std::end(kOCRCommands)) {
+      if (HasOCRAddon()) {
+        if (pModule)
+          pModule->ExecuteCommand(static_cast<int>(nCmd));
+      } else if (!ShowOCRInstall()) {
+        pHost->WriteLog(u"gDropDownProc_ConvertPDFs [Failed to create dialog:IDD_INSTALLOCR]");
+      }
+      return;
     }
+    if (pModule && std::find(std::begin(kModuleCommands), std::end(kModuleCommands), nCmd) !=
+                       std::end(kModuleCommands))
+      pModule->ExecuteCommand(static_cast<int>(nCmd));
     return;
   }
   CPDF_Document* pPDFDoc = pDoc->GetPDFDocument();

@@ -109,6 +109,14 @@ CFX_WideString FileTitle(const CFX_WideString& path) {
   return dot > 0 ? name.Left(dot) : name;
 }
 
+// A combined file's title: its name up to the first dot ("a.b.docx" gives
+// "a"); a name that starts with a dot keeps its whole name.
+CFX_WideString CombineTitle(const CFX_WideString& path) {
+  CFX_WideString name = path.Mid(path.ReverseFind(u'/') + 1);
+  const FX_STRSIZE dot = name.Find(u'.');
+  return dot > 0 ? name.Left(dot) : name;
+}
+
 }  // namespace
 
 CMainFrame::ServiceSender& CMainFrame::GetServiceSender() {
@@ -272,7 +280,7 @@ void CMainFrame::OnOcrAddonCommand() {
   ShowOCRInstall();
 }
 
-void CMainFrame::ShowOCRInstall() {
+BOOL CMainFrame::ShowOCRInstall() {
   if (!m_pOCRDialog) {
     m_pOCRDialog = new CPE_InstallOCRDlg(this);
     m_pOCRDialog->SetOwner(this);
@@ -285,8 +293,12 @@ void CMainFrame::ShowOCRInstall() {
     }
     m_pOCRDialog->SetDownloadAddress(address);
     // Builds dialog 6711; closing it (not "In Background") stops the
-    // download.
-    m_pOCRDialog->Create();
+    // download. A dialog that could not be built is tried again next time.
+    if (!m_pOCRDialog->Create()) {
+      delete m_pOCRDialog;
+      m_pOCRDialog = nullptr;
+      return FALSE;
+    }
   }
   m_pOCRDialog->show();
   // Centred over the main window, also when it is shown again.
@@ -294,6 +306,7 @@ void CMainFrame::ShowOCRInstall() {
   place.moveCenter(frameGeometry().center());
   m_pOCRDialog->move(place.topLeft());
   m_pOCRDialog->raise();
+  return TRUE;
 }
 
 void CMainFrame::StartOCRDownload(CPE_InstallOCRDlg* pDialog) {
@@ -565,7 +578,7 @@ void CMainFrame::OnCombineFiles(const std::vector<CFX_WideString>* pFiles) {
           platform::CreateTempFile(platform::GetTempDir(), "fvc", ".pdf");
       if (!output.empty()) {
         entry.converted = CFX_WideString::FromUTF8(output);
-        entry.name = FileTitle(path);
+        entry.name = CombineTitle(path);
         m_pDocweaver->AddJob(path, entry.converted, entry.name);
       }
     }

@@ -44,14 +44,16 @@ void CPDE_LinkBtnEx::DrawNormal(QPainter& painter, const QRect& rect) {
   painter.fillRect(rect, m_Background);
   painter.setPen(m_Text);
   painter.setFont(font());
-  painter.drawText(rect.adjusted(0, 0, -4, 0), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, text());
+  // Bottom-aligned 4 pixels above the button's bottom, where the hover
+  // underline runs.
+  painter.drawText(rect.adjusted(0, 0, 0, -4), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine | Qt::TextDontClip,
+                   text());
 }
 
 void CPDE_LinkBtnEx::DrawHover(QPainter& painter, const QRect& rect) {
   DrawNormal(painter, rect);
-  // Just under the baseline of the bottom-aligned text.
-  const int y = rect.bottom() - QFontMetrics(font()).descent() + 2;
-  painter.fillRect(QRect(rect.left(), y, QFontMetrics(font()).horizontalAdvance(text()), 1), m_Text);
+  // A 1-pixel line 4 pixels above the bottom, across the button.
+  painter.fillRect(QRect(rect.left(), rect.top() + rect.height() - 4, rect.width(), 1), m_Text);
 }
 
 CPDE_ImageFrame::CPDE_ImageFrame(QWidget* pParent, IPDE_App* pApp) : QWidget(pParent), m_pApp(pApp) {}

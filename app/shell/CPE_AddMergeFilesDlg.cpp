@@ -222,6 +222,26 @@ CPE_AddMergeFilesDlg::CPE_AddMergeFilesDlg(QWidget* pParent) : QDialog(pParent) 
   connect(pCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_pList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
   resize(680, 360);  // room for the four file columns
+  // The language file's texts of dialog 2454 (item 0 is the caption); the
+  // help text is its own string and is set again after them.
+  if (GetLanguageDocument()) {
+    CPE_LangDialogTranslator translator;
+    const std::pair<UINT, QWidget*> items[] = {{0, this},         {2456, m_pAdd},    {1, m_pOk},
+                                               {2, pCancel},      {2459, m_pOutput}, {2462, m_pUp},
+                                               {2463, m_pDown},   {2464, m_pRemove}};
+    for (const auto& [id, pWidget] : items) {
+      platform::DialogItemTranslation item;
+      if (!translator.TranslateItem("Quillon", u"2454", id, &item) || item.text.IsEmpty())
+        continue;
+      if (auto* pButton = qobject_cast<QPushButton*>(pWidget))
+        pButton->setText(platform::ToQString(item.text));
+      else
+        setWindowTitle(platform::ToQString(item.text));
+    }
+    pHelp->setText(help);
+  }
+  // Output options are not offered from this list.
+  m_pOutput->hide();
   UpdateButtons();
 }
 

@@ -1,5 +1,7 @@
 #include "app/shell/CPE_Document.h"
 
+#include "api/IPDE_RenderOwner.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -393,6 +395,10 @@ CFX_WideString CPE_Document::ResolveXfdfTarget(const CFX_WideString& dataPath) {
 
 void CPE_Document::SetContentSource(IInner_ContentProvider* pSource) {
   CPE_DocSource::SetContentSource(pSource);
+  // A source that also sizes and draws its pages gets the document's page
+  // attribute provider and owner renderer over it (made once).
+  if (auto* pOwner = dynamic_cast<IPDE_RenderOwner*>(pSource))
+    SetRenderOwner(pOwner);
 }
 
 void CPE_Document::OnSourceLost() {

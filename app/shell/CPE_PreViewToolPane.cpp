@@ -1,5 +1,6 @@
 #include "app/shell/CPE_PreViewToolPane.h"
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -263,6 +264,7 @@ CPE_PreViewToolPane::CPE_PreViewToolPane(CPE_View* pView, QWidget* pParent)
   m_pZoomBox->setObjectName(QStringLiteral("ZoomBox"));
   m_pZoomBox->setEditable(true);
   m_pZoomBox->setFont(ArialFont(12));
+  m_pZoomBox->view()->setMinimumWidth(60);  // the dropped list's width
   PlacePageControls();
   FillZoomBox();
   connect(m_pSlider, &QSlider::valueChanged, this, [this] { OnSliderChanged(); });
@@ -380,6 +382,8 @@ void CPE_PreViewToolPane::PlacePageControls() {
   m_pPageBox->setGeometry(200, 12, width, 16);
   m_pCountLabel->setGeometry(235 + m_nExtraWidth, 10, 35, 20);
   m_pSlider->setGeometry(280 + m_nExtraWidth, 10, 100, 20);
+  // Wider than the list it drops (60): the toolkit's frame and arrow would
+  // otherwise cut a zoom text such as "338.72%".
   m_pZoomBox->setGeometry(385 + m_nExtraWidth, 10, 84, 20);
   update();
 }

@@ -59,8 +59,11 @@ void ApplySavedPrintSettings(IReader_PrintMgr* pJob, IReader_RegistryManager* pR
   const CFX_WideString mode = read(kPagesPerSheetMode);
   const CFX_WideString across = read(kHorzFacingCount);
   const CFX_WideString down = read(kVertFacingCount);
-  if (bCommandLine ? !mode.IsEmpty() : !mode.IsEmpty() && !across.IsEmpty() && !down.IsEmpty())
-    pJob->SetPagesPerSheet(ToInt(mode), ToInt(across), ToInt(down));
+  // The command line sets pages per sheet whenever a mode is saved (a missing
+  // count is 0); printing all tabs needs both counts and takes a missing mode
+  // as -1.
+  if (bCommandLine ? !mode.IsEmpty() : !across.IsEmpty() && !down.IsEmpty())
+    pJob->SetPagesPerSheet(mode.IsEmpty() ? -1 : ToInt(mode), ToInt(across), ToInt(down));
   const CFX_WideString bySize = read(kPaperSizeByPage);
   if (!bySize.IsEmpty())
     pJob->SetPaperSizeByPage(ToInt(bySize));

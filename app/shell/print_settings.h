@@ -9,7 +9,7 @@ class IReader_RegistryManager;
 // Applies the saved settings in their order. bCommandLine is the print of
 // a command line: it also applies "AutoRotate", and sets pages per sheet
 // whenever a mode is saved (a missing count is 0). Printing all tabs sets
-// them only when a mode and both counts are saved.
+// them whenever both counts are saved, a missing mode being -1.
 void ApplySavedPrintSettings(IReader_PrintMgr* pJob, IReader_RegistryManager* pRegistry, int bCommandLine);
 
 class CPE_View;

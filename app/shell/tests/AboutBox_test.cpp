@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEnterEvent>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -71,6 +73,29 @@ TEST(AboutBox, ShowsPictureVersionAndLinkAndClosesFromItsGlyph) {
   EXPECT_TRUE(dialog.isVisible());
   QTest::mouseClick(&dialog, Qt::LeftButton, {}, dialog.GetCloseRect().center());
   EXPECT_FALSE(dialog.isVisible());
+}
+
+// The link's text ends 4 pixels above the bottom; the hover line fills that
+// row, which stays background while the pointer is away.
+TEST(AboutBox, LinkUnderlineRunsFourPixelsAboveTheBottomOnHoverOnly) {
+  CPDE_LinkBtnEx link;
+  link.SetColors(Qt::white, Qt::red);
+  link.SetLinkFont(QStringLiteral("Arial"), 110, 500);
+  link.setGeometry(0, 0, 160, 30);
+  link.SetLink(u"https://a.example/", FALSE);
+  auto redInRow = [&link](int y) {
+    const QImage image = link.grab().toImage();
+    int count = 0;
+    for (int x = 0; x < image.width(); ++x)
+      count += image.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
+    return count;
+  };
+  const int row = link.height() - 4;
+  EXPECT_EQ(redInRow(row), 0);
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QApplication::sendEvent(&link, &enter);
+  EXPECT_EQ(redInRow(row), link.width());
+  EXPECT_EQ(redInRow(row + 1), 0);
 }
 
 TEST(AboutBox, DraggingTheCaptionMovesTheBox) {

@@ -24,8 +24,10 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/CPE_View.h"
+#include "app/shell/ocr_addon.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "platform/registry/registry.h"
 #include "testing/pdf_bytes.h"
 
 using fvtest::U8;
@@ -120,6 +122,30 @@ TEST_F(CreateConvert, ConvertMenuToGifSavesEveryPageUnderTheChosenName) {
   modal_.QueueCancel();
   CMainFrame::ConvertDropDown(reinterpret_cast<PDE_Value>(Frame()), 10, 10, 60, 40);
   EXPECT_EQ(Messages().size(), messages.size());
+}
+
+TEST_F(CreateConvert, RecognisingConversionsOfferTheOcrAddonUntilItIsInstalled) {
+  platform::RegDeleteTree(platform::HKEY_CURRENT_USER, kOcrAddonRegKey);
+  const CMainFrame::OCRAdapterCheck saved = CMainFrame::GetOCRAdapterCheck();
+  int installed = 0;
+  CMainFrame::GetOCRAdapterCheck() = [&installed] { return installed; };
+  Start();
+  ASSERT_NE(OpenSample(), nullptr);
+  // An image format never asks for the add-on; a recognising one does.
+  modal_.QueueMenuCommand(33386);
+  CMainFrame::ConvertDropDown(reinterpret_cast<PDE_Value>(Frame()), 10, 10, 60, 40);
+  EXPECT_EQ(Frame()->GetOCRInstallDialog(), nullptr);
+  modal_.QueueMenuCommand(33366);
+  CMainFrame::ConvertDropDown(reinterpret_cast<PDE_Value>(Frame()), 10, 10, 60, 40);
+  ASSERT_NE(Frame()->GetOCRInstallDialog(), nullptr);
+  EXPECT_TRUE(Frame()->GetOCRInstallDialog()->isVisible());
+  Frame()->GetOCRInstallDialog()->hide();
+  // Installed, the command goes to the conversion module, no dialog again.
+  installed = 1;
+  modal_.QueueMenuCommand(33372);
+  CMainFrame::ConvertDropDown(reinterpret_cast<PDE_Value>(Frame()), 10, 10, 60, 40);
+  EXPECT_FALSE(Frame()->GetOCRInstallDialog()->isVisible());
+  CMainFrame::GetOCRAdapterCheck() = saved;
 }
 
 TEST_F(CreateConvert, CreateMenuBlankDocumentOpensAOnePageDocumentOfTheChosenSize) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "api/IPDE_RenderOwner.h"
+
 #include <sys/stat.h>
 #include <sys/time.h>
 
@@ -74,6 +76,12 @@ class MemorySource : public IInner_ContentProvider {
 
  private:
   std::string bytes_;
+};
+
+// A content source that also gives the sizes of its pages.
+class SizingSource : public MemorySource, public IPDE_RenderOwner {
+ public:
+  using MemorySource::MemorySource;
 };
 
 }  // namespace
@@ -354,9 +362,21 @@ TEST_F(Documents, ContentSourceOfAModuleSuppliesTheBytes) {
   ASSERT_NE(pDoc, nullptr);
   EXPECT_EQ(pDoc->GetDocumentImpl()->GetPageCount(), 3);
   EXPECT_EQ(app_->GetHost()->CountDocuments(), 1);
+  // A plain source draws nothing of its own.
+  EXPECT_EQ(pDoc->GetDocumentImpl()->GetPageAttrProvider(), nullptr);
   pDoc->OnCloseDocument();
   EXPECT_EQ(pSource->closings, 1);
   EXPECT_EQ(app_->GetHost()->CountDocuments(), 0);
+
+  // A later claimant replaces the earlier one; this one sizes its pages and
+  // gets the page attribute provider and the owner renderer of the document.
+  auto* pSizing = new SizingSource(ReadAll(fvtest::SourceDir() + "/samples/welcome.pdf"));
+  app_->GetHost()->AddExtensionHandler(pSizing);
+  CPE_Document* pSized = app_->OpenDocumentFile(W(placeholder));
+  ASSERT_NE(pSized, nullptr);
+  EXPECT_NE(pSized->GetDocumentImpl()->GetPageAttrProvider(), nullptr);
+  EXPECT_NE(pSized->GetDocumentImpl()->GetOwnerRender(), nullptr);
+  pSized->OnCloseDocument();
 }
 
 TEST_F(Documents, ViewDrawsThePagesOfTheEngineDocument) {

@@ -809,7 +809,9 @@ TEST_F(OutsideCommands, AddFilesLeavesPortfoliosOutAndOutputKeepsItsOptions) {
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_NE(Messages()[0].find("PDF Portfolio(s) cannot be added"), std::string::npos) << Messages()[0];
 
-  // "Out&put..." shows the short Output Options; what OK takes is kept.
+  // "Out&put..." is not shown with the list; where it is reached it shows
+  // the short Output Options and what OK takes is kept.
+  EXPECT_FALSE(dialog.OutputButton()->isVisibleTo(&dialog));
   bool shortMode = false;
   QTimer::singleShot(0, [&] {
     auto* pOptions = dynamic_cast<CPDE_MergeOutputDlg*>(QApplication::activeModalWidget());

@@ -358,6 +358,18 @@ TEST_F(Printing, PrintAllTabsPrintsThePrintableOnesAndCountsTheOthers) {
   EXPECT_NE(messages.back().find("There is 1 document with no printing permissions."), std::string::npos)
       << messages.back();
 
+  // Both counts saved lay the sheet out, with -1 for a mode not saved.
+  IReader_RegistryManager* pRegistry = app_->GetHost()->GetRegistryManager();
+  pRegistry->WriteString(u"printer", u"HorzFacingCount", u"2");
+  pRegistry->WriteString(u"printer", u"VertFacingCount", u"3");
+  factory_.log.clear();
+  Frame()->OnCommand(CMainFrame::ID_PRINT_ALL_TABS);
+  const std::vector<std::string> laidOut = {"view job", "quiet 1", "scaling 0 1.0", "center 1", "gray 0", "collate 1",
+                                            "order 0", "what 1", "sheet -1 2 3", "bysize 0", "print", "release"};
+  EXPECT_EQ(factory_.log, Join(laidOut, laidOut));
+  pRegistry->WriteString(u"printer", u"HorzFacingCount", u"");
+  pRegistry->WriteString(u"printer", u"VertFacingCount", u"");
+
   // With the per-document prompt each document runs its own Print command.
   prefs.m_bShowBatchPrintSettingPrompt = 1;
   factory_.log.clear();
