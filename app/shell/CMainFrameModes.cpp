@@ -280,8 +280,11 @@ int CMainFrame::ExitFullScreen() {
     m_bStatusBarHiddenByFullScreen = 0;
   }
   menuBar()->setVisible(m_bMenuBarShown != 0);
-  if (m_pFullScreenBar)
-    m_pFullScreenBar->ShowBar(false);
+  // The bar of this full screen goes; the next one makes its own.
+  if (m_pFullScreenBar) {
+    m_pFullScreenBar->Destroy();
+    m_pFullScreenBar = nullptr;
+  }
   if (CPE_AppImpl* pHost = GetHostApp())
     pHost->RaiseExitFullScreen();
   IPE_EditModePane* pPane = m_pEditModes ? m_pEditModes->GetPaneObject() : nullptr;
