@@ -467,8 +467,8 @@ int CMainFrame::OnUpdateModeCommand(CCmdUI* pCmdUI) {
       }
       pCmdUI->Enable(TRUE);
       const bool anyVisible = m_pToolsUIMgr && m_pToolsUIMgr->AnyToolbarVisible();
-      const bool ribbonLess = true;  // the interface mode of the classic menus
-      const UINT text = anyVisible ? (ribbonLess ? 5389 : 5369) : (ribbonLess ? 5346 : 5373);
+      const bool modeOne = m_nToolbarInterfaceMode == 1;
+      const UINT text = anyVisible ? (modeOne ? 5389 : 5369) : (modeOne ? 5346 : 5373);
       pCmdUI->SetText(LoadLangString("Quillon", text) + u"\tF8");
       return 1;
     }
