@@ -254,6 +254,18 @@ acc::HRESULT CAccPageProxyObject::accHitTest(long x, long y, AccVariant* pAt) {
   return S_FALSE;
 }
 
+acc::HRESULT CAccPageProxyObject::get_accFocus(AccVariant* pFocus) {
+  if (!pFocus)
+    return E_INVALIDARG;
+  if (!m_pPageView)
+    return CO_E_OBJNOTCONNECTED;
+  *pFocus = AccVariant();
+  IPDE_PEPage* pPage = m_pPageView->GetPage();
+  if (!pPage || !pPage->GetFocusAnnot())
+    *pFocus = AccVariant::I4(CHILDID_SELF);
+  return S_OK;
+}
+
 acc::HRESULT CAccPageProxyObject::accNavigate(long dir, const AccVariant& start, AccVariant* pEnd) {
   if (!pEnd)
     return E_INVALIDARG;

@@ -143,6 +143,11 @@ class CAccPageProxyObject : public CBaseProxyObject {
   acc::HRESULT accLocation(long* pLeft, long* pTop, long* pWidth, long* pHeight, const AccVariant& child) override;
   acc::HRESULT accHitTest(long x, long y, AccVariant* pAt) override;
   acc::HRESULT accNavigate(long dir, const AccVariant& start, AccVariant* pEnd) override;
+  // The focus inside the page while the viewer window has the keyboard
+  // focus (the shell answers another focused window itself): the page
+  // itself without a focus annotation; empty for a focus annotation, which
+  // has no accessible object.
+  acc::HRESULT get_accFocus(AccVariant* pFocus);
 
  private:
   explicit CAccPageProxyObject(IPDE_PageView* pPageView) : m_pPageView(pPageView) {}

@@ -21,13 +21,15 @@ CFX_ByteString& CGuidesLinkMousePtHandler::GetName(CFX_ByteString& name) {
 
 CDataType* CGuidesLinkMousePtHandler::HitTest(IPDE_PageView* pPageView, int, int) { return pPageView; }
 
-int CGuidesLinkMousePtHandler::OnLButtonDown(IPDE_PageView* pPageView, void*, UINT, const PDE_Point& point) {
-  IPE_ViewPageSite* pSite = SiteOf(pPageView);
+// Without a hit object no event is the guides' (the combined handler sends
+// an empty hit here too).
+int CGuidesLinkMousePtHandler::OnLButtonDown(IPDE_PageView* pPageView, void* pObject, UINT, const PDE_Point& point) {
+  IPE_ViewPageSite* pSite = pObject ? SiteOf(pPageView) : nullptr;
   return pSite && pSite->BeginGuideDrag(point.x, point.y) ? 1 : 0;
 }
 
-int CGuidesLinkMousePtHandler::OnMouseMove(IPDE_PageView* pPageView, void*, UINT, const PDE_Point& point) {
-  IPE_ViewPageSite* pSite = SiteOf(pPageView);
+int CGuidesLinkMousePtHandler::OnMouseMove(IPDE_PageView* pPageView, void* pObject, UINT, const PDE_Point& point) {
+  IPE_ViewPageSite* pSite = pObject ? SiteOf(pPageView) : nullptr;
   if (!pSite)
     return 0;
   if (pSite->IsGuideDragFlagSet()) {
@@ -40,8 +42,8 @@ int CGuidesLinkMousePtHandler::OnMouseMove(IPDE_PageView* pPageView, void*, UINT
   return 1;
 }
 
-int CGuidesLinkMousePtHandler::OnLButtonUp(IPDE_PageView* pPageView, void*, UINT, const PDE_Point& point) {
-  IPE_ViewPageSite* pSite = SiteOf(pPageView);
+int CGuidesLinkMousePtHandler::OnLButtonUp(IPDE_PageView* pPageView, void* pObject, UINT, const PDE_Point& point) {
+  IPE_ViewPageSite* pSite = pObject ? SiteOf(pPageView) : nullptr;
   if (!pSite || !pSite->IsGuideDragFlagSet())
     return 0;
   pSite->FinishGuideDrag(point.x, point.y);

@@ -150,6 +150,7 @@ void CPE_AccelMgr::LoadDefaultAccelerators(const std::vector<platform::Accelerat
 void CPE_AccelMgr::ReloadAccelerators() {
   m_User.LoadFromSettings(m_pStore, m_pNames);
   m_Active.Merge(m_Default, m_User);
+  m_bMerged = 1;
 }
 
 void CPE_AccelMgr::SaveUserAccelerators() { m_User.SaveToSettings(m_pStore, m_pNames); }

@@ -105,6 +105,8 @@ class CPE_AccelMgr {
   // 1 for the page and view navigation commands that only the page window
   // posts.
   int IsAcceleratorCommand(int nCmdId) const;
+  // 1 once the active table was built from the default and user tables.
+  int IsMerged() const { return m_bMerged; }
 
   CPE_AccelTable& GetActiveTable() { return m_Active; }
   CPE_AccelTable& GetDefaultTable() { return m_Default; }
@@ -117,4 +119,5 @@ class CPE_AccelMgr {
   std::vector<int> m_PageNavigation;
   IReader_RegistryManager* m_pStore = nullptr;
   IPE_AccelCommandNames* m_pNames = nullptr;
+  int m_bMerged = 0;
 };

@@ -1,5 +1,7 @@
 #include "app/shell/AccessibleViews.h"
 
+#include <QApplication>
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 
@@ -111,6 +113,7 @@ class PageAccessible : public QAccessibleInterface {
     return s;
   }
   CBaseProxyObject* proxy() const { return m_pProxy; }
+  QAccessibleInterface* focusChild() const override;
 
  private:
   PreviewAccessible* m_pParent;
@@ -196,6 +199,21 @@ class PreviewAccessible : public QAccessibleWidget {
 
 QWindow* PageAccessible::window() const { return m_pParent->windowHandle(); }
 QAccessibleInterface* PageAccessible::parent() const { return m_pParent; }
+
+QAccessibleInterface* PageAccessible::focusChild() const {
+  // The keyboard focus in another window: that window's object.
+  QWidget* pFocus = QApplication::focusWidget();
+  if (pFocus && pFocus != m_pParent->object())
+    return QAccessible::queryAccessibleInterface(pFocus);
+  // In the viewer the page itself, or a focus annotation without an
+  // object, has the focus: no child to name.
+  auto* pPage = dynamic_cast<CAccPageProxyObject*>(m_pProxy);
+  AccVariant focus;
+  if (!pPage || pPage->get_accFocus(&focus) != acc::S_OK || focus.vt != acc::VT_DISPATCH || !focus.pdispVal)
+    return nullptr;
+  focus.pdispVal->Release();
+  return nullptr;
+}
 
 QAccessibleInterface* Factory(const QString&, QObject* pObject) {
   if (auto* pPreview = qobject_cast<CPE_Preview*>(pObject))

@@ -432,6 +432,8 @@ class CMainFrame : public QMainWindow,
   int m_bReadMode = 0;
   int m_bToolbarsHidden = 0;
   int m_bRestoreTaskPane = 0;
+  // Chooses the wording of the Hide/Show Toolbars item (0: the numbered one).
+  int m_nToolbarInterfaceMode = 0;
   int m_bMenuBarShown = 1;
   std::unique_ptr<CPE_EditModes> m_pEditModes;
   // The docked task pane behind the edit modes.

@@ -205,8 +205,10 @@ int CMainFrame::AddAccelerator(const PDE_Accel& accel) {
     return 0;
   const uint32_t code = MakeAccelKeyCode(accel.key, accel.fVirt);
   m_pAccelMgr->GetDefaultTable().Set(code, accel.cmd);
-  // Keys work at once; the start-up merge rebuilds the active table anyway.
-  if (!m_pAccelMgr->GetActiveTable().GetRecord(accel.cmd))
+  // Before the start-up merge keys find the defaults at once. After it the
+  // binding waits in the default table for the next rebuild, so that a
+  // shortcut the user took away stays away.
+  if (!m_pAccelMgr->IsMerged() && !m_pAccelMgr->GetActiveTable().GetRecord(accel.cmd))
     m_pAccelMgr->GetActiveTable().Set(code, accel.cmd);
   return 1;
 }

@@ -280,8 +280,11 @@ int CMainFrame::ExitFullScreen() {
     m_bStatusBarHiddenByFullScreen = 0;
   }
   menuBar()->setVisible(m_bMenuBarShown != 0);
-  if (m_pFullScreenBar)
-    m_pFullScreenBar->ShowBar(false);
+  // The bar of this full screen goes; the next one makes its own.
+  if (m_pFullScreenBar) {
+    m_pFullScreenBar->Destroy();
+    m_pFullScreenBar = nullptr;
+  }
   if (CPE_AppImpl* pHost = GetHostApp())
     pHost->RaiseExitFullScreen();
   IPE_EditModePane* pPane = m_pEditModes ? m_pEditModes->GetPaneObject() : nullptr;
@@ -464,8 +467,8 @@ int CMainFrame::OnUpdateModeCommand(CCmdUI* pCmdUI) {
       }
       pCmdUI->Enable(TRUE);
       const bool anyVisible = m_pToolsUIMgr && m_pToolsUIMgr->AnyToolbarVisible();
-      const bool ribbonLess = true;  // the interface mode of the classic menus
-      const UINT text = anyVisible ? (ribbonLess ? 5389 : 5369) : (ribbonLess ? 5346 : 5373);
+      const bool modeOne = m_nToolbarInterfaceMode == 1;
+      const UINT text = anyVisible ? (modeOne ? 5389 : 5369) : (modeOne ? 5346 : 5373);
       pCmdUI->SetText(LoadLangString("Quillon", text) + u"\tF8");
       return 1;
     }

@@ -91,12 +91,14 @@ int ZoomPercentToSliderPosition(double z) {
 }
 
 CFX_WideString FormatSliderZoomText(double factor) {
-  const double percent = std::round(factor * 100.0 * 100.0) / 100.0;
+  // Two decimals whenever the factor itself is not whole (50% of a factor
+  // 0.5 shows as 50.00%); whole factors show as whole percentages.
+  const double percent = factor * 100.0;
   char buffer[64];
-  if (percent != std::floor(percent))
+  if (factor != std::floor(factor))
     std::snprintf(buffer, sizeof buffer, "%.2f%%", percent);
   else
-    std::snprintf(buffer, sizeof buffer, "%d%%", static_cast<int>(percent));
+    std::snprintf(buffer, sizeof buffer, "%d%%", static_cast<int>(std::lround(percent)));
   CFX_WideString text = CFX_WideString::FromUTF8(buffer);
   LocalizeNumberText(text, 0);
   return text;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "api/CReader_Annot.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
@@ -31,6 +32,8 @@ class FakePage : public IPDE_PEPage {
   IPDE_PEDocument* GetDocument() override { return doc; }
   int GetPageIndex() override { return index; }
   IPDE_PageView* FindPageViewByViewer(HWND) override { return view; }
+  CReader_Annot* GetFocusAnnot() override { return focus; }
+  CReader_Annot* focus = nullptr;
 };
 
 class FakePageView : public IPDE_PageView {
@@ -168,6 +171,20 @@ TEST(AccProxies, DocumentAndPageAnswers) {
       end.pdispVal->Release();
     }
   }
+
+  // Focus inside the page: the page itself, or nothing for a focused
+  // annotation (annotations have no accessible object).
+  auto* pFocusPage = static_cast<CAccPageProxyObject*>(views[3].GetAccessibleProxy());
+  AccVariant focus;
+  EXPECT_EQ(pFocusPage->get_accFocus(&focus), S_OK);
+  EXPECT_EQ(focus.vt, VT_I4);
+  EXPECT_EQ(focus.lVal, CHILDID_SELF);
+  CReader_Annot annot;
+  g_pages[3].focus = &annot;
+  EXPECT_EQ(pFocusPage->get_accFocus(&focus), S_OK);
+  EXPECT_EQ(focus.vt, VT_EMPTY);
+  g_pages[3].focus = nullptr;
+  EXPECT_EQ(pFocusPage->get_accFocus(nullptr), E_INVALIDARG);
   pDoc->Disconnect();
 }
 
@@ -187,6 +204,7 @@ TEST(AccProxies, AProxyWhoseOwnerWentAnswersNotConnected) {
   EXPECT_EQ(pHeld->get_accDescription(AccVariant::I4(CHILDID_SELF), &text), CO_E_OBJNOTCONNECTED);
   EXPECT_EQ(pHeld->get_accChildCount(&count), CO_E_OBJNOTCONNECTED);
   EXPECT_EQ(pHeld->accNavigate(NAVDIR_NEXT, AccVariant::I4(CHILDID_SELF), &v), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(static_cast<CAccPageProxyObject*>(pHeld)->get_accFocus(&v), CO_E_OBJNOTCONNECTED);
   EXPECT_EQ(pHeld->Release(), 0);
 
   Site site;

@@ -647,3 +647,38 @@ TEST_F(FrameKeys, TheViewPostsWhatTheAcceleratorTableNamesForKeysThePageWindowLe
   }
   platform::SetModifierSource(nullptr);
 }
+
+TEST_F(FrameKeys, AShortcutTheUserTookAwayStaysAwayWhenAMenuItemBringsItLater) {
+  StartWithSpy();
+  CMainFrame* pFrame = Frame();
+  CPE_AccelMgr* pAccel = pFrame->GetAccelMgr();
+  const uint32_t ctrlZ = MakeAccelKeyCode('Z', FVIRTKEY | FCONTROL);
+  const int nUndo = pAccel->GetActiveTable().FindCommand(ctrlZ);
+  ASSERT_GT(nUndo, 0);
+  // Four zero bytes under the item's name take the default key away.
+  const BYTE removal[4] = {0, 0, 0, 0};
+  host_->GetRegistryManager()->WriteBinary(CPE_AccelTable::kSection, u"Undo", removal, 4);
+  pAccel->ReloadAccelerators();
+  EXPECT_EQ(pAccel->GetActiveTable().FindCommand(ctrlZ), 0);
+
+  // A module inserts an item for the command with Ctrl+Z after start-up,
+  // and another item with a key nobody binds.
+  PDE_Accel undo;
+  undo.fVirt = FVIRTKEY | FCONTROL;
+  undo.key = 'Z';
+  undo.cmd = static_cast<uint16_t>(nUndo);
+  PDE_Accel fresh;
+  fresh.fVirt = FVIRTKEY | FCONTROL | FALT;
+  fresh.key = 'J';
+  fresh.cmd = 46998;
+  EXPECT_EQ(pFrame->AddAccelerator(undo), 1);
+  EXPECT_EQ(pFrame->AddAccelerator(fresh), 1);
+  EXPECT_EQ(pAccel->GetActiveTable().FindCommand(ctrlZ), 0);
+  EXPECT_NE(pAccel->GetDefaultTable().GetRecord(nUndo), nullptr);
+  // Both wait in the default table for the next rebuild, which keeps the
+  // user's removal and brings the new key.
+  EXPECT_EQ(pAccel->GetActiveTable().GetRecord(46998), nullptr);
+  pAccel->ReloadAccelerators();
+  EXPECT_EQ(pAccel->GetActiveTable().FindCommand(ctrlZ), 0);
+  EXPECT_EQ(pAccel->GetActiveTable().FindCommand(MakeAccelKeyCode('J', FVIRTKEY | FCONTROL | FALT)), 46998);
+}

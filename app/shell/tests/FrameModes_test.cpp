@@ -255,6 +255,27 @@ TEST_F(FrameModes, F8HidesShowsAndResetsToolbars) {
   Command(CMainFrame::ID_VIEW_HIDE_TOOLBARS);
   EXPECT_TRUE(ToolbarVisible("Basic"));
   EXPECT_TRUE(ToolbarVisible("View"));
+  // The item's text says what F8 does next; full screen disables it.
+  struct UI : CCmdUI {
+    int enabled = -1;
+    std::string text;
+    void Enable(BOOL bOn) override { enabled = bOn ? 1 : 0; }
+    void SetCheck(int) override {}
+    void SetText(const CFX_WideString& value) override { text = U8(value); }
+  };
+  auto update = [this]() {
+    UI ui;
+    ui.m_nID = CMainFrame::ID_VIEW_HIDE_TOOLBARS;
+    Frame()->OnUpdateCommandUI(&ui);
+    return std::make_pair(ui.enabled, ui.text);
+  };
+  EXPECT_EQ(update(), std::make_pair(1, std::string("&2 Hide Toolbars\tF8")));
+  Command(CMainFrame::ID_VIEW_HIDE_TOOLBARS);
+  EXPECT_EQ(update(), std::make_pair(1, std::string("&2 Show Toolbars\tF8")));
+  Command(CMainFrame::ID_VIEW_HIDE_TOOLBARS);
+  ASSERT_EQ(Frame()->EnterFullScreen(), 1);
+  EXPECT_EQ(update().first, 0);
+  Frame()->LeaveFullScreen();
   // Lock toggles and is stored.
   Command(CMainFrame::ID_VIEW_LOCK_TOOLBARS);
   EXPECT_EQ(Set()->IsLocked(), 1);

@@ -104,6 +104,11 @@ TEST_F(PageGuides, HitDragDropAndDeleteUnderEveryRotation) {
     IReader_MousePtHandler* pHandler = GetHostApp()->GetMousePtHandler("GuidesLine");
     ASSERT_NE(pHandler, nullptr);
     const PDE_Point onAcross{cx - 60, gy + 1};
+    // Without a hit object the guides take no event.
+    EXPECT_EQ(pHandler->OnLButtonDown(pView, nullptr, 0, onAcross), 0);
+    EXPECT_FALSE(pPreview->IsDraggingGuide());
+    EXPECT_EQ(pHandler->OnMouseMove(pView, nullptr, 0, onAcross), 0);
+    EXPECT_EQ(pHandler->OnLButtonUp(pView, nullptr, 0, onAcross), 0);
     EXPECT_EQ(pHandler->OnLButtonDown(pView, pView, 0, onAcross), 1);
     EXPECT_EQ(pHandler->OnLButtonUp(pView, pView, 0, onAcross), 1);
     EXPECT_EQ(pPreview->GetGuideSelectionKind(), acrossKind);

@@ -326,8 +326,12 @@ TEST(PreviewPane, SliderPositionsAndZoomsMapBothWays) {
       {8.33, 1}, {100, 100}, {200, 129}, {300, 133}, {800, 150}, {1600, 170}, {6400, 200}, {6401, 0}};
   for (auto [z, p] : zooms)
     EXPECT_EQ(ZoomPercentToSliderPosition(z), p) << z;
-  EXPECT_EQ(FormatSliderZoomText(0.0833), CFX_WideString(u"8.33%"));
-  EXPECT_EQ(FormatSliderZoomText(2.0), CFX_WideString(u"200%"));
+  // Two decimals for every factor that is not whole, also for whole
+  // percentages such as 50.
+  const std::vector<std::pair<double, const char16_t*>> texts = {
+      {0.0833, u"8.33%"}, {2.0, u"200%"}, {1.0, u"100%"}, {0.5, u"50.00%"}, {1.25, u"125.00%"}, {64.0, u"6400%"}};
+  for (auto [f, text] : texts)
+    EXPECT_EQ(FormatSliderZoomText(f), CFX_WideString(text)) << f;
 }
 
 TEST(PreviewPane, SliderMovesZoomTheViewButReportedZoomsDoNot) {

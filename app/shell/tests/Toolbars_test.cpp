@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include <QAction>
 #include <QApplication>
 #include <QTimer>
@@ -140,6 +142,19 @@ TEST_F(MainFrameToolbars, FullScreenHidesTheToolbarsAndItsBarLeavesIt) {
   EXPECT_EQ(Frame()->IsFullScreen(), 0);
   EXPECT_TRUE(Toolbar("Basic")->IsVisible());
   EXPECT_TRUE(Toolbar("View")->IsVisible());
+  // The bar is gone with its window; the next full screen has a new one
+  // that works the same.
+  QPointer<CPE_FullScreenBar> gone(bar);
+  EXPECT_FALSE(bar->isVisibleTo(Frame()));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(gone.isNull());
+  EXPECT_EQ(Frame()->findChild<CPE_FullScreenBar*>(), nullptr);
+  EXPECT_EQ(Frame()->EnterFullScreen(), 1);
+  CPE_FullScreenBar* again = Frame()->ShowFullScreenBar();
+  ASSERT_NE(again, nullptr);
+  again->actions().front()->trigger();
+  EXPECT_EQ(Frame()->IsFullScreen(), 0);
+  fvtest::RunEvents(20);
 }
 
 TEST_F(MainFrameToolbars, ADocumentFrameCarriesCaptionBarsAndHidesThemAfterTheirTime) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QLineEdit>
+#include <QApplication>
 #include <QCursor>
 #include <QTest>
 
@@ -225,6 +227,22 @@ TEST_F(ViewTools, AScreenReaderSeesTheDocumentAndItsPages) {
   // A hit test in the middle of a page's place on screen finds that page.
   const QPoint centre = pPage->rect().center();
   EXPECT_EQ(pDoc->childAt(centre.x(), centre.y()), pPage);
+  // The focus in the viewer is the page's own: no child. With the focus
+  // in another window (the page-number box) the page names that window.
+  Frame()->show();
+  Frame()->activateWindow();
+  p->setFocus();
+  fvtest::RunEvents(10);
+  ASSERT_EQ(QApplication::focusWidget(), p);
+  EXPECT_EQ(pPage->focusChild(), nullptr);
+  QLineEdit* pBox = Frame()->GetActiveView()->findChild<QLineEdit*>(QStringLiteral("PageNumber"));
+  ASSERT_NE(pBox, nullptr);
+  pBox->setFocus();
+  fvtest::RunEvents(10);
+  ASSERT_EQ(QApplication::focusWidget(), pBox);
+  QAccessibleInterface* pFocus = pPage->focusChild();
+  ASSERT_NE(pFocus, nullptr);
+  EXPECT_EQ(pFocus->object(), pBox);
 }
 
 namespace {

@@ -61,6 +61,14 @@ void CPE_FullScreenBar::ShowBar(bool bShow) {
   if (m_pMiniFrame) m_pMiniFrame->setVisible(bShow);
 }
 
+void CPE_FullScreenBar::Destroy() {
+  ShowBar(false);
+  if (m_pMiniFrame)
+    m_pMiniFrame->deleteLater();  // the bar lives inside its mini frame
+  else
+    deleteLater();
+}
+
 QRect CPE_FullScreenBar::PlacementIn(const QRect& fullScreen, bool bTabBarShown) {
   const int width = fullScreen.width();
   const int height = fullScreen.height();

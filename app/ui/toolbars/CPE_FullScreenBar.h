@@ -43,6 +43,9 @@ class CPE_FullScreenBar : public QToolBar {
   CPE_FullScreenTBMiniFrm* GetMiniFrame() const { return m_pMiniFrame; }
   // Shows or hides the floating bar.
   void ShowBar(bool bShow);
+  // Hides the bar and lets its window and the bar go once the events that
+  // are running (the bar's own button among them) have returned.
+  void Destroy();
 
   // The workspace neither restores nor saves this bar.
   int LoadState() { return 0; }
