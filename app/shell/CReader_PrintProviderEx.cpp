@@ -32,7 +32,7 @@ IReader_DocumentWrapper* CReader_PrintProviderEx::CreateDocumentWrapper() {
 
 CFX_WideString& CReader_PrintProviderEx::GetDefaultPrinterName(CFX_WideString& name) {
   name.Empty();
-  // The system's default printer until the print subsystem keeps a selection.
+  // The application's printer selection; the system's default while there is none.
   if (CPE_App* pApp = CPE_App::Get())
     pApp->GetDefaultPrinterName(name);
   return name;
