@@ -145,7 +145,7 @@ int CSG_XFAAnnotHandler::OnDraw(IPDE_PageView* pPageView, HDC, CReader_Annot* pA
   handler->GetPageMatrix(page ? page->GetXFAPage() : nullptr, pageRect, sigfield::PageRotation(page) / 90, matrix);
   matrix.TransformRect(box);
   box.Normalize();
-  auto round = [](float v) { return static_cast<int>(std::floor(v + 0.5f)); };
+  auto round = [](float v) { return static_cast<int>(v + 0.5f); };
   const FX_RECT rect(round(box.left), round(box.bottom), round(box.right), round(box.top));
   const FX_RECT device(std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
                        std::max(rect.top, rect.bottom));
