@@ -11,29 +11,6 @@ namespace {
 
 using platform::ComPtr;
 
-// An input file the engine does not take, with the error text for the log.
-struct InputFileError {
-  std::u16string text;
-};
-
-// Results of adding a file that say the file itself cannot be used: it is
-// missing, cannot be read, or holds no image that can be decoded.
-bool IsInputFileResult(HRESULT result) {
-  for (uint32_t code : {2u /* file not found */, 3u /* path not found */, 5u /* access denied */,
-                        13u /* invalid data */, 30u /* read fault */})
-    if (result == HResultFromWin32(code)) return true;
-  return false;
-}
-
-// The result check of the add call: an input file that cannot be used
-// becomes InputFileError (its text names the file), other failures
-// CAbbyyException.
-void CheckAddResult(std::u16string_view callText, const char* sourceFile, int line, HRESULT result) {
-  if (IsInputFileResult(result)) throw InputFileError{FormatAbbyyError(callText, sourceFile, line, result)};
-  CheckAbbyyResult(callText, sourceFile, line, result);
-}
-#define CHECK_ADD(callText, result) CheckAddResult(callText, __FILE__, __LINE__, (result))
-
 bool NamesEastAsianLanguage(const std::u16string& languages) {
   for (const char16_t* name : {u"Chinese", u"Japanese", u"Korean"})
     if (languages.find(name) != std::u16string::npos) return true;
@@ -69,11 +46,11 @@ int32_t RecognizeImageFile(const char16_t* inputFile, const int32_t* pageIndexes
     if (pageCount == 0) {
       if (password) {
         result = g_pContext->frDocument->AddImageFileWithPassword(file.get(), secret.get(), nullptr, nullptr);
-        CHECK_ADD(u"result = g_pContext->frDocument->AddImageFileWithPassword(_bstr_t(filename.c_str()), password)",
+        CHECK_ABBYY(u"result = g_pContext->frDocument->AddImageFileWithPassword(_bstr_t(filename.c_str()), password)",
                   result);
       } else {
         result = g_pContext->frDocument->AddImageFile(file.get(), nullptr, nullptr);
-        CHECK_ADD(u"result = g_pContext->frDocument->AddImageFile(_bstr_t(filename.c_str()))", result);
+        CHECK_ABBYY(u"result = g_pContext->frDocument->AddImageFile(_bstr_t(filename.c_str()))", result);
       }
     } else {
       result = g_pContext->Engine->CreateIntsCollection(szIndex.GetBuffer());
@@ -81,12 +58,12 @@ int32_t RecognizeImageFile(const char16_t* inputFile, const int32_t* pageIndexes
       for (int32_t i = 0; i < pageCount && pageIndexes; ++i) szIndex->Add(pageIndexes[i]);
       if (password) {
         result = g_pContext->frDocument->AddImageFileWithPassword(file.get(), secret.get(), nullptr, szIndex.get());
-        CHECK_ADD(u"result = g_pContext->frDocument->AddImageFileWithPassword(_bstr_t(filename.c_str()), "
+        CHECK_ABBYY(u"result = g_pContext->frDocument->AddImageFileWithPassword(_bstr_t(filename.c_str()), "
                   u"password, nullptr, szIndex)",
                   result);
       } else {
         result = g_pContext->frDocument->AddImageFile(file.get(), nullptr, szIndex.get());
-        CHECK_ADD(u"result = g_pContext->frDocument->AddImageFile(_bstr_t(filename.c_str()), nullptr, szIndex)", result);
+        CHECK_ABBYY(u"result = g_pContext->frDocument->AddImageFile(_bstr_t(filename.c_str()), nullptr, szIndex)", result);
       }
     }
     if (result != 0) return -9;
@@ -143,9 +120,6 @@ int32_t RecognizeImageFile(const char16_t* inputFile, const int32_t* pageIndexes
 
     CHECK_ABBYY(u"g_pContext->frDocument->Process(g_pContext->ptrDocProcessingParams)",
                 g_pContext->frDocument->Process(g_pContext->ptrDocProcessingParams));
-  } catch (const InputFileError& e) {
-    WriteOCRExceptionLog(e.text);
-    return -9;
   } catch (const CAbbyyException& e) {
     if (connected) pConnectionPoint->Unadvise(cookie);
     WriteOCRExceptionLog(e.Text());

@@ -63,10 +63,9 @@ int32_t GetOCRWordOrientation(void* caller, void* pageList, uint32_t page, uint3
 int32_t GetOCRWordCharset(void* caller, void* pageList, uint32_t page, uint32_t word);
 int32_t GetOCRWordFlags(void* caller, void* pageList, uint32_t page, uint32_t word);
 
-// Export. Besides the workers' codes (-3 no engine, -8 an engine failure,
-// -9 the file is not taken), an input file that is missing, unreadable, empty
-// or not a decodable image answers -9 before anything is exported; the
-// exception log says which, naming the file.
+// Export: the workers' codes are -3 (no engine), -8 (an engine failure,
+// also an input file the engine cannot open or decode: the exception log
+// names the file) and -9 (the engine answers the add with another result).
 int32_t RecognizeImageFile(const char16_t* inputFile, const int32_t* pageIndexes, int32_t pageCount,
                            const char16_t* password, int32_t keepDocument, int32_t splitTablesBySeparators);
 int32_t ExportOCRDocument(void* caller, uint32_t format, const int32_t* pageIndexes, int32_t pageCount,

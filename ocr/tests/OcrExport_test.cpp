@@ -277,7 +277,7 @@ TEST(OcrExport, FormatsWithoutWriterKeptPagesAndFailures) {
   DeinitOCREngine(nullptr);
 }
 
-TEST(OcrExport, UnusableInputsAndLanguagesFailByName) {
+TEST(OcrExport, UnusableInputsAndLanguagesFailAsEngineFailuresByName) {
   fvtest::ScopedTempDir dir;
   std::unique_ptr<CFX_DIBitmap> snippet = ocrtest::SnippetBitmap(dir.path());
   ocrtest::WritePng(*snippet, 300, dir.Child("whole.png"));
@@ -308,9 +308,11 @@ TEST(OcrExport, UnusableInputsAndLanguagesFailByName) {
   const std::string output = dir.Child("out.pdf");
   for (const Row& r : rows) {
     SetOCRProgressCallback([](void*, double) -> int32_t { return 1; }, nullptr);
-    EXPECT_EQ(Export(3, dir.Child(r.input), output), -9) << r.input;
+    // The engine refuses the add: an engine failure, which ends the
+    // progress registration.
+    EXPECT_EQ(Export(3, dir.Child(r.input), output), -8) << r.input;
     EXPECT_FALSE(Exists(output)) << r.input << ": nothing is exported";
-    EXPECT_NE(g_pContext->progressParam, nullptr) << r.input << ": the registration stays";
+    EXPECT_EQ(g_pContext->progressParam, nullptr) << r.input << ": the registration goes";
     const std::string log = ocrtest::ReadExceptionLog();
     EXPECT_EQ(ocrtest::CountLogEntries(log), ++entries) << r.input;
     const std::string last = log.substr(log.rfind("Abbyy Description: "));
