@@ -21,6 +21,9 @@
 
 namespace {
 
+// The viewer's zoom mode of a plain zoom factor.
+constexpr int kZoomByFactor = 1;
+
 void PutFloat(BYTE (&bytes)[4], float value) { std::memcpy(bytes, &value, 4); }
 float GetFloat(const BYTE (&bytes)[4]) {
   float value = 0;
@@ -43,9 +46,11 @@ void RestoreViewPosition(CPE_View* pView, const CPE_LastSessionItem& item, int n
   }
   pView->SetPageLayoutMode(item.nDisplayMode);
   pView->SetCoverPage(item.nCoverPage);
+  // The entry's zoom factor as a destination's: the zoom mode it carries
+  // (fit page, fit width...) is kept in the list but not applied.
   const float zoom = GetFloat(item.zoomFactor);
   if (zoom > 0)
-    pView->SetZoom(item.nZoomMode, zoom);
+    pView->SetZoom(kZoomByFactor, zoom);
   pView->GoToPagePoint(item.nPage, GetFloat(item.left), GetFloat(item.top));
 }
 

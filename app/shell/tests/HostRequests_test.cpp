@@ -79,6 +79,11 @@ TEST_F(HostRequests, LastSessionRestoresPageOfEachDocument) {
   fvtest::RunEvents(20);
   Frame()->GetActiveView()->GotoPage(2);
   ASSERT_TRUE(fvtest::WaitFor([&] { return Frame()->GetActiveView()->GetCurrentPage() == 2; }));
+  // b.pdf is left at fit width: the session keeps its zoom factor, not the mode.
+  Frame()->GetActiveView()->SetZoom(4, 1.0);
+  fvtest::RunEvents(5);
+  const float fitZoom = Frame()->GetActiveView()->GetZoom();
+  ASSERT_EQ(Frame()->GetActiveView()->GetZoomMode(), 4);
   Frame()->ActivateOrCloseDocumentByPath(W(a), 1, 0);
   ASSERT_EQ(ActivePath(Frame()), a);
   ASSERT_TRUE(Frame()->OnClose());
@@ -91,6 +96,8 @@ TEST_F(HostRequests, LastSessionRestoresPageOfEachDocument) {
   EXPECT_TRUE(fvtest::WaitFor([&] { return Frame()->GetActiveView()->GetCurrentPage() == 1; }));
   Frame()->ActivateOrCloseDocumentByPath(W(b), 1, 0);
   EXPECT_TRUE(fvtest::WaitFor([&] { return Frame()->GetActiveView()->GetCurrentPage() == 2; }));
+  EXPECT_EQ(Frame()->GetActiveView()->GetZoomMode(), 1);
+  EXPECT_NEAR(Frame()->GetActiveView()->GetZoom(), fitZoom, 1e-3);
   // Closing by path.
   EXPECT_EQ(Frame()->ActivateOrCloseDocumentByPath(W(b), 0, 0), 1);
   fvtest::RunEvents(1);
