@@ -162,7 +162,11 @@ void CPDE_MarkupAnnotPropertyAppearance::LayoutRows() {
 void CPDE_MarkupAnnotPropertyAppearance::FillValues(CPDE_MarkupAnnotDataControl& control) {
   if (auto* pEdit = qobject_cast<QLineEdit*>(GetDlgItem(kWidthEdit))) {
     int width = 0;
-    pEdit->setText(control.GetCommonBorderWidth(width) ? QString::number(width) : QString());
+    const bool bCommon = control.GetCommonBorderWidth(width);
+    // Mixed widths: the spin stands at 12 and the edit stays empty.
+    if (auto* pSpin = dynamic_cast<platform::UpDownControl*>(GetDlgItem(kWidthSpin)))
+      pSpin->SetPos(bCommon ? width : 12);
+    pEdit->setText(bCommon ? QString::number(width) : QString());
   }
   if (m_pStyleList) {
     m_pStyleList->clear();

@@ -102,7 +102,7 @@ void CPDE_TextAnnotPageTextType::UpdatePage() {
   const COLORREF color = GetCommonColor(m_pApp);
   pList->EnableNotify(false);
   pList->SetSelect(nIcon);
-  pList->ScrollToItem(nIcon);
+  pList->SetTopItem(nIcon);
   pList->SetIconFillColor(
       PWL_Color(COLORTYPE_RGB, MKA_Red(color) / 255.0f, MKA_Green(color) / 255.0f, MKA_Blue(color) / 255.0f));
   m_pList->EnableList(nIcon != -1);

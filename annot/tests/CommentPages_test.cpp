@@ -41,6 +41,7 @@
 #include "engine/core/CXML_Element.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/pdf/CPDF_Array.h"
+#include "platform/ui/owner_drawn_controls.h"
 #include "platform/ui/qt_string.h"
 
 namespace {
@@ -163,6 +164,34 @@ TEST_F(CommentPagesTest, BorderStylesAreSelectedAsTheyWereApplied) {
   Select({c2});
   pPage->UpdatePage();
   EXPECT_EQ(pPage->GetStyleList()->count(), 7);
+}
+
+TEST_F(CommentPagesTest, MixedWidthsLeaveTheEditEmptyAndTheSpinAtTwelve) {
+  ASSERT_NE(OpenDocument(), nullptr);
+  CPDE_MarkupAnnot* sq = ByName(Page(), "sq1");
+  CPDE_MarkupAnnot* c2 = ByName(Page(), "c2");
+  sq->SetBorderWidth(3);
+  c2->SetBorderWidth(5);
+  CPDE_MarkupAnnotPropertyAppearance* pPage = Appearance({sq, c2});
+  auto* pEdit = qobject_cast<QLineEdit*>(pPage->GetDlgItem(CPDE_MarkupAnnotPropertyAppearance::kWidthEdit));
+  auto* pSpin = dynamic_cast<platform::UpDownControl*>(
+      pPage->GetDlgItem(CPDE_MarkupAnnotPropertyAppearance::kWidthSpin));
+  ASSERT_NE(pEdit, nullptr);
+  ASSERT_NE(pSpin, nullptr);
+  EXPECT_TRUE(pEdit->text().isEmpty());
+  EXPECT_EQ(pSpin->GetPos(), 12);
+  // The down arrow steps from 12, giving both comments the width 11.
+  pSpin->Step(false);
+  int w = 0;
+  ASSERT_TRUE(sq->GetBorderWidth(w));
+  EXPECT_EQ(w, 11);
+  ASSERT_TRUE(c2->GetBorderWidth(w));
+  EXPECT_EQ(w, 11);
+  // A common width stands in the edit and in the spin.
+  Select({sq});
+  pPage->UpdatePage();
+  EXPECT_EQ(pEdit->text(), QStringLiteral("11"));
+  EXPECT_EQ(pSpin->GetPos(), 11);
 }
 
 TEST_F(CommentPagesTest, OneSliderDragIsOneUndoStep) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QTest>
 
 #include "annot/markup/CPDE_MarkupAnnotPopup.h"
@@ -339,6 +340,12 @@ TEST_F(StickyNotes, TheNoteTypePageChangesTheIconsOfTheSelectedNotesOnly) {
   pPage->UpdatePage();
   EXPECT_EQ(pList->GetIconList()->GetSelect(), 2);
   EXPECT_TRUE(pList->isEnabled());
+  // The common icon's row is brought to the top of the list, and the
+  // scroll bar follows.
+  CPWL_IconList_Content* pRows = pList->GetIconList()->GetContent();
+  EXPECT_GT(-pRows->GetListItem(2)->GetWindowRect().top, 0.0f);
+  EXPECT_FLOAT_EQ(pList->GetIconList()->GetScrollOffset(), -pRows->GetListItem(2)->GetWindowRect().top);
+  EXPECT_EQ(pList->GetScrollBar()->value(), static_cast<int>(pList->GetIconList()->GetScrollOffset()));
   // Clicks reach the list through the window matrix (y up from the
   // bottom); the scroll bar scrolls by rows and pages within the content.
   EXPECT_EQ(pList->GetWindowMatrix(nullptr).f, static_cast<float>(pList->height()));

@@ -110,7 +110,9 @@ void UpDownControl::Step(bool up) {
   const int low = std::min(lower_, upper_);
   const int high = std::max(lower_, upper_);
   const int toward = upper_ >= lower_ ? 1 : -1;
-  int pos = edit ? edit->text().trimmed().toInt() : 0;
+  bool number = false;
+  int pos = edit ? edit->text().trimmed().toInt(&number) : 0;
+  if (!number) pos = pos_;
   pos = std::clamp(pos, low, high);
   NMUPDOWN change;
   change.hdr.hwndFrom = WindowFromWidget(this);
@@ -121,7 +123,13 @@ void UpDownControl::Step(bool up) {
   const LRESULT handled = SendMessage(owner, WM_NOTIFY, id_, reinterpret_cast<LPARAM>(&change));
   if (handled || !edit) return;
   const int next = std::clamp(pos + change.iDelta, low, high);
+  pos_ = next;
   if (next != pos || edit->text().trimmed() != QString::number(next)) edit->setText(QString::number(next));
+}
+
+void UpDownControl::SetPos(int pos) {
+  pos_ = std::clamp(pos, std::min(lower_, upper_), std::max(lower_, upper_));
+  if (auto* edit = buddy_int_ ? qobject_cast<QLineEdit*>(buddy_) : nullptr) edit->setText(QString::number(pos_));
 }
 
 }  // namespace platform

@@ -62,6 +62,11 @@ class UpDownControl : public QWidget {
   void SetRange(int lower, int upper);
   int GetRangeLower() const { return lower_; }
   int GetRangeUpper() const { return upper_; }
+  // UDM_SETPOS: the position, kept within the range; a buddy edit that
+  // shows whole numbers shows it. A step starts from the buddy's number, or
+  // from this position when the buddy holds none.
+  void SetPos(int pos);
+  int GetPos() const { return pos_; }
   // The edit whose text is the position (UDS_AUTOBUDDY takes the control
   // before this one in the template).
   // With `arrowKeys` the Up and Down keys in the buddy step the control.
@@ -78,6 +83,7 @@ class UpDownControl : public QWidget {
   QToolButton* down_;
   int lower_ = 100;
   int upper_ = 0;
+  int pos_ = 0;
   QPointer<QWidget> buddy_;
   bool buddy_int_ = false;
 };

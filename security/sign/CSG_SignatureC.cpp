@@ -308,7 +308,7 @@ void CSG_SignatureC::ApplyFieldDefaults(CReader_Annot* pAnnot) {
   bs->SetAtName("S", kStyles[style >= 0 && style < 5 ? style : 0]);
   pWidget->SetAt("BS", bs);
   const int color = get(u"FontColor", 0);
-  const int size = get(u"FontSize", 0);
+  int size = get(u"FontSize", 0);
   // The face of the setting as a font of the form's resources; one the
   // system cannot make keeps the font the widget names, else Helvetica.
   CFX_WideString face;
@@ -326,8 +326,14 @@ void CSG_SignatureC::ApplyFieldDefaults(CReader_Annot* pAnnot) {
       float oldSize = 0;
       old.GetFont(font, oldSize);
     }
-    if (font.IsEmpty() && pUIMgr) pUIMgr->ResolveFieldFont(font, u"Helvetica", pFontDoc);
-    if (font.IsEmpty()) font = "Helv";
+    if (font.IsEmpty()) {
+      // Neither the setting's face nor a font of the widget: Helvetica at
+      // the size new signature fields get (an empty font name would draw
+      // no text).
+      if (pUIMgr) size = pUIMgr->GetDefaultFont(nullptr);
+      if (pUIMgr) pUIMgr->ResolveFieldFont(font, u"Helvetica", pFontDoc);
+      if (font.IsEmpty()) font = "Helv";
+    }
   }
   char da[160];
   std::snprintf(da, sizeof da, "/%s %d Tf %.3f %.3f %.3f rg", font.c_str(), size, (color & 0xFF) / 255.0,

@@ -200,6 +200,24 @@ void CPWL_IconList_Content::ScrollToItem(int32_t nItemIndex) {
   }
 }
 
+void CPWL_IconList_Content::SetTopItem(int32_t nItemIndex) {
+  CPWL_IconList_Item* pItem = GetListItem(nItemIndex);
+  if (!pItem) return;
+  const CFX_FloatRect rcClient = GetClientRect();
+  const CFX_FloatRect rcContent = GetContentRect();
+  const float fMax = std::max(0.0f, (rcContent.top - rcContent.bottom) - (rcClient.top - rcClient.bottom));
+  const float fOffset = std::clamp(-pItem->GetWindowRect().top, 0.0f, fMax);
+  CFX_PointF ptScroll = GetScrollPos();
+  ptScroll.y = -fOffset;
+  SetScrollPos(ptScroll);
+  ResetFace();
+  InvalidateRect();
+  if (CPWL_Wnd* pParent = GetParent()) {
+    float fy = GetScrollPos().y;
+    pParent->OnNotify(this, PWL_NOTIFY_SETSCROLLPOS, SBT_VSCROLL, reinterpret_cast<intptr_t>(&fy));
+  }
+}
+
 void CPWL_IconList_Content::SetSelect(int32_t nIndex) {
   if (m_nSelectIndex == nIndex) return;
   SetListItemSelect(m_nSelectIndex, false);
@@ -336,6 +354,10 @@ int32_t CPWL_IconList::GetSelect() const {
 
 void CPWL_IconList::ScrollToItem(int32_t nItemIndex) {
   if (m_pListContent) m_pListContent->ScrollToItem(nItemIndex);
+}
+
+void CPWL_IconList::SetTopItem(int32_t nItemIndex) {
+  if (m_pListContent) m_pListContent->SetTopItem(nItemIndex);
 }
 
 void CPWL_IconList::SetIconFillColor(const PWL_Color& color) {

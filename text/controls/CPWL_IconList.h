@@ -75,6 +75,8 @@ class CPWL_IconList_Content : public CPWL_ListCtrl {
   void SetIconFillColor(const PWL_Color& color);
   // Scrolls the row to the top or bottom edge when it is not wholly shown.
   void ScrollToItem(int32_t nItemIndex);
+  // Scrolls the row to the top edge, as far as the content reaches.
+  void SetTopItem(int32_t nItemIndex);
   // The row under a point in the content's space: the last row whose top
   // lies above it, 0 above the first.
   int32_t FindItemIndexByPoint(const CFX_PointF& point) const;
@@ -105,6 +107,7 @@ class CPWL_IconList : public CPWL_Wnd {
   void SetSelect(int32_t nIndex);
   int32_t GetSelect() const;
   void ScrollToItem(int32_t nItemIndex);
+  void SetTopItem(int32_t nItemIndex);
   void SetIconFillColor(const PWL_Color& color);
   void SetNotify(IPWL_IconList_Notify* pNotify);
   void EnableNotify(bool bNotify);
