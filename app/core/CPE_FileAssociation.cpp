@@ -12,6 +12,7 @@
 
 #include "platform/paths/special_folders.h"
 #include "platform/paths/temp_files.h"
+#include "app/core/CPE_Preferences.h"
 #include "app/core/registry_routines.h"
 #include "app/core/url_services.h"
 
@@ -228,6 +229,13 @@ std::string CPE_FileAssociation::DesktopEntryText(const std::string& programPath
          "Exec=" + program + " -p %f\n";
 }
 
+std::string CPE_FileAssociation::ThumbnailerEntryText(const std::string& thumbnailerPath) {
+  return "[Thumbnailer Entry]\n"
+         "TryExec=" + thumbnailerPath + "\n"
+         "Exec=" + ExecQuoted(thumbnailerPath) + " %i %o %s\n"
+         "MimeType=application/pdf;\n";
+}
+
 std::string CPE_FileAssociation::DefaultInList(const std::string& listText,
                                                const std::string& mimeType) {
   std::istringstream in(listText);
@@ -413,11 +421,28 @@ int RegisterFileTypes() {
   CPE_FileAssociation xfdf(u".xfdf", CFX_WideString(), nullptr);
   CPE_FileAssociation xdp(u".xdp", CFX_WideString(), nullptr);
   const int ok = pdf.RegisterProgId() & fdf.RegisterProgId();
+  RegisterShellExtensions();
   // Only the types just registered can have a previous default to record.
   for (CPE_FileAssociation* pType : {&pdf, &fdf, &xfdf, &xdp})
     pType->SavePreviousProgId(kPreviousAssociationsKey);
   NotifyAssociationsChanged();
   return ok;
+}
+
+int RegisterShellExtensions() {
+  const CPE_Preferences& prefs = CPE_Preferences::Get();
+  if (!prefs.m_bThumbAssoc)
+    return 0;
+  const std::string program = platform::GetProgramPath();
+  const size_t slash = program.rfind('/');
+  if (slash == std::string::npos)
+    return 0;
+  const std::string thumbnailer = program.substr(0, slash) + "/folivane-thumbnailer";
+  if (::access(thumbnailer.c_str(), X_OK) != 0)
+    return 0;
+  const std::string entryPath = CPE_FileAssociation::DataHome() + "/thumbnailers/folivane.thumbnailer";
+  const std::string entry = CPE_FileAssociation::ThumbnailerEntryText(thumbnailer);
+  return ReadText(entryPath) == entry || WriteTextAtomically(entryPath, entry) ? 1 : 0;
 }
 
 void NotifyAssociationsChanged() {

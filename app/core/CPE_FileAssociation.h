@@ -5,9 +5,9 @@
 // ("folivane.desktop" in the user's XDG applications folder, with open and
 // print actions) named as the default application of the type's MIME type
 // in the user's mimeapps.list. Everything is per user: nothing needs rights
-// the user does not have, so no elevated second instance is started. No
-// shell preview or thumbnail handler ships beside this program, so the
-// "UsingPreView" and "ThumbAssoc" preferences have nothing to register.
+// the user does not have, so no elevated second instance is started. The
+// shell extension is the thumbnailer beside the program
+// ("folivane-thumbnailer"), registered in the user's "thumbnailers" folder.
 
 #include <string>
 #include <vector>
@@ -74,6 +74,8 @@ class CPE_FileAssociation {
   // program writes it, or (an installed entry) a name found on PATH or a
   // path that is the same file.
   static bool StartsProgram(const std::string& entryText, const std::string& programPath);
+  // The thumbnailer entry's text for the thumbnailer program.
+  static std::string ThumbnailerEntryText(const std::string& thumbnailerPath);
   // The desktop entry's text for the program.
   static std::string DesktopEntryText(const std::string& programPath);
   // The first default desktop entry of the MIME type in a mimeapps.list
@@ -100,6 +102,12 @@ int IsDefaultPdfViewer(int* pNotDefault, int* pOwn);
 // FDF, XFDF, XDP) had before under kPreviousAssociationsKey and tells the
 // desktop that associations changed. 1 when both types were registered.
 int RegisterFileTypes();
+// Registers the shell extensions the preferences ask for: with "ThumbAssoc"
+// the thumbnailer entry "folivane.thumbnailer" for PDF files. Desktops have
+// no registration for a preview-pane handler, so "UsingPreView" adds none.
+// 1 when a registration succeeded; 0 when none was asked for or the
+// thumbnailer is not beside the program.
+int RegisterShellExtensions();
 // Where RegisterFileTypes records the previous defaults (HKEY_LOCAL_MACHINE).
 inline constexpr const FX_WCHAR kPreviousAssociationsKey[] = u"Software\\Corvalis\\Folivane\\FileAssociation";
 // Has the desktop rebuild its cache of which entries open which types

@@ -34,7 +34,7 @@ PATH=/usr/local/bin:/usr/bin:/bin
 export PATH
 
 # The layout.
-for path in bin/folivane bin/spoolix-spool bin/docforge-convert bin/pdfprobe bin/pdfprobe-viewer \
+for path in bin/folivane bin/folivane-thumbnailer bin/spoolix-spool bin/docforge-convert bin/pdfprobe bin/pdfprobe-viewer \
   sbin/folivane-printer-setup \
   lib/folivane/libengine.so lib/folivane/libspoolix_ui.so lib/folivane/libspoolix_drv.so \
   lib/folivane/libquillon_ocr.so lib/folivane/libnode.so.108 \
@@ -44,12 +44,12 @@ for path in bin/folivane bin/spoolix-spool bin/docforge-convert bin/pdfprobe bin
   share/folivane/installed-files.txt \
   share/applications/folivane.desktop share/metainfo/org.folivane.folivane.metainfo.xml \
   share/icons/hicolor/scalable/apps/folivane.svg \
-  share/man/man1/folivane.1.gz share/man/man1/spoolix-spool.1.gz share/man/man1/docforge-convert.1.gz \
+  share/man/man1/folivane.1.gz share/man/man1/folivane-thumbnailer.1.gz share/man/man1/spoolix-spool.1.gz share/man/man1/docforge-convert.1.gz \
   share/man/man1/pdfprobe.1.gz share/man/man1/pdfprobe-viewer.1.gz share/man/man8/folivane-printer-setup.8.gz \
   share/mime/packages/folivane.xml share/doc/folivane/copyright share/doc/folivane/changelog.Debian.gz; do
   [ -e "$tree/$path" ] || fail "$path is not installed"
 done
-for program in bin/folivane bin/spoolix-spool bin/docforge-convert bin/pdfprobe sbin/folivane-printer-setup; do
+for program in bin/folivane bin/folivane-thumbnailer bin/spoolix-spool bin/docforge-convert bin/pdfprobe sbin/folivane-printer-setup; do
   [ -x "$tree/$program" ] || fail "$program is not executable"
 done
 

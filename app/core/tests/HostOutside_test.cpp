@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "api/IPDE_ConsentService.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IReader_UIMgr.h"
@@ -30,6 +32,7 @@
 #include "api/PDE_Identity.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_FileAssociation.h"
+#include "app/core/CPE_Preferences.h"
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
 #include "app/core/registry_routines.h"
@@ -42,6 +45,7 @@
 #include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
+#include "testing/test_paths.h"
 
 namespace fs = std::filesystem;
 
@@ -1068,4 +1072,45 @@ TEST_F(HostOutsideTest, FileAssociation_RegisteringMakesTheProgramTheDefault) {
   EXPECT_EQ((fs::status(xdg.Child("config/mimeapps.list")).permissions() & fs::perms::others_read) !=
                 fs::perms::none,
             true);
+}
+
+// The thumbnailer entry follows "ThumbAssoc", and the program it names draws
+// the first page at the asked size (letter: 792 points high becomes 128).
+TEST_F(HostOutsideTest, FileAssociation_TheThumbnailerIsRegisteredAndDrawsTheFirstPage) {
+  fvtest::ScopedTempDir xdg;
+  fvtest::ScopedEnv data("XDG_DATA_HOME", xdg.Child("data"));
+  CPE_Preferences& prefs = CPE_Preferences::Get();
+  const int thumbAssoc = prefs.m_bThumbAssoc;
+  const std::string entryPath = xdg.Child("data/thumbnailers/folivane.thumbnailer");
+  prefs.m_bThumbAssoc = 0;
+  EXPECT_EQ(RegisterShellExtensions(), 0);
+  EXPECT_FALSE(fs::exists(entryPath));
+  prefs.m_bThumbAssoc = 1;
+  EXPECT_EQ(RegisterShellExtensions(), 1);
+  prefs.m_bThumbAssoc = thumbAssoc;
+  const std::string entry = ReadAll(entryPath);
+  EXPECT_EQ(entry, CPE_FileAssociation::ThumbnailerEntryText(FOLIVANE_THUMBNAILER));
+  EXPECT_NE(entry.find(" %i %o %s\n"), std::string::npos);
+  EXPECT_NE(entry.find("MimeType=application/pdf;"), std::string::npos);
+
+  const std::string png = xdg.Child("page.png");
+  fvtest::ToolResult r =
+      fvtest::RunTool({FOLIVANE_THUMBNAILER, fvtest::SourceDir() + "/samples/welcome.pdf", png, "128"});
+  ASSERT_EQ(r.status, 0) << r.output;
+  const QImage image(QString::fromStdString(png));
+  EXPECT_EQ(image.height(), 128);
+  EXPECT_EQ(image.width(), 99);  // 612 x 792 points
+  // Not a blank sheet: the welcome page has dark text on it.
+  int dark = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      dark += qGray(image.pixel(x, y)) < 128;
+  EXPECT_GT(dark, 20);
+  // A file that is no PDF gives no thumbnail and says why.
+  const std::string bad = xdg.Child("bad.pdf");
+  WriteAll(bad, "not a document");
+  r = fvtest::RunTool({FOLIVANE_THUMBNAILER, bad, xdg.Child("bad.png"), "128"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_FALSE(fs::exists(xdg.Child("bad.png")));
+  EXPECT_NE(r.output.find("folivane-thumbnailer:"), std::string::npos);
 }
