@@ -55,6 +55,9 @@ class CPDE_SystemHandler : public IPDE_PlatformHandler {
                              const CFX_ByteString& stateName) override;
   // The charset of a Windows code page (0 for the ones without a table row).
   static int32_t CharsetOfCodePage(UINT codePage);
+  // The standard font a name stands for with a style (bit 0 bold, bit 1
+  // italic), by the standard style table; empty when no row matches.
+  static CFX_ByteString StandardStyleName(const CFX_ByteString& name, int32_t nStyle);
 
   // The kind of the cursor last set; -1 before the first.
   int32_t GetCursorKind() const { return m_nCursorKind; }

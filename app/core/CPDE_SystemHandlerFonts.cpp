@@ -70,7 +70,52 @@ CPDF_Dictionary* FontsOfAppearance(CPDF_Dictionary* pDict) {
   return pResources ? pResources->GetDict("Font") : nullptr;
 }
 
+// The standard style table: a row matches a name that equals its name when
+// it is not style-sensitive or its style is the one asked for. The first
+// matching row wins.
+struct StandardStyleRow {
+  const char* name;
+  const char* standard;
+  int32_t style;
+  bool styleSensitive;
+};
+
+constexpr StandardStyleRow kStandardStyles[] = {
+    {"Courier", "Courier", 0, true},
+    {"Courier-Bold", "Courier-Bold", 1, false},
+    {"Courier-BoldOblique", "Courier-BoldOblique", 3, false},
+    {"Courier-Oblique", "Courier-Oblique", 2, false},
+    {"Helvetica", "Helvetica", 0, true},
+    {"Helvetica-Bold", "Helvetica-Bold", 1, false},
+    {"Helvetica-BoldOblique", "Helvetica-BoldOblique", 3, false},
+    {"Helvetica-Oblique", "Helvetica-Oblique", 2, false},
+    {"Times-Roman", "Times-Roman", 0, true},
+    {"Times-Bold", "Times-Bold", 1, false},
+    {"Times-BoldItalic", "Times-BoldItalic", 3, false},
+    {"Times-Italic", "Times-Italic", 2, false},
+    {"Courier", "Courier-Bold", 1, true},
+    {"Courier", "Courier-BoldOblique", 3, true},
+    {"Courier", "Courier-Oblique", 2, true},
+    {"Helvetica", "Helvetica-Bold", 1, true},
+    {"Helvetica", "Helvetica-BoldOblique", 3, true},
+    {"Helvetica", "Helvetica-Oblique", 2, true},
+    {"Times Roman", "Times-Roman", 0, true},
+    {"Times Roman", "Times-Bold", 1, true},
+    {"Times Roman", "Times-BoldItalic", 3, true},
+    {"Times Roman", "Times-Italic", 2, true},
+    {"Symbol", "Symbol", 0, false},
+    {"ZapfDingbats", "ZapfDingbats", 0, false},
+};
+
 }  // namespace
+
+CFX_ByteString CPDE_SystemHandler::StandardStyleName(const CFX_ByteString& name, int32_t nStyle) {
+  for (const StandardStyleRow& row : kStandardStyles) {
+    if (name == row.name && (!row.styleSensitive || row.style == nStyle))
+      return CFX_ByteString(row.standard);
+  }
+  return CFX_ByteString();
+}
 
 int32_t CPDE_SystemHandler::CharsetOfCodePage(UINT codePage) {
   switch (codePage) {
@@ -182,7 +227,7 @@ int32_t CPDE_SystemHandler::LoadSubstituteFont(CFX_Font* pFont, const CFX_ByteSt
   // "Arial,BoldItalic"); the font mapper reads the style from it.
   CFX_ByteString styled = name;
   AddStyleSuffix(styled, bBold, bItalic);
-  const CFX_ByteString standard = CPDF_Font::GetStandardFontName(styled);
+  const CFX_ByteString standard = StandardStyleName(styled, (bBold ? 1 : 0) | (bItalic ? 2 : 0));
   const CFX_ByteString lookup = standard.IsEmpty() ? styled : standard;
   DWORD flags = 0;
   if (bBold)

@@ -102,8 +102,8 @@ void CPE_AccelTable::LoadFromSettings(IReader_RegistryManager* pStore, IPE_Accel
     int nSize = 0;
     if (!pStore->GetKeyBinary(hKey, name.c_str(), &pData, &nSize))
       continue;
-    // A binding is exactly four bytes; anything else is not one of ours.
-    if (pData && nSize == kBindingBytes) {
+    // A binding is its first four bytes; a shorter value has none to read.
+    if (pData && nSize >= kBindingBytes) {
       const uint16_t flags = static_cast<uint16_t>(pData[0] | (pData[1] << 8));
       const uint16_t key = static_cast<uint16_t>(pData[2] | (pData[3] << 8));
       Update(MakeAccelKeyCode(key, static_cast<uint8_t>(flags & 0xFF)), nCmdId);

@@ -14,6 +14,7 @@
 
 #include "api/CCmdUI.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_AppState.h"
 #include "app/core/CPE_Preferences.h"
 #include "app/core/app_host.h"
 #include "app/core/image_resources.h"
@@ -267,6 +268,7 @@ void CMainFrame::ApplyOpenMode() {
 
 int CMainFrame::ExitFullScreen() {
   setUpdatesEnabled(false);
+  CPE_AppState::Get().m_bFullScreen = 0;
   m_bFullScreen = 0;
   // The document frames leave their full-screen layout (panels come back
   // unless they stayed).

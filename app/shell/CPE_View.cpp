@@ -25,6 +25,7 @@
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AccelMgr.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_AppState.h"
 #include "app/core/CPE_DocViewImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_PageLabel.h"
@@ -788,8 +789,11 @@ int CPE_View::EnterFullScreen() {
   CPE_AppImpl* pApp = GetHostApp();
   CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
   const int result = pMain ? pMain->EnterFullScreen() : 0;
-  if (result)
+  if (result) {
+    // The program-wide flag: the hand tool turns pages on clicks by it.
+    CPE_AppState::Get().m_bFullScreen = 1;
     ApplyFullScreenLayout();
+  }
   return result;
 }
 

@@ -16,6 +16,7 @@
 #include "api/IReader_SecurityMethod.h"
 #include "api/PDE_DateTime.h"
 #include "app/dialogs/controls/file_list_rules.h"
+#include "app/dialogs/controls/xlistctrl.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
@@ -25,6 +26,7 @@
 #include "pagedesign/dialogs/CSelectOpenFilesDlg.h"
 #include "pagedesign/dialogs/page_design_dialogs.h"
 #include "pagedesign/format/page_design_utils.h"
+#include "pagedesign/page_design_host.h"
 #include "pagedesign/source/source_password.h"
 #include "platform/ui/IModalService.h"
 #include "platform/ui/qt_string.h"
@@ -36,6 +38,7 @@ namespace {
 constexpr UINT kNoPermissionText = 4458;
 constexpr UINT kNoPagesText = 4465;
 constexpr UINT kDuplicateText = 4438;
+constexpr UINT kAddFolderTitle = 4501;
 constexpr UINT kDuplicateCaption = 4007;
 constexpr UINT kNeedsSavingText = 4541;
 constexpr DWORD kModifyContents = 8;
@@ -263,8 +266,13 @@ void CPDE_AddFilesDlg::AddFiles() {
 }
 
 void CPDE_AddFilesDlg::AddFolder() {
+  CFX_WideString folder;
+  if (!BrowseForFolder(m_pModule ? m_pModule->LoadText(kAddFolderTitle) : CFX_WideString(), &folder,
+                       platform::WindowFromWidget(this)) ||
+      folder.IsEmpty())
+    return;
   std::vector<CFX_WideString> files;
-  if (!omg::ChooseFolderFiles(this, u"|.pdf|", &files)) return;
+  omg::ListFilesInFolder(folder, u"|.pdf|", &files);
   for (const CFX_WideString& path : files) m_pList->AddFile(path);
   if (m_pList->GetItemCount() > 0) {
     EnableDlgItem(kRemove, TRUE);

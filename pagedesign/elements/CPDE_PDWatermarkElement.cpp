@@ -239,22 +239,25 @@ int CPDE_PDWatermarkElement::UpdateObjectsOnPage(IPDE_PEPage* pPage) {
   for (FX_POSITION at : removals) RemoveFormObject(at, pPDFPage);
   changed = !removals.empty();
   if (pKept) {
-    if (!MatrixNearlyEqual(pKept->m_FormMatrix, placement)) {
-      pKept->m_FormMatrix = placement;
-      pKept->CalcBoundingBox();
-      changed = true;
-    }
+    const bool placed = MatrixNearlyEqual(pKept->m_FormMatrix, placement);
     const FX_POSITION at = pPDFPage->GetObjectPosByIndex(pPDFPage->GetObjectIndex(pKept));
     const bool inPlace = m_Settings.m_OnTop ? at == pPDFPage->GetLastObjectPosition()
                                             : at == pPDFPage->GetFirstObjectPosition();
-    if (!inPlace) {
+    if (!placed || !inPlace) {
+      // Recorded as it was, so that undo gives back its place and matrix.
       pListener->RecordOldObject(pKept);
-      CPDF_PageObject* pMoved = pPDFPage->GetObjectAt(at);
-      CPDF_PageObject* pCopy = pMoved->Clone();
-      pPDFPage->RemoveObject(at);
-      if (m_Settings.m_OnTop) pPDFPage->AppendObject(pCopy);
-      else pPDFPage->InsertObjectAtHead(pCopy);
-      pListener->RecordNewObject(pCopy);
+      CPDF_FormObject* pNow = pKept;
+      if (!inPlace) {
+        pNow = static_cast<CPDF_FormObject*>(pKept->Clone());
+        pPDFPage->RemoveObject(at);
+        if (m_Settings.m_OnTop) pPDFPage->AppendObject(pNow);
+        else pPDFPage->InsertObjectAtHead(pNow);
+      }
+      if (!placed) {
+        pNow->m_FormMatrix = placement;
+        pNow->CalcBoundingBox();
+      }
+      pListener->RecordNewObject(pNow);
       changed = true;
     }
   } else {

@@ -257,6 +257,35 @@ TEST_F(WatermarkElement, AMoveReusesTheDrawingAndATextChangeMakesOneNew) {
   ExpectOutsideReadersAgree(pDoc, "retext-out.pdf", "Final");
 }
 
+// An element that updates what it added itself (no settings read back)
+// keeps its objects and only places them again; undo puts them back.
+TEST_F(WatermarkElement, AnUpdateOfItsOwnAdditionPlacesTheKeptObjectsAgainUndoably) {
+  IPDE_PEDocument* pDoc = OpenBytes("again.pdf", PagesPdf({TextPage(pdtest::kA4, 1), TextPage(pdtest::kA4, 2)}));
+  ASSERT_TRUE(pDoc);
+  auto element = Text(pDoc, u"Draft");
+  element->GetSettings().m_OnTop = 1;
+  ASSERT_EQ(element->Add(FALSE), 1);
+  const DWORD form = FormNumber(Watermarks(PageOf(pDoc, 0))[0]);
+  const CFX_Matrix before = Watermarks(PageOf(pDoc, 0))[0]->m_FormMatrix;
+
+  element->GetSettings().m_Rotation = 45;
+  ASSERT_EQ(element->Update(), 1);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    auto forms = Watermarks(PageOf(pDoc, i));
+    ASSERT_EQ(forms.size(), 1u);
+    EXPECT_EQ(FormNumber(forms[0]), form);
+    EXPECT_GT(std::fabs(forms[0]->m_FormMatrix.b), 0.1f);  // turned
+  }
+  Undo()->Undo(pDoc);
+  auto forms = Watermarks(PageOf(pDoc, 0));
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_NEAR(forms[0]->m_FormMatrix.a, before.a, 1e-3);
+  EXPECT_NEAR(forms[0]->m_FormMatrix.b, before.b, 1e-3);
+  EXPECT_NEAR(forms[0]->m_FormMatrix.e, before.e, 1e-3);
+  EXPECT_NEAR(forms[0]->m_FormMatrix.f, before.f, 1e-3);
+}
+
 // The names of the optional-content groups the document lists.
 std::vector<std::string> LayerNames(CPDF_Document* pDoc) {
   std::vector<std::string> names;

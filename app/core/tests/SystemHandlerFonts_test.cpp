@@ -225,6 +225,29 @@ TEST_F(SystemHandlerFonts, FontResourcesGoIntoTheStateStreamOnly) {
   EXPECT_EQ(checkBox.GetDict("AP")->GetDict("N")->GetCount(), 0u);
 }
 
+TEST(SystemHandlerStyleTable, NamesAndStylesFindTheirStandardFont) {
+  struct Case {
+    const char* name;
+    int32_t style;
+    const char* standard;
+  } cases[] = {
+      {"Helvetica", 0, "Helvetica"},
+      {"Helvetica", 1, "Helvetica-Bold"},           // a style-sensitive row of the plain name
+      {"Helvetica-BoldOblique", 0, "Helvetica-BoldOblique"},  // not style-sensitive
+      {"Times Roman", 0, "Times-Roman"},
+      {"Times Roman", 2, "Times-Italic"},
+      {"Times Roman-Bold", 1, ""},                  // the suffixed alias has no row
+      {"Courier", 3, "Courier-BoldOblique"},
+      {"Symbol", 3, "Symbol"},
+      {"Arial", 0, ""},                             // no alias beyond the table
+      {"helvetica", 0, ""},                         // names compare case-sensitively
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CPDE_SystemHandler::StandardStyleName(c.name, c.style), CFX_ByteString(c.standard))
+        << c.name << " style " << c.style;
+  }
+}
+
 TEST_F(SystemHandlerFonts, SubstituteFontsLoadWithTheirStyle) {
   CFX_Font font;
   EXPECT_EQ(handler_->LoadSubstituteFont(&font, CFX_ByteString(), 0, 0, 1, 1), 0);

@@ -107,19 +107,31 @@ TEST_F(ViewTools, InFullScreenAClickShowsTheNextPageAndARightPressThePrevious) {
   p->FinishRendering();
   EXPECT_EQ(p->GetCurrentPage(), 1);
 
-  CPE_AppState::Get().m_bFullScreen = 1;
-  QTest::mouseClick(p, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+  // Full screen as the view enters it, not by setting the flag here.
+  CPE_View* pView = Frame()->GetActiveView();
+  ASSERT_EQ(pView->EnterFullScreen(), 1);
+  p->FinishRendering();
+  const QPoint at(p->width() / 2, p->height() / 2);
+  const int before = p->GetCurrentPage();
+  QTest::mouseClick(p, Qt::LeftButton, Qt::NoModifier, at);
   EXPECT_EQ(Cursor(p), CReader_HandToolHandler::kFullScreenHandCursor);
   ASSERT_TRUE(fvtest::WaitFor([&] {
     p->FinishRendering();
-    return p->GetCurrentPage() == 2;
+    return p->GetCurrentPage() == before + 1;
   }));
-  QTest::mousePress(p, Qt::RightButton, Qt::NoModifier, QPoint(400, 300));
-  QTest::mouseRelease(p, Qt::RightButton, Qt::NoModifier, QPoint(400, 300));
+  QTest::mousePress(p, Qt::RightButton, Qt::NoModifier, at);
+  QTest::mouseRelease(p, Qt::RightButton, Qt::NoModifier, at);
   EXPECT_TRUE(fvtest::WaitFor([&] {
     p->FinishRendering();
-    return p->GetCurrentPage() == 1;
+    return p->GetCurrentPage() == before;
   }));
+  // Once full screen is left, clicks turn no page again.
+  Frame()->LeaveFullScreen();
+  p->FinishRendering();
+  QTest::mouseClick(p, Qt::LeftButton, Qt::NoModifier, at);
+  fvtest::RunEvents(5);
+  p->FinishRendering();
+  EXPECT_EQ(p->GetCurrentPage(), before);
 }
 
 TEST_F(ViewTools, TheZoomToolStepsOnAClickAndFillsTheWindowWithAMarquee) {
