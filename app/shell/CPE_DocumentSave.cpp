@@ -404,7 +404,7 @@ int CPE_Document::DoSave(const CFX_WideString& path, int bSwitch, PDE_Value call
   if (!CheckSourceReadable() || path.IsEmpty())
     return 0;
   if (IsOwnPath(path) && !GetOwnPath().IsEmpty())
-    return SaveWithCallback(reinterpret_cast<PDE_SaveCallback>(callback), value, nullptr, preSave ? 1 : 0);
+    return SaveWithCallback(reinterpret_cast<PDE_SaveCallback>(callback), value, nullptr, 1);
   if (IsPathOpen(path)) {
     ShowMessage(path, 5038, MB_ICONEXCLAMATION);
     return 0;
