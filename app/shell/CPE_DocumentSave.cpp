@@ -329,12 +329,10 @@ int CPE_Document::SaveWithCallback(PDE_SaveCallback callback, PDE_Value a, void*
   const int bPreSave = b ? 1 : 0;
   if (!CheckSourceReadable())
     return 0;
-  if (m_bNeedsNewName || GetOwnPath().IsEmpty()) {
-    if (!SaveAsWithTypes(1))
-      return 0;
-    m_bNeedsNewName = 0;
-    return 1;
-  }
+  // A document without a file of its own gets one through Save As; it keeps
+  // needing a name when another type's handler wrote the file instead.
+  if (m_bNeedsNewName || GetOwnPath().IsEmpty())
+    return SaveAsWithTypes(1) ? 1 : 0;
   const CFX_WideString target = GetOwnPath();
   PrepareForWrite();
   const int flags = ComputeSaveCreatorFlags(m_pDocument ? m_pDocument->GetSaveFlags() : 0,

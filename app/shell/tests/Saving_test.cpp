@@ -785,6 +785,12 @@ TEST_F(Saving, SavingANewDocumentOffersEveryTypeAndMovesItToTheFile) {
   EXPECT_EQ(U8(modal_.FileDialogCalls().back().initialName), "Untitled.pdf");
   EXPECT_TRUE(pDoc->NeedsNewName());
   EXPECT_TRUE(pDoc->GetDocumentImpl()->IsModified());
+  // Another type: its handler writes the file, the document still has none.
+  const std::string text = Folder() + "/fresh.txt";
+  modal_.QueueSaveFile(W(text), 2);
+  EXPECT_TRUE(Frame()->OnCommand(57603));
+  EXPECT_EQ(handler.saved, std::vector<std::string>{"Text files(*.txt)|*.txt " + text});
+  EXPECT_TRUE(pDoc->NeedsNewName());
   const std::string saved = Folder() + "/fresh.pdf";
   modal_.QueueSaveFile(W(saved), 1);
   EXPECT_TRUE(Frame()->OnCommand(57603));
@@ -793,7 +799,7 @@ TEST_F(Saving, SavingANewDocumentOffersEveryTypeAndMovesItToTheFile) {
   EXPECT_FALSE(pDoc->GetDocumentImpl()->IsModified());
   EXPECT_EQ(U8(pDoc->GetPathString()), saved);
   EXPECT_EQ(TabTitles(), std::vector<std::string>{"fresh.pdf"});
-  EXPECT_TRUE(handler.saved.empty());
+  EXPECT_EQ(handler.saved.size(), 1u);
   EXPECT_EQ(app_->GetHost()->UnregisterFileTypeHandler(&handler), 1);
 }
 
