@@ -516,6 +516,10 @@ int CPE_Document::IsReadOnlyOrUnnamed(const CFX_WideString& path) {
   struct stat info;
   if (::stat(name.c_str(), &info) != 0)
     return 0;
+  // Read-only: no write permission bit at all (as for every user, the
+  // superuser included), or none for this user.
+  if (!(info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
+    return 1;
   return ::access(name.c_str(), W_OK) != 0 ? 1 : 0;
 }
 

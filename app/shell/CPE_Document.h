@@ -147,8 +147,15 @@ class CPE_Document : public CPE_DocSource {
   int SaveCopyAs(const CFX_WideString& path, PDE_Value showProgress, PDE_Value preSave) override;
   // Saves over the document's own file (Save As for a document without one).
   int SaveWithCallback(PDE_SaveCallback callback, PDE_Value a, void* pObject, PDE_Value b) override;
-  // Save As a Copy: a secured file is copied byte for byte.
+  // Save As a Copy: a secured file is copied byte for byte. The document
+  // keeps its own file either way; with bKeepName the save is not announced.
   void WriteCopyTo(const CFX_WideString& path, int bKeepName, int bPreSave);
+  // Save As for a document that still needs a name: the Save As dialog with
+  // the file-type handlers' types; TRUE when a file was written.
+  BOOL SaveAsWithTypes(int bShowProgress);
+  // Save when the document's own file cannot be written: message 5040 (OK
+  // or Cancel) when it has a file, then the save dialog; 1 when saved.
+  int SaveToNewPath(int bSwitch);
   // The File menu's Save, Save As and Save As a Copy.
   void OnFileSave();
   void OnFileSaveAs();
@@ -193,8 +200,16 @@ class CPE_Document : public CPE_DocSource {
   class SaveScope;
   HWND OwnerWindow() const;
   void PrepareForWrite();
+  // bWillSave < 0: the caller announced the save already.
   int WriteDocument(const CFX_WideString& target, int nFlags, int bWillSave, int bShowProgress, int bPreSave,
                     std::unique_ptr<SiblingFileOutput>* pOut);
+  // Writes a copy of the document to path, which must not be open in a
+  // window; the document keeps its file. 1 when written.
+  int WriteCopyFile(const CFX_WideString& path, int bWillSave, int bShowProgress, int bPreSave);
+  // The Save As dialog with the file-type handlers' types, proposing the
+  // file title of proposal. 0 cancelled; 1 a PDF file (*pChosen, ending in
+  // ".pdf"); 2 another type, whose handler saved it (*pHandled its answer).
+  int ChooseSaveAsTarget(const CFX_WideString& proposal, CFX_WideString* pChosen, int* pHandled);
   // The progressive write into pSink with its progress window. finish ends
   // a complete write (false makes it a failure); discard drops what a failed
   // one wrote. A failure rebuilds the creator and is reported. With

@@ -144,7 +144,7 @@ void CPE_Document::PrepareForWrite() {
 int CPE_Document::WriteDocument(const CFX_WideString& target, int nFlags, int bWillSave, int bShowProgress,
                                  int bPreSave, std::unique_ptr<SiblingFileOutput>* pOut) {
   CPE_AppImpl* pApp = GetHostApp();
-  if (pApp && m_pDocument)
+  if (pApp && m_pDocument && bWillSave >= 0)
     pApp->RaiseDocWillSave(m_pDocument.get(), static_cast<DWORD>(bWillSave));
   if (!m_pPDFDoc)
     return 0;
@@ -329,10 +329,10 @@ int CPE_Document::SaveWithCallback(PDE_SaveCallback callback, PDE_Value a, void*
   const int bPreSave = b ? 1 : 0;
   if (!CheckSourceReadable())
     return 0;
-  if (m_bNeedsNewName || GetOwnPath().IsEmpty()) {
-    const CFX_WideString path = ShowSaveAsDialog();
-    return path.IsEmpty() ? 0 : DoSave(path, 1, 0, 0, 0, 1, 1);
-  }
+  // A document without a file of its own gets one through Save As; it keeps
+  // needing a name when another type's handler wrote the file instead.
+  if (m_bNeedsNewName || GetOwnPath().IsEmpty())
+    return SaveAsWithTypes(1) ? 1 : 0;
   const CFX_WideString target = GetOwnPath();
   PrepareForWrite();
   const int flags = ComputeSaveCreatorFlags(m_pDocument ? m_pDocument->GetSaveFlags() : 0,
@@ -402,7 +402,7 @@ int CPE_Document::DoSave(const CFX_WideString& path, int bSwitch, PDE_Value call
   if (!CheckSourceReadable() || path.IsEmpty())
     return 0;
   if (IsOwnPath(path) && !GetOwnPath().IsEmpty())
-    return SaveWithCallback(reinterpret_cast<PDE_SaveCallback>(callback), value, nullptr, preSave ? 1 : 0);
+    return SaveWithCallback(reinterpret_cast<PDE_SaveCallback>(callback), value, nullptr, 1);
   if (IsPathOpen(path)) {
     ShowMessage(path, 5038, MB_ICONEXCLAMATION);
     return 0;
@@ -458,6 +458,15 @@ int CPE_Document::DoSave(const CFX_WideString& path, int bSwitch, PDE_Value call
   return 1;
 }
 
+int CPE_Document::WriteCopyFile(const CFX_WideString& path, int bWillSave, int bShowProgress, int bPreSave) {
+  PrepareForWrite();
+  std::unique_ptr<SiblingFileOutput> out;
+  if (!WriteDocument(path, FPDFCREATE_OBJECTSTREAM, bWillSave, bShowProgress, bPreSave, &out))
+    return 0;
+  CFX_WideString chosen;
+  return ReplaceTarget(out.get(), path, &chosen);
+}
+
 int CPE_Document::SaveCopyAs(const CFX_WideString& path, PDE_Value showProgress, PDE_Value preSave) {
   const SaveScope scope(this);
   if (path.IsEmpty())
@@ -466,12 +475,7 @@ int CPE_Document::SaveCopyAs(const CFX_WideString& path, PDE_Value showProgress,
     ShowMessage(path, 5038, MB_ICONEXCLAMATION);
     return 0;
   }
-  PrepareForWrite();
-  std::unique_ptr<SiblingFileOutput> out;
-  if (!WriteDocument(path, FPDFCREATE_OBJECTSTREAM, 0, showProgress ? 1 : 0, preSave ? 1 : 0, &out))
-    return 0;
-  CFX_WideString chosen;
-  if (!ReplaceTarget(out.get(), path, &chosen))
+  if (!WriteCopyFile(path, 0, showProgress ? 1 : 0, preSave ? 1 : 0))
     return 0;
   // A copy never changes which file the document's Save writes.
   RunDocumentAction(kActionDidSave);
@@ -482,22 +486,19 @@ int CPE_Document::SaveCopyAs(const CFX_WideString& path, PDE_Value showProgress,
 
 void CPE_Document::WriteCopyTo(const CFX_WideString& path, int bKeepName, int bPreSave) {
   const SaveScope scope(this);
-  (void)bKeepName;
   CPE_AppImpl* pApp = GetHostApp();
+  // Announced once, as a save of the whole document.
+  if (pApp && m_pDocument)
+    pApp->RaiseDocWillSave(m_pDocument.get(), 1);
   const int own = IsOwnPath(path);
   if (IsPathOpen(path) && !own) {
     ShowMessage(path, 5038, MB_ICONINFORMATION);
     return;
   }
-  if (own) {
-    if (pApp && m_pDocument)
-      pApp->RaiseDocWillSave(m_pDocument.get(), 1);
+  if (own)
     return;  // the document's own file is not written by a copy
-  }
   if (IsSecured() && GetFileStream()) {
     // A secured file is copied byte for byte, its security included.
-    if (pApp && m_pDocument)
-      pApp->RaiseDocWillSave(m_pDocument.get(), 1);
     std::unique_ptr<SiblingFileOutput> out = SiblingFileOutput::Create(Utf8(path));
     bool ok = out != nullptr;
     if (ok) {
@@ -524,9 +525,13 @@ void CPE_Document::WriteCopyTo(const CFX_WideString& path, int bKeepName, int bP
       ShowSystemError(path, errno ? errno : EIO);
       return;
     }
-  } else if (!SaveCopyAs(path, 1, bPreSave)) {
+  } else if (!WriteCopyFile(path, -1, 1, bPreSave)) {
     return;
   }
+  // The document stays on its own file: a copy written elsewhere never
+  // becomes the file its Save writes.
+  if (bKeepName)
+    return;
   if (pApp && m_pDocument)
     pApp->RaiseDocDidSave(m_pDocument.get());
 }
@@ -537,9 +542,7 @@ void CPE_Document::OnFileSave() {
   SaveWithCallback(nullptr, 0, nullptr, 1);
 }
 
-void CPE_Document::OnFileSaveAs() {
-  if (!CheckSourceReadable())
-    return;
+int CPE_Document::ChooseSaveAsTarget(const CFX_WideString& proposal, CFX_WideString* pChosen, int* pHandled) {
   CPE_AppImpl* pApp = GetHostApp();
   // PDF first, then the types of the file-type handlers (numbered from 2).
   CFX_WideString filter;
@@ -549,26 +552,64 @@ void CPE_Document::OnFileSaveAs() {
   filter += u"|";
   // In the document's folder, with its name.
   platform::FileDialogOptions start;
-  StartFileDialogAtDocument(GetProposedSavePath(), CFX_WideString(), &start);
+  StartFileDialogAtDocument(proposal, CFX_WideString(), &start);
   const CFX_WideString proposed =
       start.initialDir.IsEmpty() ? start.initialName
                                  : start.initialDir + (start.initialDir == u"/" ? u"" : u"/") + start.initialName;
   SaveAsFileTypeCode = 0;
   CPDF_DlgFileSaveAs dialog(0, 0, u"pdf", proposed, 0x800006, filter, nullptr, pApp);
   if (dialog.DoModal() != IDOK)
-    return;
+    return 0;
   CFX_WideString chosen = dialog.GetSavePath();
   SetLastFolder(chosen);
   // Another type is saved by its handler (which may refuse it), never as a
   // PDF file under that type's name.
   if (dialog.GetFilterIndex() > 1) {
-    if (pApp)
-      pApp->SaveAsFileType(dialog.GetFilterIndex(), chosen);
-    return;
+    *pHandled = pApp ? pApp->SaveAsFileType(dialog.GetFilterIndex(), chosen) : 0;
+    return 2;
   }
   // A PDF file ends in ".pdf" whatever the name typed ("report.v2").
   EnsureExtension(&chosen, u".pdf", TRUE);
-  DoSave(chosen, 1, 0, 0, 0, 1, 1);
+  *pChosen = chosen;
+  return 1;
+}
+
+void CPE_Document::OnFileSaveAs() {
+  if (!CheckSourceReadable())
+    return;
+  CFX_WideString chosen;
+  int handled = 0;
+  if (ChooseSaveAsTarget(GetProposedSavePath(), &chosen, &handled) == 1)
+    DoSave(chosen, 1, 0, 0, 0, 1, 1);
+}
+
+BOOL CPE_Document::SaveAsWithTypes(int bShowProgress) {
+  CFX_WideString proposal;
+  QueryPath(proposal, 1, 1);
+  CFX_WideString chosen;
+  int handled = 0;
+  switch (ChooseSaveAsTarget(proposal, &chosen, &handled)) {
+    case 1:
+      // The document moves to the file written: its name, title and Save
+      // follow it.
+      return DoSave(chosen, 1, 0, 0, 0, bShowProgress, 1) ? TRUE : FALSE;
+    case 2:
+      return handled == 1 ? TRUE : FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+int CPE_Document::SaveToNewPath(int bSwitch) {
+  if (!m_wsPathName.IsEmpty() &&
+      ShowAppMessageBox(LoadLangString("Quillon", 5040), MB_OKCANCEL | MB_ICONINFORMATION, CFX_WideString()) ==
+          IDCANCEL)
+    return 0;
+  const CFX_WideString path = ShowSaveAsDialog();
+  if (path.IsEmpty())
+    return 0;
+  DoSave(path, bSwitch, 0, 0, 0, 1, 1);
+  return 1;
 }
 
 void CPE_Document::OnFileSaveCopy() {
@@ -576,7 +617,7 @@ void CPE_Document::OnFileSaveCopy() {
     return;
   const CFX_WideString path = ShowSaveAsDialog();
   if (!path.IsEmpty())
-    WriteCopyTo(path, 1, 1);
+    WriteCopyTo(path, 0, 1);
 }
 
 int CPE_Document::PromptSaveOnClose(int bAllowCancel) {

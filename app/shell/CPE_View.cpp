@@ -726,7 +726,9 @@ void CPE_View::OnSaveCommand() {
     return;
   ++m_nSaveNesting;
   CPE_DocumentImpl* pDoc = m_pDocument->GetDocumentImpl();
-  if (pDoc && pDoc->GetStateValue2() == 4) {
+  if (m_pDocument->NeedsNewName()) {
+    m_pDocument->SaveAsWithTypes(1);
+  } else if (pDoc && pDoc->GetStateValue2() == 4) {
     const CFX_WideString path = m_pDocument->ShowSaveAsDialog();
     if (!path.IsEmpty())
       m_pDocument->DoSave(path, 1, 0, 0, 0, 1, 1);
@@ -734,7 +736,7 @@ void CPE_View::OnSaveCommand() {
     CFX_WideString path;
     m_pDocument->QueryPath(path, 1, 1);
     if (CPE_Document::IsReadOnlyOrUnnamed(path))
-      m_pDocument->OnFileSaveAs();
+      m_pDocument->SaveToNewPath(1);
     else
       m_pDocument->OnFileSave();
   }

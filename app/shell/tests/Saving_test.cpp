@@ -378,7 +378,8 @@ TEST_F(Saving, AReadOnlyTargetIsRefusedAndTheDocumentKeepsItsFile) {
   CPE_Document* pDoc = OpenChanged(path, "refused");
   ASSERT_NE(pDoc, nullptr);
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-  // 5040, then the Save As dialog, which the user cancels.
+  // 5040 (the user goes on), then the Save As dialog, which the user cancels.
+  modal_.QueueMessageBoxAnswer(IDOK);
   EXPECT_TRUE(Frame()->OnCommand(57603));
   EXPECT_EQ(ReadAll(path), before);
   EXPECT_TRUE(pDoc->GetDocumentImpl()->IsModified());
@@ -388,6 +389,7 @@ TEST_F(Saving, AReadOnlyTargetIsRefusedAndTheDocumentKeepsItsFile) {
   EXPECT_EQ(FilesIn(Folder()), std::vector<std::string>{"report.pdf"});
   // Choosing another name in the dialog saves there and moves the document.
   const std::string other = Folder() + "/other.pdf";
+  modal_.QueueMessageBoxAnswer(IDOK);
   modal_.QueueSaveFile(W(other));
   EXPECT_TRUE(Frame()->OnCommand(57603));
   EXPECT_EQ(InfoEntry(other, "Subject"), "refused");
@@ -764,6 +766,100 @@ TEST_F(Saving, SaveAsOffersTheTypesOfFileTypeHandlersAndLetsThemSave) {
   EXPECT_TRUE(Frame()->OnCommand(3160));
   EXPECT_EQ(InfoEntry(moved, "Subject"), "typed");
   EXPECT_EQ(app_->GetHost()->UnregisterFileTypeHandler(&handler), 1);
+}
+
+// Save of a document made in memory is Save As with every type offered;
+// the document then lives on the file it was saved to.
+TEST_F(Saving, SavingANewDocumentOffersEveryTypeAndMovesItToTheFile) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  Start();
+  RecordingTypeHandler handler;
+  ASSERT_EQ(app_->GetHost()->RegisterFileTypeHandler(&handler), 1);
+  CPE_Document* pDoc = Template()->OpenNewDocument(0, 595, 0, 842);
+  ASSERT_NE(pDoc, nullptr);
+  // Cancelled: nothing written, still unnamed and modified.
+  EXPECT_TRUE(Frame()->OnCommand(57603));
+  ASSERT_FALSE(modal_.FileDialogCalls().empty());
+  const std::string filter = U8(modal_.FileDialogCalls().back().filter);
+  EXPECT_NE(filter.find("|*.pdf|Text files(*.txt)|*.txt|Web pages(*.html)|*.html|"), std::string::npos) << filter;
+  EXPECT_EQ(U8(modal_.FileDialogCalls().back().initialName), "Untitled.pdf");
+  EXPECT_TRUE(pDoc->NeedsNewName());
+  EXPECT_TRUE(pDoc->GetDocumentImpl()->IsModified());
+  // Another type: its handler writes the file, the document still has none.
+  const std::string text = Folder() + "/fresh.txt";
+  modal_.QueueSaveFile(W(text), 2);
+  EXPECT_TRUE(Frame()->OnCommand(57603));
+  EXPECT_EQ(handler.saved, std::vector<std::string>{"Text files(*.txt)|*.txt " + text});
+  EXPECT_TRUE(pDoc->NeedsNewName());
+  const std::string saved = Folder() + "/fresh.pdf";
+  modal_.QueueSaveFile(W(saved), 1);
+  EXPECT_TRUE(Frame()->OnCommand(57603));
+  EXPECT_TRUE(QpdfClean(saved));
+  EXPECT_FALSE(pDoc->NeedsNewName());
+  EXPECT_FALSE(pDoc->GetDocumentImpl()->IsModified());
+  EXPECT_EQ(U8(pDoc->GetPathString()), saved);
+  EXPECT_EQ(TabTitles(), std::vector<std::string>{"fresh.pdf"});
+  EXPECT_EQ(handler.saved.size(), 1u);
+  EXPECT_EQ(app_->GetHost()->UnregisterFileTypeHandler(&handler), 1);
+}
+
+// Save of a file nobody may write (no write bit, whoever runs the program)
+// warns with OK and Cancel before the save dialog; Cancel ends the save.
+TEST_F(Saving, SavingAReadOnlyFileWarnsAndCancelOffersNoOtherName) {
+  Start();
+  const std::string path = CopySample("report.pdf");
+  const std::string before = ReadAll(path);
+  CPE_Document* pDoc = OpenChanged(path, "elsewhere");
+  ASSERT_NE(pDoc, nullptr);
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  const size_t dialogs = modal_.FileDialogCalls().size();
+  modal_.QueueMessageBoxAnswer(IDCANCEL);
+  EXPECT_TRUE(Frame()->OnCommand(57603));
+  ASSERT_FALSE(modal_.MessageBoxCalls().empty());
+  EXPECT_EQ(U8(modal_.MessageBoxCalls().back().text).substr(0, 35), "The document could not be saved. \nT");
+  EXPECT_EQ(modal_.MessageBoxCalls().back().type & 0xF, static_cast<UINT>(MB_OKCANCEL));
+  EXPECT_EQ(modal_.FileDialogCalls().size(), dialogs);
+  EXPECT_TRUE(pDoc->GetDocumentImpl()->IsModified());
+  EXPECT_EQ(U8(pDoc->GetPathString()), path);
+  EXPECT_EQ(ReadAll(path), before);
+}
+
+// Counts the save events handlers hear.
+class SaveEvents : public IReader_DocEventHandler {
+ public:
+  int OnDocWillSaveEx(IPDE_PEDocument*, DWORD flags) override {
+    willFlags.push_back(static_cast<int>(flags));
+    return 0;
+  }
+  void OnDocDidSave(IPDE_PEDocument*) override { ++did; }
+  std::vector<int> willFlags;
+  int did = 0;
+};
+
+// Save As a Copy is one save to handlers: announced once before and once
+// after; a copy onto the document's own file writes nothing.
+TEST_F(Saving, SaveAsACopyIsAnnouncedOnceAndNeverWritesTheOwnFile) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  Start();
+  const std::string path = CopySample("report.pdf");
+  const std::string before = ReadAll(path);
+  CPE_Document* pDoc = OpenChanged(path, "copied");
+  ASSERT_NE(pDoc, nullptr);
+  SaveEvents events;
+  app_->GetHost()->RegisterDocEventHandler(&events);
+  const std::string copy = Folder() + "/copy.pdf";
+  modal_.QueueSaveFile(W(copy));
+  EXPECT_TRUE(Frame()->OnCommand(3271));
+  EXPECT_TRUE(QpdfClean(copy));
+  EXPECT_EQ(events.willFlags, std::vector<int>{1});
+  EXPECT_EQ(events.did, 1);
+  modal_.QueueSaveFile(W(path));
+  EXPECT_TRUE(Frame()->OnCommand(3271));
+  EXPECT_EQ(events.willFlags, (std::vector<int>{1, 1}));
+  EXPECT_EQ(events.did, 1);
+  EXPECT_EQ(ReadAll(path), before);
+  EXPECT_TRUE(pDoc->GetDocumentImpl()->IsModified());
+  app_->GetHost()->UnregisterDocEventHandler(&events);
 }
 
 // Records the conversions it is asked for.
