@@ -525,8 +525,8 @@ void CPDE_PrinterPreview::paintEvent(QPaintEvent* event) {
   CFX_DIBitmap back;
   if (width() <= 0 || height() <= 0 || !back.Create(width(), height(), FXDIB_Rgb32))
     return;
-  const QColor background = palette().color(QPalette::Window);
-  back.Clear(0xFF000000 | (background.red() << 16) | (background.green() << 8) | background.blue());
+  // The control's background is white, as its colour handler answers.
+  back.Clear(0xFFFFFFFF);
   {
     platform::DeviceContext dc(&back);
     QPainter& p = *dc.GetPainter();

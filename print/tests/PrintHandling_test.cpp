@@ -678,6 +678,10 @@ TEST_F(PrintHandling, ThePreviewShowsWhatPrintEventHandlersPutOnThePage) {
     }
     EXPECT_TRUE(red);
     EXPECT_FALSE(below);
+    // Round the sheet's frame the control is white.
+    const QImage shown = pPreview->grab().toImage();
+    EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(shown.pixel(shown.width() - 1, shown.height() / 2) & 0xFFFFFF, 0xFFFFFFu);
     dialog.OnCancel();
     return IDCANCEL;
   });
