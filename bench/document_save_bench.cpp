@@ -45,6 +45,7 @@ void BM_SaveSliced(benchmark::State& state) {
     CPDF_Creator creator(parser.GetDocument());
     std::unique_ptr<SiblingFileOutput> file = SiblingFileOutput::Create(out.path() + "/out.pdf");
     CPE_SavePause pause;
+    pause.Start(50);
     int steps = 0;
     RunProgressiveWrite(&creator, file.get(), ComputeSaveCreatorFlags(0, &parser), &pause, [&](int) {
       ++steps;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "api/IReader_PrintEventHandler.h"
 #include "app/core/app_routines.h"
 #include "engine/pdf/CPDF_Annot.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -17,6 +18,7 @@
 #include "engine/doc/CPDF_OCContext.h"
 #include "platform/print/print_system.h"
 #include "platform/ui/DeviceContext.h"
+#include "platform/ui/qt_string.h"
 #include "platform/ui/win_ui_types.h"
 #include "print/CPDE_PrinterDlg.h"
 #include "print/job/CPDE_PrinterProcesser.h"
@@ -423,14 +425,54 @@ void CPDE_PrinterPreview::StartJob(int item) {
   }
   job->pRenderer = std::make_unique<CPDF_ProgressiveRenderer>(job->pContext.get(), job->pDevice.get(), &m_Options);
   job->pRenderer->Start(&m_PaintPause);
+  const bool done = job->pRenderer->GetStatus() != CPDF_ProgressiveRenderer::ToBeContinued;
+  if (done)
+    DrawOverlays(*job);
   Compose(*job);
-  if (job->pRenderer->GetStatus() == CPDF_ProgressiveRenderer::ToBeContinued)
+  if (!done)
     m_Jobs.push_back(std::move(job));
 }
 
 void CPDE_PrinterPreview::Compose(const PreviewRenderJob& job) {
   if (m_pSheet && job.pBitmap)
     m_SheetDevice.SetDIBits(job.pBitmap.get(), job.x, job.y);
+}
+
+void CPDE_PrinterPreview::DrawOverlays(PreviewRenderJob& job) {
+  const std::vector<PDE_PrintOverlayItem>* pItems =
+      m_pDialog && m_pDialog->processor ? m_pDialog->processor->GetOverlays(job.pageIndex) : nullptr;
+  if (!pItems || pItems->empty() || !job.pBitmap)
+    return;
+  platform::DeviceContext dc(job.pBitmap.get());
+  QPainter* pPainter = dc.GetPainter();
+  if (!pPainter)
+    return;
+  // Placed as on paper: by the item's matrix in page space, then with the
+  // page onto the bitmap.
+  for (const PDE_PrintOverlayItem& item : *pItems) {
+    CFX_Matrix toDevice = item.matrix;
+    toDevice.Concat(job.matrix);
+    const float unit = std::sqrt(std::fabs(toDevice.a * toDevice.d - toDevice.b * toDevice.c));
+    float x = item.x;
+    float y = item.y;
+    toDevice.TransformPoint(x, y);
+    if (item.pImage) {
+      const int w = static_cast<int>(item.width * item.scale * unit + 0.5f);
+      const int h = static_cast<int>(item.height * item.scale * unit + 0.5f);
+      // (x, y) is the image's lower-left corner in page space.
+      if (w > 0 && h > 0 && job.pDevice)
+        job.pDevice->StretchDIBits(item.pImage, static_cast<int>(x), static_cast<int>(y) - h, w, h);
+      continue;
+    }
+    const int pixels = static_cast<int>(item.fontSize * unit + 0.5f);
+    if (pixels <= 0 || item.text.IsEmpty())
+      continue;
+    QFont font(platform::ToQString(item.fontFace));
+    font.setPixelSize(pixels);
+    pPainter->setFont(font);
+    pPainter->setPen(platform::DeviceContext::ColorOf(item.color));
+    pPainter->drawText(QPointF(x, y), platform::ToQString(item.text));
+  }
 }
 
 void CPDE_PrinterPreview::OnRenderTimer() {
@@ -448,8 +490,11 @@ void CPDE_PrinterPreview::OnRenderTimer() {
       job.pRenderer->Continue(&pause);
     }
     // What is drawn so far reaches the sheet before a finished job goes.
+    const bool done = !pDoc || job.pRenderer->GetStatus() != CPDF_ProgressiveRenderer::ToBeContinued;
+    if (done)
+      DrawOverlays(job);
     Compose(job);
-    if (!pDoc || job.pRenderer->GetStatus() != CPDF_ProgressiveRenderer::ToBeContinued)
+    if (done)
       it = m_Jobs.erase(it);
     else
       ++it;
@@ -480,8 +525,8 @@ void CPDE_PrinterPreview::paintEvent(QPaintEvent* event) {
   CFX_DIBitmap back;
   if (width() <= 0 || height() <= 0 || !back.Create(width(), height(), FXDIB_Rgb32))
     return;
-  const QColor background = palette().color(QPalette::Window);
-  back.Clear(0xFF000000 | (background.red() << 16) | (background.green() << 8) | background.blue());
+  // The control's background is white, as its colour handler answers.
+  back.Clear(0xFFFFFFFF);
   {
     platform::DeviceContext dc(&back);
     QPainter& p = *dc.GetPainter();

@@ -111,6 +111,9 @@ class CPDE_PrinterPreview : public QWidget {
   void OnRenderTimer();
   // Draws the job's bitmap into the sheet.
   void Compose(const PreviewRenderJob& job);
+  // The print event handlers' texts and images of the job's page, drawn on
+  // its bitmap once the page is rendered.
+  void DrawOverlays(PreviewRenderJob& job);
   // The sheet as the geometry sees it.
   PDE_PreviewSheet MakeSheet() const;
   int IsCurrentView() const;

@@ -124,15 +124,18 @@ int CPDE_QuietPrinter::Run() {
   // 7. Booklets: landscape sheets of two pages, both sides unless one side
   // is chosen.
   if (s.requestedScaleMode == 6) {
-    DEVMODEW* pMode = DevModeOf(name);
-    if (!pMode)
+    if (m_OutputFile.IsEmpty() && !pEntry)
       return 0;
     s.pageOrder = 0;
     s.multiplePagesPerSheet = 1;
-    const bool userPortrait = pMode->dmPaperSize == DMPAPER_USER && pMode->dmPaperLength < pMode->dmPaperWidth;
-    pMode->dmOrientation = userPortrait ? DMORIENT_PORTRAIT : DMORIENT_LANDSCAPE;
-    pMode->dmDuplex = s.bookletSubset != 0 ? DMDUP_SIMPLEX : DMDUP_HORIZONTAL;
-    s.duplex = pMode->dmDuplex;
+    // A printer without a device mode keeps its driver's orientation and
+    // duplex.
+    if (DEVMODEW* pMode = DevModeOf(name)) {
+      const bool userPortrait = pMode->dmPaperSize == DMPAPER_USER && pMode->dmPaperLength < pMode->dmPaperWidth;
+      pMode->dmOrientation = userPortrait ? DMORIENT_PORTRAIT : DMORIENT_LANDSCAPE;
+      pMode->dmDuplex = s.bookletSubset != 0 ? DMDUP_SIMPLEX : DMDUP_HORIZONTAL;
+      s.duplex = pMode->dmDuplex;
+    }
     pDC = OpenDevice(name);
     if (!pDC)
       return 0;

@@ -451,7 +451,6 @@ void SiblingFileOutput::Discard() {
 
 WriteOutcome RunProgressiveWrite(CPDF_Creator* pCreator, IFX_StreamWrite* pOutput, int flags,
                                  CPE_SavePause* pPause, const std::function<bool(int)>& step) {
-  pPause->Start(50);
   if (!pCreator->Create(pOutput, static_cast<DWORD>(flags | FPDFCREATE_PROGRESSIVE)))
     return WriteOutcome::kCannotStart;
   double position = 1.0;

@@ -140,6 +140,7 @@ enum class WriteOutcome { kComplete, kCannotStart, kEngineError, kCancelled };
 
 // Runs a progressive write of `pCreator` into `pOutput` with `flags`. Between
 // steps `step(position)` is called with the progress (1..99); returning
-// false cancels. The pause object starts once with the 50 ms budget.
+// false cancels. The caller starts the pause object (once, with the 50 ms
+// budget) before the write is prepared.
 WriteOutcome RunProgressiveWrite(CPDF_Creator* pCreator, IFX_StreamWrite* pOutput, int flags,
                                  CPE_SavePause* pPause, const std::function<bool(int)>& step);

@@ -167,6 +167,10 @@ int CPE_Document::WriteProgressively(IFX_StreamWrite* pOutput, const CFX_WideStr
   CPE_AppImpl* pApp = GetHostApp();
   if (!m_pWriter)
     CreateWriter();
+  // The budget runs from before the progress window and the pre-save
+  // processor; it is not restarted between steps.
+  CPE_SavePause pause(g_Hooks.clock);
+  pause.Start(50);
 
   IReader_UIMgr* pUIMgr = pApp ? pApp->GetUIMgr() : nullptr;
   const auto newProgress = [&]() -> IReader_UIProgress* {
@@ -212,7 +216,6 @@ int CPE_Document::WriteProgressively(IFX_StreamWrite* pOutput, const CFX_WideStr
     }
     return !g_Hooks.step || g_Hooks.step(position);
   };
-  CPE_SavePause pause(g_Hooks.clock);
   std::unique_ptr<LimitedOutput> limited;
   IFX_StreamWrite* pSink = pOutput;
   if (g_Hooks.failAfterBytes) {

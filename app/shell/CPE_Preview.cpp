@@ -1282,7 +1282,6 @@ void CPE_Preview::OnDrawPageDecoration(CFX_DIBitmap* pBitmap, int nPage) {
   const FX_RECT client(0, 0, pBitmap->GetWidth(), pBitmap->GetHeight());
   for (int side = 1; side <= 4; ++side)
     DrawEdgeLine(nullptr, &device, rect, client, side);
-  DrawPageShadow(nullptr, &device, rect.left, rect.top, rect.right, rect.bottom);
 }
 
 void CPE_Preview::OnPageStateChanged(int nPage, int bInView) {

@@ -29,6 +29,13 @@ void ShowOpenMessage(const CFX_WideString& text) { ShowPrintMessage(nullptr, tex
 
 constexpr char16_t kUnsupportedHandler[] = u"This document is encrypted by an unsupported security handler. ";
 
+// The document's interactive form is built once and dropped, as the
+// provider's default does, before the pages are printed.
+void LoadInterFormOnce(CPDF_Document* pDoc) {
+  IReader_PrintProvider defaults;
+  defaults.LoadInterForm(pDoc);
+}
+
 }  // namespace
 
 int CPDE_PrinterProcesser::OpenFile(const CFX_WideString& path, const CFX_ByteString& password) {
@@ -73,6 +80,7 @@ int CPDE_PrinterProcesser::OpenFile(const CFX_WideString& path, const CFX_ByteSt
     ShowOpenMessage(kUnsupportedHandler);
     return 0;
   }
+  LoadInterFormOnce(m_pDoc);
   return 1;
 }
 
@@ -89,6 +97,7 @@ int CPDE_PrinterProcesser::AttachDocument(CPDF_Document* pDoc, const CFX_WideStr
     ShowOpenMessage(kUnsupportedHandler);
     return 0;
   }
+  LoadInterFormOnce(m_pDoc);
   return 1;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "api/IReader_PrintEventHandler.h"
 #include "app/core/CPE_Preferences.h"
 #include "app/core/app_routines.h"
 #include "app/core/localisation.h"
@@ -597,6 +598,93 @@ TEST_F(PrintHandling, ABookletChosenAfterPagesPerSheetPrintsAsPreviewed) {
     EXPECT_TRUE(Near(PixelAt(*bitmap, 0.25, 0.5), kPatch[pairs[sheet][0] - 1])) << sheet;
     EXPECT_TRUE(Near(PixelAt(*bitmap, 0.75, 0.5), kPatch[pairs[sheet][1] - 1])) << sheet;
   }
+}
+
+namespace {
+
+// A print event handler that puts a blue square and a red word on every
+// page, as an add-on's stamp would.
+class StampingHandler : public IReader_PrintEventHandler {
+ public:
+  StampingHandler() {
+    square.Create(4, 4, FXDIB_Rgb32);
+    square.Clear(0xFF0000FF);
+  }
+  int ClaimDocument(IReader_DocumentWrapper*) override { return 1; }
+  int CountImageItems(IReader_DocumentWrapper*, int) override { return 1; }
+  int GetImageItem(IReader_DocumentWrapper*, int, int, int, int, int, int, PDE_PrintOverlayItem* pItem) override {
+    pItem->pImage = &square;
+    pItem->x = 20;
+    pItem->y = 20;
+    pItem->width = 100;
+    pItem->height = 100;
+    return 1;
+  }
+  int CountTextItems(IReader_DocumentWrapper*, int) override { return 1; }
+  int GetTextItem(IReader_DocumentWrapper*, int, int, int, int, int, int, PDE_PrintOverlayItem* pItem) override {
+    pItem->text = u"MMMM";
+    pItem->fontFace = u"Arial";
+    pItem->fontSize = 60;
+    pItem->color = 0x0000FF;  // red
+    pItem->x = 200;
+    pItem->y = 120;
+    return 1;
+  }
+  CFX_DIBitmap square;
+};
+
+class StampingWindow : public printtest::DocumentWindow {
+ public:
+  using DocumentWindow::DocumentWindow;
+  int CountHostObjects() override { return 1; }
+  void* GetHostObject(int) override { return &handler; }
+  StampingHandler handler;
+};
+
+}  // namespace
+
+TEST_F(PrintHandling, ThePreviewShowsWhatPrintEventHandlersPutOnThePage) {
+  StampingWindow window(Doc());
+  JobPtr job(CPDE_PrinterMgrImpl::CreateForView(&window, CFX_WideString()));
+  Run(job.get(), [&](CPDE_PrinterDlg& dialog) {
+    CPDE_PrinterPreview* pPreview = dialog.GetPreview();
+    EXPECT_NE(pPreview, nullptr);
+    if (!pPreview)
+      return IDCANCEL;
+    pPreview->RenderNow();
+    const CFX_DIBitmap* pSheet = pPreview->GetSheetBitmap();
+    EXPECT_NE(pSheet, nullptr);
+    if (!pSheet)
+      return IDCANCEL;
+    const PDE_DeviceRect r = pPreview->GetItemRect(0);
+    CPDF_Page page;
+    page.Load(Doc(), Doc()->GetPage(0), FALSE);
+    CFX_Matrix matrix;
+    page.GetDisplayMatrix(matrix, r.left, r.top, r.right - r.left, r.bottom - r.top, 0);
+    auto pixel = [&](float x, float y) {
+      matrix.TransformPoint(x, y);
+      return pSheet->GetPixel(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFF;
+    };
+    // The square fills its place; the page around it stays white.
+    EXPECT_TRUE(Near(pixel(70, 70), 0x0000FF)) << Hex(pixel(70, 70));
+    EXPECT_TRUE(Near(pixel(140, 70), 0xFFFFFF)) << Hex(pixel(140, 70));
+    // The word leaves red on its line and nothing below it.
+    bool red = false;
+    bool below = false;
+    for (float x = 200; x < 360; x += 1) {
+      for (float y = 122; y < 160; y += 1)
+        red = red || Near(pixel(x, y), 0xFF0000);
+      below = below || Near(pixel(x, 110), 0xFF0000);
+    }
+    EXPECT_TRUE(red);
+    EXPECT_FALSE(below);
+    // Round the sheet's frame the control is white.
+    const QImage shown = pPreview->grab().toImage();
+    EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(shown.pixel(shown.width() - 1, shown.height() / 2) & 0xFFFFFF, 0xFFFFFFu);
+    dialog.OnCancel();
+    return IDCANCEL;
+  });
 }
 
 TEST_F(PrintHandling, AnEmptyPageListShowsNoSheet) {

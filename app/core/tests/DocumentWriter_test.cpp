@@ -193,6 +193,7 @@ TEST(DocumentWriter, ASlicedWriteIsCompleteAndItsProgressStaysBelowAHundred) {
   ASSERT_EQ(::stat(out->GetPath().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   std::vector<int> steps;
+  pause.Start(50);
   const WriteOutcome outcome = RunProgressiveWrite(&creator, out.get(), 0, &pause, [&](int position) {
     steps.push_back(position);
     return true;
