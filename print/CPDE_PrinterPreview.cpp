@@ -24,6 +24,7 @@
 #include "print/job/CPDE_PrinterProcesser.h"
 #include "print/job/CPDE_PrinterSettings.h"
 #include "print/job/PrintPageItem.h"
+#include "print/job/print_overlay_place.h"
 
 namespace {
 
@@ -450,28 +451,22 @@ void CPDE_PrinterPreview::DrawOverlays(PreviewRenderJob& job) {
   // Placed as on paper: by the item's matrix in page space, then with the
   // page onto the bitmap.
   for (const PDE_PrintOverlayItem& item : *pItems) {
-    CFX_Matrix toDevice = item.matrix;
-    toDevice.Concat(job.matrix);
-    const float unit = std::sqrt(std::fabs(toDevice.a * toDevice.d - toDevice.b * toDevice.c));
-    float x = item.x;
-    float y = item.y;
-    toDevice.TransformPoint(x, y);
+    const PDE_PlacedOverlay placed = PlacePrintOverlay(item, job.matrix);
     if (item.pImage) {
-      const int w = static_cast<int>(item.width * item.scale * unit + 0.5f);
-      const int h = static_cast<int>(item.height * item.scale * unit + 0.5f);
-      // (x, y) is the image's lower-left corner in page space.
-      if (w > 0 && h > 0 && job.pDevice)
-        job.pDevice->StretchDIBits(item.pImage, static_cast<int>(x), static_cast<int>(y) - h, w, h);
+      // The anchor is the image's lower-left corner.
+      if (placed.width > 0 && placed.height > 0 && job.pDevice)
+        job.pDevice->StretchDIBits(item.pImage, static_cast<int>(placed.x), static_cast<int>(placed.y) - placed.height,
+                                   placed.width, placed.height);
       continue;
     }
-    const int pixels = static_cast<int>(item.fontSize * unit + 0.5f);
+    const int pixels = static_cast<int>(placed.fontSize + 0.5f);
     if (pixels <= 0 || item.text.IsEmpty())
       continue;
     QFont font(platform::ToQString(item.fontFace));
     font.setPixelSize(pixels);
     pPainter->setFont(font);
     pPainter->setPen(platform::DeviceContext::ColorOf(item.color));
-    pPainter->drawText(QPointF(x, y), platform::ToQString(item.text));
+    pPainter->drawText(QPointF(placed.x, placed.y), platform::ToQString(item.text));
   }
 }
 

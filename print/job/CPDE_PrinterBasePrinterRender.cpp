@@ -25,6 +25,7 @@
 #include "engine/pdf/CPDF_RenderContext.h"
 #include "engine/pdf/CPDF_RenderOptions.h"
 #include "platform/print/PrinterDC.h"
+#include "print/job/print_overlay_place.h"
 #include "print/job/CPDE_PrinterBasePrinter.h"
 #include "print/job/CPDE_PrinterProcesser.h"
 #include "print/job/CPDE_PrinterProgressEventHandler.h"
@@ -308,20 +309,13 @@ void CPDE_PrinterBasePrinter::DrawOverlays(platform::PrinterDC* pDC, int pageInd
   // Items are placed in page space by their matrix, then with the page.
   pDC->SetClipRect(&clip);
   for (const PDE_PrintOverlayItem& item : *pItems) {
-    CFX_Matrix toDevice = item.matrix;
-    toDevice.Concat(pageToDevice);
-    const float unit = std::sqrt(std::fabs(toDevice.a * toDevice.d - toDevice.b * toDevice.c));
-    float x = item.x;
-    float y = item.y;
-    toDevice.TransformPoint(x, y);
-    if (item.pImage) {
-      const int w = static_cast<int>(item.width * item.scale * unit + 0.5f);
-      const int h = static_cast<int>(item.height * item.scale * unit + 0.5f);
-      // (x, y) is the image's lower-left corner in page space.
-      pDC->StretchBitmap(static_cast<int>(x), static_cast<int>(y) - h, w, h, *item.pImage);
-    } else {
-      pDC->DrawText(x, y, item.fontSize * unit, item.fontFace, item.text, item.color);
-    }
+    const PDE_PlacedOverlay placed = PlacePrintOverlay(item, pageToDevice);
+    // An image's anchor is its lower-left corner.
+    if (item.pImage)
+      pDC->StretchBitmap(static_cast<int>(placed.x), static_cast<int>(placed.y) - placed.height, placed.width,
+                         placed.height, *item.pImage);
+    else
+      pDC->DrawText(placed.x, placed.y, placed.fontSize, item.fontFace, item.text, item.color);
   }
   pDC->SetClipRect(nullptr);
 }

@@ -191,6 +191,10 @@ void CPWL_IconList_Content::ScrollToItem(int32_t nItemIndex) {
     ptScroll.y = rcOrigin.top;
   else if (rcWnd.bottom < rcClient.bottom)
     ptScroll.y = rcOrigin.bottom + (rcClient.top - rcClient.bottom);
+  ScrollTo(ptScroll);
+}
+
+void CPWL_IconList_Content::ScrollTo(const CFX_PointF& ptScroll) {
   SetScrollPos(ptScroll);
   ResetFace();
   InvalidateRect();
@@ -209,13 +213,7 @@ void CPWL_IconList_Content::SetTopItem(int32_t nItemIndex) {
   const float fOffset = std::clamp(-pItem->GetWindowRect().top, 0.0f, fMax);
   CFX_PointF ptScroll = GetScrollPos();
   ptScroll.y = -fOffset;
-  SetScrollPos(ptScroll);
-  ResetFace();
-  InvalidateRect();
-  if (CPWL_Wnd* pParent = GetParent()) {
-    float fy = GetScrollPos().y;
-    pParent->OnNotify(this, PWL_NOTIFY_SETSCROLLPOS, SBT_VSCROLL, reinterpret_cast<intptr_t>(&fy));
-  }
+  ScrollTo(ptScroll);
 }
 
 void CPWL_IconList_Content::SetSelect(int32_t nIndex) {

@@ -88,6 +88,10 @@ class CPWL_IconList_Content : public CPWL_ListCtrl {
   void CreateChildWnd(const CPWL_CreateParam& cp) override;
 
  private:
+  // Moves the content to the scroll position and tells the list, which moves
+  // its scroll bar.
+  void ScrollTo(const CFX_PointF& ptScroll);
+
   int32_t m_nSelectIndex = -1;
   IPWL_IconList_Notify* m_pNotify = nullptr;
   bool m_bEnableNotify = true;
