@@ -112,7 +112,8 @@ void CFXC_HeadFootPage::OnAddClicked() {
   const BOOL add = FXC_IsChecked(m_hWnd, IDC_HF_ADD);
   m_pSettings->m_Current.add = add ? 1 : 0;
   EnableAllControls(add);
-  RebuildPreview();
+  // Switching off leaves the last preview as it is.
+  if (add) RebuildPreview();
 }
 
 void CFXC_HeadFootPage::OnEditSwitch(bool footers) {

@@ -172,7 +172,8 @@ void CFXC_WaterMarkPage::OnAddClicked() {
   const BOOL add = FXC_IsChecked(m_hWnd, IDC_WM_ADD);
   m_pSettings->m_Current.add = add ? 1 : 0;
   ShowType();
-  RebuildPreview();
+  // Switching off leaves the last preview as it is.
+  if (add) RebuildPreview();
 }
 
 void CFXC_WaterMarkPage::TakeTypeValues() {

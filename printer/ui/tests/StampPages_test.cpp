@@ -283,6 +283,35 @@ TEST_F(StampPagesTest, ApplyWritesTheJobAndPreviewsFollowTheValues) {
   EXPECT_EQ(UserDword(u"WatermarkFontSize"), 36u);
 }
 
+// Clearing an add box disables the page but keeps the last preview; ticking
+// it again stamps the preview afresh.
+TEST_F(StampPagesTest, ClearingAddKeepsTheLastPreview) {
+  CFXC_WaterMarkPage* watermark = WatermarkPage();
+  Click(kWatermark, IDC_WM_ADD);
+  Click(kWatermark, IDC_WM_TEXT);
+  Set(kWatermark, IDC_WM_CONTENT, "Draft");
+  CFXC_HeadFootPage* headFoot = HeadFootPage();
+  Click(kHeadFoot, IDC_HF_ADD);
+  Set(kHeadFoot, IDC_HF_LEFT_TEXT, "Report");
+  struct Case {
+    PageIndex page;
+    int add;
+    CFXC_StampPage* stampPage;
+  };
+  for (const Case& c : {Case{kWatermark, IDC_WM_ADD, watermark}, Case{kHeadFoot, IDC_HF_ADD, headFoot}}) {
+    Page(c.page);
+    CPDF_Document* shown = c.stampPage->GetPreviewDocument();
+    ASSERT_EQ(Forms(shown), 1u);
+    Click(c.page, c.add);
+    EXPECT_FALSE(Item<QCheckBox>(c.page, c.add)->isChecked());
+    EXPECT_EQ(c.stampPage->GetPreviewDocument(), shown);
+    EXPECT_EQ(Forms(c.stampPage->GetPreviewDocument()), 1u);
+    Click(c.page, c.add);
+    EXPECT_NE(c.stampPage->GetPreviewDocument(), nullptr);
+    EXPECT_EQ(Forms(c.stampPage->GetPreviewDocument()), 1u);
+  }
+}
+
 TEST_F(StampPagesTest, AnImageThatIsGoneSwitchesTheWatermarkOff) {
   fvtest::ScopedTempDir dir;
   const std::string image = dir.Child("logo.bmp");
