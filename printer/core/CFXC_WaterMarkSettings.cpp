@@ -11,6 +11,7 @@
 #include "printer/core/IFXC_DataExchange.h"
 #include "printer/core/WatermarkStampSettings.h"
 #include "printer/core/core_access.h"
+#include "printer/core/page_stamping.h"
 #include "printer/core/settings_names.h"
 #include "printer/core/settings_store.h"
 #include "printer/core/user_defaults.h"
@@ -70,7 +71,9 @@ void CFXC_WaterMarkSettings::LoadDefaults() {
     v.imageLeft = left;
     v.imageTop = top;
     v.text = CFX_WideString();
-    if (ReadImagePixelSize(v.imagePath, &v.pixelWidth, &v.pixelHeight)) {
+    if (FXC_StampFileExists(v.imagePath)) {
+      // A picture that cannot be decoded keeps its path with no pixel size.
+      ReadImagePixelSize(v.imagePath, &v.pixelWidth, &v.pixelHeight);
       v.imageWidth = UserInt(FXC_USER_WATERMARK_WIDTH);
       v.imageHeight = UserInt(FXC_USER_WATERMARK_HEIGHT);
     } else {

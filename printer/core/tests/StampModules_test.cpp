@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <regex>
 #include <string>
 
@@ -230,6 +232,15 @@ TEST_F(StampJob, WatermarkSettingsLoadStoreAndJobKeys) {
   FX_WCHAR stored[32] = {u'x'};
   ReadUserString(FXC_USER_WATERMARK_IMG_PATH, stored, 32, u"?");
   EXPECT_EQ(std::u16string(stored), u"");
+
+  // A file that is there but no picture keeps its path, with no pixel size.
+  const std::string notImage = m_Dir.Child("notes.bmp");
+  { std::ofstream(notImage) << "not a picture"; }
+  WriteUserString(FXC_USER_WATERMARK_IMG_PATH, CFX_WideString::FromUTF8(notImage).c_str());
+  settings.LoadDefaults();
+  EXPECT_EQ(settings.m_Saved.imagePath, CFX_WideString::FromUTF8(notImage));
+  EXPECT_EQ(settings.m_Saved.pixelWidth, 0);
+  EXPECT_EQ(settings.m_Saved.imageWidth, 50);
 
   // Defaults are stored only while "Save As Default" is on.
   settings.m_Saved.textOpacity = 55;
