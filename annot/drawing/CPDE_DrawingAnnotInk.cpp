@@ -149,7 +149,8 @@ void CPDE_DrawingAnnotInk::FreePressureList(DrawingTool_PressureList*& pList) {
   pList = nullptr;
 }
 
-void CPDE_DrawingAnnotInk::AppendStrokeArray(const DrawingTool_PointArray& stroke) {
+void CPDE_DrawingAnnotInk::AppendStrokeArray(const DrawingTool_PointArray& stroke,
+                                             bool bFirstOfCall) {
   CPDF_Array* pInk = GetInkListArray();
   const bool bNew = !pInk;
   if (bNew) pInk = new CPDF_Array;
@@ -158,7 +159,7 @@ void CPDE_DrawingAnnotInk::AppendStrokeArray(const DrawingTool_PointArray& strok
     const CFX_PointF& p = stroke.GetAt(i);
     pStroke->AddNumber(p.x);
     pStroke->AddNumber(p.y);
-    if (i == 0 && IsDegenerate(m_BBox))
+    if (bFirstOfCall && i == 0 && IsDegenerate(m_BBox))
       m_BBox = CFX_FloatRect(p.x, p.y, p.x, p.y);
     else
       Grow(m_BBox, p);
@@ -186,7 +187,13 @@ int CPDE_DrawingAnnotInk::AddStroke(const DrawingTool_PointArray& stroke) {
 
 int CPDE_DrawingAnnotInk::AddStrokes(const DrawingTool_InkList& list) {
   if (!m_pDict) return 0;
-  for (const DrawingTool_PointArray& stroke : list) AppendStrokeArray(stroke);
+  // Only the call's first point may restart an empty box: a first stroke
+  // of one point leaves it degenerate, and the next must grow it.
+  bool bFirst = true;
+  for (const DrawingTool_PointArray& stroke : list) {
+    AppendStrokeArray(stroke, bFirst);
+    if (stroke.GetSize()) bFirst = false;
+  }
   WriteRectFromBox();
   return 1;
 }

@@ -81,7 +81,7 @@ class CPDE_DrawingAnnotInk : public CPDE_MarkupAnnot {
 
  private:
   // Grows the cached box by the stroke and appends it to "InkList".
-  void AppendStrokeArray(const DrawingTool_PointArray& stroke);
+  void AppendStrokeArray(const DrawingTool_PointArray& stroke, bool bFirstOfCall = true);
   // "Rect" of the cached box widened by the width, at least 16 pixels.
   void WriteRectFromBox();
   void RecomputeBox();

@@ -345,6 +345,17 @@ TEST_F(DrawingAnnots, InkHitsScalesAndAppendsStrokes) {
   EXPECT_EQ(ink->RemoveInkList(), 1);
   EXPECT_EQ(ink->GetInkList(), nullptr);
   EXPECT_EQ(ink->HitTest(150, 100), 0);
+  // Strokes appended in one call: a first dot does not get lost from "Rect".
+  DrawingTool_PointArray dot, line;
+  dot.Add(CFX_PointF(50, 60));
+  line.Add(CFX_PointF(400, 500));
+  line.Add(CFX_PointF(420, 520));
+  ASSERT_EQ(ink->AddStrokes({dot, line}), 1);
+  const CFX_FloatRect all = ink->GetAnnotRect();
+  EXPECT_LT(all.left, 50);
+  EXPECT_LT(all.bottom, 60);
+  EXPECT_GT(all.right, 420);
+  EXPECT_GT(all.top, 520);
 }
 
 TEST_F(DrawingAnnots, XfdfOfEveryClassGoesOutAndComesBack) {
