@@ -241,6 +241,12 @@ void CPDE_DrawingAnnotVertexHandler::OnResizing(IPDE_PageView* pPageView, CReade
   const int n = pVertices->GetSize();
   const int k = nGrip - 2;
   if (k < 1 || k > n) return;
+  // The outline of the last step ran from the last drag point to the
+  // neighbours: the box with the vertex there is what erases it (the list
+  // holds the stored vertices again, not the dragged one).
+  float px = 0, py = 0;
+  pPageView->DevicePointToPage(m_DragPoint.x, m_DragPoint.y, px, py);
+  pVertices->SetAt(k - 1, CFX_PointF(px, py));
   DrawingTool_InvalidatePoints(pPageView, *pVertices);
   std::vector<int> neighbours;
   Neighbours(k, n, neighbours);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <QScrollBar>
 #include <QTest>
 
@@ -74,6 +77,49 @@ TEST(NoteIcons, NamesNumbersAndPathsInABox) {
   for (const char* name : {"Key", "UpLeftArrow", "Note", "Cross"}) {
     EXPECT_EQ(S(NoteIcon_BuildStream(name, CFX_FloatRect(0, 5, 20, 5), kYellow, kStroke)), "") << name;
     EXPECT_EQ(S(NoteIcon_BuildStream(name, CFX_FloatRect(3, 0, 3, 20), kYellow, kStroke)), "") << name;
+  }
+}
+
+// Every icon in a box that is neither square nor at the origin (20 wide,
+// 30 high, lower left at (3, 5)): the number of path operators, the first
+// one and the middle one, so that a point taken from the width where the
+// height belongs (or a lost offset) shows.
+TEST(NoteIcons, EveryIconFollowsTheBoxItIsGiven) {
+  struct Case {
+    const char* name;
+    size_t operators;
+    const char* first;
+    const char* middle;
+  };
+  const Case cases[] = {
+      {"Check", 6, "4.33333 17 m", "12.7174 18.2548 18.09 30.8468 21.6667 33.125 c"},
+      {"Circle", 10, "4.33333 20 m", "7 20 m"},
+      {"Comment", 18, "4.33333 30 m", "5.66667 13 l"},
+      {"Cross", 13, "13 23 m", "13 17 l"},
+      {"Help", 23, "3.33333 20 m", "14 12.6 12 12.6 12 14 c"},
+      {"Insert", 4, "5 8 m", "21 8 l"},
+      {"Key", 18, "21.6667 8.44444 m", "12.6667 21.9444 l"},
+      {"NewParagraph", 24, "13 33.5 m", "10.6 9.8 l"},
+      {"Note", 17, "17 7 m", "17 7 l"},
+      {"Paragraph", 10, "13 33 m", "14.32 31 l"},
+      {"RightArrow", 10, "21.6667 20 m", "5 20.8 l"},
+      {"RightPointer", 5, "22.3333 20 m", "8.33333 20 l"},
+      {"Star", 11, "24.0404 23.5872 m", "6.92782 18.027 l"},
+      {"UpArrow", 8, "13 33 m", "11 7 l"},
+      {"UpLeftArrow", 8, "4 33.5 m", "17 9.66667 l"},
+  };
+  const CFX_FloatRect box(3, 5, 23, 35);
+  for (const Case& c : cases) {
+    std::vector<std::string> ops;
+    std::string text = S(NoteIcon_BuildStream(c.name, box, kYellow, kStroke));
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+      const std::string line = text.substr(start, end - start);
+      const char op = line.empty() ? 0 : line.back();
+      if (line.size() > 2 && line[line.size() - 2] == ' ' && (op == 'm' || op == 'l' || op == 'c')) ops.push_back(line);
+    }
+    ASSERT_EQ(ops.size(), c.operators) << c.name;
+    EXPECT_EQ(ops.front(), c.first) << c.name;
+    EXPECT_EQ(ops[ops.size() / 2], c.middle) << c.name;
   }
 }
 

@@ -506,10 +506,8 @@ void CSG_SignDocDlg::SaveReasonAndLocation() {
   if (!m_pImpl->location.IsEmpty()) pRegistry->WriteString(u"Signature", u"Location", m_pImpl->location.c_str());
   if (m_pImpl->reason.IsEmpty()) return;
   QComboBox* pReason = Combo(kReason);
-  // Prefix match from the start, as the list box's own search does.
-  const int found = pReason ? pReason->findText(platform::ToQString(m_pImpl->reason),
-                                                Qt::MatchStartsWith | Qt::MatchCaseSensitive)
-                            : -1;
+  // Prefix match from the start, case ignored, as the list box's own search does.
+  const int found = pReason ? pReason->findText(platform::ToQString(m_pImpl->reason), Qt::MatchStartsWith) : -1;
   if (found >= 0)
     pRegistry->WriteInt(u"Signature", u"ReasonIndex", found);
   else

@@ -205,6 +205,11 @@ TEST_F(SignDocument, ReasonIndexWinsOverReasonAndBothAreSaved) {
   reg->WriteInt(u"Signature", u"ReasonIndex", -1);
   d = Show(&request, CSG_SignDocDlg::kSign);
   EXPECT_EQ(Combo(*d, 20196)->currentText().toStdString(), "Checked the figures");
+  // A typed start of a list reason, in any case, is saved as that item's index.
+  Combo(*d, 20196)->setEditText(QStringLiteral("i am the AUTHOR"));
+  fvtest::ClickItem(d.get(), 20191);
+  EXPECT_EQ(d->result(), IDOK);
+  EXPECT_EQ(reg->GetInt(u"Signature", u"ReasonIndex", -1), 0);
 }
 
 TEST_F(SignDocument, ModesLayOutWithoutGapsAndFillTheRequest) {
