@@ -557,19 +557,24 @@ int CPDE_PDHeaderFooterElement::UpdateAnnotsOnPage(IPDE_PEPage* pPage) {
       changed = true;
       continue;
     }
+    // Only a position that changed gets its step.
+    bool changedHere = false;
     if (pAnnot) {
       pListener->SetOldAnnot(matchedIndex, 1);
       pPage->DeleteAnnot(pAnnot);
-      changed = true;
+      changedHere = true;
     }
     if (!text.IsEmpty()) {
       int newIndex = -1;
       if (AddPositionAnnot(text, position, pPage, &newIndex, m_PositionForms[position])) {
         pListener->SetNewAnnot(newIndex);
-        changed = true;
+        changedHere = true;
       }
     }
-    if (changed) add(pListener.release());
+    if (changedHere) {
+      add(pListener.release());
+      changed = true;
+    }
   }
   if (changed) WritePageDesignContent(pPDFPage);
   return changed ? 1 : 0;
