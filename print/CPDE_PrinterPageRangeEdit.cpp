@@ -283,8 +283,10 @@ bool IsBlockedKey(int key) {
 
 void CPDE_PrinterPageRangeEdit::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
+  // Dropped, not passed on: Enter here must not press the dialog's default
+  // button.
   if (IsBlockedKey(key)) {
-    event->ignore();
+    event->accept();
     return;
   }
   if (key == Qt::Key_Right && cursorPosition() >= static_cast<int>(text().size())) {
@@ -310,7 +312,7 @@ void CPDE_PrinterPageRangeEdit::keyPressEvent(QKeyEvent* event) {
 
 void CPDE_PrinterPageRangeEdit::keyReleaseEvent(QKeyEvent* event) {
   if (IsBlockedKey(event->key())) {
-    event->ignore();
+    event->accept();
     return;
   }
   QLineEdit::keyReleaseEvent(event);

@@ -45,6 +45,9 @@ using Handler = CPDE_FreeTextAnnotBaseAnnotHandler;
 // back to the page view.
 template <typename... Params, typename... Args>
 void Forward(Handler* pHandler, void (Handler::*set)(Params...), Args&&... args) {
+  // A notify made without a handler passes nothing on.
+  if (!pHandler)
+    return;
   (pHandler->*set)(std::forward<Args>(args)...);
   pHandler->RefocusPageView();
 }

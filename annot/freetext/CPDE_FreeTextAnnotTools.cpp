@@ -31,10 +31,6 @@
 
 namespace {
 
-// Text-box drags shorter than this are clicks: a box of a few pixels has no
-// room for a single letter.
-constexpr int kDragThreshold = 3;
-
 // Where the box of a call-out made by a double click lies from the point
 // (page units, for the page turned by 0, 90, 180 and 270 degrees).
 constexpr float kCalloutClickX[4] = {-140, -10, 140, 10};
@@ -286,9 +282,9 @@ int CPDE_FreeTextAnnotTBToolHandler::OnLButtonUp(IPDE_PageView* pPageView, UINT 
   IPDE_PageView* pView = m_pPageView;
   if (IPDE_Annot* pBase = BaseAnnot())
     pBase->ClearDragMark();
-  FX_RECT rect;
-  if (std::abs(point.x - m_Start.x) > kDragThreshold || std::abs(point.y - m_Start.y) > kDragThreshold)
-    rect = ClippedToPage(pView, SpanOf(m_Start, point));
+  // A release where the press was gives an empty rectangle, and the new
+  // text box its default size.
+  const FX_RECT rect = ClippedToPage(pView, SpanOf(m_Start, point));
   CPDE_FreeTextAnnot* pAnnot = Create(pView, point, rect);
   if (pAnnot) {
     Announce(pAnnot);

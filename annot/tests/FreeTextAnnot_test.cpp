@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "annot/freetext/CPDE_FreeTextAnnotNotify.h"
 #include "annot/freetext/freetext_geometry.h"
 #include "annot/tests/FreeTextFixture.h"
 #include "engine/core/CXML_Element.h"
@@ -368,3 +369,16 @@ TEST_F(FreeTextAnnotTest, AppearanceBytesOfTheEdgeCases) {
 
 }  // namespace
 }  // namespace annottest
+
+// Notifies made before a handler exists take every change without passing
+// it on.
+TEST(FreeTextNotify, WithoutAHandlerChangesGoNowhere) {
+  CPDE_FreeTextAnnotFormatToolsNotify format(nullptr, nullptr);
+  format.OnWritingDirectionChanged(1);
+  format.OnOpacityChanged(50);
+  format.OnFontSizeChanged(12);
+  format.OnFillColorChanged(0xFFFFFF, 1);
+  CPDE_FreeTextAnnotPropertyTools_Notify property(nullptr, nullptr);
+  property.OnOpacityChanged(50);
+  SUCCEED();
+}

@@ -479,6 +479,23 @@ TEST_F(FreeTextToolsTest, ATextBoxDragIsClippedToThePageAndSurvivesAReleaseOffIt
   EXPECT_EQ(TopUndoText(), "Add text box");
   EXPECT_EQ(SelectionType(), "FreeTextSelectHandler_TB");
   Doc()->ClearSelection(1);
+  // However short, a drag gives the box its rectangle; a click gives the
+  // default box.
+  struct Gesture {
+    int dx;
+    float x, y;
+  } gestures[] = {{2, 200, 650}, {0, 300, 150}};
+  float clickWidth = 0, dragWidth = 0;
+  for (const Gesture& g : gestures) {
+    const PDE_Point press = DeviceAt(pView, g.x, g.y);
+    ASSERT_EQ(pTool->OnLButtonDown(pView, 0, press), 1);
+    pTool->OnLButtonUp(pView, 0, PDE_Point{press.x + g.dx, press.y + g.dx});
+    Last()->GetRect(box);
+    (g.dx ? dragWidth : clickWidth) = box.right - box.left;
+    if (g.dx) EXPECT_NEAR(box.left, g.x - 1, 1.5);
+    Doc()->ClearSelection(1);
+  }
+  EXPECT_NE(dragWidth, clickWidth);
 }
 
 // Call-outs: a release at the press point waits for the box point; Escape

@@ -408,10 +408,5 @@ void CFormatDlg::OnTextFormatChanged() {
   r.text = FormatInt(scale);
   r.horzScale = scale;
   SelectOrAppend(kHorzScale, [&](const ComboRecord& e) { return e.horzScale == scale; }, r);
-  if (m_pColorButton) {
-    COLORREF color = 0;
-    pTools->GetTextColor(color);
-    m_pColorButton->SetColor(color);
-  }
   update();
 }

@@ -36,8 +36,6 @@ void CPDE_PD_HpperLinkCtrl::focusOutEvent(QFocusEvent* event) {
 }
 
 void CPDE_PD_HpperLinkCtrl::DrawLink(QPainter& painter, const QRect& rect) {
-  // A click by keyboard visits the link as well.
-  if (isDown()) m_bVisited = true;
   QFont font = this->font();
   font.setUnderline(true);
   painter.setFont(font);

@@ -414,6 +414,15 @@ TEST_F(DialogPartsTest, LinkButtonKeepsTheVisitedColourOnceClicked) {
   int clicks = 0;
   QObject::connect(&link, &QAbstractButton::clicked, [&] { ++clicks; });
   EXPECT_EQ(link.GetTextColor(), CPDE_PD_HpperLinkCtrl::kLinkColor);
+  // Only the left mouse button visits it: the space bar clicks, and the
+  // button drawn while it is held down stays in the link colour.
+  QTest::keyPress(&link, Qt::Key_Space);
+  (void)link.grab();
+  QTest::keyRelease(&link, Qt::Key_Space);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(link.GetTextColor(), CPDE_PD_HpperLinkCtrl::kLinkColor);
+  EXPECT_FALSE(link.GetLinkState() & CPDE_PD_HpperLinkCtrl::kWasPressed);
+  clicks = 0;
   QTest::mouseClick(&link, Qt::LeftButton);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(link.GetTextColor(), CPDE_PD_HpperLinkCtrl::kVisitedColor);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QTest>
 
@@ -156,6 +158,36 @@ TEST(PrintControls, NumberEditShowsMeasuresPercentsAndCommas) {
   told.InitInteger(1, 10, 1, 0x0300);
   ASSERT_FALSE(parent.messages.empty());
   EXPECT_EQ(parent.messages.back(), std::make_pair(UINT{0x0300}, WPARAM{1674 + 0x3000000}));
+}
+
+// The edit keeps Enter and the paging and line keys to itself: Enter in the
+// copies box must not press the dialog's default button.
+TEST(PrintControls, NumberEditDropsEnterAndTheNavigationKeys) {
+  QDialog dialog;
+  PointApp point;
+  auto* pButton = new QPushButton(QStringLiteral("Print"), &dialog);
+  pButton->setDefault(true);
+  int pressed = 0;
+  QObject::connect(pButton, &QPushButton::clicked, [&] { ++pressed; });
+  auto* pEdit = new CPDE_PrinterPageRangeEdit(1674, &dialog);
+  pEdit->SetApp(&point);
+  pEdit->InitInteger(1, 999, 12, 0);
+  dialog.show();
+  pEdit->setFocus();
+  pEdit->setCursorPosition(1);
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Home, Qt::Key_End, Qt::Key_Up, Qt::Key_Down}) {
+    QTest::keyClick(pEdit, key);
+    EXPECT_EQ(pEdit->cursorPosition(), 1) << key;
+  }
+  EXPECT_EQ(pressed, 0);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(U8(pEdit->text()), "12");
+  // Right stops at the end of the line; other keys still edit.
+  QTest::keyClick(pEdit, Qt::Key_Right);
+  QTest::keyClick(pEdit, Qt::Key_Right);
+  EXPECT_EQ(pEdit->cursorPosition(), 2);
+  QTest::keyClick(pEdit, Qt::Key_Backspace);
+  EXPECT_EQ(U8(pEdit->text()), "1");
 }
 
 TEST(PrintControls, TheSliderTellsOncePerRelease) {
