@@ -772,6 +772,9 @@ TEST_F(FreeTextToolsTest, GripCursorsAndFrameColours) {
   EXPECT_EQ(platform::GetWindowResourceCursor(pView->GetWindowHandle()), pBase->GetCursor(7));
   Handler()->OnMouseMove(pView, Named("tw"), 0, DeviceAt(pView, 150, 710));
   EXPECT_EQ(platform::GetWindowResourceCursor(pView->GetWindowHandle()), pBase->GetCursor(1));
+  // A selected annotation shows its grip cursor with a button held too.
+  Handler()->OnMouseMove(pView, Named("tw"), MK_LBUTTON, DeviceAt(pView, 200, 700));
+  EXPECT_EQ(platform::GetWindowResourceCursor(pView->GetWindowHandle()), pBase->GetCursor(7));
 }
 
 // The tools show their own cursor over the page; the call-out shows it only
