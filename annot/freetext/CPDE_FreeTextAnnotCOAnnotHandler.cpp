@@ -385,7 +385,9 @@ void CPDE_FreeTextAnnotCOAnnotHandler::DrawEditing(IPDE_PageView* pPageView, CPD
                                                    CPDE_FreeTextAnnotEdit* pEditor, CFX_RenderDevice* pDevice,
                                                    const CFX_Matrix* pMatrix) {
   (void)pPageView;
-  const CFX_FloatRect area = pEditor->GetContentRect();
+  // The area the text takes while typed: its content and the edit window.
+  CFX_FloatRect area = pEditor->GetContentRect();
+  area.Union(pEditor->GetWindowRectInPage());
   // The line comes to the growing box from its start point.
   const CFX_PointF s = pAnnot->GetCalloutStart();
   CFX_PointF e = pAnnot->GetCalloutEnd();

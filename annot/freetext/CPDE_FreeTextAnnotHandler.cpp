@@ -343,7 +343,8 @@ int CPDE_FreeTextAnnotHandler::OnMouseMove(IPDE_PageView* pPageView, CReader_Ann
   CPDE_FreeTextAnnotBaseAnnotHandler* pKind = KindHandler(pAnnot);
   if (pKind && pKind->IsEditing(AsFreeText(pAnnot)))
     return pKind->OnEditMouseMove(pPageView, AsFreeText(pAnnot), point);
-  if (pKind && !(nFlags & (MK_LBUTTON | MK_RBUTTON)))
+  // Only a selected annotation shows its grip cursors.
+  if (pKind && AsFreeText(pAnnot)->IsSelected())
     pKind->SetGripCursor(pPageView, AsFreeText(pAnnot), point);
   return CPDE_MarkupAnnotHandler::OnMouseMove(pPageView, pAnnot, nFlags, point);
 }

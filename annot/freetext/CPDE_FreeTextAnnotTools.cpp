@@ -27,6 +27,7 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/tool_feedback.h"
 #include "platform/ui/window_functions.h"
 
 namespace {
@@ -227,6 +228,8 @@ int CPDE_FreeTextAnnotTWToolHandler::OnMouseMove(IPDE_PageView* pPageView, UINT 
   (void)nFlags;
   (void)point;
   ShowToolCursor(pPageView);
+  // A click only places the annotation: nothing is dragged afterwards.
+  platform::ReleaseCapture();
   return 1;
 }
 

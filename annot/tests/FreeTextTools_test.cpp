@@ -789,6 +789,9 @@ TEST_F(FreeTextToolsTest, GripCursorsAndFrameColours) {
   EXPECT_EQ(platform::GetWindowResourceCursor(pView->GetWindowHandle()), pBase->GetCursor(7));
   Handler()->OnMouseMove(pView, Named("tw"), 0, DeviceAt(pView, 150, 710));
   EXPECT_EQ(platform::GetWindowResourceCursor(pView->GetWindowHandle()), pBase->GetCursor(1));
+  // A selected annotation shows its grip cursor with a button held too.
+  Handler()->OnMouseMove(pView, Named("tw"), MK_LBUTTON, DeviceAt(pView, 200, 700));
+  EXPECT_EQ(platform::GetWindowResourceCursor(pView->GetWindowHandle()), pBase->GetCursor(7));
 }
 
 // The tools show their own cursor over the page; the call-out shows it only
@@ -806,9 +809,16 @@ TEST_F(FreeTextToolsTest, ToolsShowTheirCursor) {
     IPDE_Tool* pTool = UseTool(name);
     ASSERT_TRUE(pTool);
     platform::SetWindowResourceCursor(hWnd, 0);
+    platform::SetCapture(hWnd);
+    ASSERT_EQ(platform::GetCapture(), hWnd);
     pTool->OnMouseMove(pView, 0, DeviceAt(pView, 300, 300));
     const bool bCallout = std::string(name) == "Callout";
+    const bool bTypewriter = std::string(name) == "Typewriter";
     EXPECT_EQ(platform::GetWindowResourceCursor(hWnd), bCallout ? idle : kFreeTextToolCursor);
+    // The typewriter places with a click and lets the pointer go at once.
+    if (bTypewriter)
+      EXPECT_EQ(platform::GetCapture(), nullptr);
+    platform::ReleaseCapture();
     if (!bCallout)
       continue;
     pTool->OnLButtonDown(pView, MK_LBUTTON, DeviceAt(pView, 300, 300));

@@ -330,7 +330,7 @@ void CPDE_PDBackgroundSettingsDlg::LoadProfile(const PDE_BackgroundProfile& p) {
   ShowScaleChoice(this, p.relative, !p.relative);
   s.m_OnScreen = p.onScreen;
   s.m_OnPrint = p.onPrint;
-  TakeProfilePlacement(p, m_pDocument ? m_pDocument->GetPageCount() : 0, &s.m_Alignment, &s.m_PageRange);
+  TakeProfilePlacement(p, &s.m_Alignment, &s.m_PageRange);
   ShowAlignment(s.m_Alignment, &m_Panel, &m_Preview);
   s.m_SourceKind = p.nType;
   if (p.nType != 0) {

@@ -557,7 +557,7 @@ void CPDE_PDWatermarkSettingsDlg::LoadProfile(const PDE_WatermarkProfile& p) {
   s.m_FixedPrint = p.fixedPrint;
   EnableLocation();
   if (s.m_FixedPrint) SetOnTop(1);
-  TakeProfilePlacement(p, m_PageCount, &s.m_Alignment, &s.m_PageRange);
+  TakeProfilePlacement(p, &s.m_Alignment, &s.m_PageRange);
   ShowAlignment(s.m_Alignment, &m_Panel, &m_Preview);
   m_bReady = ready;
   if (p.nType == 0)

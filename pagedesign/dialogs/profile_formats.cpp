@@ -245,7 +245,7 @@ void FillImageProfile(int sourceKind, const _tagPDE_PD_SOURCEFILE& source, CPDE_
   p->end = range.end;
 }
 
-void TakeProfilePlacement(const PDE_ImageProfile& p, int pageCount, _tagPDE_PD_ALIGNMENT* pAlignment,
+void TakeProfilePlacement(const PDE_ImageProfile& p, _tagPDE_PD_ALIGNMENT* pAlignment,
                           _tagPDE_PD_PAGERANGE* pRange) {
   pAlignment->unit = p.unit;
   pAlignment->horizalign = p.horizAlign;
@@ -256,5 +256,4 @@ void TakeProfilePlacement(const PDE_ImageProfile& p, int pageCount, _tagPDE_PD_A
   pRange->odd = p.odd;
   pRange->start = p.start;
   pRange->end = p.end;
-  HoldRangeToDocument(pRange, pageCount);
 }

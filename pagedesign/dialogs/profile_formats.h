@@ -96,9 +96,10 @@ void FillImageProfile(int sourceKind, const _tagPDE_PD_SOURCEFILE& source, CPDE_
                       CPDE_PDNumberEdit& rotation, CPDE_PDNumberEdit& opacity, CPDE_PDNumberEdit& relative,
                       int relativeChecked, const _tagPDE_PD_ALIGNMENT& alignment, const _tagPDE_PD_PAGERANGE& range,
                       PDE_ImageProfile* pProfile);
-// The placement and page range of a profile into the settings (the range
-// held to the document).
-void TakeProfilePlacement(const PDE_ImageProfile& profile, int pageCount, _tagPDE_PD_ALIGNMENT* pAlignment,
+// The placement and page range of a profile into the settings, as saved: a
+// range beyond the document is held only when Page Range Options loads it,
+// and OK refuses one that selects no page.
+void TakeProfilePlacement(const PDE_ImageProfile& profile, _tagPDE_PD_ALIGNMENT* pAlignment,
                           _tagPDE_PD_PAGERANGE* pRange);
 
 // A page range read from a file held to the document: a start or end at

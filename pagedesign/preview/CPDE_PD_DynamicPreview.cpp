@@ -95,9 +95,8 @@ int CPDE_PD_DynamicPreview::SetPage(int pageIndex) {
   else
     m_pPreviewPage->LoadFromPDFDocument(pageIndex, m_pPDFDocument);
   FX_RECT client(1, 1, width() - 1, height() - 1);
-  const int laidOut = m_pPreviewPage->Layout(client, m_pOptions.get(), m_pFilter, 1 - m_bSplit);
-  (void)laidOut;
-  if (!m_pPreviewPage->GetPage() || m_pPreviewPage->GetRect().Width() <= 0) return 0;
+  // Only an empty page box fails; a control not yet sized still shows the page later.
+  if (!m_pPreviewPage->Layout(client, m_pOptions.get(), m_pFilter, 1 - m_bSplit)) return 0;
   update();
   return 1;
 }

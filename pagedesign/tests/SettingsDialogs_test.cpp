@@ -716,6 +716,9 @@ TEST_F(SettingsDialogTest, BackgroundProfilesRoundTripThroughTheDialog) {
   Click(*dialog, BG::kRelative);
   dialog->GetAbsoluteEdit().setText("40");
   ASSERT_FLOAT_EQ(dialog->GetSettings().m_Scale, 0.4f);
+  // A range made for a longer document than this three-page one.
+  dialog->GetSettings().m_PageRange.start = 5;
+  dialog->GetSettings().m_PageRange.end = 9;
   fvtest::OnNextModal act([](QWidget* w) {
     auto* pName = dynamic_cast<CPDE_PDGetNameOfSetDlg*>(w);
     ASSERT_NE(pName, nullptr);
@@ -733,6 +736,9 @@ TEST_F(SettingsDialogTest, BackgroundProfilesRoundTripThroughTheDialog) {
   EXPECT_FLOAT_EQ(again->GetSettings().m_Scale, 0.4f);
   EXPECT_EQ(again->GetSettings().m_SourceKind, 3);
   EXPECT_EQ(Utf8(again->GetSettings().m_SourceFile.fileName), picture);
+  // The range is taken as saved, not held to this shorter document.
+  EXPECT_EQ(again->GetSettings().m_PageRange.start, 5);
+  EXPECT_EQ(again->GetSettings().m_PageRange.end, 9);
   // A profile file that went missing: reported, dropped, defaults.
   std::filesystem::remove(Utf8(profiles.GetPath(1)));
   profiles.GetCombo()->setCurrentIndex(1);
