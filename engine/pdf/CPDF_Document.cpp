@@ -1099,18 +1099,17 @@ CPDF_Object* CPDF_Document::MakeIndirect(CPDF_Dictionary* pHolder, std::string_v
   std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   const int i = pHolder->Find(key);
   if (i < 0) return nullptr;
-  std::unique_ptr<CPDF_Object>& slot = pHolder->m_Entries[static_cast<size_t>(i)].second;
-  if (!slot) return nullptr;
-  if (slot->IsReference() || slot->GetObjNum() != 0) return slot->GetDirect();
-  CPDF_Object* pObj = slot.get();
+  CPDF_ValueSlot& slot = pHolder->m_Entries[static_cast<size_t>(i)].second;
+  CPDF_Object* pObj = slot.GetObject(pHolder);
+  if (!pObj) return nullptr;
+  if (pObj->IsReference() || pObj->GetObjNum() != 0) return pObj->GetDirect();
   const DWORD objnum = AddIndirectObjectImpl(pObj, false);
   if (!objnum) return nullptr;
   // The document owns the object now: the entry lets go of it and names it.
-  // The swap never leaves the entry empty for a reader.
-  std::unique_ptr<CPDF_Object> ref = std::make_unique<CPDF_Reference>(this, objnum);
+  // The exchange never leaves the entry empty for a reader.
+  auto* ref = new CPDF_Reference(this, objnum);
   ref->m_pParent = pHolder;
-  slot.swap(ref);
-  (void)ref.release();
+  slot.Exchange(ref, pHolder);
   pObj->m_pParent = nullptr;
   pHolder->NoteEdit();
   return pObj;
