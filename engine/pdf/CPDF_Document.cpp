@@ -10,6 +10,7 @@
 #include "engine/pdf/CPDF_Number.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Reference.h"
+#include "engine/pdf/pdf_packed_objects.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/fx_decode_limits.h"
 #include "engine/pdf/fx_file_snapshot.h"
@@ -1321,6 +1322,11 @@ size_t CPDF_Document::ReleaseBackendObjects(const std::vector<DWORD>& pageObjNum
   // allocation lock is taken once for them.
   engine::detail::ScopedAllocationLockHold hold;
   return engine::detail::DropCachedObjects(ctx, m_pBackend->doc, pages, all);
+}
+
+size_t CPDF_Document::ReleaseReadObjectStreams() {
+  if (!m_pBackend || !m_pBackend->doc) return 0;
+  return engine::detail::DropReadPackedStreams(m_pBackend->doc);
 }
 
 void CPDF_Document::DropGeneratedEdits(const std::vector<DWORD>& widgetObjNums) {

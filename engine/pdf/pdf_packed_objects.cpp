@@ -46,6 +46,8 @@ struct PackedStream {
   // a number that is listed twice, as the backend keeps the first.
   std::vector<std::pair<int, uint32_t>> objects;
   uint64_t lastUse = 0;
+  // Objects parsed from the data since it was decoded.
+  size_t parsed = 0;
 };
 
 using PackedStreams = std::unordered_map<int, PackedStream>;
@@ -609,7 +611,7 @@ void Trim(PackedDocument* pDoc, int keep, Dropped* pDropped) {
 // served here or does not list num. While the stream is being read it is
 // listed as served by the backend: a read that comes back to it (its
 // Length packed in itself, say) goes to the backend, which refuses the loop.
-Data Locate(fz_context* ctx, pdf_document* doc, int stream, int num, size_t* pAt) {
+Data Locate(fz_context* ctx, pdf_document* doc, int stream, int num, size_t* pAt, bool parse = false) {
   // Let go of after g_lock.
   Dropped dropped;
   {
@@ -621,7 +623,9 @@ Data Locate(fz_context* ctx, pdf_document* doc, int stream, int num, size_t* pAt
       if (!it->second.data) return nullptr;
       it->second.lastUse = ++pDoc->clock;
       *pAt = num ? FindObject(it->second, num) : 0;
-      return *pAt == SIZE_MAX ? nullptr : it->second.data;
+      if (*pAt == SIZE_MAX) return nullptr;
+      if (parse) ++it->second.parsed;
+      return it->second.data;
     }
   }
   PackedStream read;
@@ -637,7 +641,10 @@ Data Locate(fz_context* ctx, pdf_document* doc, int stream, int num, size_t* pAt
   pDoc->bytes += it->second.size;
   it->second.lastUse = ++pDoc->clock;
   *pAt = num ? FindObject(it->second, num) : 0;
-  if (*pAt != SIZE_MAX) data = it->second.data;
+  if (*pAt != SIZE_MAX) {
+    data = it->second.data;
+    if (parse) ++it->second.parsed;
+  }
   Trim(pDoc, stream, &dropped);
   return data;
 }
@@ -673,6 +680,32 @@ void ForgetPackedObjects(pdf_document* doc) {
   Documents().erase(it);
 }
 
+size_t DropReadPackedStreams(pdf_document* doc) {
+  Dropped dropped;
+  std::lock_guard<std::mutex> lock(g_lock);
+  PackedDocument* pDoc = FindDocument(doc, &dropped);
+  if (!pDoc) return 0;
+  size_t bytes = 0;
+  for (auto it = pDoc->streams.begin(); it != pDoc->streams.end();) {
+    if (it->second.data && it->second.parsed >= static_cast<size_t>(kMinServedObjects)) {
+      bytes += it->second.size;
+      pDoc->bytes -= it->second.size;
+      dropped.push_back(std::move(it->second));
+      it = pDoc->streams.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return bytes;
+}
+
+size_t KeptPackedBytes(pdf_document* doc) {
+  Dropped dropped;
+  std::lock_guard<std::mutex> lock(g_lock);
+  PackedDocument* pDoc = FindDocument(doc, &dropped);
+  return pDoc ? pDoc->bytes : 0;
+}
+
 pdf_obj* ParsePlainObject(fz_context* ctx, pdf_document* doc, const char* text, size_t size) {
   // Made on the threads that read such objects only: every thread of the
   // process would otherwise carry it.
@@ -690,7 +723,7 @@ void ParsePackedObject(fz_context* ctx, pdf_document* doc, int num) {
   if (!entry) return;
   const int stream = static_cast<int>(entry->ofs);
   size_t at = 0;
-  const Data data = Locate(ctx, doc, stream, num, &at);
+  const Data data = Locate(ctx, doc, stream, num, &at, true);
   if (!data) return;
   fz_stream* stm = nullptr;
   pdf_obj* obj = nullptr;

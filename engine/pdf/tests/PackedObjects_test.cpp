@@ -152,6 +152,40 @@ TEST(PackedObjects, ALargeStreamsObjectsAreParsedWhenFirstAskedForAndReadAsWritt
   }
 }
 
+TEST(PackedObjects, AStreamThatServedThousandsOfObjectsLetsItsDataGoAndIsDecodedAgainWhenRead) {
+  const std::string pdf = LargeObjectStreamFile({});
+  ASSERT_FALSE(pdf.empty());
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  ASSERT_TRUE(doc);
+  pdf_document* backend = doc->GetBackend()->doc;
+  ASSERT_GT(engine::detail::KeptPackedBytes(backend), 0u);
+  // A few objects read: the data stays for the reads to come.
+  for (int i = 100; i < 110; ++i) ASSERT_TRUE(doc->GetIndirectObject(static_cast<DWORD>(kFirstPacked + i)));
+  EXPECT_EQ(doc->ReleaseReadObjectStreams(), 0u);
+  const size_t kept = engine::detail::KeptPackedBytes(backend);
+  EXPECT_GT(kept, 0u);
+  // Thousands read (a page's annotations): the data goes.
+  for (int i = 110; i < kPacked; ++i) ASSERT_TRUE(doc->GetIndirectObject(static_cast<DWORD>(kFirstPacked + i)));
+  EXPECT_EQ(doc->ReleaseReadObjectStreams(), kept);
+  EXPECT_EQ(engine::detail::KeptPackedBytes(backend), 0u);
+  EXPECT_EQ(doc->ReleaseReadObjectStreams(), 0u);
+  // An object not read yet is read from the stream decoded again, as
+  // written, one at a time as before.
+  const int parsed = ParsedPackedObjects(doc);
+  for (int i : {50, 60}) {
+    CPDF_Object* obj = doc->GetIndirectObject(static_cast<DWORD>(kFirstPacked + i));
+    ASSERT_TRUE(obj && obj->GetDict()) << i;
+    EXPECT_EQ(IntegerOf(obj->GetDict(), "Index"), i);
+    EXPECT_FLOAT_EQ(obj->GetDict()->GetArray("Rect")->GetNumber(1), 0.5f);
+  }
+  EXPECT_LE(ParsedPackedObjects(doc), parsed + 2);
+  EXPECT_EQ(engine::detail::KeptPackedBytes(backend), kept);
+  // The objects read before are still the document's.
+  EXPECT_EQ(IntegerOf(doc->GetIndirectObject(static_cast<DWORD>(kFirstPacked + 4000))->GetDict(), "Index"), 4000);
+}
+
 TEST(PackedObjects, AnObjectListedTwiceReadsAsItsFirstListing) {
   const std::string pdf = LargeObjectStreamFile({.listedTwice = true});
   ASSERT_FALSE(pdf.empty());
