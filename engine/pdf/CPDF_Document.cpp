@@ -1002,6 +1002,16 @@ CPDF_Object* CPDF_Document::LoadObject(DWORD objnum) {
   // reference counts (tens of thousands for a page of many annotations).
   std::optional<engine::detail::ScopedAllocationLockHold> hold;
   if (!engine::detail::RecordingCheckpoint::IsActiveOnThisThread()) hold.emplace();
+  // An object of a large object stream is read straight into the
+  // document's objects when it can be, with no parse of the backend's to
+  // copy and drop.
+  CPDF_Object* result = engine::detail::ParsePackedObjectForEngine(ctx, doc, static_cast<int>(objnum), this);
+  if (result) {
+    hold.reset();
+    AdoptObject(objnum, result);
+    NoteObjectLoaded();
+    return result;
+  }
   fz_var(obj);
   fz_try(ctx) {
     if (objnum < static_cast<DWORD>(pdf_xref_len(ctx, doc))) {
@@ -1016,7 +1026,6 @@ CPDF_Object* CPDF_Document::LoadObject(DWORD objnum) {
     obj = nullptr;
   }
   if (!obj) return nullptr;
-  CPDF_Object* result = nullptr;
   if (pdf_is_null(ctx, obj)) {
     result = nullptr;
   } else if (isStream && pdf_is_dict(ctx, obj)) {
@@ -1037,6 +1046,11 @@ CPDF_Object* CPDF_Document::LoadObject(DWORD objnum) {
     AdoptObject(objnum, result);
     result->m_GenNum = static_cast<uint16_t>(gen);
   }
+  NoteObjectLoaded();
+  return result;
+}
+
+void CPDF_Document::NoteObjectLoaded() {
   // A walk over many objects (every field of a long form, every signature)
   // reads a piece of the file for each: those pieces go every so many
   // objects, or a large file comes into the process whole.
@@ -1045,7 +1059,6 @@ CPDF_Object* CPDF_Document::LoadObject(DWORD objnum) {
     m_LoadsSinceForget.store(0, std::memory_order_relaxed);
     m_pParser->ForgetReadFileBytes();
   }
-  return result;
 }
 
 bool CPDF_Document::IsParsedInBackend(DWORD objnum) {

@@ -342,6 +342,8 @@ class CPDF_Document {
   // Takes the backend over and reads the trailer (used by the parser).
   void AttachBackend(std::unique_ptr<CPDF_DocumentBackend> backend, CPDF_Parser* pParser);
   CPDF_Object* LoadObject(DWORD objnum);
+  // Counts a load; every so many, lets go of the file's pieces read for them.
+  void NoteObjectLoaded();
   // Whether the backend holds object objnum parsed (true when that cannot
   // be told). Under the document's lock.
   bool IsParsedInBackend(DWORD objnum);

@@ -11,6 +11,7 @@
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_String.h"
 #include "engine/pdf/fx_mupdf_document.h"
+#include "engine/pdf/pdf_fresh_objects.h"
 #include "engine/pdf/pdf_shared_names.h"
 #include "engine/pdf/pdf_wide_numbers.h"
 
@@ -30,14 +31,19 @@ CFX_ByteString NameOf(fz_context* ctx, pdf_obj* name) {
 
 }  // namespace
 
-// Fills the fresh dictionaries and arrays made here (see
-// CPDF_Dictionary::AppendFresh).
-struct FreshObjects {
-  static CPDF_Object* FromMuPDF(fz_context* ctx, pdf_obj* obj, CPDF_Document* pDoc, int depth);
-  // A value inside an array or dictionary: numbers, booleans and the
-  // table's names are held in the container's word.
-  static CPDF_ValueSlot ValueFromMuPDF(fz_context* ctx, pdf_obj* obj, CPDF_Document* pDoc, int depth);
-};
+CPDF_Array* FreshObjects::NewArray(std::vector<CPDF_ValueSlot>* pValues) {
+  auto* a = new CPDF_Array;
+  a->ReserveElements(pValues->size());
+  for (CPDF_ValueSlot& value : *pValues) a->AppendFresh(std::move(value));
+  return a;
+}
+
+CPDF_Dictionary* FreshObjects::NewDictionary(std::vector<std::pair<CFX_ByteString, CPDF_ValueSlot>>* pEntries) {
+  auto* d = new CPDF_Dictionary;
+  d->ReserveEntries(pEntries->size());
+  for (auto& [key, value] : *pEntries) d->AppendFresh(std::move(key), std::move(value));
+  return d;
+}
 
 CPDF_ValueSlot FreshObjects::ValueFromMuPDF(fz_context* ctx, pdf_obj* obj, CPDF_Document* pDoc, int depth) {
   if (obj && !pdf_is_indirect(ctx, obj)) {

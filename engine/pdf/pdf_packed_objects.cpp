@@ -11,7 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/pdf/CPDF_Name.h"
+#include "engine/pdf/CPDF_Reference.h"
+#include "engine/pdf/CPDF_String.h"
 #include "engine/pdf/fx_mupdf_context.h"
+#include "engine/pdf/pdf_fresh_objects.h"
+#include "engine/pdf/pdf_shared_names.h"
 
 // The functions below run inside the backend's error handling (setjmp and
 // longjmp): what has a destructor is made outside the frames an error may
@@ -502,6 +507,164 @@ pdf_obj* Container(Reader* r, Tok open, int depth) {
 
 }  // namespace plain
 
+// The same plain form read straight into engine objects, as the copy of
+// the backend's parse would make them (FreshObjects::FromMuPDF). No backend
+// call is made here.
+namespace direct {
+
+using namespace plain;
+
+// Dictionaries of more entries than this the backend keeps in key order,
+// not in the file's: read by the backend.
+constexpr size_t kMostEntries = 100;
+
+using Entries = std::vector<std::pair<CFX_ByteString, CPDF_ValueSlot>>;
+
+// What one parse collects at each depth, kept for the thread's next parse.
+struct Scratch {
+  std::vector<CPDF_ValueSlot> values[kMaxDepth + 2];
+  Entries entries[kMaxDepth + 2];
+};
+
+struct Parse {
+  Reader r;
+  CPDF_Document* pDoc;
+  Scratch* scratch;
+};
+
+CPDF_Object* Container(Parse* e, Tok open, int depth);
+
+CPDF_ValueSlot Name(const Reader* r) {
+  const std::string_view name(r->text, r->len);
+  const int number = PDF_SharedNameNumber(name);
+  return number >= 0 ? CPDF_ValueSlot::SharedName(number) : CPDF_ValueSlot(new CPDF_Name(CFX_ByteString(name)));
+}
+
+// The value of a simple token, or a container's; false when not plain.
+bool Value(Parse* e, Tok tok, int depth, CPDF_ValueSlot* pOut) {
+  Reader* r = &e->r;
+  switch (tok) {
+    case Tok::kInt:
+      *pOut = CPDF_ValueSlot::Integer(r->i);
+      return true;
+    case Tok::kReal: {
+      char text[kMaxToken + 1];
+      CopyText(r, text);
+      *pOut = CPDF_ValueSlot::Real(fz_atof(text));
+      return true;
+    }
+    case Tok::kName:
+      *pOut = Name(r);
+      return true;
+    case Tok::kString:
+      *pOut = CPDF_ValueSlot(new CPDF_String(CFX_ByteString(r->text, static_cast<FX_STRSIZE>(r->len))));
+      return true;
+    case Tok::kTrue:
+    case Tok::kFalse:
+      *pOut = CPDF_ValueSlot::Boolean(tok == Tok::kTrue);
+      return true;
+    case Tok::kOpenArray:
+    case Tok::kOpenDict: {
+      CPDF_Object* obj = Container(e, tok, depth + 1);
+      if (!obj) return false;
+      *pOut = CPDF_ValueSlot(obj);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+CPDF_ValueSlot Reference(Parse* e, int64_t num) {
+  return CPDF_ValueSlot(new CPDF_Reference(e->pDoc, static_cast<DWORD>(num)));
+}
+
+// As plain::ParseArray.
+bool ParseArray(Parse* e, std::vector<CPDF_ValueSlot>* pValues, int depth) {
+  Reader* r = &e->r;
+  int64_t pending[2];
+  int count = 0;
+  for (;;) {
+    const Tok tok = Next(r);
+    if (tok == Tok::kInt) {
+      if (count == 2) {
+        pValues->push_back(CPDF_ValueSlot::Integer(pending[0]));
+        pending[0] = pending[1];
+        count = 1;
+      }
+      pending[count++] = r->i;
+      continue;
+    }
+    if (tok == Tok::kR) {
+      if (count != 2 || pending[0] <= 0 || pending[1] < 0) return false;
+      pValues->push_back(Reference(e, pending[0]));
+      count = 0;
+      continue;
+    }
+    for (int k = 0; k < count; ++k) pValues->push_back(CPDF_ValueSlot::Integer(pending[k]));
+    count = 0;
+    if (tok == Tok::kCloseArray) return true;
+    CPDF_ValueSlot value;
+    if (!Value(e, tok, depth, &value)) return false;
+    pValues->push_back(std::move(value));
+  }
+}
+
+// As plain::ParseDict; a key met again puts its value in the first one's
+// place, as the backend does.
+bool ParseDict(Parse* e, Entries* pEntries, int depth) {
+  Reader* r = &e->r;
+  for (;;) {
+    Tok tok = Next(r);
+    if (tok == Tok::kCloseDict) return true;
+    if (tok != Tok::kName || pEntries->size() >= kMostEntries) return false;
+    const std::string_view key(r->text, r->len);
+    CPDF_ValueSlot value;
+    bool ok = false;
+    tok = Next(r);
+    if (tok == Tok::kInt) {
+      const int64_t a = r->i;
+      const char* after = r->p;
+      const Tok second = Next(r);
+      if (second == Tok::kName || second == Tok::kCloseDict) {
+        r->p = after;
+        value = CPDF_ValueSlot::Integer(a);
+        ok = true;
+      } else if (second == Tok::kInt && a > 0 && r->i >= 0 && Next(r) == Tok::kR) {
+        value = Reference(e, a);
+        ok = true;
+      }
+    } else {
+      ok = Value(e, tok, depth, &value);
+    }
+    if (!ok) return false;
+    auto same = std::find_if(pEntries->begin(), pEntries->end(),
+                             [&](const auto& entry) { return entry.first.AsStringView() == key; });
+    if (same != pEntries->end())
+      same->second = std::move(value);
+    else
+      pEntries->emplace_back(PDF_SharedName(key), std::move(value));
+  }
+}
+
+CPDF_Object* Container(Parse* e, Tok open, int depth) {
+  if (depth > kMaxDepth) return nullptr;
+  if (open == Tok::kOpenDict) {
+    Entries& entries = e->scratch->entries[depth];
+    entries.clear();
+    CPDF_Object* obj = ParseDict(e, &entries, depth) ? engine::detail::FreshObjects::NewDictionary(&entries) : nullptr;
+    entries.clear();
+    return obj;
+  }
+  std::vector<CPDF_ValueSlot>& values = e->scratch->values[depth];
+  values.clear();
+  CPDF_Object* obj = ParseArray(e, &values, depth) ? engine::detail::FreshObjects::NewArray(&values) : nullptr;
+  values.clear();
+  return obj;
+}
+
+}  // namespace direct
+
 // Reads object stream `num` for serving: its decoded data and the list of
 // its objects, or a stream left to the backend (small, not an object
 // stream of the file, unreadable, its list damaged: the backend reads and
@@ -759,6 +922,25 @@ void ParsePackedObject(fz_context* ctx, pdf_document* doc, int num) {
   }
   // What failed is the backend's to read and report.
   fz_catch(ctx) {}
+}
+
+CPDF_Object* ParsePackedObjectForEngine(fz_context* ctx, pdf_document* doc, int num, CPDF_Document* pDoc) {
+  pdf_xref_entry* entry = PackedEntry(ctx, doc, num);
+  if (!entry) return nullptr;
+  size_t at = 0;
+  const Data data = Locate(ctx, doc, static_cast<int>(entry->ofs), num, &at, true);
+  if (!data) return nullptr;
+  unsigned char* bytes = nullptr;
+  const size_t size = fz_buffer_storage(ctx, data.get(), &bytes);
+  if (at >= size) return nullptr;
+  // Made on the threads that read such objects only.
+  thread_local std::unique_ptr<direct::Scratch> scratch;
+  if (!scratch) scratch = std::make_unique<direct::Scratch>();
+  const char* text = reinterpret_cast<const char*>(bytes) + at;
+  direct::Parse e{{ctx, doc, text, text + (size - at), nullptr, 0, 0, nullptr}, pDoc, scratch.get()};
+  const plain::Tok tok = plain::Next(&e.r);
+  if (tok != plain::Tok::kOpenDict && tok != plain::Tok::kOpenArray) return nullptr;
+  return direct::Container(&e, tok, 0);
 }
 
 bool IsPackedObjectServed(fz_context* ctx, pdf_document* doc, int num) {

@@ -17,6 +17,9 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+class CPDF_Document;
+class CPDF_Object;
+
 namespace engine::detail {
 
 // Lets the document's objects of large object streams be parsed one at a
@@ -41,6 +44,13 @@ size_t KeptPackedBytes(pdf_document* doc);
 // Parses object num of the document into the backend's table when it sits
 // in a stream served here and is not parsed yet. Never throws.
 void ParsePackedObject(fz_context* ctx, pdf_document* doc, int num);
+
+// Object num parsed straight into an engine object (its references naming
+// pDoc), as the copy of the backend's parse would make it, when it sits in
+// a stream served here, the backend has not parsed it, and it is of the
+// plain form ParsePlainObject reads; null otherwise, for the backend to
+// read. The backend is left without it. Throws nothing of the backend's.
+CPDF_Object* ParsePackedObjectForEngine(fz_context* ctx, pdf_document* doc, int num, CPDF_Document* pDoc);
 
 // Whether object num sits in a stream served here that lists it: reading
 // it would not make the backend repair the file (the stream's own object
