@@ -38,11 +38,18 @@ class CPDF_ValueSlot {
   CPDF_ValueSlot() = default;
   // Takes ownership of pObj (may be null).
   explicit CPDF_ValueSlot(CPDF_Object* pObj) : m_Bits(reinterpret_cast<uintptr_t>(pObj)) {}
-  CPDF_ValueSlot(CPDF_ValueSlot&& other) noexcept : m_Bits(other.m_Bits.exchange(0, std::memory_order_relaxed)) {}
+  // Moves happen while the container is built or edited, which one thread
+  // does at a time: plain loads and stores, no read-modify-write.
+  CPDF_ValueSlot(CPDF_ValueSlot&& other) noexcept : m_Bits(other.m_Bits.load(std::memory_order_relaxed)) {
+    other.m_Bits.store(0, std::memory_order_relaxed);
+  }
   CPDF_ValueSlot& operator=(CPDF_ValueSlot&& other) noexcept {
     if (this != &other) {
-      const uintptr_t bits = other.m_Bits.exchange(0, std::memory_order_relaxed);
-      Destroy(m_Bits.exchange(bits, std::memory_order_acq_rel));
+      const uintptr_t bits = other.m_Bits.load(std::memory_order_relaxed);
+      other.m_Bits.store(0, std::memory_order_relaxed);
+      const uintptr_t old = m_Bits.load(std::memory_order_relaxed);
+      m_Bits.store(bits, std::memory_order_release);
+      Destroy(old);
     }
     return *this;
   }

@@ -520,10 +520,39 @@ constexpr size_t kMostEntries = 100;
 
 using Entries = std::vector<std::pair<CFX_ByteString, CPDF_ValueSlot>>;
 
+// The shared table's names met, by their text: each is looked up in the
+// table once per thread, not at every key and value.
+struct NameNumbers {
+  static constexpr size_t kSlots = 256;
+  static constexpr size_t kLongest = 31;
+  struct Slot {
+    unsigned char len = 0;
+    char text[kLongest];
+    int number = -1;
+  };
+  Slot slots[kSlots];
+
+  // The table's number of the name, or -1.
+  int Of(std::string_view name) {
+    if (name.size() > kLongest) return PDF_SharedNameNumber(name);
+    Slot& slot = slots[SlotOf(name.data(), name.size())];
+    if (slot.number >= 0 && slot.len == name.size() && !std::memcmp(slot.text, name.data(), name.size()))
+      return slot.number;
+    const int number = PDF_SharedNameNumber(name);
+    if (number >= 0) {
+      slot.len = static_cast<unsigned char>(name.size());
+      std::memcpy(slot.text, name.data(), name.size());
+      slot.number = number;
+    }
+    return number;
+  }
+};
+
 // What one parse collects at each depth, kept for the thread's next parse.
 struct Scratch {
   std::vector<CPDF_ValueSlot> values[kMaxDepth + 2];
   Entries entries[kMaxDepth + 2];
+  NameNumbers names;
 };
 
 struct Parse {
@@ -534,9 +563,9 @@ struct Parse {
 
 CPDF_Object* Container(Parse* e, Tok open, int depth);
 
-CPDF_ValueSlot Name(const Reader* r) {
-  const std::string_view name(r->text, r->len);
-  const int number = PDF_SharedNameNumber(name);
+CPDF_ValueSlot Name(Parse* e) {
+  const std::string_view name(e->r.text, e->r.len);
+  const int number = e->scratch->names.Of(name);
   return number >= 0 ? CPDF_ValueSlot::SharedName(number) : CPDF_ValueSlot(new CPDF_Name(CFX_ByteString(name)));
 }
 
@@ -554,7 +583,7 @@ bool Value(Parse* e, Tok tok, int depth, CPDF_ValueSlot* pOut) {
       return true;
     }
     case Tok::kName:
-      *pOut = Name(r);
+      *pOut = Name(e);
       return true;
     case Tok::kString:
       *pOut = CPDF_ValueSlot(new CPDF_String(CFX_ByteString(r->text, static_cast<FX_STRSIZE>(r->len))));
@@ -642,8 +671,10 @@ bool ParseDict(Parse* e, Entries* pEntries, int depth) {
                              [&](const auto& entry) { return entry.first.AsStringView() == key; });
     if (same != pEntries->end())
       same->second = std::move(value);
+    else if (const int number = e->scratch->names.Of(key); number >= 0)
+      pEntries->emplace_back(PDF_SharedNameOfNumber(number), std::move(value));
     else
-      pEntries->emplace_back(PDF_SharedName(key), std::move(value));
+      pEntries->emplace_back(CFX_ByteString(key), std::move(value));
   }
 }
 
