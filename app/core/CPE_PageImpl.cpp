@@ -96,6 +96,10 @@ CPDF_Page* CPE_PageImpl::LoadPDFPage() {
   if (!m_pAnnotList)
     m_pAnnotList = std::make_unique<CPE_PageAnnotList>(m_pPage.get());
   LoadAnnots();
+  // A page of thousands of annotations took them from one large object
+  // stream, whose decoded data (its whole size) is not needed once they are
+  // the page's.
+  pPDFDoc->ReleaseReadObjectStreams();
   return m_pPage.get();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/graphics/CFX_FloatRect.h"
 #include "engine/graphics/CFX_Matrix.h"
 #include "engine/pdf/CPDF_Object.h"
+#include "engine/pdf/CPDF_ValueSlot.h"
 
 namespace engine::detail {
 struct FreshObjects;
@@ -17,7 +18,19 @@ class CPDF_Array : public CPDF_Object {
 
   DWORD GetCount() const { return static_cast<DWORD>(m_Objects.size()); }
   // The element as stored (a reference stays a reference); null out of range.
+  // A number, boolean or name held in the array's word becomes an object now.
   CPDF_Object* GetElement(DWORD index) const;
+  // The element's type without making an object of it (PDFOBJ_INVALID out
+  // of range).
+  int GetElementType(DWORD index) const;
+  // Calls f(const CPDF_ValueSlot&) for each element in order, making no
+  // object of those held in a word (see CPDF_ValueSlot::Visit).
+  template <typename F>
+  void ForEachSlot(F&& f) const {
+    for (const CPDF_ValueSlot& slot : m_Objects) f(slot);
+  }
+  // Appends a copy of a value held in a word (see CPDF_ValueSlot::CopyInline).
+  void AddInlineCopy(const CPDF_ValueSlot& slot);
   // The element with references followed.
   CPDF_Object* GetElementValue(DWORD index) const;
 
@@ -54,6 +67,11 @@ class CPDF_Array : public CPDF_Object {
     pObj->m_pParent = this;
     m_Objects.emplace_back(pObj);
   }
+  void AppendFresh(CPDF_ValueSlot slot) {
+    if (CPDF_Object* p = slot.GetHeldObject()) p->m_pParent = this;
+    m_Objects.push_back(std::move(slot));
+  }
+  void Append(CPDF_ValueSlot slot);
 
-  std::vector<std::unique_ptr<CPDF_Object>> m_Objects;
+  std::vector<CPDF_ValueSlot> m_Objects;
 };

@@ -12,9 +12,16 @@
 
 namespace {
 
-std::unique_ptr<CPDF_Object> Adopt(CPDF_Object* pObj) {
-  if (pObj->GetObjNum() != 0) return std::make_unique<CPDF_Reference>(pObj->GetDocument(), pObj->GetObjNum());
-  return std::unique_ptr<CPDF_Object>(pObj);
+CPDF_Object* Adopt(CPDF_Object* pObj) {
+  if (pObj->GetObjNum() != 0) return new CPDF_Reference(pObj->GetDocument(), pObj->GetObjNum());
+  return pObj;
+}
+
+// The value's value (references followed) handed to f, or null.
+template <typename F>
+auto WithValue(const CPDF_ValueSlot* slot, F f) {
+  if (!slot) return f(nullptr);
+  return slot->Visit([&](const CPDF_Object* p) { return f(p ? p->GetDirect() : nullptr); });
 }
 
 }  // namespace
@@ -32,7 +39,7 @@ CPDF_Object* CPDF_Dictionary::GetNextElement(FX_POSITION& pos, CFX_ByteString& k
   const auto& entry = m_Entries[index - 1];
   key = entry.first;
   pos = index < m_Entries.size() ? reinterpret_cast<FX_POSITION>(static_cast<uintptr_t>(index + 1)) : nullptr;
-  return entry.second.get();
+  return entry.second.GetObject(this);
 }
 
 std::vector<CFX_ByteString> CPDF_Dictionary::GetKeys() const {
@@ -65,7 +72,12 @@ void CPDF_Dictionary::Reindex() {
 
 CPDF_Object* CPDF_Dictionary::GetElement(std::string_view key) const {
   int i = Find(key);
-  return i < 0 ? nullptr : m_Entries[i].second.get();
+  return i < 0 ? nullptr : m_Entries[i].second.GetObject(this);
+}
+
+int CPDF_Dictionary::GetElementType(std::string_view key) const {
+  int i = Find(key);
+  return i < 0 ? PDFOBJ_INVALID : m_Entries[i].second.GetType();
 }
 
 CPDF_Object* CPDF_Dictionary::GetElementValue(std::string_view key) const {
@@ -74,42 +86,70 @@ CPDF_Object* CPDF_Dictionary::GetElementValue(std::string_view key) const {
 }
 
 CFX_ByteString CPDF_Dictionary::GetString(std::string_view key, const CFX_ByteString& def) const {
-  CPDF_Object* p = GetElementValue(key);
-  return p ? p->GetString() : def;
+  const int i = Find(key);
+  if (i >= 0) {
+    const uintptr_t bits = m_Entries[i].second.GetBits();
+    if ((bits & CPDF_ValueSlot::kKindMask) == CPDF_ValueSlot::kName) return CPDF_ValueSlot::NameOf(bits);
+  }
+  return WithValue(i < 0 ? nullptr : &m_Entries[i].second,
+                   [&](const CPDF_Object* p) { return p ? p->GetString() : def; });
 }
 
 CFX_WideString CPDF_Dictionary::GetUnicodeText(std::string_view key) const {
-  CPDF_Object* p = GetElementValue(key);
-  return p ? p->GetUnicodeText() : CFX_WideString();
+  const int i = Find(key);
+  return WithValue(i < 0 ? nullptr : &m_Entries[i].second,
+                   [](const CPDF_Object* p) { return p ? p->GetUnicodeText() : CFX_WideString(); });
 }
 
 int CPDF_Dictionary::GetInteger(std::string_view key, int def) const {
-  CPDF_Object* p = GetElementValue(key);
-  return p && p->IsNumber() ? p->GetInteger() : def;
+  const int i = Find(key);
+  if (i >= 0) {
+    const uintptr_t bits = m_Entries[i].second.GetBits();
+    if ((bits & CPDF_ValueSlot::kKindMask) == CPDF_ValueSlot::kInteger)
+      return CPDF_Number::ClampToInt(CPDF_ValueSlot::IntegerOf(bits));
+  }
+  return WithValue(i < 0 ? nullptr : &m_Entries[i].second,
+                   [&](const CPDF_Object* p) { return p && p->IsNumber() ? p->GetInteger() : def; });
 }
 
 float CPDF_Dictionary::GetNumber(std::string_view key, float def) const {
-  CPDF_Object* p = GetElementValue(key);
-  return p && p->IsNumber() ? p->GetNumber() : def;
+  const int i = Find(key);
+  if (i >= 0) {
+    const uintptr_t bits = m_Entries[i].second.GetBits();
+    if ((bits & CPDF_ValueSlot::kKindMask) == CPDF_ValueSlot::kReal) return CPDF_ValueSlot::RealOf(bits);
+    if ((bits & CPDF_ValueSlot::kKindMask) == CPDF_ValueSlot::kInteger)
+      return static_cast<float>(CPDF_ValueSlot::IntegerOf(bits));
+  }
+  return WithValue(i < 0 ? nullptr : &m_Entries[i].second,
+                   [&](const CPDF_Object* p) { return p && p->IsNumber() ? p->GetNumber() : def; });
 }
 
 BOOL CPDF_Dictionary::GetBoolean(std::string_view key, BOOL def) const {
-  CPDF_Object* p = GetElementValue(key);
-  return p && p->IsBoolean() ? static_cast<CPDF_Boolean*>(p)->GetValue() : def;
+  const int i = Find(key);
+  return WithValue(i < 0 ? nullptr : &m_Entries[i].second, [&](const CPDF_Object* p) -> BOOL {
+    return p && p->IsBoolean() ? static_cast<const CPDF_Boolean*>(p)->GetValue() : def;
+  });
 }
 
+// Dictionaries, arrays and streams are never held in a word.
 CPDF_Dictionary* CPDF_Dictionary::GetDict(std::string_view key) const {
-  CPDF_Object* p = GetElementValue(key);
+  const int i = Find(key);
+  CPDF_Object* p = i < 0 ? nullptr : m_Entries[i].second.GetHeldObject();
+  p = p ? p->GetDirect() : nullptr;
   return p ? p->GetDict() : nullptr;
 }
 
 CPDF_Array* CPDF_Dictionary::GetArray(std::string_view key) const {
-  CPDF_Object* p = GetElementValue(key);
+  const int i = Find(key);
+  CPDF_Object* p = i < 0 ? nullptr : m_Entries[i].second.GetHeldObject();
+  p = p ? p->GetDirect() : nullptr;
   return p ? p->AsArray() : nullptr;
 }
 
 CPDF_Stream* CPDF_Dictionary::GetStream(std::string_view key) const {
-  CPDF_Object* p = GetElementValue(key);
+  const int i = Find(key);
+  CPDF_Object* p = i < 0 ? nullptr : m_Entries[i].second.GetHeldObject();
+  p = p ? p->GetDirect() : nullptr;
   return p ? p->AsStream() : nullptr;
 }
 
@@ -131,9 +171,13 @@ void CPDF_Dictionary::SetAt(std::string_view key, CPDF_Object* pObj) {
     return;
   }
   int i = Find(key);
-  if (i >= 0 && m_Entries[i].second.get() == pObj) return;
-  std::unique_ptr<CPDF_Object> value = Adopt(pObj);
-  value->m_pParent = this;
+  if (i >= 0 && m_Entries[i].second.GetHeldObject() == pObj) return;
+  SetSlot(key, CPDF_ValueSlot(Adopt(pObj)));
+}
+
+void CPDF_Dictionary::SetSlot(std::string_view key, CPDF_ValueSlot value) {
+  if (CPDF_Object* p = value.GetHeldObject()) p->m_pParent = this;
+  int i = Find(key);
   if (i >= 0) {
     m_Entries[i].second = std::move(value);
   } else {
@@ -146,21 +190,29 @@ void CPDF_Dictionary::SetAt(std::string_view key, CPDF_Object* pObj) {
   NoteEdit();
 }
 
-void CPDF_Dictionary::AppendFresh(CFX_ByteString key, CPDF_Object* pObj) {
-  pObj->m_pParent = this;
-  m_Entries.emplace_back(std::move(key), std::unique_ptr<CPDF_Object>(pObj));
+void CPDF_Dictionary::SetInlineCopy(std::string_view key, const CPDF_ValueSlot& slot) {
+  SetSlot(key, slot.CopyInline());
+}
+
+void CPDF_Dictionary::AppendFresh(CFX_ByteString key, CPDF_ValueSlot value) {
+  if (CPDF_Object* p = value.GetHeldObject()) p->m_pParent = this;
+  m_Entries.emplace_back(std::move(key), std::move(value));
   if (m_pIndex)
     (*m_pIndex)[m_Entries.back().first.ToStdString()] = static_cast<int>(m_Entries.size() - 1);
   else if (m_Entries.size() >= kIndexedFrom)
     Reindex();
 }
 
-void CPDF_Dictionary::SetAtName(std::string_view key, const CFX_ByteString& name) { SetAt(key, new CPDF_Name(name)); }
+void CPDF_Dictionary::SetAtName(std::string_view key, const CFX_ByteString& name) {
+  SetSlot(key, CPDF_ValueSlot::Name(name));
+}
 void CPDF_Dictionary::SetAtString(std::string_view key, const CFX_ByteString& str) { SetAt(key, new CPDF_String(str)); }
 void CPDF_Dictionary::SetAtString(std::string_view key, const CFX_WideString& text) { SetAt(key, new CPDF_String(text)); }
-void CPDF_Dictionary::SetAtInteger(std::string_view key, int value) { SetAt(key, new CPDF_Number(value)); }
-void CPDF_Dictionary::SetAtNumber(std::string_view key, float value) { SetAt(key, new CPDF_Number(value)); }
-void CPDF_Dictionary::SetAtBoolean(std::string_view key, BOOL value) { SetAt(key, new CPDF_Boolean(value)); }
+void CPDF_Dictionary::SetAtInteger(std::string_view key, int value) { SetSlot(key, CPDF_ValueSlot::Integer(value)); }
+void CPDF_Dictionary::SetAtNumber(std::string_view key, float value) { SetSlot(key, CPDF_ValueSlot::Real(value)); }
+void CPDF_Dictionary::SetAtBoolean(std::string_view key, BOOL value) {
+  SetSlot(key, CPDF_ValueSlot::Boolean(value != 0));
+}
 
 void CPDF_Dictionary::SetAtRect(std::string_view key, const CFX_FloatRect& rect) {
   auto* a = new CPDF_Array;

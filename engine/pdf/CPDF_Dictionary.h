@@ -10,6 +10,7 @@
 #include "engine/graphics/CFX_FloatRect.h"
 #include "engine/graphics/CFX_Matrix.h"
 #include "engine/pdf/CPDF_Object.h"
+#include "engine/pdf/CPDF_ValueSlot.h"
 
 namespace engine::detail {
 struct FreshObjects;
@@ -26,8 +27,28 @@ class CPDF_Dictionary : public CPDF_Object {
   CPDF_Object* GetNextElement(FX_POSITION& pos, CFX_ByteString& key) const;
   std::vector<CFX_ByteString> GetKeys() const;
 
+  // Calls f(const CFX_ByteString& key, const CPDF_ValueSlot& value) for
+  // each entry in key order, making no object of values held in a word
+  // (see CPDF_ValueSlot::Visit).
+  template <typename F>
+  void ForEachEntry(F&& f) const {
+    for (const auto& entry : m_Entries) f(entry.first, entry.second);
+  }
+  // The value under key as stored, making no object of it; null when missing.
+  const CPDF_ValueSlot* GetSlot(std::string_view key) const {
+    const int i = Find(key);
+    return i < 0 ? nullptr : &m_Entries[static_cast<size_t>(i)].second;
+  }
+  // Sets a copy of a value held in a word (see CPDF_ValueSlot::CopyInline).
+  void SetInlineCopy(std::string_view key, const CPDF_ValueSlot& slot);
+
   // The value as stored (a reference stays a reference); null when missing.
+  // A number, boolean or name held in the dictionary's word becomes an
+  // object now.
   CPDF_Object* GetElement(std::string_view key) const;
+  // The value's type without making an object of it (PDFOBJ_INVALID when
+  // missing).
+  int GetElementType(std::string_view key) const;
   // The value with references followed.
   CPDF_Object* GetElementValue(std::string_view key) const;
 
@@ -72,7 +93,10 @@ class CPDF_Dictionary : public CPDF_Object {
   // look-up and no edit noted (nobody else sees the dictionary yet).
   friend struct engine::detail::FreshObjects;
   void ReserveEntries(size_t count) { m_Entries.reserve(count); }
-  void AppendFresh(CFX_ByteString key, CPDF_Object* pObj);
+  void AppendFresh(CFX_ByteString key, CPDF_Object* pObj) { AppendFresh(std::move(key), CPDF_ValueSlot(pObj)); }
+  void AppendFresh(CFX_ByteString key, CPDF_ValueSlot value);
+  // Puts the value under key (replacing one there) and notes the edit.
+  void SetSlot(std::string_view key, CPDF_ValueSlot value);
   int Find(std::string_view key) const;
   void Reindex();
 
@@ -87,6 +111,6 @@ class CPDF_Dictionary : public CPDF_Object {
   };
   using Index = std::unordered_map<std::string, int, KeyHash, std::equal_to<>>;
 
-  std::vector<std::pair<CFX_ByteString, std::unique_ptr<CPDF_Object>>> m_Entries;
+  std::vector<std::pair<CFX_ByteString, CPDF_ValueSlot>> m_Entries;
   std::unique_ptr<Index> m_pIndex;
 };

@@ -10,6 +10,7 @@
 #include "engine/pdf/CPDF_Number.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Reference.h"
+#include "engine/pdf/pdf_packed_objects.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/fx_decode_limits.h"
 #include "engine/pdf/fx_file_snapshot.h"
@@ -1001,6 +1002,16 @@ CPDF_Object* CPDF_Document::LoadObject(DWORD objnum) {
   // reference counts (tens of thousands for a page of many annotations).
   std::optional<engine::detail::ScopedAllocationLockHold> hold;
   if (!engine::detail::RecordingCheckpoint::IsActiveOnThisThread()) hold.emplace();
+  // An object of a large object stream is read straight into the
+  // document's objects when it can be, with no parse of the backend's to
+  // copy and drop.
+  CPDF_Object* result = engine::detail::ParsePackedObjectForEngine(ctx, doc, static_cast<int>(objnum), this);
+  if (result) {
+    hold.reset();
+    AdoptObject(objnum, result);
+    NoteObjectLoaded();
+    return result;
+  }
   fz_var(obj);
   fz_try(ctx) {
     if (objnum < static_cast<DWORD>(pdf_xref_len(ctx, doc))) {
@@ -1015,7 +1026,6 @@ CPDF_Object* CPDF_Document::LoadObject(DWORD objnum) {
     obj = nullptr;
   }
   if (!obj) return nullptr;
-  CPDF_Object* result = nullptr;
   if (pdf_is_null(ctx, obj)) {
     result = nullptr;
   } else if (isStream && pdf_is_dict(ctx, obj)) {
@@ -1036,6 +1046,11 @@ CPDF_Object* CPDF_Document::LoadObject(DWORD objnum) {
     AdoptObject(objnum, result);
     result->m_GenNum = static_cast<uint16_t>(gen);
   }
+  NoteObjectLoaded();
+  return result;
+}
+
+void CPDF_Document::NoteObjectLoaded() {
   // A walk over many objects (every field of a long form, every signature)
   // reads a piece of the file for each: those pieces go every so many
   // objects, or a large file comes into the process whole.
@@ -1044,7 +1059,6 @@ CPDF_Object* CPDF_Document::LoadObject(DWORD objnum) {
     m_LoadsSinceForget.store(0, std::memory_order_relaxed);
     m_pParser->ForgetReadFileBytes();
   }
-  return result;
 }
 
 bool CPDF_Document::IsParsedInBackend(DWORD objnum) {
@@ -1099,18 +1113,17 @@ CPDF_Object* CPDF_Document::MakeIndirect(CPDF_Dictionary* pHolder, std::string_v
   std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   const int i = pHolder->Find(key);
   if (i < 0) return nullptr;
-  std::unique_ptr<CPDF_Object>& slot = pHolder->m_Entries[static_cast<size_t>(i)].second;
-  if (!slot) return nullptr;
-  if (slot->IsReference() || slot->GetObjNum() != 0) return slot->GetDirect();
-  CPDF_Object* pObj = slot.get();
+  CPDF_ValueSlot& slot = pHolder->m_Entries[static_cast<size_t>(i)].second;
+  CPDF_Object* pObj = slot.GetObject(pHolder);
+  if (!pObj) return nullptr;
+  if (pObj->IsReference() || pObj->GetObjNum() != 0) return pObj->GetDirect();
   const DWORD objnum = AddIndirectObjectImpl(pObj, false);
   if (!objnum) return nullptr;
   // The document owns the object now: the entry lets go of it and names it.
-  // The swap never leaves the entry empty for a reader.
-  std::unique_ptr<CPDF_Object> ref = std::make_unique<CPDF_Reference>(this, objnum);
+  // The exchange never leaves the entry empty for a reader.
+  auto* ref = new CPDF_Reference(this, objnum);
   ref->m_pParent = pHolder;
-  slot.swap(ref);
-  (void)ref.release();
+  slot.Exchange(ref, pHolder);
   pObj->m_pParent = nullptr;
   pHolder->NoteEdit();
   return pObj;
@@ -1322,6 +1335,11 @@ size_t CPDF_Document::ReleaseBackendObjects(const std::vector<DWORD>& pageObjNum
   // allocation lock is taken once for them.
   engine::detail::ScopedAllocationLockHold hold;
   return engine::detail::DropCachedObjects(ctx, m_pBackend->doc, pages, all);
+}
+
+size_t CPDF_Document::ReleaseReadObjectStreams() {
+  if (!m_pBackend || !m_pBackend->doc) return 0;
+  return engine::detail::DropReadPackedStreams(m_pBackend->doc);
 }
 
 void CPDF_Document::DropGeneratedEdits(const std::vector<DWORD>& widgetObjNums) {

@@ -110,6 +110,10 @@ class CPDF_Document {
   // request waits for the next call. Type 3 fonts that only the backend
   // document still holds go at the same time. How many objects went.
   size_t ReleaseBackendObjects(const std::vector<DWORD>& pageObjNums, BOOL bAll = FALSE);
+  // After a read of many objects (a page's annotations): lets go of the
+  // decoded data of the large object streams that read took thousands of
+  // objects from, which are decoded again if read again. The bytes let go.
+  size_t ReleaseReadObjectStreams();
   // For a document being built in memory (a combine of many files), whose
   // objects would otherwise be held twice once written: writes every new,
   // changed or deleted object into the backend document (as SyncToBackend)
@@ -338,6 +342,8 @@ class CPDF_Document {
   // Takes the backend over and reads the trailer (used by the parser).
   void AttachBackend(std::unique_ptr<CPDF_DocumentBackend> backend, CPDF_Parser* pParser);
   CPDF_Object* LoadObject(DWORD objnum);
+  // Counts a load; every so many, lets go of the file's pieces read for them.
+  void NoteObjectLoaded();
   // Whether the backend holds object objnum parsed (true when that cannot
   // be told). Under the document's lock.
   bool IsParsedInBackend(DWORD objnum);

@@ -6,16 +6,12 @@
 
 #include "engine/core/fx_number_text.h"
 
-// A page of many annotations holds hundreds of thousands of numbers: each
+// A number that is not held in its container's word (see CPDF_ValueSlot)
 // takes a 48-byte heap block, not 64.
 static_assert(sizeof(CPDF_Object) == 32 && sizeof(CPDF_Number) == 40);
 
 int CPDF_Number::GetInteger() const {
-  if (IsInteger()) {
-    if (m_Integer > INT32_MAX) return INT32_MAX;
-    if (m_Integer < INT32_MIN) return INT32_MIN;
-    return static_cast<int>(m_Integer);
-  }
+  if (IsInteger()) return ClampToInt(m_Integer);
   if (!std::isfinite(m_Float)) return 0;
   if (m_Float >= 2147483647.0f) return 2147483647;
   if (m_Float <= -2147483648.0f) return -2147483647 - 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <climits>
 
 #include "engine/pdf/CPDF_Object.h"
 
@@ -17,6 +18,9 @@ class CPDF_Number : public CPDF_Object {
   BOOL IsInteger() const { return m_KindFlag != 0; }
   // Clamped to the range of an int.
   int GetInteger() const;
+  static int ClampToInt(int64_t value) {
+    return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int>(value);
+  }
   int64_t GetInteger64() const { return IsInteger() ? m_Integer : static_cast<int64_t>(GetInteger()); }
   float GetNumber() const { return IsInteger() ? static_cast<float>(m_Integer) : m_Float; }
   void SetInteger(int value) {

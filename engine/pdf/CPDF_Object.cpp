@@ -39,19 +39,22 @@ CPDF_Object* CloneChildren(const CPDF_Object* src, BOOL bDirect, std::set<DWORD>
   switch (src->GetType()) {
     case PDFOBJ_ARRAY: {
       auto* out = new CPDF_Array;
-      const CPDF_Array* a = src->AsArray();
-      for (DWORD i = 0; i < a->GetCount(); ++i) out->Add(CloneImpl(a->GetElement(i), bDirect, visiting, depth + 1));
+      src->AsArray()->ForEachSlot([&](const CPDF_ValueSlot& slot) {
+        if (slot.IsInline())
+          out->AddInlineCopy(slot);
+        else
+          out->Add(CloneImpl(slot.GetHeldObject(), bDirect, visiting, depth + 1));
+      });
       return out;
     }
     case PDFOBJ_DICTIONARY: {
       auto* out = new CPDF_Dictionary;
-      const CPDF_Dictionary* d = src->AsDictionary();
-      FX_POSITION pos = d->GetStartPos();
-      CFX_ByteString key;
-      while (pos) {
-        CPDF_Object* v = d->GetNextElement(pos, key);
-        out->SetAt(key.AsStringView(), CloneImpl(v, bDirect, visiting, depth + 1));
-      }
+      src->AsDictionary()->ForEachEntry([&](const CFX_ByteString& key, const CPDF_ValueSlot& slot) {
+        if (slot.IsInline())
+          out->SetInlineCopy(key.AsStringView(), slot);
+        else
+          out->SetAt(key.AsStringView(), CloneImpl(slot.GetHeldObject(), bDirect, visiting, depth + 1));
+      });
       return out;
     }
     case PDFOBJ_STREAM: {
@@ -121,19 +124,23 @@ CPDF_Object* CloneToDocImpl(const CPDF_Object* src, CPDF_Document* pDest, CPDF_O
   }
   if (src->IsArray()) {
     auto* out = new CPDF_Array;
-    const CPDF_Array* a = src->AsArray();
-    for (DWORD i = 0; i < a->GetCount(); ++i) out->Add(CloneToDocImpl(a->GetElement(i), pDest, pMap, depth + 1));
+    src->AsArray()->ForEachSlot([&](const CPDF_ValueSlot& slot) {
+      if (slot.IsInline())
+        out->AddInlineCopy(slot);
+      else
+        out->Add(CloneToDocImpl(slot.GetHeldObject(), pDest, pMap, depth + 1));
+    });
     return out;
   }
   if (src->IsDictionary() || src->IsStream()) {
     const CPDF_Dictionary* d = src->GetDict();
     auto* dict = new CPDF_Dictionary;
-    FX_POSITION pos = d->GetStartPos();
-    CFX_ByteString key;
-    while (pos) {
-      CPDF_Object* v = d->GetNextElement(pos, key);
-      dict->SetAt(key.AsStringView(), CloneToDocImpl(v, pDest, pMap, depth + 1));
-    }
+    d->ForEachEntry([&](const CFX_ByteString& key, const CPDF_ValueSlot& slot) {
+      if (slot.IsInline())
+        dict->SetInlineCopy(key.AsStringView(), slot);
+      else
+        dict->SetAt(key.AsStringView(), CloneToDocImpl(slot.GetHeldObject(), pDest, pMap, depth + 1));
+    });
     if (src->IsDictionary()) return dict;
     auto* out = new CPDF_Stream(dict);
     std::vector<BYTE> raw;
@@ -142,6 +149,16 @@ CPDF_Object* CloneToDocImpl(const CPDF_Object* src, CPDF_Document* pDest, CPDF_O
     return out;
   }
   return src->Clone();
+}
+
+BOOL IdenticalImpl(const CPDF_Object* a, const CPDF_Object* b, int depth);
+
+// Two values of arrays or dictionaries, either of them perhaps held in a
+// word.
+BOOL IdenticalValues(const CPDF_ValueSlot& a, const CPDF_ValueSlot& b, int depth) {
+  return a.Visit([&](const CPDF_Object* x) {
+    return b.Visit([&](const CPDF_Object* y) { return IdenticalImpl(x, y, depth); });
+  });
 }
 
 BOOL IdenticalImpl(const CPDF_Object* a, const CPDF_Object* b, int depth) {
@@ -168,22 +185,28 @@ BOOL IdenticalImpl(const CPDF_Object* a, const CPDF_Object* b, int depth) {
       const CPDF_Array* x = a->AsArray();
       const CPDF_Array* y = b->AsArray();
       if (x->GetCount() != y->GetCount()) return FALSE;
-      for (DWORD i = 0; i < x->GetCount(); ++i)
-        if (!IdenticalImpl(x->GetElement(i), y->GetElement(i), depth + 1)) return FALSE;
-      return TRUE;
+      std::vector<const CPDF_ValueSlot*> theirs;
+      theirs.reserve(y->GetCount());
+      y->ForEachSlot([&](const CPDF_ValueSlot& slot) { theirs.push_back(&slot); });
+      BOOL same = TRUE;
+      size_t i = 0;
+      x->ForEachSlot([&](const CPDF_ValueSlot& slot) {
+        if (same) same = IdenticalValues(slot, *theirs[i], depth + 1);
+        ++i;
+      });
+      return same;
     }
     case PDFOBJ_DICTIONARY: {
       const CPDF_Dictionary* x = a->AsDictionary();
       const CPDF_Dictionary* y = b->AsDictionary();
       if (x->GetCount() != y->GetCount()) return FALSE;
-      FX_POSITION pos = x->GetStartPos();
-      CFX_ByteString key;
-      while (pos) {
-        CPDF_Object* v = x->GetNextElement(pos, key);
-        CPDF_Object* w = y->GetElement(key.AsStringView());
-        if (!w || !IdenticalImpl(v, w, depth + 1)) return FALSE;
-      }
-      return TRUE;
+      BOOL same = TRUE;
+      x->ForEachEntry([&](const CFX_ByteString& key, const CPDF_ValueSlot& slot) {
+        if (!same) return;
+        const CPDF_ValueSlot* other = y->GetSlot(key.AsStringView());
+        same = other && IdenticalValues(slot, *other, depth + 1);
+      });
+      return same;
     }
     case PDFOBJ_STREAM: {
       if (!IdenticalImpl(a->GetDict(), b->GetDict(), depth + 1)) return FALSE;

@@ -120,6 +120,7 @@ class CPDF_Object {
   friend class CPDF_Dictionary;
   friend class CPDF_Array;
   friend class CPDF_Stream;
+  friend class CPDF_ValueSlot;
   // Laid out in 32 bytes with the table pointer: a page of tens of
   // thousands of annotations holds about a million objects.
   DWORD m_ObjNum = 0;

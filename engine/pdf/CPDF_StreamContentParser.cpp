@@ -474,17 +474,18 @@ void CPDF_StreamContentParser::OnOperator(const CFX_ByteString& op) {
     if (pArray->IsArray()) {
       std::vector<CFX_ByteString> strs;
       std::vector<float> kerning;
-      for (DWORD i = 0; i < pArray->AsArray()->GetCount(); ++i) {
-        CPDF_Object* e = pArray->AsArray()->GetElement(i);
-        if (e->IsString()) {
-          strs.push_back(e->GetString());
+      const CPDF_Array* pItems = pArray->AsArray();
+      for (DWORD i = 0; i < pItems->GetCount(); ++i) {
+        const int type = pItems->GetElementType(i);
+        if (type == PDFOBJ_STRING) {
+          strs.push_back(pItems->GetString(i));
           kerning.push_back(0);
-        } else if (e->IsNumber()) {
+        } else if (type == PDFOBJ_NUMBER) {
           if (strs.empty()) {
             strs.emplace_back();
             kerning.push_back(0);
           }
-          kerning.back() += Finite(e->GetNumber());
+          kerning.back() += Finite(pItems->GetNumber(i));
         }
       }
       ShowText(strs, kerning);

@@ -11,6 +11,7 @@
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_String.h"
 #include "engine/pdf/fx_mupdf_document.h"
+#include "engine/pdf/pdf_fresh_objects.h"
 #include "engine/pdf/pdf_shared_names.h"
 #include "engine/pdf/pdf_wide_numbers.h"
 
@@ -30,11 +31,33 @@ CFX_ByteString NameOf(fz_context* ctx, pdf_obj* name) {
 
 }  // namespace
 
-// Fills the fresh dictionaries and arrays made here (see
-// CPDF_Dictionary::AppendFresh).
-struct FreshObjects {
-  static CPDF_Object* FromMuPDF(fz_context* ctx, pdf_obj* obj, CPDF_Document* pDoc, int depth);
-};
+CPDF_Array* FreshObjects::NewArray(std::vector<CPDF_ValueSlot>* pValues) {
+  auto* a = new CPDF_Array;
+  a->ReserveElements(pValues->size());
+  for (CPDF_ValueSlot& value : *pValues) a->AppendFresh(std::move(value));
+  return a;
+}
+
+CPDF_Dictionary* FreshObjects::NewDictionary(std::vector<std::pair<CFX_ByteString, CPDF_ValueSlot>>* pEntries) {
+  auto* d = new CPDF_Dictionary;
+  d->ReserveEntries(pEntries->size());
+  for (auto& [key, value] : *pEntries) d->AppendFresh(std::move(key), std::move(value));
+  return d;
+}
+
+CPDF_ValueSlot FreshObjects::ValueFromMuPDF(fz_context* ctx, pdf_obj* obj, CPDF_Document* pDoc, int depth) {
+  if (obj && !pdf_is_indirect(ctx, obj)) {
+    const intptr_t value = reinterpret_cast<intptr_t>(obj);
+    if (value > PDF_ENUM_FALSE && value < PDF_ENUM_LIMIT) {
+      const int number = PDF_SharedTableNameNumber(static_cast<size_t>(value - PDF_ENUM_FALSE - 1));
+      if (number >= 0) return CPDF_ValueSlot::SharedName(number);
+    }
+    if (pdf_is_int(ctx, obj)) return CPDF_ValueSlot::Integer(static_cast<int64_t>(pdf_to_int64(ctx, obj)));
+    if (pdf_is_real(ctx, obj)) return CPDF_ValueSlot::Real(pdf_to_real(ctx, obj));
+    if (pdf_is_bool(ctx, obj)) return CPDF_ValueSlot::Boolean(pdf_to_bool(ctx, obj) != 0);
+  }
+  return CPDF_ValueSlot(FromMuPDF(ctx, obj, pDoc, depth));
+}
 
 CPDF_Object* FreshObjects::FromMuPDF(fz_context* ctx, pdf_obj* obj, CPDF_Document* pDoc, int depth) {
   if (!obj || depth > kMaxDepth) return new CPDF_Null;
@@ -49,7 +72,7 @@ CPDF_Object* FreshObjects::FromMuPDF(fz_context* ctx, pdf_obj* obj, CPDF_Documen
     auto* a = new CPDF_Array;
     const int n = pdf_array_len(ctx, obj);
     a->ReserveElements(static_cast<size_t>(std::max(n, 0)));
-    for (int i = 0; i < n; ++i) a->AppendFresh(FromMuPDF(ctx, pdf_array_get(ctx, obj, i), pDoc, depth + 1));
+    for (int i = 0; i < n; ++i) a->AppendFresh(ValueFromMuPDF(ctx, pdf_array_get(ctx, obj, i), pDoc, depth + 1));
     return a;
   }
   if (pdf_is_dict(ctx, obj)) {
@@ -60,12 +83,12 @@ CPDF_Object* FreshObjects::FromMuPDF(fz_context* ctx, pdf_obj* obj, CPDF_Documen
       pdf_obj* key = pdf_dict_get_key(ctx, obj, i);
       if (!pdf_is_name(ctx, key)) continue;
       CFX_ByteString name = NameOf(ctx, key);
-      CPDF_Object* value = FromMuPDF(ctx, pdf_dict_get_val(ctx, obj, i), pDoc, depth + 1);
+      CPDF_ValueSlot value = ValueFromMuPDF(ctx, pdf_dict_get_val(ctx, obj, i), pDoc, depth + 1);
       // The backend holds each key once; a second one replaces the first.
       if (d->Find(name.AsStringView()) >= 0)
-        d->SetAt(name.AsStringView(), value);
+        d->SetSlot(name.AsStringView(), std::move(value));
       else
-        d->AppendFresh(std::move(name), value);
+        d->AppendFresh(std::move(name), std::move(value));
     }
     return d;
   }
@@ -85,6 +108,29 @@ int GenerationOf(fz_context* ctx, pdf_document* doc, int num) {
   }
   fz_catch(ctx) { gen = 0; }
   return gen;
+}
+
+pdf_obj* ToMuPDF(fz_context* ctx, pdf_document* doc, const CPDF_Object* obj, int depth);
+
+// A value of an array or dictionary; one held in the word is written from
+// it, with nothing to free should the backend throw.
+pdf_obj* ValueToMuPDF(fz_context* ctx, pdf_document* doc, const CPDF_ValueSlot& slot, int depth) {
+  const uintptr_t bits = slot.GetBits();
+  switch (bits & CPDF_ValueSlot::kKindMask) {
+    case CPDF_ValueSlot::kObject:
+      return ToMuPDF(ctx, doc, reinterpret_cast<const CPDF_Object*>(bits), depth);
+    case CPDF_ValueSlot::kInteger: {
+      const int64_t value = CPDF_ValueSlot::IntegerOf(bits);
+      if (value > INT32_MAX || value < INT32_MIN) NoteWideIntegers(doc);
+      return pdf_new_int(ctx, value);
+    }
+    case CPDF_ValueSlot::kReal:
+      return pdf_new_real(ctx, CPDF_ValueSlot::RealOf(bits));
+    case CPDF_ValueSlot::kName:
+      return pdf_new_name(ctx, CPDF_ValueSlot::NameOf(bits).c_str());
+    default:
+      return CPDF_ValueSlot::BooleanOf(bits) ? PDF_TRUE : PDF_FALSE;
+  }
 }
 
 pdf_obj* ToMuPDF(fz_context* ctx, pdf_document* doc, const CPDF_Object* obj, int depth) {
@@ -113,8 +159,9 @@ pdf_obj* ToMuPDF(fz_context* ctx, pdf_document* doc, const CPDF_Object* obj, int
       const CPDF_Array* a = obj->AsArray();
       pdf_obj* out = pdf_new_array(ctx, doc, static_cast<int>(a->GetCount()) + 1);
       fz_try(ctx) {
-        for (DWORD i = 0; i < a->GetCount(); ++i)
-          pdf_array_push_drop(ctx, out, ToMuPDF(ctx, doc, a->GetElement(i), depth + 1));
+        a->ForEachSlot([&](const CPDF_ValueSlot& slot) {
+          pdf_array_push_drop(ctx, out, ValueToMuPDF(ctx, doc, slot, depth + 1));
+        });
       }
       fz_catch(ctx) {
         pdf_drop_obj(ctx, out);
@@ -127,13 +174,10 @@ pdf_obj* ToMuPDF(fz_context* ctx, pdf_document* doc, const CPDF_Object* obj, int
       const CPDF_Dictionary* d = obj->GetDict();
       pdf_obj* out = pdf_new_dict(ctx, doc, static_cast<int>(d->GetCount()) + 1);
       fz_try(ctx) {
-        FX_POSITION pos = d->GetStartPos();
-        CFX_ByteString key;
-        while (pos) {
-          CPDF_Object* v = d->GetNextElement(pos, key);
+        d->ForEachEntry([&](const CFX_ByteString& key, const CPDF_ValueSlot& slot) {
           // The key is made and released inside the call; only the value is handed over.
-          pdf_dict_puts_drop(ctx, out, key.c_str(), ToMuPDF(ctx, doc, v, depth + 1));
-        }
+          pdf_dict_puts_drop(ctx, out, key.c_str(), ValueToMuPDF(ctx, doc, slot, depth + 1));
+        });
       }
       fz_catch(ctx) {
         pdf_drop_obj(ctx, out);

@@ -85,10 +85,12 @@ void Append(const CPDF_Object* obj, std::string* out, BOOL bData, int depth) {
     case PDFOBJ_ARRAY: {
       const CPDF_Array* a = obj->AsArray();
       out->push_back('[');
-      for (DWORD i = 0; i < a->GetCount(); ++i) {
-        if (i) out->push_back(' ');
-        Append(a->GetElement(i), out, bData, depth + 1);
-      }
+      bool first = true;
+      a->ForEachSlot([&](const CPDF_ValueSlot& slot) {
+        if (!first) out->push_back(' ');
+        first = false;
+        slot.Visit([&](const CPDF_Object* p) { Append(p, out, bData, depth + 1); });
+      });
       out->push_back(']');
       break;
     }
@@ -96,14 +98,11 @@ void Append(const CPDF_Object* obj, std::string* out, BOOL bData, int depth) {
     case PDFOBJ_STREAM: {
       const CPDF_Dictionary* d = obj->GetDict();
       out->append("<<");
-      FX_POSITION pos = d->GetStartPos();
-      CFX_ByteString key;
-      while (pos) {
-        CPDF_Object* v = d->GetNextElement(pos, key);
+      d->ForEachEntry([&](const CFX_ByteString& key, const CPDF_ValueSlot& slot) {
         AppendName(key, out);
         out->push_back(' ');
-        Append(v, out, bData, depth + 1);
-      }
+        slot.Visit([&](const CPDF_Object* p) { Append(p, out, bData, depth + 1); });
+      });
       out->append(">>");
       if (obj->IsStream()) {
         const CPDF_Stream* s = obj->AsStream();
@@ -172,6 +171,31 @@ struct ObjectHasher {
     Bytes(bytes.data(), bytes.size());
   }
 
+  // A value of an array or dictionary, as Object would hash it as an object.
+  void Value(const CPDF_ValueSlot& slot, int depth) {
+    const uintptr_t bits = slot.GetBits();
+    switch (bits & CPDF_ValueSlot::kKindMask) {
+      case CPDF_ValueSlot::kObject:
+        Object(reinterpret_cast<const CPDF_Object*>(bits), depth);
+        break;
+      case CPDF_ValueSlot::kInteger:
+        Byte('i');
+        Word(static_cast<uint64_t>(CPDF_ValueSlot::IntegerOf(bits)));
+        break;
+      case CPDF_ValueSlot::kReal:
+        Byte('f');
+        Word(static_cast<uint32_t>(bits >> 32));
+        break;
+      case CPDF_ValueSlot::kName:
+        Byte('n');
+        Run(CPDF_ValueSlot::NameOf(bits).AsStringView());
+        break;
+      default:
+        Byte(CPDF_ValueSlot::BooleanOf(bits) ? 'T' : 'F');
+        break;
+    }
+  }
+
   void Object(const CPDF_Object* obj, int depth) {
     if (!obj || depth > kMaxDepth) {
       Byte('z');
@@ -217,21 +241,18 @@ struct ObjectHasher {
         const CPDF_Array* a = obj->AsArray();
         Byte('[');
         Word(a->GetCount());
-        for (DWORD i = 0; i < a->GetCount(); ++i) Object(a->GetElement(i), depth + 1);
+        a->ForEachSlot([&](const CPDF_ValueSlot& slot) { Value(slot, depth + 1); });
         break;
       }
       case PDFOBJ_DICTIONARY:
       case PDFOBJ_STREAM: {
         const CPDF_Dictionary* d = obj->GetDict();
         Byte('<');
-        FX_POSITION pos = d->GetStartPos();
-        CFX_ByteString key;
-        while (pos) {
-          CPDF_Object* v = d->GetNextElement(pos, key);
+        d->ForEachEntry([&](const CFX_ByteString& key, const CPDF_ValueSlot& slot) {
           Byte('k');
           Run(key.AsStringView());
-          Object(v, depth + 1);
-        }
+          Value(slot, depth + 1);
+        });
         Byte('>');
         if (obj->IsStream()) {
           const CPDF_Stream* s = obj->AsStream();

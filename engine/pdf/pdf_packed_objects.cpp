@@ -11,7 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/pdf/CPDF_Name.h"
+#include "engine/pdf/CPDF_Reference.h"
+#include "engine/pdf/CPDF_String.h"
 #include "engine/pdf/fx_mupdf_context.h"
+#include "engine/pdf/pdf_fresh_objects.h"
+#include "engine/pdf/pdf_shared_names.h"
 
 // The functions below run inside the backend's error handling (setjmp and
 // longjmp): what has a destructor is made outside the frames an error may
@@ -46,6 +51,8 @@ struct PackedStream {
   // a number that is listed twice, as the backend keeps the first.
   std::vector<std::pair<int, uint32_t>> objects;
   uint64_t lastUse = 0;
+  // Objects parsed from the data since it was decoded.
+  size_t parsed = 0;
 };
 
 using PackedStreams = std::unordered_map<int, PackedStream>;
@@ -500,6 +507,195 @@ pdf_obj* Container(Reader* r, Tok open, int depth) {
 
 }  // namespace plain
 
+// The same plain form read straight into engine objects, as the copy of
+// the backend's parse would make them (FreshObjects::FromMuPDF). No backend
+// call is made here.
+namespace direct {
+
+using namespace plain;
+
+// Dictionaries of more entries than this the backend keeps in key order,
+// not in the file's: read by the backend.
+constexpr size_t kMostEntries = 100;
+
+using Entries = std::vector<std::pair<CFX_ByteString, CPDF_ValueSlot>>;
+
+// The shared table's names met, by their text: each is looked up in the
+// table once per thread, not at every key and value.
+struct NameNumbers {
+  static constexpr size_t kSlots = 256;
+  static constexpr size_t kLongest = 31;
+  struct Slot {
+    unsigned char len = 0;
+    char text[kLongest];
+    int number = -1;
+  };
+  Slot slots[kSlots];
+
+  // The table's number of the name, or -1.
+  int Of(std::string_view name) {
+    if (name.size() > kLongest) return PDF_SharedNameNumber(name);
+    Slot& slot = slots[SlotOf(name.data(), name.size())];
+    if (slot.number >= 0 && slot.len == name.size() && !std::memcmp(slot.text, name.data(), name.size()))
+      return slot.number;
+    const int number = PDF_SharedNameNumber(name);
+    if (number >= 0) {
+      slot.len = static_cast<unsigned char>(name.size());
+      std::memcpy(slot.text, name.data(), name.size());
+      slot.number = number;
+    }
+    return number;
+  }
+};
+
+// What one parse collects at each depth, kept for the thread's next parse.
+struct Scratch {
+  std::vector<CPDF_ValueSlot> values[kMaxDepth + 2];
+  Entries entries[kMaxDepth + 2];
+  NameNumbers names;
+};
+
+struct Parse {
+  Reader r;
+  CPDF_Document* pDoc;
+  Scratch* scratch;
+};
+
+CPDF_Object* Container(Parse* e, Tok open, int depth);
+
+CPDF_ValueSlot Name(Parse* e) {
+  const std::string_view name(e->r.text, e->r.len);
+  const int number = e->scratch->names.Of(name);
+  return number >= 0 ? CPDF_ValueSlot::SharedName(number) : CPDF_ValueSlot(new CPDF_Name(CFX_ByteString(name)));
+}
+
+// The value of a simple token, or a container's; false when not plain.
+bool Value(Parse* e, Tok tok, int depth, CPDF_ValueSlot* pOut) {
+  Reader* r = &e->r;
+  switch (tok) {
+    case Tok::kInt:
+      *pOut = CPDF_ValueSlot::Integer(r->i);
+      return true;
+    case Tok::kReal: {
+      char text[kMaxToken + 1];
+      CopyText(r, text);
+      *pOut = CPDF_ValueSlot::Real(fz_atof(text));
+      return true;
+    }
+    case Tok::kName:
+      *pOut = Name(e);
+      return true;
+    case Tok::kString:
+      *pOut = CPDF_ValueSlot(new CPDF_String(CFX_ByteString(r->text, static_cast<FX_STRSIZE>(r->len))));
+      return true;
+    case Tok::kTrue:
+    case Tok::kFalse:
+      *pOut = CPDF_ValueSlot::Boolean(tok == Tok::kTrue);
+      return true;
+    case Tok::kOpenArray:
+    case Tok::kOpenDict: {
+      CPDF_Object* obj = Container(e, tok, depth + 1);
+      if (!obj) return false;
+      *pOut = CPDF_ValueSlot(obj);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+CPDF_ValueSlot Reference(Parse* e, int64_t num) {
+  return CPDF_ValueSlot(new CPDF_Reference(e->pDoc, static_cast<DWORD>(num)));
+}
+
+// As plain::ParseArray.
+bool ParseArray(Parse* e, std::vector<CPDF_ValueSlot>* pValues, int depth) {
+  Reader* r = &e->r;
+  int64_t pending[2];
+  int count = 0;
+  for (;;) {
+    const Tok tok = Next(r);
+    if (tok == Tok::kInt) {
+      if (count == 2) {
+        pValues->push_back(CPDF_ValueSlot::Integer(pending[0]));
+        pending[0] = pending[1];
+        count = 1;
+      }
+      pending[count++] = r->i;
+      continue;
+    }
+    if (tok == Tok::kR) {
+      if (count != 2 || pending[0] <= 0 || pending[1] < 0) return false;
+      pValues->push_back(Reference(e, pending[0]));
+      count = 0;
+      continue;
+    }
+    for (int k = 0; k < count; ++k) pValues->push_back(CPDF_ValueSlot::Integer(pending[k]));
+    count = 0;
+    if (tok == Tok::kCloseArray) return true;
+    CPDF_ValueSlot value;
+    if (!Value(e, tok, depth, &value)) return false;
+    pValues->push_back(std::move(value));
+  }
+}
+
+// As plain::ParseDict; a key met again puts its value in the first one's
+// place, as the backend does.
+bool ParseDict(Parse* e, Entries* pEntries, int depth) {
+  Reader* r = &e->r;
+  for (;;) {
+    Tok tok = Next(r);
+    if (tok == Tok::kCloseDict) return true;
+    if (tok != Tok::kName || pEntries->size() >= kMostEntries) return false;
+    const std::string_view key(r->text, r->len);
+    CPDF_ValueSlot value;
+    bool ok = false;
+    tok = Next(r);
+    if (tok == Tok::kInt) {
+      const int64_t a = r->i;
+      const char* after = r->p;
+      const Tok second = Next(r);
+      if (second == Tok::kName || second == Tok::kCloseDict) {
+        r->p = after;
+        value = CPDF_ValueSlot::Integer(a);
+        ok = true;
+      } else if (second == Tok::kInt && a > 0 && r->i >= 0 && Next(r) == Tok::kR) {
+        value = Reference(e, a);
+        ok = true;
+      }
+    } else {
+      ok = Value(e, tok, depth, &value);
+    }
+    if (!ok) return false;
+    auto same = std::find_if(pEntries->begin(), pEntries->end(),
+                             [&](const auto& entry) { return entry.first.AsStringView() == key; });
+    if (same != pEntries->end())
+      same->second = std::move(value);
+    else if (const int number = e->scratch->names.Of(key); number >= 0)
+      pEntries->emplace_back(PDF_SharedNameOfNumber(number), std::move(value));
+    else
+      pEntries->emplace_back(CFX_ByteString(key), std::move(value));
+  }
+}
+
+CPDF_Object* Container(Parse* e, Tok open, int depth) {
+  if (depth > kMaxDepth) return nullptr;
+  if (open == Tok::kOpenDict) {
+    Entries& entries = e->scratch->entries[depth];
+    entries.clear();
+    CPDF_Object* obj = ParseDict(e, &entries, depth) ? engine::detail::FreshObjects::NewDictionary(&entries) : nullptr;
+    entries.clear();
+    return obj;
+  }
+  std::vector<CPDF_ValueSlot>& values = e->scratch->values[depth];
+  values.clear();
+  CPDF_Object* obj = ParseArray(e, &values, depth) ? engine::detail::FreshObjects::NewArray(&values) : nullptr;
+  values.clear();
+  return obj;
+}
+
+}  // namespace direct
+
 // Reads object stream `num` for serving: its decoded data and the list of
 // its objects, or a stream left to the backend (small, not an object
 // stream of the file, unreadable, its list damaged: the backend reads and
@@ -609,7 +805,7 @@ void Trim(PackedDocument* pDoc, int keep, Dropped* pDropped) {
 // served here or does not list num. While the stream is being read it is
 // listed as served by the backend: a read that comes back to it (its
 // Length packed in itself, say) goes to the backend, which refuses the loop.
-Data Locate(fz_context* ctx, pdf_document* doc, int stream, int num, size_t* pAt) {
+Data Locate(fz_context* ctx, pdf_document* doc, int stream, int num, size_t* pAt, bool parse = false) {
   // Let go of after g_lock.
   Dropped dropped;
   {
@@ -621,7 +817,9 @@ Data Locate(fz_context* ctx, pdf_document* doc, int stream, int num, size_t* pAt
       if (!it->second.data) return nullptr;
       it->second.lastUse = ++pDoc->clock;
       *pAt = num ? FindObject(it->second, num) : 0;
-      return *pAt == SIZE_MAX ? nullptr : it->second.data;
+      if (*pAt == SIZE_MAX) return nullptr;
+      if (parse) ++it->second.parsed;
+      return it->second.data;
     }
   }
   PackedStream read;
@@ -637,7 +835,10 @@ Data Locate(fz_context* ctx, pdf_document* doc, int stream, int num, size_t* pAt
   pDoc->bytes += it->second.size;
   it->second.lastUse = ++pDoc->clock;
   *pAt = num ? FindObject(it->second, num) : 0;
-  if (*pAt != SIZE_MAX) data = it->second.data;
+  if (*pAt != SIZE_MAX) {
+    data = it->second.data;
+    if (parse) ++it->second.parsed;
+  }
   Trim(pDoc, stream, &dropped);
   return data;
 }
@@ -673,6 +874,32 @@ void ForgetPackedObjects(pdf_document* doc) {
   Documents().erase(it);
 }
 
+size_t DropReadPackedStreams(pdf_document* doc) {
+  Dropped dropped;
+  std::lock_guard<std::mutex> lock(g_lock);
+  PackedDocument* pDoc = FindDocument(doc, &dropped);
+  if (!pDoc) return 0;
+  size_t bytes = 0;
+  for (auto it = pDoc->streams.begin(); it != pDoc->streams.end();) {
+    if (it->second.data && it->second.parsed >= static_cast<size_t>(kMinServedObjects)) {
+      bytes += it->second.size;
+      pDoc->bytes -= it->second.size;
+      dropped.push_back(std::move(it->second));
+      it = pDoc->streams.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return bytes;
+}
+
+size_t KeptPackedBytes(pdf_document* doc) {
+  Dropped dropped;
+  std::lock_guard<std::mutex> lock(g_lock);
+  PackedDocument* pDoc = FindDocument(doc, &dropped);
+  return pDoc ? pDoc->bytes : 0;
+}
+
 pdf_obj* ParsePlainObject(fz_context* ctx, pdf_document* doc, const char* text, size_t size) {
   // Made on the threads that read such objects only: every thread of the
   // process would otherwise carry it.
@@ -690,7 +917,7 @@ void ParsePackedObject(fz_context* ctx, pdf_document* doc, int num) {
   if (!entry) return;
   const int stream = static_cast<int>(entry->ofs);
   size_t at = 0;
-  const Data data = Locate(ctx, doc, stream, num, &at);
+  const Data data = Locate(ctx, doc, stream, num, &at, true);
   if (!data) return;
   fz_stream* stm = nullptr;
   pdf_obj* obj = nullptr;
@@ -726,6 +953,25 @@ void ParsePackedObject(fz_context* ctx, pdf_document* doc, int num) {
   }
   // What failed is the backend's to read and report.
   fz_catch(ctx) {}
+}
+
+CPDF_Object* ParsePackedObjectForEngine(fz_context* ctx, pdf_document* doc, int num, CPDF_Document* pDoc) {
+  pdf_xref_entry* entry = PackedEntry(ctx, doc, num);
+  if (!entry) return nullptr;
+  size_t at = 0;
+  const Data data = Locate(ctx, doc, static_cast<int>(entry->ofs), num, &at, true);
+  if (!data) return nullptr;
+  unsigned char* bytes = nullptr;
+  const size_t size = fz_buffer_storage(ctx, data.get(), &bytes);
+  if (at >= size) return nullptr;
+  // Made on the threads that read such objects only.
+  thread_local std::unique_ptr<direct::Scratch> scratch;
+  if (!scratch) scratch = std::make_unique<direct::Scratch>();
+  const char* text = reinterpret_cast<const char*>(bytes) + at;
+  direct::Parse e{{ctx, doc, text, text + (size - at), nullptr, 0, 0, nullptr}, pDoc, scratch.get()};
+  const plain::Tok tok = plain::Next(&e.r);
+  if (tok != plain::Tok::kOpenDict && tok != plain::Tok::kOpenArray) return nullptr;
+  return direct::Container(&e, tok, 0);
 }
 
 bool IsPackedObjectServed(fz_context* ctx, pdf_document* doc, int num) {

@@ -17,6 +17,9 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+class CPDF_Document;
+class CPDF_Object;
+
 namespace engine::detail {
 
 // Lets the document's objects of large object streams be parsed one at a
@@ -26,9 +29,28 @@ void ServePackedObjectsOnDemand(pdf_document* doc);
 // Forgets what was kept for the document (it is being dropped).
 void ForgetPackedObjects(pdf_document* doc);
 
+// Lets go of the decoded data of the streams from which many objects (as
+// many as make a stream served here) were parsed since it was decoded: a
+// read that took a page's thousands of annotations from one stream is over,
+// and its data (the size of the whole stream, tens of megabytes for such a
+// page) would otherwise stay as long as the document. Read again, the
+// stream is decoded again; a stream read a few objects at a time (pages
+// one by one) keeps its data until it has served as many. Returns the bytes
+// let go. Never throws.
+size_t DropReadPackedStreams(pdf_document* doc);
+// The decoded bytes kept for the document. Never throws.
+size_t KeptPackedBytes(pdf_document* doc);
+
 // Parses object num of the document into the backend's table when it sits
 // in a stream served here and is not parsed yet. Never throws.
 void ParsePackedObject(fz_context* ctx, pdf_document* doc, int num);
+
+// Object num parsed straight into an engine object (its references naming
+// pDoc), as the copy of the backend's parse would make it, when it sits in
+// a stream served here, the backend has not parsed it, and it is of the
+// plain form ParsePlainObject reads; null otherwise, for the backend to
+// read. The backend is left without it. Throws nothing of the backend's.
+CPDF_Object* ParsePackedObjectForEngine(fz_context* ctx, pdf_document* doc, int num, CPDF_Document* pDoc);
 
 // Whether object num sits in a stream served here that lists it: reading
 // it would not make the backend repair the file (the stream's own object

@@ -80,3 +80,16 @@ CFX_ByteString PDF_SharedName(std::string_view name) {
 CFX_ByteString PDF_SharedTableName(size_t index) {
   return index < kSortedIndex.size() ? SharedAt(kSortedIndex[index]) : CFX_ByteString();
 }
+
+int PDF_SharedNameNumber(std::string_view name) {
+  if (name.empty() || name.size() > kLongest) return -1;
+  const auto it = std::lower_bound(kOrder.begin(), kOrder.end(), name);
+  if (it == kOrder.end() || *it != name) return -1;
+  return static_cast<int>(it - kOrder.begin());
+}
+
+int PDF_SharedTableNameNumber(size_t index) {
+  return index < kSortedIndex.size() ? static_cast<int>(kSortedIndex[index]) : -1;
+}
+
+const CFX_ByteString& PDF_SharedNameOfNumber(int number) { return SharedAt(static_cast<size_t>(number)); }

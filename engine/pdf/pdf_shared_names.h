@@ -18,3 +18,12 @@ CFX_ByteString PDF_SharedName(std::string_view name);
 // own order (the backend's static name objects follow it); an empty string
 // past its end. Any thread.
 CFX_ByteString PDF_SharedTableName(size_t index);
+
+// Names of the table by a number of their own (their place in the table put
+// in order), so that a container can hold one in a word: the number of
+// `name`, or -1 when the table does not have it; the number of the table's
+// name at `index` (as PDF_SharedTableName counts), or -1 past its end; and
+// the shared string of a number given by either. Any thread.
+int PDF_SharedNameNumber(std::string_view name);
+int PDF_SharedTableNameNumber(size_t index);
+const CFX_ByteString& PDF_SharedNameOfNumber(int number);

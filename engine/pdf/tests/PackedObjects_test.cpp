@@ -23,10 +23,13 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Number.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/fx_mupdf_context.h"
 #include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/pdf_filters.h"
+#include "engine/pdf/pdf_object_text.h"
 #include "engine/pdf/pdf_packed_objects.h"
+#include "engine/pdf/tests/PdfFixtures.h"
 #include "testing/pdf_bytes.h"
 
 namespace {
@@ -40,6 +43,8 @@ struct Layout {
   bool listedTwice = false;
   // The stream's Length given as object 5, which the stream itself holds.
   bool lengthPackedInItself = false;
+  // Bodies of the first packed objects, in place of PackedBody's.
+  std::vector<std::string> bodies;
 };
 
 // The body of packed object index i (number kFirstPacked + i). The first
@@ -57,7 +62,9 @@ std::string LargeObjectStreamFile(const Layout& layout) {
   std::string packed;
   for (int i = 0; i < kPacked; ++i) {
     offsets += std::to_string(kFirstPacked + i) + " " + std::to_string(packed.size()) + " ";
-    packed += (layout.lengthPackedInItself && i == 0 ? std::string("123") : PackedBody(i)) + "\n";
+    const std::string body = static_cast<size_t>(i) < layout.bodies.size() ? layout.bodies[static_cast<size_t>(i)]
+                                                                          : PackedBody(i);
+    packed += (layout.lengthPackedInItself && i == 0 ? std::string("123") : body) + "\n";
   }
   if (layout.listedTwice) {
     offsets += std::to_string(kFirstPacked) + " " + std::to_string(packed.size()) + " ";
@@ -138,7 +145,9 @@ TEST(PackedObjects, ALargeStreamsObjectsAreParsedWhenFirstAskedForAndReadAsWritt
     ASSERT_TRUE(rect) << i;
     EXPECT_FLOAT_EQ(rect->GetNumber(1), 0.5f);
   }
-  EXPECT_EQ(ParsedPackedObjects(doc), parsedAtOpen + 3);
+  // Read straight into the document's objects: the backend holds no
+  // parse of them.
+  EXPECT_EQ(ParsedPackedObjects(doc), parsedAtOpen);
   // Every object reads as written, the wide integers at every place in the
   // stream's data among them.
   for (int i = 0; i < kPacked; ++i) {
@@ -152,8 +161,42 @@ TEST(PackedObjects, ALargeStreamsObjectsAreParsedWhenFirstAskedForAndReadAsWritt
   }
 }
 
+TEST(PackedObjects, AStreamThatServedThousandsOfObjectsLetsItsDataGoAndIsDecodedAgainWhenRead) {
+  const std::string pdf = LargeObjectStreamFile({});
+  ASSERT_FALSE(pdf.empty());
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  ASSERT_TRUE(doc);
+  pdf_document* backend = doc->GetBackend()->doc;
+  ASSERT_GT(engine::detail::KeptPackedBytes(backend), 0u);
+  // A few objects read: the data stays for the reads to come.
+  for (int i = 100; i < 110; ++i) ASSERT_TRUE(doc->GetIndirectObject(static_cast<DWORD>(kFirstPacked + i)));
+  EXPECT_EQ(doc->ReleaseReadObjectStreams(), 0u);
+  const size_t kept = engine::detail::KeptPackedBytes(backend);
+  EXPECT_GT(kept, 0u);
+  // Thousands read (a page's annotations): the data goes.
+  for (int i = 110; i < kPacked; ++i) ASSERT_TRUE(doc->GetIndirectObject(static_cast<DWORD>(kFirstPacked + i)));
+  EXPECT_EQ(doc->ReleaseReadObjectStreams(), kept);
+  EXPECT_EQ(engine::detail::KeptPackedBytes(backend), 0u);
+  EXPECT_EQ(doc->ReleaseReadObjectStreams(), 0u);
+  // An object not read yet is read from the stream decoded again, as
+  // written, one at a time as before.
+  const int parsed = ParsedPackedObjects(doc);
+  for (int i : {50, 60}) {
+    CPDF_Object* obj = doc->GetIndirectObject(static_cast<DWORD>(kFirstPacked + i));
+    ASSERT_TRUE(obj && obj->GetDict()) << i;
+    EXPECT_EQ(IntegerOf(obj->GetDict(), "Index"), i);
+    EXPECT_FLOAT_EQ(obj->GetDict()->GetArray("Rect")->GetNumber(1), 0.5f);
+  }
+  EXPECT_LE(ParsedPackedObjects(doc), parsed + 2);
+  EXPECT_EQ(engine::detail::KeptPackedBytes(backend), kept);
+  // The objects read before are still the document's.
+  EXPECT_EQ(IntegerOf(doc->GetIndirectObject(static_cast<DWORD>(kFirstPacked + 4000))->GetDict(), "Index"), 4000);
+}
+
 TEST(PackedObjects, AnObjectListedTwiceReadsAsItsFirstListing) {
-  const std::string pdf = LargeObjectStreamFile({.listedTwice = true});
+  const std::string pdf = LargeObjectStreamFile({.listedTwice = true, .bodies = {}});
   ASSERT_FALSE(pdf.empty());
   CPDF_Parser parser;
   ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
@@ -163,7 +206,7 @@ TEST(PackedObjects, AnObjectListedTwiceReadsAsItsFirstListing) {
 }
 
 TEST(PackedObjects, AStreamWhoseLengthItHoldsOpensWithoutLooping) {
-  const std::string pdf = LargeObjectStreamFile({.lengthPackedInItself = true});
+  const std::string pdf = LargeObjectStreamFile({.lengthPackedInItself = true, .bodies = {}});
   ASSERT_FALSE(pdf.empty());
   CPDF_Parser parser;
   // Its objects cannot be read; the pages stand in the file and open, and
@@ -282,6 +325,76 @@ TEST(PackedObjects, PlainObjectsReadAsTheBackendReadsThemAndOthersAreLeftToIt) {
     pdf_drop_obj(ctx, ours);
   }
   pdf_drop_document(ctx, doc);
+}
+
+TEST(PackedObjects, ObjectsReadStraightIntoTheDocumentEqualThoseReadThroughTheBackend) {
+  std::string many = "<<";
+  for (int k = 0; k < 101; ++k) many += " /K" + std::to_string(k) + " " + std::to_string(k);
+  many += " >>";
+  // Plain forms, read straight into the document's objects, then forms the
+  // backend reads.
+  const std::vector<std::string> plain = {
+      "<< /A << /S /URI /Type /Action /URI (https://example.com/) >> /BS << /W 0 >> /QuadPoints [ 42 749.75 "
+      "43.3375 749.75 43.3375 746.75 42 746.75 ] /Rect [ 42 746 44 750 ] /StructParent 1 /Subtype /Link >>",
+      "<</P 65558 0 R/S/Link/Type/StructElem/K[1 2 3 0 R 4 5]>>",
+      "<< /A 1 /B 2 0 R /C [ -1 .5 5. -.25 3.0 -0 007 123456789 -123456789 ] /D (str with \x80 bytes) /E true "
+      "/F false >>",
+      "<</A<</B[1 2 3]/C[[]<<>>]>>/D 4>>",
+      "<< /A 1 /B 2 /A 3 >>",
+      "[1 0 R 2 0 R 3]",
+      "[1 2 3 0 R 4 5 6 0 R]",
+      "[(a)(b)()/N 1.5 true false]",
+      "<<>> trailing words",
+      "<< /Type /Annot /MyKey /MyValue /ANameLongerThanThirtyOneCharactersIsKept /Annot /N 1 >>",
+      "<< /Z 9 /Y 8 /X 7 /Type /Y >>",
+  };
+  const std::vector<std::string> others = {
+      "<< /A null >>", "<< /A (a\\)b) >>", "<< /A <414243> >>", "<< /A#20B 1 >>", "<< /A 1234567890 >>",
+      "[0 0 R]",       "(a string)",       "5",                 many,
+  };
+  std::vector<std::string> bodies = plain;
+  bodies.insert(bodies.end(), others.begin(), others.end());
+  Layout layout;
+  // Past the first packed objects, which hold wide integers.
+  for (int i = 0; i < 20; ++i) layout.bodies.push_back(PackedBody(i));
+  const size_t from = layout.bodies.size();
+  layout.bodies.insert(layout.bodies.end(), bodies.begin(), bodies.end());
+  const std::string packed = LargeObjectStreamFile(layout);
+  std::vector<std::string> standing = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"};
+  standing.insert(standing.end(), bodies.begin(), bodies.end());
+  const std::string unpacked = pdftest::BuildPdf(standing);
+  CPDF_Parser packedParser;
+  CPDF_Parser unpackedParser;
+  ASSERT_EQ(packedParser.StartParse(reinterpret_cast<const BYTE*>(packed.data()), packed.size()), 0u);
+  ASSERT_EQ(unpackedParser.StartParse(reinterpret_cast<const BYTE*>(unpacked.data()), unpacked.size()), 0u);
+  CPDF_Document* doc = packedParser.GetDocument();
+  fz_context* ctx = engine::detail::GetMuPDFContext();
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    SCOPED_TRACE(bodies[i]);
+    const int num = kFirstPacked + static_cast<int>(from + i);
+    CPDF_Object* ours = doc->GetIndirectObject(static_cast<DWORD>(num));
+    CPDF_Object* theirs = unpackedParser.GetDocument()->GetIndirectObject(static_cast<DWORD>(4 + i));
+    ASSERT_TRUE(ours);
+    ASSERT_TRUE(theirs);
+    std::string a;
+    std::string b;
+    PDF_AppendObjectText(ours, &a);
+    PDF_AppendObjectText(theirs, &b);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(PDF_ObjectHash(ours), PDF_ObjectHash(theirs));
+    EXPECT_TRUE(ours->IsIdentical(theirs));
+    EXPECT_EQ(ours->GetObjNum(), static_cast<DWORD>(num));
+    if (i < plain.size()) {
+      pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc->GetBackend()->doc, num);
+      EXPECT_TRUE(entry && !entry->obj) << "parsed by the backend";
+    }
+  }
+  // References name the document that read them.
+  CPDF_Dictionary* elem = doc->GetIndirectObject(static_cast<DWORD>(kFirstPacked + from + 1))->GetDict();
+  ASSERT_TRUE(elem);
+  EXPECT_EQ(elem->GetElement("P")->AsReference()->GetObjList(), doc);
+  EXPECT_EQ(elem->GetElement("P")->GetHolderDocument(), doc);
 }
 
 TEST(PackedObjects, ReadsOfTwoDocumentsFinishWhileOneThreadHoldsTheAllocationLock) {
