@@ -61,12 +61,15 @@ int CPE_AppImpl::RegisterFileTypeHandler(IOwnerFileTypeHandler* pHandler) {
     const CFX_WideString dotted = extension.IsEmpty() || extension[0] == u'.' ? extension : u"." + extension;
     if (CPE_FileAssociation::MimeTypeOf(dotted).empty()) {
       // A type of the module's own: declared to the desktop with its
-      // description as "application/vnd" + extension, then opened here.
-      // The desktop's icon theme gives its icon; the Windows icon file and
-      // the browser's full-page view have no counterpart.
+      // description and icon as "application/vnd" + extension, then opened
+      // here. The icon index of a Windows icon file and the browser's
+      // full-page view have no counterpart.
       const std::string program = platform::GetProgramPath();
-      if (!CPE_FileAssociation::IsPluginTypeDefault(dotted, program))
-        CPE_FileAssociation::RegisterPluginType(dotted, description, program);
+      if (!CPE_FileAssociation::IsPluginTypeDefault(dotted, program)) {
+        CPE_FileAssociation type;
+        type.SetIconFile(iconFile);
+        type.RegisterPluginType(dotted, description, program);
+      }
       continue;
     }
     int own = 0;

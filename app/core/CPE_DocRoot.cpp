@@ -451,10 +451,10 @@ void CPE_DocRoot::SetTemporaryFileToDelete(const CFX_WideString& path) {
 
 CFX_WideString CPE_DocRoot::GetProposedSavePath() { return m_wsPath; }
 
-CFX_WideString& CPE_DocRoot::AskSavePath(CFX_WideString& path) {
+CFX_WideString& CPE_DocRoot::AskSavePath(CFX_WideString& path, const char16_t* filterFormat) {
   path.Empty();
   CFX_WideString filter;
-  filter.Format(u"PDF %s (*.pdf)|*.PDF|%s (*.*)|*.*|", LoadLangString("Quillon", 5435).c_str(),
+  filter.Format(filterFormat ? filterFormat : u"PDF %s (*.pdf)|*.PDF|%s (*.*)|*.*|", LoadLangString("Quillon", 5435).c_str(),
                 LoadLangString("Quillon", 5192).c_str());
   platform::FileDialogOptions options;
   options.filter = filter;

@@ -90,7 +90,8 @@ class CPE_DocRoot {
                       const CFX_WideString& saveAsPath);
   const CFX_WideString& GetPendingSaveFile() const { return m_wsPendingSave; }
   // The save-as dialog; the chosen path, empty when cancelled.
-  CFX_WideString& AskSavePath(CFX_WideString& path);
+  // The filter format takes the two localised type names ("Files", "All Files").
+  CFX_WideString& AskSavePath(CFX_WideString& path, const char16_t* filterFormat = nullptr);
   void CommitTempSave();
   void CommitTempSaveAs();
   // A file deleted when the document closes.

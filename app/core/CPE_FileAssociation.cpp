@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -392,11 +394,13 @@ int CPE_FileAssociation::RegisterPluginType(const CFX_WideString& dotted, const 
   const std::string mimeFolder = DataHome() + "/mime";
   const std::string package = mimeFolder + "/packages/folivane-" + ext.substr(1) + ".xml";
   const std::string comment = description.IsEmpty() ? ext.substr(1) : std::string(description.UTF8Encode().c_str());
+  const std::string icon = m_IconFile.IsEmpty() ? std::string() : InstallTypeIcon(mime, m_IconFile.UTF8Encode().c_str());
   const std::string text =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
       "  <mime-type type=\"" + mime + "\">\n"
-      "    <comment>" + XmlEscaped(comment) + "</comment>\n"
+      "    <comment>" + XmlEscaped(comment) + "</comment>\n" +
+      (icon.empty() ? std::string() : "    <icon name=\"" + XmlEscaped(icon) + "\"/>\n") +
       "    <glob pattern=\"*" + ext + "\"/>\n"
       "  </mime-type>\n"
       "</mime-info>\n";
@@ -406,6 +410,41 @@ int CPE_FileAssociation::RegisterPluginType(const CFX_WideString& dotted, const 
     GetProgramLauncher()({"update-mime-database", mimeFolder});
   }
   return MakeDefaultFor(mime, programPath) ? 1 : 0;
+}
+
+std::string CPE_FileAssociation::InstallTypeIcon(const std::string& mime, const std::string& iconFile) {
+  if (mime.empty() || iconFile.empty() || iconFile[0] != '/')
+    return std::string();
+  const std::string bytes = ReadText(iconFile);
+  std::string folder;
+  std::string suffix;
+  static const char kPng[] = "\x89PNG\r\n\x1a\n";
+  if (bytes.size() >= 24 && bytes.compare(0, 8, kPng, 8) == 0 && bytes.compare(12, 4, "IHDR") == 0) {
+    // The picture's size (big-endian in the header) names the theme folder.
+    auto dimension = [&bytes](size_t at) {
+      uint32_t value = 0;
+      for (size_t i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+      return value;
+    };
+    const uint32_t width = dimension(16), height = dimension(20);
+    if (width == 0 || width != height || width > 1024)
+      return std::string();
+    folder = std::to_string(width) + "x" + std::to_string(width);
+    suffix = ".png";
+  } else if (Lower(iconFile).size() > 4 && Lower(iconFile).compare(iconFile.size() - 4, 4, ".svg") == 0 &&
+             bytes.find("<svg") != std::string::npos) {
+    folder = "scalable";
+    suffix = ".svg";
+  } else {
+    return std::string();
+  }
+  std::string name = mime;
+  std::replace(name.begin(), name.end(), '/', '-');
+  const std::string target = DataHome() + "/icons/hicolor/" + folder + "/mimetypes/" + name + suffix;
+  if (ReadText(target) != bytes && !WriteTextAtomically(target, bytes))
+    return std::string();
+  return name;
 }
 
 int IsDefaultPdfViewer(int* pNotDefault, int* pOwn) {

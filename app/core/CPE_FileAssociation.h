@@ -58,8 +58,18 @@ class CPE_FileAssociation {
   // Declares the type to the desktop (a shared-MIME-info package in the
   // user's data folder naming its glob and description, then
   // update-mime-database) and makes the program its default. 1 on success.
-  static int RegisterPluginType(const CFX_WideString& dotted, const CFX_WideString& description,
-                                const std::string& programPath);
+  // With an icon file given (SetIconFile: a PNG or SVG picture), the icon
+  // is put in the user's icon theme under the type's icon name and the
+  // package names it.
+  int RegisterPluginType(const CFX_WideString& dotted, const CFX_WideString& description,
+                         const std::string& programPath);
+  // The icon file of the type a module brings.
+  void SetIconFile(const CFX_WideString& path) { m_IconFile = path; }
+  // Copies a PNG (square) or SVG picture into the user's "hicolor" theme as
+  // the icon of the MIME type ("application/vnd.abc" gives
+  // "application-vnd.abc"); the icon name, or "" when the file is none of
+  // those or cannot be copied.
+  static std::string InstallTypeIcon(const std::string& mime, const std::string& iconFile);
 
   // The user's folders (XDG_DATA_HOME and XDG_CONFIG_HOME or their defaults).
   static std::string DataHome();
@@ -92,6 +102,7 @@ class CPE_FileAssociation {
   std::string m_ProgramPath;
   std::string m_FoundId;
   std::string m_RegisteredId;
+  CFX_WideString m_IconFile;
 };
 
 // 1 when the program is the default for PDF documents; *pNotDefault (may be

@@ -184,11 +184,13 @@ void CMainFrame::HideReBarForMode() {
   }
 }
 
+// Only full screen hides the edit-mode strip; read mode keeps it.
 void CMainFrame::RestoreReBarAfterMode() {
-  if (m_bReBarHiddenByMode && !m_bReadMode && !m_bFullScreen && m_pToolReBar)
+  if (m_bFullScreen)
+    return;
+  if (m_bReBarHiddenByMode && m_pToolReBar)
     m_pToolReBar->show();
-  if (!m_bReadMode && !m_bFullScreen)
-    m_bReBarHiddenByMode = 0;
+  m_bReBarHiddenByMode = 0;
 }
 
 void CMainFrame::SaveToolReBarState() {
@@ -218,7 +220,6 @@ void CMainFrame::EnterReadMode() {
     m_pToolsUIMgr->RememberVisibleToolbars();
     m_pToolsUIMgr->ShowAllToolbars(platform::SW_HIDE);
   }
-  HideReBarForMode();
   if (CPE_View* pView = GetActiveView())
     pView->updateGeometry();
   if (QTabBar* pTabs = TabBarOf(m_pTabArea))

@@ -127,7 +127,7 @@ int CPE_Document::CheckSourceReadable() {
 
 CFX_WideString CPE_Document::ShowSaveAsDialog() {
   CFX_WideString path;
-  AskSavePath(path);
+  AskSavePath(path, u"PDF %s (*.pdf)|*.pdf|%s (*.*)|*.*|");
   if (!path.IsEmpty())
     EnsureExtension(&path, u".pdf", TRUE);
   return path;
@@ -618,9 +618,12 @@ int CPE_Document::SaveToNewPath(int bSwitch) {
 void CPE_Document::OnFileSaveCopy() {
   if (!CheckSourceReadable())
     return;
-  const CFX_WideString path = ShowSaveAsDialog();
-  if (!path.IsEmpty())
-    WriteCopyTo(path, 0, 1);
+  CFX_WideString path;
+  AskSavePath(path, u"PDF %s(*.pdf)|*.pdf|%s(*.*)|*.*|");
+  if (path.IsEmpty())
+    return;
+  EnsureExtension(&path, u".pdf", TRUE);
+  WriteCopyTo(path, 0, 1);
 }
 
 int CPE_Document::PromptSaveOnClose(int bAllowCancel) {

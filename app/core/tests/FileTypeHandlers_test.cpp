@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -166,5 +169,76 @@ TEST(FileTypeHandlers, AnAssociatedTypeIsDeclaredToTheDesktopAndOpensInTheProgra
     app.UnregisterFileTypeHandler(&handler);
   }
   EXPECT_TRUE(started.empty());
+  GetProgramLauncher() = saved;
+}
+
+// The module's icon file goes with its type: into the user's icon theme under
+// the type's icon name, which the package names; a file that is no square
+// PNG or SVG picture gives the type no icon.
+TEST(FileTypeHandlers, TheIconOfATypeGoesIntoTheUsersIconTheme) {
+  fvtest::ScopedTempDir xdg;
+  fvtest::ScopedEnv data("XDG_DATA_HOME", xdg.Child("data"));
+  fvtest::ScopedEnv config("XDG_CONFIG_HOME", xdg.Child("config"));
+  const ProgramLauncher saved = GetProgramLauncher();
+  GetProgramLauncher() = [](const std::vector<std::string>&) { return TRUE; };
+  auto png = [](uint32_t width, uint32_t height) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t value : {width, height})
+      for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+    return bytes + std::string("\x08\x06\0\0\0", 5);
+  };
+  struct Case {
+    const char* extension;
+    const char* file;  // beside the test's folders; null: a relative name
+    std::string bytes;
+    const char* installed;  // below data/icons/hicolor, null: none
+  } cases[] = {
+      {"PIC", "square.png", png(48, 48), "48x48/mimetypes/application-vnd.pic.png"},
+      {"VEC", "drawing.svg", "<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\"/>",
+       "scalable/mimetypes/application-vnd.vec.svg"},
+      {"WIDE", "wide.png", png(64, 32), nullptr},
+      {"DRW", "drawing.ico", std::string("\0\0\1\0", 4), nullptr},
+      {"REL", nullptr, std::string(), nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string path = c.file ? xdg.Child(c.file) : std::string("drawing.png");
+    if (c.file) {
+      std::ofstream out(path, std::ios::binary);
+      out << c.bytes;
+    }
+    class IconHandler : public ItemHandler {
+     public:
+      IconHandler(std::vector<std::string> items, std::string icon) : ItemHandler(std::move(items)), icon_(icon) {}
+      int WantsAssociation(const CFX_WideString&) override { return 1; }
+      int GetAssociation(const CFX_WideString&, CFX_WideString& progId, CFX_WideString& description,
+                         CFX_WideString& iconFile, int& iconIndex) override {
+        progId = u"Folivane.Type";
+        description = u"A type";
+        iconFile = CFX_WideString::FromUTF8(icon_);
+        iconIndex = 0;
+        return 1;
+      }
+      std::string icon_;
+    } handler({c.extension}, path);
+    CPE_AppImpl app;
+    EXPECT_EQ(app.RegisterFileTypeHandler(&handler), 1);
+    app.UnregisterFileTypeHandler(&handler);
+    std::string lower(c.extension);
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const std::string package = ReadText(xdg.Child("data/mime/packages/folivane-" + lower + ".xml"));
+    ASSERT_FALSE(package.empty()) << c.extension;
+    if (c.installed) {
+      EXPECT_EQ(ReadText(xdg.Child(std::string("data/icons/hicolor/") + c.installed)), c.bytes) << c.extension;
+      EXPECT_NE(package.find("<icon name=\"application-vnd." + lower + "\"/>"), std::string::npos) << package;
+      if (fvtest::IsToolAvailable("xmllint")) {
+        const fvtest::ToolResult lint =
+            fvtest::RunTool({"xmllint", "--noout", xdg.Child("data/mime/packages/folivane-" + lower + ".xml")});
+        EXPECT_EQ(lint.status, 0) << lint.output;
+      }
+    } else {
+      EXPECT_EQ(package.find("<icon"), std::string::npos) << package;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(xdg.Child("data/icons/hicolor/64x32")));
   GetProgramLauncher() = saved;
 }

@@ -189,7 +189,8 @@ TEST_F(FrameModes, ReadModeHidesToolbarsAndTabsAndF8InReadModeOnlyLeavesIt) {
   EXPECT_FALSE(ToolbarVisible("View"));
   EXPECT_FALSE(TabsVisible());
   EXPECT_EQ(Frame()->GetActiveChildFrame()->GetDisplayState(), 2);
-  EXPECT_FALSE(Frame()->GetToolReBar()->isVisible());
+  // The edit-mode strip is no toolbar: read mode keeps it.
+  EXPECT_TRUE(Frame()->GetToolReBar()->isVisible());
   EXPECT_TRUE(Frame()->menuBar()->isVisible());
   // F8 in read mode: read mode ends and the toolbars it hid come back.
   Command(CMainFrame::ID_VIEW_HIDE_TOOLBARS);
@@ -373,7 +374,8 @@ TEST_F(FrameModes, LeavingFullScreenPutsReadModeBack) {
   EXPECT_FALSE(ToolbarVisible("Basic"));
   EXPECT_FALSE(TabsVisible());
   EXPECT_EQ(Frame()->GetActiveChildFrame()->GetDisplayState(), 2);
-  EXPECT_FALSE(Frame()->GetToolReBar()->isVisible());
+  // Full screen hid the edit-mode strip; read mode alone shows it.
+  EXPECT_TRUE(Frame()->GetToolReBar()->isVisible());
   // The document pane showed again once the page view was back.
   EXPECT_TRUE(fvtest::WaitFor([&] { return Frame()->GetActiveView()->GetToolPane()->isVisible(); }));
   Frame()->ExitReadMode();

@@ -322,13 +322,17 @@ TEST_F(Saving, FileDialogsStartAtTheDocumentWithANameMadeFromIt) {
   struct Step {
     UINT command;
     const char* name;
-  } steps[] = {{3160, "report.pdf"}, {3271, "report.pdf"}, {ID_PAGES_EXTRACT, "report (page 2).pdf"}};
+    const char* filter;  // null: not looked at here
+  } steps[] = {{3160, "report.pdf", nullptr},
+               {3271, "report.pdf", "PDF Files(*.pdf)|*.pdf|All Files(*.*)|*.*|"},
+               {ID_PAGES_EXTRACT, "report (page 2).pdf", nullptr}};
   for (const Step& step : steps) {
     const size_t before = modal_.FileDialogCalls().size();
     EXPECT_TRUE(Frame()->OnCommand(step.command));
     ASSERT_EQ(modal_.FileDialogCalls().size(), before + 1) << step.command;
     EXPECT_EQ(U8(modal_.FileDialogCalls().back().initialDir), Folder() + "/docs") << step.command;
     EXPECT_EQ(U8(modal_.FileDialogCalls().back().initialName), step.name) << step.command;
+    if (step.filter) EXPECT_EQ(U8(modal_.FileDialogCalls().back().filter), step.filter) << step.command;
   }
 }
 
@@ -392,6 +396,8 @@ TEST_F(Saving, AReadOnlyTargetIsRefusedAndTheDocumentKeepsItsFile) {
   modal_.QueueMessageBoxAnswer(IDOK);
   modal_.QueueSaveFile(W(other));
   EXPECT_TRUE(Frame()->OnCommand(57603));
+  ASSERT_FALSE(modal_.FileDialogCalls().empty());
+  EXPECT_EQ(U8(modal_.FileDialogCalls().back().filter), "PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*|");
   EXPECT_EQ(InfoEntry(other, "Subject"), "refused");
   EXPECT_EQ(U8(pDoc->GetPathString()), other);
   EXPECT_FALSE(pDoc->GetDocumentImpl()->IsModified());
