@@ -109,6 +109,19 @@ CFX_Matrix MKA_GetPageToPageMatrix(CPDF_Dictionary* pSourcePage, CPDF_Dictionary
   return m;
 }
 
+CFX_FloatRect MKA_DropRectOnPage(CPDE_MarkupAnnot* pComment, IPDE_PageView* pTarget, const FX_RECT& device) {
+  CFX_FloatRect N;
+  if (!pComment || !pTarget)
+    return N;
+  const int flags = pComment->GetFlags();
+  if ((flags & kAnnotFlagNoRotate) && (flags & kAnnotFlagNoZoom))
+    pComment->DeviceToPageRect(pTarget, device.left, device.top, device.right, device.bottom, N);
+  else
+    pTarget->DeviceRectToPage(device.left, device.top, device.right, device.bottom, N);
+  N.Normalize();
+  return N;
+}
+
 void MKA_MoveCommentToPage(CPDE_MarkupAnnot* pComment, IPDE_PEPage* pSource, IPDE_PEPage* pTarget,
                            const CFX_FloatRect& N, IPDE_PageView* pTargetView) {
   if (!pComment || !pSource || !pTarget)
@@ -541,13 +554,7 @@ void CPDE_MarkupAnnotHandler::MoveToPage(IPDE_PageView* pSource, IPDE_PageView* 
   IPDE_PEDocument* pDoc = pSourcePage ? pSourcePage->GetDocument() : nullptr;
   if (!pComment || !pSourcePage || !pTargetPage || !pDoc)
     return;
-  CFX_FloatRect N;
-  const int flags = pComment->GetFlags();
-  if ((flags & kAnnotFlagNoRotate) && (flags & kAnnotFlagNoZoom))
-    pComment->DeviceToPageRect(pTarget, newRect.left, newRect.top, newRect.right, newRect.bottom, N);
-  else
-    pTarget->DeviceRectToPage(newRect.left, newRect.top, newRect.right, newRect.bottom, N);
-  N.Normalize();
+  const CFX_FloatRect N = MKA_DropRectOnPage(pComment, pTarget, newRect);
   const CFX_FloatRect R = pComment->GetAnnotRect();
   CPDE_DateTime oldDate;
   pComment->GetModDate(oldDate);

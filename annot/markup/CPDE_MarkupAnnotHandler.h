@@ -45,6 +45,12 @@ class CMA_CB_Annotation : public CPDE_AnnotClipboard {
 CFX_Matrix MKA_GetPageToPageMatrix(CPDF_Dictionary* pSourcePage, CPDF_Dictionary* pTargetPage,
                                    const CFX_FloatRect& R, const CFX_FloatRect& N);
 
+// The page rectangle a comment dropped at a device rectangle of the target
+// page view takes: a comment that keeps both its size and its upright turn
+// (NoZoom and NoRotate) keeps its unzoomed size, any other one is mapped
+// with the view.
+CFX_FloatRect MKA_DropRectOnPage(CPDE_MarkupAnnot* pComment, IPDE_PageView* pTarget, const FX_RECT& device);
+
 // Moves a comment, with its replies, states and popup, from one page to
 // another at the page rectangle N, turning its "Rotate" and geometry by the
 // pages' rotations. Records nothing.

@@ -211,9 +211,7 @@ void CPDE_TextAnnotAnnotHandler::MoveToPage(IPDE_PageView* pSource, IPDE_PageVie
   if (newRotate < 0)
     newRotate += 360;
   // The move itself; the undo step is the note's own.
-  CFX_FloatRect N;
-  pNote->DeviceToPageRect(pTarget, newRect.left, newRect.top, newRect.right, newRect.bottom, N);
-  N.Normalize();
+  CFX_FloatRect N = MKA_DropRectOnPage(pNote, pTarget, newRect);
   MKA_MoveCommentToPage(pNote, pSourcePage, pTargetPage, N, pTarget);
   CFX_FloatRect oldPage;
   pSource->DeviceRectToPage(oldRect.left - 5, oldRect.top - 5, oldRect.right + 5, oldRect.bottom + 5, oldPage);

@@ -367,6 +367,24 @@ TEST_F(StickyNotes, MovesAreOneUndoStepEachAndCarryTheRotationToAnotherPage) {
   Undo()->Redo(Doc());
   EXPECT_NE(Page(1)->GetAnnotByDict(pDict), nullptr);
   EXPECT_EQ(pDict->GetInteger("Rotate"), 90);
+
+  // A note that turns and zooms with the page (no NoZoom, no NoRotate)
+  // lands where it was dropped on the turned page, not shifted as a
+  // fixed-size icon would be.
+  CPDE_TextAnnot* pLoose = Note("r450");
+  ASSERT_NE(pLoose, nullptr);
+  CPDF_Dictionary* pLooseDict = pLoose->GetAnnotDict();
+  const CFX_FloatRect L = pLoose->GetAnnotRect();
+  View()->PageRectToDevice(L.left, L.right, L.bottom, L.top, box);
+  View(1)->PageRectToDevice(100, 120, 300, 330, target);
+  pHandler->MoveToPage(View(), View(1), pLoose, box, target);
+  auto* pLanded = dynamic_cast<CPDE_TextAnnot*>(Page(1)->GetAnnotByDict(pLooseDict));
+  ASSERT_NE(pLanded, nullptr);
+  const CFX_FloatRect dropped = pLanded->GetAnnotRect();
+  EXPECT_NEAR(dropped.left, 100, 1);
+  EXPECT_NEAR(dropped.right, 120, 1);
+  EXPECT_NEAR(dropped.bottom, 300, 1);
+  EXPECT_NEAR(dropped.top, 330, 1);
 }
 
 TEST_F(StickyNotes, TheNoteTypePageChangesTheIconsOfTheSelectedNotesOnly) {

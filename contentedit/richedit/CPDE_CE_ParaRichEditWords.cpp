@@ -296,6 +296,9 @@ void CPDE_CE_ParaRichEdit::ConvertLineToWords(ParaRichEditArrs* pArrs, const Par
   const CFVT_SecProps breakSection(0, 0, 0, 1, 0);
   const int32_t nHelvetica =
       m_pFontMap ? m_pFontMap->FindOrAddFont("Helvetica", m_pFontMap->CharSetFromUnicode(0x20, 1), 0, 1, 0, 0) : 0;
+  // A section break is written in the edits' default font (Helvetica with
+  // the default character set).
+  const int32_t nBreakFont = m_pFontMap ? std::max(0, m_pFontMap->FindOrAddFont("Helvetica", 1, 0, 1, 0, 0)) : 0;
 
   for (size_t k = 0; k < line.size(); ++k) {
     CPDF_TextObject* pText = pArrs->textObjects[static_cast<size_t>(line[k])];
@@ -427,7 +430,7 @@ void CPDE_CE_ParaRichEdit::ConvertLineToWords(ParaRichEditArrs* pArrs, const Par
               lc.breakMarker = 0;
           }
         } else {
-          CFVT_WordProps props(nHelvetica, prevSize, op.fill, 0, kNoLineMetrics, 0, op.horzScale, 0, 0, 0, 0, 0, 0, -1,
+          CFVT_WordProps props(nBreakFont, prevSize, op.fill, 0, kNoLineMetrics, 0, op.horzScale, 0, 0, 0, 0, 0, 0, -1,
                                255);
           pEdit->InsertText(u"\n", 1, &breakSection, &props, 0, 0, 0);
         }

@@ -349,6 +349,18 @@ TEST_F(ImageEditTool, EachOperationIsOneUndoStepAndSavesClean) {
          t.ImageTool()->RunMenuCommand(t.PageView(), Tool::kCmdBringToFront);
        },
        [](ImageEditTool& t) { EXPECT_EQ(t.Objects().back(), "I:100,500,200,600"); }},
+      {"bring to front with A and B selected puts them last, in selection order",
+       [](ImageEditTool& t) {
+         t.ClickAt(120, 520);
+         t.ClickAt(240, 640, 0, Qt::ControlModifier);
+         t.ImageTool()->RunMenuCommand(t.PageView(), Tool::kCmdBringToFront);
+       },
+       [](ImageEditTool& t) {
+         const std::vector<std::string> objects = t.Objects();
+         ASSERT_GE(objects.size(), 2u);
+         EXPECT_EQ(objects[objects.size() - 2], "I:100,500,200,600");
+         EXPECT_EQ(objects.back(), "I:150,550,250,650");
+       }},
       {"delete removes A",
        [](ImageEditTool& t) {
          t.ClickAt(120, 520);

@@ -1529,16 +1529,21 @@ void CPDE_CE_ImageEditToolHandler::FlipPageObjs(IPDE_PageView* pPageView, int bV
 namespace {
 // Restacks the objects one by one after the position the callback gives
 // (null: leave the object); the lists get every object's index before and
-// after the whole change.
+// after the whole change, as the undo item puts them back: the indexes
+// before are all taken before the first object moves, or undoing a restack
+// of several objects would mix their order.
 template <typename AfterFn>
 bool Restack(CPDF_Page* pPage, const std::vector<CPDF_PageObject*>& objects, AfterFn after, std::vector<int>& listA,
              std::vector<int>& listB) {
   std::vector<CPDF_PageObject*> moved;
   for (CPDF_PageObject* pObj : objects) {
-    FX_POSITION pos = pPage->FindObject(pObj);
-    if (!pos) continue;
+    if (!pPage->FindObject(pObj)) continue;
     listA.push_back(pPage->GetObjectIndex(pObj));
     moved.push_back(pObj);
+  }
+  for (CPDF_PageObject* pObj : moved) {
+    FX_POSITION pos = pPage->FindObject(pObj);
+    if (!pos) continue;
     FX_POSITION target = after(pPage, pos);
     if (target && target != pos) pPage->MoveObjectAfter(pos, target);
   }
