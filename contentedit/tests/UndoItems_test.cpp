@@ -111,5 +111,39 @@ TEST(ContentUndoItems, StepsWithoutAViewChangeTheObjectsAndTheStream) {
   }
 }
 
+// A rotated or moved object is given its saved state back: the object in the
+// list stays the same one (what a selection or a paragraph holds), with the
+// box, matrix and text of each side.
+TEST(ContentUndoItems, AnObjectChangedInPlaceStaysTheObjectOfItsPlace) {
+  TextPage page;
+  TextLine line;
+  line.y = 700;
+  line.text = "Moved";
+  page.lines.push_back(line);
+  const std::string bytes = MakeTextPdf({page});
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()), 0u);
+  CE_EngineDocument doc(parser.GetDocument());
+  CPDF_Page* pPage = doc.GetPage(0)->GetPDFPage();
+  ASSERT_NE(pPage, nullptr);
+  CPDF_PageObject* pLive = At(pPage, 0);
+  ASSERT_NE(pLive, nullptr);
+  const std::vector<CPDF_PageObject*> before = {pLive->Clone()};
+  const float top = pLive->m_Top;
+  pLive->Transform(CFX_Matrix(1, 0, 0, 1, 0, -300));
+  const std::vector<CPDF_PageObject*> after = {pLive->Clone()};
+  const std::vector<int> list = {0};
+  CFX_TCUndoItem step(nullptr, 10, &list, nullptr, &before, &after, doc.GetPage(0), &doc);
+  for (int round = 0; round < 2; ++round) {
+    step.Undo();
+    EXPECT_EQ(At(pPage, 0), pLive);
+    EXPECT_NEAR(pLive->m_Top, top, 0.01f);
+    step.Redo();
+    EXPECT_EQ(At(pPage, 0), pLive);
+    EXPECT_NEAR(pLive->m_Top, top - 300, 0.01f);
+  }
+  EXPECT_EQ(pPage->CountObjects(), 1);
+}
+
 }  // namespace
 }  // namespace cetest
