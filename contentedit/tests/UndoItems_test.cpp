@@ -19,6 +19,7 @@
 #include "engine/pdf/CPDF_PageObject.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "testing/ScopedTempDir.h"
+#include "testing/outside_tools.h"
 
 namespace cetest {
 namespace {
@@ -100,6 +101,10 @@ TEST(ContentUndoItems, StepsWithoutAViewChangeTheObjectsAndTheStream) {
       const std::string path = dir.Child(name);
       CPDF_Creator creator(parser.GetDocument());
       EXPECT_TRUE(creator.Create(path.c_str()));
+      if (fvtest::IsToolAvailable("qpdf")) {
+        const fvtest::ToolResult check = fvtest::QpdfCheck(path);
+        EXPECT_EQ(check.status, 0) << check.output;
+      }
       return Order(ReadRuns(path));
     };
     step->Undo();
