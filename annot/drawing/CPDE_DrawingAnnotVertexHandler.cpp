@@ -400,7 +400,6 @@ void CPDE_DrawingAnnotVertexHandler::MoveToPage(IPDE_PageView* pSource, IPDE_Pag
   }
   MKA_MoveCommentToPage(pComment, pSourcePage, pTargetPage, PageRect(pTarget, newRect), pTarget);
   SetVertices(pAnnot, moved);
-  UpdateMeasure(pAnnot);
   pComment->ResetAppearance();
   pComment->SetModDate(now);
   pPopup = pComment->GetPopup(true);

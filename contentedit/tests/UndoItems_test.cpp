@@ -19,6 +19,7 @@
 #include "engine/pdf/CPDF_PageObject.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "testing/ScopedTempDir.h"
+#include "testing/outside_tools.h"
 
 namespace cetest {
 namespace {
@@ -100,6 +101,10 @@ TEST(ContentUndoItems, StepsWithoutAViewChangeTheObjectsAndTheStream) {
       const std::string path = dir.Child(name);
       CPDF_Creator creator(parser.GetDocument());
       EXPECT_TRUE(creator.Create(path.c_str()));
+      if (fvtest::IsToolAvailable("qpdf")) {
+        const fvtest::ToolResult check = fvtest::QpdfCheck(path);
+        EXPECT_EQ(check.status, 0) << check.output;
+      }
       return Order(ReadRuns(path));
     };
     step->Undo();
@@ -109,6 +114,40 @@ TEST(ContentUndoItems, StepsWithoutAViewChangeTheObjectsAndTheStream) {
     step->Undo();
     EXPECT_EQ(saved("again.pdf"), c.undone);
   }
+}
+
+// A rotated or moved object is given its saved state back: the object in the
+// list stays the same one (what a selection or a paragraph holds), with the
+// box, matrix and text of each side.
+TEST(ContentUndoItems, AnObjectChangedInPlaceStaysTheObjectOfItsPlace) {
+  TextPage page;
+  TextLine line;
+  line.y = 700;
+  line.text = "Moved";
+  page.lines.push_back(line);
+  const std::string bytes = MakeTextPdf({page});
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()), 0u);
+  CE_EngineDocument doc(parser.GetDocument());
+  CPDF_Page* pPage = doc.GetPage(0)->GetPDFPage();
+  ASSERT_NE(pPage, nullptr);
+  CPDF_PageObject* pLive = At(pPage, 0);
+  ASSERT_NE(pLive, nullptr);
+  const std::vector<CPDF_PageObject*> before = {pLive->Clone()};
+  const float top = pLive->m_Top;
+  pLive->Transform(CFX_Matrix(1, 0, 0, 1, 0, -300));
+  const std::vector<CPDF_PageObject*> after = {pLive->Clone()};
+  const std::vector<int> list = {0};
+  CFX_TCUndoItem step(nullptr, 10, &list, nullptr, &before, &after, doc.GetPage(0), &doc);
+  for (int round = 0; round < 2; ++round) {
+    step.Undo();
+    EXPECT_EQ(At(pPage, 0), pLive);
+    EXPECT_NEAR(pLive->m_Top, top, 0.01f);
+    step.Redo();
+    EXPECT_EQ(At(pPage, 0), pLive);
+    EXPECT_NEAR(pLive->m_Top, top - 300, 0.01f);
+  }
+  EXPECT_EQ(pPage->CountObjects(), 1);
 }
 
 }  // namespace

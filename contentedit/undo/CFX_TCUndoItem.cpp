@@ -138,8 +138,10 @@ void CFX_TCUndoItem::RestoreObjectStates(bool bSideA) {
     if (!pSaved || !pos) continue;
     CPDF_PageObject* pLive = pPage->GetObjectAt(pos);
     bText = bText || (pLive && pLive->GetType() == PDFPAGE_TEXT) || pSaved->GetType() == PDFPAGE_TEXT;
-    // The live object at the index takes the whole saved state: the saved
-    // object's clone stands in its place of the list.
+    // The live object takes the whole saved state and stays the object in
+    // the list: selections and paragraphs that hold it keep a live object.
+    if (pLive && pLive->CopyFrom(*pSaved)) continue;
+    // A saved object of another type stands in the live one's place.
     FX_POSITION before = pos;
     pPage->GetPrevObject(before);
     pPage->RemoveObject(pos);

@@ -8,6 +8,13 @@ CPDF_FormObject::CPDF_FormObject(const CPDF_FormObject& src)
 
 CPDF_PageObject* CPDF_FormObject::Clone() const { return new CPDF_FormObject(*this); }
 
+void CPDF_FormObject::CopyContent(const CPDF_PageObject& src) {
+  const auto& form = static_cast<const CPDF_FormObject&>(src);
+  m_pForm.reset(form.m_pForm ? form.m_pForm->Clone() : nullptr);
+  m_FormMatrix = form.m_FormMatrix;
+  m_FormName = form.m_FormName;
+}
+
 void CPDF_FormObject::Transform(const CFX_Matrix& matrix) {
   m_FormMatrix.Concat(matrix);
   TransformClipPath(matrix);

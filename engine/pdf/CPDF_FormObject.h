@@ -21,6 +21,9 @@ class CPDF_FormObject : public CPDF_PageObject {
   CFX_Matrix m_FormMatrix;
   CFX_ByteString m_FormName;
 
+ protected:
+  void CopyContent(const CPDF_PageObject& src) override;
+
  private:
   CPDF_FormObject(const CPDF_FormObject& src);
 };

@@ -20,6 +20,21 @@ CPDF_ImageObject::CPDF_ImageObject(const CPDF_ImageObject& src)
 
 CPDF_PageObject* CPDF_ImageObject::Clone() const { return new CPDF_ImageObject(*this); }
 
+void CPDF_ImageObject::CopyContent(const CPDF_PageObject& src) {
+  const auto& image = static_cast<const CPDF_ImageObject&>(src);
+  m_Matrix = image.m_Matrix;
+  m_bInline = image.m_bInline;
+  m_ImageName = image.m_ImageName;
+  m_pInlineColorSpace = image.m_pInlineColorSpace;
+  if (image.m_pOwnedStream) {
+    m_pOwnedStream.reset(static_cast<CPDF_Stream*>(image.m_pOwnedStream->Clone(TRUE)));
+    m_pStream = m_pOwnedStream.get();
+  } else {
+    m_pOwnedStream.reset();
+    m_pStream = image.m_pStream;
+  }
+}
+
 void CPDF_ImageObject::Transform(const CFX_Matrix& matrix) {
   m_Matrix.Concat(matrix);
   TransformClipPath(matrix);

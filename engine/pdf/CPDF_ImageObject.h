@@ -50,6 +50,9 @@ class CPDF_ImageObject : public CPDF_PageObject {
 
   CFX_Matrix m_Matrix;
 
+ protected:
+  void CopyContent(const CPDF_PageObject& src) override;
+
  private:
   CPDF_ImageObject(const CPDF_ImageObject& src);
   CPDF_Stream* m_pStream = nullptr;

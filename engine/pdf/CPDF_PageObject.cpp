@@ -9,6 +9,18 @@ void CPDF_PageObject::CopyStates(const CPDF_PageObject& src) {
   m_ContentMark = src.m_ContentMark;
 }
 
+bool CPDF_PageObject::CopyFrom(const CPDF_PageObject& src) {
+  if (src.GetType() != GetType()) return false;
+  if (&src == this) return true;
+  CopyStates(src);
+  CopyContent(src);
+  m_Left = src.m_Left;
+  m_Right = src.m_Right;
+  m_Top = src.m_Top;
+  m_Bottom = src.m_Bottom;
+  return true;
+}
+
 FX_RECT CPDF_PageObject::GetBBox(const CFX_Matrix* pMatrix) const {
   CFX_FloatRect rect = GetRect();
   if (pMatrix) pMatrix->TransformRect(rect);

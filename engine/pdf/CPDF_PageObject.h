@@ -35,6 +35,11 @@ class CPDF_PageObject {
 
   // Copies the states of another object (sharing them).
   void CopyStates(const CPDF_PageObject& src);
+  // Takes over everything of another object of the same type: its content,
+  // matrix, clip path, graphic, colour and text states and its box. The
+  // object itself stays, and with it its place in a page's list. False (and
+  // nothing changed) for an object of another type.
+  bool CopyFrom(const CPDF_PageObject& src);
   // Fresh default states: line state, black DeviceGray fill and stroke,
   // text state and general state; no clip, no marks.
   void DefaultStates();
@@ -59,6 +64,8 @@ class CPDF_PageObject {
 
  protected:
   explicit CPDF_PageObject(int type) : m_Type(type) {}
+  // The type's own content of CopyFrom (src has this object's type).
+  virtual void CopyContent(const CPDF_PageObject& src) = 0;
   CPDF_PageObject(const CPDF_PageObject& src) = default;
   int m_Type;
 };

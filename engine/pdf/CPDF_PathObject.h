@@ -25,6 +25,15 @@ class CPDF_PathObject : public CPDF_PageObject {
   BOOL m_bStroke = FALSE;
   CFX_Matrix m_Matrix;
 
+ protected:
+  void CopyContent(const CPDF_PageObject& src) override {
+    const auto& path = static_cast<const CPDF_PathObject&>(src);
+    m_Path = path.m_Path;
+    m_FillType = path.m_FillType;
+    m_bStroke = path.m_bStroke;
+    m_Matrix = path.m_Matrix;
+  }
+
  private:
   CPDF_PathObject(const CPDF_PathObject&) = default;
 };

@@ -20,6 +20,14 @@ class CPDF_ShadingObject : public CPDF_PageObject {
   CFX_ByteString m_ShadingName;
   CFX_Matrix m_Matrix;
 
+ protected:
+  void CopyContent(const CPDF_PageObject& src) override {
+    const auto& shading = static_cast<const CPDF_ShadingObject&>(src);
+    m_pShading = shading.m_pShading;
+    m_ShadingName = shading.m_ShadingName;
+    m_Matrix = shading.m_Matrix;
+  }
+
  private:
   CPDF_ShadingObject(const CPDF_ShadingObject&) = default;
 };

@@ -65,6 +65,17 @@ class CPDF_TextObject : public CPDF_PageObject {
   // state (font, size, spacing, scale).
   void RecalcPositionData();
 
+ protected:
+  void CopyContent(const CPDF_PageObject& src) override {
+    const auto& text = static_cast<const CPDF_TextObject&>(src);
+    m_PosX = text.m_PosX;
+    m_PosY = text.m_PosY;
+    m_CharCodes = text.m_CharCodes;
+    m_CharPos = text.m_CharPos;
+    m_TextWidth = text.m_TextWidth;
+    m_TextHeightAdvance = text.m_TextHeightAdvance;
+  }
+
  private:
   CPDF_TextObject(const CPDF_TextObject&) = default;
   std::vector<DWORD> m_CharCodes;
