@@ -90,9 +90,11 @@ bool Hits(const FX_RECT& r, const PDE_Point& p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
-// The box the user resizes: the frame of a box or call-out, "Rect" of a
-// typewriter.
+// The box the user resizes: the frame of a call-out or of a cloudy text box
+// ("Rect" less "RD"), "Rect" of any other text box and of a typewriter.
 CFX_FloatRect BoxOf(CPDE_FreeTextAnnot* pAnnot) {
+  if (pAnnot->GetKind() == CPDE_FreeTextAnnot::kTextBox && !pAnnot->IsCloudy())
+    return pAnnot->GetAnnotRect();
   CFX_FloatRect box;
   pAnnot->GetRect(box);
   return box;

@@ -197,10 +197,18 @@ void CPDE_FreeTextAnnotEdit::LoadText() {
     pEdit->SetRichTextAlignment(std::clamp(m_pAnnot->GetAlignment(), 0, 2));
     pEdit->SelectNone();
   }
+  // What is typed at the caret starts from the module's format.
+  FreeTextFormat* pFormat = GetFormat();
+  m_pEditWnd->SetRichTextColor(pFormat->textColor);
+  m_pEditWnd->SetRichTextCrossout(pFormat->bStrikeout != 0);
+  m_pEditWnd->SetRichTextUnderline(pFormat->bUnderline != 0);
+  m_pEditWnd->SetRichTextScript(pFormat->nScriptType);
+  m_pEditWnd->SetRichTextHorzScale(pFormat->nHorzScale);
+  m_pEditWnd->SetRichTextCharSpace(pFormat->fCharSpace);
+  m_pEditWnd->SetRichTextLineLeading(pFormat->fLineLeading);
   m_pEditWnd->EnableRefresh(true);
   pEdit->ResetUndo();
 
-  FreeTextFormat* pFormat = GetFormat();
   if (m_pPageView) {
     if (m_pAnnot->IsCreating()) {
       IPDE_App* pApp = m_pAnnot->GetApp();

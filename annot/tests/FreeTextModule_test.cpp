@@ -10,6 +10,10 @@
 #include "annot/freetext/CPDE_FreeTextAnnotUndo.h"
 #include "annot/markup/CPDE_MarkupAnnotPopup.h"
 #include "annot/tests/FreeTextFixture.h"
+#include "engine/graphics/CFX_Font.h"
+#include "text/engine/CFVT_Section.h"
+#include "text/engine/IFX_Edit.h"
+#include "text/engine/IFX_Edit_Iterator.h"
 #include "api/IPDE_PlatformHandler.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "platform/ui/key_codes.h"
@@ -367,6 +371,35 @@ TEST_F(FreeTextModuleTest, ANewTypewriterUnderRightToLeftStartsRightAligned) {
     EXPECT_LT(area.left, -100);
   }
   Registry()->DeleteSection(u"ContentEditor\\Editing");
+}
+
+TEST_F(FreeTextModuleTest, AnEmptyEditorStartsFromTheModuleFormat) {
+  ASSERT_TRUE(OpenFreeText());
+  FreeTextFormat* f = FreeText()->GetFreeTextFormat();
+  CPDE_FreeTextAnnot* tb = Create(CPDE_FreeTextAnnot::kTextBox, 100, 500, u"", 0, 100, 500, 300, 400);
+  ASSERT_TRUE(tb);
+  f->textColor = 0x00AA00;
+  f->bUnderline = 1;
+  f->bStrikeout = 1;
+  f->nScriptType = 1;
+  f->nHorzScale = 80;
+  f->fCharSpace = 1.5f;
+  f->fLineLeading = 6;
+  CPDE_FreeTextAnnotEdit edit(View(0), tb, 0);
+  IFX_Edit_Iterator* pIterator = edit.GetEditWnd()->GetEdit()->GetIterator();
+  pIterator->SetAt(CFVT_WordPlace(0, 0, -1));
+  CFVT_Section section;
+  ASSERT_TRUE(pIterator->GetSection(section));
+  const CFVT_WordProps& p = section.WordProps;
+  EXPECT_EQ(p.dwWordColor & 0xFFFFFF, 0x00AA00u);
+  EXPECT_TRUE(p.nWordStyle & FXFONT_UNDERLINE);
+  EXPECT_TRUE(p.nWordStyle & FXFONT_LINETHROUGH);
+  EXPECT_EQ(p.nScriptType, 1);
+  EXPECT_EQ(p.fHorzScale, 80);
+  EXPECT_FLOAT_EQ(p.fCharSpace, 1.5f);
+  EXPECT_FLOAT_EQ(section.SecProps.fLineLeading, 6);
+  // Setting the defaults is no step of the editor's undo.
+  EXPECT_FALSE(edit.GetEditWnd()->GetEdit()->CanUndo());
 }
 
 TEST_F(FreeTextModuleTest, PlateRectUndoRestoresAreaAndAlignmentOfAnnotationAndFormat) {

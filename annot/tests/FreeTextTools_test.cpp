@@ -420,7 +420,9 @@ TEST_F(FreeTextToolsTest, ResizingStopsAtTheMinimumSize) {
       {"/NM (tw) /IT /FreeTextTypewriter /Rect [100 600 250 650] /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Line)",
        "/NM (tb) /Rect [100 400 250 450] /BS << /W 1 >> /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Box)",
        "/NM (cloud) /Rect [300 200 460 270] /RD [10 10 10 10] /BE << /S /C /I 1 >> /BS << /W 1 >> "
-       "/DA (/Helv 12 Tf 0 0 1 rg) /Contents (Cloud)"})));
+       "/DA (/Helv 12 Tf 0 0 1 rg) /Contents (Cloud)",
+       "/NM (rd) /Rect [100 200 250 270] /RD [10 10 10 10] /BS << /W 1 >> /DA (/Helv 12 Tf 0 0 1 rg) "
+       "/Contents (Plain)"})));
   UseTool("Annot");
   IPDE_PageView* pView = View(0);
   for (const char* nm : {"tw", "tb"}) {
@@ -451,6 +453,11 @@ TEST_F(FreeTextToolsTest, ResizingStopsAtTheMinimumSize) {
   EXPECT_NEAR(outer.top, R.top, 0.01);
   EXPECT_NEAR(outer.right, R.right, 0.01);
   EXPECT_NEAR(outer.bottom, R.bottom, 0.01);
+  // Without a cloud "RD" does not move the grips: they sit on "Rect".
+  CPDE_FreeTextAnnot* rd = Named("rd");
+  Select({rd});
+  EXPECT_EQ(Handler()->HitTestGrip(pView, rd, DeviceAt(pView, 250, 200)), 6);
+  EXPECT_EQ(Handler()->HitTestGrip(pView, rd, DeviceAt(pView, 240, 210)), 1);
 }
 
 // Text boxes: the drag outline and the box stay on the page; a release off

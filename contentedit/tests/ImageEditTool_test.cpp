@@ -23,6 +23,7 @@
 #include "api/IPDE_PageView.h"
 #include "api/IPDE_Undo.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/log_file.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_View.h"
@@ -263,6 +264,30 @@ TEST_F(ImageEditTool, SelectionFollowsTheClicksAndTheHandOver) {
 // hand-over lasts until a press on upright text: a press on empty page area
 // still reaches the image tool (which lets go of its selection), and moving
 // over an image hands the keys over without a press.
+// The tool's trace lines: the name on entry (some names with a blank after
+// them) and the name with " [Exit]" on leaving.
+TEST_F(ImageEditTool, ItsOperationsWriteEntryAndExitLines) {
+  OpenFixture();
+  ChooseImageTool();
+  ClickAt(175, 575);
+  ASSERT_EQ(Selected(), (std::vector<int>{0}));
+  ImageTool()->DoCopy(Document(), nullptr);
+  std::ifstream in(GetLogFilePath());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t at = line.find("CPDE_CE_ImageEditToolHandler::");
+    if (at != std::string::npos && line.find("Button", at) != std::string::npos) lines.push_back(line.substr(at));
+    if (at != std::string::npos && line.find("DoCopy", at) != std::string::npos) lines.push_back(line.substr(at));
+  }
+  const std::vector<std::string> want = {
+      "CPDE_CE_ImageEditToolHandler::OnLButtonDown ", "CPDE_CE_ImageEditToolHandler::OnLButtonDown [Exit]",
+      "CPDE_CE_ImageEditToolHandler::OnLButtonUp", "CPDE_CE_ImageEditToolHandler::OnLButtonUp [Exit]",
+      "CPDE_CE_ImageEditToolHandler::DoCopy ", "CPDE_CE_ImageEditToolHandler::DoCopy [Exit]"};
+  ASSERT_GE(lines.size(), want.size());
+  EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(want.size()), lines.end()), want);
+}
+
 TEST_F(ImageEditTool, TheHandOverLastsUntilAPressOnText) {
   OpenFixture();
   ChooseEditTool();

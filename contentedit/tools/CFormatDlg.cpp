@@ -122,7 +122,7 @@ void CFormatPanelButton::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), kOnFill);
     p.setPen(kOnFrame);
     p.drawRect(r);
-  } else if (m_bHot && !m_bLabel) {
+  } else if (m_bHot) {
     p.setPen(kOnFrame);
     p.drawRect(r);
   }

@@ -627,7 +627,7 @@ int CPDE_CE_ImageEditToolHandler::OnChar(UINT nChar, UINT) {
 // Mouse --------------------------------------------------------------------------------------
 
 int CPDE_CE_ImageEditToolHandler::OnLButtonDown(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) {
-  if (m_pApp) m_pApp->WriteLog(u"CPDE_CE_ImageEditToolHandler::OnLButtonDown ");
+  CE_TraceScope trace(m_pApp, u"CPDE_CE_ImageEditToolHandler::OnLButtonDown", CE_TraceScope::NameAndBlank());
   if (!pPageView || !PointInRect(PageRectOf(pPageView), point)) return 0;
   DropDeadObjects();
   if (m_pPageView && m_pPageView != pPageView) RemoveEntries(m_pPageView);
@@ -919,7 +919,7 @@ int CPDE_CE_ImageEditToolHandler::CanSelectAll(IPDE_PEDocument*, void*) {
 }
 
 int CPDE_CE_ImageEditToolHandler::DoSelectAll(IPDE_PEDocument* pDoc, void*) {
-  CE_TraceScope trace(m_pApp, u"CPDE_CE_ImageEditToolHandler::DoSelectAll ");
+  CE_TraceScope trace(m_pApp, u"CPDE_CE_ImageEditToolHandler::DoSelectAll", CE_TraceScope::NameAndBlank());
   IPDE_PageView* pView = PageViewForDocument(pDoc);
   CPDF_Page* pPage = EnginePage(pView);
   if (!pPage) return 0;
@@ -950,7 +950,7 @@ int CPDE_CE_ImageEditToolHandler::CanPaste(IPDE_PEDocument* pDoc, void*) {
 }
 
 int CPDE_CE_ImageEditToolHandler::DoDelete(IPDE_PEDocument* pDoc, void*) {
-  CE_TraceScope trace(m_pApp, u"CPDE_CE_ImageEditToolHandler::DoDelete ");
+  CE_TraceScope trace(m_pApp, u"CPDE_CE_ImageEditToolHandler::DoDelete", CE_TraceScope::NameAndBlank());
   IPDE_PageView* pView = PageViewForDocument(pDoc);
   CPDF_Page* pPage = EnginePage(pView);
   if (!pPage || !GetUndo(m_pApp) || !DocumentOf(pView)) return 0;
@@ -1022,7 +1022,7 @@ int CPDE_CE_ImageEditToolHandler::DoCopy(IPDE_PEDocument* pDoc, void*) {
   IPDE_PageView* pView = PageViewForDocument(pDoc);
   const std::vector<CPDF_PageObject*> objects = GetSelectedObjects(pView);
   if (objects.empty()) return 0;
-  CE_TraceScope trace(m_pApp, u"CPDE_CE_ImageEditToolHandler::DoCopy ");
+  CE_TraceScope trace(m_pApp, u"CPDE_CE_ImageEditToolHandler::DoCopy", CE_TraceScope::NameAndBlank());
   CPDF_Page* pPage = EnginePage(pView);
   IPDE_Clipboard* pClipboard = GetClipboard(m_pApp);
   if (!pPage || !pClipboard) return 0;
@@ -1037,7 +1037,7 @@ int CPDE_CE_ImageEditToolHandler::DoCopy(IPDE_PEDocument* pDoc, void*) {
 
 int CPDE_CE_ImageEditToolHandler::DoPaste(IPDE_PEDocument* pDoc, void*) {
   IPDE_PageView* pView = PageViewForDocument(pDoc);
-  CE_TraceScope trace(m_pApp, u"CPDE_CE_ImageEditToolHandler::DoPaste ");
+  CE_TraceScope trace(m_pApp, u"CPDE_CE_ImageEditToolHandler::DoPaste", CE_TraceScope::NameAndBlank());
   IPDE_Clipboard* pClipboard = GetClipboard(m_pApp);
   CPDF_Page* pPage = EnginePage(pView);
   IPDE_Undo* pUndo = GetUndo(m_pApp);
@@ -1224,7 +1224,7 @@ int CPDE_CE_ImageEditToolHandler::StartDragScaleOrCrop(IPDE_PageView* pPageView,
   if (IsEmptyRect(sel)) return 0;
   const int grip = ce_image::HitResizeGrip(sel, {point.x, point.y});
   if (grip < 0) return 0;
-  CE_TraceScope trace(m_pApp, u"CPDE_CE_ImageEditToolHandler::StartDragScaleOrCrop ");
+  CE_TraceScope trace(m_pApp, u"CPDE_CE_ImageEditToolHandler::StartDragScaleOrCrop", CE_TraceScope::NameAndBlank());
   m_bCapturing = 1;
   m_pResize = std::make_unique<DragContext>();
   m_pResize->nGrip = grip;
@@ -1317,7 +1317,7 @@ bool CPDE_CE_ImageEditToolHandler::DragGeometry(IPDE_PageView* pPageView, const 
 
 int CPDE_CE_ImageEditToolHandler::DoDragScale(IPDE_PageView* pPageView, const PDE_Point& point) {
   if (!m_pResize) return 0;
-  CE_TraceScope trace(m_pApp, u"CPDE_CE_ImageEditToolHandler::DoDragScale ");
+  CE_TraceScope trace(m_pApp, u"CPDE_CE_ImageEditToolHandler::DoDragScale", CE_TraceScope::NameAndBlank());
   CPDF_Page* pPage = EnginePage(pPageView);
   CFX_FloatRect target, source;
   if (!pPage || !DragGeometry(pPageView, *m_pResize, point, target, source)) return 1;
@@ -1553,12 +1553,12 @@ bool Restack(CPDF_Page* pPage, const std::vector<CPDF_PageObject*>& objects, Aft
 }  // namespace
 
 void CPDE_CE_ImageEditToolHandler::BringToFront(IPDE_PageView* pPageView, int) {
-  CE_TraceScope trace(m_pApp, u"CPDE_CE_ImageEditToolHandler::BringToFront ");
+  CE_TraceScope trace(m_pApp, u"CPDE_CE_ImageEditToolHandler::BringToFront", CE_TraceScope::NameAndBlank());
   RestackSelection(pPageView, true);
 }
 
 void CPDE_CE_ImageEditToolHandler::SendToBack(IPDE_PageView* pPageView, int) {
-  CE_TraceScope trace(m_pApp, u"CPDE_CE_ImageEditToolHandler::SendToBack ");
+  CE_TraceScope trace(m_pApp, u"CPDE_CE_ImageEditToolHandler::SendToBack", CE_TraceScope::NameAndBlank());
   RestackSelection(pPageView, false);
 }
 

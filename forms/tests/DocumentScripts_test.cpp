@@ -1072,6 +1072,26 @@ TEST_F(DocumentScripts, LayoutFontOrderButtonAndActionMembers) {
   EXPECT_EQ(pCO->GetCount(), 2u);
 }
 
+// A button property written with the value a control already has, stored or
+// by default, changes nothing in the control; "TP" is read as stored.
+TEST_F(DocumentScripts, ButtonFitWritesOnlyWhatChanges) {
+  IPDE_PEDocument* pDoc = Open("button-fit.pdf", fvtest::FormPdf({
+      Box("/FT /Btn /Ff 65536 /T (b) /MK << /CA (Go) >>", 640),
+      Box("/FT /Btn /Ff 65536 /T (n) /MK << /CA (No) /IF << /SW /N >> >>", 600),
+  }));
+  ASSERT_NE(pDoc, nullptr);
+  EXPECT_EQ(Run(pDoc, "var b = getField('b'); b.buttonScaleWhen = scaleWhen.always; b.buttonFitBounds = false; "
+                      "b.buttonScaleHow = 0; b.buttonPosition = 0;"),
+            "");
+  CPDF_Dictionary* pMK = Widget(pDoc, "b")->GetAnnotDict()->GetDict("MK");
+  EXPECT_FALSE(pMK->KeyExist("IF"));
+  EXPECT_FALSE(pMK->KeyExist("TP"));
+  EXPECT_EQ(Run(pDoc, "getField('n').buttonScaleWhen = scaleWhen.never;"), "");
+  EXPECT_EQ(Widget(pDoc, "n")->GetAnnotDict()->GetDict("MK")->GetDict("IF")->GetCount(), 1u);
+  EXPECT_EQ(Run(pDoc, "b.buttonPosition = 9; if (b.buttonPosition != 9) throw 'read ' + b.buttonPosition;"), "");
+  EXPECT_EQ(pMK->GetInteger("TP"), 9);
+}
+
 namespace {
 
 // Five pages: 0 with text, 1 with Rotate 450, the tree with Rotate 90, 4

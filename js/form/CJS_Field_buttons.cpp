@@ -55,6 +55,12 @@ CPDF_Dictionary* IconFitOf(CPDF_FormControl* pControl) {
   return pIF;
 }
 
+// "TP" as stored, any integer; 0 when absent.
+int TextPositionOf(CPDF_FormControl* pControl) {
+  CPDF_Dictionary* pMK = pControl->GetWidget()->GetDict("MK");
+  return pMK ? pMK->GetInteger("TP") : 0;
+}
+
 void IconPosition(CPDF_FormControl* pControl, float& x, float& y) {
   pControl->GetIconFit().GetIconPosition(x, y);
 }
@@ -311,18 +317,18 @@ bool Field::ApplyControlKinds(IPDE_PEDocument* pDoc, CPDF_FormField* pField, con
             break;
           }
           case FP_BUTTONFITBOUNDS:
-            if ((fit.GetFittingBounds() != FALSE) == change.b && fit.GetDict())
+            if ((fit.GetFittingBounds() != FALSE) == change.b)
               continue;
             IconFitOf(pControl)->SetAtBoolean("FB", change.b);
             break;
           case FP_BUTTONPOSITION:
-            if (pControl->GetTextPosition() == change.num && MKOf(pControl)->KeyExist("TP"))
+            if (TextPositionOf(pControl) == change.num)
               continue;
             MKOf(pControl)->SetAtInteger("TP", change.num);
             break;
           case FP_BUTTONSCALEHOW: {
             const bool bProportional = change.num == 0;
-            if ((fit.IsProportionalScale() != FALSE) == bProportional && fit.GetDict() && fit.GetDict()->KeyExist("S"))
+            if ((fit.IsProportionalScale() != FALSE) == bProportional)
               continue;
             IconFitOf(pControl)->SetAtName("S", bProportional ? "P" : "A");
             break;
@@ -330,12 +336,16 @@ bool Field::ApplyControlKinds(IPDE_PEDocument* pDoc, CPDF_FormField* pField, con
           default: {
             // A value outside 0 to 3 keeps the condition but still writes
             // the icon fit back.
-            CPDF_Dictionary* pIF = IconFitOf(pControl);
             if (change.num >= 0 && change.num <= 3) {
               const CFX_ByteString sw(&kScaleWhen[change.num], 1);
-              if (pIF->KeyExist("SW") && pIF->GetString("SW") == sw)
+              // An absent or unknown condition is "A".
+              const CFX_ByteString stored = fit.GetDict() ? fit.GetDict()->GetString("SW") : CFX_ByteString();
+              const bool bKnown = stored == "N" || stored == "B" || stored == "S";
+              if ((bKnown ? stored : CFX_ByteString("A")) == sw)
                 continue;
-              pIF->SetAtName("SW", sw);
+              IconFitOf(pControl)->SetAtName("SW", sw);
+            } else {
+              IconFitOf(pControl);
             }
             break;
           }
@@ -467,7 +477,7 @@ bool Field::ButtonProperty(CJS_Value& vp, bool bPut, FieldPropertyKind kind) {
     case FP_BUTTONALIGNX: vp.SetInt(static_cast<int>(x)); break;
     case FP_BUTTONALIGNY: vp.SetInt(static_cast<int>(y)); break;
     case FP_BUTTONFITBOUNDS: vp.SetBool(fit.GetFittingBounds() != FALSE); break;
-    case FP_BUTTONPOSITION: vp.SetInt(pControl->GetTextPosition()); break;
+    case FP_BUTTONPOSITION: vp.SetInt(TextPositionOf(pControl)); break;
     case FP_BUTTONSCALEHOW: vp.SetInt(fit.IsProportionalScale() ? 0 : 1); break;
     default: {
       const int method = static_cast<int>(fit.GetScaleMethod());
