@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -178,13 +179,18 @@ void CJS_ConsoleDlg::ShowConsole() {
   }
   if (isVisible())
     return;
-  // Each show of a hidden console: 600 by 500, centred over the parent's
-  // window on the screen (the parent may be a child widget).
-  resize(600, 500);
-  QWidget* pOwner = parentWidget() ? parentWidget()->window() : nullptr;
-  const QRect area = pOwner ? pOwner->frameGeometry()
-                            : (screen() ? screen()->availableGeometry() : QRect(0, 0, 600, 500));
-  move(area.center() - QPoint(width() / 2, height() / 2));
+  if (m_bPlaced) {
+    // Shown before: back at the size and place it had when hidden.
+    setGeometry(m_LastPlace);
+  } else {
+    // Never shown: 600 by 500, centred over the parent's window on the
+    // screen (the parent may be a child widget).
+    resize(600, 500);
+    QWidget* pOwner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect area = pOwner ? pOwner->frameGeometry()
+                              : (screen() ? screen()->availableGeometry() : QRect(0, 0, 600, 500));
+    move(area.center() - QPoint(width() / 2, height() / 2));
+  }
   show();
   raise();
   activateWindow();
@@ -328,6 +334,16 @@ void CJS_ConsoleDlg::CloseWindow() {
 }
 
 void CJS_ConsoleDlg::reject() { CloseWindow(); }
+
+void CJS_ConsoleDlg::hideEvent(QHideEvent* event) {
+  // Sent only for a window that was visible: a never shown one keeps the
+  // first show's size and centring.
+  if (!isMinimized()) {
+    m_LastPlace = geometry();
+    m_bPlaced = true;
+  }
+  QDialog::hideEvent(event);
+}
 
 void CJS_ConsoleDlg::closeEvent(QCloseEvent* event) {
   event->ignore();

@@ -10,6 +10,7 @@
 // place of the word. Closing only hides the window.
 
 #include <QDialog>
+#include <QRect>
 
 #include "engine/core/CFX_WideString.h"
 
@@ -59,6 +60,8 @@ class CJS_ConsoleDlg : public QDialog {
   void reject() override;
   void closeEvent(QCloseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  // Keeps the place of a window being hidden, for the next show.
+  void hideEvent(QHideEvent* event) override;
 
  private:
   class InputLine;
@@ -75,4 +78,7 @@ class CJS_ConsoleDlg : public QDialog {
   QLineEdit* m_pInput = nullptr;
   QFrame* m_pPopup = nullptr;
   QListWidget* m_pList = nullptr;
+  // Where the window was when last hidden; unset before the first show.
+  QRect m_LastPlace;
+  bool m_bPlaced = false;
 };

@@ -82,8 +82,8 @@ TEST_F(ConsoleTest, PrintlnClearHideAndShowOnTheText) {
   EXPECT_EQ(pWindow->GetOutput()->toPlainText(), QStringLiteral("b\nc\nd\ne"));
   Eval(pRuntime, "console.clear(), console.println('f')");
   EXPECT_EQ(pWindow->GetOutput()->toPlainText(), QStringLiteral("f"));
-  // A visible one stays where the user put it; moved and hidden, it comes
-  // back 600 by 500 and centred again.
+  // A visible one stays where the user put it; hidden or closed, it comes
+  // back at that size and place, not at the first show's.
   pWindow->setGeometry(30, 40, 500, 300);
   Eval(pRuntime, "console.show()");
   EXPECT_EQ(pWindow->geometry(), QRect(30, 40, 500, 300));
@@ -91,12 +91,14 @@ TEST_F(ConsoleTest, PrintlnClearHideAndShowOnTheText) {
   EXPECT_FALSE(Module()->IsConsoleShown());
   Eval(pRuntime, "console.show()");
   EXPECT_TRUE(Module()->IsConsoleShown());
-  EXPECT_EQ(pWindow->size(), QSize(600, 500));
-  EXPECT_LE((pWindow->geometry().center() - main_.frameGeometry().center()).manhattanLength(), 2);
-  // Closing only hides it.
+  EXPECT_EQ(pWindow->geometry(), QRect(30, 40, 500, 300));
+  // Closing only hides it, and the next show puts it back where it was.
+  pWindow->setGeometry(50, 60, 420, 310);
   pWindow->close();
   EXPECT_FALSE(pWindow->isVisible());
   EXPECT_EQ(Module()->GetConsoleWindow(), pWindow);
+  Eval(pRuntime, "console.show()");
+  EXPECT_EQ(pWindow->geometry(), QRect(50, 60, 420, 310));
 }
 
 TEST_F(ConsoleTest, TheTextKeepsItsLastMegabyte) {
