@@ -364,6 +364,8 @@ int CPDE_FreeTextAnnotHandler::OnRButtonDown(IPDE_PageView* pPageView, CReader_A
 
 int CPDE_FreeTextAnnotHandler::OnRButtonUp(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
                                            const PDE_Point& point) {
+  if (!pPageView)
+    return 1;
   CPDE_FreeTextAnnotBaseAnnotHandler* pKind = KindHandler(pAnnot);
   if (pKind && pKind->IsEditing(AsFreeText(pAnnot)))
     return pKind->OnEditRButtonUp(pPageView, AsFreeText(pAnnot), point);
@@ -371,6 +373,8 @@ int CPDE_FreeTextAnnotHandler::OnRButtonUp(IPDE_PageView* pPageView, CReader_Ann
 }
 
 int CPDE_FreeTextAnnotHandler::OnEnterKey(IPDE_PageView* pPageView, CReader_Annot* pAnnot) {
+  if (!pPageView)
+    return 1;
   CPDE_FreeTextAnnot* p = AsFreeText(pAnnot);
   if (!p || IsLocked(p))
     return 0;

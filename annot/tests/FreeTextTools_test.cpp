@@ -239,6 +239,13 @@ TEST_F(FreeTextToolsTest, AMoveIsOneFreeTextStepAndKeepsTheWidth) {
   EXPECT_EQ(Handler()->IsCommandEnabled("CallOut", 7), 1);
   CFX_WideString title;
   EXPECT_EQ(fvtest::U8(Handler()->GetPropertiesTitle(title, "TypeWriter")), "Typewritter Properties");
+  // Without a page view every event that answers says handled.
+  const PDE_Point none;
+  EXPECT_EQ(Handler()->OnLButtonDown(nullptr, tb, 0, none), 1);
+  EXPECT_EQ(Handler()->OnRButtonUp(nullptr, tb, 0, none), 1);
+  EXPECT_EQ(Handler()->OnRButtonDblClk(nullptr, tb, 0, none), 1);
+  EXPECT_EQ(Handler()->OnEnterKey(nullptr, tb), 1);
+  EXPECT_EQ(SelectionType(), "");
 }
 
 // A call-out dragged onto the next page goes there with its line, as one
