@@ -330,6 +330,26 @@ TEST(ContentWriter, ExtGStateAgainstNoRememberedStateHoldsEveryHandledKey) {
   EXPECT_EQ(KeysOf(written), "SMask ");
   EXPECT_TRUE(written->GetDict("SMask")->GetElement("G")->IsReference());
   EXPECT_TRUE(written->GetDict("SMask")->GetStream("G"));
+  // A group made in memory and reached by reference: a stream held directly
+  // in its resources becomes indirect too, and a reference cycle ends.
+  auto* groupDict = new CPDF_Dictionary;
+  auto* xobjects = new CPDF_Dictionary;
+  xobjects->SetAt("Im1", new CPDF_Stream);
+  auto* resources = new CPDF_Dictionary;
+  resources->SetAt("XObject", xobjects);
+  groupDict->SetAt("Resources", resources);
+  auto* group = new CPDF_Stream(groupDict);
+  const DWORD groupNum = t.doc->AddIndirectObject(group);
+  groupDict->SetAtReference("Self", t.doc, groupNum);
+  std::unique_ptr<CPDF_Dictionary, CPDF_ObjectDeleter> referring(new CPDF_Dictionary);
+  referring->SetAtName("S", "Alpha");
+  referring->SetAtReference("G", t.doc, groupNum);
+  CPDF_GeneralStateData referred = normal;
+  referred.m_pSoftMask = referring.get();
+  const CFX_ByteString referredName = generator.RealizeExtGState(&normal, &referred);
+  EXPECT_EQ(referredName, "TESSALE3");
+  EXPECT_TRUE(xobjects->GetElement("Im1")->IsReference());
+  EXPECT_TRUE(xobjects->GetStream("Im1"));
 }
 
 }  // namespace

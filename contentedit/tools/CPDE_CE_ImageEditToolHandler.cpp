@@ -1223,6 +1223,9 @@ int CPDE_CE_ImageEditToolHandler::StartDragScaleOrCrop(IPDE_PageView* pPageView,
   const FX_RECT sel = GetSelectionRect(pPageView);
   if (IsEmptyRect(sel)) return 0;
   const int grip = ce_image::HitResizeGrip(sel, {point.x, point.y});
+  // The press handlers capture only a press they take: a press that none
+  // takes and that hits no object is released by nothing, and the pointer
+  // would stay captured by this tool.
   if (grip < 0) return 0;
   CE_TraceScope trace(m_pApp, u"CPDE_CE_ImageEditToolHandler::StartDragScaleOrCrop", CE_TraceScope::NameAndBlank());
   m_bCapturing = 1;

@@ -169,24 +169,34 @@ void WriteInlineObject(CFX_ByteTextBuf& buf, const CPDF_Object* pObj, int depth)
   }
 }
 
-// Streams held directly inside a new dictionary become indirect objects of
-// the document, referred to from their place (a stream cannot be direct in
-// a file).
-void MakeStreamsIndirect(CPDF_Document* pDoc, CPDF_Object* pObj, int depth) {
+// Streams held directly inside a new dictionary, or inside the objects it
+// reaches through references, become indirect objects of the document,
+// referred to from their place (a stream cannot be direct in a file).
+// Objects reached by reference are walked once.
+void MakeStreamsIndirect(CPDF_Document* pDoc, CPDF_Object* pObj, int depth, std::set<DWORD>& visited) {
   if (!pObj || depth > kMaxInlineDepth) return;
+  if (pObj->IsReference()) {
+    CPDF_Object* pTarget = pObj->GetDirect();
+    if (pTarget && visited.insert(pObj->AsReference()->GetRefObjNum()).second)
+      MakeStreamsIndirect(pDoc, pTarget, depth + 1, visited);
+    return;
+  }
   // A direct stream gives a reference to its indirect copy; null otherwise.
   auto indirect = [pDoc](CPDF_Object* v) -> CPDF_Reference* {
     if (!v || !v->IsStream() || v->GetObjNum()) return nullptr;
     return new CPDF_Reference(pDoc, pDoc->AddIndirectObject(v->Clone()));
   };
-  if (pObj->IsDictionary()) {
+  if (pObj->IsStream()) {
+    // An indirect stream's dictionary may hold direct streams too.
+    MakeStreamsIndirect(pDoc, pObj->AsStream()->GetDict(), depth + 1, visited);
+  } else if (pObj->IsDictionary()) {
     CPDF_Dictionary* pDict = pObj->AsDictionary();
     for (const CFX_ByteString& key : pDict->GetKeys()) {
       CPDF_Object* v = pDict->GetElement(key.c_str());
       if (CPDF_Reference* ref = indirect(v))
         pDict->SetAt(key.c_str(), ref);
       else
-        MakeStreamsIndirect(pDoc, v, depth + 1);
+        MakeStreamsIndirect(pDoc, v, depth + 1, visited);
     }
   } else if (pObj->IsArray()) {
     CPDF_Array* pArray = pObj->AsArray();
@@ -195,7 +205,7 @@ void MakeStreamsIndirect(CPDF_Document* pDoc, CPDF_Object* pObj, int depth) {
       if (CPDF_Reference* ref = indirect(v))
         pArray->SetAt(i, ref);
       else
-        MakeStreamsIndirect(pDoc, v, depth + 1);
+        MakeStreamsIndirect(pDoc, v, depth + 1, visited);
     }
   }
 }
@@ -977,7 +987,8 @@ CFX_ByteString CPDE_ContentGenerator::RealizeExtGState(const CPDF_GeneralStateDa
     if (CPDF_Object* v = CreateExtGStateValue(pNew, i)) pDict->SetAt(kExtGStateKeys[i], v);
   }
   const DWORD objnum = m_pDocument->AddIndirectObject(pDict);
-  MakeStreamsIndirect(m_pDocument, pDict, 0);
+  std::set<DWORD> visited{objnum};
+  MakeStreamsIndirect(m_pDocument, pDict, 0, visited);
   pSub->SetAtReference(name.c_str(), m_pDocument, objnum);
   return name;
 }
