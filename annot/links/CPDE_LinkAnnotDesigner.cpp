@@ -473,7 +473,19 @@ void CPDE_LinkAnnotDesigner::OnResizing(IPDE_PageView* pPageView, CReader_Annot*
   CPDE_LinkAnnot* pLink = AsLinkAnnot(pAnnot);
   if (!pLink || !pPageView)
     return;
-  const PDE_Point p = ClampPointToPageView(pPageView, current);
+  // The limits are the page area seen through the link's own conversion
+  // (a no-zoom or no-rotate link keeps its size and turn on screen).
+  FX_RECT area;
+  pPageView->GetPageRect(area);
+  CFX_FloatRect pageArea;
+  pPageView->DeviceRectToPage(area.left, area.top, area.right, area.bottom, pageArea);
+  pageArea.Normalize();
+  FX_RECT limits;
+  pLink->PageToDeviceRect(pPageView, pageArea.left, pageArea.top, pageArea.right, pageArea.bottom, limits);
+  limits.Normalize();
+  PDE_Point p = current;
+  p.x = std::clamp(p.x, limits.left, limits.right);
+  p.y = std::clamp(p.y, limits.top, limits.bottom);
   IPDE_Annot* pBase = GetBaseAnnot(m_pApp);
   if (pLink->HasQuadPoints()) {
     std::vector<CFX_PointF> points;
@@ -595,7 +607,6 @@ void CPDE_LinkAnnotDesigner::MoveToPage(IPDE_PageView* pSource, IPDE_PageView* p
   AddUndo(pFrom, pItem);
   pTo->UpdateAnnotInOtherViews(nullptr, pLink);
   links::RepaintDeviceArea(pSource, startRect, 4);
-  links::RepaintPageArea(pTo, pLink->GetAnnotRect(), 5);
   links::MarkModified(pFrom);
 }
 

@@ -244,7 +244,9 @@ void CPDE_LinkAnnotRectToolHandler::CreateLinkFromRect(IPDE_PageView* pPageView,
   pLink->SetFlags(4);
   CPDF_Page* pPDFPage = pPage->GetPDFPage();
   IPDE_DocView* pDocView = pDoc->GetActiveDocView();
-  pLink->SetRotate((pPDFPage ? pPDFPage->GetPageRotation() * 90 : 0) + 90 * (pDocView ? pDocView->GetRotation() : 0));
+  // The page's own "Rotate" as written (-90, 450 ...), not its quarter turn.
+  CPDF_Object* pRotate = pPDFPage ? pPDFPage->GetPageAttr("Rotate") : nullptr;
+  pLink->SetRotate((pRotate ? pRotate->GetInteger() : 0) + 90 * (pDocView ? pDocView->GetRotation() : 0));
   pLink->SetBorderWidth(2);
   pLink->SetColor(0x0000FF);
   pLink->SetHighlightMode(1);

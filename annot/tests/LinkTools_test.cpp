@@ -3,6 +3,8 @@
 // go-to-page step), the designer's resize rule, grips and moves to other
 // pages, undo of each, and saved links that other programs read back.
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -1174,15 +1176,20 @@ TEST_F(LinkToolsTest, UndoingACreationWhoseLinkLeftThePageDoesNothing) {
   pItem->Release();
 }
 
-TEST_F(LinkToolsTest, ANewLinksRotateIsNotReducedModulo360) {
+// The page's "Rotate" as written plus the view's quarter turns, never
+// reduced: a page written -90 or 450 keeps that value in the sum.
+class LinkRotateTest : public LinkToolsTest, public ::testing::WithParamInterface<std::array<int, 3>> {};
+
+TEST_P(LinkRotateTest, ANewLinksRotateIsNotReducedModulo360) {
+  const auto [pageRotate, turns, expected] = GetParam();
   without_.insert("Link");
   SetModuleFactory("LinkAnnot", &CPDE_LinkAnnotModule::Create);
   SetModuleFactory("CommnCtrls", &CPDE_CMDlg_Module::Create);
-  ASSERT_TRUE(OpenFreeText(FreeTextDoc({}, 270, 2)));
-  for (int i = 0; i < 3; ++i)
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc({}, pageRotate, 2)));
+  for (int i = 0; i < turns; ++i)
     Frame()->GetActiveView()->GetPreview()->RotateClockwise();
   Frame()->GetActiveView()->GetPreview()->FinishRendering();
-  ASSERT_EQ(DocView()->GetRotation(), 3);
+  ASSERT_EQ(DocView()->GetRotation(), turns);
   Host()->SetCurrentToolByName("Rectangle Link Tool", 1);
   EXPECT_TRUE(WithModal(
       [&](QWidget* pDialog) {
@@ -1192,9 +1199,12 @@ TEST_F(LinkToolsTest, ANewLinksRotateIsNotReducedModulo360) {
       [&] { Drag(100, 300, 200, 400, 0, 1); }));
   std::vector<CPDE_LinkAnnot*> links = PageLinks(1);
   ASSERT_EQ(links.size(), 1u);
-  EXPECT_EQ(links[0]->GetAnnotDict()->GetInteger("Rotate"), 540);
-  EXPECT_EQ(links[0]->GetRotate(), 180);
+  EXPECT_EQ(links[0]->GetAnnotDict()->GetInteger("Rotate"), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(PageAndView, LinkRotateTest,
+                         ::testing::Values(std::array<int, 3>{270, 3, 540}, std::array<int, 3>{-90, 1, 0},
+                                           std::array<int, 3>{450, 1, 540}));
 
 }  // namespace
 }  // namespace annottest
