@@ -73,7 +73,7 @@ int CPDE_PropertyActs::CreatePage(HWND hParent) {
   if (m_pWnd)
     return 1;
   QWidget* pParent = cmdlg::WidgetOf(hParent);
-  auto* pWnd = new CPDE_PropertyActsWnd(this, pParent);
+  auto* pWnd = new CPDE_PropertyActsWnd(this, m_pApp, pParent);
   if (!(pParent ? pWnd->CreateAsChild(pParent) : pWnd->Create())) {
     delete pWnd;
     return 0;

@@ -5,8 +5,8 @@
 
 #include "annot/actions/CPDE_PropertyActs.h"
 
-CPDE_PropertyActsWnd::CPDE_PropertyActsWnd(CPDE_PropertyActs* pPage, QWidget* pParent)
-    : platform::CDialog(kTemplate, "Quillon", pParent), m_pPage(pPage) {}
+CPDE_PropertyActsWnd::CPDE_PropertyActsWnd(CPDE_PropertyActs* pPage, IPDE_App* pApp, QWidget* pParent)
+    : CPDE_PageDialog(kTemplate, pParent, pApp, nullptr, "Quillon", TRUE, FALSE, TRUE), m_pPage(pPage) {}
 
 QComboBox* CPDE_PropertyActsWnd::TriggerList() const { return qobject_cast<QComboBox*>(GetDlgItem(kTriggerList)); }
 

@@ -3,14 +3,16 @@
 // The window of the Actions page, built from template 2400: the trigger
 // and action lists, the action tree and the Add, Up, Down, Edit and Delete
 // buttons. Enter and Escape inside it neither apply nor close anything.
+// Like every page it takes the program's theme, language texts and
+// mirroring when it is built.
 
-#include "platform/ui/CDialog.h"
+#include "app/dialogs/controls/CPDE_PageDialog.h"
 
 class CPDE_PropertyActs;
 class QComboBox;
 class QTreeWidget;
 
-class CPDE_PropertyActsWnd : public platform::CDialog {
+class CPDE_PropertyActsWnd : public CPDE_PageDialog {
  public:
   static constexpr UINT kTemplate = 2400;
   static constexpr UINT kTriggerList = 2403;
@@ -22,7 +24,7 @@ class CPDE_PropertyActsWnd : public platform::CDialog {
   static constexpr UINT kEdit = 2411;
   static constexpr UINT kDelete = 2412;
 
-  CPDE_PropertyActsWnd(CPDE_PropertyActs* pPage, QWidget* pParent);
+  CPDE_PropertyActsWnd(CPDE_PropertyActs* pPage, IPDE_App* pApp, QWidget* pParent);
 
   QComboBox* TriggerList() const;
   QComboBox* ActionList() const;

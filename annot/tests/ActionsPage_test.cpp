@@ -180,6 +180,16 @@ class ServicesApp : public IPDE_App {
   // The open documents, in the order the window list has them.
   int CountDocuments() override { return static_cast<int>(docs.size()); }
   IPDE_PEDocument* GetDocument(int i) override { return i >= 0 && i < CountDocuments() ? docs[static_cast<size_t>(i)] : nullptr; }
+  // The dialogs whose texts the host was asked to translate.
+  void TranslateDialog(HWND hDialog, const char* section, PDE_Value dialogId) override {
+    translated.push_back({hDialog, section, static_cast<UINT>(dialogId)});
+  }
+  struct Translation {
+    HWND hDialog;
+    std::string section;
+    UINT id;
+  };
+  std::vector<Translation> translated;
   std::vector<IPDE_PEDocument*> docs;
   ScriptedDialogs dialogs;
   std::unique_ptr<CPDE_UndoModule> undo = std::make_unique<CPDE_UndoModule>();
@@ -279,6 +289,15 @@ class ActionsPage : public ::testing::Test {
   CPDE_PageAct_PageHandler pageHandler{&app};
   std::unique_ptr<CPDE_PropertyActs> page;
 };
+
+// The page is a property page of the program: when its window is made the
+// host puts the texts of the interface language on it.
+TEST_F(ActionsPage, TakesTheLanguageTextsWhenItsWindowIsMade) {
+  ASSERT_EQ(app.translated.size(), 1u);
+  EXPECT_EQ(app.translated[0].hDialog, page->GetHwnd());
+  EXPECT_EQ(app.translated[0].section, "Quillon");
+  EXPECT_EQ(app.translated[0].id, CPDE_PropertyActsWnd::kTemplate);
+}
 
 TEST_F(ActionsPage, OfferedForLinksScreensFieldsBookmarksAndPages) {
   struct Case {

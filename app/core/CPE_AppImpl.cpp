@@ -1240,8 +1240,7 @@ CFX_DIBitmap* CPE_AppImpl::LoadCachedImage(void* pSource, UINT nResId) {
   if (it != m_ImageCache.end())
     return it->second.get();
   std::unique_ptr<CFX_DIBitmap> pBitmap =
-      pSource ? std::unique_ptr<CFX_DIBitmap>(static_cast<IPDE_ResourceSource*>(pSource)->LoadImage(nResId))
-              : LoadProgramImage(nResId);
+      pSource ? LoadSourceImage(static_cast<IPDE_ResourceSource*>(pSource), nResId) : LoadProgramImage(nResId);
   if (!pBitmap)
     return nullptr;
   CFX_DIBitmap* pResult = pBitmap.get();
@@ -1266,8 +1265,7 @@ CFX_DIBitmap* CPE_AppImpl::LoadImageAsBitmap(void* pSource, UINT nResId) {
   if (nResId == 0)
     return nullptr;
   std::unique_ptr<CFX_DIBitmap> pBitmap =
-      pSource ? std::unique_ptr<CFX_DIBitmap>(static_cast<IPDE_ResourceSource*>(pSource)->LoadImage(nResId))
-              : LoadProgramImage(nResId);
+      pSource ? LoadSourceImage(static_cast<IPDE_ResourceSource*>(pSource), nResId) : LoadProgramImage(nResId);
   return pBitmap.release();
 }
 

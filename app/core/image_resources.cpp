@@ -1,5 +1,6 @@
 #include "app/core/image_resources.h"
 
+#include "api/IPDE_ResourceSource.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/fx_codec.h"
 #include "platform/ui/ResourceModule.h"
@@ -55,5 +56,25 @@ std::unique_ptr<CFX_DIBitmap> LoadProgramImage(unsigned int nResId) {
     for (int x = 0; x < argb.width(); ++x)
       pBitmap->SetPixel(x, y, line[x]);
   }
+  return pBitmap;
+}
+
+namespace {
+
+PackImageReader& PackImageReaderSlot() {
+  static PackImageReader reader = nullptr;
+  return reader;
+}
+
+}  // namespace
+
+void SetPackImageReader(PackImageReader reader) { PackImageReaderSlot() = reader; }
+
+std::unique_ptr<CFX_DIBitmap> LoadSourceImage(IPDE_ResourceSource* pSource, unsigned int nResId) {
+  if (!pSource)
+    return nullptr;
+  std::unique_ptr<CFX_DIBitmap> pBitmap(pSource->LoadImage(nResId));
+  if (!pBitmap && pSource->GetIndex() && PackImageReaderSlot())
+    pBitmap = PackImageReaderSlot()(pSource, nResId);
   return pBitmap;
 }

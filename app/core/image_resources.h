@@ -9,6 +9,7 @@
 #include <memory>
 
 class CFX_DIBitmap;
+class IPDE_ResourceSource;
 
 // Null for data no engine decoder understands.
 std::unique_ptr<CFX_DIBitmap> DecodeImageResource(const uint8_t* pData, size_t size);
@@ -22,3 +23,14 @@ std::unique_ptr<CFX_DIBitmap> StretchBitmapTo24(const CFX_DIBitmap* pBitmap);
 // with straight alpha, as the toolbar and menu images are kept; null when
 // missing or unreadable.
 std::unique_ptr<CFX_DIBitmap> LoadProgramImage(unsigned int nResId);
+
+// Reads the bitmap of that id from a resource pack (a source that hands out
+// an index and a data block); null when the pack has none.
+using PackImageReader = std::unique_ptr<CFX_DIBitmap> (*)(IPDE_ResourceSource* pSource,
+                                                          unsigned int nResId);
+// Installed at start-up by the code that understands the pack format.
+void SetPackImageReader(PackImageReader reader);
+
+// An image of a module's resource source: the source's own image, else, for
+// a resource pack, the pack's bitmap of that id; null when missing.
+std::unique_ptr<CFX_DIBitmap> LoadSourceImage(IPDE_ResourceSource* pSource, unsigned int nResId);

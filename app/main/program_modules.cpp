@@ -11,7 +11,9 @@
 #include "app/core/font_map_host.h"
 #include "app/core/module_table.h"
 #include "app/core/text_services_host.h"
+#include "app/core/image_resources.h"
 #include "app/dialogs/common/CPDE_CMDlg_Module.h"
+#include "app/dialogs/controls/CPDE_ResourceMgrEx.h"
 #include "app/dialogs/format/CPDE_FormatToolModule.h"
 #include "app/dialogs/format/CPDE_TextSelModule.h"
 #include "app/dialogs/shell/CRP_Module.h"
@@ -39,6 +41,8 @@
 void RegisterProgramModules() {
   // The host makes each document's font map with the text engine's factory.
   SetFontMapFactory(&CreateDocumentFontMap, &DestroyDocumentFontMap);
+  // Images of a module that hands over a resource pack are read from it.
+  SetPackImageReader(&CPDE_ResourceMgrEx::LoadPackImage);
   // The shared dialogs the other modules open.
   SetModuleFactory("CommnCtrls", &CPDE_CMDlg_Module::Create);
   // The floating Properties box.

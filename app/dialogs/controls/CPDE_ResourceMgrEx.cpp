@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "app/dialogs/controls/CDialogBarEx.h"
+#include "app/ui/toolbars/toolbar_images.h"
+#include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/pdf/pdf_filters.h"
 #include "platform/ui/CDialog.h"
 
@@ -59,6 +61,13 @@ CPDE_ResourceMgrEx::CPDE_ResourceMgrEx(IPDE_ResourceSource* source) {
 
 CPDE_ResourceMgrEx::~CPDE_ResourceMgrEx() = default;
 
+std::unique_ptr<CFX_DIBitmap> CPDE_ResourceMgrEx::LoadPackImage(IPDE_ResourceSource* source,
+                                                               unsigned int id) {
+  if (!source || !source->GetIndex()) return nullptr;
+  CPDE_ResourceMgrEx manager(source);
+  return BitmapFromImage(manager.LoadBitmap(MAKEINTRESOURCE(id)));
+}
+
 uint32_t CPDE_ResourceMgrEx::Word(int entry, int word) const {
   // The index is little-endian; read it byte by byte.
   const auto* bytes = reinterpret_cast<const uint8_t*>(m_pIndex + entry * 4 + word);
@@ -102,8 +111,9 @@ BOOL CPDE_ResourceMgrEx::Load(PDE_ResName name, UINT type, resfmt::Bytes* out) {
 int CPDE_ResourceMgrEx::EnumResourceNames(UINT type, PDE_EnumResNameProc callback, PDE_Value user) {
   auto it = m_TypeTable.find(type);
   if (it != m_TypeTable.end() && callback) {
+    // Every entry is reported; the callback's answer does not end the walk.
     for (int i = it->second.first; i < it->second.first + it->second.count; ++i)
-      if (!callback(type, Word(i, 0), user)) break;
+      callback(type, Word(i, 0), user);
   }
   return 1;
 }
@@ -113,8 +123,7 @@ int CPDE_ResourceMgrEx::EnumResourceTypes(PDE_EnumResTypeProc callback, PDE_Valu
   std::vector<std::pair<int, UINT>> firsts;
   for (const auto& [type, run] : m_TypeTable) firsts.emplace_back(run.first, type);
   std::sort(firsts.begin(), firsts.end());
-  for (const auto& [first, type] : firsts)
-    if (!callback(static_cast<WORD>(type), user)) break;
+  for (const auto& [first, type] : firsts) callback(static_cast<WORD>(type), user);
   return 0;
 }
 

@@ -8,6 +8,7 @@
 // caller's to free.
 
 #include <map>
+#include <memory>
 
 #include "api/IPDE_ResourceSource.h"
 #include "app/dialogs/controls/CFX_ResourceMgr.h"
@@ -17,6 +18,11 @@ class CPDE_ResourceMgrEx : public CFX_ResourceMgr {
  public:
   explicit CPDE_ResourceMgrEx(IPDE_ResourceSource* source);
   ~CPDE_ResourceMgrEx() override;
+
+  // The bitmap resource of that id of a pack as an engine bitmap (32-bit
+  // ARGB); null when the source is no pack or holds no such bitmap. The
+  // host's image loader reads pack images through it.
+  static std::unique_ptr<CFX_DIBitmap> LoadPackImage(IPDE_ResourceSource* source, unsigned int id);
 
   using CFX_ResourceMgr::CreateDialogBar;
   using CFX_ResourceMgr::CreateDialogIndirect;

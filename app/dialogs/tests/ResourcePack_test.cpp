@@ -7,11 +7,13 @@
 #include <cstring>
 #include <tuple>
 
+#include "app/core/image_resources.h"
 #include "app/dialogs/controls/CDialogBarEx.h"
 #include "app/dialogs/controls/CPDE_Dialog.h"
 #include "app/dialogs/controls/CPDE_ResourceMgrEx.h"
 #include "app/dialogs/controls/resource_formats.h"
 #include "app/dialogs/tests/dialogs_test_support.h"
+#include "engine/graphics/CFX_DIBitmap.h"
 
 namespace {
 
@@ -202,9 +204,10 @@ TEST_F(ResourcePackTest, FindsEntriesAndHandsOutBuffers) {
   EXPECT_FALSE(mgr.Load(MAKEINTRESOURCE(900), 10, &bytes));
 
   std::vector<UINT> names;
+  // Every entry of the type is reported, whatever the callback answers.
   mgr.EnumResourceNames(5, [](UINT, UINT name, PDE_Value user) -> BOOL {
     reinterpret_cast<std::vector<UINT>*>(user)->push_back(name);
-    return TRUE;
+    return FALSE;
   }, reinterpret_cast<PDE_Value>(&names));
   EXPECT_EQ(names, (std::vector<UINT>{300, 301}));
 }
@@ -361,6 +364,24 @@ TEST_F(ResourcePackTest, DialogTemplateFromThePackOpens) {
   EXPECT_EQ(bar.GetBarId(), 77u);
   EXPECT_EQ(bar.GetDlgItemText(1), u"OK");
   EXPECT_FALSE(bar.GetDefaultSize().isEmpty());
+}
+
+// The host's image loader: a module that hands over a pack gets its images
+// from the pack's bitmaps; a source without a pack and a missing id give
+// nothing.
+TEST(ResourcePack, HostImageLoaderReadsPackBitmaps) {
+  SetPackImageReader(&CPDE_ResourceMgrEx::LoadPackImage);
+  PackBuilder pack;
+  pack.Add(700, 2, fvtest::MakeDib(2, 1, 24, {}, {0x123456, 0xABCDEF}));
+  pack.Build();
+  std::unique_ptr<CFX_DIBitmap> pBitmap = LoadSourceImage(&pack, 700);
+  ASSERT_TRUE(pBitmap);
+  EXPECT_EQ(pBitmap->GetWidth(), 2);
+  EXPECT_EQ(pBitmap->GetHeight(), 1);
+  EXPECT_EQ(pBitmap->GetPixel(1, 0), 0xFFABCDEFu);
+  EXPECT_FALSE(LoadSourceImage(&pack, 701));
+  struct NoPack : IPDE_ResourceSource {} plain;
+  EXPECT_FALSE(LoadSourceImage(&plain, 700));
 }
 
 }  // namespace

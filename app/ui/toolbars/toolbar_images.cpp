@@ -3,6 +3,7 @@
 #include <QPixmap>
 
 #include "api/IPDE_ResourceSource.h"
+#include "app/core/image_resources.h"
 #include "app/ui/uimgr/ui_windows.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "platform/ui/ResourceModule.h"
@@ -75,7 +76,7 @@ void SetRunningImageCounter(int nValue) { g_RunningImageCounter = nValue; }
 QImage LoadToolbarImage(IPDE_ResourceSource* pSource, UINT nId, QImage* pImage2x) {
   if (pImage2x) *pImage2x = QImage();
   if (pSource) {
-    std::unique_ptr<CFX_DIBitmap> pBitmap(pSource->LoadImage(nId));
+    std::unique_ptr<CFX_DIBitmap> pBitmap = LoadSourceImage(pSource, nId);
     return ImageFromBitmap(pBitmap.get());
   }
   const platform::ResourceModule* pModule = platform::ResourceModule::Find("Quillon");
