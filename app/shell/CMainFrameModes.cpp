@@ -222,6 +222,7 @@ void CMainFrame::EnterReadMode() {
   if (m_pToolsUIMgr && m_pToolsUIMgr->AnyToolbarVisible()) {
     m_pToolsUIMgr->RememberVisibleToolbars();
     m_pToolsUIMgr->ShowAllToolbars(platform::SW_HIDE);
+    m_pToolsUIMgr->ShowToolbarsByMask(this, 0);
   }
   if (CPE_View* pView = GetActiveView())
     pView->updateGeometry();
@@ -402,6 +403,8 @@ void CMainFrame::ToggleAllToolbars() {
   if (m_pToolsUIMgr->AnyToolbarVisible()) {
     m_pToolsUIMgr->RememberVisibleToolbars();
     m_pToolsUIMgr->ShowAllToolbars(platform::SW_HIDE);
+    // The toolbars of the frame's mode set stay.
+    m_pToolsUIMgr->ShowToolbarsByMask(this, 0);
     m_bToolbarsHidden = 1;
   } else {
     if (!m_pToolsUIMgr->ShowHiddenToolbars())
@@ -459,7 +462,7 @@ BOOL CMainFrame::OnModeCommand(UINT nID) {
       }
       return TRUE;
     case ID_VIEW_RESET_TOOLBARS:
-      if (m_bReadMode || !m_pToolsUIMgr)
+      if (m_bReadMode || m_bFullScreen || !m_pToolsUIMgr)
         return TRUE;
       {
         const int bLocked = m_pToolsUIMgr->IsLocked();
@@ -471,6 +474,10 @@ BOOL CMainFrame::OnModeCommand(UINT nID) {
         if (CPE_AppImpl* pHost = GetHostApp())
           pHost->RaiseResetToolbars();
         m_pToolsUIMgr->ForgetHiddenToolbars();
+        // Every button of "Basic" (and "Zoom") comes back, and each bar
+        // redoes its separators before the layout is set again.
+        m_pToolsUIMgr->ShowAllBasicButtons();
+        m_pToolsUIMgr->UpdateAllSeparators();
         m_pToolsUIMgr->ResetToolbarLayout(this, 1);
         setUpdatesEnabled(true);
         if (bLocked)

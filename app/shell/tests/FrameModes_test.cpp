@@ -44,6 +44,7 @@
 #include "app/ui/panes/CPE_NavPanelMgr.h"
 #include "app/ui/toolbars/CPE_ReadModeBtn.h"
 #include "app/ui/toolbars/CPE_ToolBar.h"
+#include "app/ui/toolbars/CPE_ToolBarBtnImpl.h"
 #include "app/ui/toolbars/CPE_ToolBarImpl.h"
 #include "app/ui/toolbars/CPE_ToolsUIMgr.h"
 #include "app/ui/uimgr/CPE_ActionCmdUI.h"
@@ -280,6 +281,24 @@ TEST_F(FrameModes, ReadModeBarComesUpNearTheBottomEdgeAndItsButtonLeavesReadMode
   // Outside read mode the pointer near the edge brings nothing up.
   Frame()->TrackReadModeBar(QPoint(frame.center().x(), nBottom - 10));
   EXPECT_FALSE(pBar->isVisible());
+}
+
+TEST_F(FrameModes, ResetToolbarsBringsBackHiddenBasicButtonsOutsideFullScreen) {
+  Start();
+  Frame()->show();
+  OpenSample();
+  CPE_ToolBarImpl* pBasic = Set()->FindToolbarByName("Basic");
+  ASSERT_NE(pBasic, nullptr);
+  CPE_ToolBarBtnImpl* pPrint = pBasic->FindButtonObject("Print");
+  ASSERT_NE(pPrint, nullptr);
+  pPrint->SetShown(false);
+  Frame()->GetActiveView()->EnterFullScreen();
+  ASSERT_EQ(Frame()->IsFullScreen(), 1);
+  Command(CMainFrame::ID_VIEW_RESET_TOOLBARS);
+  EXPECT_FALSE(pPrint->IsShown());
+  Frame()->GetActiveView()->LeaveFullScreen();
+  Command(CMainFrame::ID_VIEW_RESET_TOOLBARS);
+  EXPECT_TRUE(pPrint->IsShown());
 }
 
 TEST_F(FrameModes, F8HidesShowsAndResetsToolbars) {
