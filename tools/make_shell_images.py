@@ -4,7 +4,7 @@
 Writes resources/shell/<id>.png (and <id>@2x.png): the start window's
 recent-file icon 6713 (24 px), header mark 6714 (48 px), the action images
 6684 "Create PDFs", 6685 "Edit PDF" and 6747 "Combine PDF" (32 px), the
-read-mode menu image 446 (16 px), the tool pane's buttons 6683 convert, 6682 comment (and its older
+read-mode menu image 446 (16 px) and the read-mode bar's button 447 (24 px), the tool pane's buttons 6683 convert, 6682 comment (and its older
 copy 6686), 6688 pages, 6689 protection and 6687 sign (32 px), the page view's floating pane buttons 6690/6691 fit page, 6692/6693
 hand, 6694/6695 select text and 6696/6697 fit width (normal / hot, 24 px), and the
 zoom slider's track 6703 (100 x 6) and thumb 6704 (10 x 16), and the OCR
@@ -205,6 +205,7 @@ IMAGES = {
     6689: (protection, 32, 32, True),
     6687: (sign, 32, 32, True),
     446: (read_mode, 16, 16, True),
+    447: (read_mode, 24, 24, True),
     6690: (fit_page(LIGHT), 24, 24, True),
     6691: (fit_page(ACCENT), 24, 24, True),
     6692: (hand(LIGHT), 24, 24, True),

@@ -28,7 +28,10 @@
 #include "engine/core/CFX_WideString.h"
 #include "platform/ui/MessageWindow.h"
 #include "app/shell/CPE_InstallOCRDlg.h"
+#include "app/ui/toolbars/CPE_ReadModeFloatBar.h"
+#include "app/ui/toolbars/CPE_ReadModeToolBar.h"
 
+class QTimer;
 class QMdiArea;
 struct OcrDownloadOptions;
 class QMenu;
@@ -237,6 +240,10 @@ class CMainFrame : public QMainWindow,
   void EnterReadMode();
   void ExitReadMode() override;
   int IsReadMode() override { return m_bReadMode ? 1 : 0; }
+  CPE_ReadModeToolBar* GetReadModeToolBar() const { return m_pReadModeToolBar.get(); }
+  // Pointer moves in read mode: the bar shows within 65 pixels above (5
+  // below) the frame's bottom edge and starts hiding outside that band.
+  void TrackReadModeBar(const QPoint& globalPos);
   // What the host reads and changes of the frame for its modules.
   int GetFullScreenState() override { return m_bFullScreen ? 1 : 0; }
   void ExitFullScreenIfNoDocuments() override;
@@ -430,6 +437,13 @@ class CMainFrame : public QMainWindow,
   CPE_StartupWnd* m_pStartupWnd = nullptr;
   std::unique_ptr<CPE_StartupWndAppEvent> m_pStartupEvent;
   int m_bReadMode = 0;
+  // Read mode's floating bar: made on the first switch to read mode, shown
+  // while the pointer is near the frame's bottom edge (timer 3 polls).
+  std::unique_ptr<CPE_ReadModeToolBar> m_pReadModeToolBar;
+  QTimer* m_pReadModePoll = nullptr;
+  void CreateReadModeToolBar();
+  void PollReadModeBar();
+  void PlaceReadModeBar();
   int m_bToolbarsHidden = 0;
   int m_bRestoreTaskPane = 0;
   // Chooses the wording of the Hide/Show Toolbars item (0: the numbered one).

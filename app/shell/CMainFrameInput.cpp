@@ -452,6 +452,12 @@ int CMainFrame::TranslateShortcutKey(const QKeyEvent& event, QObject* pTarget) {
 
 bool CMainFrame::PreTranslateEvent(QObject* pTarget, QEvent* pEvent) {
   const QEvent::Type type = pEvent->type();
+  if (m_bReadMode) {
+    if (type == QEvent::MouseMove)
+      TrackReadModeBar(static_cast<QMouseEvent*>(pEvent)->globalPosition().toPoint());
+    else if (type == QEvent::Resize && pTarget == this)
+      PlaceReadModeBar();
+  }
   if ((type == QEvent::DragEnter || type == QEvent::DragMove) && pTarget == this && m_pTabArea) {
     // Something dragged over the document tabs: the thumbnails come up so it
     // can be dropped between pages. The frame takes the drag itself.

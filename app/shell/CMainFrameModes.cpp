@@ -2,6 +2,7 @@
 // visibility of toolbars and menu bar, and the task pane's edit modes.
 
 #include <QAction>
+#include <QCursor>
 #include <QStatusBar>
 #include <QIcon>
 #include <QPixmap>
@@ -32,6 +33,8 @@
 #include "api/CReader_Menu.h"
 #include "api/CReader_MenuBar.h"
 #include "app/ui/toolbars/CPE_FullScreenBar.h"
+#include "app/ui/toolbars/CPE_ReadModeBtn.h"
+#include "app/ui/toolbars/CPE_ReadModeFloatBar.h"
 #include "app/ui/toolbars/CPE_ToolBar.h"
 #include "app/ui/toolbars/CPE_ToolBarImpl.h"
 #include "app/ui/toolbars/CPE_ToolsUIMgr.h"
@@ -219,11 +222,82 @@ void CMainFrame::EnterReadMode() {
   if (m_pToolsUIMgr && m_pToolsUIMgr->AnyToolbarVisible()) {
     m_pToolsUIMgr->RememberVisibleToolbars();
     m_pToolsUIMgr->ShowAllToolbars(platform::SW_HIDE);
+    m_pToolsUIMgr->ShowToolbarsByMask(this, 0);
   }
   if (CPE_View* pView = GetActiveView())
     pView->updateGeometry();
   if (QTabBar* pTabs = TabBarOf(m_pTabArea))
     pTabs->hide();
+  CreateReadModeToolBar();
+}
+
+namespace {
+
+// The read-mode bar's button: the image of "Exit Read Mode" and the band
+// near the bottom edge in which the bar comes up.
+constexpr UINT kReadModeBarImage = 447;
+constexpr UINT kExitReadModeTip = 4062;
+constexpr int kReadModeBandAbove = 65;
+constexpr int kReadModeBandBelow = 5;
+constexpr int kReadModePollMs = 100;
+
+}  // namespace
+
+void CMainFrame::CreateReadModeToolBar() {
+  if (!m_pReadModeToolBar) {
+    m_pReadModeToolBar = std::make_unique<CPE_ReadModeToolBar>();
+    m_pReadModeToolBar->Initialize(this);
+    auto* pBar = new CPE_ReadModeFloatBar(this);
+    auto* pButton = new CPE_ReadModeBtn(pBar);
+    if (pButton->Create(pBar, ID_VIEW_READ_MODE, kReadModeBarImage, 0)) {
+      pButton->SetOwnerWindow(GetSafeHwnd());
+      pButton->setToolTip(platform::ToQString(LoadLangString("Quillon", kExitReadModeTip)));
+      pBar->AddBarWidget(pButton);
+    }
+    pBar->hide();
+    m_pReadModeToolBar->SetBarWindow(pBar);
+    m_pReadModePoll = new QTimer(this);
+    m_pReadModePoll->setInterval(kReadModePollMs);
+    connect(m_pReadModePoll, &QTimer::timeout, this, [this]() { PollReadModeBar(); });
+  }
+  // The bar stands over the document area of the frame.
+  m_pReadModeToolBar->SetView(centralWidget() ? centralWidget() : this);
+}
+
+void CMainFrame::TrackReadModeBar(const QPoint& globalPos) {
+  if (!m_bReadMode || !m_pReadModeToolBar)
+    return;
+  const int nBottom = frameGeometry().bottom() + 1;
+  if (globalPos.y() >= nBottom - kReadModeBandAbove && globalPos.y() <= nBottom + kReadModeBandBelow) {
+    m_pReadModeToolBar->ShowBar(1);
+    m_pReadModePoll->start();
+  } else {
+    m_pReadModeToolBar->ShowBar(0);
+    m_pReadModePoll->stop();
+  }
+}
+
+void CMainFrame::PollReadModeBar() {
+  if (frameGeometry().contains(QCursor::pos()))
+    return;
+  CPE_ReadModeFloatBar* pBar = m_pReadModeToolBar ? m_pReadModeToolBar->GetBarWindow() : nullptr;
+  if (pBar && pBar->isVisible())
+    m_pReadModeToolBar->ShowBar(0);
+  m_pReadModePoll->stop();
+}
+
+void CMainFrame::PlaceReadModeBar() {
+  CPE_ReadModeFloatBar* pBar = m_pReadModeToolBar ? m_pReadModeToolBar->GetBarWindow() : nullptr;
+  if (!m_bReadMode || !pBar || !pBar->isVisible())
+    return;
+  const QRect client = rect();
+  if (isMinimized() || client.width() < pBar->width()) {
+    pBar->hide();
+    pBar->SetShownFlag(false);
+    return;
+  }
+  pBar->move(mapToGlobal(QPoint((client.width() - pBar->width()) / 2,
+                                client.bottom() + 1 - CPE_ReadModeToolBar::kBottomOffset)));
 }
 
 void CMainFrame::ExitReadMode() {
@@ -248,6 +322,12 @@ void CMainFrame::ExitReadMode() {
     pTabs->show();
   if (CPE_View* pView = GetActiveView())
     pView->updateGeometry();
+  if (CPE_ReadModeFloatBar* pBar = m_pReadModeToolBar ? m_pReadModeToolBar->GetBarWindow() : nullptr) {
+    pBar->hide();
+    pBar->SetShownFlag(false);
+  }
+  if (m_pReadModePoll)
+    m_pReadModePoll->stop();
   setUpdatesEnabled(true);
 }
 
@@ -323,6 +403,8 @@ void CMainFrame::ToggleAllToolbars() {
   if (m_pToolsUIMgr->AnyToolbarVisible()) {
     m_pToolsUIMgr->RememberVisibleToolbars();
     m_pToolsUIMgr->ShowAllToolbars(platform::SW_HIDE);
+    // The toolbars of the frame's mode set stay.
+    m_pToolsUIMgr->ShowToolbarsByMask(this, 0);
     m_bToolbarsHidden = 1;
   } else {
     if (!m_pToolsUIMgr->ShowHiddenToolbars())
@@ -380,7 +462,7 @@ BOOL CMainFrame::OnModeCommand(UINT nID) {
       }
       return TRUE;
     case ID_VIEW_RESET_TOOLBARS:
-      if (m_bReadMode || !m_pToolsUIMgr)
+      if (m_bReadMode || m_bFullScreen || !m_pToolsUIMgr)
         return TRUE;
       {
         const int bLocked = m_pToolsUIMgr->IsLocked();
@@ -392,6 +474,10 @@ BOOL CMainFrame::OnModeCommand(UINT nID) {
         if (CPE_AppImpl* pHost = GetHostApp())
           pHost->RaiseResetToolbars();
         m_pToolsUIMgr->ForgetHiddenToolbars();
+        // Every button of "Basic" (and "Zoom") comes back, and each bar
+        // redoes its separators before the layout is set again.
+        m_pToolsUIMgr->ShowAllBasicButtons();
+        m_pToolsUIMgr->UpdateAllSeparators();
         m_pToolsUIMgr->ResetToolbarLayout(this, 1);
         setUpdatesEnabled(true);
         if (bLocked)

@@ -42,7 +42,9 @@
 #include "app/shell/task_pane_pages.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "app/ui/panes/CPE_NavPanelMgr.h"
+#include "app/ui/toolbars/CPE_ReadModeBtn.h"
 #include "app/ui/toolbars/CPE_ToolBar.h"
+#include "app/ui/toolbars/CPE_ToolBarBtnImpl.h"
 #include "app/ui/toolbars/CPE_ToolBarImpl.h"
 #include "app/ui/toolbars/CPE_ToolsUIMgr.h"
 #include "app/ui/uimgr/CPE_ActionCmdUI.h"
@@ -235,6 +237,68 @@ TEST_F(FrameModes, ClosingInReadModeKeepsTheToolbarsForTheNextStart) {
   IReader_RegistryManager* pStore = app_->GetHost()->GetRegistryManager();
   EXPECT_EQ(pStore->GetInt(u"Windows\\Toolbars\\Toolbar\\Basic", u"IsVisible", -1), 1);
   EXPECT_EQ(pStore->GetInt(u"PEToolBar", u"IsVisible", -1), 1);
+}
+
+TEST_F(FrameModes, ReadModeBarComesUpNearTheBottomEdgeAndItsButtonLeavesReadMode) {
+  Start();
+  Frame()->resize(900, 700);
+  Frame()->show();
+  OpenSample();
+  Frame()->EnterReadMode();
+  CPE_ReadModeToolBar* pHolder = Frame()->GetReadModeToolBar();
+  ASSERT_NE(pHolder, nullptr);
+  CPE_ReadModeFloatBar* pBar = pHolder->GetBarWindow();
+  ASSERT_NE(pBar, nullptr);
+  EXPECT_FALSE(pBar->isVisible());
+  const QRect frame = Frame()->frameGeometry();
+  const int nBottom = frame.bottom() + 1;
+  // Above the band nothing shows; 65 pixels above the edge the bar comes up,
+  // centred over the document area, its top 70 pixels above its bottom.
+  Frame()->TrackReadModeBar(QPoint(frame.center().x(), nBottom - 66));
+  EXPECT_FALSE(pBar->isVisible());
+  Frame()->TrackReadModeBar(QPoint(frame.center().x(), nBottom - 65));
+  ASSERT_TRUE(pBar->isVisible());
+  EXPECT_TRUE(pBar->IsShownFlag());
+  QWidget* pView = pHolder->GetView();
+  ASSERT_NE(pView, nullptr);
+  EXPECT_EQ(pBar->pos(), pView->mapToGlobal(QPoint((pView->width() - pBar->width()) / 2,
+                                                   pView->height() - CPE_ReadModeToolBar::kBottomOffset)));
+  // Leaving the band starts the hide delay.
+  Frame()->TrackReadModeBar(QPoint(frame.center().x(), nBottom - 200));
+  EXPECT_FALSE(pBar->IsShownFlag());
+  EXPECT_EQ(pBar->GetTimerInterval(), pBar->GetHideInterval());
+  // The bar's button sends the read-mode command: read mode ends and the
+  // bar goes with it.
+  Frame()->TrackReadModeBar(QPoint(frame.center().x(), nBottom - 10));
+  auto* pButton = pBar->findChild<CPE_ReadModeBtn*>();
+  ASSERT_NE(pButton, nullptr);
+  EXPECT_EQ(pButton->GetControlId(), static_cast<int>(CMainFrame::ID_VIEW_READ_MODE));
+  EXPECT_GT(pButton->width(), 4);  // the image loaded
+  QTest::mouseClick(pButton, Qt::LeftButton);
+  fvtest::RunEvents(20);
+  EXPECT_EQ(Frame()->IsReadMode(), 0);
+  EXPECT_FALSE(pBar->isVisible());
+  // Outside read mode the pointer near the edge brings nothing up.
+  Frame()->TrackReadModeBar(QPoint(frame.center().x(), nBottom - 10));
+  EXPECT_FALSE(pBar->isVisible());
+}
+
+TEST_F(FrameModes, ResetToolbarsBringsBackHiddenBasicButtonsOutsideFullScreen) {
+  Start();
+  Frame()->show();
+  OpenSample();
+  CPE_ToolBarImpl* pBasic = Set()->FindToolbarByName("Basic");
+  ASSERT_NE(pBasic, nullptr);
+  CPE_ToolBarBtnImpl* pPrint = pBasic->FindButtonObject("Print");
+  ASSERT_NE(pPrint, nullptr);
+  pPrint->SetShown(false);
+  Frame()->GetActiveView()->EnterFullScreen();
+  ASSERT_EQ(Frame()->IsFullScreen(), 1);
+  Command(CMainFrame::ID_VIEW_RESET_TOOLBARS);
+  EXPECT_FALSE(pPrint->IsShown());
+  Frame()->GetActiveView()->LeaveFullScreen();
+  Command(CMainFrame::ID_VIEW_RESET_TOOLBARS);
+  EXPECT_TRUE(pPrint->IsShown());
 }
 
 TEST_F(FrameModes, F8HidesShowsAndResetsToolbars) {

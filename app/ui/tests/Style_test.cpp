@@ -27,6 +27,7 @@
 #include "app/ui/skin/CReader_TabCtrlTheme.h"
 #include "app/ui/skin/CReader_WndTheme.h"
 #include "app/ui/tests/ui_test_support.h"
+#include "app/ui/toolbars/CPE_ReadModeBtn.h"
 #include "app/ui/ui_setup.h"
 
 namespace fvtest {
@@ -160,6 +161,34 @@ TEST_F(StyleTest, ASplitToolbarButtonShowsItsDividingLineWhileHot) {
   };
   EXPECT_EQ(lineAt(QStyle::State_MouseOver), Rgb(skin::kSplitButtonLine));
   EXPECT_NE(lineAt(QStyle::State_None), Rgb(skin::kSplitButtonLine));
+}
+
+TEST_F(StyleTest, ReadModeButtonsShowTheParentUnlessPushed) {
+  const CFX_ControlRenderer* renderer = style_->GetRenderer(577);
+  ASSERT_TRUE(renderer && renderer->IsValid());
+  QWidget parent;
+  QPalette palette = parent.palette();
+  palette.setColor(QPalette::Window, QColor(10, 200, 30));
+  parent.setPalette(palette);
+  CPE_ReadModeBtn button;
+  ASSERT_EQ(button.Create(&parent, 4300, 1632, 0), 1);
+  parent.show();
+  // Under the pointer but not pushed, the button keeps the parent's
+  // background (no hot look).
+  button.setAttribute(Qt::WA_UnderMouse, true);
+  const QImage plain = button.grab().toImage();
+  EXPECT_EQ(plain.pixelColor(1, 1), QColor(10, 200, 30));
+  // Checked: the pressed look of image 577 (state 3) fills it.
+  button.SetCheck(1);
+  QImage expected(button.size(), QImage::Format_ARGB32_Premultiplied);
+  expected.fill(Qt::transparent);
+  {
+    QPainter painter(&expected);
+    renderer->Draw(&painter, QRect(QPoint(), button.size()), 3);
+  }
+  const QImage pushed = button.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  EXPECT_EQ(pushed.pixelColor(1, 1), expected.pixelColor(1, 1));
+  EXPECT_NE(pushed.pixelColor(1, 1), QColor(10, 200, 30));
 }
 
 TEST_F(StyleTest, ToolButtonInteriorsFollowTheStateRule) {

@@ -4,9 +4,19 @@
 #include <QPainter>
 #include <QStyleOptionToolButton>
 
+#include "app/ui/skin/CPDE_SkinStyel.h"
 #include "app/ui/toolbars/toolbar_images.h"
 #include "app/ui/uimgr/ui_windows.h"
 #include "platform/ui/MessageWindow.h"
+
+namespace {
+
+// The pushed look of the read-mode buttons: image 577 in its pressed and
+// checked state.
+constexpr UINT kPushedImage = 577;
+constexpr int kPushedState = 3;
+
+}  // namespace
 
 CPE_ReadModeBtn::CPE_ReadModeBtn(QWidget* pParent) : QToolButton(pParent) { setAutoRaise(true); }
 
@@ -94,9 +104,23 @@ void CPE_ReadModeBtn::mouseReleaseEvent(QMouseEvent* pEvent) {
 
 void CPE_ReadModeBtn::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  QStyleOptionToolButton option;
-  initStyleOption(&option);
-  if (m_nCheck || isDown()) option.state |= QStyle::State_On | QStyle::State_Sunken;
-  option.state |= QStyle::State_AutoRaise;
-  style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, this);
+  // Pressed or checked: the style's pushed look; otherwise the parent's
+  // background shows through, so only the image is seen.
+  const bool bPushed = m_nCheck || isDown();
+  const CPDE_SkinStyel* pSkin = CPDE_SkinStyel::GetInstance();
+  const CFX_ControlRenderer* pRenderer = pSkin ? pSkin->GetRenderer(kPushedImage) : nullptr;
+  if (bPushed && pRenderer) {
+    pRenderer->Draw(&painter, rect(), kPushedState);
+  } else if (bPushed) {
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.state |= QStyle::State_On | QStyle::State_Sunken;
+    style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, this);
+  } else if (QWidget* pParent = parentWidget()) {
+    painter.fillRect(rect(), pParent->palette().window());
+  }
+  const QPixmap pixmap = icon().pixmap(iconSize(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+  if (pixmap.isNull()) return;
+  const QSize size = pixmap.deviceIndependentSize().toSize();
+  painter.drawPixmap(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size), pixmap);
 }
