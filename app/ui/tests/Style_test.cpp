@@ -471,8 +471,9 @@ TEST(ThemeTest, TheThemeOfAWindowFollowsItsKind) {
   EXPECT_TRUE(tabs.tabBar()->property(CPDE_SkinStyel::kSkinnedTabsProperty).toBool());
   EXPECT_NE(dynamic_cast<CReader_WndTheme*>(CFX_SubClassWnd::GetFirst(&topTabs)), nullptr);
   // A themed tab control is erased in the tab-control background.
-  strip->resize(60, 30);
-  EXPECT_EQ(strip->grab().toImage().pixelColor(30, 15), Rgb(skin::kTabControlBackground));
+  frame.resize(300, 300);
+  strip->setGeometry(150, 150, 60, 30);
+  EXPECT_EQ(frame.grab().toImage().pixelColor(180, 165), Rgb(skin::kTabControlBackground));
   EXPECT_EQ(theme.GetWidgetBackground(&frame), 0);  // no theme
   dialog.resize(100, 100);
   EXPECT_EQ(dialog.grab().toImage().pixelColor(50, 50), Rgb(skin::kDialogBackground));
