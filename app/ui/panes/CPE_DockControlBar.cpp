@@ -92,6 +92,11 @@ void CPE_DockControlBar::SetPanelInfo(const PanelBarInfo& info) {
   m_Info.m_nIndex = info.m_nIndex;
   setWindowTitle(platform::ToQString(m_Info.m_Title));
   setObjectName(QString::fromUtf8(m_Info.m_Name.c_str()));
+  // A tab of a tabbed bar follows the new label (and its tooltip the title).
+  if (CPE_PanelTabWnd* pTabs = m_pTabbedBar ? m_pTabbedBar->GetTabWnd() : nullptr) {
+    const int index = pTabs->indexOf(this);
+    if (index >= 0) pTabs->SetTabLabel(index, platform::ToQString(m_Info.m_TabTitle));
+  }
   update();
 }
 

@@ -39,7 +39,8 @@ int CPDE_SkinTemeImpl::ApplyThemeToWidget(QWidget* pWidget) {
   if (!pWidget) return 0;
   if (qobject_cast<QDialog*>(pWidget) || IsCaptionedWindow(pWidget)) {
     (new CReader_DialogTheme())->Attach(pWidget);
-  } else if (qobject_cast<QTabWidget*>(pWidget) || qobject_cast<QTabBar*>(pWidget)) {
+  } else if (!pWidget->isWindow() && (qobject_cast<QTabWidget*>(pWidget) || qobject_cast<QTabBar*>(pWidget))) {
+    // Only a tab control that is a child window gets the tab look.
     (new CReader_TabCtrlTheme())->Attach(pWidget);
   } else {
     (new CReader_WndTheme(false))->Attach(pWidget);

@@ -14,6 +14,8 @@ void CReader_TabCtrlTheme::Attach(QWidget* pWidget) {
                                             FxGetG(skin::kTabControlBackground),
                                             FxGetB(skin::kTabControlBackground)));
   pWidget->setPalette(palette);
+  // The whole control is erased in the tab-control background.
+  pWidget->setAutoFillBackground(true);
   if (auto* pTabs = qobject_cast<QTabWidget*>(pWidget)) {
     pTabs->tabBar()->setProperty(CPDE_SkinStyel::kSkinnedTabsProperty, true);
     pTabs->tabBar()->update();

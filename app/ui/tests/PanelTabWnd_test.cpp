@@ -180,6 +180,15 @@ TEST_F(PanelTabWndTest, TabLabelsSetTheirTooltipAndTheBarsCaption) {
   EXPECT_EQ(bar_->windowTitle(), QString("Outline"));
   EXPECT_EQ(Wnd()->SetTabLabel(0, "Thumbnails"), 1);
   EXPECT_EQ(bar_->windowTitle(), QString("Outline"));  // not the active tab
+
+  // A panel given new texts relabels its tab through the same path.
+  PanelBarInfo info = panels_[1]->GetPanelInfo();
+  info.m_Title = CFX_WideString::FromUTF8("Bookmarks panel");
+  info.m_TabTitle = CFX_WideString::FromUTF8("Marks");
+  panels_[1]->SetPanelInfo(info);
+  EXPECT_EQ(Wnd()->tabText(1), QString("Marks"));
+  EXPECT_EQ(Wnd()->tabToolTip(1), QString("Bookmarks panel"));
+  EXPECT_EQ(bar_->windowTitle(), QString("Marks"));
 }
 
 TEST_F(PanelTabWndTest, DraggingATabOverAnotherMovesIt) {

@@ -482,18 +482,27 @@ TEST(ThemeTest, TheThemeOfAWindowFollowsItsKind) {
   QWidget frame;
   auto* plain = new QWidget(&frame);
   QTabWidget tabs(&frame);
+  auto* strip = new QTabBar(&frame);
+  QTabWidget topTabs;  // a tab control that is no child window
+  topTabs.setWindowFlags(Qt::FramelessWindowHint);
   struct Case {
     QWidget* widget;
     COLORREF background;
   };
   EXPECT_EQ(theme.ApplyThemeToWidget(nullptr), 0);
   for (const Case& c : {Case{&dialog, skin::kDialogBackground}, Case{&floating, skin::kDialogBackground},
-                        Case{plain, skin::kWindowBackground}, Case{&tabs, 0}}) {
+                        Case{plain, skin::kWindowBackground}, Case{&tabs, 0}, Case{strip, 0},
+                        Case{&topTabs, skin::kWindowBackground}}) {
     EXPECT_EQ(theme.ApplyThemeToWidget(c.widget), 1);
     EXPECT_EQ(theme.GetWidgetBackground(c.widget), c.background);
   }
   EXPECT_NE(dynamic_cast<CReader_TabCtrlTheme*>(CFX_SubClassWnd::GetFirst(&tabs)), nullptr);
   EXPECT_TRUE(tabs.tabBar()->property(CPDE_SkinStyel::kSkinnedTabsProperty).toBool());
+  EXPECT_NE(dynamic_cast<CReader_WndTheme*>(CFX_SubClassWnd::GetFirst(&topTabs)), nullptr);
+  // A themed tab control is erased in the tab-control background.
+  frame.resize(300, 300);
+  strip->setGeometry(150, 150, 60, 30);
+  EXPECT_EQ(frame.grab().toImage().pixelColor(180, 165), Rgb(skin::kTabControlBackground));
   EXPECT_EQ(theme.GetWidgetBackground(&frame), 0);  // no theme
   dialog.resize(100, 100);
   EXPECT_EQ(dialog.grab().toImage().pixelColor(50, 50), Rgb(skin::kDialogBackground));
