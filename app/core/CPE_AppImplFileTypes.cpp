@@ -72,9 +72,11 @@ int CPE_AppImpl::RegisterFileTypeHandler(IOwnerFileTypeHandler* pHandler) {
       }
       continue;
     }
-    int own = 0;
-    CPE_FileAssociation association(dotted, CFX_WideString(), &own);
-    if (association.IsDefault() || own)
+    // Only a type whose default entry starts this very program is left
+    // alone: the program's own entry id naming another copy is registered
+    // again.
+    CPE_FileAssociation association(dotted, CFX_WideString(), nullptr);
+    if (association.IsDefault())
       continue;
     association.RegisterProgId();
   }

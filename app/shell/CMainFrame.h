@@ -456,7 +456,7 @@ class CMainFrame : public QMainWindow,
   // Keyboard and routing.
   void InstallPreTranslator();
   void CreateMenuBarModel();
-  // Adds the shortcuts written in menu texts ("\tCtrl+1") that the tables
+  // Adds the shortcuts written in menu texts ("\tCtrl+Alt+Right") that the tables
   // lack to the default table.
   void AddMenuTextShortcuts(QMenu* pMenu);
   std::unique_ptr<CPE_AccelMgr> m_pAccelMgr;

@@ -16,6 +16,7 @@
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_FileAssociation.h"
 #include "app/core/url_services.h"
+#include "platform/paths/special_folders.h"
 #include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
@@ -169,6 +170,50 @@ TEST(FileTypeHandlers, AnAssociatedTypeIsDeclaredToTheDesktopAndOpensInTheProgra
     app.UnregisterFileTypeHandler(&handler);
   }
   EXPECT_TRUE(started.empty());
+  GetProgramLauncher() = saved;
+}
+
+// A type the desktop knows (".pdf") is made the program's unless its default
+// entry already starts this program; the program's entry id naming another
+// program is not enough.
+TEST(FileTypeHandlers, AKnownTypeIsTakenOverUnlessItsDefaultStartsThisProgram) {
+  fvtest::ScopedTempDir xdg;
+  fvtest::ScopedEnv data("XDG_DATA_HOME", xdg.Child("data"));
+  fvtest::ScopedEnv dirs("XDG_DATA_DIRS", xdg.Child("none"));
+  fvtest::ScopedEnv config("XDG_CONFIG_HOME", xdg.Child("config"));
+  const ProgramLauncher saved = GetProgramLauncher();
+  GetProgramLauncher() = [](const std::vector<std::string>&) { return TRUE; };
+  const std::string entryPath = xdg.Child("data/applications/folivane.desktop");
+  const std::string listPath = xdg.Child("config/mimeapps.list");
+  const std::string ownEntry = CPE_FileAssociation::DesktopEntryText(platform::GetProgramPath());
+  const std::string otherEntry = "[Desktop Entry]\nType=Application\nExec=/opt/other/folivane %F\n";
+  struct Case {
+    const char* what;
+    std::string entry;
+    const char* list;
+    std::string entryAfter;
+  } cases[] = {
+      {"our id on another program", otherEntry, "[Default Applications]\napplication/pdf=folivane.desktop;\n",
+       ownEntry},
+      {"another program's entry id", otherEntry, "[Default Applications]\napplication/pdf=other.desktop;\n",
+       ownEntry},
+      {"already this program", ownEntry, "[Default Applications]\napplication/pdf=folivane.desktop;\n", ownEntry},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::create_directories(xdg.Child("data/applications"));
+    std::filesystem::create_directories(xdg.Child("config"));
+    std::ofstream(entryPath, std::ios::binary | std::ios::trunc) << c.entry;
+    std::ofstream(listPath, std::ios::binary | std::ios::trunc) << c.list;
+    AssociatingHandler handler({"PDF"});
+    CPE_AppImpl app;
+    EXPECT_EQ(app.RegisterFileTypeHandler(&handler), 1) << c.what;
+    app.UnregisterFileTypeHandler(&handler);
+    EXPECT_EQ(ReadText(entryPath), c.entryAfter) << c.what;
+    EXPECT_EQ(CPE_FileAssociation::DefaultInList(ReadText(listPath), "application/pdf"), "folivane.desktop") << c.what;
+    int own = 0;
+    EXPECT_EQ(CPE_FileAssociation(u".pdf", CFX_WideString(), &own).IsDefault(), 1) << c.what;
+    EXPECT_EQ(own, 1) << c.what;
+  }
   GetProgramLauncher() = saved;
 }
 

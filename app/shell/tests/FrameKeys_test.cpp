@@ -648,6 +648,26 @@ TEST_F(FrameKeys, TheViewPostsWhatTheAcceleratorTableNamesForKeysThePageWindowLe
   platform::SetModifierSource(nullptr);
 }
 
+// A key written in a menu item's text is bound when no table has one for
+// the command; the zoom items carry no key text, so they get no key.
+TEST_F(FrameKeys, KeysWrittenInMenuTextsAreBound) {
+  StartWithSpy();
+  CPE_AccelMgr* pAccel = Frame()->GetAccelMgr();
+  const struct {
+    UINT vk;
+    int command;
+  } rotations[] = {{platform::VK_RIGHT, 3404}, {platform::VK_LEFT, 3405}};
+  for (const auto& r : rotations)
+    EXPECT_EQ(pAccel->GetActiveTable().FindCommand(MakeAccelKeyCode(r.vk, FVIRTKEY | FCONTROL | FALT)), r.command)
+        << r.command;
+  for (int command : {3229, 3230, 3231, 3232}) {
+    EXPECT_EQ(pAccel->GetDefaultTable().GetRecord(command), nullptr) << command;
+    EXPECT_EQ(pAccel->GetActiveTable().GetRecord(command), nullptr) << command;
+  }
+  for (char digit : {'0', '1', '2', '3'})
+    EXPECT_EQ(pAccel->GetActiveTable().FindCommand(MakeAccelKeyCode(digit, FVIRTKEY | FCONTROL)), 0) << digit;
+}
+
 TEST_F(FrameKeys, AShortcutTheUserTookAwayStaysAwayWhenAMenuItemBringsItLater) {
   StartWithSpy();
   CMainFrame* pFrame = Frame();
