@@ -1,5 +1,7 @@
 #include "app/shell/CMainFrame.h"
 
+#include "platform/ui/drop_forwarding.h"
+
 #include "app/shell/CPE_AddMergeFilesDlg.h"
 
 #include <QScreen>
@@ -199,7 +201,8 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource) {
       addAction(pAction);
   }
   statusBar();
-  setAcceptDrops(true);
+  m_pDropTarget = new platform::CFX_OleDropTargetEx(this);
+  m_pDropTarget->Register(this);
   resize(1100, 800);
   OnUpdateFrameTitle(TRUE);
   LaunchServicesProgram();
@@ -1123,14 +1126,23 @@ void CMainFrame::OnUpdateFrameTitle(BOOL bAddToTitle) {
 // ---------------------------------------------------------------------------
 // Drops
 
-void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
-  if (m_bDropEnabled && isEnabled() && (event->mimeData()->hasUrls() || event->mimeData()->hasText()))
-    event->acceptProposedAction();
-}
-
-void CMainFrame::dropEvent(QDropEvent* event) {
-  if (OnDropData(event->mimeData()))
-    event->acceptProposedAction();
+LRESULT CMainFrame::OnDropMessage(UINT message, const platform::CFX_OleDropInfo* pInfo) {
+  const QMimeData* pData = pInfo ? pInfo->m_pDataObject : nullptr;
+  switch (message) {
+    case platform::WM_OLE_DRAGENTER:
+    case platform::WM_OLE_DRAGOVER:
+      // Files or text can be dropped (copied) while the frame takes drops.
+      // The enter answers as a move does: a refused enter ends the drag here.
+      return m_bDropEnabled && isEnabled() && pData && (pData->hasUrls() || pData->hasText())
+                 ? platform::DROPEFFECT_COPY
+                 : platform::DROPEFFECT_NONE;
+    case platform::WM_OLE_DROP:
+      return OnDropData(pData) ? 1 : 0;
+    case platform::WM_OLE_DROPEX:
+      return -1;
+    default:
+      return 0;
+  }
 }
 
 BOOL CMainFrame::OnDropData(const QMimeData* pData) {
@@ -1326,6 +1338,12 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kRestartMessage:
       OnRestart(wParam);
       return 1;
+    case platform::WM_OLE_DRAGENTER:
+    case platform::WM_OLE_DRAGOVER:
+    case platform::WM_OLE_DROP:
+    case platform::WM_OLE_DROPEX:
+    case platform::WM_OLE_DRAGLEAVE:
+      return OnDropMessage(message, reinterpret_cast<const platform::CFX_OleDropInfo*>(wParam));
     case kActivateByPathMessage: {
       std::unique_ptr<CFX_WideString> pPath(reinterpret_cast<CFX_WideString*>(lParam));
       const CFX_WideString& current = CPE_Preferences::Get().m_wsActiveDocName;

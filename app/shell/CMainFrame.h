@@ -73,6 +73,11 @@ class CPDF_Document;
 class PDFCombiner;
 class CCmdUI;
 
+namespace platform {
+class CFX_OleDropTargetEx;
+struct CFX_OleDropInfo;
+}
+
 class CMainFrame : public QMainWindow,
                    public platform::MessageWindow,
                    public IReader_FrameWnd,
@@ -188,6 +193,9 @@ class CMainFrame : public QMainWindow,
   // handlers' drop data first; a whole file drop (OnDropFiles) is offered to
   // them as one before its paths.
   BOOL OnDropData(const QMimeData* pData);
+  // The drop messages of the frame's drop target: copy for files or text,
+  // the drop opens them, the drop with a choice of effect is left to it.
+  LRESULT OnDropMessage(UINT message, const platform::CFX_OleDropInfo* pInfo);
   void OnDropFiles(const std::vector<CFX_WideString>& paths);
   void OpenDroppedPaths(const std::vector<CFX_WideString>& paths, BOOL bOfferData);
   BOOL OnDropText(const CFX_WideString& text);
@@ -374,8 +382,6 @@ class CMainFrame : public QMainWindow,
   // Activates the document window added while the frame was disabled.
   void ActivatePendingChild();
   void changeEvent(QEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
 
  private:
   void CreateMenuBar();
@@ -415,6 +421,9 @@ class CMainFrame : public QMainWindow,
   int m_bTimer2Armed = 0;
   int m_bClosing = 0;
   int m_bDropEnabled = 1;
+  // Drags over the frame outside the document views come in as the drop
+  // messages 3000 to 3004 (OnMessage).
+  platform::CFX_OleDropTargetEx* m_pDropTarget = nullptr;
   int m_bFullScreen = 0;
   CPE_ToolsUIMgr* m_pToolsUIMgr = nullptr;
   CPE_ToolbarUpdatePass* m_pToolbarUpdate = nullptr;

@@ -440,16 +440,36 @@ void xlistctrl::dragMoveEvent(QDragMoveEvent* event) {
     event->accept();
     return;
   }
-  const QPoint point = event->position().toPoint();
-  if (GetItemCount() > 0) {
-    const int rowHeight = std::max(1, visualItemRect(topLevelItem(0)).height());
-    if (point.y() < rowHeight || point.y() > viewport()->height() - rowHeight) {
-      // Near an edge the list scrolls a row every 100 ms while the drag rests.
-      if (AutoScrollAt(point)) ScrollTimer(this)->start();
-      event->accept();
-      return;
-    }
+  const DragEffect effect = DragOverInternal(event->position().toPoint());
+  if (effect == kDragNone) {
+    event->ignore();
+    return;
   }
+  event->setDropAction(Qt::MoveAction);
+  event->accept();
+}
+
+BOOL xlistctrl::CanAutoScrollAt(const QPoint& point) const {
+  if (GetItemCount() == 0) return FALSE;
+  const int rowHeight = std::max(1, visualItemRect(topLevelItem(0)).height());
+  const QScrollBar* bar = verticalScrollBar();
+  if (point.y() < rowHeight) return bar->value() > bar->minimum() ? TRUE : FALSE;
+  if (point.y() > viewport()->height() - rowHeight) return bar->value() < bar->maximum() ? TRUE : FALSE;
+  return FALSE;
+}
+
+xlistctrl::DragEffect xlistctrl::DragOverInternal(const QPoint& point) {
+  if (point.y() < 0) return kDragNone;
+  if (CanAutoScrollAt(point)) {
+    // Near an edge that can scroll the list moves a row every 100 ms while
+    // the drag rests there; the highlight goes until the drag leaves the edge.
+    ClearDropHighlight();
+    QTimer* timer = ScrollTimer(this);
+    if (!timer->isActive()) timer->start();
+    return kDragScroll;
+  }
+  // Over a row, including the first and last rows of a list that cannot
+  // scroll further: the row under the point is outlined.
   ScrollTimer(this)->stop();
   const int row = HitTest(point);
   const QRect rect = row >= 0 ? visualItemRect(topLevelItem(row)) : QRect();
@@ -458,8 +478,7 @@ void xlistctrl::dragMoveEvent(QDragMoveEvent* event) {
     m_rcHighlight = rect;
     viewport()->update();
   }
-  event->setDropAction(Qt::MoveAction);
-  event->accept();
+  return kDragMove;
 }
 
 void xlistctrl::dragLeaveEvent(QDragLeaveEvent* event) {

@@ -95,6 +95,13 @@ class xlistctrl : public QTreeWidget {
   // TRUE when the list scrolled (the point is within a row of the top or
   // bottom edge).
   BOOL AutoScrollAt(const QPoint& point);
+  // Whether AutoScrollAt would scroll at this point.
+  BOOL CanAutoScrollAt(const QPoint& point) const;
+
+  // An internal drag over a viewport point: near an edge that can scroll the
+  // list starts scrolling, elsewhere the row under the point is outlined.
+  enum DragEffect { kDragNone, kDragScroll, kDragMove };
+  DragEffect DragOverInternal(const QPoint& point);
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -123,7 +130,6 @@ class xlistctrl : public QTreeWidget {
  private:
   void OnHeaderClicked(int column);
   void ReorderRows(const std::vector<int>& order);
-  qint64 m_nLastScroll = 0;
 };
 
 // The file list bound to its owning dialog: four optional callbacks that are

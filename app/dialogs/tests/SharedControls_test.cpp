@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrl>
 
@@ -185,6 +186,34 @@ TEST(FileList, SelectedBlocksMoveTogether) {
   // Ctrl+A selects every row.
   QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(list.GetSelectedRows().size(), 3u);
+}
+
+TEST(FileList, InternalDragOutlinesEdgeRowsUnlessTheListCanScroll) {
+  omg::xlistctrl list;
+  list.resize(300, 200);
+  for (int i = 1; i <= 40; ++i) list.AddFile(W(QStringLiteral("/f/%1.pdf").arg(i)));
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  const int rowHeight = list.visualItemRect(list.topLevelItem(0)).height();
+  ASSERT_GT(rowHeight, 0);
+  const QPoint top(10, rowHeight / 2);
+  const QPoint bottom(10, list.viewport()->height() - rowHeight / 2);
+  // Scrolled to the top: the first row is a drop place like any other.
+  EXPECT_EQ(list.DragOverInternal(top), omg::xlistctrl::kDragMove);
+  EXPECT_TRUE(list.HasDropHighlight());
+  EXPECT_EQ(list.GetHighlightRect(), list.visualItemRect(list.topLevelItem(0)));
+  // The bottom edge can scroll: no outline while the list moves.
+  EXPECT_EQ(list.DragOverInternal(bottom), omg::xlistctrl::kDragScroll);
+  EXPECT_FALSE(list.HasDropHighlight());
+  const int before = list.verticalScrollBar()->value();
+  EXPECT_TRUE(list.AutoScrollAt(bottom));
+  EXPECT_GT(list.verticalScrollBar()->value(), before);
+  // Scrolled to the end: the last row is outlined, the top edge scrolls.
+  list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+  EXPECT_EQ(list.DragOverInternal(bottom), omg::xlistctrl::kDragMove);
+  EXPECT_TRUE(list.HasDropHighlight());
+  EXPECT_EQ(list.DragOverInternal(top), omg::xlistctrl::kDragScroll);
+  EXPECT_FALSE(list.HasDropHighlight());
 }
 
 // An owning dialog of the bound file list: refuses names with "skip".

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QApplication>
 #include <QMimeData>
 #include <QUrl>
 
@@ -121,8 +124,22 @@ TEST_F(FileRoad, DropsOpenFilesQuietlyAndOfferThemToHandlersFirst) {
   data.setUrls({QUrl::fromLocalFile(QString::fromStdString(a)),
                 QUrl::fromLocalFile(QString::fromStdString(doc)),
                 QUrl::fromLocalFile(QString::fromStdString(link))});
-  EXPECT_TRUE(Frame()->OnDropData(&data));
+  // It comes through the frame's drop target: enter and move answer copy,
+  // the drop opens the files.
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Frame(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Frame(), &drop);
+  EXPECT_TRUE(drop.isAccepted());
   EXPECT_EQ(TabTitles(), std::vector<std::string>({"a.pdf", "target.pdf"}));
+  // Data without files or text is refused when it enters.
+  QMimeData picture;
+  picture.setData(QStringLiteral("image/png"), QByteArray("x"));
+  QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &picture, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Frame(), &refused);
+  EXPECT_FALSE(refused.isAccepted());
   EXPECT_TRUE(Messages().empty()) << "drops are quiet";
 
   // Dropped text is taken as a path.

@@ -115,7 +115,7 @@ CFXMessageBox::CFXMessageBox(const FXMSGBOXPARAMS* pParams, QWidget* pParent) : 
 
   // Mirrored for a right-to-left user interface.
   IPDE_App* pApp = HostApp();
-  m_bRightToLeft = (pApp && pApp->IsRTLLanguage()) || (style & MB_RTLREADING);
+  m_bRightToLeft = pApp && pApp->IsRTLLanguage();
   if (m_bRightToLeft) setLayoutDirection(Qt::RightToLeft);
 
   QStyle* pStyle = QApplication::style();

@@ -116,7 +116,7 @@ std::vector<int> IdsOf(const CFXMessageBox& box) {
   return ids;
 }
 
-TEST(CFXMessageBoxTest, ButtonSetsFollowTheTypeAndReverseWhenMirrored) {
+TEST_F(MessageBoxTest, ButtonSetsFollowTheTypeAndReverseWhenMirrored) {
   struct Case {
     UINT type;
     std::vector<int> ids;
@@ -136,10 +136,17 @@ TEST(CFXMessageBoxTest, ButtonSetsFollowTheTypeAndReverseWhenMirrored) {
     CFXMessageBox box(&params);
     EXPECT_EQ(IdsOf(box), c.ids) << c.type;
     EXPECT_EQ(box.IsCancelAllowed(), c.cancelAllowed) << c.type;
+    // The reading-order bit alone does not mirror the box; a right-to-left
+    // user interface does.
     FXMSGBOXPARAMS mirrored = Params(u"Text", c.type | MB_RTLREADING);
+    CFXMessageBox reading(&mirrored);
+    EXPECT_EQ(IdsOf(reading), c.ids) << c.type;
+    host_->m_bRightToLeft = 1;
     CFXMessageBox rtl(&mirrored);
+    host_->m_bRightToLeft = 0;
     std::vector<int> reversed(c.ids.rbegin(), c.ids.rend());
     EXPECT_EQ(IdsOf(rtl), reversed) << c.type;
+    EXPECT_EQ(rtl.layoutDirection(), Qt::RightToLeft) << c.type;
   }
   FXMSGBOXPARAMS custom = Params(u"Text", MB_OK);
   custom.bNoStandardButtons = 1;
