@@ -774,7 +774,7 @@ int CPE_DocumentImpl::SetSelection(const CFX_ByteString& type, void* pObject) {
 
 void* CPE_DocumentImpl::SelectNext(void* pObject, PDE_Value value) {
   IPDE_SelectionHandler* pHandler = SelectionHandler();
-  if (!pHandler || !pObject || pObject != m_pSelection)
+  if (!pHandler || pObject != m_pSelection)
     return nullptr;
   void* pNext = pHandler->IsReserved18(this, m_pSelection, value);
   if (pNext)
@@ -784,7 +784,7 @@ void* CPE_DocumentImpl::SelectNext(void* pObject, PDE_Value value) {
 
 void* CPE_DocumentImpl::SelectPrev(void* pObject, PDE_Value value) {
   IPDE_SelectionHandler* pHandler = SelectionHandler();
-  if (!pHandler || !pObject || pObject != m_pSelection)
+  if (!pHandler || pObject != m_pSelection)
     return nullptr;
   void* pPrev = pHandler->IsReserved17(this, m_pSelection, value);
   if (pPrev)

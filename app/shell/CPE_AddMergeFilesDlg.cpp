@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "api/IGlobalWnd.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/IReader_ContentProviderEx.h"
@@ -142,9 +143,16 @@ std::unique_ptr<CPE_CombineEntry> CheckPdfForCombine(QWidget* pParent, const CFX
       WipeSecret(tried);
       tried = typed;
     }
-    // Certificate security opens in the parser with the user's digital IDs
-    // (the decryption callback the program installs); a file none of them
-    // opens fails like any other error.
+    // Certificate security, a refused given password or a password loop that
+    // did not open the file: the shared dialogs try the user's digital IDs,
+    // and a file one of them opens is parsed again.
+    if (code == PDFPARSE_ERROR_CERT || code == PDFPARSE_ERROR_PASSWORD) {
+      IGlobalWnd* pShared = GetGlobalWnd(GetHostApp());
+      if (pShared && pShared->OpenWithCertificate(&parser, path, 1)) {
+        parser.CloseParser();
+        code = parser.StartParse(path.UTF8Encode().c_str());
+      }
+    }
     parser.CloseParser();
     parser.SetPassword("");
     if (code != PDFPARSE_ERROR_SUCCESS) {

@@ -511,6 +511,12 @@ TEST_F(DocumentObjectTest, TypedSelectionGoesThroughItsHandler) {
   EXPECT_EQ(calls, std::vector<std::string>({"Shapes: take a", "Shapes: release a 1", "Shapes: copy c",
                                              "Shapes: key 37 c", "Shapes: select all c",
                                              "Shapes: paste", "Text: paste", "Shapes: release c 1"}));
+  // A typed selection without an object steps through its handler too.
+  shapes.next = b;
+  EXPECT_EQ(doc_->SetSelection("Shapes", nullptr), 1);
+  EXPECT_EQ(doc_->SelectNext(nullptr, 0), b);
+  EXPECT_EQ(doc_->GetSelection(), b);
+  doc_->ClearSelection(1);
 
   // Without a selection the current tool's handler answers Select All.
   calls.clear();
