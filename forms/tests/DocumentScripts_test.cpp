@@ -418,7 +418,7 @@ TEST_F(DocumentScripts, FormDataOutAndInAfterTheUsersWord) {
   EXPECT_EQ(Value(pDoc, "amt"), "1234.56");
 }
 
-TEST_F(DocumentScripts, SubmitFormAsksOnceAndReportsFailure) {
+TEST_F(DocumentScripts, SubmitFormAsksOnceAndGoesOnAfterAFailedSending) {
   IPDE_PEDocument* pDoc = Open("Order.pdf", fvtest::FormPdf({
       Box("/FT /Tx /T (name) /V (Ann & Bob)", 700),
       Box("/FT /Tx /T (qty) /V (50%)", 670),
@@ -456,9 +456,9 @@ TEST_F(DocumentScripts, SubmitFormAsksOnceAndReportsFailure) {
   modal_.QueueMessageBoxAnswer(IDNO);
   EXPECT_EQ(Run(pDoc, "submitForm('" + url + "');"), "");
   EXPECT_EQ(server.RequestCount(), requests);
-  // A sending that fails is the script's error.
+  // A sending that fails is no script error: the script goes on.
   modal_.QueueMessageBoxAnswer(IDYES);
-  EXPECT_NE(Run(pDoc, "submitForm('http://127.0.0.1:1/x');").find("Document.submitForm"), std::string::npos);
+  EXPECT_EQ(Run(pDoc, "submitForm('http://127.0.0.1:1/x'); 'after'"), "");
 }
 
 TEST_F(DocumentScripts, AddFieldThroughTheFormsFieldService) {

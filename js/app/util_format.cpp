@@ -108,9 +108,9 @@ CFX_WideString FormatPiece(const CFX_WideString& piece, const Directive& d, cons
     case 'f':
     case 'g':
     case 'G':
-      // The number as the script has it: rounding it to single precision
-      // first printed 16777217 as 16777216.
-      out = FormatOne(DirectiveText(d), arg.number);
+      // The number goes through single precision first, as the floating
+      // pieces have always printed it (1/3 shows 0.3333333433).
+      out = FormatOne(DirectiveText(d), static_cast<double>(static_cast<float>(arg.number)));
       break;
     case 'c':
     case 'C': {

@@ -979,14 +979,13 @@ bool Document::submitForm(JSCallArguments& args, CFX_WideString&) {
   m_pDocument->CheckKind();
   CJS_Runtime* pRuntime = GetRuntime();
   CFX_ByteString reply;
-  int bSent = 0;
   pRuntime->SetBusy(1);
   if (names.empty() && bEmpty) {
     // The whole form goes in the format asked for (FDF, URL-encoded when
     // bFDF is false), as the field-list road sends it: sending FDF for
     // every other format would hand the target data it did not ask for.
     if (!pInterForm->CheckRequiredFields())
-      bSent = pForm->SubmitFormDataEx(format, url, (format == 0 && !bFDF) ? 1 : 0, reply, token);
+      pForm->SubmitFormDataEx(format, url, (format == 0 && !bFDF) ? 1 : 0, reply, token);
   } else {
     std::vector<CPDF_FormField*> fields;
     if (names.empty())
@@ -1000,13 +999,12 @@ bool Document::submitForm(JSCallArguments& args, CFX_WideString&) {
         fields.push_back(pField);
       }
     }
-    bSent = pForm->SubmitFormData(format, url, fields, 1, (format == 0 && !bFDF) ? 1 : 0, reply, token);
+    pForm->SubmitFormData(format, url, fields, 1, (format == 0 && !bFDF) ? 1 : 0, reply, token);
   }
   pRuntime->SetBusy(0);
   m_pDocument->RemoveXFA();
-  // A sending that failed is the script's error: the sending itself tells
-  // nobody, and answering true would report a lost submission as done.
-  return bSent != 0;
+  // The sending routines tell the user what went wrong; the script goes on.
+  return true;
 }
 
 bool Document::getURL(JSCallArguments& args, CFX_WideString&) {

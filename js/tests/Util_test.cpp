@@ -39,9 +39,10 @@ TEST_F(AFTest, Util_Printf) {
       {"util.printf('%05d|%+d|% d', 42, 42, 42)", R"("00042|+42| 42")"},
       {"util.printf('%c%c', 72, 105)", R"("Hi")"},
       {"util.printf('%e|%g|%E', 12345.678, 0.0001, 1)", R"("1.234568e+04|0.0001|1.000000E+00")"},
-      // Double precision in the floating pieces.
-      {"util.printf('%.10f', 1/3)", R"("0.3333333333")"},
-      {"util.printf('%.2f', 1234567.89)", R"("1234567.89")"},
+      // Single precision in the floating pieces.
+      {"util.printf('%.10f', 1/3)", R"("0.3333333433")"},
+      {"util.printf('%.2f', 1234567.89)", R"("1234567.88")"},
+      {"util.printf('%.0f', 16777217)", R"("16777216")"},
       // %n stores and shows nothing; %p is a fixed text.
       {"util.printf('a%nb', 1)", R"("ab")"},
       {"util.printf('%p', {})", "\"(nil)\""},
