@@ -311,7 +311,7 @@ CFX_ByteString IFX_Edit::GetRichEditAppearanceStream(IFX_Edit* pEdit, const CFX_
     }
     const bool bSameRun = place.nSecIndex == oldplace.nSecIndex &&
                           place.nLineIndex == oldplace.nLineIndex &&
-                          std::fabs(props.fRise - last.fRise) <= 0.01f &&
+                          props.fRise == last.fRise &&
                           props.nScriptType == last.nScriptType &&
                           props.fCharSpace == last.fCharSpace &&
                           props.fHorzScale == last.fHorzScale &&

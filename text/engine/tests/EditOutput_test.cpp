@@ -206,6 +206,23 @@ TEST_F(EditOutputTest, Rich_ColoursAndDecorationLines) {
   EXPECT_EQ(Count(text, " RG\n"), 2);
 }
 
+// In continuous rich output a run holds words of one rise only: any
+// change of rise, however small, shows the text again from a new place.
+TEST_F(EditOutputTest, Rich_RunEndsAtAnyChangeOfRise) {
+  auto e = MakeHelvetica(true);
+  CFVT_WordProps flat(helvetica_, 10);
+  CFVT_WordProps raised = flat;
+  raised.fRise = 0.005f;
+  (*e)->SetText(u"ab", 1, nullptr, &flat);
+  (*e)->SetCaret(2);
+  (*e)->InsertText(u"cd", 1, nullptr, &raised);
+  const std::string text = Str(IFX_Edit::GetRichEditAppearanceStream(e->edit, CFX_PointF()));
+  EXPECT_EQ(Count(text, " Tj\n"), 2) << text;
+  EXPECT_EQ(Count(text, " Td\n"), 2) << text;
+  (*e)->SetText(u"abcd", 1, nullptr, &flat);
+  EXPECT_EQ(Count(Str(IFX_Edit::GetRichEditAppearanceStream(e->edit, CFX_PointF())), " Tj\n"), 1);
+}
+
 TEST_F(EditOutputTest, Selection_RectanglesWithBothOffsets) {
   auto e = MakeHelvetica(false);
   (*e)->SetText(u"abc");
