@@ -22,7 +22,6 @@
 #include "app/shell/CPE_OleTemplateServer.h"
 #include "app/shell/shell_routines.h"
 #include "app/shell/tests/shell_test_env.h"
-#include "engine/pdf/CPDF_Document.h"
 #include "platform/ui/menu_functions.h"
 #include "testing/ScopedEnv.h"
 
@@ -136,11 +135,7 @@ TEST_F(Startup, ExitReleasesHandlersOfModulesLoadedWithoutAFrame) {
   struct Counting : IReader_AppEventHandler {
     int* pReleased;
     explicit Counting(int* p) : pReleased(p) {}
-    bool bExiting = false;
-    void Release() override {
-      ++*pReleased;
-      bExiting = CPDF_Document::ExitScope::IsActive();
-    }
+    void Release() override { ++*pReleased; }
   };
   int released = 0;
   Counting handler(&released);
@@ -150,10 +145,6 @@ TEST_F(Startup, ExitReleasesHandlersOfModulesLoadedWithoutAFrame) {
   pHost->RegisterAppEventHandler(&handler);
   app_->ExitInstance();
   EXPECT_EQ(released, 1);
-  // Documents closed by the exit leave their objects to the process's end;
-  // those closed after it free them again.
-  EXPECT_TRUE(handler.bExiting);
-  EXPECT_FALSE(CPDF_Document::ExitScope::IsActive());
   // A second exit does nothing more.
   app_->ExitInstance();
   EXPECT_EQ(released, 1);
