@@ -70,7 +70,9 @@ IPDE_AnnotHandler* CPDE_AnnotHandlerMgr::GetHandler(CReader_Annot* pAnnot) {
   CPDE_Annot* pPDE = annot::AsPDEAnnot(pAnnot);
   const bool bCarried = pPDE && pPDE->GetAnnotHandler() != nullptr;
   const bool bVisible = pPDE ? pPDE->IsVisible() : !(pAnnot->GetFlags() & (kAnnotFlagHidden | kAnnotFlagNoView));
-  if (!pHandler->IsDesignMode(pAnnot->GetKindName()) && !bVisible)
+  // A visible annotation keeps its handler in any mode; only a hidden one
+  // asks the handler (which reads the current tool) whether it is designed.
+  if (!bVisible && !pHandler->IsDesignMode(pAnnot->GetKindName()))
     return nullptr;
   if (!bCarried && pPDE)
     pPDE->SetAnnotHandler(pHandler);
