@@ -41,8 +41,10 @@ void AppendLine(std::string& out, const std::u16string& line) {
     out.push_back(static_cast<char>(c & 0xFF));
     out.push_back(static_cast<char>((c >> 8) & 0xFF));
   };
-  for (char16_t c : line)
-    unit(c);
+  // A text ending in LF loses it: every line ends in CR LF only.
+  const size_t length = !line.empty() && line.back() == u'\n' ? line.size() - 1 : line.size();
+  for (size_t i = 0; i < length; ++i)
+    unit(line[i]);
   unit(u'\r');
   unit(u'\n');
 }

@@ -77,6 +77,13 @@ TEST_F(AutoCompleteStore, WritesTheHistoryFileByteForByte) {
   EXPECT_EQ(ReadAll(Path()),
             FileOf({u"Name=Form", u"Begin=name", u"1:004a006f", u"End", u"Begin=city", u"0:0041d83dde00", u"End"}));
   EXPECT_EQ(store.Save(), 0);  // nothing changed
+
+  // A name ending in a line feed ends its line in CR LF alone.
+  CGW_AutoCompleteDefaultDS fed(Path());
+  fed.SetOwner(u"Form\n");
+  fed.AddValue(u"a\n", u"x");
+  ASSERT_EQ(fed.Save(), 1);
+  EXPECT_EQ(ReadAll(Path()), FileOf({u"Name=Form", u"Begin=a", u"0:0078", u"End"}));
 }
 
 TEST_F(AutoCompleteStore, ReadsBackWhatItWrote) {
