@@ -96,8 +96,12 @@ int CPDE_POReplaceDlg::ReplacePages() {
   if (!pParser)
     return 0;
   CPDF_Document* pReplacement = pParser->GetDocument();
-  // The edit names pages of the file as it is now.
+  // The edit names pages of the file as it is now. It keeps reading that
+  // document while the dialog stays open (the user says No, or the pages
+  // do not parse), so the dialog keeps it; the earlier one goes only once
+  // the edit no longer points at it.
   m_pPageEdit->SetDocument(m_pApp, pReplacement, m_pDocument->HasPageLabels());
+  m_pParser = std::move(pParser);
   CFX_ArrayTemplate<int> source;
   if (!ReadPageEdit(source))
     return 0;

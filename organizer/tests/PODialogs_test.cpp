@@ -596,6 +596,29 @@ TEST_F(POReplaceTest, NoAndBadRangesKeepTheDialogAndTheDocument) {
   EXPECT_EQ(Messages().back(), "\"" + Path("notes.txt") + "\" Invalid file format.");
 }
 
+// After a No the dialog stays, and its page box still reads the file it
+// shows: a second OK replaces with that box's pages.
+TEST_F(POReplaceTest, ASecondOKAfterNoReplacesFromTheSameBox) {
+  modal_.QueueOpenFiles({CFX_WideString::FromUTF8(Path("other.pdf"))});
+  modal_.QueueMessageBoxAnswer(IDNO);
+  modal_.QueueMessageBoxAnswer(IDYES);
+  bool stayed = false;
+  OnNextModal driver([&](QWidget* dialog) {
+    auto* pDialog = static_cast<CPDE_PODlg*>(dialog);
+    SpinAt(dialog, 1485)->SetValue(2, 0);
+    SpinAt(dialog, 1486)->SetValue(3, 0);
+    Fill(dialog, "4-5");
+    pDialog->OnOK();
+    stayed = dialog->isVisible();
+    pDialog->OnOK();
+    if (dialog->isVisible())
+      pDialog->OnCancel();
+  });
+  EXPECT_EQ(mgr_->ReplacePages(CFX_ArrayTemplate<int>()), 1);
+  EXPECT_TRUE(stayed);
+  ExpectSaved("P1 O4 O5 P4 P5 P6 P7 P8 P9 P10");
+}
+
 TEST_F(POReplaceTest, AOnePageFileStartsWithOneAndAPasswordIsAsked) {
   const std::string one = WritePdf(Path("one.pdf"), 1, {}, "secret");
   modal_.QueueOpenFiles({CFX_WideString::FromUTF8(one)});
