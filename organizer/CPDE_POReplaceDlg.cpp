@@ -95,13 +95,10 @@ int CPDE_POReplaceDlg::ReplacePages() {
   std::unique_ptr<CPDF_Parser> pParser = OpenReplacement(false);
   if (!pParser)
     return 0;
+  // The page edit stays bound to the copy opened with the dialog, which
+  // lives as long as the dialog; this one is used for the replacement and
+  // closed on return.
   CPDF_Document* pReplacement = pParser->GetDocument();
-  // The edit names pages of the file as it is now. It keeps reading that
-  // document while the dialog stays open (the user says No, or the pages
-  // do not parse), so the dialog keeps it; the earlier one goes only once
-  // the edit no longer points at it.
-  m_pPageEdit->SetDocument(m_pApp, pReplacement, m_pDocument->HasPageLabels());
-  m_pParser = std::move(pParser);
   CFX_ArrayTemplate<int> source;
   if (!ReadPageEdit(source))
     return 0;
