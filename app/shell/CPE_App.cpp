@@ -32,6 +32,7 @@
 #include "app/shell/CPE_PrintSetupDlg.h"
 #include "app/shell/CPE_RecentFileList.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/print_settings.h"
 #include "app/shell/shell_routines.h"
@@ -544,6 +545,10 @@ int CPE_App::ExitInstance() {
   if (m_bExited)
     return m_nExitCode;
   m_bExited = 1;
+  // Documents closed from here on leave their objects' memory to the
+  // process's end (freeing a page of many thousand links object by object
+  // took longer than drawing it).
+  const CPDF_Document::ExitScope exiting;
   m_pIdleHookOwner.reset();
   m_IdleTimers.clear();
   m_pMainFrame.reset();

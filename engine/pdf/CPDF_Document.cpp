@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -906,6 +907,27 @@ int64_t SpillStreamData(fz_context* ctx, CPDF_DocumentBackend* pBackend, const B
 
 CPDF_Document::CPDF_Document() = default;
 
+namespace {
+
+std::atomic<int> g_exitScopes{0};
+
+// The object maps of documents closed while the program exits, kept
+// reachable so that a leak checker does not report them.
+std::mutex g_leftObjectsMutex;
+
+template <typename Map>
+void LeaveToProcessEnd(Map&& objects) {
+  static auto* left = new std::vector<std::unique_ptr<std::decay_t<Map>>>;
+  std::lock_guard<std::mutex> lock(g_leftObjectsMutex);
+  left->push_back(std::make_unique<std::decay_t<Map>>(std::move(objects)));
+}
+
+}  // namespace
+
+CPDF_Document::ExitScope::ExitScope() { g_exitScopes.fetch_add(1, std::memory_order_relaxed); }
+CPDF_Document::ExitScope::~ExitScope() { g_exitScopes.fetch_sub(1, std::memory_order_relaxed); }
+bool CPDF_Document::ExitScope::IsActive() { return g_exitScopes.load(std::memory_order_relaxed) > 0; }
+
 CPDF_Document::~CPDF_Document() {
   // Render jobs reading the document stop (those waiting end at once) and
   // are waited for before anything of it goes.
@@ -914,6 +936,10 @@ CPDF_Document::~CPDF_Document() {
   // later at the same address must not find them in the font cache.
   CPDF_Font::ReleaseDocumentFonts(this);
   // Objects next: they may refer back to the document while being freed.
+  // At the program's exit nobody reads them again and the process gives
+  // their memory back at once.
+  if (ExitScope::IsActive())
+    LeaveToProcessEnd(std::move(m_Objects));
   m_Objects.clear();
   m_pTrailer.reset();
   m_pBackend.reset();

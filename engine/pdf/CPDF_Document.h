@@ -33,6 +33,20 @@ class CPDF_Document {
   CPDF_Document(const CPDF_Document&) = delete;
   CPDF_Document& operator=(const CPDF_Document&) = delete;
 
+  // While one of these lives (the program's exit), a document that closes
+  // leaves the memory of its objects to the end of the process instead of
+  // freeing them one by one: engine objects hold nothing but memory. The
+  // document's fonts, render jobs and backend still go as at any close.
+  class ExitScope {
+   public:
+    ExitScope();
+    ~ExitScope();
+    ExitScope(const ExitScope&) = delete;
+    ExitScope& operator=(const ExitScope&) = delete;
+    // Whether a document closing now leaves its objects (tests).
+    static bool IsActive();
+  };
+
   // Makes a new document: catalog, empty page tree and information dictionary.
   BOOL CreateNewDoc();
 

@@ -22,6 +22,7 @@
 #include "app/shell/CPE_OleTemplateServer.h"
 #include "app/shell/shell_routines.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "platform/ui/menu_functions.h"
 #include "testing/ScopedEnv.h"
 
@@ -135,7 +136,11 @@ TEST_F(Startup, ExitReleasesHandlersOfModulesLoadedWithoutAFrame) {
   struct Counting : IReader_AppEventHandler {
     int* pReleased;
     explicit Counting(int* p) : pReleased(p) {}
-    void Release() override { ++*pReleased; }
+    bool bExiting = false;
+    void Release() override {
+      ++*pReleased;
+      bExiting = CPDF_Document::ExitScope::IsActive();
+    }
   };
   int released = 0;
   Counting handler(&released);
@@ -145,6 +150,10 @@ TEST_F(Startup, ExitReleasesHandlersOfModulesLoadedWithoutAFrame) {
   pHost->RegisterAppEventHandler(&handler);
   app_->ExitInstance();
   EXPECT_EQ(released, 1);
+  // Documents closed by the exit leave their objects to the process's end;
+  // those closed after it free them again.
+  EXPECT_TRUE(handler.bExiting);
+  EXPECT_FALSE(CPDF_Document::ExitScope::IsActive());
   // A second exit does nothing more.
   app_->ExitInstance();
   EXPECT_EQ(released, 1);

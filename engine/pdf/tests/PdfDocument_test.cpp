@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -1224,4 +1226,44 @@ TEST(PdfDocument, ReleasesAskedForWhileTheDocumentIsBusyWaitForIt) {
   // The catalog went with that read: nothing is left to release.
   EXPECT_FALSE(doc->ReleaseIndirectObject(rootNum));
   EXPECT_EQ(doc->GetIndirectObject(rootNum)->AsDictionary()->GetString("Type"), "Catalog");
+}
+
+// A document closed while the program exits leaves its objects' memory to
+// the process's end; once the exit's scope is over, a close frees them again.
+TEST(PdfDocument, ClosingDuringTheExitLeavesTheObjectsAndOnlyThen) {
+  const std::string file = fvtest::CaseFile("bug1978317.pdf");
+  if (file.empty())
+    GTEST_SKIP() << "no cases";
+  // In-use heap freed by closing the file once its 32,768 links are read.
+  auto freedByClose = [&](bool exiting) -> size_t {
+    CPDF_Parser parser;
+    EXPECT_EQ(parser.StartParse(file.c_str()), 0u);
+    CPDF_Array* annots = parser.GetDocument()->GetPage(0)->GetArray("Annots");
+    EXPECT_NE(annots, nullptr);
+    if (!annots) return 0;
+    for (DWORD i = 0; i < annots->GetCount(); ++i) EXPECT_NE(annots->GetDict(i), nullptr);
+    const size_t before = mallinfo2().uordblks;
+    {
+      std::optional<CPDF_Document::ExitScope> scope;
+      if (exiting) scope.emplace();
+      EXPECT_EQ(CPDF_Document::ExitScope::IsActive(), exiting);
+      parser.CloseParser();
+    }
+    EXPECT_FALSE(CPDF_Document::ExitScope::IsActive());
+    const size_t after = mallinfo2().uordblks;
+    return before > after ? before - after : 0;
+  };
+  const size_t freedWhenExiting = freedByClose(true);
+  const size_t freedOtherwise = freedByClose(false);
+  // A link is a dozen heap blocks of the document's own: more than 300 bytes.
+  EXPECT_GT(freedOtherwise - std::min(freedOtherwise, freedWhenExiting), size_t{32768} * 300)
+      << freedOtherwise << " freed against " << freedWhenExiting << " when exiting";
+
+  // Scopes nest: the exit lasts until the outer one ends.
+  {
+    CPDF_Document::ExitScope outer;
+    { CPDF_Document::ExitScope inner; }
+    EXPECT_TRUE(CPDF_Document::ExitScope::IsActive());
+  }
+  EXPECT_FALSE(CPDF_Document::ExitScope::IsActive());
 }
