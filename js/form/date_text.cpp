@@ -352,20 +352,28 @@ double ParseDateLoosely(const CFX_WideString& value, bool& bWrongFormat, const J
   const int x1 = numbers[0], x2 = numbers[1], x3 = numbers[2], x4 = numbers[3], x5 = numbers[4], x6 = numbers[5];
   bWrongFormat = true;
   bool bDone = false;
+  // Both checks of a case run: what one that passed wrote stays even when
+  // the other fails (a failed date check keeps the time that was read).
   if (bColon) {
     if (count <= 3) {
       bDone = CheckTimeNumbers(count, x1, x2, x3, hour, minute, second);
     } else if (count == 4) {
-      bDone = CheckDateNumbers(2, x1, x2, 0, year, month, day) && CheckTimeNumbers(2, x3, x4, 0, hour, minute, second);
+      const bool bDate = CheckDateNumbers(2, x1, x2, 0, year, month, day);
+      const bool bTime = CheckTimeNumbers(2, x3, x4, 0, hour, minute, second);
+      bDone = bDate && bTime;
     } else if (count == 5) {
-      bDone = CheckDateNumbers(3, x1, x2, x3, year, month, day) &&
-              CheckTimeNumbers(2, x4, x5, 0, hour, minute, second);
-      if (!bDone)
-        bDone = CheckDateNumbers(2, x1, x2, 0, year, month, day) &&
-                CheckTimeNumbers(3, x3, x4, x5, hour, minute, second);
+      const bool bDate = CheckDateNumbers(3, x1, x2, x3, year, month, day);
+      const bool bTime = CheckTimeNumbers(2, x4, x5, 0, hour, minute, second);
+      bDone = bDate && bTime;
+      if (!bDone) {
+        const bool bDate2 = CheckDateNumbers(2, x1, x2, 0, year, month, day);
+        const bool bTime2 = CheckTimeNumbers(3, x3, x4, x5, hour, minute, second);
+        bDone = bDate2 && bTime2;
+      }
     } else {
-      bDone = CheckDateNumbers(3, x1, x2, x3, year, month, day) &&
-              CheckTimeNumbers(3, x4, x5, x6, hour, minute, second);
+      const bool bDate = CheckDateNumbers(3, x1, x2, x3, year, month, day);
+      const bool bTime = CheckTimeNumbers(3, x4, x5, x6, hour, minute, second);
+      bDone = bDate && bTime;
     }
     if (bDone)
       bWrongFormat = false;

@@ -183,6 +183,32 @@ TEST(DateText, LooseReaderHelpers) {
   EXPECT_TRUE(std::isnan(ParseJSDateString(u"Tue Foo 05 2021 10:20:30 GMT+0100")));
 }
 
+TEST_F(AFTest, LooseReaderKeepsWhatAPassingCheckWrote) {
+  // The text the loose reader hands the engine: a date check that fails
+  // keeps now's date, but the time read beside it stays.
+  struct Case {
+    const char16_t* value;
+    const char* text;
+    bool bWrong;
+  } cases[] = {
+      {u"13/13 10:20", "3/10/2021 10:20:0", true},
+      {u"13/13/13 10:20:30", "3/10/2021 10:20:30", true},
+      {u"3/4 10:20", "3/4/2021 10:20:0", false},
+      {u"1/2/3 10:20", "1/2/2021 3:10:20", false},
+  };
+  for (const Case& c : cases) {
+    std::string handed;
+    const JSDateParser capture = [&](const CFX_ByteString& text) {
+      handed = text.c_str();
+      return 0.0;
+    };
+    bool bWrong = false;
+    ParseDateLoosely(c.value, bWrong, capture, false);
+    EXPECT_EQ(handed, c.text) << Utf8(c.value);
+    EXPECT_EQ(bWrong, c.bWrong) << Utf8(c.value);
+  }
+}
+
 TEST_F(AFTest, DateFormatMembersOnFormatEvents) {
   struct Case {
     const char* expr;
