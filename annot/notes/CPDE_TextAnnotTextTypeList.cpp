@@ -94,7 +94,7 @@ void CPDE_TextAnnotTextTypeList::Layout() {
   m_bSyncing = true;
   m_pScrollBar->setRange(0, std::max(0, content - height()));
   m_pScrollBar->setPageStep(height());
-  m_pScrollBar->setSingleStep(static_cast<int>(kLineStep));
+  m_pScrollBar->setSingleStep(static_cast<int>(m_pIconList->GetScrollStep()));
   m_bSyncing = false;
   m_pScrollBar->setVisible(height() < content);
   SyncScrollBar();
@@ -134,10 +134,11 @@ void CPDE_TextAnnotTextTypeList::OnVScroll(int nCode, int nThumb) {
   const float H = static_cast<float>(height());
   const float C = m_pIconList->GetContentHeight();
   const float p = m_pIconList->GetScrollOffset();
+  const float fLine = m_pIconList->GetScrollStep();
   float offset = 0;
   switch (nCode) {
-    case 0: offset = p - kLineStep; break;
-    case 1: offset = p + kLineStep; break;
+    case 0: offset = p - fLine; break;
+    case 1: offset = p + fLine; break;
     case 2: offset = p - H; break;
     case 3: offset = p + H; break;
     case 4:

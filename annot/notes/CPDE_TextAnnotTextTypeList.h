@@ -20,7 +20,6 @@ class QScrollBar;
 class CPDE_TextAnnotTextTypeList : public QWidget, public IPWL_Provider {
  public:
   static constexpr int kScrollBarId = 23038;
-  static constexpr float kLineStep = 20.0f;
 
   CPDE_TextAnnotTextTypeList(IPDE_App* pApp, QWidget* pParent);
   ~CPDE_TextAnnotTextTypeList() override;

@@ -226,11 +226,12 @@ void CPWL_Note_Edit::OnSetFocus() {
   m_bEnableNotify = false;
   CPWL_Edit::OnSetFocus();
   m_bEnableNotify = true;
-  AddFlag(PWL_EDIT_SPELLCHECK);
+  // Misspelt words are underlined only while the text is being edited.
+  SetSpellCheckStyle(true);
 }
 
 void CPWL_Note_Edit::OnKillFocus() {
-  RemoveFlag(PWL_EDIT_SPELLCHECK);
+  SetSpellCheckStyle(false);
   // The item above (edit, contents, item) tells the host what was typed.
   CPWL_Wnd* pContents = GetParent();
   CPWL_Wnd* pItem = pContents ? pContents->GetParent() : nullptr;

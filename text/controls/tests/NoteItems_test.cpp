@@ -246,3 +246,29 @@ TEST(NoteItems, EditingOneOfManyRepliesMeasuresOnlyItAndWhatFollows) {
 }
 
 }  // namespace
+
+TEST(NoteItems, AnEditChecksSpellingWhileFocusedAndReportsItsTextOnLeaving) {
+  FieldHost host;
+  NoteUnderTest t(host);
+  IPWL_NoteItem* pFirst = t.note.CreateSubItem();
+  IPWL_NoteItem* pSecond = t.note.CreateSubItem();
+  CPWL_Edit* pFirstEdit = pFirst->GetEdit();
+  CPWL_Edit* pSecondEdit = pSecond->GetEdit();
+
+  pFirst->SetFocus();
+  ASSERT_TRUE(pFirstEdit->IsFocused());
+  EXPECT_TRUE(pFirstEdit->HasFlag(PWL_EDIT_SPELLCHECK));
+  t.notify.Clear();
+  pSecond->SetFocus();
+  ASSERT_TRUE(pSecondEdit->IsFocused());
+  // The edit left behind stops underlining and hands its text to the host.
+  EXPECT_FALSE(pFirstEdit->HasFlag(PWL_EDIT_SPELLCHECK));
+  EXPECT_TRUE(pSecondEdit->HasFlag(PWL_EDIT_SPELLCHECK));
+  ASSERT_FALSE(t.notify.items.empty());
+  EXPECT_EQ(t.notify.calls.front(), "contents");
+  EXPECT_EQ(t.notify.items.front(), pFirst);
+  // Focused again, it checks spelling again.
+  pFirst->SetFocus();
+  EXPECT_TRUE(pFirstEdit->HasFlag(PWL_EDIT_SPELLCHECK));
+  EXPECT_FALSE(pSecondEdit->HasFlag(PWL_EDIT_SPELLCHECK));
+}
