@@ -31,6 +31,7 @@
 #include "app/shell/CPE_OleTemplateServer.h"
 #include "app/shell/CPE_PrintSetupDlg.h"
 #include "app/shell/CPE_RecentFileList.h"
+#include "app/ui/uimgr/CBCGUIInfo.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "app/shell/CPE_View.h"
@@ -574,6 +575,9 @@ int CPE_App::ExitInstance() {
     m_pHost->ReleaseAll();
   delete m_pHost;
   m_pHost = nullptr;
+  // The toolkit's callback object goes with the run, after everything that
+  // could still ask it.
+  CBCGUIInfo::Destroy();
   SetResourceStringLoader(nullptr);
   return m_nExitCode;
 }
