@@ -819,6 +819,8 @@ TEST_F(DocumentScripts, ItemAndExportValueChangesTellTheForm) {
   // The icon of a face that has none takes the icon away.
   EXPECT_EQ(Run(pDoc, "getField('b').buttonSetIcon(getField('b').buttonGetIcon(1));"), "");
   EXPECT_FALSE(Widget(pDoc, "b")->GetAnnotDict()->GetDict("MK")->KeyExist("I"));
+  // An Icon without a picture cannot be named in the document's icon list.
+  EXPECT_NE(Run(pDoc, "addIcon('none', getField('b').buttonGetIcon(1));"), "");
   const std::string saved = Save(pDoc, "items-saved.pdf");
   EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", saved}).status, 0);
 }
@@ -1279,6 +1281,12 @@ TEST_F(DocumentScripts, PagesWordsBookmarksAndLinks) {
   const std::string saved = Save(pDoc, "five-saved.pdf");
   EXPECT_EQ(PdfPages(saved), 5);
   EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", saved}).status, 0);
+  // An nPage at the integer limit appends: the first page stays first.
+  CPDF_Dictionary* pFirst = pDoc->GetPDFDocument()->GetPage(0);
+  modal_.QueueMessageBoxAnswer(IDYES);
+  EXPECT_EQ(Run(pDoc, "insertPages(2147483647, '" + part + "');"), "");
+  EXPECT_EQ(pDoc->GetPageCount(), 6);
+  EXPECT_EQ(pDoc->GetPDFDocument()->GetPage(0), pFirst);
 }
 
 // A document whose opening script asks for another local file: the file

@@ -233,7 +233,9 @@ bool Document::insertPages(JSCallArguments& args, CFX_WideString&) {
   PageArgs a{{0, 0, 0, 0}, CFX_WideString()};
   ReadPageArgs(args, kNames, 1, a);
   const int count = m_pDocument->GetPageCount();
-  const int position = a.values[0] == INT_MIN ? 0 : Clamp(a.values[0] + 1, 0, count);
+  // In a wide sum: nPage at the integer limit appends instead of wrapping.
+  const long long after = static_cast<long long>(a.values[0]) + 1;
+  const int position = static_cast<int>(std::max(0LL, std::min(after, static_cast<long long>(count))));
   if (a.path.IsEmpty())
     return false;
   const CFX_WideString path = ScriptFilePath(a.path);
@@ -404,8 +406,9 @@ bool Document::icons(CJS_Value& vp, CFX_WideString&, bool bPut) {
 bool Document::addIcon(JSCallArguments& args, CFX_WideString&) {
   if (args.GetLength() != 2)
     return false;
+  // The class's own Icon object has no stream and draws nothing.
   Icon* pIcon = IconOfValue(args.Get(1));
-  if (!pIcon)
+  if (!pIcon || !pIcon->GetStream())
     return false;
   if (!m_pIconTree)
     m_pIconTree = std::make_unique<IconTree>();

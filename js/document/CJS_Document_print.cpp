@@ -4,6 +4,7 @@
 // the user first; a page range prints those pages.
 
 #include <algorithm>
+#include <climits>
 
 #include "api/IPDE_ConsentService.h"
 #include "api/IPDE_PEDocument.h"
@@ -40,6 +41,13 @@ CFX_WideString QuietPrintTarget(IReader_PrintMgr* pJob, const CFX_WideString& pr
   return name.IsEmpty() ? CFX_WideString(u"(the default printer)") : name;
 }
 
+// A 0-based page number as a 1-based one; the last integer stays the last
+// (it is capped at the page count later) instead of wrapping to a negative.
+int OneBased(const CJS_Value& value) {
+  const int page = value.ToInt();
+  return page == INT_MAX ? INT_MAX : page + 1;
+}
+
 }  // namespace
 
 bool Document::getPrintParams(JSCallArguments& args, CFX_WideString&) {
@@ -66,8 +74,8 @@ bool Document::print(JSCallArguments& args, CFX_WideString&) {
     CFX_WideString printer;
     const CJS_Value firstPage = PropertyOf(first, "firstPage"),
                     lastPage = PropertyOf(first, "lastPage");
-    int f = firstPage.IsNumber() ? firstPage.ToInt() + 1 : 1;
-    int l = lastPage.IsNumber() ? lastPage.ToInt() + 1 : -1;
+    int f = firstPage.IsNumber() ? OneBased(firstPage) : 1;
+    int l = lastPage.IsNumber() ? OneBased(lastPage) : -1;
     if (f < 0 || f > pages) f = 1;
     l = l < f ? pages : std::min(l, pages);
     const CJS_Value interactive = PropertyOf(first, "interactive"),
@@ -99,7 +107,7 @@ bool Document::print(JSCallArguments& args, CFX_WideString&) {
     if (value.IsBoolean()) out = value.ToBool();
   };
   auto readPage = [](const CJS_Value& value, int& out) {
-    if (value.IsNumber()) out = value.ToInt() + 1;
+    if (value.IsNumber()) out = OneBased(value);
   };
   if (count == 1 && first.IsObject()) {
     settings.bObjectForm = true;

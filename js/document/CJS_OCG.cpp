@@ -107,8 +107,10 @@ bool OCG::getIntent(JSCallArguments&, CFX_WideString&) {
   return true;
 }
 
+// The name lives in the group's dictionary, which belongs to the document:
+// it reads and writes whether or not the object's view is still open.
 bool OCG::name(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!m_pGroup || !LiveView()) return false;
+  if (!m_pGroup) return false;
   if (!bPut) {
     vp.SetWideString(m_pGroup->GetUnicodeText("Name"));
     return true;

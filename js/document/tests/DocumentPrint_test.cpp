@@ -102,6 +102,9 @@ TEST_F(DocumentPrint, ArgumentFormsGiveTheJobsSettings) {
       {"print(true, 0, 1, false, false, false, true, false)", IDYES,
        "range 3:1-2 quiet reverse what 0 copies 0 subset 0"},
       {"print(true, 3, 40)", IDYES, "range 3:4-5 quiet what 1 copies 0 subset 0"},
+      // The last integer as a page is past the end, not a wrapped "none".
+      {"print(true, 2147483647)", 0, "range 3:5-5 dialog what 1 copies 0 subset 0"},
+      {"print({nEnd: 2147483647})", 0, "range 3:1-5 dialog what 1 copies 1 subset 0"},
       {"print(false)", IDYES, "range 0:0-0 quiet what 1 copies 0 subset 0"},
       {"print(false)", IDNO, "none"},
       {"print({bUI: true, nStart: 1})", 0, "range 3:2-2 dialog what 1 copies 1 subset 0"},

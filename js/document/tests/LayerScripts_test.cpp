@@ -11,6 +11,7 @@
 
 #include "api/IPDE_DocView.h"
 #include "api/IPDE_PEDocument.h"
+#include "app/core/CPE_DocumentImpl.h"
 #include "engine/doc/CPDF_OCContext.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -68,6 +69,25 @@ TEST_F(LayerScripts, GroupsNamesAndStatesInTheView) {
   for (const auto& c : cases) EXPECT_EQ(Eval(pDoc, c.expr), c.result) << c.expr;
   CPDF_Dictionary* pRoot = pDoc->GetPDFDocument()->GetRoot();
   EXPECT_FALSE(pRoot->GetDict("OCProperties")->GetArray("OCGs")->GetDict(1)->KeyExist("Name"));
+}
+
+// The name is the document's and outlives the view; the state is the view's
+// and is refused once that view has gone.
+TEST_F(LayerScripts, AfterItsViewClosesALayerKeepsItsNameButNotItsState) {
+  IPDE_PEDocument* pDoc = Open(LayersPdf(), "layers.pdf");
+  ASSERT_NE(pDoc, nullptr);
+  auto* pImpl = dynamic_cast<CPE_DocumentImpl*>(pDoc);
+  IPDE_DocView* pView = pDoc->GetActiveDocView();
+  ASSERT_NE(pImpl, nullptr);
+  ASSERT_NE(pView, nullptr);
+  ASSERT_EQ(Run(pDoc, "var kept = getOCGs()[0];"), "");
+  pImpl->RemoveDocView(pView);
+  EXPECT_EQ(Eval(pDoc, "kept.name"), "Layer A");
+  EXPECT_EQ(Eval(pDoc, "(kept.name = 'Moved', kept.name)"), "Moved");
+  EXPECT_EQ(Eval(pDoc, "kept.state"), "ERR OCG.state");
+  pImpl->AddDocView(pView);
+  pImpl->SetActiveDocView(pView);
+  EXPECT_EQ(Eval(pDoc, "getOCGs()[0].name"), "Moved");
 }
 
 TEST_F(LayerScripts, NamesMatchWhatQpdfListsAndNoLayersGiveAnEmptyList) {
