@@ -1039,6 +1039,10 @@ TEST_F(DocumentScripts, LayoutFontOrderButtonAndActionMembers) {
   EXPECT_NE(Run(pDoc, "getField('t').setAction('mouseup', 'x');"), "");
   EXPECT_NE(Run(pDoc, "getField('b').buttonSetIcon({});"), "");
   EXPECT_NE(Run(pDoc, "getField('t').textFont = '';"), "");
+  // The size a control already has, on one without a font, changes nothing.
+  Widget(pDoc, "c")->GetAnnotDict()->SetAtString("DA", CFX_ByteString("0 g"));
+  EXPECT_EQ(Run(pDoc, "getField('c').textSize = 0;"), "");
+  EXPECT_EQ(Widget(pDoc, "c")->GetAnnotDict()->GetString("DA"), "0 g");
 
   // Everything lands in the file as the PDF names it.
   const std::string saved = Save(pDoc, "members-saved.pdf");
@@ -1266,6 +1270,7 @@ TEST_F(DocumentScripts, PagesWordsBookmarksAndLinks) {
   EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", part}).status, 0);
   modal_.QueueMessageBoxAnswer(IDYES);
   EXPECT_NE(Run(pDoc, "extractPages(0, 0, '" + dir_.Child("no/such/x.pdf") + "');"), "");
+  EXPECT_NE(Run(pDoc, "extractPages(0, 0, '   ');"), "");
   EXPECT_NE(Run(pDoc, "deletePages(0, 4);"), "");
   EXPECT_EQ(Run(pDoc, "deletePages({nStart: 1.5, nEnd: 1});"), "");
   EXPECT_EQ(pDoc->GetPageCount(), 3);

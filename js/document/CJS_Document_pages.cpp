@@ -194,6 +194,10 @@ bool Document::extractPages(JSCallArguments& args, CFX_WideString&) {
     return false;
   // A script's path is a POSIX path here: only white space is trimmed.
   CFX_WideString path = a.bHasPath ? ScriptFilePath(a.path) : CFX_WideString();
+  // A path of blanks names no file: the write fails, which is the
+  // script's error as below, and nothing is opened.
+  if (a.bHasPath && path.IsEmpty())
+    return false;
   if (!path.IsEmpty() && !CJS_SecurityGate::Allow(GetRuntime(), IPDE_ConsentService::kWriteFile, path)) {
     args.Return().SetNull();
     return true;

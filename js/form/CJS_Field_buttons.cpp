@@ -244,7 +244,7 @@ bool Field::ApplyControlKinds(IPDE_PEDocument* pDoc, CPDF_FormField* pField, con
         CFX_ByteString tag;
         float size = 0;
         da.GetFont(tag, size);
-        if (size == static_cast<float>(change.num) && da.HasFont())
+        if (size == static_cast<float>(change.num))
           continue;
         da.SetFont(tag, static_cast<float>(change.num));
         WriteDA(pControl, da);
