@@ -1228,6 +1228,18 @@ TEST(PdfDocument, ReleasesAskedForWhileTheDocumentIsBusyWaitForIt) {
   EXPECT_EQ(doc->GetIndirectObject(rootNum)->AsDictionary()->GetString("Type"), "Catalog");
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMallinfoCountsTheHeap = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMallinfoCountsTheHeap = false;
+#else
+constexpr bool kMallinfoCountsTheHeap = true;
+#endif
+#else
+constexpr bool kMallinfoCountsTheHeap = true;
+#endif
+
 // A document closed while the program exits leaves its objects' memory to
 // the process's end; once the exit's scope is over, a close frees them again.
 TEST(PdfDocument, ClosingDuringTheExitLeavesTheObjectsAndOnlyThen) {
@@ -1256,8 +1268,11 @@ TEST(PdfDocument, ClosingDuringTheExitLeavesTheObjectsAndOnlyThen) {
   const size_t freedWhenExiting = freedByClose(true);
   const size_t freedOtherwise = freedByClose(false);
   // A link is a dozen heap blocks of the document's own: more than 300 bytes.
-  EXPECT_GT(freedOtherwise - std::min(freedOtherwise, freedWhenExiting), size_t{32768} * 300)
-      << freedOtherwise << " freed against " << freedWhenExiting << " when exiting";
+  // A checking build's allocator does not report through mallinfo2.
+  if (kMallinfoCountsTheHeap) {
+    EXPECT_GT(freedOtherwise - std::min(freedOtherwise, freedWhenExiting), size_t{32768} * 300)
+        << freedOtherwise << " freed against " << freedWhenExiting << " when exiting";
+  }
 
   // Scopes nest: the exit lasts until the outer one ends.
   {
