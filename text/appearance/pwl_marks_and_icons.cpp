@@ -530,16 +530,6 @@ CFX_ByteString PaintedMark(int32_t nStyle, const CFX_FloatRect& rect, const PWL_
   return buf.GetByteString();
 }
 
-CFX_ByteString MarkInSquare(const CFX_FloatRect& rect, int32_t nStyle, const PWL_Color& crText,
-                            float fCircleScale) {
-  const CFX_FloatRect rcSquare = GetCenterSquareRect(rect);
-  if (nStyle == PCS_CIRCLE)
-    return PaintedMark(nStyle, PWL_ScaleRect(rcSquare, fCircleScale), crText);
-  if (MarkStyleOf(nStyle).bTwoThirds)
-    return PaintedMark(nStyle, PWL_ScaleRect(rcSquare, 0.6666667f), crText);
-  return PaintedMark(nStyle, rcSquare, crText);
-}
-
 }  // namespace
 
 CFX_ByteString PWL_GetCheckMarkAppStream(const CFX_FloatRect& rect, const PWL_Color& color) {
@@ -565,6 +555,28 @@ CFX_ByteString PWL_GetSquareMarkAppStream(const CFX_FloatRect& rect, const PWL_C
 CFX_ByteString PWL_GetStarMarkAppStream(const CFX_FloatRect& rect, const PWL_Color& color) {
   return PaintedMark(PCS_STAR, rect, color);
 }
+
+namespace {
+
+// The painted mark of a style, by PWL_CheckStyle.
+CFX_ByteString (*const kMarkWriters[])(const CFX_FloatRect& rect, const PWL_Color& color) = {
+    PWL_GetCheckMarkAppStream,   PWL_GetCircleMarkAppStream, PWL_GetCrossMarkAppStream,
+    PWL_GetDiamondMarkAppStream, PWL_GetSquareMarkAppStream, PWL_GetStarMarkAppStream,
+};
+
+CFX_ByteString MarkInSquare(const CFX_FloatRect& rect, int32_t nStyle, const PWL_Color& crText,
+                            float fCircleScale) {
+  const CFX_FloatRect rcSquare = GetCenterSquareRect(rect);
+  const int32_t nMark = nStyle > PCS_CHECK && nStyle <= PCS_STAR ? nStyle : PCS_CHECK;
+  CFX_FloatRect rcMark = rcSquare;
+  if (nMark == PCS_CIRCLE)
+    rcMark = PWL_ScaleRect(rcSquare, fCircleScale);
+  else if (MarkStyleOf(nMark).bTwoThirds)
+    rcMark = PWL_ScaleRect(rcSquare, 0.6666667f);
+  return kMarkWriters[nMark](rcMark, crText);
+}
+
+}  // namespace
 
 CFX_ByteString PWL_GetCheckBoxAppStream(const CFX_FloatRect& rect, int32_t nStyle,
                                         const PWL_Color& crText) {
