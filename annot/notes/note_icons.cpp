@@ -31,17 +31,16 @@ int NoteIcon_NameToIndex(const CFX_ByteString& name) {
 
 CFX_ByteString NoteIcon_BuildStream(const CFX_ByteString& name, const CFX_FloatRect& box, const PWL_Color& fill,
                                     const PWL_Color& stroke) {
+  // A note icon in a box without width or height shows nothing, so nothing
+  // is written.
+  if (!(box.right > box.left) || !(box.top > box.bottom))
+    return CFX_ByteString();
   const int nIndex = NoteIcon_NameToIndex(name);
-  if (nIndex != kNoteIconCross) {
-    // The builders write nothing for a box without width or height (the Key
-    // and the UpLeftArrow divide by the height) and never a non-finite number.
+  if (nIndex != kNoteIconCross)
     return PWL_GetIconAppStream(nIndex >= 0 ? nIndex : kNoteIconNote, box, fill, stroke);
-  }
   // The note's cross is symmetric in every box: its upper right arm ends at
   // 9/10 of the height, as the upper left one does (the controls' cross
   // puts that end at 3/5 of the height plus 3/10 of the width).
-  if (!(box.right > box.left) || !(box.top > box.bottom))
-    return CFX_ByteString();
   std::vector<PWL_PathPoint> points = PWL_GetIconPoints(PWL_ICONTYPE_CROSS, box);
   if (points.size() < 2)
     return CFX_ByteString();

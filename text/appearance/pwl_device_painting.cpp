@@ -135,6 +135,8 @@ void PWL_DrawBorder(CFX_RenderDevice* pDevice, const CFX_Matrix* pUser2Device,
     }
     case PBS_BEVELED:
     case PBS_INSET: {
+      // The three fills carry a graph state of half the width.
+      const CFX_GraphStateData state = LineState(hw);
       CFX_PathData leftTop;
       leftTop.MoveTo(l + hw, b + hw);
       leftTop.LineTo(l + hw, t - hw);
@@ -143,7 +145,7 @@ void PWL_DrawBorder(CFX_RenderDevice* pDevice, const CFX_Matrix* pUser2Device,
       leftTop.LineTo(l + w, t - w);
       leftTop.LineTo(l + w, b + w);
       leftTop.LineTo(l + hw, b + hw);
-      pDevice->DrawPath(&leftTop, pUser2Device, nullptr,
+      pDevice->DrawPath(&leftTop, pUser2Device, &state,
                         PWL_ColorToARGB(crLeftTop, nTransparency), 0, FXFILL_ALTERNATE);
 
       CFX_PathData rightBottom;
@@ -154,13 +156,13 @@ void PWL_DrawBorder(CFX_RenderDevice* pDevice, const CFX_Matrix* pUser2Device,
       rightBottom.LineTo(r - w, b + w);
       rightBottom.LineTo(r - w, t - w);
       rightBottom.LineTo(r - hw, t - hw);
-      pDevice->DrawPath(&rightBottom, pUser2Device, nullptr,
+      pDevice->DrawPath(&rightBottom, pUser2Device, &state,
                         PWL_ColorToARGB(crRightBottom, nTransparency), 0, FXFILL_ALTERNATE);
 
       CFX_PathData ring;
       ring.AppendRect(l, b, r, t);
       ring.AppendRect(l + hw, b + hw, r - hw, t - hw);
-      pDevice->DrawPath(&ring, pUser2Device, nullptr, argb, 0, FXFILL_ALTERNATE);
+      pDevice->DrawPath(&ring, pUser2Device, &state, argb, 0, FXFILL_ALTERNATE);
       break;
     }
     default: {

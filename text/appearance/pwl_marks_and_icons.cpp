@@ -95,7 +95,7 @@ void Rings(ShapeBuilder& s) {
 
 void BuildIcon(int32_t nType, ShapeBuilder& s) {
   switch (nType) {
-    case PWL_ICONTYPE_CHECKMARK:
+    case PWL_ICONTYPE_CHECK:
       s.m(0.0666667f, 0.4f);
       s.c(0.108746f, 0.336882f, 0.209949f, 0.138439f, 0.222222f, 0.0625f);
       s.c(0.225012f, 0.0279822f, 0.28731f, 0, 0.333333f, 0);
@@ -395,7 +395,7 @@ void BuildIcon(int32_t nType, ShapeBuilder& s) {
       s.l(0.233333f, 0.833333f);
       s.l(0.166667f, 0.766667f);
       break;
-    case PWL_ICONTYPE_CHECK:
+    case PWL_ICONTYPE_CHECKMARK:
       s.m(0.28f, 0.52f);
       s.c(0.27f, 0.48f, 0.29f, 0.4f, 0.3f, 0.33f);
       s.c(0.31f, 0.29f, 0.31f, 0.28f, 0.39f, 0.28f);
@@ -413,13 +413,21 @@ void BuildIcon(int32_t nType, ShapeBuilder& s) {
   }
 }
 
-bool HasArea(const CFX_FloatRect& rect) {
-  return rect.right - rect.left > 0 && rect.top - rect.bottom > 0;
+// Types whose shape is painted on a device.
+bool PaintsPath(int32_t nType) {
+  return nType >= PWL_ICONTYPE_CHECK && nType <= PWL_ICONTYPE_CHECKMARK &&
+         nType != PWL_ICONTYPE_EMBLEM;
 }
 
-bool PaintsPath(int32_t nType) {
-  return nType >= PWL_ICONTYPE_CHECKMARK && nType <= PWL_ICONTYPE_CHECK &&
-         nType != PWL_ICONTYPE_EMBLEM;
+// Types whose shape is written as text: the crossed circle is painted only.
+bool WritesPath(int32_t nType) {
+  return PaintsPath(nType) && nType != PWL_ICONTYPE_CROSSEDCIRCLE;
+}
+
+// The key and the up-left arrow scale their offsets across the diagonal by
+// width / height.
+bool DividesByHeight(int32_t nType) {
+  return nType == PWL_ICONTYPE_KEY || nType == PWL_ICONTYPE_UPLEFTARROW;
 }
 
 }  // namespace
@@ -522,16 +530,6 @@ CFX_ByteString PaintedMark(int32_t nStyle, const CFX_FloatRect& rect, const PWL_
   return buf.GetByteString();
 }
 
-CFX_ByteString MarkInSquare(const CFX_FloatRect& rect, int32_t nStyle, const PWL_Color& crText,
-                            float fCircleScale) {
-  const CFX_FloatRect rcSquare = GetCenterSquareRect(rect);
-  if (nStyle == PCS_CIRCLE)
-    return PaintedMark(nStyle, PWL_ScaleRect(rcSquare, fCircleScale), crText);
-  if (MarkStyleOf(nStyle).bTwoThirds)
-    return PaintedMark(nStyle, PWL_ScaleRect(rcSquare, 0.6666667f), crText);
-  return PaintedMark(nStyle, rcSquare, crText);
-}
-
 }  // namespace
 
 CFX_ByteString PWL_GetCheckMarkAppStream(const CFX_FloatRect& rect, const PWL_Color& color) {
@@ -558,6 +556,28 @@ CFX_ByteString PWL_GetStarMarkAppStream(const CFX_FloatRect& rect, const PWL_Col
   return PaintedMark(PCS_STAR, rect, color);
 }
 
+namespace {
+
+// The painted mark of a style, by PWL_CheckStyle.
+CFX_ByteString (*const kMarkWriters[])(const CFX_FloatRect& rect, const PWL_Color& color) = {
+    PWL_GetCheckMarkAppStream,   PWL_GetCircleMarkAppStream, PWL_GetCrossMarkAppStream,
+    PWL_GetDiamondMarkAppStream, PWL_GetSquareMarkAppStream, PWL_GetStarMarkAppStream,
+};
+
+CFX_ByteString MarkInSquare(const CFX_FloatRect& rect, int32_t nStyle, const PWL_Color& crText,
+                            float fCircleScale) {
+  const CFX_FloatRect rcSquare = GetCenterSquareRect(rect);
+  const int32_t nMark = nStyle > PCS_CHECK && nStyle <= PCS_STAR ? nStyle : PCS_CHECK;
+  CFX_FloatRect rcMark = rcSquare;
+  if (nMark == PCS_CIRCLE)
+    rcMark = PWL_ScaleRect(rcSquare, fCircleScale);
+  else if (MarkStyleOf(nMark).bTwoThirds)
+    rcMark = PWL_ScaleRect(rcSquare, 0.6666667f);
+  return kMarkWriters[nMark](rcMark, crText);
+}
+
+}  // namespace
+
 CFX_ByteString PWL_GetCheckBoxAppStream(const CFX_FloatRect& rect, int32_t nStyle,
                                         const PWL_Color& crText) {
   return MarkInSquare(rect, nStyle, crText, 0.6666667f);
@@ -571,9 +591,9 @@ CFX_ByteString PWL_GetRadioButtonAppStream(const CFX_FloatRect& rect, int32_t nS
 // Icons -----------------------------------------------------------------------------
 
 std::vector<PWL_PathPoint> PWL_GetIconPoints(int32_t nType, const CFX_FloatRect& rect) {
-  // The key and the up-left arrow divide by the height; no shape is drawn
-  // into a box without area.
-  if (!HasArea(rect)) return {};
+  // Without height the key and the up-left arrow would write numbers that
+  // are not finite.
+  if (DividesByHeight(nType) && !(rect.top - rect.bottom != 0)) return {};
   ShapeBuilder s(rect);
   BuildIcon(nType, s);
   return s.Take();
@@ -637,18 +657,16 @@ void PWL_PathPointsToPath(CFX_PathData& path, const PWL_PathPoint* pPoints, int3
 
 CFX_ByteString PWL_GetIconAppStream(int32_t nType, const CFX_FloatRect& rect,
                                     const PWL_Color& crFill, const PWL_Color& crStroke) {
-  if (!HasArea(rect)) return CFX_ByteString();
   if (nType == PWL_ICONTYPE_EMBLEM) return "Q\nq\n";
-  // A painting operator needs a path: the crossed circle writes the path it
-  // paints on a device, and an unknown type writes nothing rather than
-  // colours and an operator without a path.
-  if (!PaintsPath(nType)) return CFX_ByteString();
   CFX_ByteTextBuf buf;
   buf << PWL_GetColorAppStream(crStroke, 0) << PWL_GetColorAppStream(crFill, 1);
-  CFX_ByteString sPath;
-  CFX_PathData unused;
-  PWL_GetIconPath(nType, sPath, unused, rect, 1);
-  buf << sPath << (crStroke.nColorType == COLORTYPE_TRANSPARENT ? "f*\n" : "B*\n");
+  if (WritesPath(nType)) {
+    CFX_ByteString sPath;
+    CFX_PathData unused;
+    PWL_GetIconPath(nType, sPath, unused, rect, 1);
+    buf << sPath;
+  }
+  buf << (crStroke.nColorType == COLORTYPE_TRANSPARENT ? "f*\n" : "B*\n");
   return buf.GetByteString();
 }
 
@@ -656,7 +674,7 @@ void PWL_DrawIconAppearance(CFX_RenderDevice* pDevice, const CFX_Matrix* pUser2D
                             int32_t nType, const CFX_FloatRect& rect, const PWL_Color& crFill,
                             const PWL_Color& crStroke, int32_t nTransparency) {
   // The emblem paints only an empty path, which leaves no mark.
-  if (!pDevice || !PaintsPath(nType) || !HasArea(rect)) return;
+  if (!pDevice || !PaintsPath(nType)) return;
   CFX_GraphStateData state;
   state.m_LineWidth = 1.0f;
   CFX_PathData path;

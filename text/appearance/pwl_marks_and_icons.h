@@ -44,7 +44,7 @@ enum PWL_CheckStyle : int32_t {
 // Icon shapes; 0 to 18 are also the names of text-annotation and
 // attachment icons.
 enum PWL_IconType : int32_t {
-  PWL_ICONTYPE_CHECKMARK = 0,  // "Check"
+  PWL_ICONTYPE_CHECK = 0,
   PWL_ICONTYPE_CIRCLE = 1,
   PWL_ICONTYPE_COMMENT = 2,
   PWL_ICONTYPE_CROSS = 3,
@@ -65,7 +65,7 @@ enum PWL_IconType : int32_t {
   PWL_ICONTYPE_TAG = 18,
   PWL_ICONTYPE_EMBLEM = 19,
   PWL_ICONTYPE_CROSSEDCIRCLE = 20,
-  PWL_ICONTYPE_CHECK = 21,  // "CheckMark"
+  PWL_ICONTYPE_CHECKMARK = 21,
 };
 
 // Mark paths (path operators only).
@@ -93,7 +93,8 @@ CFX_ByteString PWL_GetRadioButtonAppStream(const CFX_FloatRect& rect, int32_t nS
                                            const PWL_Color& crText);
 
 // The points of an icon shape in the box; empty for types without a path
-// (the emblem, unknown types) and for a box without width or height.
+// (the emblem, unknown types) and for the key and
+// the up-left arrow in a box without height (their offsets divide by it).
 std::vector<PWL_PathPoint> PWL_GetIconPoints(int32_t nType, const CFX_FloatRect& rect);
 // Mode 1: the shape's path text into sPathData; any other mode: its points
 // into path.
@@ -104,8 +105,8 @@ CFX_ByteString PWL_PathPointsToStream(const PWL_PathPoint* pPoints, int32_t nCou
 void PWL_PathPointsToPath(CFX_PathData& path, const PWL_PathPoint* pPoints, int32_t nCount);
 
 // Stroke and fill colour, the path and "B*" (or "f*" with a transparent
-// stroke). No "q"/"Q" around it. Unknown types and boxes without width or
-// height write nothing; the emblem writes "Q\nq\n".
+// stroke). No "q"/"Q" around it. The crossed circle and unknown types write
+// no path, only the colours and the operator; the emblem writes "Q\nq\n".
 CFX_ByteString PWL_GetIconAppStream(int32_t nType, const CFX_FloatRect& rect,
                                     const PWL_Color& crFill, const PWL_Color& crStroke);
 // Paints the icon filled even-odd and stroked 1 wide through the matrix.

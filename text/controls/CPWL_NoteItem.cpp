@@ -143,7 +143,7 @@ void CPWL_Note_ReviewState::DrawThisAppearance(CFX_RenderDevice* pDevice,
   const int32_t nAlpha = GetTransparency();
   switch (m_nState) {
     case 1:
-      PWL_DrawIconAppearance(pDevice, pUser2Device, PWL_ICONTYPE_CHECKMARK, rcClient,
+      PWL_DrawIconAppearance(pDevice, pUser2Device, PWL_ICONTYPE_CHECK, rcClient,
                              PWL_Color(COLORTYPE_RGB, 0, 1, 0),
                              PWL_Color(COLORTYPE_RGB, 0, 150 / 255.0f, 0), nAlpha);
       break;
@@ -158,7 +158,7 @@ void CPWL_Note_ReviewState::DrawThisAppearance(CFX_RenderDevice* pDevice,
                              PWL_Color(COLORTYPE_RGB, 150 / 255.0f, 0, 0), nAlpha);
       break;
     case 4:
-      PWL_DrawIconAppearance(pDevice, pUser2Device, PWL_ICONTYPE_CHECKMARK, rcClient,
+      PWL_DrawIconAppearance(pDevice, pUser2Device, PWL_ICONTYPE_CHECK, rcClient,
                              PWL_Color(COLORTYPE_GRAY, 0.75f), PWL_Color(COLORTYPE_GRAY, 0.5f),
                              nAlpha);
       break;

@@ -535,7 +535,7 @@ void CFX_Typeset::PlaceColumns() {
         fX = column.fLineX + column.fLineDescent;
       word.fWordX = fX;
       if (bVerticalFont) {
-        const float fSize = bOwn ? vt->GetWordFontSize(word) : 1.0f;
+        const float fSize = bOwn ? word.pWordProps->fFontSize : 1.0f;
         word.fWordY = fAlong - fShift + vt->GetFontAscent(nFontIndex, fSize);
         fAlong += vt->GetVerticalAdvance(word);
       } else {

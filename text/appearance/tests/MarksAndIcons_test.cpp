@@ -1,7 +1,7 @@
 // Check marks and note icons: the written text byte for byte where the
-// numbers matter, the shapes' structure, the faults of empty boxes and
-// shapes without a path, and every shape in a generated PDF drawn by
-// another reader as our device paints it.
+// numbers matter, the shapes' structure, shapes without a path or height,
+// and every shape in a generated PDF drawn by another reader as our device
+// paints it.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -133,7 +133,7 @@ TEST(MarksAndIcons, ShapesHaveTheirPointsInsideTheirBox) {
   const int counts[] = {16, 26, 30, 13, 59, 4, 28, 28, 17, 12, 10,
                         5, 11, 8, 8, 20, 33, 24, 12, 0, 31, 25};
   const CFX_FloatRect unit(0, 0, 1, 1);
-  for (int32_t type = 0; type <= PWL_ICONTYPE_CHECK; ++type) {
+  for (int32_t type = 0; type <= PWL_ICONTYPE_CHECKMARK; ++type) {
     SCOPED_TRACE(type);
     const std::vector<PWL_PathPoint> points = PWL_GetIconPoints(type, unit);
     EXPECT_EQ(static_cast<int>(points.size()), counts[type]);
@@ -155,41 +155,50 @@ TEST(MarksAndIcons, ShapesHaveTheirPointsInsideTheirBox) {
   }
 }
 
-TEST(MarksAndIcons, ShapesWithoutPathOrAreaWriteAndPaintNothing) {
+TEST(MarksAndIcons, ShapesWithoutPathWriteOnlyTheirOperators) {
+  const CFX_FloatRect box(0, 0, 20, 20);
   // The emblem has no path: the text only closes and reopens the state.
-  EXPECT_EQ(S(PWL_GetIconAppStream(PWL_ICONTYPE_EMBLEM, CFX_FloatRect(0, 0, 20, 20), kYellow,
-                                   kBlack)),
-            "Q\nq\n");
-  // The crossed circle writes the path it paints.
-  const std::string crossed = S(PWL_GetIconAppStream(
-      PWL_ICONTYPE_CROSSEDCIRCLE, CFX_FloatRect(0, 0, 30, 30), kYellow, kBlack));
-  EXPECT_THAT(crossed, StartsWith("0 G\n1 1 0 rg\n2 15 m\n"));
-  EXPECT_THAT(crossed, HasSubstr("5 23 m\n23 5 l\n"));
-  EXPECT_THAT(crossed, EndsWith(" l\nB*\n"));
-  for (int32_t type : {-1, 22, 100}) EXPECT_EQ(S(PWL_GetIconAppStream(type, CFX_FloatRect(0, 0, 20, 20), kYellow, kBlack)), "") << type;
+  EXPECT_EQ(S(PWL_GetIconAppStream(PWL_ICONTYPE_EMBLEM, box, kYellow, kBlack)), "Q\nq\n");
+  // The crossed circle and unknown types write the colours and the painting
+  // operator, no path.
+  for (int32_t type : {int32_t{PWL_ICONTYPE_CROSSEDCIRCLE}, 22, 100, -1}) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(S(PWL_GetIconAppStream(type, box, kYellow, kBlack)), "0 G\n1 1 0 rg\nB*\n");
+    EXPECT_EQ(S(PWL_GetIconAppStream(type, box, kYellow, kNone)), "1 1 0 rg\nf*\n");
+  }
+  // Without height the key and the up-left arrow have no finite points; the
+  // other shapes are written flat.
+  for (PWL_IconType type : {PWL_ICONTYPE_KEY, PWL_ICONTYPE_UPLEFTARROW}) {
+    SCOPED_TRACE(type);
+    EXPECT_TRUE(PWL_GetIconPoints(type, CFX_FloatRect(5, 5, 30, 5)).empty());
+    EXPECT_EQ(S(PWL_GetIconAppStream(type, CFX_FloatRect(5, 5, 30, 5), kYellow, kBlack)),
+              "0 G\n1 1 0 rg\nB*\n");
+  }
+  EXPECT_EQ(S(PWL_GetIconAppStream(PWL_ICONTYPE_INSERTTEXT, CFX_FloatRect(0, 5, 20, 5), kYellow, kNone)),
+            "1 1 0 rg\n2 5 m\n10 5 l\n18 5 l\n2 5 l\nf*\n");
 
   CFX_DIBitmap bitmap;
   ASSERT_TRUE(bitmap.Create(40, 40, FXDIB_Argb));
   CFX_RenderDevice device;
   ASSERT_TRUE(device.Attach(&bitmap));
   const CFX_Matrix mt(1, 0, 0, -1, 0, 40);
-  const CFX_FloatRect empties[] = {CFX_FloatRect(5, 5, 5, 30), CFX_FloatRect(5, 5, 30, 5),
-                                   CFX_FloatRect(30, 30, 5, 5)};
-  for (int32_t type = -1; type <= 22; ++type) {
-    for (const CFX_FloatRect& box : empties) {
-      EXPECT_EQ(S(PWL_GetIconAppStream(type, box, kYellow, kBlack)), "") << type;
-      EXPECT_TRUE(PWL_GetIconPoints(type, box).empty()) << type;
-      bitmap.Clear(0);
-      PWL_DrawIconAppearance(&device, &mt, type, box, kYellow, kBlack, 255);
-      EXPECT_EQ(Ink(bitmap), 0) << type;
-    }
-  }
-  // The emblem and unknown types paint nothing into a real box either.
+  // Painted, the crossed circle is a ring crossed by a diagonal bar: ink on
+  // the ring and on the bar at the centre, none in the hole beside the bar.
+  bitmap.Clear(0);
+  PWL_DrawIconAppearance(&device, &mt, PWL_ICONTYPE_CROSSEDCIRCLE, CFX_FloatRect(0, 0, 40, 40), kYellow,
+                         kNone, 255);
+  EXPECT_NE(bitmap.GetPixel(20, 40 - 34), 0u);  // (0.5, 0.85): the ring
+  EXPECT_NE(bitmap.GetPixel(20, 40 - 20), 0u);  // (0.5, 0.5): the bar
+  EXPECT_EQ(bitmap.GetPixel(26, 40 - 26), 0u);  // (0.65, 0.65): the hole
+  // The emblem, unknown types and shapes without points paint nothing.
   for (int32_t type : {19, 22, -1}) {
     bitmap.Clear(0);
     PWL_DrawIconAppearance(&device, &mt, type, CFX_FloatRect(5, 5, 35, 35), kYellow, kBlack, 255);
     EXPECT_EQ(Ink(bitmap), 0) << type;
   }
+  bitmap.Clear(0);
+  PWL_DrawIconAppearance(&device, &mt, PWL_ICONTYPE_KEY, CFX_FloatRect(5, 5, 35, 5), kYellow, kBlack, 255);
+  EXPECT_EQ(Ink(bitmap), 0);
 }
 
 TEST(MarksAndIcons, PointArraysToTextAndPath) {
@@ -228,7 +237,7 @@ CFX_FloatRect Cell(int index) {
 
 TEST(MarksAndIcons, PageOfEveryShapeReadsAndDrawsAlike) {
   for (const char* tool : {"qpdf", "mutool"}) ASSERT_TRUE(fvtest::NeedTool(tool));
-  const int nIcons = PWL_ICONTYPE_CHECK + 1;
+  const int nIcons = PWL_ICONTYPE_CHECKMARK + 1;
   const int nCells = nIcons + 12;  // six marks of each kind
   const float fWidth = kCell * kColumns;
   const float fHeight = kCell * static_cast<float>((nCells + kColumns - 1) / kColumns);
@@ -271,8 +280,10 @@ TEST(MarksAndIcons, PageOfEveryShapeReadsAndDrawsAlike) {
   CFX_RenderDevice device;
   ASSERT_TRUE(device.Attach(&own));
   const CFX_Matrix mt(2, 0, 0, -2, 0, fHeight * 2);
+  // The crossed circle is a shape of the device only; as text it has no path.
   for (int type = 0; type < nIcons; ++type)
-    PWL_DrawIconAppearance(&device, &mt, type, Cell(type), kYellow, kBlack, 255);
+    if (type != PWL_ICONTYPE_CROSSEDCIRCLE)
+      PWL_DrawIconAppearance(&device, &mt, type, Cell(type), kYellow, kBlack, 255);
 
   // Compare the icon rows only: blank the mark cells in their image.
   std::unique_ptr<CFX_DIBitmap> iconsOnly = theirs->Clone();
@@ -290,14 +301,15 @@ TEST(MarksAndIcons, PageOfEveryShapeReadsAndDrawsAlike) {
   EXPECT_TRUE(fvtest::ImagesAgree(own, *iconsOnly));
   EXPECT_TRUE(fvtest::InkAgrees(own, *iconsOnly, 0.1));
 
-  // Every mark cell has ink in their drawing; the emblem's has none.
+  // Every mark cell has ink in their drawing; the emblem's and the crossed
+  // circle's have none.
   for (int index = 0; index < nCells; ++index) {
     const CFX_FloatRect cell = Cell(index);
     long ink = 0;
     for (int y = static_cast<int>((fHeight - cell.top) * 2); y < static_cast<int>((fHeight - cell.bottom) * 2); ++y)
       for (int x = static_cast<int>(cell.left * 2); x < static_cast<int>(cell.right * 2); ++x)
         if ((theirs->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++ink;
-    if (index == PWL_ICONTYPE_EMBLEM)
+    if (index == PWL_ICONTYPE_EMBLEM || index == PWL_ICONTYPE_CROSSEDCIRCLE)
       EXPECT_EQ(ink, 0) << index;
     else
       EXPECT_GT(ink, 20) << index;
