@@ -103,6 +103,7 @@ void PDFCombinerImpl::Reset() {
   m_DestNames.clear();
   m_FileNames.clear();
   m_pOutput.reset();
+  m_PagesHolder = 0;
   m_pInput = nullptr;
   m_ObjectMap.Clear();
   m_Blocked.clear();
@@ -140,8 +141,21 @@ BOOL PDFCombinerImpl::CreateOutput() {
   if (!pPages->GetArray("Kids"))
     pPages->SetAt("Kids", new CPDF_Array);
   pPages->SetAtInteger("Count", 0);
+  auto* pHolder = new CPDF_Dictionary;
+  pHolder->SetAt("Kids", new CPDF_Array);
+  pHolder->SetAtName("Type", "Pages");
+  const DWORD holderNum = pOutput->AddIndirectObject(pHolder);
+  if (!holderNum)
+    return FALSE;
   m_pOutput = std::move(pOutput);
+  m_PagesHolder = holderNum;
   return TRUE;
+}
+
+CPDF_Array* PDFCombinerImpl::HolderKids() {
+  CPDF_Object* pHolder = m_pOutput && m_PagesHolder ? m_pOutput->GetIndirectObject(m_PagesHolder) : nullptr;
+  CPDF_Dictionary* pDict = pHolder ? pHolder->AsDictionary() : nullptr;
+  return pDict ? pDict->GetArray("Kids") : nullptr;
 }
 
 int PDFCombinerImpl::AppendFile(const CFX_WideString& path, const CFX_ByteString& password,
@@ -204,7 +218,9 @@ int PDFCombinerImpl::AppendDocument(CPDF_Document* pInput) {
   m_FileStarts.push_back(m_nPagesPlaced);
   CPDF_Dictionary* pRoot = m_pOutput->GetRoot();
   CPDF_Dictionary* pPagesRoot = pRoot->GetDict("Pages");
-  CPDF_Array* pFileNodes = pPagesRoot->GetArray("Kids");
+  CPDF_Array* pFileNodes = HolderKids();
+  if (!pFileNodes)
+    return 0;
 
   // The file's pages in page order (not read: they are copied in the
   // backend); the page tree walk below places each under its node, then
@@ -290,8 +306,8 @@ void PDFCombinerImpl::WithdrawFile(DWORD nodeNum) {
   for (DWORD num : m_PageSlots)
     m_pOutput->DeleteIndirectObject(num);
   if (nodeNum) {
-    CPDF_Array* pFileNodes = m_pOutput->GetRoot()->GetDict("Pages")->GetArray("Kids");
-    for (DWORD i = pFileNodes->GetCount(); i-- > 0;) {
+    CPDF_Array* pFileNodes = HolderKids();
+    for (DWORD i = pFileNodes ? pFileNodes->GetCount() : 0; i-- > 0;) {
       CPDF_Object* pKid = pFileNodes->GetElement(i);
       if (pKid && pKid->IsReference() && pKid->AsReference()->GetRefObjNum() == nodeNum) {
         pFileNodes->RemoveAt(i);
@@ -1205,6 +1221,18 @@ int PDFCombinerImpl::Finish(const CFX_WideString&, const std::vector<CFX_WideStr
   if (!m_pOutput || !m_bAnyAppended)
     return 0;
   CPDF_Dictionary* pRoot = m_pOutput->GetRoot();
+  CPDF_Dictionary* pPagesRoot = pRoot ? pRoot->GetDict("Pages") : nullptr;
+  CPDF_Array* pFileNodes = HolderKids();
+  if (!pPagesRoot || !pFileNodes)
+    return 0;
+  // The root page node takes one kid per appended file; the holder goes.
+  // Both go to the backend as the files' objects did, so that none of them
+  // stays held in memory.
+  pPagesRoot->SetAt("Kids", pFileNodes->Clone());
+  m_pOutput->DeleteIndirectObject(m_PagesHolder);
+  m_PagesHolder = 0;
+  m_pOutput->FlushToBackend();
+  pRoot = m_pOutput->GetRoot();
   if (!pRoot)
     return 0;
   auto writeTree = [&](const char* category, const std::map<CFX_ByteString, ObjectPtr>& names) {

@@ -149,9 +149,16 @@ class PDFCombinerImpl : public PDFCombiner {
   void AddFieldNames(CPDF_Document* pInput);
   BOOL NameClashes(const CFX_WideString& full) const;
   void WritePageLabels();
+  // The holder's /Kids (null without an output).
+  CPDF_Array* HolderKids();
   void SetBookmarkTitles(const std::vector<CFX_WideString>& names);
 
   std::unique_ptr<CPDF_Document> m_pOutput;
+  // The indirect /Pages dictionary whose /Kids collects one page-tree node
+  // per appended file while the combine runs; Finish moves those kids to the
+  // root and removes it. Kept by number: the output's objects are read again
+  // after each file.
+  DWORD m_PagesHolder = 0;
   // From the first file appended to the end of the combine: each file is
   // freed whole and the next read into the same memory, which is given
   // back only once the combine is over.

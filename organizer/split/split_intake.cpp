@@ -90,12 +90,6 @@ bool InFilter(const CFX_WideString& path) {
   return filter.Find(ext.c_str()) >= 0;
 }
 
-// The password that opens the entry's file for the split: the permission
-// password when one was given, else the open password.
-const CFX_ByteString& OpeningPassword(const FileInfo& entry) {
-  return entry.permissionPassword.IsEmpty() ? entry.openPassword : entry.permissionPassword;
-}
-
 bool IsRightsManagementWrapper(CPDF_Parser* pParser) {
   CPDF_Dictionary* pWrapper = pParser->GetWrapperDict();
   if (!pWrapper)
@@ -188,9 +182,8 @@ void AddDroppedSplitFile(IPDE_App* pApp, const CFX_WideString& path, SplitFileLi
   }
   if (pEntry->bAccepted) {
     CPDF_Parser parser;
-    const CFX_ByteString& password = OpeningPassword(*pEntry);
-    if (!password.IsEmpty())
-      parser.SetPassword(password.c_str());
+    if (!pEntry->openPassword.IsEmpty())
+      parser.SetPassword(pEntry->openPassword.c_str());
     if (parser.StartParse(pEntry->openPath.UTF8Encode().c_str()) == PDFPARSE_ERROR_SUCCESS &&
         parser.GetDocument()) {
       pEntry->nPageCount = parser.GetDocument()->GetPageCount();

@@ -371,7 +371,10 @@ int CPDE_PDWatermarkElement::FinishUpdate(int state) {
     set(GroupUsagePart(pGroup, "PageElement"), "Subtype", m_Settings.m_OnTop ? "FG" : "BG");
   set(GroupUsagePart(pGroup, "Print"), "PrintState", m_Settings.m_OnPrint ? "ON" : "OFF");
   set(GroupUsagePart(pGroup, "View"), "ViewState", m_Settings.m_OnScreen ? "ON" : "OFF");
-  if (!wrote) return result;
+  if (wrote) result = 1;
+  // The group's usage is recorded with every update that changed something,
+  // so that one undo step brings back the group as it was with the pages.
+  if (result != 1) return result;
   if (CPDE_PDUndoMgr* pStep = BeginUndoStep(kUndoCurrent)) pStep->AddListener(pListener.release());
   return 1;
 }

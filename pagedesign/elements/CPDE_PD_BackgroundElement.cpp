@@ -240,7 +240,10 @@ int CPDE_PD_BackgroundElement::FinishUpdate(int state) {
   };
   setState(GroupUsagePart(pGroup, "Print"), "PrintState", m_Settings.m_OnPrint);
   setState(GroupUsagePart(pGroup, "View"), "ViewState", m_Settings.m_OnScreen);
-  if (!wrote) return result;
+  if (wrote) result = 1;
+  // The group's usage is recorded with every update that changed something,
+  // so that one undo step brings back the group as it was with the pages.
+  if (result != 1) return result;
   if (CPDE_PDUndoMgr* pStep = BeginUndoStep(kUndoCurrent)) pStep->AddListener(pListener.release());
   return 1;
 }

@@ -7,7 +7,6 @@
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "contentedit/writer/CPDE_ContentGenerator.h"
-#include "engine/core/CFX_ByteTextBuf.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/CFX_FxgeDevice.h"
 #include "engine/pdf/CPDF_AnnotDisplayList.h"
@@ -53,27 +52,31 @@ CPDF_Dictionary* ScratchResources(const CPDF_Dictionary* pResources) {
   return pCopy;
 }
 
-// The page objects the filter keeps, written as content over scratch
-// resources and drawn through the matrix. FALSE when nothing could be drawn.
-BOOL RenderKeptObjects(CPDF_Page* pPage, IPDE_PDShowElementFilter* pFilter, CFX_RenderDevice* pDevice,
+// The page objects the filter keeps, in page order, as a temporary object
+// list added to a render context with the matrix. The engine draws object
+// lists from their content, so the list's own stream is written from its
+// objects first; the names the writer adds go into scratch resources, not
+// into the document's.
+void RenderKeptObjects(CPDF_Page* pPage, IPDE_PDShowElementFilter* pFilter, CFX_RenderDevice* pDevice,
                        const CFX_Matrix& matrix, const CPDF_RenderOptions* pOptions) {
-  auto* pFormDict = new CPDF_Dictionary;
-  pFormDict->SetAt("Resources", ScratchResources(pPage->GetResources()));
-  std::unique_ptr<CPDF_Stream, ReleaseObject> stream(new CPDF_Stream(pFormDict));
-  CPDF_Form form(pPage->GetDocument(), nullptr, stream.get());
+  auto* pListDict = new CPDF_Dictionary;
+  pListDict->SetAt("Resources", ScratchResources(pPage->GetResources()));
+  std::unique_ptr<CPDF_Stream, ReleaseObject> stream(new CPDF_Stream(pListDict));
+  CPDF_Form kept(pPage->GetDocument(), nullptr, stream.get());
   FX_POSITION pos = pPage->GetFirstObjectPosition();
   while (pos) {
     CPDF_PageObject* pObj = pPage->GetNextObject(pos);
-    if (pObj && pFilter->ShowElementAt(pObj)) form.AppendObject(pObj->Clone());
+    if (pObj && pFilter->ShowElementAt(pObj)) kept.AppendObject(pObj->Clone());
   }
-  CFX_ByteTextBuf buf;
-  CPDE_ContentGenerator generator;
-  generator.InitForForm(&form);
-  generator.WritePageObjects(buf);
-  if (buf.GetSize() == 0) return TRUE;
-  return CPDF_RenderContext::RenderContentFragment(pDevice, pPage->GetDocument(), buf.GetBuffer(),
-                                                   static_cast<DWORD>(buf.GetSize()), form.GetResources(), &matrix,
-                                                   pOptions);
+  if (kept.CountObjects() == 0) return;
+  {
+    CPDE_ContentGenerator generator;
+    generator.InitForForm(&kept);
+    generator.GenerateContent();
+  }
+  CPDF_RenderContext context(pPage);
+  context.AppendObjectList(&kept, &matrix);
+  context.Render(pDevice, pOptions);
 }
 
 // The page box in device pixels through a matrix, each edge rounded by

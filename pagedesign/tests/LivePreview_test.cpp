@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/graphics/CFX_DIBitmap.h"
@@ -172,6 +173,63 @@ TEST_F(LivePreviewTest, FilterHidesTheEditedElementWithoutTouchingTheDocument) {
   for (DWORD i = 0; i < pAnnots->GetCount(); ++i) EXPECT_EQ(pAnnots->GetDict(i)->GetInteger("F"), flags[i]) << i;
   EXPECT_EQ(Data(pPage->GetFormDict()->GetStream("Contents")), contentBefore);
   EXPECT_EQ(pPage->CountObjects(), objectsBefore);
+}
+
+TEST_F(LivePreviewTest, KeptObjectsLookAsOnThePageAndTheirResourcesStayTheDocuments) {
+  // A black square left (hidden), a half-transparent red square and a
+  // stroked blue frame right, both kept. The square's state comes from two
+  // graphics states of a category that is an object of its own, so that
+  // writing the kept objects needs a new one.
+  IPDE_PEDocument* pDoc = OpenBytes(
+      "kept.pdf",
+      PagesPdf({{"/MediaBox [0 0 600 600] /Resources << /ExtGState 6 0 R /Font << /F1 3 0 R >> >>",
+                 "0 g 100 400 100 100 re f q /Half gs /Line gs 1 0 0 rg 400 400 100 100 re f Q "
+                 "q 0 0 1 RG 8 w 350 50 200 100 re S Q"}},
+               {"<< /Half << /ca 0.5 >> /Line << /CA 0.5 >> >>"}));
+  ASSERT_NE(pDoc, nullptr);
+  CPDF_Page* pPage = PageOf(pDoc, 0);
+  CPDF_Dictionary* pResources = pPage->GetFormDict()->GetDict("Resources");
+  auto keys = [](CPDF_Dictionary* pDict) {
+    std::vector<std::string> out;
+    FX_POSITION pos = pDict ? pDict->GetStartPos() : nullptr;
+    while (pos) {
+      CFX_ByteString key;
+      pDict->GetNextElement(pos, key);
+      out.push_back(key.c_str());
+    }
+    return out;
+  };
+  auto render = [&](IPDE_PDShowElementFilter* pFilter) {
+    CPDE_PDPreviewPage snapshot;
+    snapshot.LoadFromDocument(0, pDoc);
+    FX_RECT rect(0, 0, 600, 600);
+    CPDF_RenderOptions options;
+    EXPECT_EQ(snapshot.Layout(rect, &options, pFilter, 1), 1);
+    auto target = std::make_unique<CFX_DIBitmap>();
+    target->Create(600, 600, FXDIB_Argb);
+    target->Clear(0xFFFFFFFF);
+    CFX_FxgeDevice device;
+    EXPECT_TRUE(device.Attach(target.get()));
+    snapshot.DrawContent(&device);
+    return target;
+  };
+  HideWatermarks filter;
+  auto whole = render(nullptr);
+  auto kept = render(&filter);
+  auto rgb = [](const std::unique_ptr<CFX_DIBitmap>& b, int x, int y) { return b->GetPixel(x, y) & 0xFFFFFF; };
+  EXPECT_EQ(rgb(whole, 150, 150), 0u);
+  EXPECT_EQ(rgb(kept, 150, 150), 0xFFFFFFu) << "the hidden square";
+  const Rgb half = {qRed(rgb(kept, 450, 150)), qGreen(rgb(kept, 450, 150)), qBlue(rgb(kept, 450, 150))};
+  EXPECT_TRUE(Near(half, {255, 128, 128})) << half[0] << " " << half[1] << " " << half[2];
+  for (const auto& [x, y, what] : {std::tuple{450, 150, "the square's transparency"},
+                                   std::tuple{350, 500, "the frame's colour and width"},
+                                   std::tuple{353, 500, "the frame's width"}})
+    EXPECT_EQ(rgb(kept, x, y), rgb(whole, x, y)) << what;
+  EXPECT_EQ(rgb(kept, 350, 500), 0x0000FFu);
+  // Writing the kept objects named nothing new in the document's resources.
+  EXPECT_EQ(keys(pResources), (std::vector<std::string>{"ExtGState", "Font"}));
+  EXPECT_EQ(keys(pResources->GetDict("ExtGState")), (std::vector<std::string>{"Half", "Line"}));
+  EXPECT_EQ(keys(pResources->GetDict("Font")), std::vector<std::string>{"F1"});
 }
 
 TEST_F(LivePreviewTest, ExtraMatrixDrawsTheImageScaledAboutTheCentre) {

@@ -118,24 +118,7 @@ int CExportImages::Export(int nFormat) {
   if (!ChooseOutput(folder + name, &format))
     return 0;
   ExportPages();
-  ReportWrittenFiles();
   return 1;
-}
-
-void CExportImages::ReportWrittenFiles() {
-  if (writtenFiles.empty())
-    return;
-  // Said as the text export says it: where the result is.
-  CFX_WideString text;
-  if (writtenFiles.size() == 1) {
-    text.Format(u"The image was saved to \"%s\".", writtenFiles.front().c_str());
-  } else {
-    CFX_WideString folder = outputFolder;
-    while (folder.GetLength() > 1 && (folder[folder.GetLength() - 1] == u'/' || folder[folder.GetLength() - 1] == u'\\'))
-      folder = folder.Left(folder.GetLength() - 1);
-    text.Format(u"%d images were saved to \"%s\".", static_cast<int>(writtenFiles.size()), folder.c_str());
-  }
-  Message(text, MB_OK | MB_ICONINFORMATION);
 }
 
 bool CExportImages::ChooseOutput(const CFX_WideString& proposed, int* pFormat) {

@@ -43,9 +43,6 @@ class CExportImages {
   static void SplitOutputPath(const CFX_WideString& path, CFX_WideString* pFolder, CFX_WideString* pBase);
   void ExportPages();
   void ExportPagesToOneTiff();
-  // After an export that wrote files: a message with the file, or with the
-  // number of files and their folder.
-  void ReportWrittenFiles();
   std::unique_ptr<CFX_DIBitmap> RenderPageForExport(int pageIndex, ExportPageStatus* pStatus);
   // The size a page is rendered at (pixels, 64 bits): its box times the
   // user unit at the resolution (the screen's when 0).

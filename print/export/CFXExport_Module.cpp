@@ -9,7 +9,6 @@
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
 #include "api/IReader_UIMgr.h"
-#include "api/IReader_UIProgress.h"
 #include "app/dialogs/controls/shell_functions.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "platform/ui/win_ui_types.h"
@@ -224,28 +223,8 @@ void CFXExport_Module::ExportText(IPDE_App* host) {
     for (int i = 0; i < pDoc->GetPageCount(); ++i)
       pages.Add(i);
   }
-  // The pages' text, page by page under a progress window with cancel; a
-  // cancel writes no file.
-  IReader_UIMgr* pUIMgr = pHost->GetUIMgr();
-  IReader_UIProgress* pProgress = pages.GetSize() > 1 && pUIMgr ? pUIMgr->CreateProgress(nullptr, 1) : nullptr;
-  if (pProgress)
-    pProgress->SetRange(0, pages.GetSize());
-  CFX_WideString text;
-  bool cancelled = false;
-  for (int i = 0; i < pages.GetSize(); ++i) {
-    text += GetPageText(pages[i]);
-    if (pProgress) {
-      CFX_WideString line;
-      line.Format(u"Page %d of %d", i + 1, pages.GetSize());
-      if (CExportImages::UpdateProgress(pProgress, line, i + 1)) {
-        cancelled = true;
-        break;
-      }
-    }
-  }
-  if (pProgress)
-    pUIMgr->DestroyProgress(pProgress);
-  if (cancelled || text.IsEmpty())
+  const CFX_WideString text = GetPagesText(pages);
+  if (text.IsEmpty())
     return;
   if (!WriteExportFile(target, MakeTextFileBytes(text))) {
     CFX_WideString message;

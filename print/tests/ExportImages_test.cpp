@@ -145,17 +145,8 @@ TEST_F(ExportImagesTest, EachFormatIsReadBackByAnIndependentReader) {
   registry_->WriteInt(kSection, u"Jpx_Resolution", 4);  // 300 dpi
   Export(33394, 1, 1, Path("j.jpx"));
   EXPECT_EQ(Identify(Path("jjpx_Page1.jpx")), std::vector<std::string>{"300 300"});
-  // Each export ends by saying where its files are, as the text export
-  // does: one file by its path, several by their number and folder.
-  const std::string folder = Path("x").substr(0, Path("x").size() - 2);
-  EXPECT_EQ(host_.ui.messages,
-            (std::vector<std::string>{"3 images were saved to \"" + folder + "\".",
-                                      "2 images were saved to \"" + folder + "\".",
-                                      "The image was saved to \"" + Path("bbmp_Page1.bmp") + "\".",
-                                      "The image was saved to \"" + Path("ttiff.tiff") + "\".",
-                                      "2 images were saved to \"" + folder + "\".",
-                                      "The image was saved to \"" + Path("jjpx_Page1.jpx") + "\"."}));
-  for (UINT style : host_.ui.styles) EXPECT_EQ(style, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+  // A finished export says nothing.
+  EXPECT_TRUE(host_.ui.messages.empty());
 }
 
 TEST_F(ExportImagesTest, OverwritingAsksOnceOrStops) {
@@ -176,8 +167,7 @@ TEST_F(ExportImagesTest, OverwritingAsksOnceOrStops) {
   host_.ui.messages.clear();
   host_.ui.answers = {IDYES};
   Export(33387, 1, 3, Path("a.jpg"));
-  ASSERT_EQ(host_.ui.messages.size(), 2u);
-  EXPECT_EQ(host_.ui.messages[1].substr(0, 24), "3 images were saved to \"");
+  EXPECT_EQ(host_.ui.messages.size(), 1u);
   for (const char* name : {"ajpg_Page1.jpg", "ajpg_Page2.jpg", "ajpg_Page3.jpg"})
     EXPECT_EQ(Load(Path(name)).width(), 96) << name;
 }
@@ -221,10 +211,8 @@ TEST_F(ExportImagesTest, PagesTakeTheTypedNameAndTheChosenFormat) {
   }
   EXPECT_EQ(Files(), (std::vector<std::string>{"fifth.scanjpeg_Page1.jpg", "fourthpng_Page1.png", "report.pdf",
                                                "third_Page1.jpg", "tm_edit_Page1.png"}));
-  // No question or error on the way: only each export's closing message.
-  ASSERT_EQ(host_.ui.messages.size(), std::size(cases));
-  for (size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(host_.ui.messages[i], "The image was saved to \"" + Path(cases[i].written) + "\".");
+  // No question, error or closing message on the way.
+  EXPECT_TRUE(host_.ui.messages.empty());
 }
 
 TEST_F(ExportImagesTest, AFileThatCannotBeWrittenEndsTheExportWithItsName) {
@@ -264,9 +252,8 @@ TEST_F(ExportImagesTest, PagesThatDoNotFitTheMemoryAreSkippedOrEndTheExport) {
   host_.ui.answers = {IDYES};
   Export(33388, 1, 3, Path("m.png"));
   EXPECT_EQ(Files(), (std::vector<std::string>{"mpng_Page1.png", "mpng_Page3.png", "report.pdf"}));
-  ASSERT_EQ(host_.ui.messages.size(), 2u);
+  ASSERT_EQ(host_.ui.messages.size(), 1u);
   EXPECT_NE(host_.ui.messages[0].find("page 2"), std::string::npos) << host_.ui.messages[0];
-  EXPECT_EQ(host_.ui.messages[1].substr(0, 24), "2 images were saved to \"");
   host_.ui.answers = {IDNO};
   Export(33388, 1, 3, Path("s.png"));
   EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("spng_Page1.png"))));

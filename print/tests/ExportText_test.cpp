@@ -114,21 +114,25 @@ TEST_F(ExportTest, TheTextCommandWritesTheFileSaysWhereAndOpensIt) {
   EXPECT_EQ(opened_.size(), openedBefore);
 }
 
-TEST_F(ExportTest, CancelledOrEmptyTextWritesNoFile) {
-  // Cancelled in the progress window after the first of three pages.
+TEST_F(ExportTest, TextIsWrittenWithoutAProgressWindowAndEmptyTextWritesNoFile) {
+  // Three pages are written in one go: no progress window to stop it.
   Open({{612, 792, {"A"}, "", ""}, {612, 792, {"B"}, "", ""}, {612, 792, {"C"}, "", ""}});
   host_.ui.cancelAfter = 0;
-  const std::string target = Path("cancelled.txt");
+  const std::string target = Path("three.txt");
   modal_.QueueSaveFile(W(target));
   module_->ExecuteCommand(33371);
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(target)));
-  EXPECT_TRUE(opened_.empty());
+  EXPECT_TRUE(host_.ui.progress.empty());
+  EXPECT_EQ(Read(target), "\xEF\xBB\xBF" + Separator(1, true) + "A\r\n" + Separator(2, false) + "B\r\n" +
+                              Separator(3, false) + "C\r\n");
+  EXPECT_EQ(opened_, std::vector<std::string>{target});
   // A document without pages has no text: no file, nothing opened.
   host_.ui.cancelAfter = -1;
+  opened_.clear();
+  const std::string empty = Path("empty.txt");
   Open({});
-  modal_.QueueSaveFile(W(target));
+  modal_.QueueSaveFile(W(empty));
   module_->ExecuteCommand(33371);
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(target)));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(empty)));
   EXPECT_TRUE(opened_.empty());
 }
 

@@ -151,7 +151,19 @@ TEST_F(Combine, PagesFollowTheFilesUnderOneNodePerFileWithItsInheritedAttributes
     EXPECT_EQ(node->GetDict("Parent"), pages);
   }
   EXPECT_EQ(CPDF_Document::GetPageAttr(Page(4), "MediaBox")->GetArray()->GetRect().top, 500);
-  SaveChecked();
+  // The page-tree nodes are the root and one per file; nothing else that
+  // collected them while the files came in is left in the saved file.
+  const std::string saved = SaveChecked();
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(saved.c_str()), 0u);
+  CPDF_Document* reread = parser.GetDocument();
+  int nodes = 0;
+  for (DWORD num = 1; num <= reread->GetLastObjNum(); ++num) {
+    CPDF_Object* obj = reread->GetIndirectObject(num);
+    if (obj && obj->IsDictionary() && obj->AsDictionary()->GetString("Type") == "Pages")
+      ++nodes;
+  }
+  EXPECT_EQ(nodes, 3);
 }
 
 TEST_F(Combine, DestinationsLeadIntoTheirOwnFile) {

@@ -371,6 +371,17 @@ TEST_F(SplitFilesTest, LargeFilesAskFirstAndDroppedFilesAreDescribed) {
   // A refused drop leaves no entry.
   AddDroppedSplitFile(app_.get(), W(Path("gone.pdf")), &list, &unsupported);
   EXPECT_EQ(list.size(), 2u);
+  // A dropped locked file is listed with its pages once its passwords are
+  // given, and keeps both for the split.
+  for (const char16_t* typed : {u"user", u"owner"})
+    modal_.QueuePassword(typed);
+  AddDroppedSplitFile(app_.get(), W(Encrypted("locked.pdf", "user", "owner")), &list, &unsupported);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[2]->nPageCount, 2);
+  EXPECT_EQ(list[2]->pages.GetSize(), 2);
+  EXPECT_TRUE(list[2]->bPagesFilled);
+  EXPECT_EQ(std::string(list[2]->openPassword.c_str()), "user");
+  EXPECT_EQ(std::string(list[2]->permissionPassword.c_str()), "owner");
 }
 
 TEST_F(SplitFilesTest, TheOpenDocumentsChooserGivesNothingWhenAnotherDocumentBecameActive) {
