@@ -272,25 +272,49 @@ void CPDE_DrawingAnnotRubberToolHandler::EraseInk(IPDE_PageView* pPageView,
   CPDF_Array* pOldInk = InkArrayOf(*pStrokes);
   CPDF_Array* pOldPressure = bPressure ? DrawingTool_CopyArray(pInk->GetPressureListArray()) : nullptr;
 
+  // First pass: the points under the eraser go and the strokes split
+  // there. Its result is written to the ink and drawn, and the other views
+  // are told, before the second pass cuts it again.
   DrawingTool_InkList touched;
   DrawingTool_PressureList touchedPressures;
   RemoveTouchedPoints(*pStrokes, pPressures, samples, touched, bPressure ? &touchedPressures : nullptr);
-  DrawingTool_InkList after;
-  DrawingTool_PressureList afterPressures;
-  CutCrossedSegments(touched, bPressure ? &touchedPressures : nullptr, samples, after,
-                     bPressure ? &afterPressures : nullptr);
   pInk->FreeInkList(pStrokes);
   if (pPressures) CPDE_DrawingAnnotInk::FreePressureList(pPressures);
+  const CFX_FloatRect before = pInk->GetAnnotRect();
+  pInk->RemoveInkList();
+  if (bPressure) pInk->RemovePressureList();
+  if (!touched.empty()) {
+    pInk->AddStrokes(touched);
+    if (bPressure) pInk->SetPressureList(touchedPressures);
+  }
+  pInk->ResetAppearance();
+  IPDE_PEPage* pPage = pInk->GetPage();
+  if (pPage) {
+    pPage->UpdateAnnotInOtherViews(nullptr, pInk);
+    // The area the ink covered before, where pieces went, and its new "Rect".
+    CFX_FloatRect area = before;
+    area.Union(pInk->GetAnnotRect());
+    PDE_FloatRectArray rects;
+    rects.Add(area);
+    pPage->NotifyOtherViews(nullptr, rects);
+  }
 
+  // Second pass: segments the eraser crossed between kept points go, read
+  // back from the ink the first pass wrote.
   CPDE_DateTime created;
   pInk->GetCreationDate(created);
   CPDE_DateTime oldDate;
   pInk->GetModDate(oldDate);
   const CPDE_DateTime now;
-  IPDE_PEPage* pPage = pInk->GetPage();
   IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
-  const CFX_FloatRect before = pInk->GetAnnotRect();
-
+  DrawingTool_InkList after;
+  DrawingTool_PressureList afterPressures;
+  if (DrawingTool_InkList* pFirst = pInk->GetInkList()) {
+    DrawingTool_PressureList* pFirstPressures = bPressure ? pInk->GetPressureList() : nullptr;
+    CutCrossedSegments(*pFirst, pFirstPressures, samples, after, pFirstPressures ? &afterPressures : nullptr);
+    pInk->FreeInkList(pFirst);
+    if (pFirstPressures) CPDE_DrawingAnnotInk::FreePressureList(pFirstPressures);
+  }
   pInk->RemoveInkList();
   if (bPressure) pInk->RemovePressureList();
   const bool bDeleted = after.empty();

@@ -923,8 +923,8 @@ void CPDE_FreeTextAnnot::StoreAppearance(const CFX_FloatRect& bbox, const CFX_Ma
   CPDF_Stream* pStream = WriteAppearanceStream("N", bbox, matrix, content, CFX_ByteString(), 0);
   if (!pStream)
     return;
-  // A stream written before keeps no stale fonts or states.
-  pStream->GetDict()->RemoveAt("Resources");
+  // The resources of a stream written before stay: the content names only
+  // what is registered here, and a name registered again replaces its entry.
   if (nOpacity <= 99)
     SetAppearanceExtGState(pStream, kExtGStateName, nOpacity / 100.0f, GetPDFDocument());
   for (int i = 0; i < fonts.GetSize(); ++i)

@@ -68,6 +68,7 @@ int ViewRotation(IPDE_PageView* pPageView) {
 CPDE_FreeTextAnnotTWToolHandler::CPDE_FreeTextAnnotTWToolHandler(IPDE_App* pApp, CPDE_FreeTextAnnotModule* pModule,
                                                                  CPDE_FreeTextAnnotHandler* pHandler)
     : CPDE_FreeTextAnnotToolBase(pApp, pModule, pHandler, CPDE_FreeTextAnnot::kTypewriter) {
+  m_Recognition.SetSource(&m_ImageSource);
   if (pApp)
     pApp->RegisterDocViewEventHandler(&m_InputHook);
 }

@@ -10,6 +10,7 @@
 // Each new annotation is one undo step and starts in its in-place editor.
 // Pending drags end before pages are reorganised.
 
+#include "annot/framework/CPDE_AnnotFigureRecognition.h"
 #include "annot/freetext/CPDE_FreeTextAnnotImageSource.h"
 #include "annot/freetext/CPDE_FreeTextAnnotModule.h"
 #include "api/IPDE_SelectionHandler.h"
@@ -120,9 +121,11 @@ class CPDE_FreeTextAnnotTWToolHandler : public CPDE_FreeTextAnnotToolBase {
   // The tool's document-view input hook: registered with the host for the
   // tool's lifetime, it takes no message.
   IReader_DocViewEventHandler m_InputHook;
-  // The image source the tool carries; the typewriter is placed at the
-  // click, so nothing renders the page into it.
+  // The image source the tool carries and the box finder that reads it;
+  // the typewriter is placed at the click, so nothing renders the page
+  // into the source and nothing asks the finder for a box.
   CPDE_FreeTextAnnotImageSource m_ImageSource;
+  CPDE_AnnotFigureRecognition m_Recognition;
 };
 
 class CPDE_FreeTextAnnotTBToolHandler : public CPDE_FreeTextAnnotToolBase {

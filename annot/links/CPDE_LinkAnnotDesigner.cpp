@@ -321,11 +321,11 @@ void CPDE_LinkAnnotDesigner::CommitLinkRect(IPDE_PageView* pPageView, CPDE_LinkA
   if (pLink->GetResizeMinWidth() > n.right - n.left || pLink->GetResizeMinHeight() > n.top - n.bottom)
     return;
   IPDE_PEPage* pPage = pLink->GetPage();
-  auto* pItem = new CPDE_LinkAnnotUndoResize(pPage, pLink);
+  auto* pItem = new CPDE_LinkAnnotUndoResize(pPage, pLink->GetAnnotDict(), 0);
   pItem->SetDescription(bChange ? u"Change Link" : u"Move Link");
+  pItem->SetRects(pLink->GetAnnotRect(), n);
   pLink->SetRect(n);
   pLink->ResetAppearance();
-  pItem->CaptureNew(pLink);
   AddUndo(pPage, pItem);
   if (pPage)
     pPage->UpdateAnnotInOtherViews(nullptr, pLink);
@@ -333,17 +333,26 @@ void CPDE_LinkAnnotDesigner::CommitLinkRect(IPDE_PageView* pPageView, CPDE_LinkA
   links::MarkModified(pPage);
 }
 
+CPDE_LinkAnnotDesigner::DragRecord* CPDE_LinkAnnotDesigner::GetDragRecord(CReader_Annot* pAnnot) {
+  CPDF_Annot* pPDFAnnot = pAnnot ? pAnnot->GetPDFAnnot() : nullptr;
+  return pPDFAnnot ? static_cast<DragRecord*>(pPDFAnnot->GetPrivateData(this)) : nullptr;
+}
+
 int CPDE_LinkAnnotDesigner::OnMoving(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& startRect,
                                      const FX_RECT& curRect, int bFirst) {
   CPDE_LinkAnnot* pLink = AsLinkAnnot(pAnnot);
   if (!pLink || !pLink->HasQuadPoints() || !pPageView)
     return 0;
-  if (bFirst)
-    m_Drags[pAnnot] = DragRecord{startRect, startRect, FX_RECT()};
-  auto it = m_Drags.find(pAnnot);
-  if (it == m_Drags.end())
+  if (bFirst) {
+    if (CPDF_Annot* pPDFAnnot = pAnnot->GetPDFAnnot()) {
+      pPDFAnnot->SetPrivateData(this, new DragRecord{pAnnot, startRect, startRect, FX_RECT()},
+                                [](void* pData) { delete static_cast<DragRecord*>(pData); });
+    }
+  }
+  DragRecord* pRecord = GetDragRecord(pAnnot);
+  if (!pRecord)
     return 0;
-  DragRecord& record = it->second;
+  DragRecord& record = *pRecord;
   int dx = 0, dy = 0;
   CentreOffset(record.startRect, curRect, dx, dy);
   std::vector<CFX_PointF> points;
@@ -368,7 +377,6 @@ void CPDE_LinkAnnotDesigner::OnEndMove(IPDE_PageView* pPageView, CReader_Annot* 
     CommitLinkRect(pPageView, pLink, startRect, endRect, 0);
     return;
   }
-  m_Drags.erase(pAnnot);
   int dx = 0, dy = 0;
   CentreOffset(startRect, endRect, dx, dy);
   // The outline was overlay state: it goes with the drag mark.
@@ -554,11 +562,15 @@ void CPDE_LinkAnnotDesigner::CommitQuad(IPDE_PageView* pPageView, CPDE_LinkAnnot
                                         const std::vector<CFX_PointF>& points, const CFX_WideString& description) {
   const FX_RECT before = DeviceRectOf(pPageView, pLink);
   IPDE_PEPage* pPage = pLink->GetPage();
-  auto* pItem = new CPDE_LinkAnnotUndoResize(pPage, pLink);
+  auto* pItem = new CPDE_LinkAnnotUndoResize(pPage, pLink->GetAnnotDict(), 1);
   pItem->SetDescription(description);
+  std::vector<CFX_PointF> oldPoints;
+  pLink->GetQuadPoints(oldPoints);
   pLink->SetQuadPoints(points);
   pLink->ResetAppearance();
-  pItem->CaptureNew(pLink);
+  std::vector<CFX_PointF> newPoints;
+  pLink->GetQuadPoints(newPoints);
+  pItem->SetQuads(oldPoints, newPoints);
   AddUndo(pPage, pItem);
   if (pPage)
     pPage->UpdateAnnotInOtherViews(nullptr, pLink);
@@ -573,12 +585,14 @@ void CPDE_LinkAnnotDesigner::MoveToPage(IPDE_PageView* pSource, IPDE_PageView* p
   IPDE_PEPage* pTo = pTarget ? pTarget->GetPage() : nullptr;
   if (!pLink || !pFrom || !pTo || pFrom == pTo)
     return;
-  auto* pItem = new CPDE_LinkAnnotUndoMoveToPage(pFrom, pLink);
-  pItem->SetDescription(u"Move Link");
   std::vector<CFX_PointF> points;
   const bool bQuad = pLink->HasQuadPoints();
+  auto* pItem = new CPDE_LinkAnnotUndoMoveToPage(pFrom, pTo, pLink->GetAnnotDict(), bQuad ? 1 : 0);
+  pItem->SetDescription(u"Move Link");
+  const CFX_FloatRect oldRect = pLink->GetAnnotRect();
   if (bQuad)
     pLink->GetQuadPoints(points);
+  const std::vector<CFX_PointF> oldPoints = points;
   if (!pFrom->MoveAnnotToPage(pTo, pLink)) {
     pItem->Release();
     return;
@@ -603,7 +617,13 @@ void CPDE_LinkAnnotDesigner::MoveToPage(IPDE_PageView* pSource, IPDE_PageView* p
     pLink->SetRect(rect);
   }
   pLink->ResetAppearance();
-  pItem->CaptureNew(pTo, pLink);
+  if (bQuad) {
+    std::vector<CFX_PointF> newPoints;
+    pLink->GetQuadPoints(newPoints);
+    pItem->SetQuads(oldPoints, newPoints);
+  } else {
+    pItem->SetRects(oldRect, pLink->GetAnnotRect());
+  }
   AddUndo(pFrom, pItem);
   pTo->UpdateAnnotInOtherViews(nullptr, pLink);
   links::RepaintDeviceArea(pSource, startRect, 4);
@@ -627,19 +647,24 @@ void CPDE_LinkAnnotDesigner::PlaceLink(IPDE_PageView* pPageView, CReader_Annot* 
   n.Normalize();
   IPDE_PEPage* pPage = pLink->GetPage();
   const FX_RECT before = pPageView ? DeviceRectOf(pPageView, pLink) : FX_RECT();
-  auto* pItem = new CPDE_LinkAnnotUndoResize(pPage, pLink);
-  if (pLink->HasQuadPoints()) {
+  const bool bQuad = pLink->HasQuadPoints();
+  auto* pItem = new CPDE_LinkAnnotUndoResize(pPage, pLink->GetAnnotDict(), bQuad ? 1 : 0);
+  if (bQuad) {
     // The corners follow the rectangle's left and top edges.
-    std::vector<CFX_PointF> points;
-    pLink->GetQuadPoints(points);
+    std::vector<CFX_PointF> oldPoints;
+    pLink->GetQuadPoints(oldPoints);
+    std::vector<CFX_PointF> points = oldPoints;
     for (CFX_PointF& p : points)
       p = CFX_PointF(p.x + n.left - old.left, p.y + n.top - old.top);
     pLink->SetQuadPoints(points);
+    std::vector<CFX_PointF> newPoints;
+    pLink->GetQuadPoints(newPoints);
+    pItem->SetQuads(oldPoints, newPoints);
   } else {
+    pItem->SetRects(pLink->GetAnnotRect(), n);
     pLink->SetRect(n);
   }
   pLink->ResetAppearance();
-  pItem->CaptureNew(pLink);
   pItem->SetDescription(description);
   AddUndo(pPage, pItem);
   if (pPage)

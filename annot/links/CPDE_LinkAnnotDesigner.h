@@ -85,13 +85,19 @@ class CPDE_LinkAnnotDesigner : public IPDE_AnnotDesigner {
   const FX_RECT& GetCurrentRect() const { return m_CurRect; }
   const PDE_Point& GetLastVertex() const { return m_LastVertex; }
 
- private:
+  // Attached to the moved link's engine annotation as private data under
+  // the designer's key while a quadrilateral link is moved; the next drag
+  // replaces it and the annotation frees it.
   struct DragRecord {
+    CReader_Annot* pAnnot;
     FX_RECT startRect;
     FX_RECT lastRect;
     FX_RECT lastBox;
   };
+  // The drag record on the link's engine annotation; null when none.
+  DragRecord* GetDragRecord(CReader_Annot* pAnnot);
 
+ private:
   void Refresh(CReader_Annot* pAnnot);
   void CommitLinkRect(IPDE_PageView* pPageView, CPDE_LinkAnnot* pLink, const FX_RECT& oldRect,
                       const FX_RECT& newRect, int bChange);
@@ -121,5 +127,4 @@ class CPDE_LinkAnnotDesigner : public IPDE_AnnotDesigner {
   FX_RECT m_CurRect;
   FX_RECT m_StartRect;
   int m_bKeepSquare = 0;
-  std::map<CReader_Annot*, DragRecord> m_Drags;
 };

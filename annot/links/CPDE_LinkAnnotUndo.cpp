@@ -60,27 +60,6 @@ void CPDE_LinkAnnotUndoCreate::Apply(int bPresent) {
   Repaint(m_pPage, rect);
 }
 
-CPDE_LinkAnnotUndoResize::CPDE_LinkAnnotUndoResize(IPDE_PEPage* pPage, CPDE_LinkAnnot* pLink)
-    : m_pPage(pPage), m_pDict(pLink ? pLink->GetAnnotDict() : nullptr), m_bQuad(pLink && pLink->HasQuadPoints()) {
-  if (!pLink)
-    return;
-  m_OldRect = m_NewRect = pLink->GetAnnotRect();
-  if (m_bQuad) {
-    pLink->GetQuadPoints(m_OldQuad);
-    m_NewQuad = m_OldQuad;
-  }
-}
-
-void CPDE_LinkAnnotUndoResize::CaptureNew(CPDE_LinkAnnot* pLink) {
-  if (!pLink)
-    return;
-  m_NewRect = pLink->GetAnnotRect();
-  if (m_bQuad) {
-    m_NewQuad.clear();
-    pLink->GetQuadPoints(m_NewQuad);
-  }
-}
-
 void CPDE_LinkAnnotUndoResize::Apply(int bUndo) {
   CPDE_LinkAnnot* pLink = Find(m_pPage, m_pDict);
   if (!pLink)
@@ -97,28 +76,6 @@ void CPDE_LinkAnnotUndoResize::Apply(int bUndo) {
   repaint.Union(pLink->GetAnnotRect());
   m_pPage->UpdateAnnotInOtherViews(nullptr, pLink);
   Repaint(m_pPage, repaint);
-}
-
-CPDE_LinkAnnotUndoMoveToPage::CPDE_LinkAnnotUndoMoveToPage(IPDE_PEPage* pSource, CPDE_LinkAnnot* pLink)
-    : m_pSource(pSource), m_pDict(pLink ? pLink->GetAnnotDict() : nullptr), m_bQuad(pLink && pLink->HasQuadPoints()) {
-  if (!pLink)
-    return;
-  m_OldRect = m_NewRect = pLink->GetAnnotRect();
-  if (m_bQuad) {
-    pLink->GetQuadPoints(m_OldQuad);
-    m_NewQuad = m_OldQuad;
-  }
-}
-
-void CPDE_LinkAnnotUndoMoveToPage::CaptureNew(IPDE_PEPage* pTarget, CPDE_LinkAnnot* pLink) {
-  m_pTarget = pTarget;
-  if (!pLink)
-    return;
-  m_NewRect = pLink->GetAnnotRect();
-  if (m_bQuad) {
-    m_NewQuad.clear();
-    pLink->GetQuadPoints(m_NewQuad);
-  }
 }
 
 void CPDE_LinkAnnotUndoMoveToPage::Apply(IPDE_PEPage* pFrom, IPDE_PEPage* pTo, const std::vector<CFX_PointF>& quad,

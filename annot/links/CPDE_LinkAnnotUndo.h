@@ -37,10 +37,19 @@ class CPDE_LinkAnnotUndoCreate : public IPDE_UndoItem {
 
 class CPDE_LinkAnnotUndoResize : public IPDE_UndoItem {
  public:
-  // Records the link's shape now as the old one.
-  CPDE_LinkAnnotUndoResize(IPDE_PEPage* pPage, CPDE_LinkAnnot* pLink);
-  // The shape after the change.
-  void CaptureNew(CPDE_LinkAnnot* pLink);
+  // Starts with no quadrilaterals and zero rectangles; the creator fills
+  // the pair bQuad selects (the quadrilaterals when nonzero, else the
+  // rectangles).
+  CPDE_LinkAnnotUndoResize(IPDE_PEPage* pPage, CPDF_Dictionary* pDict, int bQuad)
+      : m_pPage(pPage), m_pDict(pDict), m_bQuad(bQuad != 0) {}
+  void SetRects(const CFX_FloatRect& oldRect, const CFX_FloatRect& newRect) {
+    m_OldRect = oldRect;
+    m_NewRect = newRect;
+  }
+  void SetQuads(const std::vector<CFX_PointF>& oldQuad, const std::vector<CFX_PointF>& newQuad) {
+    m_OldQuad = oldQuad;
+    m_NewQuad = newQuad;
+  }
   void Undo() override { Apply(1); }
   void Redo() override { Apply(0); }
   CFX_WideString GetDescription() override { return m_Description; }
@@ -61,10 +70,18 @@ class CPDE_LinkAnnotUndoResize : public IPDE_UndoItem {
 
 class CPDE_LinkAnnotUndoMoveToPage : public IPDE_UndoItem {
  public:
-  // Records the link's page and shape now as the old ones.
-  CPDE_LinkAnnotUndoMoveToPage(IPDE_PEPage* pSource, CPDE_LinkAnnot* pLink);
-  // The page and shape after the move.
-  void CaptureNew(IPDE_PEPage* pTarget, CPDE_LinkAnnot* pLink);
+  // Starts empty like the resize item; the creator fills the pair bQuad
+  // selects, in the source page's space before and the target's after.
+  CPDE_LinkAnnotUndoMoveToPage(IPDE_PEPage* pSource, IPDE_PEPage* pTarget, CPDF_Dictionary* pDict, int bQuad)
+      : m_pSource(pSource), m_pTarget(pTarget), m_pDict(pDict), m_bQuad(bQuad != 0) {}
+  void SetRects(const CFX_FloatRect& oldRect, const CFX_FloatRect& newRect) {
+    m_OldRect = oldRect;
+    m_NewRect = newRect;
+  }
+  void SetQuads(const std::vector<CFX_PointF>& oldQuad, const std::vector<CFX_PointF>& newQuad) {
+    m_OldQuad = oldQuad;
+    m_NewQuad = newQuad;
+  }
   void Undo() override { Apply(m_pTarget, m_pSource, m_OldQuad, m_OldRect); }
   void Redo() override { Apply(m_pSource, m_pTarget, m_NewQuad, m_NewRect); }
   CFX_WideString GetDescription() override { return m_Description; }
@@ -74,7 +91,7 @@ class CPDE_LinkAnnotUndoMoveToPage : public IPDE_UndoItem {
   void Apply(IPDE_PEPage* pFrom, IPDE_PEPage* pTo, const std::vector<CFX_PointF>& quad, const CFX_FloatRect& rect);
 
   IPDE_PEPage* m_pSource;
-  IPDE_PEPage* m_pTarget = nullptr;
+  IPDE_PEPage* m_pTarget;
   CPDF_Dictionary* m_pDict;
   bool m_bQuad;
   CFX_WideString m_Description;

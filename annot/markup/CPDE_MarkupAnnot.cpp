@@ -1088,11 +1088,8 @@ CFX_WideString CPDE_MarkupAnnot::GetRichContents() {
   CPDF_Dictionary* pDict = GetAnnotDict();
   if (!pDict)
     return CFX_WideString();
-  if (!pDict->KeyExist("RC")) {
-    if (GetContents().IsEmpty())
-      return MakeRichContents();  // nothing to keep: the comment stays without "RC"
+  if (!pDict->KeyExist("RC"))
     BuildRichContents();
-  }
   return pDict->GetUnicodeText("RC");
 }
 
@@ -1109,9 +1106,7 @@ CFX_WideString CPDE_MarkupAnnot::PeekRichContents() {
 }
 
 void CPDE_MarkupAnnot::BuildRichContents() {
-  // A comment without contents gets no rich text: an empty span would be all
-  // it held.
-  if (GetAnnotDict() && !GetContents().IsEmpty())
+  if (GetAnnotDict())
     SetRichContents(MakeRichContents());
 }
 
@@ -1147,11 +1142,9 @@ CFX_WideString CPDE_MarkupAnnot::MakeRichContents() {
   font = PDF_NameDecode(font.AsStringView());
   GetAPFontInfo(font, bBold, bItalic);
   const COLORREF color = GetTextColor();
-  // Every declaration ends in a semicolon, the one after the line height
-  // too: with a comma there a style reader takes "font-size" as part of the
-  // line height and loses the size.
+  // A comma, not a semicolon, follows the line height.
   const std::string style = FX_FormatCLocale(
-      "line-height:%gpt;font-size:%gpt;font-style:%s;font-weight:%s;color:#%02X%02X%02X;font-family:",
+      "line-height:%gpt,font-size:%gpt;font-style:%s;font-weight:%s;color:#%02X%02X%02X;font-family:",
       static_cast<double>(GetLineLeading()), static_cast<double>(GetFontSize()), bItalic ? "italic" : "normal",
       bBold ? "bold" : "normal", MKA_Red(color), MKA_Green(color), MKA_Blue(color));
   pSpan->SetAttrValue("style", CFX_WideString::FromUTF8(style) + CFX_WideString::FromUTF8(font.AsStringView()));

@@ -12,7 +12,9 @@
 #include "annot/tests/FreeTextFixture.h"
 #include "engine/core/CXML_Element.h"
 #include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Stream.h"
+#include "testing/outside_tools.h"
 
 namespace annottest {
 namespace {
@@ -365,6 +367,42 @@ TEST_F(FreeTextAnnotTest, AppearanceBytesOfTheEdgeCases) {
   const CFX_FloatRect bbox = Named("r90")->GetAnnotDict()->GetDict("AP")->GetStream("N")->GetDict()->GetRect("BBox");
   EXPECT_FLOAT_EQ(bbox.Width(), 100);
   EXPECT_FLOAT_EQ(bbox.Height(), 50);
+}
+
+TEST_F(FreeTextAnnotTest, ARebuiltAppearanceKeepsTheResourcesItHad) {
+  const std::string da = "/DA (/Helv 10 Tf 0 0 1 rg) /Contents (Text)";
+  ASSERT_TRUE(Open({"/NM (ft) /Rect [10 10 110 60] /CA 0.5 " + da}, "ft"));
+  CPDE_FreeTextAnnot* pAnnot = Named("ft");
+  pAnnot->ResetAppearance();
+  CPDF_Stream* pFirst = pAnnot->GetAnnotDict()->GetDict("AP")->GetStream("N");
+  ASSERT_NE(pFirst, nullptr);
+  CPDF_Dictionary* pResources = pFirst->GetDict()->GetDict("Resources");
+  ASSERT_TRUE(pResources && pResources->GetDict("Font") && pResources->GetDict("ExtGState"));
+  const int nFonts = pResources->GetDict("Font")->GetCount();
+  ASSERT_GT(nFonts, 0);
+  auto* pOld = new CPDF_Dictionary;
+  pOld->SetAtName("Type", "Font");
+  pOld->SetAtName("Subtype", "Type1");
+  pOld->SetAtName("BaseFont", "Courier");
+  pResources->GetDict("Font")->SetAt("OldF", pOld);
+
+  // Opaque now: the content sets no state, the earlier entries stay, and
+  // the font the text names is registered again in place.
+  pAnnot->GetAnnotDict()->RemoveAt("CA");
+  pAnnot->ResetAppearance();
+  CPDF_Stream* pStream = pAnnot->GetAnnotDict()->GetDict("AP")->GetStream("N");
+  ASSERT_NE(pStream, nullptr);
+  EXPECT_EQ(Appearance(pAnnot).find(" gs"), std::string::npos);
+  CPDF_Dictionary* pAfter = pStream->GetDict()->GetDict("Resources");
+  ASSERT_TRUE(pAfter && pAfter->GetDict("Font"));
+  EXPECT_NE(pAfter->GetDict("Font")->GetDict("OldF"), nullptr);
+  EXPECT_EQ(pAfter->GetDict("Font")->GetCount(), nFonts + 1);
+  EXPECT_NE(pAfter->GetDict("ExtGState"), nullptr);
+
+  const std::string path = ::testing::TempDir() + "/freetext_resources_kept.pdf";
+  ASSERT_TRUE(Save(path));
+  const fvtest::ToolResult check = fvtest::QpdfCheck(path);
+  EXPECT_EQ(check.status, 0) << check.output;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "annot/framework/CPDE_AnnotModule.h"
 #include "annot/links/CPDE_LinkAnnot.h"
 #include "annot/links/CPDE_LinkAnnotDesigner.h"
+#include "engine/pdf/CPDF_Annot.h"
 #include "annot/links/CPDE_LinkAnnotDlgAppearance.h"
 #include "annot/links/CPDE_LinkAnnotDlgCreate.h"
 #include "app/dialogs/common/CPDE_CMDlg_ColorBtn.h"
@@ -1102,8 +1103,18 @@ TEST_F(LinkToolsTest, AQuadrilateralLinkDraggedShowsItsOwnOutlineAndMovesAllCorn
   EXPECT_EQ(pHandler->DrawDragFrame(pView, pLink, start, start, 1), 1);
   FX_RECT moved = start;
   moved.Offset(40, 20);
+  // The drag lives on the link's engine annotation, under the designer.
+  CPDE_LinkAnnotDesigner* pDesigner = pHandler->GetDesigner();
+  EXPECT_EQ(pDesigner->GetDragRecord(pLink), nullptr);
+  EXPECT_EQ(pHandler->OnMoving(pView, pLink, start, moved, 0), 0);
   EXPECT_EQ(pHandler->OnMoving(pView, pLink, start, start, 1), 1);
+  CPDE_LinkAnnotDesigner::DragRecord* pRecord = pDesigner->GetDragRecord(pLink);
+  ASSERT_NE(pRecord, nullptr);
+  EXPECT_EQ(pLink->GetPDFAnnot()->GetPrivateData(pDesigner), pRecord);
+  EXPECT_EQ(pRecord->pAnnot, pLink);
+  EXPECT_EQ(pRecord->startRect, start);
   EXPECT_EQ(pHandler->OnMoving(pView, pLink, start, moved, 0), 1);
+  EXPECT_EQ(pDesigner->GetDragRecord(pLink)->lastRect, moved);
   pHandler->OnEndMove(pView, pLink, start, moved);
   std::vector<CFX_PointF> after;
   pLink->GetQuadPoints(after);

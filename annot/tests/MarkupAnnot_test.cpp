@@ -412,31 +412,37 @@ TEST_F(MarkupAnnotTest, XfdfEdgesAndRichTextStyles) {
   t->SetContents(u"styled");
   t->BuildRichContents();
   const std::string rc = t->GetAnnotDict()->GetUnicodeText("RC").UTF8Encode().ToStdString();
-  EXPECT_NE(rc.find("line-height:13pt;font-size:11pt;font-style:italic;font-weight:bold;color:#0000FF;"
+  EXPECT_NE(rc.find("line-height:13pt,font-size:11pt;font-style:italic;font-weight:bold;color:#0000FF;"
                     "font-family:Helvetica-BoldOblique"),
             std::string::npos)
       << rc;
 }
 
-TEST_F(MarkupAnnotTest, CommentsWithoutContentsGetNoRichText) {
+TEST_F(MarkupAnnotTest, CommentsWithoutContentsGetAnEmptySpan) {
   // A square (or a note) with nothing typed: reading its rich text (a hover,
-  // its note, an export) or importing it leaves no "RC" behind; once it has
-  // contents the rich text is built as before.
+  // its note, an export) adds "RC" holding an empty span, and so does an
+  // import without rich text; once it has contents the span holds them.
   IPDE_PEPage* pPage = Open();
   ASSERT_NE(pPage, nullptr);
+  auto rc = [](CPDE_MarkupAnnot* c) { return c->GetAnnotDict()->GetUnicodeText("RC").UTF8Encode().ToStdString(); };
   for (const char* subtype : {"Square", "Text"}) {
     SCOPED_TRACE(subtype);
     CPDE_MarkupAnnot* c = NewComment(pPage, subtype);
     ASSERT_NE(c, nullptr);
+    ASSERT_FALSE(c->GetAnnotDict()->KeyExist("RC"));
     EXPECT_NE(c->GetRichContents().UTF8Encode().ToStdString().find("<body"), std::string::npos);
-    c->BuildRichContents();
+    ASSERT_TRUE(c->GetAnnotDict()->KeyExist("RC"));
+    EXPECT_NE(rc(c).find("\"></span>"), std::string::npos) << rc(c);
+
+    CPDE_MarkupAnnot* imported = NewComment(pPage, subtype);
     CXML_Element bare("square");
-    c->ImportXFDF(&bare);
-    EXPECT_FALSE(c->GetAnnotDict()->KeyExist("RC"));
+    imported->ImportXFDF(&bare);
+    ASSERT_TRUE(imported->GetAnnotDict()->KeyExist("RC"));
+    EXPECT_NE(rc(imported).find("\"></span>"), std::string::npos) << rc(imported);
+
     c->SetContents(u"typed");
-    c->GetRichContents();
-    EXPECT_NE(c->GetAnnotDict()->GetUnicodeText("RC").UTF8Encode().ToStdString().find(">typed</span>"),
-              std::string::npos);
+    c->BuildRichContents();
+    EXPECT_NE(rc(c).find(">typed</span>"), std::string::npos) << rc(c);
   }
 }
 

@@ -2,13 +2,15 @@
 
 // An annotation of a page, drawing side: its appearance streams (normal,
 // rollover, down; an appearance state picks among several) drawn onto a
-// device, and a plain border when it has no appearance.
+// device, and a plain border when it has no appearance. Modules attach
+// their own data to it as private data, freed with the annotation.
 
 #include <cstdint>
 #include <map>
 #include <memory>
 
 #include "engine/core/CFX_ByteString.h"
+#include "engine/core/CFX_PrivateData.h"
 #include "engine/core/fx_system.h"
 #include "engine/graphics/CFX_FloatRect.h"
 #include "engine/graphics/CFX_Matrix.h"
@@ -33,7 +35,7 @@ class RecordedContent;
 #define ANNOTFLAG_NOVIEW 0x20
 #define ANNOTFLAG_READONLY 0x40
 
-class CPDF_Annot {
+class CPDF_Annot : public CFX_PrivateData {
  public:
   enum AppearanceMode { Normal = 0, Rollover = 1, Down = 2 };
 
