@@ -1,6 +1,7 @@
 #include "app/ui/skin/CPDE_SkinStyel.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDockWidget>
 #include <QLinearGradient>
 #include <QMainWindow>
@@ -55,6 +56,7 @@ constexpr UINT kMessageBarButtonImage = 584;
 constexpr UINT kMessageBarEditImage = 585;
 
 const COLORREF kMagenta = FxRGB(255, 0, 255);
+constexpr int kTabExtraWidth = 8;
 
 QColor ToQColor(COLORREF color) { return QColor(FxGetR(color), FxGetG(color), FxGetB(color)); }
 
@@ -272,11 +274,20 @@ QSize CPDE_SkinStyel::sizeFromContents(ContentsType type, const QStyleOption* pO
     return result;
   const int width = pWidget->property(kTabWidthProperty).toInt();
   const auto* pTab = qstyleoption_cast<const QStyleOptionTab*>(pOption);
-  if (width <= 0 || !pTab)
+  if (!pTab)
     return result;
   // Side tabs are as tall as the others are wide.
   const bool bVertical = pTab->shape == QTabBar::RoundedWest || pTab->shape == QTabBar::RoundedEast ||
                          pTab->shape == QTabBar::TriangularWest || pTab->shape == QTabBar::TriangularEast;
+  if (width <= 0) {
+    // Tabs of ordinary tab windows are 8 px wider, half the side margin of
+    // their image; property-sheet tabs and the standard tab controls of
+    // dialogs are not.
+    if (!bVertical && !InPropertySheet(pWidget) && !HasSkinnedTabs(pWidget) &&
+        !qobject_cast<const QDialog*>(pWidget->window()))
+      result.rwidth() += kTabExtraWidth;
+    return result;
+  }
   if (bVertical)
     result.setHeight(width);
   else

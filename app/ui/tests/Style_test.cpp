@@ -472,6 +472,20 @@ TEST_F(StyleTest, ComboListsDropBelowTheirBox) {
   pCombo->hidePopup();
 }
 
+// Tabs of ordinary tab windows are 8 px wider than the same tabs in a
+// property sheet or in a dialog's tab control.
+TEST_F(StyleTest, OrdinaryTabsAreWiderThanPropertySheetTabs) {
+  QWidget sheet;
+  sheet.setProperty(CPDE_SkinStyel::kPropertySheetProperty, true);
+  auto* sheetTabs = new QTabBar(&sheet);
+  QDialog dialog;
+  auto* dialogTabs = new QTabBar(&dialog);
+  QTabBar plainTabs;
+  for (QTabBar* tabs : {sheetTabs, dialogTabs, &plainTabs}) tabs->addTab(QStringLiteral("Document.pdf"));
+  EXPECT_EQ(plainTabs.sizeHint().width() - sheetTabs->sizeHint().width(), 8);
+  EXPECT_EQ(dialogTabs->sizeHint().width(), sheetTabs->sizeHint().width());
+}
+
 TEST_F(StyleTest, ATabBarWithATabWidthGivesEveryTabThatWidth) {
   QTabBar bar;
   bar.setExpanding(false);
