@@ -1,8 +1,10 @@
 #include "app/ui/skin/CPDE_SkinStyel.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDockWidget>
 #include <QLinearGradient>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -54,6 +56,7 @@ constexpr UINT kMessageBarButtonImage = 584;
 constexpr UINT kMessageBarEditImage = 585;
 
 const COLORREF kMagenta = FxRGB(255, 0, 255);
+constexpr int kTabExtraWidth = 8;
 
 QColor ToQColor(COLORREF color) { return QColor(FxGetR(color), FxGetG(color), FxGetB(color)); }
 
@@ -271,11 +274,20 @@ QSize CPDE_SkinStyel::sizeFromContents(ContentsType type, const QStyleOption* pO
     return result;
   const int width = pWidget->property(kTabWidthProperty).toInt();
   const auto* pTab = qstyleoption_cast<const QStyleOptionTab*>(pOption);
-  if (width <= 0 || !pTab)
+  if (!pTab)
     return result;
   // Side tabs are as tall as the others are wide.
   const bool bVertical = pTab->shape == QTabBar::RoundedWest || pTab->shape == QTabBar::RoundedEast ||
                          pTab->shape == QTabBar::TriangularWest || pTab->shape == QTabBar::TriangularEast;
+  if (width <= 0) {
+    // Tabs of ordinary tab windows are 8 px wider, half the side margin of
+    // their image; property-sheet tabs and the standard tab controls of
+    // dialogs are not.
+    if (!bVertical && !InPropertySheet(pWidget) && !HasSkinnedTabs(pWidget) &&
+        !qobject_cast<const QDialog*>(pWidget->window()))
+      result.rwidth() += kTabExtraWidth;
+    return result;
+  }
   if (bVertical)
     result.setHeight(width);
   else
@@ -698,11 +710,15 @@ void CPDE_SkinStyel::drawControl(ControlElement element, const QStyleOption* pOp
       return;
     }
     case CE_ToolButtonLabel:
-      // Toolbar button texts: dark grey, lighter grey while disabled.
+      // Toolbar button texts: dark grey, lighter grey while disabled; a
+      // checked, pressed or dropped-down button keeps the dark grey.
       if (qobject_cast<const QToolBar*>(pWidget ? pWidget->parentWidget() : nullptr)) {
         if (const auto* pButton = qstyleoption_cast<const QStyleOptionToolButton*>(pOption)) {
           QStyleOptionToolButton copy(*pButton);
-          const QColor text = ToQColor((pButton->state & State_Enabled) ? skin::kMenuText : skin::kToolbarTextDisabled);
+          const bool bMarked = (pButton->state & (State_On | State_Sunken)) ||
+                               (pButton->activeSubControls & SC_ToolButtonMenu);
+          const QColor text = ToQColor((bMarked || (pButton->state & State_Enabled)) ? skin::kMenuText
+                                                                                     : skin::kToolbarTextDisabled);
           for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             copy.palette.setColor(group, QPalette::ButtonText, text);
           QProxyStyle::drawControl(element, &copy, pPainter, pWidget);
@@ -744,11 +760,16 @@ void CPDE_SkinStyel::drawControl(ControlElement element, const QStyleOption* pOp
       }
       break;
     case CE_DockWidgetTitle: {
-      const QRect r = pOption->rect;
-      pPainter->fillRect(r, ToQColor(skin::kPaneCaptionVertFill));
-      pPainter->setPen(ToQColor(skin::kHairline));
-      pPainter->drawLine(r.topLeft(), r.topRight());
-      pPainter->drawLine(r.bottomLeft(), r.bottomRight());
+      // A pane docked along the top or bottom edge has the horizontal
+      // pane's caption, every other pane the vertical one.
+      auto* pDock = qobject_cast<QDockWidget*>(const_cast<QWidget*>(pWidget));
+      auto* pMain = pDock ? qobject_cast<QMainWindow*>(pDock->parentWidget()) : nullptr;
+      const Qt::DockWidgetArea area =
+          pMain && !pDock->isFloating() ? pMain->dockWidgetArea(pDock) : Qt::NoDockWidgetArea;
+      pPainter->save();
+      DrawPaneCaption(pPainter, pOption->rect,
+                      area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea);
+      pPainter->restore();
       break;
     }
     default:

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -331,6 +332,20 @@ TEST_F(StyleTest, PaneCaptionsAndTheirButtonsFollowTheScheme) {
   EXPECT_EQ(shown.pixelColor(2, 0), Rgb(skin::kHairline));
   EXPECT_EQ(shown.pixelColor(2, shown.height() / 2), Rgb(skin::kPaneCaptionVertFill));
 
+  // A pane whose title the style draws: the same caption, two hairlines at
+  // its top and two at its bottom.
+  QDockWidget plain;
+  QImage plainTitle(80, 25, QImage::Format_ARGB32);
+  plainTitle.fill(Qt::transparent);
+  painter.begin(&plainTitle);
+  QStyleOptionDockWidget dockOption;
+  dockOption.initFrom(&plain);
+  dockOption.rect = plainTitle.rect();
+  style_->drawControl(QStyle::CE_DockWidgetTitle, &dockOption, &painter, &plain);
+  painter.end();
+  for (int y : {0, 1, 23, 24}) EXPECT_EQ(plainTitle.pixelColor(40, y), Rgb(skin::kHairline)) << y;
+  EXPECT_EQ(plainTitle.pixelColor(40, 12), Rgb(skin::kPaneCaptionVertFill));
+
   QToolButton button;
   button.setAutoRaise(true);
   button.setProperty(CPDE_SkinStyel::kPaneCaptionButtonProperty, true);
@@ -401,8 +416,10 @@ TEST_F(StyleTest, ToolbarEditsTextsAndMenuScrollersFollowTheScheme) {
   }
 
   // The darkest pixel of a button's text is the text colour.
-  auto darkestText = [&toolbar](bool enabled) {
+  auto darkestText = [&toolbar](bool enabled, bool checked) {
     QAction* action = toolbar.addAction(QStringLiteral("HH"));
+    action->setCheckable(checked);
+    action->setChecked(checked);
     action->setEnabled(enabled);
     QWidget* button = toolbar.widgetForAction(action);
     QFont font = button->font();
@@ -418,8 +435,10 @@ TEST_F(StyleTest, ToolbarEditsTextsAndMenuScrollersFollowTheScheme) {
     toolbar.removeAction(action);
     return darkest;
   };
-  EXPECT_EQ(darkestText(true), Rgb(skin::kMenuText));
-  EXPECT_EQ(darkestText(false), Rgb(skin::kToolbarTextDisabled));
+  EXPECT_EQ(darkestText(true, false), Rgb(skin::kMenuText));
+  EXPECT_EQ(darkestText(false, false), Rgb(skin::kToolbarTextDisabled));
+  // A checked button keeps the dark text while it is disabled.
+  EXPECT_EQ(darkestText(false, true), Rgb(skin::kMenuText));
 
   QImage scroller(80, 14, QImage::Format_ARGB32);
   scroller.fill(Qt::transparent);
@@ -451,6 +470,20 @@ TEST_F(StyleTest, ComboListsDropBelowTheirBox) {
   ASSERT_TRUE(pList->isVisible());
   EXPECT_GE(pList->geometry().top(), pCombo->mapToGlobal(QPoint(0, pCombo->height())).y() - 1);
   pCombo->hidePopup();
+}
+
+// Tabs of ordinary tab windows are 8 px wider than the same tabs in a
+// property sheet or in a dialog's tab control.
+TEST_F(StyleTest, OrdinaryTabsAreWiderThanPropertySheetTabs) {
+  QWidget sheet;
+  sheet.setProperty(CPDE_SkinStyel::kPropertySheetProperty, true);
+  auto* sheetTabs = new QTabBar(&sheet);
+  QDialog dialog;
+  auto* dialogTabs = new QTabBar(&dialog);
+  QTabBar plainTabs;
+  for (QTabBar* tabs : {sheetTabs, dialogTabs, &plainTabs}) tabs->addTab(QStringLiteral("Document.pdf"));
+  EXPECT_EQ(plainTabs.sizeHint().width() - sheetTabs->sizeHint().width(), 8);
+  EXPECT_EQ(dialogTabs->sizeHint().width(), sheetTabs->sizeHint().width());
 }
 
 TEST_F(StyleTest, ATabBarWithATabWidthGivesEveryTabThatWidth) {

@@ -318,12 +318,13 @@ CPE_MenuItemImpl* CPE_UIMgrImpl::FindPoolMenuItem(int nCmdId, bool bVisibleOnly)
 
 void CPE_UIMgrImpl::SetMenuItemUpdateHook(CPE_MenuItemImpl* pItem, bool bHasCallback) {
   if (!pItem || !pItem->IsFromWindowsMenu()) return;
+  // Clearing takes out the first listing; any other call lists the item
+  // (again). The routing asks only items that still have a callback.
   auto it = std::find(m_HookedMenuItems.begin(), m_HookedMenuItems.end(), pItem);
-  if (!bHasCallback) {
-    if (it != m_HookedMenuItems.end()) m_HookedMenuItems.erase(it);
-  } else if (it == m_HookedMenuItems.end()) {
+  if (!bHasCallback && it != m_HookedMenuItems.end())
+    m_HookedMenuItems.erase(it);
+  else
     m_HookedMenuItems.push_back(pItem);
-  }
 }
 
 void CPE_UIMgrImpl::RemoveMenuItemUpdateHook(CPE_MenuItemImpl* pItem) {
@@ -688,12 +689,11 @@ CPE_ToolBarImpl* CPE_UIMgrImpl::FindToolbarOfButton(CPE_ToolBar* pWindow, int nC
 
 void CPE_UIMgrImpl::SetToolbarButtonUpdateHook(CPE_ToolBarBtnImpl* pButton, bool bHasCallback) {
   if (!pButton || !pButton->IsBuiltIn()) return;
-  if (bHasCallback) {
-    m_HookedToolbarButtons.push_back(pButton);
-    return;
-  }
   auto it = std::find(m_HookedToolbarButtons.begin(), m_HookedToolbarButtons.end(), pButton);
-  if (it != m_HookedToolbarButtons.end()) m_HookedToolbarButtons.erase(it);
+  if (!bHasCallback && it != m_HookedToolbarButtons.end())
+    m_HookedToolbarButtons.erase(it);
+  else
+    m_HookedToolbarButtons.push_back(pButton);
 }
 
 void CPE_UIMgrImpl::RemoveToolbarButtonUpdateHook(CPE_ToolBarBtnImpl* pButton) {
