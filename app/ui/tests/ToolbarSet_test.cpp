@@ -7,6 +7,7 @@
 #include "api/CReader_ToolbarHandler.h"
 #include "app/ui/tests/toolbar_test_support.h"
 #include "app/ui/toolbars/CPE_CaptionBarImpl.h"
+#include "app/ui/toolbars/CPE_ResourceModuleSource.h"
 #include "app/ui/uimgr/CPE_MenuImpl.h"
 #include "app/ui/uimgr/CPE_MenuItemImpl.h"
 
@@ -98,6 +99,23 @@ TEST_F(ToolbarSetTest, ButtonsMadeAfterARemovalNeverShareACommandId) {
   EXPECT_EQ(d->GetCommandId(), 48004);
   EXPECT_EQ(Set()->FindButtonByCommand(48003), c);
   EXPECT_EQ(Set()->FindButtonByCommand(48004), d);
+}
+
+TEST_F(ToolbarSetTest, ACommandOnSeveralToolbarsIsFoundOnTheLastMadeOne) {
+  MakeDefaultToolbars();
+  CPE_ToolBarImpl* later = MakeToolbar("Later");
+  CPE_ToolBarImpl* favorite = MakeToolbar("Favorite");
+  for (CPE_ToolBarImpl* toolbar : {later, favorite})
+    ASSERT_EQ(toolbar->LoadResourceButtons(CPE_ResourceModuleSource::Program(), CPE_ToolsUIMgr::kViewToolbarId, 1, 0), 1);
+  CReader_ToolbarButton* onView = View()->FindButtonByCommandId(3229);
+  CReader_ToolbarButton* onLater = later->FindButtonByCommandId(3229);
+  ASSERT_NE(onView, nullptr);
+  ASSERT_NE(onLater, nullptr);
+  // "Favorite" is passed over except by the lookup over all toolbars.
+  EXPECT_EQ(Set()->FindButtonByCommand(3229), onLater);
+  EXPECT_EQ(Set()->FindButtonForWindow(3229, nullptr), onLater);
+  EXPECT_EQ(Set()->FindButtonInAll(3229), favorite->FindButtonByCommandId(3229));
+  EXPECT_EQ(Set()->FindButtonForWindow(3229, View()->GetToolBarWnd()), onView);
 }
 
 TEST_F(ToolbarSetTest, ARuntimeButtonIsRefusedWhenEveryIdOfTheRangeIsInUse) {

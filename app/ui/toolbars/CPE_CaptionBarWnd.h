@@ -54,8 +54,8 @@ class CPE_CaptionBarWnd : public QFrame {
   int GetButtonImage(const CFX_ByteString& name) const;
   void SetButtonText(const CFX_ByteString& name, const QString& text, int nImage);
   void SetButtonTooltip(const CFX_ByteString& name, const QString& text);
-  // The two state flags of a button: the first shows it pressed, the
-  // second greys it out.
+  // The two state flags of a button: the first is kept as the button's
+  // state value and shows it pressed; the second only shows it pressed.
   void SetButtonState(const CFX_ByteString& name, int nValue);
   int GetButtonState(const CFX_ByteString& name) const;
   void SetButtonFlag(const CFX_ByteString& name, int nValue);

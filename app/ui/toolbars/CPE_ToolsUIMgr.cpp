@@ -253,16 +253,17 @@ void CPE_ToolsUIMgr::DockToolbar(CReader_Toolbar* pToolbar) {
 // Buttons and routing
 
 CReader_ToolbarButton* CPE_ToolsUIMgr::FindButtonByCommand(int nCmdId) {
-  for (CPE_ToolBarImpl* pToolbar : m_Toolbars) {
-    if (pToolbar->GetName() == "Favorite") continue;
-    if (CPE_ToolBarBtnImpl* pButton = pToolbar->FindButtonByCommandId(nCmdId)) return pButton;
+  // The toolbar made last wins when two carry the command.
+  for (auto it = m_Toolbars.rbegin(); it != m_Toolbars.rend(); ++it) {
+    if ((*it)->GetName() == "Favorite") continue;
+    if (CPE_ToolBarBtnImpl* pButton = (*it)->FindButtonByCommandId(nCmdId)) return pButton;
   }
   return nullptr;
 }
 
 CPE_ToolBarBtnImpl* CPE_ToolsUIMgr::FindButtonInAll(int nCmdId) const {
-  for (CPE_ToolBarImpl* pToolbar : m_Toolbars) {
-    if (CPE_ToolBarBtnImpl* pButton = pToolbar->FindButtonByCommandId(nCmdId)) return pButton;
+  for (auto it = m_Toolbars.rbegin(); it != m_Toolbars.rend(); ++it) {
+    if (CPE_ToolBarBtnImpl* pButton = (*it)->FindButtonByCommandId(nCmdId)) return pButton;
   }
   return nullptr;
 }
@@ -433,9 +434,9 @@ int CPE_ToolsUIMgr::HasFloatingToolbar() {
 }
 
 CPE_ToolBarImpl* CPE_ToolsUIMgr::FindFloatingToolbarAt(int x, int y) {
-  for (CPE_ToolBarImpl* pToolbar : m_Toolbars) {
-    CPE_ToolBar* pBar = pToolbar->GetToolBarWnd();
-    if (pBar && pBar->IsFloatingBar() && pBar->frameGeometry().topLeft() == QPoint(x, y)) return pToolbar;
+  for (auto it = m_Toolbars.rbegin(); it != m_Toolbars.rend(); ++it) {
+    CPE_ToolBar* pBar = (*it)->GetToolBarWnd();
+    if (pBar && pBar->IsFloatingBar() && pBar->frameGeometry().topLeft() == QPoint(x, y)) return *it;
   }
   return nullptr;
 }
