@@ -83,14 +83,17 @@ class CPDE_DialogBase : public PlatformBase {
  protected:
   void RunLanguageStep() {
     // The pack answers for the texts only when it gave the template.
-    dialog_base::ApplyLanguage(m_pApp, this, m_pTemplateMemory ? m_pResourceMgr : nullptr,
+    dialog_base::ApplyLanguage(m_pApp, this, m_bPackTemplate ? m_pResourceMgr : nullptr,
                                m_Section, m_TemplateName);
   }
 
   // The template memory of a pack template, when there is one.
   void SetTemplateMemory(std::unique_ptr<platform::DialogTemplate> memory) {
     m_pTemplateMemory = std::move(memory);
+    if (m_pTemplateMemory) m_bPackTemplate = TRUE;
   }
+  // The window is built from the pack's template, whose memory is not kept.
+  void MarkPackTemplate() { m_bPackTemplate = TRUE; }
 
  private:
   CPDE_DialogBase(PDE_ResName templateName, UINT templateId, QWidget* parent, IPDE_App* host,
@@ -114,5 +117,6 @@ class CPDE_DialogBase : public PlatformBase {
   BOOL m_bLanguage = FALSE;
   CPDE_ResourceMgrEx* m_pResourceMgr = nullptr;
   std::unique_ptr<platform::DialogTemplate> m_pTemplateMemory;
+  BOOL m_bPackTemplate = FALSE;
   IPDE_App* m_pApp = nullptr;
 };

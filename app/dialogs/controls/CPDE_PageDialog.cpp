@@ -9,6 +9,7 @@ CPDE_PageDialog::CPDE_PageDialog(UINT templateId, QWidget* parent, IPDE_App* hos
   // From a pack the page is built at once; its template is not kept.
   if (auto memory = dialog_base::LoadPackTemplate(GetResourceMgr(), GetTemplateName())) {
     ReplaceTemplate(*memory);
+    MarkPackTemplate();
     if (parent) CreateAsChild(parent);
   }
 }

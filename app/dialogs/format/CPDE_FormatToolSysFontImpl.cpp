@@ -61,7 +61,8 @@ uint32_t ReadBigEndian32(const unsigned char* p) {
 }
 
 // The TrueType faces of a family (any of its names) for a charset (1: any),
-// filtered by weight and slant when asked: one record per face and charset.
+// narrowed to weight 700 and to italic faces when asked: one record per face
+// and charset.
 void CollectFaces(CFX_FontMapper* pMapper, const CFX_WideString& face, int charset, bool bBold,
                   bool bItalic, CPDE_FormatToolLogFontsImpl* pList) {
   if (!pMapper || face.IsEmpty() || face[0] == u'@') return;
@@ -69,7 +70,8 @@ void CollectFaces(CFX_FontMapper* pMapper, const CFX_WideString& face, int chars
   for (int index : pMapper->EnumFaces(family, charset == kDefaultCharset ? 1 : charset)) {
     const FX_SystemFontFace* pFace = pMapper->GetFace(index);
     if (!pFace || pFace->family.empty() || pFace->family[0] == '@') continue;
-    if (bBold && pFace->weight < 600) continue;
+    // "Bold" asks for FW_BOLD itself: semibold and heavier faces do not answer.
+    if (bBold && pFace->weight != 700) continue;
     if (bItalic && !pFace->italic) continue;
     if (!IsTrueTypeFontFile(pFace->filePath, pFace->faceIndex)) continue;
     if (charset != kDefaultCharset) {

@@ -10,6 +10,7 @@
 #include "app/core/image_resources.h"
 #include "app/dialogs/controls/CDialogBarEx.h"
 #include "app/dialogs/controls/CPDE_Dialog.h"
+#include "app/dialogs/controls/CPDE_PageDialog.h"
 #include "app/dialogs/controls/CPDE_ResourceMgrEx.h"
 #include "app/dialogs/controls/resource_formats.h"
 #include "app/dialogs/tests/dialogs_test_support.h"
@@ -357,6 +358,17 @@ TEST_F(ResourcePackTest, DialogTemplateFromThePackOpens) {
   EXPECT_EQ(fallback.GetTemplate().caption, u"URL Edit");
 
   QWidget parent;
+  // A page built from the pack has its window at once and keeps no template
+  // memory; its texts still come through the pack, now and on demand.
+  fvtest::RecordingHost pageHost;
+  CPDE_PageDialog page(300u, &parent, &pageHost, &pack_, "", FALSE, FALSE, TRUE);
+  EXPECT_EQ(page.parentWidget(), &parent);
+  EXPECT_EQ(page.GetTemplateMemory(), nullptr);
+  EXPECT_EQ(page.GetDlgItemText(1001), u"Name:");
+  page.ApplyLanguage();
+  EXPECT_EQ(pageHost.steps, (std::vector<std::string>{"translate items  300 with pack",
+                                                       "translate items  300 with pack"}));
+
   CDialogBarEx bar;
   CPDE_ResourceMgrEx mgr(&pack_);
   EXPECT_TRUE(mgr.CreateDialogBar(&bar, &parent, 300u, 0x1234, 77));

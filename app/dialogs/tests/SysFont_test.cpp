@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
 #include "app/dialogs/format/CPDE_FormatToolSysFontImpl.h"
 #include "app/dialogs/tests/format_test_support.h"
+#include "engine/graphics/CFX_FontMapper.h"
+#include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 
@@ -111,6 +116,48 @@ TEST(SysFontList, StylesAreTheTrueTypeFacesOfTheFamilyNarrowedByTheStyle) {
     list.EnumFontStyles(name, &none);
     EXPECT_EQ(none.GetCount(), 0) << U8(name);
   }
+}
+
+// A copy of a TrueType font whose OS/2 table gives another weight class.
+void WriteCopyWithWeight(const std::string& source, const std::string& target, int weight) {
+  std::ifstream in(source, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto u16 = [&](size_t at) {
+    return static_cast<unsigned>(static_cast<uint8_t>(bytes[at]) << 8 | static_cast<uint8_t>(bytes[at + 1]));
+  };
+  for (unsigned i = 0; i < u16(4); ++i) {
+    const size_t record = 12 + 16 * i;
+    if (bytes.compare(record, 4, "OS/2") != 0) continue;
+    const size_t weightClass = (u16(record + 8) << 16 | u16(record + 10)) + 4;
+    bytes[weightClass] = static_cast<char>(weight >> 8);
+    bytes[weightClass + 1] = static_cast<char>(weight & 0xFF);
+  }
+  std::ofstream(target, std::ios::binary) << bytes;
+}
+
+TEST(SysFontList, BoldStyleTakesOnlyTheWeight700Faces) {
+  ASSERT_TRUE(NeedPackage("fonts-liberation2"));
+  CFX_FontMapper* installed = CFX_FontMapper::Get();
+  const FX_SystemFontFace* bold = installed->GetFace(installed->FindFamilyFace("Liberation Sans", 0x40000, 1));
+  ASSERT_TRUE(bold && bold->weight == 700);
+  fvtest::ScopedTempDir dir;
+  std::filesystem::copy_file(bold->filePath, dir.Child("bold.ttf"));
+  WriteCopyWithWeight(bold->filePath, dir.Child("semibold.ttf"), 600);
+  WriteCopyWithWeight(bold->filePath, dir.Child("extrabold.ttf"), 800);
+  std::ofstream(dir.Child("fonts.conf"))
+      << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << dir.path() << "</dir><cachedir>"
+      << dir.Child("cache") << "</cachedir></fontconfig>\n";
+  CFX_FontMapper mapper;
+  mapper.SetConfigFile(dir.Child("fonts.conf"));
+  ASSERT_EQ(mapper.GetFaceCount(), 3);
+  CPDE_FormatToolSysFontImpl list({"Liberation Sans"}, &mapper);
+  CPDE_FormatToolLogFontsImpl all;
+  list.EnumFontStyles(u"Liberation Sans", &all);
+  CPDE_FormatToolLogFontsImpl boldOnly;
+  list.EnumFontStyles(u"Liberation Sans,Bold", &boldOnly);
+  ASSERT_GT(boldOnly.GetCount(), 0);
+  EXPECT_LT(boldOnly.GetCount(), all.GetCount());
+  for (int i = 0; i < boldOnly.GetCount(); ++i) EXPECT_EQ(boldOnly.GetAt(i)->lfWeight, 700);
 }
 
 TEST(SysFontList, CharsetAndMatchComeFromTheInstalledFaces) {
