@@ -482,8 +482,14 @@ int CPE_PanelTabWnd::OnTabClick(int index) {
   QWidget* pane = widget(index);
   const int toggle = ToggleFlagOf(pane);
   auto* paneBar = qobject_cast<CPE_DockControlBar*>(pane);
-  if (!bar || count() < 2) {
+  if (!bar) {
     if (index != active) ActivateTab(index);
+    return 0;
+  }
+  // A lone tab is only activated; once active it folds and unfolds the bar
+  // like any active tab.
+  if (count() < 2 && index != active) {
+    ActivateTab(index);
     return 0;
   }
   if (index != active) {

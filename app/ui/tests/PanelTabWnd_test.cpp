@@ -151,6 +151,15 @@ TEST_F(PanelTabWndTest, ClickingTheActiveTabFoldsAndUnfoldsTheBar) {
   Wnd()->m_OnActivatingTab = [&](int index) { told.push_back(index); };
   Click(0);
   EXPECT_EQ(told, std::vector<int>{0});
+  // A bar left with one panel folds and unfolds at it all the same.
+  bar_->SetTabShown(panels_[1], 0);
+  bar_->SetTabShown(panels_[2], 0);
+  ASSERT_EQ(Wnd()->count(), 1);
+  ASSERT_FALSE(bar_->IsCollapsed());
+  Click(0);
+  EXPECT_TRUE(bar_->IsCollapsed());
+  Click(0);
+  EXPECT_FALSE(bar_->IsCollapsed());
 }
 
 TEST_F(PanelTabWndTest, ToggleFlagTabsStandAtTheBottomAndReportFolding) {
