@@ -366,9 +366,13 @@ int CPDE_PDWatermarkElement::FinishUpdate(int state) {
     pPart->SetAtName(key, value);
     wrote = true;
   };
+  // A changed location is written again even when the preparation already
+  // wrote it, so that an update that reached no page still counts it.
   const auto* pLoaded = dynamic_cast<const PDE_WARTEMARK_SETTINS*>(GetLoadedSettings());
-  if (pLoaded && !SameFlag(pLoaded->m_OnTop, m_Settings.m_OnTop))
-    set(GroupUsagePart(pGroup, "PageElement"), "Subtype", m_Settings.m_OnTop ? "FG" : "BG");
+  if (pLoaded && !SameFlag(pLoaded->m_OnTop, m_Settings.m_OnTop)) {
+    GroupUsagePart(pGroup, "PageElement")->SetAtName("Subtype", m_Settings.m_OnTop ? "FG" : "BG");
+    wrote = true;
+  }
   set(GroupUsagePart(pGroup, "Print"), "PrintState", m_Settings.m_OnPrint ? "ON" : "OFF");
   set(GroupUsagePart(pGroup, "View"), "ViewState", m_Settings.m_OnScreen ? "ON" : "OFF");
   if (wrote) result = 1;

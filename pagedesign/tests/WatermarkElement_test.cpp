@@ -257,6 +257,32 @@ TEST_F(WatermarkElement, AMoveReusesTheDrawingAndATextChangeMakesOneNew) {
   ExpectOutsideReadersAgree(pDoc, "retext-out.pdf", "Final");
 }
 
+// A changed location is the document's change even when the page range
+// reaches no page: the update reports it and one undo takes it back.
+TEST_F(WatermarkElement, ALocationChangeOverNoPageIsStillAnUndoableUpdate) {
+  IPDE_PEDocument* pDoc = OpenBytes("two.pdf", PagesPdf({TextPage(pdtest::kA4, 1), TextPage(pdtest::kA4, 2)}));
+  ASSERT_TRUE(pDoc);
+  auto add = Text(pDoc, u"Draft");
+  add->GetSettings().m_OnTop = 0;
+  ASSERT_EQ(add->Add(FALSE), 1);
+  CPDF_Dictionary* pGroup =
+      Watermarks(PageOf(pDoc, 0))[0]->m_pForm->GetFormDict()->GetDict("OC")->GetDict("OCGs");
+  ASSERT_TRUE(pGroup);
+  auto subtype = [pGroup] { return pGroup->GetDict("Usage")->GetDict("PageElement")->GetString("Subtype"); };
+  ASSERT_EQ(subtype(), "BG");
+
+  CPDE_PDWatermarkElement over(pDoc, Mgr());
+  ASSERT_EQ(over.Find(nullptr, FALSE), kPDE_FindFound);
+  over.GetSettings().m_OnTop = 1;
+  over.GetSettings().m_PageRange.even = over.GetSettings().m_PageRange.odd = 0;
+  EXPECT_EQ(over.Update(), 1);
+  EXPECT_EQ(subtype(), "FG");
+  Undo()->Undo(pDoc);
+  EXPECT_EQ(subtype(), "BG");
+  // The pages were not touched: the watermark drawn behind stays first.
+  EXPECT_EQ(PageOf(pDoc, 0)->GetObjectIndex(Watermarks(PageOf(pDoc, 0))[0]), 0);
+}
+
 // An element that updates what it added itself (no settings read back)
 // keeps its objects and only places them again; undo puts them back.
 TEST_F(WatermarkElement, AnUpdateOfItsOwnAdditionPlacesTheKeptObjectsAgainUndoably) {
