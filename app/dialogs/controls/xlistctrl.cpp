@@ -123,7 +123,7 @@ void ListFilesInFolder(const CFX_WideString& folder, const CFX_WideString& exten
   QDir dir(platform::ToQString(folder));
   const QFileInfoList entries =
       dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                        QDir::Name | QDir::DirsLast);
+                        QDir::Name | QDir::IgnoreCase);
   for (const QFileInfo& entry : entries) {
     const CFX_WideString path = platform::FromQString(entry.filePath());
     if (entry.isDir() && !entry.isSymLink()) {
@@ -510,10 +510,10 @@ BOOL xlistctrl::OnDropInternal(const QPoint& point) {
     viewport()->update(m_rcHighlight.adjusted(-2, -2, 2, 2));
     return FALSE;
   }
-  const std::vector<int> now = GetSelectedRows();
-  if (!now.empty()) {
-    scrollToItem(topLevelItem(now.front()));
-    setCurrentItem(topLevelItem(now.front()), 0, QItemSelectionModel::NoUpdate);
+  // The row now at the drop place comes into view and takes the focus.
+  if (QTreeWidgetItem* item = topLevelItem(row)) {
+    scrollToItem(item);
+    setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
   }
   return TRUE;
 }
@@ -537,6 +537,20 @@ void xlistctrl::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QTreeWidget::keyPressEvent(event);
+}
+
+void xlistctrl::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QTreeWidget::drawRow(painter, option, index);
+  // Grid lines: a rule under the row and one at the right edge of each cell.
+  painter->save();
+  painter->setPen(palette().color(QPalette::Midlight));
+  const QRect row = option.rect;
+  painter->drawLine(row.left(), row.bottom(), row.right(), row.bottom());
+  for (int column = 0; column < columnCount(); ++column) {
+    const int right = header()->sectionViewportPosition(column) + header()->sectionSize(column) - 1;
+    painter->drawLine(right, row.top(), right, row.bottom());
+  }
+  painter->restore();
 }
 
 void xlistctrl::paintEvent(QPaintEvent* event) {

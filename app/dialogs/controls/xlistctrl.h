@@ -37,7 +37,8 @@ CFX_WideString FormatByteSize(int64_t bytes);
 double ParseSizeText(const CFX_WideString& text);
 // Appends the files below `folder` (depth first, sub-folders included)
 // whose extension is a word of `extensions`, once per equal word; every file
-// once when the list has no words.
+// once when the list has no words. Entries come in name order without regard
+// to case, folders among the files; linked folders are not followed.
 void ListFilesInFolder(const CFX_WideString& folder, const CFX_WideString& extensions,
                        std::vector<CFX_WideString>* out);
 // The local file paths of a drag's data (text/uri-list entries).
@@ -111,6 +112,8 @@ class xlistctrl : public QTreeWidget {
   void startDrag(Qt::DropActions supportedActions) override;
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  // Each row with grid lines along its cells.
+  void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
   // The internal drop: the selection moves to the row under the point.
   virtual BOOL OnDropInternal(const QPoint& point);

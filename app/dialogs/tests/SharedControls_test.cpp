@@ -216,6 +216,50 @@ TEST(FileList, InternalDragOutlinesEdgeRowsUnlessTheListCanScroll) {
   EXPECT_FALSE(list.HasDropHighlight());
 }
 
+TEST(FileList, FoldersListInNameOrderWithSubFoldersAmongTheFiles) {
+  fvtest::ScopedTempDir dir;
+  QDir(QString::fromStdString(dir.path())).mkpath("B");
+  for (const char* name : {"c.pdf", "B/x.pdf", "a.pdf", "B/y.txt"}) WriteFile(dir.Child(name), 1);
+  std::vector<CFX_WideString> files;
+  omg::ListFilesInFolder(W(QString::fromStdString(dir.path())), u"*.pdf", &files);
+  std::vector<CFX_WideString> expected;
+  for (const char* name : {"a.pdf", "B/x.pdf", "c.pdf"}) expected.push_back(W(QString::fromStdString(dir.Child(name))));
+  EXPECT_EQ(files, expected);
+}
+
+// Reaches the list's drop handling as a drag inside it would.
+class DropList : public omg::xlistctrl {
+ public:
+  using omg::xlistctrl::OnDropInternal;
+};
+
+TEST(FileList, AnInternalDropFocusesTheRowAtTheDropPlaceAndRowsAreRuled) {
+  DropList list;
+  list.resize(300, 300);
+  for (int i = 1; i <= 10; ++i) list.AddFile(W(QStringLiteral("/f/%1.pdf").arg(i)));
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  // Rows 3 and 5 dropped on row 8: they stand after it, and the row that is
+  // now the eighth (the last of the moved block) has the focus.
+  list.SelectRows({2, 4});
+  const QRect eighth = list.visualItemRect(list.topLevelItem(7));
+  ASSERT_TRUE(list.OnDropInternal(eighth.center()));
+  EXPECT_EQ(platform::ToQString(list.GetItemText(6, 0)), "3.pdf");
+  EXPECT_EQ(list.indexOfTopLevelItem(list.currentItem()), 7);
+  EXPECT_EQ(list.currentItem()->text(0), "5.pdf");
+
+  // Grid lines: a rule under each row and at the right edge of each cell.
+  list.clearSelection();
+  const QImage image = list.viewport()->grab().toImage();
+  const QRgb rule = list.palette().color(QPalette::Midlight).rgb();
+  const QRect first = list.visualItemRect(list.topLevelItem(0));
+  const int cellMiddle = list.header()->sectionViewportPosition(1) + list.header()->sectionSize(1) / 2;
+  const int cellRight = list.header()->sectionViewportPosition(0) + list.header()->sectionSize(0) - 1;
+  EXPECT_EQ(image.pixel(cellMiddle, first.bottom()), rule);
+  EXPECT_EQ(image.pixel(cellRight, first.center().y()), rule);
+  EXPECT_NE(image.pixel(cellMiddle, first.center().y()), rule);
+}
+
 // An owning dialog of the bound file list: refuses names with "skip".
 struct OwnerDialog {
   BOOL BeforeAdd(const CFX_WideString& path) { return platform::ToQString(path).contains("skip") ? FALSE : TRUE; }

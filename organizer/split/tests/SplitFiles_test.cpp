@@ -520,7 +520,8 @@ TEST_F(SplitFilesTest, DropsAddFoldersPdfsAndReportNothingToAdd) {
   RunSelectFiles(&list, [&](CPDE_POSplitFilesDlg* pDialog) {
     auto* pList = pDialog->GetListCtrl();
     EXPECT_TRUE(pList->AcceptFiles(UriList({folder}).get(), TRUE));
-    EXPECT_EQ(Rows(pList), (std::vector<std::string>{"x.pdf", "y.pdf"}));
+    // In name order, the sub-folder "sub" before the file "x.pdf".
+    EXPECT_EQ(Rows(pList), (std::vector<std::string>{"y.pdf", "x.pdf"}));
     // A path without an extension abandons the whole drop.
     EXPECT_FALSE(pList->AcceptFiles(UriList({Pdf("w.pdf"), Path("README")}).get(), TRUE));
     EXPECT_EQ(pList->GetItemCount(), 2);
@@ -537,8 +538,8 @@ TEST_F(SplitFilesTest, DropsAddFoldersPdfsAndReportNothingToAdd) {
     EXPECT_EQ(pList->GetItemCount(), 2);
     return true;
   });
-  EXPECT_EQ(Names(list), (std::vector<std::string>{"x.pdf", "y.pdf"}));
-  EXPECT_EQ(U8(list[1]->folder), folder + "/sub/");
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"y.pdf", "x.pdf"}));
+  EXPECT_EQ(U8(list[0]->folder), folder + "/sub/");
 }
 
 TEST_F(SplitFilesTest, CancelLeavesTheListAsItWas) {
