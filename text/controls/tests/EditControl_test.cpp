@@ -525,6 +525,46 @@ TEST(EditControlScrollBar, ShownFromOneTenThousandthOver) {
   EXPECT_FALSE(bar->IsVisible());
 }
 
+TEST(EditControlCaret, RightStyleShiftsTheCaretAndQueriesReadTheCaretWord) {
+  FieldHost host;
+  for (const uint32_t align : {PWL_EDIT_LEFT, PWL_EDIT_RIGHT}) {
+    SCOPED_TRACE(align == PWL_EDIT_RIGHT ? "right" : "left");
+    EditUnderTest edit(host, align | PWL_EDIT_RICH);
+    edit->SetText(
+        u"<body xmlns=\"http://www.w3.org/1999/xhtml\"><p>a<span "
+        u"style=\"font-size:20pt\">b</span>c</p></body>");
+    edit->SetFocus();
+    edit->SetCaret(2);  // after the 20-point "b"
+    CFX_PointF head;
+    CFX_PointF foot;
+    edit->GetCaretInfo(head, foot);
+    CPWL_Caret* caret = edit->GetCaretWnd();
+    ASSERT_TRUE(caret->IsVisible());
+    EXPECT_FLOAT_EQ(caret->GetCaretRect().left, foot.x - (align == PWL_EDIT_RIGHT ? 1.0f : 0.0f));
+    EXPECT_FLOAT_EQ(edit->GetCaretFontSize(), 20);
+    EXPECT_NE(edit->GetCaretFont(), nullptr);
+    edit->SetCaret(1);  // after the 10-point "a"
+    EXPECT_FLOAT_EQ(edit->GetCaretFontSize(), 10);
+  }
+}
+
+TEST(EditControlCaret, CursorIsTheTextBeamOnlyForHorizontalText) {
+  FieldHost host;
+  struct Case {
+    CFX_Matrix matrix;
+    int32_t cursor;
+  };
+  const Case cases[] = {{CFX_Matrix(2, 0, 0, -2, 5, 300), 3}, {CFX_Matrix(0, 1, -1, 0, 0, 0), 4}};
+  for (const Case& c : cases) {
+    fvtest::FixedProvider provider(c.matrix);
+    EditUnderTest edit(host, 0, kRect, [&](CPWL_CreateParam& cp) { cp.provider = &provider; });
+    host.handler->cursors.clear();
+    edit->OnMouseMove(kInside);
+    ASSERT_FALSE(host.handler->cursors.empty());
+    EXPECT_EQ(host.handler->cursors.back(), c.cursor);
+  }
+}
+
 TEST(EditControlText, RichSetTextKeepsEveryParagraphAndItsFormatting) {
   FieldHost host;
   EditUnderTest edit(host, PWL_EDIT_RICH | PWL_EDIT_MULTILINE, CFX_FloatRect(0, 0, 300, 60));
