@@ -80,6 +80,16 @@ bool InPropertySheet(const QWidget* pWidget) {
   return false;
 }
 
+// Tabs drawn from image 550 that are not active keep their labels (icon
+// and text) 4 px further from both sides of the tab.
+constexpr int kTabLabelInset = 4;
+
+bool IsNarrowedTabLabel(const QStyleOptionTab* pTab, const QWidget* pWidget) {
+  const bool bHorizontal = pTab->shape == QTabBar::RoundedNorth || pTab->shape == QTabBar::RoundedSouth ||
+                           pTab->shape == QTabBar::TriangularNorth || pTab->shape == QTabBar::TriangularSouth;
+  return !(pTab->state & QStyle::State_Selected) && bHorizontal && !HasSkinnedTabs(pWidget);
+}
+
 // A one-pixel frame lit at its top and left and shaded at its bottom and
 // right (a raised box; swapped colours give a sunken one).
 void DrawTwoToneFrame(QPainter* pPainter, const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
@@ -95,6 +105,8 @@ CPDE_SkinStyel* g_pSkinStyle = nullptr;
 
 // The arrow of a submenu item being drawn (set around the base drawing).
 thread_local int t_MenuArrowState = -1;
+// Set while the base style draws a tab label already narrowed.
+thread_local bool t_InNarrowedTabLabel = false;
 
 }  // namespace
 
@@ -265,6 +277,22 @@ int CPDE_SkinStyel::pixelMetric(PixelMetric metric, const QStyleOption* pOption,
     default:
       return QProxyStyle::pixelMetric(metric, pOption, pWidget);
   }
+}
+
+QRect CPDE_SkinStyel::subElementRect(SubElement element, const QStyleOption* pOption,
+                                     const QWidget* pWidget) const {
+  // The tab bar cuts a label's text to this rectangle: it is the one the
+  // narrowed label is drawn in.
+  if (element == SE_TabBarTabText) {
+    if (const auto* pTab = qstyleoption_cast<const QStyleOptionTab*>(pOption)) {
+      if (!t_InNarrowedTabLabel && IsNarrowedTabLabel(pTab, pWidget)) {
+        QStyleOptionTab copy(*pTab);
+        copy.rect.adjust(kTabLabelInset, 0, -kTabLabelInset, 0);
+        return QProxyStyle::subElementRect(element, &copy, pWidget);
+      }
+    }
+  }
+  return QProxyStyle::subElementRect(element, pOption, pWidget);
 }
 
 QSize CPDE_SkinStyel::sizeFromContents(ContentsType type, const QStyleOption* pOption, const QSize& size,
@@ -751,11 +779,18 @@ void CPDE_SkinStyel::drawControl(ControlElement element, const QStyleOption* pOp
     case CE_TabBarTabLabel:
       if (const auto* pTab = qstyleoption_cast<const QStyleOptionTab*>(pOption)) {
         QStyleOptionTab copy(*pTab);
-        COLORREF color = (pTab->state & State_Selected) ? skin::kTabTextActive : skin::kTabTextOther;
+        const bool bSelected = pTab->state & State_Selected;
+        COLORREF color = bSelected ? skin::kTabTextActive : skin::kTabTextOther;
         if (InPropertySheet(pWidget) || HasSkinnedTabs(pWidget)) color = skin::kTabTextSheet;
+        const bool bNarrowed = IsNarrowedTabLabel(pTab, pWidget);
+        if (bNarrowed) copy.rect.adjust(kTabLabelInset, 0, -kTabLabelInset, 0);
         copy.palette.setColor(QPalette::WindowText, ToQColor(color));
         copy.palette.setColor(QPalette::ButtonText, ToQColor(color));
+        // The base drawing asks for the text rectangle of the narrowed tab:
+        // it is not narrowed a second time.
+        t_InNarrowedTabLabel = bNarrowed;
         QProxyStyle::drawControl(element, &copy, pPainter, pWidget);
+        t_InNarrowedTabLabel = false;
         return;
       }
       break;

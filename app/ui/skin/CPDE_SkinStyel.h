@@ -111,6 +111,8 @@ class CPDE_SkinStyel : public QProxyStyle {
                   const QWidget* pWidget = nullptr) const override;
   QSize sizeFromContents(ContentsType type, const QStyleOption* pOption, const QSize& size,
                          const QWidget* pWidget = nullptr) const override;
+  QRect subElementRect(SubElement element, const QStyleOption* pOption,
+                       const QWidget* pWidget = nullptr) const override;
   // Combo box lists drop below their box, framed, as the dialogs were laid
   // out for; a list centred on its current item covered the controls above.
   int styleHint(StyleHint hint, const QStyleOption* pOption = nullptr, const QWidget* pWidget = nullptr,

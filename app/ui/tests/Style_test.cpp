@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDockWidget>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -16,6 +17,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <cstdlib>
 
 #include "app/ui/panes/CPE_DockControlBar.h"
 #include "app/ui/panes/CPE_MiniFrame.h"
@@ -484,6 +487,81 @@ TEST_F(StyleTest, OrdinaryTabsAreWiderThanPropertySheetTabs) {
   for (QTabBar* tabs : {sheetTabs, dialogTabs, &plainTabs}) tabs->addTab(QStringLiteral("Document.pdf"));
   EXPECT_EQ(plainTabs.sizeHint().width() - sheetTabs->sizeHint().width(), 8);
   EXPECT_EQ(dialogTabs->sizeHint().width(), sheetTabs->sizeHint().width());
+}
+
+// A tab that is not active keeps its label 4 px further from both of its
+// sides than the active tab; the tabs of skinned tab controls are not
+// narrowed. The text is wider than the tab, so the label's bounds show in
+// where its ink is cut off.
+TEST_F(StyleTest, LabelsOfTabsThatAreNotActiveStayClearOfTheSides) {
+  QTabBar plain;
+  QWidget skinnedHolder;
+  skinnedHolder.setProperty(CPDE_SkinStyel::kSkinnedTabsProperty, true);
+  auto* skinned = new QTabBar(&skinnedHolder);
+  struct Ink {
+    int left = -1;
+    int right = -1;
+  };
+  auto inkOf = [&](QTabBar* bar, QStyle::State state, QTabBar::Shape shape) {
+    QStyleOptionTab option;
+    option.initFrom(bar);
+    option.shape = shape;
+    option.text = QString(40, QLatin1Char('M'));
+    option.state = QStyle::State_Enabled | state;
+    option.rect = QRect(0, 0, 120, 24);
+    QImage image(option.rect.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    style_->drawControl(QStyle::CE_TabBarTabLabel, &option, &painter, bar);
+    painter.end();
+    Ink ink;
+    for (int x = 0; x < image.width(); ++x) {
+      for (int y = 0; y < image.height(); ++y) {
+        if (qGray(image.pixel(x, y)) >= 200) continue;
+        if (ink.left < 0) ink.left = x;
+        ink.right = x;
+      }
+    }
+    return ink;
+  };
+  const Ink active = inkOf(&plain, QStyle::State_Selected, QTabBar::RoundedNorth);
+  ASSERT_GE(active.left, 0);
+  for (QTabBar::Shape shape : {QTabBar::RoundedNorth, QTabBar::RoundedSouth}) {
+    const Ink other = inkOf(&plain, QStyle::State_None, shape);
+    EXPECT_GE(other.left - active.left, 3) << int(shape);
+    EXPECT_LE(other.left - active.left, 5) << int(shape);
+    EXPECT_GE(active.right - other.right, 3) << int(shape);
+    EXPECT_LE(active.right - other.right, 5) << int(shape);
+  }
+  const Ink skinnedOther = inkOf(skinned, QStyle::State_None, QTabBar::RoundedNorth);
+  EXPECT_LE(std::abs(skinnedOther.left - active.left), 1);
+  EXPECT_LE(std::abs(skinnedOther.right - active.right), 1);
+
+  // The tab bar shortens a label to the text rectangle the style gives: the
+  // narrowed label's text then fits whole, its ellipsis included.
+  QStyleOptionTab option;
+  option.initFrom(&plain);
+  option.shape = QTabBar::RoundedNorth;
+  option.rect = QRect(0, 0, 120, 24);
+  option.state = QStyle::State_Enabled | QStyle::State_Selected;
+  const QRect activeText = style_->subElementRect(QStyle::SE_TabBarTabText, &option, &plain);
+  option.state = QStyle::State_Enabled;
+  const QRect otherText = style_->subElementRect(QStyle::SE_TabBarTabText, &option, &plain);
+  EXPECT_EQ(activeText.width() - otherText.width(), 8);
+  option.text = QFontMetrics(plain.font()).elidedText(QString(40, QLatin1Char('M')), Qt::ElideRight,
+                                                      otherText.width(), Qt::TextShowMnemonic);
+  QImage image(option.rect.size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  style_->drawControl(QStyle::CE_TabBarTabLabel, &option, &painter, &plain);
+  painter.end();
+  // The ellipsis at the end: its dots are the rightmost ink, inside the rectangle.
+  int right = -1;
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y)
+      if (qGray(image.pixel(x, y)) < 200) right = x;
+  EXPECT_GE(right, otherText.right() - 12);
+  EXPECT_LE(right, otherText.right());
 }
 
 TEST_F(StyleTest, ATabBarWithATabWidthGivesEveryTabThatWidth) {
