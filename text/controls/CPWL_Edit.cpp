@@ -80,7 +80,14 @@ void CPWL_Edit::OnCreated() {
     m_pEdit->SetAutoScroll(HasFlag(PWL_EDIT_AUTOSCROLL) ? 1 : 0, 0);
     m_pEdit->EnableUndo(HasFlag(PWL_EDIT_UNDO) ? 1 : 0);
   }
-  SetDirectionRTL(HasFlag(PWL_STYLE_RTL), true);
+  // A right-to-left edit aligns its text to the right (unless centred). A
+  // left-to-right one only sets the direction: making its alignment follow
+  // the direction would turn a right-aligned field left-aligned while it is
+  // edited, although its appearance and caret keep it at the right.
+  if (HasFlag(PWL_STYLE_RTL))
+    SetDirectionRTL(true, true);
+  else if (m_pEdit)
+    m_pEdit->SetDirectionRTL(0, 1, 1);
   if (HasFlag(PWL_EDIT_TEXTOVERFLOW)) {
     SetClipRect(CFX_FloatRect());
     if (m_pEdit) m_pEdit->SetTextOverflow(1, 0);

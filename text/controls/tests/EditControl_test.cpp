@@ -593,6 +593,42 @@ TEST(EditControlText, RichSetTextKeepsEveryParagraphAndItsFormatting) {
   EXPECT_EQ(U8(edit->GetText()), "<b>not rich</b>");
 }
 
+// The field's alignment holds from creation on; only a right-to-left edit
+// moves its text to the right, and centred text stays centred either way.
+TEST(EditControlText, AlignmentFromTheStylesHoldsAndRightToLeftAlignsRight) {
+  FieldHost host;
+  enum Where { kLeft, kCentre, kRight };
+  struct Case {
+    uint32_t flags;
+    Where where;
+  } cases[] = {
+      {PWL_EDIT_LEFT, kLeft},
+      {PWL_EDIT_RIGHT, kRight},
+      {PWL_EDIT_CENTER, kCentre},
+      {PWL_EDIT_LEFT | PWL_STYLE_RTL, kRight},
+      {PWL_EDIT_CENTER | PWL_STYLE_RTL, kCentre},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    EditUnderTest edit(host, c.flags);
+    edit->SetText(u"ab");
+    const CFX_FloatRect rcClient = edit->GetClientRect();
+    const CFX_FloatRect rcText = edit->GetContentRect();
+    ASSERT_GT(rcText.Width(), 1.0f);
+    switch (c.where) {
+      case kLeft:
+        EXPECT_LT(rcText.left - rcClient.left, 2.0f);
+        break;
+      case kRight:
+        EXPECT_LT(rcClient.right - rcText.right, 2.0f);
+        break;
+      case kCentre:
+        EXPECT_NEAR((rcText.left + rcText.right) / 2, (rcClient.left + rcClient.right) / 2, 2.0f);
+        break;
+    }
+  }
+}
+
 TEST(EditControlPassword, RichPasswordDrawsAndWritesOnlyAsterisks) {
   FieldHost host;
   auto render = [&](const CFX_WideString& text, uint32_t flags, std::string* stream) {
@@ -685,3 +721,4 @@ TEST(EditControlComb, CellsDividersAndTheAutomaticSize) {
 }
 
 }  // namespace
+
