@@ -381,6 +381,47 @@ TEST_F(LinkToolsTest, LinksMoveToOtherPagesAndResizeAsOneStepEach) {
   EXPECT_TRUE(Page(1)->GetAnnotByDict(pDict));
 }
 
+// A quadrilateral link moved to page 2 comes back with its own corners and
+// a "Rect" made from them; redone, it has the corners it got there.
+TEST_F(LinkToolsTest, AQuadrilateralLinkMovedToAnotherPageUndoesToItsCorners) {
+  ASSERT_TRUE(OpenLinks({"<< /Type /Annot /Subtype /Link /Rect [90 490 310 610] /Border [0 0 1] "
+                         "/QuadPoints [100 600 300 580 300 500 120 500] >>"}));
+  Host()->SetCurrentToolByName("Annot", 1);
+  CPDE_LinkAnnotHandler* pHandler = Links()->GetHandler();
+  CPDE_LinkAnnot* pLink = PageLinks()[0];
+  CPDF_Dictionary* pDict = pLink->GetAnnotDict();
+  auto numbers = [&] {
+    std::vector<float> out;
+    CPDF_Array* pQuad = pDict->GetArray("QuadPoints");
+    for (DWORD i = 0; pQuad && i < pQuad->GetCount(); ++i)
+      out.push_back(pQuad->GetNumber(i));
+    return out;
+  };
+  const std::vector<float> before = numbers();
+  IPDE_PageView* pView = View(0);
+  IPDE_PageView* pSecond = View(1);
+  ASSERT_TRUE(pSecond);
+  FX_RECT from;
+  pHandler->GetViewBBox(from, pView, pLink);
+  FX_RECT onto;
+  pSecond->PageRectToDevice(100, 310, 300, 420, onto);
+  onto.Normalize();
+  pHandler->MoveToPage(pView, pSecond, pLink, from, onto);
+  ASSERT_TRUE(Page(1)->GetAnnotByDict(pDict));
+  const std::vector<float> moved = numbers();
+  ASSERT_EQ(moved.size(), 8u);
+  EXPECT_NE(moved, before);
+  EXPECT_EQ(TopUndoText(), "Move Link");
+  Undo()->Undo(Doc());
+  ASSERT_TRUE(Page(0)->GetAnnotByDict(pDict));
+  EXPECT_EQ(numbers(), before);
+  // The corners' box, grown by the one-pixel border (0.75 point at 96 dpi).
+  EXPECT_EQ(pDict->GetRect("Rect"), CFX_FloatRect(99.25f, 499.25f, 300.75f, 600.75f));
+  Undo()->Redo(Doc());
+  ASSERT_TRUE(Page(1)->GetAnnotByDict(pDict));
+  EXPECT_EQ(numbers(), moved);
+}
+
 TEST_F(LinkToolsTest, APressedLinkInvertsInsideItsQuadrilateralWhileHeldAndAWebLinkAsksFirst) {
   // A rhombus in the box 100..300 x 500..600, without a border.
   ASSERT_TRUE(OpenLinks({"<< /Type /Annot /Subtype /Link /Rect [100 500 300 600] /Border [0 0 0] /H /I "
