@@ -246,6 +246,10 @@ int CPDE_LinkAnnotDesigner::OnLButtonDown(IPDE_PageView* pPageView, CReader_Anno
   if (!pLink)
     return 1;
   if (pLink->HasQuadPoints()) {
+    // A drag this press starts can take the link in only after its first
+    // step (a Ctrl-press on a link not selected): it must then find no
+    // record, or the outline would follow an earlier drag's start.
+    DropDragRecord(pAnnot);
     if (CornerAtPoint(pPageView, pLink, point, 9) >= 0) {
       SetCursor(pPageView, 4);
       m_LastVertex = ClampPointToPageView(pPageView, point);
@@ -336,6 +340,12 @@ void CPDE_LinkAnnotDesigner::CommitLinkRect(IPDE_PageView* pPageView, CPDE_LinkA
 CPDE_LinkAnnotDesigner::DragRecord* CPDE_LinkAnnotDesigner::GetDragRecord(CReader_Annot* pAnnot) {
   CPDF_Annot* pPDFAnnot = pAnnot ? pAnnot->GetPDFAnnot() : nullptr;
   return pPDFAnnot ? static_cast<DragRecord*>(pPDFAnnot->GetPrivateData(this)) : nullptr;
+}
+
+void CPDE_LinkAnnotDesigner::DropDragRecord(CReader_Annot* pAnnot) {
+  DragRecord* pRecord = GetDragRecord(pAnnot);
+  if (pRecord && pAnnot->GetPDFAnnot()->RemovePrivateData(this))
+    delete pRecord;
 }
 
 int CPDE_LinkAnnotDesigner::OnMoving(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& startRect,

@@ -87,7 +87,7 @@ class CPDE_LinkAnnotDesigner : public IPDE_AnnotDesigner {
 
   // Attached to the moved link's engine annotation as private data under
   // the designer's key while a quadrilateral link is moved; the next drag
-  // replaces it and the annotation frees it.
+  // replaces it, a press on the link drops it and the annotation frees it.
   struct DragRecord {
     CReader_Annot* pAnnot;
     FX_RECT startRect;
@@ -98,6 +98,7 @@ class CPDE_LinkAnnotDesigner : public IPDE_AnnotDesigner {
   DragRecord* GetDragRecord(CReader_Annot* pAnnot);
 
  private:
+  void DropDragRecord(CReader_Annot* pAnnot);
   void Refresh(CReader_Annot* pAnnot);
   void CommitLinkRect(IPDE_PageView* pPageView, CPDE_LinkAnnot* pLink, const FX_RECT& oldRect,
                       const FX_RECT& newRect, int bChange);

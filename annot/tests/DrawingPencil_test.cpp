@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTabletEvent>
 
 #include "annot/drawing/CPDE_DrawingAnnotInk.h"
@@ -14,6 +16,9 @@
 #include "annot/drawing/CPDE_DrawingAnnotTablateMgr.h"
 #include "annot/drawing/drawing_ink_list.h"
 #include "annot/tests/DrawingFixture.h"
+#include "app/shell/CPE_ChildFrame.h"
+#include "app/shell/CPE_Splitter.h"
+#include "platform/ui/window_handles.h"
 #include "api/IPDE_CommentsAnnot.h"
 #include "api/IReader_PreferenceHandler.h"
 #include "api/IReader_TablateMgr.h"
@@ -492,6 +497,76 @@ TEST_F(DrawingRubber, RubbingSplitsStrokesAndEmptyCommentsGoInOneStep) {
   EXPECT_NE(std::find(recorder.changed.begin(), recorder.changed.end(), pErased),
             recorder.changed.end());
   EXPECT_TRUE(Rubber()->GetSamples().GetSize() == 0);
+}
+
+
+// With the window split, both panes show the page. Rubbing in one pane
+// repaints the other where ink went: the cut shows there at once, and
+// what is left stays.
+TEST_F(DrawingRubber, TheOtherPaneOfASplitWindowRepaintsTheCut) {
+  ASSERT_NE(OpenDrawing(AnnotPage({InkAt("plain", 400, false, "/C [0 0 1] /BS << /W 4 >>")})), nullptr);
+  CPE_ChildFrame* pChild = Frame()->GetActiveChildFrame();
+  ASSERT_NE(pChild, nullptr);
+  pChild->resize(1000, 1000);
+  Frame()->OnCommand(CPE_ChildFrame::ID_WINDOW_SPLIT);
+  CPE_Splitter* pSplitter = pChild->GetSplitter();
+  ASSERT_EQ(pSplitter->GetRowCount(), 2);
+  for (CPE_View* pPane : {pSplitter->GetPane(0, 0), pSplitter->GetPane(1, 0)}) {
+    pPane->GetPreview()->ApplyZoom(1, 1.0);
+    pPane->GetPreview()->GoToPagePoint(0, 50, 450);
+    pPane->GetPreview()->FinishRendering();
+  }
+  CPE_View* pOther = pSplitter->GetPane(0, 0) == Frame()->GetActiveView() ? pSplitter->GetPane(1, 0)
+                                                                           : pSplitter->GetPane(0, 0);
+  IPDE_PageView* pOtherView = pOther->GetDocViewImpl()->GetPageView(0);
+  ASSERT_NE(pOtherView, nullptr);
+  ASSERT_NE(pOtherView, View());
+  QWidget* pOtherWindow = platform::GetHandleWidget(pOtherView->GetWindowHandle());
+  ASSERT_NE(pOtherWindow, nullptr);
+  struct PaintRecorder : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+      return false;
+    }
+  } recorder;
+  Host()->SetCurrentTool(Rubber(), 1, 0);
+  fvtest::RunEvents(20);
+  pOtherWindow->installEventFilter(&recorder);
+  recorder.painted = QRegion();
+  Stroke({{200, 410}, {200, 405}, {200, 400}, {200, 396}});
+  ASSERT_EQ(Strokes(dynamic_cast<CPDE_DrawingAnnotInk*>(ByName(Page(), "plain"))), 2);
+  fvtest::RunEvents(20);
+  pOtherWindow->removeEventFilter(&recorder);
+  auto device = [&](float x, float y) {
+    PDE_Point d;
+    pOtherView->PagePointToDevice(x, y, d.x, d.y);
+    return QPoint(d.x, d.y);
+  };
+  EXPECT_TRUE(recorder.painted.contains(device(200, 400)));
+  // The repainted pane draws the page as it now is.
+  pOther->GetPreview()->FinishRendering();
+  const QImage image = pOther->GetPreview()->grab().toImage();
+  auto blue = [&](float x, float y) {
+    const QColor c = image.pixelColor(device(x, y));
+    return c.blue() > 200 && c.red() < 100;
+  };
+  EXPECT_FALSE(blue(200, 400));
+  EXPECT_TRUE(blue(120, 400));
+  EXPECT_TRUE(blue(280, 400));
+
+  // Rubbed out whole, the comment goes from the other pane as well.
+  fvtest::RunEvents(20);
+  pOtherWindow->installEventFilter(&recorder);
+  recorder.painted = QRegion();
+  std::vector<std::pair<float, float>> along;
+  for (int x = 100; x <= 300; x += 4) along.push_back({float(x), 400});
+  Stroke(along);
+  ASSERT_EQ(ByName(Page(), "plain"), nullptr);
+  fvtest::RunEvents(20);
+  pOtherWindow->removeEventFilter(&recorder);
+  EXPECT_TRUE(recorder.painted.contains(device(120, 400)));
+  EXPECT_TRUE(recorder.painted.contains(device(280, 400)));
 }
 
 }  // namespace

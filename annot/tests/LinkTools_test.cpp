@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -22,6 +23,7 @@
 #include <set>
 
 #include "annot/framework/CPDE_AnnotHandlerMgr.h"
+#include "annot/framework/CPDE_AnnotDragMark.h"
 #include "annot/framework/CPDE_AnnotModule.h"
 #include "annot/links/CPDE_LinkAnnot.h"
 #include "annot/links/CPDE_LinkAnnotDesigner.h"
@@ -377,6 +379,47 @@ TEST_F(LinkToolsTest, LinksMoveToOtherPagesAndResizeAsOneStepEach) {
   EXPECT_EQ(Page(0)->GetAnnotByDict(pDict)->GetPDFAnnot()->GetRect(), CFX_FloatRect(100, 600, 200, 650));
   Undo()->Redo(Doc());
   EXPECT_TRUE(Page(1)->GetAnnotByDict(pDict));
+}
+
+// A quadrilateral link moved to page 2 comes back with its own corners and
+// a "Rect" made from them; redone, it has the corners it got there.
+TEST_F(LinkToolsTest, AQuadrilateralLinkMovedToAnotherPageUndoesToItsCorners) {
+  ASSERT_TRUE(OpenLinks({"<< /Type /Annot /Subtype /Link /Rect [90 490 310 610] /Border [0 0 1] "
+                         "/QuadPoints [100 600 300 580 300 500 120 500] >>"}));
+  Host()->SetCurrentToolByName("Annot", 1);
+  CPDE_LinkAnnotHandler* pHandler = Links()->GetHandler();
+  CPDE_LinkAnnot* pLink = PageLinks()[0];
+  CPDF_Dictionary* pDict = pLink->GetAnnotDict();
+  auto numbers = [&] {
+    std::vector<float> out;
+    CPDF_Array* pQuad = pDict->GetArray("QuadPoints");
+    for (DWORD i = 0; pQuad && i < pQuad->GetCount(); ++i)
+      out.push_back(pQuad->GetNumber(i));
+    return out;
+  };
+  const std::vector<float> before = numbers();
+  IPDE_PageView* pView = View(0);
+  IPDE_PageView* pSecond = View(1);
+  ASSERT_TRUE(pSecond);
+  FX_RECT from;
+  pHandler->GetViewBBox(from, pView, pLink);
+  FX_RECT onto;
+  pSecond->PageRectToDevice(100, 310, 300, 420, onto);
+  onto.Normalize();
+  pHandler->MoveToPage(pView, pSecond, pLink, from, onto);
+  ASSERT_TRUE(Page(1)->GetAnnotByDict(pDict));
+  const std::vector<float> moved = numbers();
+  ASSERT_EQ(moved.size(), 8u);
+  EXPECT_NE(moved, before);
+  EXPECT_EQ(TopUndoText(), "Move Link");
+  Undo()->Undo(Doc());
+  ASSERT_TRUE(Page(0)->GetAnnotByDict(pDict));
+  EXPECT_EQ(numbers(), before);
+  // The corners' box, grown by the one-pixel border (0.75 point at 96 dpi).
+  EXPECT_EQ(pDict->GetRect("Rect"), CFX_FloatRect(99.25f, 499.25f, 300.75f, 600.75f));
+  Undo()->Redo(Doc());
+  ASSERT_TRUE(Page(1)->GetAnnotByDict(pDict));
+  EXPECT_EQ(numbers(), moved);
 }
 
 TEST_F(LinkToolsTest, APressedLinkInvertsInsideItsQuadrilateralWhileHeldAndAWebLinkAsksFirst) {
@@ -1140,6 +1183,70 @@ TEST_F(LinkToolsTest, AQuadrilateralLinkDraggedShowsItsOwnOutlineAndMovesAllCorn
     EXPECT_NEAR(after[i].x - before[i].x, 10, 0.01) << i;
     EXPECT_NEAR(after[i].y, before[i].y, 0.01) << i;
   }
+}
+
+// Dragged with the mouse, a quadrilateral link is outlined where it goes,
+// also in a later drag that takes it in only after the first step (a
+// Ctrl-press on it when it is not selected): that outline follows the
+// pointer, not the start of the earlier drag.
+TEST_F(LinkToolsTest, AQuadrilateralLinkDraggedAgainIsOutlinedWhereItGoes) {
+  ASSERT_TRUE(OpenLinks({"<< /Type /Annot /Subtype /Link /Rect [100 500 300 600] /Border [0 0 1] "
+                         "/QuadPoints [100 600 300 580 300 500 120 500] >>"}));
+  Host()->SetCurrentToolByName("Annot", 1);
+  CPDE_LinkAnnot* pLink = PageLinks()[0];
+  IPDE_PageView* pView = View(0);
+  auto* pBase = dynamic_cast<CPDE_AnnotModule*>(GetBaseAnnot(Host()));
+  ASSERT_TRUE(pBase && pBase->GetHandlerMgr());
+  const CPDE_AnnotDragMark* pMark = pBase->GetHandlerMgr()->GetDragMark();
+  QWidget* pWindow = Frame()->GetActiveView()->GetPreview();
+  auto move = [&](const PDE_Point& p, Qt::KeyboardModifiers mods) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(p.x, p.y), pWindow->mapToGlobal(QPointF(p.x, p.y)), Qt::NoButton,
+                  Qt::LeftButton, mods);
+    QApplication::sendEvent(pWindow, &e);
+  };
+  // The device box of the link's corners, moved.
+  auto corners = [&](int dx, int dy) {
+    std::vector<CFX_PointF> points;
+    pLink->GetQuadPoints(points);
+    CFX_FloatRect box;
+    for (size_t i = 0; i < points.size(); ++i) {
+      int x = 0, y = 0;
+      pView->PagePointToDevice(points[i].x, points[i].y, x, y);
+      const CFX_FloatRect at(x + dx, y + dy, x + dx, y + dy);
+      if (i == 0)
+        box = at;
+      else
+        box.Union(at);
+    }
+    return box;
+  };
+  auto expectOutline = [&](const CFX_FloatRect& want) {
+    const CFX_FloatRect got = pMark->GetOutline().GetBoundingBox();
+    EXPECT_NEAR(got.left, want.left, 2);
+    EXPECT_NEAR(got.right, want.right, 2);
+    EXPECT_NEAR(got.bottom, want.bottom, 2);
+    EXPECT_NEAR(got.top, want.top, 2);
+  };
+
+  const PDE_Point press = DeviceAt(pView, 200, 550);
+  QTest::mousePress(pWindow, Qt::LeftButton, Qt::NoModifier, QPoint(press.x, press.y));
+  move(PDE_Point{press.x + 20, press.y + 10}, Qt::NoModifier);
+  move(PDE_Point{press.x + 40, press.y + 20}, Qt::NoModifier);
+  {
+    SCOPED_TRACE("first drag");
+    expectOutline(corners(40, 20));
+  }
+  QTest::mouseRelease(pWindow, Qt::LeftButton, Qt::NoModifier, QPoint(press.x + 40, press.y + 20), 20);
+  EXPECT_EQ(TopUndoText(), "Move Link");
+
+  Doc()->ClearSelectedAnnots();
+  const PDE_Point again{press.x + 40, press.y + 20};
+  QTest::mousePress(pWindow, Qt::LeftButton, Qt::ControlModifier, QPoint(again.x, again.y));
+  move(PDE_Point{again.x + 10, again.y}, Qt::ControlModifier);
+  move(PDE_Point{again.x + 30, again.y}, Qt::ControlModifier);
+  SCOPED_TRACE("Ctrl-drag");
+  expectOutline(corners(30, 0));
+  QTest::mouseRelease(pWindow, Qt::LeftButton, Qt::ControlModifier, QPoint(again.x + 30, again.y), 20);
 }
 
 TEST_F(LinkToolsTest, TheQuadrilateralToolPaintsItsRubberBandOverThePage) {
