@@ -35,13 +35,10 @@ class CPDE_LinkAnnotUndoCreate : public IPDE_UndoItem {
   CFX_WideString m_Description;
 };
 
-class CPDE_LinkAnnotUndoResize : public IPDE_UndoItem {
+// The link's shape before and after a change: the creator fills the pair
+// the item's quadrilateral flag selects.
+class CPDE_LinkAnnotUndoShapes {
  public:
-  // Starts with no quadrilaterals and zero rectangles; the creator fills
-  // the pair bQuad selects (the quadrilaterals when nonzero, else the
-  // rectangles).
-  CPDE_LinkAnnotUndoResize(IPDE_PEPage* pPage, CPDF_Dictionary* pDict, int bQuad)
-      : m_pPage(pPage), m_pDict(pDict), m_bQuad(bQuad != 0) {}
   void SetRects(const CFX_FloatRect& oldRect, const CFX_FloatRect& newRect) {
     m_OldRect = oldRect;
     m_NewRect = newRect;
@@ -50,6 +47,21 @@ class CPDE_LinkAnnotUndoResize : public IPDE_UndoItem {
     m_OldQuad = oldQuad;
     m_NewQuad = newQuad;
   }
+
+ protected:
+  std::vector<CFX_PointF> m_OldQuad;
+  std::vector<CFX_PointF> m_NewQuad;
+  CFX_FloatRect m_OldRect;
+  CFX_FloatRect m_NewRect;
+};
+
+class CPDE_LinkAnnotUndoResize : public IPDE_UndoItem, public CPDE_LinkAnnotUndoShapes {
+ public:
+  // Starts with no quadrilaterals and zero rectangles; the creator fills
+  // the pair bQuad selects (the quadrilaterals when nonzero, else the
+  // rectangles).
+  CPDE_LinkAnnotUndoResize(IPDE_PEPage* pPage, CPDF_Dictionary* pDict, int bQuad)
+      : m_pPage(pPage), m_pDict(pDict), m_bQuad(bQuad != 0) {}
   void Undo() override { Apply(1); }
   void Redo() override { Apply(0); }
   CFX_WideString GetDescription() override { return m_Description; }
@@ -62,26 +74,14 @@ class CPDE_LinkAnnotUndoResize : public IPDE_UndoItem {
   CPDF_Dictionary* m_pDict;
   bool m_bQuad;
   CFX_WideString m_Description;
-  std::vector<CFX_PointF> m_OldQuad;
-  std::vector<CFX_PointF> m_NewQuad;
-  CFX_FloatRect m_OldRect;
-  CFX_FloatRect m_NewRect;
 };
 
-class CPDE_LinkAnnotUndoMoveToPage : public IPDE_UndoItem {
+class CPDE_LinkAnnotUndoMoveToPage : public IPDE_UndoItem, public CPDE_LinkAnnotUndoShapes {
  public:
   // Starts empty like the resize item; the creator fills the pair bQuad
   // selects, in the source page's space before and the target's after.
   CPDE_LinkAnnotUndoMoveToPage(IPDE_PEPage* pSource, IPDE_PEPage* pTarget, CPDF_Dictionary* pDict, int bQuad)
       : m_pSource(pSource), m_pTarget(pTarget), m_pDict(pDict), m_bQuad(bQuad != 0) {}
-  void SetRects(const CFX_FloatRect& oldRect, const CFX_FloatRect& newRect) {
-    m_OldRect = oldRect;
-    m_NewRect = newRect;
-  }
-  void SetQuads(const std::vector<CFX_PointF>& oldQuad, const std::vector<CFX_PointF>& newQuad) {
-    m_OldQuad = oldQuad;
-    m_NewQuad = newQuad;
-  }
   void Undo() override { Apply(m_pTarget, m_pSource, m_OldQuad, m_OldRect); }
   void Redo() override { Apply(m_pSource, m_pTarget, m_NewQuad, m_NewRect); }
   CFX_WideString GetDescription() override { return m_Description; }
@@ -95,8 +95,4 @@ class CPDE_LinkAnnotUndoMoveToPage : public IPDE_UndoItem {
   CPDF_Dictionary* m_pDict;
   bool m_bQuad;
   CFX_WideString m_Description;
-  std::vector<CFX_PointF> m_OldQuad;
-  std::vector<CFX_PointF> m_NewQuad;
-  CFX_FloatRect m_OldRect;
-  CFX_FloatRect m_NewRect;
 };
