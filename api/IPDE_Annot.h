@@ -65,7 +65,12 @@ class IPDE_Annot {
   virtual int AddSelectionNotify(IPDE_AnnotSelectionNotify* pNotify) { (void)pNotify; return 0; }
   // The spell-check engine; null when none is loaded.
   virtual void* GetSpellCheckMgr() { return nullptr; }
-  virtual CFX_WideString LoadPopupMenuString(UINT nId) { (void)nId; return CFX_WideString(); }
+  // The text of a context-menu entry of the document's edit controls.
+  virtual CFX_WideString& LoadPopupMenuString(CFX_WideString& out, IPDE_PEDocument* pDoc, UINT nId) {
+    (void)pDoc;
+    (void)nId;
+    return out;
+  }
   virtual int IsSnapToGrid() { return 0; }
   // Device positions of the grid lines of the page view (major first).
   virtual int GetGridLines(IPDE_PageView* pPageView, CFX_ArrayTemplate<int>& xs, CFX_ArrayTemplate<int>& ys) { (void)pPageView; (void)xs; (void)ys; return 0; }

@@ -316,12 +316,8 @@ void FormatFieldValue(CFX_WideString& text, IJS_Runtime* pRuntime, CPDF_FormFiel
 }
 
 void CBF_InterForm::OnFormat(CFX_WideString& text, CPDF_FormField* pField, int nCommitKey, int& bFormatted) {
-  // The document's script runtime is made (the first time: costly) only for
-  // a field with a Format script.
-  const CPDF_Action action = pField ? FieldAction(pField, CPDF_AAction::Format) : CPDF_Action();
-  const bool scripted = action.GetDict() && !action.GetJavaScript().IsEmpty();
-  FormatFieldValue(text, scripted && m_pDocument ? m_pDocument->GetJSContext() : nullptr, pField, nCommitKey,
-                   bFormatted, m_pDocument);
+  FormatFieldValue(text, m_pDocument ? m_pDocument->GetJSContext() : nullptr, pField, nCommitKey, bFormatted,
+                   m_pDocument);
 }
 
 // ---------------------------------------------------------------------------

@@ -728,7 +728,10 @@ CFX_Matrix CFFL_FormFiller::GetWindowMatrix(void* pAttachedData) {
 CFX_WideString CFFL_FormFiller::LoadPopupMenuString(CPWL_Wnd* pWnd, int32_t nIndex) {
   (void)pWnd;
   IPDE_Annot* pBase = GetBaseAnnot(m_pApp);
-  return pBase ? pBase->LoadPopupMenuString(static_cast<UINT>(nIndex)) : CFX_WideString();
+  CFX_WideString text;
+  if (pBase)
+    pBase->LoadPopupMenuString(text, m_pDocument, static_cast<UINT>(nIndex));
+  return text;
 }
 
 bool CFFL_FormFiller::CanUndo(CPWL_Wnd* pWnd) {

@@ -97,8 +97,8 @@ void WriteTextFieldAppearance(CPDF_InterForm* pForm, IBaseForm* pModule, CPDF_Do
             fFontSize = fAuto;
         }
       } else {
-        // A given display value is never cut.
-        pEdit->SetLimitChar(pValue ? std::max(nMaxLen, static_cast<int>(pValue->GetLength())) : nMaxLen, 1);
+        // A given display value is never cut: its own length is the limit.
+        pEdit->SetLimitChar(pValue ? static_cast<int>(pValue->GetLength()) : nMaxLen, 1);
       }
     }
     if (IsZeroSize(fFontSize))

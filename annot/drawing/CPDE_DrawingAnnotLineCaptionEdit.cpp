@@ -397,5 +397,8 @@ CFX_WideString CPDE_DrawingAnnotLineCaptionEdit::LoadPopupMenuString(CPWL_Wnd* p
                                                                      int32_t nIndex) {
   (void)pWnd;
   IPDE_Annot* pBase = m_pAnnot ? GetBaseAnnot(m_pApp) : nullptr;
-  return pBase ? pBase->LoadPopupMenuString(static_cast<UINT>(nIndex)) : CFX_WideString();
+  CFX_WideString text;
+  if (pBase)
+    pBase->LoadPopupMenuString(text, Document(), static_cast<UINT>(nIndex));
+  return text;
 }

@@ -383,14 +383,15 @@ int CPDE_AnnotModule::AddSelectionNotify(IPDE_AnnotSelectionNotify* pNotify) {
 
 void* CPDE_AnnotModule::GetSpellCheckMgr() { return m_pSpellCheck ? m_pSpellCheck->GetEngine() : nullptr; }
 
-CFX_WideString CPDE_AnnotModule::LoadPopupMenuString(UINT nId) {
+CFX_WideString& CPDE_AnnotModule::LoadPopupMenuString(CFX_WideString& out, IPDE_PEDocument* pDoc, UINT nId) {
   // The context menu of the edit controls: undo, redo, cut, copy, paste,
   // delete, select all, then the direction submenu's caption and its two
-  // items; the language file's texts, else the program's own.
+  // items; the language file's texts, else the program's own. The texts
+  // are the same for every document.
+  (void)pDoc;
   static constexpr UINT kTextIds[] = {19745, 19746, 19747, 19748, 19749, 19750, 19792, 19794, 19795, 19796};
-  if (nId >= std::size(kTextIds))
-    return CFX_WideString();
-  return annot::LoadText(m_pApp, kTextIds[nId]);
+  out = nId < std::size(kTextIds) ? annot::LoadText(m_pApp, kTextIds[nId]) : CFX_WideString();
+  return out;
 }
 
 int CPDE_AnnotModule::IsSnapToGrid() { return m_pGrids ? m_pGrids->IsSnapEnabled() : 0; }

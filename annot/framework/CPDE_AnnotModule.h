@@ -84,7 +84,7 @@ class CPDE_AnnotModule : public IPDE_Module, public IPDE_Annot, public IBaseAnno
   // loaded; null before, after a failed load and without an engine.
   void* GetSpellCheckMgr() override;
   CBA_SpellCheckMgr* GetSpellChecker() const { return m_pSpellCheck.get(); }
-  CFX_WideString LoadPopupMenuString(UINT nId) override;
+  CFX_WideString& LoadPopupMenuString(CFX_WideString& out, IPDE_PEDocument* pDoc, UINT nId) override;
   int IsSnapToGrid() override;
   int GetGridLines(IPDE_PageView* pPageView, CFX_ArrayTemplate<int>& xs, CFX_ArrayTemplate<int>& ys) override;
   int GetMajorGridLines(IPDE_PageView* pPageView, CFX_ArrayTemplate<int>& xs, CFX_ArrayTemplate<int>& ys) override;

@@ -428,7 +428,10 @@ CFX_ByteString CPDE_FreeTextAnnotEdit::GenerateContent(CFX_Edit_FontArray& fonts
 CFX_WideString CPDE_FreeTextAnnotEdit::LoadPopupMenuString(CPWL_Wnd* pWnd, int32_t nIndex) {
   (void)pWnd;
   IPDE_Annot* pBase = m_pAnnot ? GetBaseAnnot(m_pAnnot->GetApp()) : nullptr;
-  return pBase ? pBase->LoadPopupMenuString(static_cast<UINT>(nIndex)) : CFX_WideString();
+  CFX_WideString text;
+  if (pBase)
+    pBase->LoadPopupMenuString(text, GetDocument(), static_cast<UINT>(nIndex));
+  return text;
 }
 
 bool CPDE_FreeTextAnnotEdit::CanUndo(CPWL_Wnd* pWnd) {

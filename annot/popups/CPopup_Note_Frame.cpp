@@ -400,7 +400,10 @@ CFX_Matrix CPopup_Note_Frame::GetWindowMatrix(void* /*pAttachedData*/) {
 
 CFX_WideString CPopup_Note_Frame::LoadPopupMenuString(CPWL_Wnd* /*pWnd*/, int32_t nIndex) {
   IPDE_Annot* pBase = GetBaseAnnot(m_pApp);
-  return pBase ? pBase->LoadPopupMenuString(static_cast<UINT>(nIndex)) : CFX_WideString();
+  CFX_WideString text;
+  if (pBase)
+    pBase->LoadPopupMenuString(text, GetDocument(), static_cast<UINT>(nIndex));
+  return text;
 }
 
 bool CPopup_Note_Frame::CanUndo(CPWL_Wnd* pWnd) {

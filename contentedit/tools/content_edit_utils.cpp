@@ -95,7 +95,8 @@ void LoadContentEditMenuString(IPDE_App* pApp, int nId, CFX_WideString& out) {
   } else if (nId == 1) {
     if (pUndo) out = pUndo->GetDocRedoText(pDoc);
   } else if (nId >= 2 && nId <= 6) {
-    if (IPDE_Annot* pAnnot = GetBaseAnnot(pApp)) out = pAnnot->LoadPopupMenuString(static_cast<UINT>(nId));
+    if (IPDE_Annot* pAnnot = GetBaseAnnot(pApp))
+      pAnnot->LoadPopupMenuString(out, pDoc, static_cast<UINT>(nId));
   }
 }
 

@@ -461,6 +461,44 @@ TEST_F(DocumentScripts, SubmitFormAsksOnceAndGoesOnAfterAFailedSending) {
   EXPECT_EQ(Run(pDoc, "submitForm('http://127.0.0.1:1/x'); 'after'"), "");
 }
 
+// A submission without a URL sends nothing and asks nothing, yet runs to
+// its end: a static XFA form loses its XFA as after any submission, and
+// the saved file shows it. A refused target ends the call before that.
+TEST_F(DocumentScripts, SubmitFormWithoutAUrlStillDropsTheStaticXfa) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  struct Case {
+    const char* call;
+    int answer;  // 0: no question expected
+    bool xfaKept;
+  };
+  const Case cases[] = {
+      {"submitForm('')", 0, false},
+      {"submitForm({cURL: '', bEmpty: true})", 0, false},
+      {"submitForm({cURL: '', cSubmitAs: 'XFDF', aFields: ['name']})", 0, false},
+      {"submitForm('http://127.0.0.1:1/x')", IDNO, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    const std::string name = "xfa" + std::to_string(++n);
+    IPDE_PEDocument* pDoc = Open(name + ".pdf", fvtest::FormPdf({Box("/FT /Tx /T (name) /V (Ann)", 700)},
+                                                                "/XFA (<xdp:xdp/>)"));
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_EQ(pDoc->GetDocumentKind(), 2);
+    const size_t asked = Messages().size();
+    if (c.answer)
+      modal_.QueueMessageBoxAnswer(c.answer);
+    EXPECT_EQ(Run(pDoc, std::string(c.call) + ";"), "");
+    EXPECT_EQ(Messages().size(), asked + (c.answer ? 1 : 0));
+    EXPECT_EQ(pDoc->GetDocumentKind(), c.xfaKept ? 2 : 0);
+    const std::string saved = Save(pDoc, name + "-saved.pdf");
+    EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", saved}).status, 0);
+    const std::string plain = saved + ".qdf";
+    ASSERT_EQ(fvtest::RunTool({"qpdf", "--qdf", "--object-streams=disable", saved, plain}).status, 0);
+    EXPECT_EQ(ReadAll(plain).find("/XFA") != std::string::npos, c.xfaKept);
+  }
+}
+
 TEST_F(DocumentScripts, AddFieldThroughTheFormsFieldService) {
   IPDE_PEDocument* pDoc = Open("add.pdf", ValuesPdf());
   ASSERT_NE(pDoc, nullptr);

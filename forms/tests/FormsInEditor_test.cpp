@@ -294,9 +294,10 @@ TEST_F(FormsInEditor, PageRegenerationWritesMissingAndFormattedAppearances) {
   app_.reset();
 }
 
-// A text field's appearance asks for the document's script runtime only
-// when the field has a Format script: a form without one never makes it.
-TEST_F(FormsInEditor, AppearancesMakeTheScriptRuntimeOnlyForAFormatScript) {
+// Formatting a text field's value asks for the document's script runtime
+// whether or not the field has a Format script (made once, on that first
+// request); only a Format script changes the text shown.
+TEST_F(FormsInEditor, FormattingAsksForTheScriptRuntimeAndOnlyAFormatScriptChangesTheText) {
   struct CountingFactory : FormatFactory {
     IJS_Runtime* NewJSRuntime(IPDE_App* a, PDE_Value b, PDE_Value c, IPDE_PEDocument* d) override {
       ++made;
@@ -306,11 +307,11 @@ TEST_F(FormsInEditor, AppearancesMakeTheScriptRuntimeOnlyForAFormatScript) {
   };
   struct Case {
     const char* field;
-    int made;
+    bool formatted;
   } cases[] = {
-      {"<< /FT /Tx /T (plain) /V (12) /Rect [100 100 200 120] >>", 0},
-      {"<< /FT /Tx /T (plain) /V (12) /Rect [100 100 200 120] /AA << /K << /S /JavaScript /JS (k) >> >> >>", 0},
-      {"<< /FT /Tx /T (plain) /V (12) /Rect [100 100 200 120] /AA << /F << /S /JavaScript /JS (Twelve) >> >> >>", 1},
+      {"<< /FT /Tx /T (plain) /V (12) /Rect [100 100 200 120] >>", false},
+      {"<< /FT /Tx /T (plain) /V (12) /Rect [100 100 200 120] /AA << /K << /S /JavaScript /JS (k) >> >> >>", false},
+      {"<< /FT /Tx /T (plain) /V (12) /Rect [100 100 200 120] /AA << /F << /S /JavaScript /JS (Twelve) >> >> >>", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
@@ -320,12 +321,14 @@ TEST_F(FormsInEditor, AppearancesMakeTheScriptRuntimeOnlyForAFormatScript) {
     IPDE_PEDocument* pDoc = Open("fmt.pdf", fvtest::FormPdf({c.field}, "/NeedAppearances true"));
     ASSERT_NE(pDoc, nullptr);
     ASSERT_NE(Widget(pDoc, "plain"), nullptr);
-    CFX_WideString value;
-    int bFormatted = 0;
-    Form(pDoc)->OnFormat(value, Widget(pDoc, "plain")->GetFormField(), 0, bFormatted);
-    EXPECT_EQ(factory.made, c.made);
-    EXPECT_EQ(bFormatted, c.made);
-    EXPECT_EQ(value, CFX_WideString(c.made ? u"Twelve" : u"12"));
+    for (int round = 0; round < 2; ++round) {
+      CFX_WideString value;
+      int bFormatted = 0;
+      Form(pDoc)->OnFormat(value, Widget(pDoc, "plain")->GetFormField(), 0, bFormatted);
+      EXPECT_EQ(bFormatted, c.formatted ? 1 : 0);
+      EXPECT_EQ(value, CFX_WideString(c.formatted ? u"Twelve" : u"12"));
+    }
+    EXPECT_EQ(factory.made, 1);
     // The test's factory goes before the host lets it go.
     app_.reset();
   }

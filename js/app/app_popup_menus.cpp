@@ -197,12 +197,14 @@ bool app::popUpMenu(JSCallArguments& args, CFX_WideString&) {
   for (int i = 0; i < args.GetLength(); ++i)
     values.push_back(args.Get(i));
   ParseMenuItems(&root, values, 0);
-  QPoint at;
-  if (!MousePosition(&at))
-    return false;
   HMENU hMenu = platform::CreatePopupMenuHandle();
   CommandIds<PopupMenuNode> ids;
   BuildMenu(hMenu, root, ids);
+  QPoint at;
+  if (!MousePosition(&at)) {
+    platform::DestroyMenuHandle(hMenu);
+    return false;
+  }
   const UINT chosen = TrackAtMouse(GetApp(), hMenu, at);
   if (const PopupMenuNode* pNode = chosen ? ids.Find(chosen) : nullptr)
     args.Return().SetWideString(pNode->text);
@@ -214,12 +216,14 @@ bool app::popUpMenuEx(JSCallArguments& args, CFX_WideString&) {
   PopupMenuListEx list(static_cast<size_t>(args.GetLength()));
   for (int i = 0; i < args.GetLength(); ++i)
     ParseMenuItemEx(list[i], args.Get(i), 0);
-  QPoint at;
-  if (!MousePosition(&at))
-    return false;
   HMENU hMenu = platform::CreatePopupMenuHandle();
   CommandIds<PopupMenuItemEx> ids;
   BuildMenuEx(hMenu, list, ids);
+  QPoint at;
+  if (!MousePosition(&at)) {
+    platform::DestroyMenuHandle(hMenu);
+    return false;
+  }
   const UINT chosen = TrackAtMouse(GetApp(), hMenu, at);
   const PopupMenuItemEx* pItem = chosen ? ids.Find(chosen) : nullptr;
   if (!pItem)

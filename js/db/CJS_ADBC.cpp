@@ -127,15 +127,17 @@ bool ADBC::newConnection(JSCallArguments& args, CFX_WideString& error) {
     return true;
   auto pDatabase = std::make_shared<CDatabase>();
   std::u16string connect = ADBC_U16(ConnectionString(source, user, password));
-  bool bOpen = false;
+  // A source that cannot be reached throws; the answer itself tells
+  // nothing more.
+  bool bFailed = false;
   try {
-    bOpen = pDatabase->OpenEx(connect, CDatabase::noOdbcDialog) != 0;
+    pDatabase->OpenEx(connect, CDatabase::noOdbcDialog);
   } catch (const CDBException&) {
-    bOpen = false;
+    bFailed = true;
   }
   // The password lives no longer than the connection call.
   connect.assign(connect.size(), u'\0');
-  if (!bOpen) {
+  if (bFailed) {
     error = kFailed;
     return false;
   }

@@ -965,17 +965,20 @@ bool Document::submitForm(JSCallArguments& args, CFX_WideString&) {
   }
   CReader_InterForm* pForm = m_pDocument ? m_pDocument->GetFormHandler() : nullptr;
   CPDF_InterForm* pInterForm = pForm ? pForm->GetInterForm() : nullptr;
-  if (!pInterForm || url.IsEmpty())
+  if (!pInterForm)
     return true;
   // The user agrees to the target first ("mailto:" is mail); a refusal
-  // ends the call without effect.
-  const bool bMail = IsMailTarget(url);
-  const int nConsent = bMail ? IPDE_ConsentService::kSendMail
-                       : format == 6 ? IPDE_ConsentService::kSubmitDocument
-                                     : IPDE_ConsentService::kSubmitData;
+  // ends the call without effect. An empty URL is no target: nothing can
+  // be sent, so nothing is asked, and the call goes on to its end.
   CFX_ByteString token;
-  if (!CJS_SecurityGate::Allow(GetRuntime(), nConsent, bMail ? MailRecipient(url) : url, &token))
-    return true;
+  if (!url.IsEmpty()) {
+    const bool bMail = IsMailTarget(url);
+    const int nConsent = bMail ? IPDE_ConsentService::kSendMail
+                         : format == 6 ? IPDE_ConsentService::kSubmitDocument
+                                       : IPDE_ConsentService::kSubmitData;
+    if (!CJS_SecurityGate::Allow(GetRuntime(), nConsent, bMail ? MailRecipient(url) : url, &token))
+      return true;
+  }
   m_pDocument->CheckKind();
   CJS_Runtime* pRuntime = GetRuntime();
   CFX_ByteString reply;
