@@ -287,8 +287,10 @@ void CPDE_MarkupAnnotModule::OnExportComments(PDE_Value userData) {
   options.title = u"Export Comments";
   options.filter = u"XFDF Files (*.xfdf)|*.xfdf||";
   options.defaultExt = u"xfdf";
+  // Named after the user's file, beside it (not after a private copy the
+  // document may be read from).
   CFX_WideString path;
-  pDoc->GetFilePath(path, 1, 1);
+  pDoc->GetFilePath(path, 1, 0);
   if (!path.IsEmpty()) {
     std::u16string name = platform::GetFileNamePart(std::u16string(path.c_str()));
     const size_t dot = name.rfind(u'.');
@@ -809,8 +811,10 @@ int CPDE_MarkupAnnotModule::ExportXFDF(IPDE_PEDocument* pDoc, const CFX_WideStri
         delete pElement;
     }
   }
+  // The comments belong to the user's file, also when the document is read
+  // from a private copy of it.
   CFX_WideString docPath;
-  pDoc->GetFilePath(docPath, 1, 1);
+  pDoc->GetFilePath(docPath, 1, 0);
   if (!docPath.IsEmpty()) {
     auto* pFile = new CXML_Element("f");
     pFile->SetAttrValue("href", CFX_WideString(platform::GetFileNamePart(std::u16string(docPath.c_str())).c_str()));

@@ -371,6 +371,35 @@ TEST_F(CommentExchangeTest, ExportWritesWholeFilesOrNone) {
   EXPECT_NE(pRoot->GetElement("", "f"), nullptr);
 }
 
+// A document read from a private copy of the user's file exports its
+// comments for that file: the "f" element and the offered file name and
+// folder are the user's, never the copy's.
+TEST_F(CommentExchangeTest, ADocumentReadFromAPrivateCopyExportsForTheUsersFile) {
+  ASSERT_NE(OpenDocument(), nullptr);
+  const std::string user = WriteFile("reviewed/shared.pdf", annottest::CommentsDocument());
+  app_->GetHost()->SetOpenThroughCopyPath(fvtest::W(user));
+  ASSERT_TRUE(app_->OpenDocumentFile(fvtest::W(user)));
+  CFX_WideString loaded;
+  Doc()->GetFilePath(loaded, 1, 1);
+  ASSERT_NE(fvtest::U8(loaded), user);  // read from the copy
+
+  const std::string out = dir_.Child("shared.xfdf");
+  ASSERT_EQ(Service()->ExportXFDF(Doc(), fvtest::W(out)), 1);
+  std::unique_ptr<CXML_Element> pRoot = ParseXml(ReadAll(out));
+  ASSERT_NE(pRoot, nullptr);
+  ASSERT_NE(pRoot->GetElement("", "f"), nullptr);
+  EXPECT_EQ(S(pRoot->GetElement("", "f")->GetAttrValue("href")), "shared.pdf");
+
+  CReader_Menu* pMenu = Host()->GetUIMgr()->GetMenuBar()->FindItemByName("Comment", 0)->GetSubMenu();
+  CReader_MenuItem* pExport = pMenu->GetItem(pMenu->GetItemIndexByName("ExportComments"));
+  ASSERT_NE(pExport, nullptr);
+  modal_.QueueSaveFile(fvtest::W(dir_.Child("menu.xfdf")));
+  pExport->Execute();
+  ASSERT_FALSE(modal_.FileDialogCalls().empty());
+  EXPECT_EQ(modal_.FileDialogCalls().back().initialName, CFX_WideString(u"shared.xfdf"));
+  EXPECT_EQ(fvtest::U8(modal_.FileDialogCalls().back().initialDir), user.substr(0, user.rfind('/')));
+}
+
 class CorpusExchangeTest : public CommentExchangeTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(CorpusExchangeTest, CommentsComeBackWithTheirKeys) {
