@@ -28,8 +28,10 @@ void CExportJPXSettingDlg::InitOwnControls() {
     pEdit->setText(platform::ToQString(m_TileText));
     pEdit->installEventFilter(this);
   }
-  if (auto* pSpin = dynamic_cast<platform::UpDownControl*>(GetDlgItem(kTileSpin)))
+  if (auto* pSpin = dynamic_cast<platform::UpDownControl*>(GetDlgItem(kTileSpin))) {
     pSpin->SetRange(128, 2048);
+    pSpin->SetPos(256);
+  }
 }
 
 bool CExportJPXSettingDlg::eventFilter(QObject* watched, QEvent* event) {

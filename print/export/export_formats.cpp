@@ -1,5 +1,7 @@
 #include "print/export/export_formats.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -29,7 +31,10 @@ const char16_t* FilterOf(int format) {
 }  // namespace
 
 int LeadingNumber(const CFX_WideString& text) {
-  return static_cast<int>(std::strtol(text.UTF8Encode().c_str(), nullptr, 10));
+  // A number beyond the range of int is held at its end, so a huge typed
+  // value counts as huge (not as whatever its low bits give).
+  const long long value = std::strtoll(text.UTF8Encode().c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 int ResolutionFromIndex(int index, const CFX_WideString& userResolution) {

@@ -42,7 +42,11 @@ TEST_F(ExportTest, TypedResolutionsAreKeptWithinTheirRangeAndShared) {
   struct Case {
     const char* typed;
     const char* stored;
-  } cases[] = {{"5000", "2400 pixels/inch"}, {"no digits", "72 pixels/inch"}, {"  300 dpi", "300 pixels/inch"}};
+  } cases[] = {{"5000", "2400 pixels/inch"}, {"no digits", "72 pixels/inch"},
+               // Beyond the range of int: still too many, or too few.
+               {"4294967368", "2400 pixels/inch"}, {"-4294967000", "72 pixels/inch"},
+               // The last one stays for the JPEG dialog below.
+               {"  300 dpi", "300 pixels/inch"}};
   for (const Case& c : cases) {
     CExportPNGSettingDlg dialog(&host_, nullptr);
     fvtest::OnNextModal answer([&c](QWidget* pWidget) {
@@ -84,6 +88,10 @@ TEST_F(ExportTest, TheJpeg2000TileSizeStaysBetween128And2048) {
     auto* pDialog = dynamic_cast<CExportJPXSettingDlg*>(pWidget);
     auto* pEdit = qobject_cast<QLineEdit*>(pDialog->GetDlgItem(CExportJPXSettingDlg::kTileSize));
     seen.push_back(pEdit->text().toStdString());
+    auto* pSpin = dynamic_cast<platform::UpDownControl*>(pDialog->GetDlgItem(CExportJPXSettingDlg::kTileSpin));
+    EXPECT_EQ(pSpin->GetPos(), 256);
+    EXPECT_EQ(pSpin->GetRangeLower(), 128);
+    EXPECT_EQ(pSpin->GetRangeUpper(), 2048);
     for (const char* typed : {"100", "9999"}) {
       pEdit->setText(typed);
       pDialog->OnTileSizeLeft();
