@@ -150,6 +150,26 @@ TEST_F(TextSelectToolTest, DoubleClickSelectsAWordAndAQuickClickInItTheLine) {
   EXPECT_EQ(Selected(doc), "");
 }
 
+// A double click selects the word but leaves the anchor where the button
+// went down, so a Shift-click afterwards extends from that point.
+TEST_F(TextSelectToolTest, AShiftClickAfterADoubleClickExtendsFromThePress) {
+  SelectDocument doc(kThreePages);
+  const PDE_Point word = At(doc, 0, Index(doc, 0, u"ine one"));
+  Press(doc, 0, word);
+  Release(doc, 0, word);
+  doc.tool->OnLButtonDblClk(doc.View(0), word.x, word.y);
+  Release(doc, 0, word);
+  ASSERT_EQ(Selected(doc), "line");
+  g_now += 5000;
+  {
+    HeldKeys shift(Qt::ShiftModifier);
+    const PDE_Point end = At(doc, 0, Index(doc, 0, u" one"));
+    Press(doc, 0, end);
+    Release(doc, 0, end);
+  }
+  EXPECT_EQ(Selected(doc), "ine");
+}
+
 TEST_F(TextSelectToolTest, SelectedTextDraggedOutGoesToTheCompanionThatTakesIt) {
   struct Companion : IPDE_SelectionCompanion {
     int AcceptsDroppedText() override { return accepts; }

@@ -986,8 +986,7 @@ int CPDE_TextSelectTool::OnLButtonUp(IPDE_PageView* pPageView, int x, int y) {
         CFX_FloatRect rect;
         pView->DeviceRectToPage(device.left, device.top, device.right, device.bottom, rect);
         rect.Normalize();
-        if (pViewRecord->selector.HasSelection())
-          pViewRecord->selector.SetSelRect(rect);
+        pViewRecord->selector.SetSelRect(rect);
         pViewRecord->selector.wholePage = 0;
       }
       RedrawSelection();
@@ -1029,15 +1028,10 @@ int CPDE_TextSelectTool::OnLButtonDblClk(IPDE_PageView* pPageView, int x, int y)
   if (index >= 0 && CaretAtPoint(pRecord, px, py, index, at) && pRecord->pTextPage->GetWordRange(index, first, last)) {
     pRecord->selector.SetRange(first, last);
     ListOnly(page);
-    // The word's ends become anchor and caret, so Shift extends from it.
-    pRecord->pTextPage->GetCaretPos(first, m_Anchor, 1, -1, -1);
-    pRecord->pTextPage->GetCaretPos(last, m_Caret, 0, -1, -1);
-    m_nAnchorPage = m_nCaretPage = page;
     HideCaret();
     RedrawSelection();
     pRecord->selector.SetRangeEnds(first, last);
     pRecord->selector.wholePage = 0;
-    BecomeDocSelection();
   }
   m_nDblClickTick = platform::GetTickCount();
   m_nDblClickTime = platform::GetDoubleClickTime();
