@@ -23,6 +23,7 @@
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
+#include "api/PDE_EmbeddedOrigin.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPDF_LinkInfoExt.h"
 #include "app/core/url_services.h"
@@ -864,6 +865,10 @@ int CPDE_ActionHandler::DoGoToEAction(IPDE_PEDocument* pDoc, const CPDF_Action& 
   if (!m_Consent.Ask(pDoc, IPDE_ConsentService::kLaunch, what))
     return 0;
   CPDF_Dictionary* pSpec = nullptr;
+  // The open document that holds the file, when the target is one level
+  // down from one (deeper levels sit in private copies).
+  IPDE_PEDocument* pContainer = nullptr;
+  const bool bOneLevel = !pTarget->GetDict("T");
   if (CPDF_Dictionary* pFile = pDict->GetDict("F")) {
     CFX_WideString path = pFile->GetUnicodeText("UF");
     if (path.IsEmpty())
@@ -874,9 +879,13 @@ int CPDE_ActionHandler::DoGoToEAction(IPDE_PEDocument* pDoc, const CPDF_Action& 
       CPDF_Document* pParsed = pParser->GetDocument();
       m_Parsers.push_back(std::move(pParser));
       pSpec = ResolveEmbeddedTarget(pTarget, nullptr, pParsed);
+      if (bOneLevel)
+        pContainer = FindOpenDocument(path);
     }
   } else if (pTarget->GetString("R") == "C") {
     pSpec = ResolveEmbeddedTarget(pTarget, nullptr, pDoc->GetPDFDocument());
+    if (bOneLevel)
+      pContainer = pDoc;
   }
   if (!pSpec)
     return 1;
@@ -886,6 +895,19 @@ int CPDE_ActionHandler::DoGoToEAction(IPDE_PEDocument* pDoc, const CPDF_Action& 
   IPDE_PEDocument* pOpened = m_pApp->OpenFile(path, 1, 1, CFX_WideString(), 1);
   if (!pOpened)
     return 1;
+  // The opened document remembers where it was taken from, so that links
+  // and actions written in it can point back into its container.
+  if (auto* pSink = dynamic_cast<IPDE_EmbeddedOriginSink*>(pOpened); pSink && pContainer) {
+    PDE_EmbeddedOrigin origin;
+    origin.pContainer = pContainer;
+    origin.fileName = pSpec->GetUnicodeText(pSpec->KeyExist("UF") ? "UF" : "F");
+    origin.bInNameTree = pTarget->GetUnicodeText("N").IsEmpty() ? 0 : 1;
+    if (!origin.bInNameTree) {
+      origin.nPage = pTarget->GetInteger("P", -1);
+      origin.nAnnot = pTarget->GetInteger("A", -1);
+    }
+    pSink->SetEmbeddedOrigin(origin);
+  }
   int nFit = 0;
   CFX_ArrayTemplate<float> params;
   CPDF_Array* pDest = pDict->GetArray("D");

@@ -321,6 +321,9 @@ void CPDE_LinkAnnotRectToolHandler::OnSetDestination(int bSet, uint32_t callerVa
                                                static_cast<int>(numbers.size()), true);
     pAction = CPDF_Action::CreateAction(pPDFDoc, CPDF_Action::GoToE).GetDict();
     actions::WriteGoToEAction(record.pDoc, nullptr, pTargetDoc, targetPath, pDest, "", pAction, nullptr);
+    // A link opens a new window only together with a target it could write.
+    if (!pAction->GetDict("T"))
+      pAction->RemoveAt("NewWindow");
     if (pDest)
       pDest->Release();
   } else if (pTargetDoc == record.pDoc) {

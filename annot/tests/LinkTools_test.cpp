@@ -40,6 +40,13 @@
 #include "annot/tests/FreeTextFixture.h"
 #include "api/CDataType.h"
 #include "api/IPDE_Tool.h"
+#include "api/PDE_EmbeddedOrigin.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_MultiDocTemplate.h"
+#include "engine/doc/CPDF_Action.h"
+#include "engine/doc/CPDF_FileSpec.h"
+#include "engine/pdf/CPDF_Creator.h"
 #include "api/IReader_MousePtHandler.h"
 #include "app/dialogs/common/CPDE_CMDlg_GotoPageDlg.h"
 #include "app/core/url_services.h"
@@ -693,6 +700,169 @@ TEST_F(LinkToolsTest, AViewInAnotherDocumentGivesAGoToRWithTheRelativePathAndIts
   CPDF_Array* pD = pAction->GetArray("D");
   ASSERT_TRUE(pD);
   EXPECT_EQ(pD->GetInteger(0), 1);
+}
+
+// Documents opened from files embedded in open documents: the user opens an
+// attachment through a GoToE action and links between it and its container.
+class EmbeddedLinkTest : public LinkToolsTest {
+ protected:
+  // Embeds `bytes` into the active document's "EmbeddedFiles" under `name`.
+  void Embed(const std::string& name, const std::string& bytes) {
+    CPDF_Document* pPDF = Doc()->GetPDFDocument();
+    auto* pSpec = new CPDF_Dictionary;
+    pSpec->SetAtName("Type", "Filespec");
+    pSpec->SetAtString("UF", CFX_WideString::FromUTF8(name));
+    pPDF->AddIndirectObject(pSpec);
+    CPDF_FileSpec(pSpec).SetEmbeddedFile(pPDF, reinterpret_cast<const BYTE*>(bytes.data()),
+                                         static_cast<DWORD>(bytes.size()));
+    CPDF_Dictionary* pRoot = pPDF->GetRoot();
+    if (!pRoot->GetDict("Names"))
+      pRoot->SetAt("Names", new CPDF_Dictionary);
+    auto* pFiles = new CPDF_Dictionary;
+    pFiles->SetAt("Names", new CPDF_Array);
+    pRoot->GetDict("Names")->SetAt("EmbeddedFiles", pFiles);
+    pFiles->GetArray("Names")->AddString(CFX_ByteString(name.c_str()));
+    pFiles->GetArray("Names")->AddReference(pPDF, pSpec->GetObjNum());
+  }
+  // Runs a GoToE to the active document's attachment `name` (the user
+  // agrees); the document it opened, or null.
+  IPDE_PEDocument* OpenAttachment(const std::string& name) {
+    IPDE_PEDocument* pBefore = Doc();
+    CPDF_Dictionary action;
+    action.SetAtName("S", "GoToE");
+    auto* pTarget = new CPDF_Dictionary;
+    pTarget->SetAtName("R", "C");
+    pTarget->SetAtString("N", CFX_WideString::FromUTF8(name));
+    action.SetAt("T", pTarget);
+    modal_.QueueMessageBoxAnswer(IDYES);
+    DocView()->ExecuteAction(CPDF_Action(&action));
+    if (Doc() == pBefore)
+      return nullptr;
+    Frame()->GetActiveView()->GetPreview()->resize(800, 900);
+    Frame()->GetActiveView()->GetPreview()->FinishRendering();
+    return Doc();
+  }
+  // A rectangle link dragged on page 1 of the active document, set to page
+  // `nPage` of `pTarget`: the link's action.
+  CPDF_Dictionary* LinkTo(IPDE_PEDocument* pTarget, int nPage) {
+    IPDE_PEDocument* pSource = Doc();
+    CPDE_CMDlg_GotoPageDlg* pGoto = StartPageViewStep();
+    EXPECT_TRUE(pGoto);
+    if (!pGoto)
+      return nullptr;
+    Host()->ActivateDocument(pTarget);
+    DocView()->GotoPage(nPage);
+    Frame()->GetActiveView()->GetPreview()->FinishRendering();
+    QMetaObject::invokeMethod(pGoto->GetDlgItem(1), "click");
+    Host()->ActivateDocument(pSource);
+    IPDE_PEPage* pPage = pSource->GetPage(0);
+    CPDE_LinkAnnot* pLink = nullptr;
+    for (int i = 0; pPage && i < pPage->CountAnnots(); ++i)
+      if (auto* p = AsLinkAnnot(pPage->GetAnnot(i)))
+        pLink = p;  // the newest
+    return pLink ? pLink->GetLinkAction() : nullptr;
+  }
+  static std::string Target(CPDF_Dictionary* pAction) {
+    CPDF_Dictionary* pT = pAction ? pAction->GetDict("T") : nullptr;
+    if (!pT)
+      return "";
+    std::string out = std::string("R=") + pT->GetString("R").c_str();
+    if (pT->KeyExist("N"))
+      out += " N=" + fvtest::U8(pT->GetUnicodeText("N"));
+    if (pT->KeyExist("T"))
+      out += " T";
+    return out;
+  }
+  // Closes a document as its window's close does.
+  void CloseDocument(IPDE_PEDocument* pDoc) {
+    for (CPE_Document* p : Template()->GetDocuments())
+      if (p->GetDocumentImpl() == pDoc) {
+        p->OnCloseDocument();
+        return;
+      }
+    ADD_FAILURE() << "not open";
+  }
+};
+
+TEST_F(EmbeddedLinkTest, LinksBetweenAnOpenedAttachmentAndItsContainerAreGoToEUntilTheContainerCloses) {
+  ASSERT_TRUE(OpenLinks());
+  IPDE_PEDocument* pContainer = Doc();
+  Embed("inner.pdf", FreeTextDoc({}, 0, 3));
+  IPDE_PEDocument* pInner = OpenAttachment("inner.pdf");
+  ASSERT_TRUE(pInner);
+  const auto* pOrigin = static_cast<const PDE_EmbeddedOrigin*>(pInner->GetDocumentObject());
+  ASSERT_TRUE(pOrigin);
+  EXPECT_EQ(pOrigin->pContainer, pContainer);
+  EXPECT_EQ(fvtest::U8(pOrigin->fileName), "inner.pdf");
+  EXPECT_EQ(pOrigin->bInNameTree, 1);
+  EXPECT_EQ(pContainer->GetDocumentObject(), nullptr);
+
+  // From the attachment up to its container: "R" /P; the other way: the
+  // container's attachment by name.
+  CPDF_Dictionary* pUp = LinkTo(pContainer, 1);
+  ASSERT_TRUE(pUp);
+  EXPECT_EQ(pUp->GetString("S"), "GoToE");
+  EXPECT_EQ(Target(pUp), "R=P");
+  EXPECT_TRUE(pUp->GetBoolean("NewWindow"));
+  EXPECT_FALSE(pUp->KeyExist("F"));
+  ASSERT_TRUE(pUp->GetArray("D"));
+  EXPECT_EQ(pUp->GetArray("D")->GetInteger(0), 1);
+  EXPECT_EQ(TopUndoText(), "Create Link");
+
+  Host()->ActivateDocument(pContainer);
+  CPDF_Dictionary* pDown = LinkTo(pInner, 2);
+  ASSERT_TRUE(pDown);
+  EXPECT_EQ(pDown->GetString("S"), "GoToE");
+  EXPECT_EQ(Target(pDown), "R=C N=inner.pdf");
+  EXPECT_TRUE(pDown->GetBoolean("NewWindow"));
+  EXPECT_EQ(pDown->GetArray("D")->GetInteger(0), 2);
+
+  // Saved, both files are sound and hold their GoToE links.
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  fvtest::ScopedTempDir dir;
+  for (IPDE_PEDocument* pDoc : {pInner, pContainer}) {
+    const std::string path = dir.path() + (pDoc == pInner ? "/inner.pdf" : "/container.pdf");
+    ASSERT_TRUE(CPDF_Creator(pDoc->GetPDFDocument()).Create(path.c_str()));
+    const fvtest::ToolResult check = fvtest::QpdfCheck(path);
+    EXPECT_EQ(check.status, 0) << check.output;
+    const fvtest::ToolResult json = fvtest::RunTool({"qpdf", "--json", path});
+    EXPECT_NE(json.output.find("\"/S\": \"/GoToE\""), std::string::npos) << path;
+  }
+
+  // The container closes first: the attachment no longer points at it, and a
+  // new link to another file is a plain GoToR.
+  CloseDocument(pContainer);
+  ASSERT_FALSE(Host()->IsDocumentOpen(pContainer));
+  ASSERT_TRUE(Host()->IsDocumentOpen(pInner));
+  EXPECT_EQ(pInner->GetDocumentObject(), nullptr);
+  ASSERT_TRUE(app_->OpenDocumentFile(fvtest::W(WriteFile("other.pdf", FreeTextDoc({}, 0, 2)))));
+  IPDE_PEDocument* pOther = Doc();
+  Host()->ActivateDocument(pInner);
+  CPDF_Dictionary* pPlain = LinkTo(pOther, 1);
+  ASSERT_TRUE(pPlain);
+  EXPECT_EQ(pPlain->GetString("S"), "GoToR");
+}
+
+// The target chain cannot be written (the chosen document sits in another
+// file than the one this attachment came from): no "T", and then no
+// "NewWindow" either.
+TEST_F(EmbeddedLinkTest, AGoToEWhoseTargetCannotBeWrittenOpensNoNewWindow) {
+  ASSERT_TRUE(OpenLinks());
+  Embed("inner.pdf", FreeTextDoc({}, 0, 2));
+  IPDE_PEDocument* pInner = OpenAttachment("inner.pdf");
+  ASSERT_TRUE(pInner);
+  ASSERT_TRUE(app_->OpenDocumentFile(fvtest::W(WriteFile("second.pdf", FreeTextDoc({}, 0, 2)))));
+  Frame()->GetActiveView()->GetPreview()->FinishRendering();
+  Embed("far.pdf", FreeTextDoc({}, 0, 2));
+  IPDE_PEDocument* pFar = OpenAttachment("far.pdf");
+  ASSERT_TRUE(pFar);
+  ASSERT_TRUE(pFar->GetDocumentObject());
+  Host()->ActivateDocument(pInner);
+  CPDF_Dictionary* pAction = LinkTo(pFar, 0);
+  ASSERT_TRUE(pAction);
+  EXPECT_EQ(pAction->GetString("S"), "GoToE");
+  EXPECT_EQ(Target(pAction), "");
+  EXPECT_FALSE(pAction->KeyExist("NewWindow"));
 }
 
 TEST_F(LinkToolsTest, TheLinkOfARealFileLeadsToItsTarget) {

@@ -689,6 +689,8 @@ void CPE_AppImpl::RemoveDocument(IPDE_PEDocument* pDoc) {
   for (auto it = m_Documents.begin(); it != m_Documents.end(); ++it) {
     if (*it == pDoc) {
       m_Documents.erase(it);
+      // A closed container leaves no document pointing at it.
+      CPE_DocSource::ForgetContainer(pDoc);
       if (pDoc)
         ReleaseFontMap(pDoc->GetPDFDocument());
       return;

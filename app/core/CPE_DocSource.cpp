@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <set>
+
 #include "api/IInner_ContentProvider.h"
 #include "api/IReader_CommandLineMgr.h"
 #include "app/core/CPE_AppImpl.h"
@@ -20,6 +22,12 @@
 
 namespace {
 int g_bSaveBeforeMail = 0;
+// The documents that keep an origin, so that a closing container can reach
+// them (the UI thread only).
+std::set<CPE_DocSource*>& DocumentsWithOrigin() {
+  static std::set<CPE_DocSource*> documents;
+  return documents;
+}
 }  // namespace
 
 void CPE_DocSource::SetSaveBeforeMail(int bValue) { g_bSaveBeforeMail = bValue; }
@@ -28,7 +36,36 @@ int CPE_DocSource::IsSaveBeforeMail() { return g_bSaveBeforeMail; }
 
 CPE_DocSource::CPE_DocSource() = default;
 
-CPE_DocSource::~CPE_DocSource() = default;
+CPE_DocSource::~CPE_DocSource() { DocumentsWithOrigin().erase(this); }
+
+// ---------------------------------------------------------------------------
+// Origin of a document taken from an embedded file
+
+int CPE_DocSource::SetEmbeddedOrigin(const PDE_EmbeddedOrigin& origin) {
+  if (!origin.pContainer || origin.pContainer == m_pDocument.get()) {
+    m_Origin = PDE_EmbeddedOrigin();
+    DocumentsWithOrigin().erase(this);
+    return 0;
+  }
+  m_Origin = origin;
+  DocumentsWithOrigin().insert(this);
+  return 1;
+}
+
+void CPE_DocSource::ForgetContainer(IPDE_PEDocument* pContainer) {
+  if (!pContainer)
+    return;
+  std::set<CPE_DocSource*>& documents = DocumentsWithOrigin();
+  for (auto it = documents.begin(); it != documents.end();) {
+    CPE_DocSource* pSource = *it;
+    if (pSource->m_Origin.pContainer == pContainer) {
+      pSource->m_Origin = PDE_EmbeddedOrigin();
+      it = documents.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
 
 // ---------------------------------------------------------------------------
 // Change flags of the form and the pages

@@ -9,6 +9,7 @@
 // hooks; the defaults serve a document without windows.
 
 #include "api/IPDE_PEDocument.h"
+#include "api/PDE_EmbeddedOrigin.h"
 #include "app/core/CPE_DocRoot.h"
 
 class IInner_ContentProvider;
@@ -113,8 +114,16 @@ class CPE_DocSource : public CPE_DocRoot {
   int LeaveSave() { return --m_nSaveDepth; }
   // The title the framework document shows (empty without windows).
   virtual CFX_WideString GetFrameworkTitle() { return CFX_WideString(); }
-  // A pointer the framework document keeps for modules.
-  virtual void* GetDocumentObject() { return nullptr; }
+  // A pointer the framework document keeps for modules: the origin of a
+  // document opened from a file embedded in another open document, else
+  // null.
+  virtual void* GetDocumentObject() { return m_Origin.pContainer ? &m_Origin : nullptr; }
+  // Records (or, with a null container or the document itself, clears)
+  // where the document was taken from. 1 when an origin is kept.
+  int SetEmbeddedOrigin(const PDE_EmbeddedOrigin& origin);
+  // The container is closing: every document taken from it forgets its
+  // origin.
+  static void ForgetContainer(IPDE_PEDocument* pContainer);
   // Set when the document closes because its last outside reference went;
   // its will-close document action is then not run.
   int IsCloseActionSuppressed() const { return m_bSuppressCloseAction; }
@@ -156,6 +165,7 @@ class CPE_DocSource : public CPE_DocRoot {
   int m_bSuppressCloseAction = 0;
   int m_nSaveDepth = 0;
   int m_ChangeFlags[kChangeKindCount] = {};
+  PDE_EmbeddedOrigin m_Origin;
 };
 
 // Turns the save-before-mail switch on for one mail operation and back to

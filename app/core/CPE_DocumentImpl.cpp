@@ -88,6 +88,8 @@ CPE_DocumentImpl::CPE_DocumentImpl(CPE_DocSource* pSource)
       m_pPageLabel(std::make_unique<CPE_PageLabel>(this, CPE_Preferences::Get().m_bCheckLogicalPage)) {}
 
 CPE_DocumentImpl::~CPE_DocumentImpl() {
+  // Documents taken from this one's embedded files no longer point here.
+  CPE_DocSource::ForgetContainer(this);
   m_DocViews.clear();
   m_pActiveDocView = nullptr;
   // Page objects go first: their annotation objects still look at the
@@ -1108,6 +1110,10 @@ void CPE_DocumentImpl::ReopenIfPath(const CFX_WideString& path) {
 void* CPE_DocumentImpl::GetDocSource() { return m_pSource ? m_pSource->GetWriter() : nullptr; }
 
 void* CPE_DocumentImpl::GetDocumentObject() { return m_pSource ? m_pSource->GetDocumentObject() : nullptr; }
+
+int CPE_DocumentImpl::SetEmbeddedOrigin(const PDE_EmbeddedOrigin& origin) {
+  return m_pSource ? m_pSource->SetEmbeddedOrigin(origin) : 0;
+}
 
 // ---------------------------------------------------------------------------
 // Document views

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "api/IPDE_PEDocument.h"
+#include "api/PDE_EmbeddedOrigin.h"
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_CMapByteStringToPtr.h"
 #include "engine/core/CFX_PrivateData.h"
@@ -50,7 +51,7 @@ struct CPE_MailInfo {
 
 class CPE_PageLabel;
 
-class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
+class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData, public IPDE_EmbeddedOriginSink {
  public:
   // The view-window message that carries a posted focus change.
   static constexpr UINT kFocusAnnotMessage = 1063;
@@ -401,6 +402,8 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   PDE_Value GetPasswordCallback() override { return m_PasswordCallback; }
   int IsReloadPending() override { return m_bReloadPending; }
   void* GetDocumentObject() override;
+  // Kept by the framework document (CPE_DocSource::SetEmbeddedOrigin).
+  int SetEmbeddedOrigin(const PDE_EmbeddedOrigin& origin) override;
   HWND GetChildFrameHandle() override;
   int ReleasePageResources() override;
   int CheckSave() override;

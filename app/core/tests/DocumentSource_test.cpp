@@ -12,12 +12,15 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "api/CReader_ActionHandler.h"
 #include "api/IPDE_DocView.h"
 #include "api/IReader_CommandLineMgr.h"
+#include "api/PDE_EmbeddedOrigin.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_FileStream.h"
 #include "app/core/CPE_Preferences.h"
@@ -109,6 +112,63 @@ TEST_F(DocumentSourceTest, OpeningKeepsTheFileHeldAgainstWritersUntilClose) {
   EXPECT_EQ(IsFileWriteDenied(CFX_WideString::FromUTF8(path)), 0);
   EXPECT_EQ(app_->CountDocuments(), 0);
   EXPECT_TRUE(Messages().empty());
+}
+
+// A document taken from a file embedded in another one points at its
+// origin until the container goes, whichever of the two closes first.
+TEST_F(DocumentSourceTest, ADocumentFromAnEmbeddedFileKnowsItsContainerWhileItIsOpen) {
+  const std::string path = WritePdf(Path("container.pdf"), 1);
+  const std::string innerPath = WritePdf(Path("inner.pdf"), 1);
+  auto Origin = [](TestDocSource& source) {
+    return static_cast<const PDE_EmbeddedOrigin*>(source.GetDocumentImpl()->GetDocumentObject());
+  };
+  auto Sink = [](TestDocSource& source) { return dynamic_cast<IPDE_EmbeddedOriginSink*>(source.GetDocumentImpl()); };
+  for (const bool bContainerFirst : {true, false}) {
+    auto pContainer = std::make_unique<TestDocSource>();
+    auto pInner = std::make_unique<TestDocSource>();
+    ASSERT_EQ(pContainer->OpenFile(path), 1);
+    ASSERT_EQ(pInner->OpenFile(innerPath), 1);
+    EXPECT_EQ(Origin(*pContainer), nullptr);
+    EXPECT_EQ(Origin(*pInner), nullptr);
+    ASSERT_TRUE(Sink(*pInner));
+
+    PDE_EmbeddedOrigin origin;
+    origin.pContainer = pInner->GetDocumentImpl();  // itself: refused
+    EXPECT_EQ(Sink(*pInner)->SetEmbeddedOrigin(origin), 0);
+    EXPECT_EQ(Origin(*pInner), nullptr);
+    origin.pContainer = pContainer->GetDocumentImpl();
+    origin.fileName = u"inner.pdf";
+    origin.bInNameTree = 0;
+    origin.nPage = 0;
+    origin.nAnnot = 2;
+    EXPECT_EQ(Sink(*pInner)->SetEmbeddedOrigin(origin), 1);
+    const PDE_EmbeddedOrigin* pKept = Origin(*pInner);
+    ASSERT_NE(pKept, nullptr);
+    EXPECT_EQ(pKept->pContainer, pContainer->GetDocumentImpl());
+    EXPECT_EQ(pKept->fileName, CFX_WideString(u"inner.pdf"));
+    EXPECT_EQ(std::make_tuple(pKept->bInNameTree, pKept->nPage, pKept->nAnnot), std::make_tuple(0, 0, 2));
+    EXPECT_EQ(Origin(*pContainer), nullptr);
+
+    if (bContainerFirst) {
+      pContainer.reset();
+      EXPECT_EQ(Origin(*pInner), nullptr) << "no pointer to a closed container";
+      pInner.reset();
+    } else {
+      pInner.reset();
+      pContainer.reset();  // nothing is left pointing at the closed document
+    }
+    EXPECT_EQ(app_->CountDocuments(), 0);
+  }
+  // A container whose document object leaves the open documents (a reload)
+  // is forgotten as well.
+  TestDocSource container, inner;
+  ASSERT_EQ(container.OpenFile(path), 1);
+  ASSERT_EQ(inner.OpenFile(innerPath), 1);
+  PDE_EmbeddedOrigin origin;
+  origin.pContainer = container.GetDocumentImpl();
+  ASSERT_EQ(Sink(inner)->SetEmbeddedOrigin(origin), 1);
+  app_->RemoveDocument(container.GetDocumentImpl());
+  EXPECT_EQ(Origin(inner), nullptr);
 }
 
 TEST_F(DocumentSourceTest, AThousandPagesOpenWithoutMakingAPageObject) {
