@@ -690,7 +690,7 @@ int32_t CPWL_FontMap::AddFontByPDFFont(CPDF_Font* pFont, const CFX_ByteString& f
     const CPWL_FontMapEntry& entry = *m_Entries[static_cast<size_t>(i)];
     if (entry.nCharset != nCharset || !entry.sFontName.EqualNoCase(fontName.AsStringView()) ||
         (entry.nFlags & kStyleMask) != nStyle || entry.bEmbedWanted != (nDocEmbedded != 0) ||
-        (!entry.bEmbeddable && nDocEmbedded) || entry.bVertical != bVertical) {
+        entry.bVertical != bVertical) {
       continue;
     }
     // An entry made by name counts when the font is the one its text was
