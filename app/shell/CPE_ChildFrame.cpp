@@ -27,6 +27,7 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_PaneReBar.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_Splitter.h"
 #include "app/shell/CPE_View.h"
@@ -42,17 +43,23 @@ CPE_ChildFrame::CPE_ChildFrame(CPE_Document* pDoc, QWidget* pParent) : QMdiSubWi
   setAttribute(Qt::WA_DeleteOnClose, false);
   // The inner container: the panels' dock area at the left, the view under
   // the strip of caption bars at the right.
+  // Above both, the band area of tool panes once a module adds one.
   auto* pClient = new QWidget(this);
-  auto* pRow = new QHBoxLayout(pClient);
+  auto* pColumn = new QVBoxLayout(pClient);
+  pColumn->setContentsMargins(0, 0, 0, 0);
+  pColumn->setSpacing(0);
+  auto* pBody = new QWidget(pClient);
+  pColumn->addWidget(pBody, 1);
+  auto* pRow = new QHBoxLayout(pBody);
   pRow->setContentsMargins(0, 0, 0, 0);
   pRow->setSpacing(0);
-  m_pDockArea = new QWidget(pClient);
+  m_pDockArea = new QWidget(pBody);
   m_pDockArea->setObjectName("NavPanelDock");
   auto* pDock = new QVBoxLayout(m_pDockArea);
   pDock->setContentsMargins(0, 0, 0, 0);
   m_pDockArea->hide();
   pRow->addWidget(m_pDockArea);
-  auto* pPane = new QWidget(pClient);
+  auto* pPane = new QWidget(pBody);
   auto* pLayout = new QVBoxLayout(pPane);
   pLayout->setContentsMargins(0, 0, 0, 0);
   pLayout->setSpacing(0);
@@ -479,6 +486,33 @@ BOOL CPE_ChildFrame::OnCommand(UINT nID) {
     default:
       return GetCommandPane(nID) ? GetCommandPane(nID)->OnCommand(nID) : FALSE;
   }
+}
+
+void CPE_ChildFrame::AddToolPane(HWND hPane, int nBandStyle) {
+  QWidget* pPane = platform::GetHandleWidget(hPane);
+  auto* pColumn = widget() ? qobject_cast<QVBoxLayout*>(widget()->layout()) : nullptr;
+  if (!pPane || !pColumn)
+    return;
+  if (!m_pPaneReBar) {
+    m_pPaneReBar = new CPE_PaneReBar(widget(), CPE_PaneReBar::kBandBorders);
+    pColumn->insertWidget(0, m_pPaneReBar);
+  }
+  m_pPaneReBar->AddBand(pPane, nBandStyle);
+}
+
+void CPE_ChildFrame::ShowViewScrollBars(int bShow) {
+  // An embedded document's view shows or hides its own bars; otherwise the
+  // splitter keeps them hidden (panes, splits and full screen included)
+  // until they are shown again.
+  if (m_pView && m_pView->IsEmbeddedDocument()) {
+    if (CPE_Preview* pPreview = m_pView->GetPreview())
+      pPreview->ShowScrollBar(SB_BOTH, bShow);
+    return;
+  }
+  if (!m_pSplitter)
+    return;
+  m_pSplitter->SetScrollBarsHidden(bShow ? 0 : 1);
+  m_pSplitter->SetSharedBarState(3, bShow);
 }
 
 int CPE_ChildFrame::DockCaptionBar(QWidget* pBar) {

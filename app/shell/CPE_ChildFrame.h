@@ -109,6 +109,11 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
   IReader_NavPanelMgr* GetNavPanelMgr() override { return &m_NavPanelMgr; }
   HWND GetFrameHWnd() override { return GetSafeHwnd(); }
   int DockCaptionBar(QWidget* pBar) override;
+  // Tool panes of modules: bands of an area docked at the frame's top,
+  // made on the first pane.
+  void AddToolPane(HWND hPane, int nBandStyle) override;
+  class CPE_PaneReBar* GetPaneReBar() const { return m_pPaneReBar; }
+  void ShowViewScrollBars(int bShow) override;
   QWidget* GetCaptionArea() const { return m_pCaptionArea; }
 
  protected:
@@ -131,6 +136,7 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
   class CPE_Splitter* m_pSplitter = nullptr;
   QWidget* m_pCaptionArea = nullptr;
   QWidget* m_pDockArea = nullptr;
+  class CPE_PaneReBar* m_pPaneReBar = nullptr;
   CPE_NavPanelMgr m_NavPanelMgr;
   // The engine document the panel windows were made for.
   CPDF_Document* m_pPanelDocument = nullptr;

@@ -485,6 +485,14 @@ void CPE_Splitter::SetFourPaneMode(int bFourPane) {
   m_nPointsPage = -1;
 }
 
+void CPE_Splitter::SetScrollBarsHidden(int bHidden) {
+  bHidden = bHidden ? 1 : 0;
+  if (m_bBarsHidden == bHidden)
+    return;
+  m_bBarsHidden = bHidden;
+  RecalcLayout();
+}
+
 void CPE_Splitter::SetSharedBarState(int nKind, int bShow) {
   if (m_nRows != 1 || m_nColumns != 1)
     return;
@@ -493,8 +501,10 @@ void CPE_Splitter::SetSharedBarState(int nKind, int bShow) {
   if (!horizontal && !vertical)
     return;
   bShow = bShow ? 1 : 0;
+  // While the bars are kept hidden the choice is stored for later only.
   if (CPE_Preview* pPreview = PreviewOf(0, 0))
-    pPreview->ShowScrollBar(nKind == 3 ? SB_BOTH : horizontal ? SB_HORZ : SB_VERT, bShow);
+    pPreview->ShowScrollBar(nKind == 3 ? SB_BOTH : horizontal ? SB_HORZ : SB_VERT,
+                            bShow && !m_bBarsHidden);
   bool changed = false;
   if (horizontal && m_bSharedHorz != bShow) {
     m_bSharedHorz = bShow;
@@ -564,13 +574,15 @@ void CPE_Splitter::RecalcLayout() {
   m_bInLayout = 1;
   const bool single = m_nRows == 1 && m_nColumns == 1;
   const bool extra = !m_bFourPane && m_nRows == 2;
+  const bool horz = m_bSharedHorz && !m_bBarsHidden;
+  const bool vert = m_bSharedVert && !m_bBarsHidden;
   for (int r = 0; r < kMaxRows; ++r)
-    m_VertBars[static_cast<size_t>(r)]->setVisible(!single && m_bSharedVert && r < m_nRows);
+    m_VertBars[static_cast<size_t>(r)]->setVisible(!single && vert && r < m_nRows);
   for (int c = 0; c < kMaxColumns; ++c)
-    m_HorzBars[static_cast<size_t>(c)]->setVisible(!single && m_bSharedHorz && c < m_nColumns);
-  m_pExtraBar->setVisible(extra && m_bSharedHorz);
-  m_pBarRow->setVisible(!single && m_bSharedHorz);
-  m_pCorner->setVisible(!single && m_bSharedHorz && m_bSharedVert);
+    m_HorzBars[static_cast<size_t>(c)]->setVisible(!single && horz && c < m_nColumns);
+  m_pExtraBar->setVisible(extra && horz);
+  m_pBarRow->setVisible(!single && horz);
+  m_pCorner->setVisible(!single && horz && vert);
   m_pCorner->setFixedWidth(m_VertBars[0]->sizeHint().width());
   for (int i = 0; i < m_pBarRow->count(); ++i) {
     if (QSplitterHandle* pHandle = m_pBarRow->handle(i))
@@ -583,8 +595,8 @@ void CPE_Splitter::RecalcLayout() {
       if (!pView)
         continue;
       // One pane keeps the view's own bars; split panes use the shared ones.
-      pView->GetHorizontalBar()->setVisible(single && m_bSharedHorz);
-      pView->GetVerticalBar()->setVisible(single && m_bSharedVert);
+      pView->GetHorizontalBar()->setVisible(single && horz);
+      pView->GetVerticalBar()->setVisible(single && vert);
       if (!pPreview)
         continue;
       QScrollBar* pH = single ? pView->GetHorizontalBar()

@@ -81,6 +81,11 @@ class CPE_Splitter : public QWidget {
   // holds for the shared bars of later splits too.
   void SetSharedBarState(int nKind, int bShow);
   int IsSharedBarShown(int bVertical) const { return bVertical ? m_bSharedVert : m_bSharedHorz; }
+  // Scroll bars kept hidden: no bar of any pane shows, whatever the panes
+  // or a split ask, until the flag is cleared (the bars then show as the
+  // panes need them).
+  void SetScrollBarsHidden(int bHidden);
+  int AreScrollBarsHidden() const { return m_bBarsHidden; }
   // How the window is split, to split it the same way again (full screen
   // shows one pane and gives the split back when it ends).
   struct SplitState {
@@ -167,6 +172,7 @@ class CPE_Splitter : public QWidget {
   int m_bFourPane = 0;
   int m_bSharedHorz = 1;
   int m_bSharedVert = 1;
+  int m_bBarsHidden = 0;
   int m_bInLayout = 0;
   // Each pane's document pane and floating pane show for the active pane
   // only.

@@ -233,6 +233,34 @@ CPDF_Font* CPDF_EmbeddedFont::GetPDFFontFor(CPDF_Document* pDoc, IFX_FMFont* pFo
   return embedded ? embedded->GetPDFFont() : nullptr;
 }
 
+BOOL CPDF_EmbeddedFont::IsPDFFontOf(CPDF_Document* pDoc, IFX_FMFont* pFont,
+                                     const CPDF_Font* pPDFFont) {
+  CFX_Font* device = pFont ? pFont->GetDeviceFont() : nullptr;
+  if (!pDoc || !device || !pPDFFont) return FALSE;
+  const CFX_SubstFont* subst = device->GetSubstFont();
+  if (subst && (subst->m_SubstFlags & FXFONT_SUBST_STANDARD)) {
+    CFX_ByteString name = subst->m_Family;
+    bool bold = subst->m_Weight >= 700, italic = subst->m_ItalicAngle != 0;
+    if (bold || italic) name += bold ? (italic ? ",BoldItalic" : ",Bold") : ",Italic";
+    if (CPDF_Font::FindStandardFont(pDoc, name) == pPDFFont) return TRUE;
+  }
+  if (!device->GetFontData()) return FALSE;
+  const DWORD size = device->GetFontDataSize();
+  const uint64_t hash = HashProgram(device->GetFontData(), size);
+  const int face = FaceIndexOf(device);
+  Registry& registry = GetRegistry();
+  std::lock_guard<std::mutex> guard(registry.lock);
+  auto it = registry.fonts.find(pDoc);
+  if (it == registry.fonts.end()) return FALSE;
+  for (const auto& entry : it->second) {
+    const FontKey& key = entry.first;
+    if (std::get<0>(key) == size && std::get<1>(key) == hash && std::get<2>(key) == face &&
+        entry.second->GetPDFFont() == pPDFFont)
+      return TRUE;
+  }
+  return FALSE;
+}
+
 BOOL CPDF_EmbeddedFont::FinishDocument(CPDF_Document* pDoc) {
   std::vector<CPDF_EmbeddedFont*> fonts;
   {

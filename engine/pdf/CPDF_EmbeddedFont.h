@@ -70,6 +70,10 @@ class CPDF_EmbeddedFont {
   // standard face gives the standard font (CPDF_Font::AddStandardFont), any
   // other face the Type 0 font of GetForFont. Null without a device font.
   static CPDF_Font* GetPDFFontFor(CPDF_Document* pDoc, IFX_FMFont* pFont, BOOL bEmbed);
+  // Whether a document font is one that GetPDFFontFor (or GetForFont, in
+  // any embedding, direction or charset) already made for this matcher
+  // font. Creates nothing.
+  static BOOL IsPDFFontOf(CPDF_Document* pDoc, IFX_FMFont* pFont, const CPDF_Font* pPDFFont);
   // WriteToDocument for every font of the document that changed. FALSE when
   // one of them failed.
   static BOOL FinishDocument(CPDF_Document* pDoc);

@@ -399,6 +399,29 @@ CPDF_Font* CPDF_Font::AddStandardFont(CPDF_Document* pDoc, const CFX_ByteString&
   return LoadFont(pDoc, pDict);
 }
 
+CPDF_Font* CPDF_Font::FindStandardFont(CPDF_Document* pDoc, const CFX_ByteString& name,
+                                       int encoding) {
+  if (!pDoc) return nullptr;
+  CFX_ByteString stdName = GetStandardFontName(name);
+  if (stdName.IsEmpty()) return nullptr;
+  if (stdName == "Symbol" || stdName == "ZapfDingbats") encoding = PDFFONT_ENCODING_BUILTIN;
+  DWORD objnum = 0;
+  {
+    std::lock_guard<std::mutex> guard(CacheLock());
+    auto& added = FontsOf(pDoc).added;
+    auto it = added.find(std::make_pair(std::string(stdName.c_str()), encoding));
+    if (it == added.end()) return nullptr;
+    objnum = it->second;
+  }
+  CPDF_Object* pObj = pDoc->GetIndirectObject(objnum);
+  CPDF_Dictionary* pDict = pObj ? pObj->AsDictionary() : nullptr;
+  if (!pDict) return nullptr;
+  std::lock_guard<std::mutex> guard(CacheLock());
+  auto& fonts = FontsOf(pDoc).fonts;
+  auto loaded = fonts.find(pDict);
+  return loaded == fonts.end() ? nullptr : loaded->second.get();
+}
+
 CPDF_Font* CPDF_Font::AddGlyphFont(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict,
                                    std::shared_ptr<GlyphCodeSource> pSource, BOOL bVertical,
                                    BOOL bEmbedded) {

@@ -71,6 +71,10 @@ class CPDF_Font {
   // and encoding. Null for a name that is not a standard font.
   static CPDF_Font* AddStandardFont(CPDF_Document* pDoc, const CFX_ByteString& name,
                                     int encoding = PDFFONT_ENCODING_WINANSI);
+  // The font an earlier AddStandardFont call added with this name and
+  // encoding; null when there is none. Adds nothing.
+  static CPDF_Font* FindStandardFont(CPDF_Document* pDoc, const CFX_ByteString& name,
+                                     int encoding = PDFFONT_ENCODING_WINANSI);
 
   // The canonical standard-14 name of a base font name ("Arial" and
   // "Helvetica" give "Helvetica", "TimesNewRoman,Bold" gives "Times-Bold",

@@ -688,10 +688,15 @@ int32_t CPWL_FontMap::AddFontByPDFFont(CPDF_Font* pFont, const CFX_ByteString& f
   const bool bVertical = pFont->IsVertWriting() != 0;
   for (int32_t i = 0; i < CountEntries(); ++i) {
     const CPWL_FontMapEntry& entry = *m_Entries[static_cast<size_t>(i)];
-    if (entry.pPDFFont == pFont && entry.nCharset == nCharset &&
-        entry.sFontName.EqualNoCase(fontName.AsStringView()) &&
-        (entry.nFlags & kStyleMask) == nStyle && entry.bEmbedWanted == (nDocEmbedded != 0) &&
-        entry.bVertical == bVertical) {
+    if (entry.nCharset != nCharset || !entry.sFontName.EqualNoCase(fontName.AsStringView()) ||
+        (entry.nFlags & kStyleMask) != nStyle || entry.bEmbedWanted != (nDocEmbedded != 0) ||
+        entry.bVertical != bVertical) {
+      continue;
+    }
+    // An entry made by name counts when the font is the one its text was
+    // written with (a "DR" font this map added, read back).
+    if (entry.pPDFFont ? entry.pPDFFont == pFont
+                       : CPDF_EmbeddedFont::IsPDFFontOf(m_pDocument, entry.pFont, pFont)) {
       return i;
     }
   }

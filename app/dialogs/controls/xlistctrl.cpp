@@ -68,10 +68,30 @@ std::vector<CFX_WideString> SplitExtensionWords(const CFX_WideString& list) {
   return words;
 }
 
+namespace {
+
+bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+// A word boundary before position `at` of the text: a word character on one
+// side and none (or the text's end) on the other.
+bool IsWordBoundary(const QString& text, qsizetype at) {
+  const bool before = at > 0 && IsWordChar(text.at(at - 1));
+  const bool after = at < text.size() && IsWordChar(text.at(at));
+  return before != after;
+}
+
+}  // namespace
+
 BOOL ExtensionInList(const CFX_WideString& ext, const CFX_WideString& list) {
   if (ext.IsEmpty()) return FALSE;
-  for (const CFX_WideString& word : SplitExtensionWords(list))
-    if (word.CompareNoCase(ext) == 0) return TRUE;
+  // The extension is searched for in the list as a whole word, ignoring
+  // case; its characters count as themselves, not as a pattern.
+  const QString needle = platform::ToQString(ext);
+  const QString haystack = platform::ToQString(list);
+  for (qsizetype at = haystack.indexOf(needle, 0, Qt::CaseInsensitive); at >= 0;
+       at = haystack.indexOf(needle, at + 1, Qt::CaseInsensitive)) {
+    if (IsWordBoundary(haystack, at) && IsWordBoundary(haystack, at + needle.size())) return TRUE;
+  }
   return FALSE;
 }
 

@@ -24,7 +24,8 @@ namespace omg {
 
 // The words of an extension list.
 std::vector<CFX_WideString> SplitExtensionWords(const CFX_WideString& list);
-// TRUE when `ext` equals one word of `list` ignoring case.
+// TRUE when `ext` is found in `list` ignoring case with a word boundary
+// (a letter, digit or '_' on one side only) at each of its ends.
 BOOL ExtensionInList(const CFX_WideString& ext, const CFX_WideString& list);
 // The text after the path's last '.', empty when that '.' is not after the
 // last '/' (a name without extension).

@@ -494,6 +494,7 @@ void CRP_PropertySheet::SwitchToTab(int index) {
       m_pCurrentPage->UpdatePage();
       Layout();
       if (QWidget* window = PageWindow(m_pCurrentPage)) window->show();
+      FocusCurrentPage();
       if (m_bLocked) EnablePage(m_pCurrentPage, FALSE);
       m_pTabCtrl->SetCurSel(index);
       update();
@@ -610,7 +611,17 @@ void CRP_PropertySheet::hideEvent(QHideEvent* event) {
 
 void CRP_PropertySheet::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
-  if (QWidget* window = PageWindow(m_pCurrentPage)) window->setFocus();
+  FocusCurrentPage();
+}
+
+void CRP_PropertySheet::FocusCurrentPage() {
+  QWidget* window = PageWindow(m_pCurrentPage);
+  if (!window) return;
+  const std::vector<QWidget*> stops = PageStops();
+  if (!stops.empty())
+    stops.front()->setFocus(Qt::OtherFocusReason);
+  else
+    window->setFocus(Qt::OtherFocusReason);
 }
 
 void CRP_PropertySheet::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }

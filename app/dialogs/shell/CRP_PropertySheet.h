@@ -121,6 +121,9 @@ class CRP_PropertySheet : public QWidget, public platform::MessageWindow, public
   LRESULT OnTabKey(BOOL bBackward);
   LRESULT OnMnemonic(UINT vk);
   std::vector<QWidget*> PageStops() const;
+  // The focus goes into the current page: to its first stop, or to the
+  // page window itself when it has none.
+  void FocusCurrentPage();
   void SetFixedTexts();
 
   IPDE_App* m_pApp;

@@ -414,6 +414,19 @@ TEST_F(PropertyBoxTest, TabAndShiftTabWalkTheBox) {
   EXPECT_EQ(QApplication::focusWidget(), a.first);
 }
 
+TEST_F(PropertyBoxTest, ATabClickGivesTheNewPageTheFocus) {
+  FakePage a(u"A", 0), b(u"B", 1);
+  Register({&a, &b});
+  ShowActive();
+  QTabBar* tabs = box_->GetTabCtrl()->GetTabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  ASSERT_EQ(box_->GetCurrentPage(), &b);
+  EXPECT_EQ(QApplication::focusWidget(), b.first);
+  // Back by the interface: the first page's first control.
+  box_->ActivatePage(&a);
+  EXPECT_EQ(QApplication::focusWidget(), a.first);
+}
+
 TEST_F(PropertyBoxTest, AltLTogglesLockedAndTellsTheListener) {
   FakePage a(u"A", 0);
   Register({&a});

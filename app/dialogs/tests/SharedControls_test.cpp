@@ -51,16 +51,18 @@ std::vector<QString> Names(const omg::xlistctrl& list) {
   return names;
 }
 
-TEST(FileList, ExtensionWordsAreComparedWholeAndWithoutRegularExpressions) {
+TEST(FileList, ExtensionsAreFoundInTheListAsWholeWordsIgnoringCase) {
   struct Case {
     const char16_t* ext;
     const char16_t* list;
     BOOL in;
   } cases[] = {
-      {u"pdf", u"*.pdf", TRUE},        {u"PDF", u"*.pdf", TRUE},        {u"pd", u"*.pdf", FALSE},
-      {u"df", u"*.pdf", FALSE},        {u"tif", u"*.tiff;*.tif", TRUE}, {u"tiff", u"bmp|tiff", TRUE},
-      {u"c++", u"*.c++", TRUE},        {u"(1)", u"*.pdf", FALSE},       {u"[a", u"*.pdf;*.[a", TRUE},
-      {u"pdf", u"", FALSE},            {u"", u"*.pdf", FALSE},          {u"xps", u"pdf, xps", TRUE},
+      {u"pdf", u"*.pdf", TRUE},         {u"PDF", u"*.pdf", TRUE},         {u"pdf", u"*.PDF", TRUE},
+      {u"pd", u"*.pdf", FALSE},         {u"df", u"*.pdf", FALSE},         {u"tif", u"*.tiff;*.tif", TRUE},
+      {u"tiff", u"bmp|tiff", TRUE},     {u"xps", u"pdf, xps", TRUE},      {u"pdf", u"pdfa;*.pdf", TRUE},
+      {u"pdf", u"*.x-pdf", TRUE},       {u"x-pdf", u"*.x-pdf", TRUE},     {u"pdf", u"*.pdf_x", FALSE},
+      {u"pdf", u"*.pdf2", FALSE},       {u"c++", u"*.c++", FALSE},        {u"(1)", u"*.pdf;1", FALSE},
+      {u"[a", u"*.pdf;*.[a", FALSE},    {u"pdf", u"", FALSE},             {u"", u"*.pdf", FALSE},
   };
   for (const Case& c : cases) EXPECT_EQ(omg::ExtensionInList(c.ext, c.list), c.in) << QString::fromUtf16(c.ext).toStdString();
   EXPECT_EQ(omg::PathExtension(u"/docs/README"), CFX_WideString());

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QSplitterHandle>
@@ -13,6 +14,7 @@
 #include "api/CCmdUI.h"
 #include "api/IPDE_PDViewer.h"
 #include "api/IPDE_Tool.h"
+#include "api/IReader_UIMgr.h"
 #include "app/core/CPE_DocViewImpl.h"
 #include "api/IReader_CustomViewer.h"
 #include "app/core/CPDF_LinkInfoExt.h"
@@ -25,6 +27,7 @@
 #include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_PageNumView.h"
+#include "app/shell/CPE_PaneReBar.h"
 #include "app/shell/CPE_PreViewToolPane.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_RulerView.h"
@@ -36,6 +39,7 @@
 #include "app/shell/CPE_ViewPage.h"
 #include "app/shell/shell_routines.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "platform/ui/window_handles.h"
 #include "testing/pdf_bytes.h"
 #include "app/core/text_services_host.h"
 #include "print/text/CPDE_TextLinkImpl.h"
@@ -205,6 +209,115 @@ TEST_F(SplitView, AnUnsplitWindowShowsItsBarsOnlyWhenNeeded) {
   Frame()->GetActiveChildFrame()->resize(800, 600);
   fvtest::RunEvents(30);
   EXPECT_TRUE(pVert->isHidden());
+}
+
+TEST_F(SplitView, BarsAModuleHidesStayHiddenUntilItShowsThem) {
+  CPE_Preview* pPreview = OpenPdf("ten.pdf", MakeTextPdf(10));
+  ASSERT_NE(pPreview, nullptr);
+  IReader_UIMgr* pUIMgr = app_->GetHost()->GetUIMgr();
+  CPE_ChildFrame* pFrame = Frame()->GetActiveChildFrame();
+  CPE_View* pView = pPreview->GetOwnerView();
+  CPE_Splitter* pSplitter = Splitter();
+  auto barsHidden = [&] {
+    if (pSplitter->GetRowCount() == 1)
+      return pView->GetVerticalBar()->isHidden() && pView->GetHorizontalBar()->isHidden();
+    return pSplitter->GetSharedBar(CPE_Splitter::kFirstVerticalBarId)->isHidden() &&
+           pSplitter->GetSharedBar(CPE_Splitter::kFirstHorizontalBarId)->isHidden();
+  };
+  pPreview->SetZoom(1, 4.0, 0);
+  fvtest::RunEvents(30);
+  ASSERT_FALSE(barsHidden());
+
+  // Another window's handle changes nothing.
+  pUIMgr->ShowViewScrollBars(0, Frame()->GetSafeHwnd());
+  fvtest::RunEvents(10);
+  EXPECT_FALSE(barsHidden());
+
+  pUIMgr->ShowViewScrollBars(0, pFrame->GetFrameHWnd());
+  fvtest::RunEvents(10);
+  EXPECT_TRUE(barsHidden());
+  // Neither the pane needing them, a split nor full screen brings them back.
+  pPreview->SetZoom(1, 6.0, 0);
+  pPreview->UpdateScrollBars();
+  fvtest::RunEvents(30);
+  EXPECT_TRUE(barsHidden()) << "zoomed";
+  Frame()->OnCommand(CPE_ChildFrame::ID_WINDOW_SPLIT);
+  ASSERT_EQ(pSplitter->GetRowCount(), 2);
+  Render(Panes());
+  EXPECT_TRUE(barsHidden()) << "split";
+  Frame()->OnCommand(CPE_ChildFrame::ID_WINDOW_SPLIT);
+  ASSERT_EQ(pSplitter->GetRowCount(), 1);
+  ASSERT_EQ(Frame()->EnterFullScreen(), 1);
+  Frame()->LeaveFullScreen();
+  fvtest::RunEvents(30);
+  EXPECT_TRUE(barsHidden()) << "after full screen";
+
+  // Shown again, they follow the pane's needs.
+  pUIMgr->ShowViewScrollBars(1, pFrame->GetFrameHWnd());
+  pPreview->UpdateScrollBars();
+  fvtest::RunEvents(30);
+  EXPECT_FALSE(barsHidden());
+  EXPECT_EQ(pSplitter->AreScrollBarsHidden(), 0);
+}
+
+TEST_F(SplitView, ToolPanesOfModulesAreBandsAboveTheView) {
+  CPE_Preview* pPreview = OpenPdf("one.pdf", MakeTextPdf(1));
+  ASSERT_NE(pPreview, nullptr);
+  IReader_UIMgr* pUIMgr = app_->GetHost()->GetUIMgr();
+  CPE_ChildFrame* pFrame = Frame()->GetActiveChildFrame();
+  EXPECT_EQ(pFrame->GetPaneReBar(), nullptr);
+  const int viewTop = pFrame->GetSplitter()->mapTo(pFrame, QPoint(0, 0)).y();
+
+  auto makePane = [](int width, int height) {
+    auto* pPane = new QWidget();
+    pPane->setFixedSize(width, height);
+    return pPane;
+  };
+  QWidget* pFirst = makePane(120, 24);
+  QWidget* pSecond = makePane(80, 30);
+  QWidget* pThird = makePane(60, 20);
+  QPointer<QWidget> pOther = makePane(50, 20);
+  // Not a document window: nothing.
+  pUIMgr->AddToolPane(Frame()->GetSafeHwnd(), platform::GetWidgetHandle(pOther), 0);
+  EXPECT_EQ(pOther->parentWidget(), nullptr);
+  delete pOther;
+
+  pUIMgr->AddToolPane(pFrame->GetFrameHWnd(), platform::GetWidgetHandle(pFirst), 0);
+  pUIMgr->AddToolPane(pFrame->GetFrameHWnd(), platform::GetWidgetHandle(pSecond), CPE_PaneReBar::kChildEdge);
+  pUIMgr->AddToolPane(pFrame->GetFrameHWnd(), platform::GetWidgetHandle(pThird), CPE_PaneReBar::kBreak);
+  fvtest::RunEvents(20);
+  CPE_PaneReBar* pBands = pFrame->GetPaneReBar();
+  ASSERT_NE(pBands, nullptr);
+  ASSERT_EQ(pBands->GetBandCount(), 3);
+  EXPECT_EQ(pFirst->parentWidget(), pBands);
+  EXPECT_EQ(pBands->GetRowCount(), 2);
+
+  // First row: the first pane after a gripper, a band border, the second
+  // pane 2 px inside its band (the row 34 px high) taking the rest of the row.
+  const QRect first = pBands->GetBandRect(0);
+  const QRect second = pBands->GetBandRect(1);
+  const QRect third = pBands->GetBandRect(2);
+  EXPECT_EQ(first, QRect(0, 0, CPE_PaneReBar::kGripperWidth + 120, 34));
+  EXPECT_EQ(pFirst->geometry().topLeft(), QPoint(CPE_PaneReBar::kGripperWidth, 0));
+  EXPECT_EQ(second.left(), first.right() + 1 + CPE_PaneReBar::kBorder);
+  EXPECT_EQ(second.right(), pBands->width() - 1);
+  EXPECT_EQ(pSecond->geometry().top(), 2);
+  // Second row under a border.
+  EXPECT_EQ(third.top(), 34 + CPE_PaneReBar::kBorder);
+  EXPECT_EQ(third.height(), 20);
+  EXPECT_EQ(pBands->height(), 34 + CPE_PaneReBar::kBorder + 20 + 1);
+
+  // The area sits at the frame's top and the view moved down under it.
+  EXPECT_EQ(pBands->mapTo(pFrame, QPoint(0, 0)).y(), viewTop);
+  EXPECT_EQ(pFrame->GetSplitter()->mapTo(pFrame, QPoint(0, 0)).y(), viewTop + pBands->height());
+
+  // A pane that goes takes its band along; one pane left has no gripper.
+  delete pSecond;
+  delete pThird;
+  fvtest::RunEvents(10);
+  EXPECT_EQ(pBands->GetBandCount(), 1);
+  EXPECT_EQ(pBands->HasGripper(0), 0);
+  EXPECT_EQ(pBands->height(), 24 + 1);
 }
 
 TEST_F(SplitView, SplitAndSpreadsheetSplitMakePanesWithSharedBars) {

@@ -175,6 +175,43 @@ TEST_F(FontMapTest, EmbedFlagAlone_GivesTwoEntriesForAFontThatCannotEmbed) {
   EXPECT_EQ(font->GetBaseFont(), "Helvetica");
 }
 
+TEST_F(FontMapTest, AddFontByPDFFont_FindsTheEntryThatWroteTheFont) {
+  auto map = host_.MakeFontMap();
+  struct Case {
+    const char* name;
+    int32_t embed;
+  } cases[] = {
+      {"Liberation Sans", 1},  // the program goes in
+      {"Liberation Sans", 0},  // a WinAnsi font naming the face
+      {"Helvetica", 0},        // the standard font of the built-in face
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << " embed " << c.embed);
+    const int32_t index = map->FindOrAddFont(c.name, 0, 0, 1, c.embed, 0);
+    ASSERT_GE(index, 0);
+    CPDF_Font* written = map->GetPDFFont(index, u"Hello", 0);
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written->IsEmbedded() ? 1 : 0, c.embed);
+    // Read back as a "DR" font, it is the same entry.
+    const int32_t count = map->CountEntries();
+    EXPECT_EQ(map->AddFontByPDFFont(written, map->GetFontName(index), 0, 0), index);
+    EXPECT_EQ(map->CountEntries(), count);
+  }
+  // Another document font of the same name is an entry of its own.
+  CPDF_Dictionary* fontDict = new CPDF_Dictionary();
+  fontDict->SetAtName("Type", "Font");
+  fontDict->SetAtName("Subtype", "Type1");
+  fontDict->SetAtName("BaseFont", "Helvetica");
+  host_.doc()->AddIndirectObject(fontDict);
+  CPDF_Font* other = CPDF_Font::LoadFont(host_.doc(), fontDict);
+  ASSERT_NE(other, nullptr);
+  const int32_t count = map->CountEntries();
+  const int32_t added = map->AddFontByPDFFont(other, "Helvetica", 0, 0);
+  EXPECT_EQ(added, count);
+  EXPECT_EQ(map->GetPDFFont(added, u"x", 0), other);
+  EXPECT_EQ(map->AddFontByPDFFont(other, "Helvetica", 0, 0), added);
+}
+
 // A copy of an installed font whose OS/2 fsType says "restricted licence".
 std::string WriteRestrictedCopy(const std::string& source, const std::string& target) {
   std::ifstream in(source, std::ios::binary);
