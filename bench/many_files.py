@@ -101,7 +101,7 @@ def write_merged(files, start, pages, out, links, first=()):
         pdf, count = files[k % len(files)]
         # A path of its own for every use, so qpdf copies the file's objects again.
         link = links / f"{len(list(links.iterdir())):06d}.pdf"
-        link.symlink_to(pdf)
+        link.symlink_to(Path(pdf).resolve())
         argv.append(str(link))
         total += count
         k += 1
