@@ -1340,7 +1340,7 @@ void CPDE_PrinterDlg::OnOK() {
   if (DEVMODEW* pMode = GetSelectedDevMode()) {
     if (CPDE_PrinterInfo::PrinterEntry* pEntry = GetSelectedPrinterRecord())
       printers->CheckPCLPrinter(pEntry);
-    pMode->dmCopies = static_cast<short>(std::min(m_nDeviceCopies, 999));
+    pMode->dmCopies = static_cast<short>(std::min(m_nDeviceCopies, platform::kMaxDeviceCopies));
     pMode->dmCollate = DMCOLLATE_FALSE;
     pMode->dmColor = m_bMonochrome ? DMCOLOR_MONOCHROME : DMCOLOR_COLOR;
     pMode->dmFields |= DM_COPIES | DM_COLLATE | DM_COLOR;

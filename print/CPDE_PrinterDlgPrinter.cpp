@@ -221,7 +221,7 @@ void CPDE_PrinterDlg::OnProperties() {
   // sheet show the record's orientation.
   pMode->dmCollate = DMCOLLATE_FALSE;
   if (m_pCopies)
-    pMode->dmCopies = static_cast<short>(std::min(std::max(m_pCopies->GetInteger(), 1), 999));
+    pMode->dmCopies = static_cast<short>(std::min(std::max(m_pCopies->GetInteger(), 1), platform::kMaxDeviceCopies));
   if (s.paperSize > 0)
     pMode->dmPaperSize = static_cast<short>(s.paperSize);
   const bool turned = s.scaleMode == 6 || s.scaleMode == 5 || s.multiplePagesPerSheet;
@@ -313,7 +313,7 @@ void CPDE_PrinterDlg::HandPrinterToApplication() {
 CPDE_PrinterSettings* CPDE_PrinterDlg::PreparePrinterForFile() {
   CPDE_PrinterSettings& s = *settings;
   if (DEVMODEW* pMode = GetSelectedDevMode()) {
-    pMode->dmCopies = static_cast<short>(std::min(std::max(m_nDeviceCopies, 1), 999));
+    pMode->dmCopies = static_cast<short>(std::min(std::max(m_nDeviceCopies, 1), platform::kMaxDeviceCopies));
     pMode->dmCollate = DMCOLLATE_FALSE;
     pMode->dmColor = m_bMonochrome ? DMCOLOR_MONOCHROME : DMCOLOR_COLOR;
     if (s.scaleMode == 6)

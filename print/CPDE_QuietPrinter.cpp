@@ -154,7 +154,7 @@ int CPDE_QuietPrinter::Run() {
   // a gray print is a monochrome one.
   if (s.copiesGiven || s.collateGiven || s.gray) {
     DEVMODEW mode = pDC->GetDevMode();
-    mode.dmCopies = static_cast<short>(std::min(std::max(s.copies, 1), 999));
+    mode.dmCopies = static_cast<short>(std::min(std::max(s.copies, 1), platform::kMaxDeviceCopies));
     mode.dmCollate = s.collate ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
     if (s.gray)
       mode.dmColor = DMCOLOR_MONOCHROME;

@@ -304,7 +304,7 @@ std::vector<std::pair<std::string, std::string>> BuildCupsOptions(const DEVMODEW
     // CUPS names papers as the PPD keys do ("A4", "Letter").
     options.emplace_back("media", QPageSize::key(id).toStdString());
   }
-  const int copies = mode.dmCopies < 1 ? 1 : (mode.dmCopies > 999 ? 999 : mode.dmCopies);
+  const int copies = mode.dmCopies < 1 ? 1 : (mode.dmCopies > kMaxDeviceCopies ? kMaxDeviceCopies : mode.dmCopies);
   options.emplace_back("copies", std::to_string(copies));
   options.emplace_back("collate", mode.dmCollate == DMCOLLATE_TRUE ? "true" : "false");
   const char* sides = "one-sided";
@@ -343,7 +343,7 @@ void ApplyCupsOptions(const std::vector<std::pair<std::string, std::string>>& op
     } else if (name == "copies") {
       const int copies = std::atoi(value.c_str());
       if (copies >= 1)
-        mode.dmCopies = static_cast<short>(copies > 999 ? 999 : copies);
+        mode.dmCopies = static_cast<short>(copies > kMaxDeviceCopies ? kMaxDeviceCopies : copies);
     } else if (name == "collate") {
       mode.dmCollate = value == "true" ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
     } else if (name == "sides") {

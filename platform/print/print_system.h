@@ -31,6 +31,11 @@ constexpr short DMCOLLATE_TRUE = 1;
 
 namespace platform {
 
+// The most copies a print job asks the printer for: what the Print
+// dialog accepts (the device mode's copies hold it). Each copy goes to the
+// printer; none is dropped on the way.
+constexpr int kMaxDeviceCopies = 10000;
+
 // The printers of the print system; empty when there are none.
 std::vector<CFX_WideString> ListPrinterNames();
 // The default printer; empty when none is set.

@@ -276,8 +276,10 @@ TEST(PrintJob, QueueOptionsCarryTheSettings) {
        [](DEVMODEW&) {},
        "media=A4 copies=1 collate=true sides=two-sided-short-edge print-color-mode=color "
        "orientation-requested=4 "},
-      {"copies beyond the limit", [](CPDE_PrinterMgrImpl* job) { job->SetCopies(5000); }, [](DEVMODEW&) {},
-       "media=A4 copies=999 collate=true sides=one-sided print-color-mode=color orientation-requested=3 "},
+      {"copies the dialog takes all reach the printer", [](CPDE_PrinterMgrImpl* job) { job->SetCopies(5000); },
+       [](DEVMODEW&) {}, "media=A4 copies=5000 collate=true sides=one-sided print-color-mode=color orientation-requested=3 "},
+      {"copies beyond what the dialog takes", [](CPDE_PrinterMgrImpl* job) { job->SetCopies(20000); }, [](DEVMODEW&) {},
+       "media=A4 copies=10000 collate=true sides=one-sided print-color-mode=color orientation-requested=3 "},
   };
   platform::ScriptedModalService modal;
   platform::SetModalService(&modal);
