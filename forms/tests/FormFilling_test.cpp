@@ -38,6 +38,7 @@
 #include "text/controls/CPWL_CreateParam.h"
 #include "text/controls/CPWL_Edit.h"
 #include "text/controls/pwl_wnd_constants.h"
+#include "text/controls/CPWL_ComboBox.h"
 #include "text/controls/CPWL_ListBox.h"
 #include "text/engine/IFX_List.h"
 #include "testing/pdf_bytes.h"
@@ -717,6 +718,49 @@ TEST_F(FormFilling, ATextFieldsContextMenuNamesItsCommands) {
   Edit("b")->GetSel(start, end);
   EXPECT_EQ(start, 0);
   EXPECT_EQ(end, 5);
+}
+
+// What a combo box writes: a list choice whose label the edit still shows
+// is written as the option, any other text of an editable box as the
+// field's value; a fixed box counts only its choice as a change.
+TEST_F(FormFilling, AComboWritesItsChoiceOrItsTypedText) {
+  const std::string combo = "/FT /Ch /Opt [(Paris) (Rome) (Oslo)] /V (Rome) /I [1] /DA (/Helv 12 Tf 0 g) ";
+  ASSERT_NE(OpenForm(fvtest::FillingPdf({
+                {"<< " + combo + "/Ff 393216 /T (open) /Rect [50 600 250 622] >>"},
+                {"<< " + combo + "/Ff 131072 /T (fixed) /Rect [300 600 500 622] >>"},
+            })),
+            nullptr);
+  struct Case {
+    const char* field;
+    int select;
+    const char* text;
+    int changed;
+    const char* value;
+    int selected;  // the field's first selected index after the write
+  };
+  const Case cases[] = {
+      {"open", 2, "Oslo", 1, "Oslo", 2},      // the option itself
+      {"open", 0, "Parisx", 1, "Parisx", -1},  // an edited label is own text
+      {"open", -1, "Bern", 1, "Bern", -1},     // nothing chosen: own text
+      {"open", 1, "Rome", 0, "Rome", 1},
+      {"fixed", 1, "Edited", 0, "Rome", 1},   // the edit alone changes nothing
+      {"fixed", 2, "Oslo", 1, "Oslo", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.text);
+    CFFL_FormFiller* pFiller = Filler()->GetFiller(Widget(m_pDoc, c.field), true);
+    ASSERT_NE(pFiller, nullptr);
+    pFiller->DestroyControl(PageView());
+    Widget(m_pDoc, c.field)->SetOptionSelection(1, 1, 0);
+    auto* pCombo = dynamic_cast<CPWL_ComboBox*>(pFiller->GetControl(PageView(), true));
+    ASSERT_NE(pCombo, nullptr);
+    pCombo->SetSelect(c.select);
+    pCombo->SetText(W(c.text));
+    EXPECT_EQ(pFiller->IsValueChanged(PageView()), c.changed);
+    pFiller->WriteValue(PageView());
+    EXPECT_EQ(Value(c.field), c.value);
+    EXPECT_EQ(Widget(m_pDoc, c.field)->GetSelectedIndex(0), c.selected);
+  }
 }
 
 }  // namespace
