@@ -69,7 +69,7 @@ bool ADBC::ValidSourceName(const CFX_WideString& source) {
 
 CFX_WideString ADBC::ConnectionString(const CFX_WideString& source, const CFX_WideString& user,
                                       const CFX_WideString& password) {
-  return u"DSN=" + source + u";UID=" + Braced(user) + u";PWD=" + Braced(password);
+  return u"DSN=" + source + u"; UID=" + Braced(user) + u"; PWD=" + Braced(password);
 }
 
 bool ADBC::Allowed(CJS_Runtime* pRuntime, const CFX_WideString& target) {

@@ -113,7 +113,7 @@ TEST_F(ADBCTest, Connect_ASourceTextStaysOneSourceAndNoPasswordIsKept) {
   EXPECT_FALSE(std::filesystem::exists(injected));
   EXPECT_EQ(Asked(), 0u);
   // User and password go in braces.
-  EXPECT_EQ(ADBC::ConnectionString(u"Sales", u"a}b", u"p;w=1"), u"DSN=Sales;UID={a}}b};PWD={p;w=1}");
+  EXPECT_EQ(ADBC::ConnectionString(u"Sales", u"a}b", u"p;w=1"), u"DSN=Sales; UID={a}}b}; PWD={p;w=1}");
   struct Name {
     const char16_t* text;
     bool bValid;
