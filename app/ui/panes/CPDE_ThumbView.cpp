@@ -1514,10 +1514,9 @@ LRESULT CPDE_ThumbView::OnDropMessage(UINT nMsg, CPDE_OleDropInfopg* pInfo) {
     case kDragOver: {
       m_DropScrollTimer.start();
       const QMimeData* pData = pInfo ? pInfo->m_pDataObject : nullptr;
-      // Files, or file contents offered by another program: copy.
-      const bool files = pData && (pData->hasUrls() || pData->hasFormat("FileContents") ||
-                                   pData->hasFormat("application/x-qt-windows-mime;value=\"FileContents\""));
-      return files ? 1 : 0;
+      // Local files, or file contents offered by another program: copy. A
+      // web link is no file.
+      return platform::DragHasFiles(pData) ? 1 : 0;
     }
     case kDrop: {
       m_nLastDropIndex = pInfo ? InsertionIndexAt(pInfo->m_Point) : -1;
