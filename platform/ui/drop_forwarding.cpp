@@ -15,7 +15,9 @@ namespace {
 
 constexpr const char* kTargetProperty = "fvOleDropTarget";
 
-DWORD KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+}  // namespace
+
+DWORD DragKeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
   DWORD state = 0;
   if (buttons & Qt::LeftButton) state |= MK_LBUTTON;
   if (buttons & Qt::RightButton) state |= MK_RBUTTON;
@@ -23,8 +25,6 @@ DWORD KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
   if (modifiers & Qt::ControlModifier) state |= MK_CONTROL;
   return state;
 }
-
-}  // namespace
 
 bool DragHasFiles(const QMimeData* data) {
   if (!data) return false;
@@ -94,7 +94,7 @@ bool CFX_OleDropTargetEx::eventFilter(QObject* watched, QEvent* event) {
       auto* drag = static_cast<QDragMoveEvent*>(event);
       CFX_OleDropInfo info;
       info.m_pDataObject = drag->mimeData();
-      info.m_dwKeyState = KeyState(drag->buttons(), drag->modifiers());
+      info.m_dwKeyState = DragKeyState(drag->buttons(), drag->modifiers());
       info.m_x = static_cast<int32_t>(drag->position().x());
       info.m_y = static_cast<int32_t>(drag->position().y());
       const UINT message = event->type() == QEvent::DragEnter ? WM_OLE_DRAGENTER : WM_OLE_DRAGOVER;

@@ -29,6 +29,7 @@
 #include "api/IPDE_ViewerEventHandler.h"
 #include "api/IReader_CustomViewer.h"
 #include "api/IReader_PageOrganizeMgr.h"
+#include "platform/ui/drop_forwarding.h"
 #include "platform/ui/qt_string.h"
 #include "api/IReader_PrintMgr.h"
 #include "app/core/CPDE_ThumbRenderPool.h"
@@ -1513,10 +1514,9 @@ LRESULT CPDE_ThumbView::OnDropMessage(UINT nMsg, CPDE_OleDropInfopg* pInfo) {
     case kDragOver: {
       m_DropScrollTimer.start();
       const QMimeData* pData = pInfo ? pInfo->m_pDataObject : nullptr;
-      // Files, or file contents offered by another program: copy.
-      const bool files = pData && (pData->hasUrls() || pData->hasFormat("FileContents") ||
-                                   pData->hasFormat("application/x-qt-windows-mime;value=\"FileContents\""));
-      return files ? 1 : 0;
+      // Local files, or file contents offered by another program: copy. A
+      // web link is no file.
+      return platform::DragHasFiles(pData) ? 1 : 0;
     }
     case kDrop: {
       m_nLastDropIndex = pInfo ? InsertionIndexAt(pInfo->m_Point) : -1;
@@ -1544,7 +1544,7 @@ LRESULT CPDE_ThumbView::OnDropMessage(UINT nMsg, CPDE_OleDropInfopg* pInfo) {
 void CPDE_ThumbView::dragEnterEvent(QDragEnterEvent* event) {
   CPDE_OleDropInfopg info;
   info.m_pDataObject = event->mimeData();
-  info.m_dwKeyState = static_cast<DWORD>(event->buttons().toInt());
+  info.m_dwKeyState = platform::DragKeyState(event->buttons(), event->modifiers());
   info.m_Point = event->position().toPoint();
   OnDropMessage(kDragEnter, &info);
   // The drag must be accepted here for move events to follow.
@@ -1557,7 +1557,7 @@ void CPDE_ThumbView::dragEnterEvent(QDragEnterEvent* event) {
 void CPDE_ThumbView::dragMoveEvent(QDragMoveEvent* event) {
   CPDE_OleDropInfopg info;
   info.m_pDataObject = event->mimeData();
-  info.m_dwKeyState = static_cast<DWORD>(event->buttons().toInt());
+  info.m_dwKeyState = platform::DragKeyState(event->buttons(), event->modifiers());
   info.m_Point = event->position().toPoint();
   if (OnDropMessage(kDragOver, &info)) {
     event->setDropAction(Qt::CopyAction);

@@ -641,6 +641,14 @@ TEST_F(ThumbViewFixture, DropsAcceptFilesAndFindTheInsertionIndex) {
   CPDE_OleDropInfopg info;
   info.m_pDataObject = &files;
   EXPECT_EQ(view_.OnDropMessage(CPDE_ThumbView::kDragOver, &info), 1);
+  QMimeData contents;
+  contents.setData("FileContents", "%PDF-1.4");
+  info.m_pDataObject = &contents;
+  EXPECT_EQ(view_.OnDropMessage(CPDE_ThumbView::kDragOver, &info), 1);
+  QMimeData link;
+  link.setUrls({QUrl("https://example.com/a.pdf")});
+  info.m_pDataObject = &link;
+  EXPECT_EQ(view_.OnDropMessage(CPDE_ThumbView::kDragOver, &info), 0);
   info.m_pDataObject = &text;
   EXPECT_EQ(view_.OnDropMessage(CPDE_ThumbView::kDragOver, &info), 0);
   EXPECT_EQ(view_.OnDropMessage(CPDE_ThumbView::kDropEx, &info), -1);
