@@ -1,5 +1,7 @@
 #include "engine/pdf/pdf_lenient_read.h"
 
+#include "engine/pdf/pdf_packed_objects.h"
+
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -487,6 +489,24 @@ pdf_obj* ParseStreamObjectPastDamage(fz_context* ctx, pdf_document* doc, fz_stre
 
 pdf_obj* ParseIndirectObjectPastDamage(fz_context* ctx, pdf_document* doc, fz_stream* f, int* onum, int* ogen,
                                        int64_t* ostmofs, int* try_repair) {
+  // An object of the plain form that lies whole in the piece of the file at
+  // hand (a page's thousands of links each do) is read from there, as the
+  // backend would read it, at a fraction of the cost of its lexer. The
+  // piece is the one the backend's first read would take.
+  if (const size_t available = fz_available(ctx, f, 1)) {
+    int num = 0;
+    int gen = 0;
+    size_t used = 0;
+    bool bStream = false;
+    if (pdf_obj* obj = engine::detail::ParsePlainIndirectObject(ctx, doc, reinterpret_cast<const char*>(f->rp),
+                                                                available, &num, &gen, &used, &bStream)) {
+      f->rp += used;
+      if (onum) *onum = num;
+      if (ogen) *ogen = gen;
+      if (ostmofs) *ostmofs = bStream ? fz_tell(ctx, f) : 0;
+      return obj;
+    }
+  }
   const int64_t start = fz_tell(ctx, f);
   const WarningWatch watch = WatchLostValues(ctx);
   pdf_obj* obj = nullptr;
