@@ -150,7 +150,8 @@ class BackendCopier {
 
   // Whether the source reads object num as something other than null (as
   // the engine's object model reads it); one it cannot read is copied as
-  // null, never as a reference to nothing. The source keeps what it read.
+  // null, never as a reference to nothing. The source keeps what it read
+  // until the object is copied (see Fill).
   bool Readable(int num) {
     fz_context* ctx = m_ctx;
     pdf_obj* obj = nullptr;
