@@ -125,10 +125,13 @@ bool WriteAll(int fd, const BYTE* data, size_t size, int64_t at) {
 // through references.
 class BackendCopier {
  public:
+  // bForgetParses: the source may let go of the objects it parsed for the
+  // copy once they are copied (see Fill).
   BackendCopier(fz_context* ctx, pdf_document* src, CPDF_DocumentBackend* dst, CPDF_Document::ObjectMap* map,
-                const std::set<DWORD>& blocked, const CPDF_Document::CopyRules* pRules)
+                const std::set<DWORD>& blocked, const CPDF_Document::CopyRules* pRules, bool bForgetParses)
       : m_ctx(ctx), m_src(src), m_dst(dst), m_map(map), m_blocked(blocked), m_pRules(pRules),
-        m_srcLen(pdf_xref_len(ctx, src)), m_firstCopy(pdf_xref_len(ctx, dst->doc)), m_batch(ctx, dst) {}
+        m_srcLen(pdf_xref_len(ctx, src)), m_firstCopy(pdf_xref_len(ctx, dst->doc)), m_batch(ctx, dst),
+        m_forgetParses(bForgetParses) {}
   BackendCopier(const BackendCopier&) = delete;
   BackendCopier& operator=(const BackendCopier&) = delete;
 
@@ -147,7 +150,8 @@ class BackendCopier {
 
   // Whether the source reads object num as something other than null (as
   // the engine's object model reads it); one it cannot read is copied as
-  // null, never as a reference to nothing. The source keeps what it read.
+  // null, never as a reference to nothing. The source keeps what it read
+  // until the object is copied (see Fill).
   bool Readable(int num) {
     fz_context* ctx = m_ctx;
     pdf_obj* obj = nullptr;
@@ -155,6 +159,13 @@ class BackendCopier {
     fz_var(obj);
     fz_var(readable);
     fz_try(ctx) {
+      if (m_forgetParses) {
+        const pdf_xref_entry* entry = pdf_get_xref_entry(ctx, m_src, num);
+        if (entry && !entry->obj) {
+          if (m_parsedHere.size() < static_cast<size_t>(m_srcLen)) m_parsedHere.resize(static_cast<size_t>(m_srcLen));
+          m_parsedHere[static_cast<size_t>(num)] = true;
+        }
+      }
       obj = pdf_load_object(ctx, m_src, num);
       readable = !pdf_is_null(ctx, obj);
     }
@@ -188,6 +199,7 @@ class BackendCopier {
       if (!Fill(item)) ok = false;
     }
     m_work.clear();
+    ForgetCopied();
     // Written before anyone reads them (copies that cannot be stay in
     // memory: nothing is lost).
     m_batch.Flush();
@@ -405,6 +417,13 @@ class BackendCopier {
       fz_drop_buffer(ctx, buf);
     }
     fz_catch(ctx) { ok = false; }
+    // An object the source parsed for this copy alone goes once copied
+    // (when nothing else holds it): a page's thousands of links would
+    // otherwise stay parsed as long as the source document.
+    if (m_forgetParses && static_cast<size_t>(num) < m_parsedHere.size() && m_parsedHere[static_cast<size_t>(num)]) {
+      m_copiedHere.push_back(num);
+      if (m_copiedHere.size() >= kForgetBatch) ForgetCopied();
+    }
     m_wide = m_wide || wideBefore;
     if (!ok) {
       fz_try(ctx) { pdf_update_object(ctx, dst, copyNum, PDF_NULL); }
@@ -821,6 +840,18 @@ class BackendCopier {
   // one being printed (whether its last token ends without a delimiter,
   // whether it met what only a copy in memory keeps).
   engine::detail::SpillBatch m_batch;
+  // Whether the source may let go of what it parsed for the copy, the
+  // objects first parsed for it, and those of them copied since the source
+  // last let go (a few at a time: each time costs a look at the catalog).
+  static constexpr size_t kForgetBatch = 512;
+  void ForgetCopied() {
+    if (m_copiedHere.empty()) return;
+    engine::detail::DropFreshlyParsedObjects(m_ctx, m_src, m_copiedHere);
+    m_copiedHere.clear();
+  }
+  const bool m_forgetParses;
+  std::vector<bool> m_parsedHere;
+  std::vector<int> m_copiedHere;
   std::string m_text;
   bool m_bare = false;
   bool m_unprintable = false;
@@ -1455,7 +1486,9 @@ BOOL CPDF_Document::CopyObjectsFrom(CPDF_Document* pSource, const std::vector<DW
   // once for the whole copy.
   engine::detail::ScopedAllocationLockHold hold;
   std::optional<BackendCopier> copier;
-  fz_try(ctx) { copier.emplace(ctx, pSource->m_pBackend->doc, m_pBackend.get(), map, blocked, pRules); }
+  // As ForgetFreshParse lets the source go of what it parsed.
+  const bool bForget = !pSource->m_Mutex.HasParkedHolders() && pSource->m_pBackend->cachedWhileParked.empty();
+  fz_try(ctx) { copier.emplace(ctx, pSource->m_pBackend->doc, m_pBackend.get(), map, blocked, pRules, bForget); }
   fz_catch(ctx) { return FALSE; }
   BOOL ok = TRUE;
   // The roots are numbered first, then everything is copied in the order met.

@@ -26,6 +26,10 @@ namespace engine::detail {
 // each piece first passing the reading thread's checkpoint. bContent: the
 // bytes are content run from memory, counted by FX_ContentBytesRead.
 fz_stream* OpenCheckedBuffer(fz_context* ctx, fz_buffer* buf, bool bContent = false);
+// For such a stream, the bytes from where it stands to the end of buf
+// (read on through the stream, not past it: the pieces pass the
+// checkpoint as they are read); false for any other stream.
+bool PeekCheckedBuffer(fz_context* ctx, fz_stream* stm, const unsigned char** pData, size_t* pSize);
 
 // A stream of one space followed by what `source` (taken) gives, read on
 // in pieces of at most 64 KiB, each first passing the reading thread's

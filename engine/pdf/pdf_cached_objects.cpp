@@ -219,6 +219,21 @@ bool DropFreshlyParsedObject(fz_context* ctx, pdf_document* doc, int num) {
   return dropped;
 }
 
+size_t DropFreshlyParsedObjects(fz_context* ctx, pdf_document* doc, const std::vector<int>& nums) {
+  if (nums.empty() || !MayDropCachedObjects(ctx, doc)) return 0;
+  size_t dropped = 0;
+  fz_var(dropped);
+  fz_try(ctx) {
+    const int length = pdf_xref_len(ctx, doc);
+    const KeptObjects kept(ctx, doc, length);
+    const bool repaired = pdf_was_repaired(ctx, doc) != 0;
+    for (int num : nums)
+      if (!kept.IsKept(num) && DropIfUnheld(ctx, doc, num, repaired)) ++dropped;
+  }
+  fz_catch(ctx) {}
+  return dropped;
+}
+
 size_t DropUnusedType3Fonts(fz_context* ctx, pdf_document* doc) {
   // Not while one is being loaded (its glyphs may load more).
   if (!MayDropCachedObjects(ctx, doc) || doc->type3_lock || !doc->type3_fonts) return 0;

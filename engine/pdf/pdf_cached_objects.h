@@ -44,6 +44,8 @@ size_t DropUnusedType3Fonts(fz_context* ctx, pdf_document* doc);
 // reads for itself (a walk over every field of a long form). Same
 // conditions as DropCachedObjects. Whether it went.
 bool DropFreshlyParsedObject(fz_context* ctx, pdf_document* doc, int num);
+// The same for many objects at once. Returns how many went.
+size_t DropFreshlyParsedObjects(fz_context* ctx, pdf_document* doc, const std::vector<int>& nums);
 
 // The widget and the objects of its AP (the AP dictionary, its states'
 // dictionaries and appearance streams) that the update made in memory holds,

@@ -1,5 +1,8 @@
 #include "engine/pdf/pdf_lenient_read.h"
 
+#include "engine/pdf/fx_mupdf_checkpoint.h"
+#include "engine/pdf/pdf_packed_objects.h"
+
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -487,7 +490,50 @@ pdf_obj* ParseStreamObjectPastDamage(fz_context* ctx, pdf_document* doc, fz_stre
 
 pdf_obj* ParseIndirectObjectPastDamage(fz_context* ctx, pdf_document* doc, fz_stream* f, int* onum, int* ogen,
                                        int64_t* ostmofs, int* try_repair) {
+  // An object of the plain form (a page's thousands of links each are) is
+  // read from the piece of the file at hand, or from the file's bytes when
+  // it runs on past the piece, as the backend would read it, at a fraction
+  // of the cost of its lexer. The piece is the one the backend's first read
+  // would take; the stream then reads on over the object's bytes.
   const int64_t start = fz_tell(ctx, f);
+  if (size_t available = fz_available(ctx, f, 1)) {
+    const unsigned char* bytes = f->rp;
+    const unsigned char* whole = nullptr;
+    size_t wholeSize = 0;
+    if (engine::detail::PeekCheckedBuffer(ctx, f, &whole, &wholeSize) && wholeSize > available) {
+      bytes = whole;
+      available = wholeSize;
+    }
+    int num = 0;
+    int gen = 0;
+    size_t used = 0;
+    bool bStream = false;
+    pdf_obj* obj = engine::detail::ParsePlainIndirectObject(ctx, doc, reinterpret_cast<const char*>(bytes), available,
+                                                            &num, &gen, &used, &bStream);
+    if (obj) {
+      if (used <= static_cast<size_t>(f->wp - f->rp)) {
+        f->rp += used;
+      } else {
+        fz_try(ctx) {
+          if (fz_skip(ctx, f, used) != used) fz_throw(ctx, FZ_ERROR_SYNTAX, "cannot read past the object");
+        }
+        fz_catch(ctx) {
+          pdf_drop_obj(ctx, obj);
+          obj = nullptr;
+          // A stop asked for goes on; a file that ends short is read again
+          // the backend's way, from the start.
+          if (fz_caught(ctx) == FZ_ERROR_TRYLATER) fz_rethrow(ctx);
+        }
+        if (!obj) fz_seek(ctx, f, start, SEEK_SET);
+      }
+    }
+    if (obj) {
+      if (onum) *onum = num;
+      if (ogen) *ogen = gen;
+      if (ostmofs) *ostmofs = bStream ? fz_tell(ctx, f) : 0;
+      return obj;
+    }
+  }
   const WarningWatch watch = WatchLostValues(ctx);
   pdf_obj* obj = nullptr;
   fz_var(obj);

@@ -900,16 +900,67 @@ size_t KeptPackedBytes(pdf_document* doc) {
   return pDoc ? pDoc->bytes : 0;
 }
 
-pdf_obj* ParsePlainObject(fz_context* ctx, pdf_document* doc, const char* text, size_t size) {
-  // Made on the threads that read such objects only: every thread of the
-  // process would otherwise carry it.
+namespace {
+// Made on the threads that read such objects only: every thread of the
+// process would otherwise carry it. Null when there is no memory for it.
+plain::NameCache* ThreadNames() {
   thread_local std::unique_ptr<plain::NameCache> names;
   if (!names) names.reset(new (std::nothrow) plain::NameCache);
+  return names.get();
+}
+}  // namespace
+
+pdf_obj* ParsePlainObject(fz_context* ctx, pdf_document* doc, const char* text, size_t size) {
+  plain::NameCache* names = ThreadNames();
   if (!names) return nullptr;
-  plain::Reader r{ctx, doc, text, text + size, nullptr, 0, 0, names.get()};
+  plain::Reader r{ctx, doc, text, text + size, nullptr, 0, 0, names};
   const plain::Tok tok = plain::Next(&r);
   if (tok != plain::Tok::kOpenDict && tok != plain::Tok::kOpenArray) return nullptr;
   return plain::Container(&r, tok, 0);
+}
+
+pdf_obj* ParsePlainIndirectObject(fz_context* ctx, pdf_document* doc, const char* text, size_t size, int* pNum,
+                                  int* pGen, size_t* pUsed, bool* pStream) {
+  plain::NameCache* names = ThreadNames();
+  if (!names) return nullptr;
+  plain::Reader r{ctx, doc, text, text + size, nullptr, 0, 0, names};
+  if (plain::Next(&r) != plain::Tok::kInt || r.i <= 0 || r.i > PDF_MAX_OBJECT_NUMBER) return nullptr;
+  const int num = static_cast<int>(r.i);
+  if (plain::Next(&r) != plain::Tok::kInt || r.i < 0 || r.i > PDF_MAX_GEN_NUMBER) return nullptr;
+  const int gen = static_cast<int>(r.i);
+  // The keyword: "obj" standing alone.
+  while (r.p < r.end && (plain::ClassOf(*r.p) & plain::kWhite)) ++r.p;
+  const char* keyword = r.p;
+  r.p = plain::RegularEnd(&r, keyword);
+  if (r.p - keyword != 3 || std::memcmp(keyword, "obj", 3)) return nullptr;
+  const plain::Tok open = plain::Next(&r);
+  if (open != plain::Tok::kOpenDict && open != plain::Tok::kOpenArray) return nullptr;
+  pdf_obj* obj = plain::Container(&r, open, 0);
+  if (!obj) return nullptr;
+  // Then "endobj", ended by a white space or delimiter read here too, or
+  // the dictionary of a stream whose data starts after "stream" and a line
+  // end (anything else, or a text cut short, is the backend's to read).
+  while (r.p < r.end && (plain::ClassOf(*r.p) & plain::kWhite)) ++r.p;
+  const size_t left = static_cast<size_t>(r.end - r.p);
+  size_t used = 0;
+  bool bStream = false;
+  if (left >= 7 && !std::memcmp(r.p, "endobj", 6) && (plain::ClassOf(r.p[6]) & (plain::kWhite | plain::kDelimiter))) {
+    used = 6;
+  } else if (open == plain::Tok::kOpenDict && left >= 7 && !std::memcmp(r.p, "stream\n", 7)) {
+    used = 7;
+    bStream = true;
+  } else if (open == plain::Tok::kOpenDict && left >= 8 && !std::memcmp(r.p, "stream\r\n", 8)) {
+    used = 8;
+    bStream = true;
+  } else {
+    pdf_drop_obj(ctx, obj);
+    return nullptr;
+  }
+  *pNum = num;
+  *pGen = gen;
+  *pUsed = static_cast<size_t>(r.p + used - text);
+  if (pStream) *pStream = bStream;
+  return obj;
 }
 
 void ParsePackedObject(fz_context* ctx, pdf_document* doc, int num) {

@@ -65,6 +65,16 @@ bool IsPackedObjectServed(fz_context* ctx, pdf_document* doc, int num);
 // the backend throws (no memory).
 pdf_obj* ParsePlainObject(fz_context* ctx, pdf_document* doc, const char* text, size_t size);
 
+// The indirect object at the start of `text` ("N G obj", a dictionary or
+// array of that plain form, "endobj"), with its number and generation and
+// the length of its text to the end of "endobj"; or a stream's dictionary
+// (pStream set), the length then to the start of its data, after "stream"
+// and its line end. Null for any other form (a comment, a missing endobj,
+// a text cut short), which the backend's parser is left to read. Throws
+// what the backend throws (no memory).
+pdf_obj* ParsePlainIndirectObject(fz_context* ctx, pdf_document* doc, const char* text, size_t size, int* pNum,
+                                  int* pGen, size_t* pUsed, bool* pStream = nullptr);
+
 // The decoded data of object stream `stream` when it is kept here (kept for
 // the caller, who drops it), else null. Never throws.
 fz_buffer* KeepPackedStreamData(fz_context* ctx, pdf_document* doc, int stream);

@@ -23,6 +23,9 @@
 #include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_StreamAcc.h"
+#include "engine/pdf/fx_mupdf_context.h"
+#include "engine/pdf/fx_mupdf_document.h"
+#include "engine/pdf/pdf_cached_objects.h"
 #include "engine/pdf/tests/PdfFixtures.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
@@ -230,6 +233,53 @@ TEST(BackendCopy, PagesMoveWithTheirDestinationsUnderTheParentsGiven) {
   // Annotations in an indirect array name their page too.
   CPDF_Dictionary* second = target.GetIndirectObject(pages[1])->AsDictionary();
   EXPECT_EQ(RefOf(second->GetArray("Annots")->GetDict(0), "P"), pages[1]);
+}
+
+// The source lets go of the objects it parsed for the copy alone (a page's
+// many links), and keeps those it had parsed before; the copy holds them all.
+TEST(BackendCopy, TheSourceLetsGoOfWhatItParsedForTheCopy) {
+  constexpr int kLinks = 600;
+  std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                     "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"};
+  std::string annots;
+  for (int k = 0; k < kLinks; ++k) annots += std::to_string(4 + k) + " 0 R ";
+  bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 9 9] /Annots [" + annots + "] >>");
+  for (int k = 0; k < kLinks; ++k)
+    bodies.push_back("<< /Type /Annot /Subtype /Link /Rect [" + std::to_string(k) +
+                     " 0 1.5 1] /Border [0 0 0] /A << /S /URI /URI (https://example.com/) >> >>");
+  const std::string pdf = pdftest::BuildPdf(bodies);
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  CPDF_Document* source = parser.GetDocument();
+  fz_context* ctx = engine::detail::GetMuPDFContext();
+  pdf_document* backend = engine::detail::BackendOf(source);
+  // One link read before the copy: the source keeps it.
+  pdf_obj* read = pdf_load_object(ctx, backend, 10);
+  pdf_drop_obj(ctx, read);
+  const size_t before = engine::detail::CountCachedObjects(ctx, backend);
+  CPDF_Document target;
+  ASSERT_TRUE(target.CreateNewDoc());
+  const DWORD node = target.GetRoot()->GetDict("Pages")->GetObjNum();
+  CPDF_Document::ObjectMap map;
+  std::vector<DWORD> pages;
+  CPDF_Document::CopyRules rules;
+  rules.pageParents = {node};
+  ASSERT_TRUE(target.CopyObjectsFrom(source, {3}, &map, {}, &pages, &rules));
+  EXPECT_LE(engine::detail::CountCachedObjects(ctx, backend), before + 2);
+  const pdf_xref_entry* kept = pdf_get_xref_entry(ctx, backend, 10);
+  EXPECT_TRUE(kept && kept->obj);
+  CPDF_Array* copied = target.GetIndirectObject(pages[0])->AsDictionary()->GetArray("Annots");
+  ASSERT_TRUE(copied && copied->GetCount() == kLinks);
+  for (int k : {0, 6, kLinks - 1}) {
+    CPDF_Dictionary* link = copied->GetDict(k);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->GetArray("Rect")->GetInteger(0), k);
+    EXPECT_EQ(link->GetDict("A")->GetString("URI"), "https://example.com/");
+  }
+  // Read again, a link the source let go reads as the file has it.
+  CPDF_Dictionary* again = source->GetIndirectObject(4 + kLinks - 1)->AsDictionary();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->GetArray("Rect")->GetInteger(0), kLinks - 1);
 }
 
 // Copies are written into the target's temporary file as text: every kind

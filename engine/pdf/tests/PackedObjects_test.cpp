@@ -24,6 +24,7 @@
 #include "engine/pdf/CPDF_Number.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Reference.h"
+#include "engine/pdf/fx_mupdf_checkpoint.h"
 #include "engine/pdf/fx_mupdf_context.h"
 #include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/pdf_filters.h"
@@ -324,6 +325,112 @@ TEST(PackedObjects, PlainObjectsReadAsTheBackendReadsThemAndOthersAreLeftToIt) {
     EXPECT_FALSE(ours) << text;
     pdf_drop_obj(ctx, ours);
   }
+  pdf_drop_document(ctx, doc);
+}
+
+// The engine's read of an indirect object in a file (the backend's calls
+// reach it through the link), and the backend's own.
+pdf_obj* EngineParseIndirect(fz_context* ctx, pdf_document* doc, fz_stream* f, int* onum, int* ogen, int64_t* ostmofs,
+                             int* try_repair) __asm__("__wrap_pdf_parse_ind_obj");
+
+namespace {
+
+struct IndirectRead {
+  pdf_obj* obj = nullptr;
+  int num = -1;
+  int gen = -1;
+  int64_t stmofs = -1;
+  int repair = 0;
+  int64_t at = -1;
+};
+
+// Read from memory, or in pieces as the engine reads a document's file.
+IndirectRead ReadIndirect(fz_context* ctx, pdf_document* doc, const std::string& text, bool bEngine, bool bPieces) {
+  IndirectRead read;
+  fz_stream* stm = nullptr;
+  fz_buffer* buf = nullptr;
+  fz_var(stm);
+  fz_var(buf);
+  fz_try(ctx) {
+    buf = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    stm = bPieces ? engine::detail::OpenCheckedBuffer(ctx, buf) : fz_open_buffer(ctx, buf);
+    read.obj = bEngine ? EngineParseIndirect(ctx, doc, stm, &read.num, &read.gen, &read.stmofs, &read.repair)
+                       : pdf_parse_ind_obj(ctx, doc, stm, &read.num, &read.gen, &read.stmofs, &read.repair);
+    read.at = fz_tell(ctx, stm);
+  }
+  fz_always(ctx) {
+    fz_drop_stream(ctx, stm);
+    fz_drop_buffer(ctx, buf);
+  }
+  fz_catch(ctx) { read.obj = nullptr; }
+  return read;
+}
+
+}  // namespace
+
+TEST(PackedObjects, IndirectObjectsInAFileReadAsTheBackendReadsThem) {
+  fz_context* ctx = engine::detail::GetMuPDFContext();
+  pdf_document* doc = pdf_create_document(ctx);
+  ASSERT_TRUE(doc);
+  // An object that runs on over many pieces of the file.
+  std::string annots = "9 0 obj\n[";
+  for (int k = 1; k <= 3000; ++k) annots += " " + std::to_string(k + 10) + " 0 R";
+  // Read here: the plain form, with what may follow "endobj".
+  const std::string plain[] = {
+      annots + " ]\nendobj\n",
+      "9 0 obj << /Kids [" + annots.substr(9) + " ] >>\nstream\nabc\nendstream\nendobj\n",
+      "12 0 obj\n<< /A << /S /URI /URI (https://example.com/) >> /Rect [ 42 746 44.5 750 ] /P 3 0 R /Subtype "
+      "/Link >>\nendobj\n13 0 obj\n",
+      "7 2 obj<</K[1 2 3 0 R 4 5]>>endobj<<",
+      "  1 0 obj [1 0 R 2 0 R 3] endobj\r\n",
+      "8388607 65535 obj <<>> endobj%",
+      "5 0 obj\n<< /Length 3 >>\nstream\nabc\nendstream\nendobj\n",
+      "5 0 obj<</Length 3>>stream\r\nabc\nendstream\nendobj\n",
+  };
+  // Left to the backend: a stream of another line end or an array's, a
+  // comment, a missing or run-on endobj, a value the plain form leaves out,
+  // a text cut short, an odd header.
+  const std::string others[] = {
+      "5 0 obj << /Length 3 >> stream\rabc\nendstream\nendobj\n",
+      "5 0 obj << /Length 3 >> stream \nabc\nendstream\nendobj\n",
+      "5 0 obj << /Length 3 >> streamabc\nendstream\nendobj\n",
+      "5 0 obj [ 1 ] stream\nabc\nendstream\nendobj\n",
+      "5 0 obj << /A 1 % note\n >> endobj\n",
+      "5 0 obj << /A 1 >>\n6 0 obj\n",
+      "5 0 obj << /A 1 >> endobjx\n",
+      "5 0 obj << /A null >> endobj\n",
+      annots + " null ]\nendobj\n",
+      "5 0 obj << /A 1 >> endobj",
+      "5 0 obj 42 endobj\n",
+      "5 obj << >> endobj\n",
+      "0 0 obj << >> endobj\n",
+      "5 0 objx << >> endobj\n",
+  };
+  auto compare = [&](const std::string& text, bool bPlain) {
+    SCOPED_TRACE(text);
+    int num = 0;
+    int gen = 0;
+    size_t used = 0;
+    pdf_obj* own = engine::detail::ParsePlainIndirectObject(ctx, doc, text.data(), text.size(), &num, &gen, &used);
+    EXPECT_EQ(own != nullptr, bPlain);
+    pdf_drop_obj(ctx, own);
+    for (const bool bPieces : {false, true}) {
+      SCOPED_TRACE(bPieces ? "in pieces" : "from memory");
+      const IndirectRead ours = ReadIndirect(ctx, doc, text, true, bPieces);
+      const IndirectRead theirs = ReadIndirect(ctx, doc, text, false, bPieces);
+      EXPECT_EQ(ours.obj != nullptr, theirs.obj != nullptr);
+      EXPECT_TRUE(!theirs.obj || (ours.obj && Same(ctx, ours.obj, theirs.obj)));
+      EXPECT_EQ(ours.num, theirs.num);
+      EXPECT_EQ(ours.gen, theirs.gen);
+      EXPECT_EQ(ours.stmofs, theirs.stmofs);
+      EXPECT_EQ(ours.repair, theirs.repair);
+      EXPECT_EQ(ours.at, theirs.at);
+      pdf_drop_obj(ctx, ours.obj);
+      pdf_drop_obj(ctx, theirs.obj);
+    }
+  };
+  for (const std::string& text : plain) compare(text, true);
+  for (const std::string& text : others) compare(text, false);
   pdf_drop_document(ctx, doc);
 }
 
