@@ -29,14 +29,14 @@ class IPDE_Tool {
   virtual int OnRButtonUp(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) { (void)pPageView; (void)nFlags; (void)point; return 0; }
   virtual int OnRButtonDblClk(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) { (void)pPageView; (void)nFlags; (void)point; return 0; }
   virtual int OnMouseWheel(IPDE_PageView* pPageView, UINT nFlags, short zDelta, const PDE_Point& point) { (void)pPageView; (void)nFlags; (void)zDelta; (void)point; return 0; }
-  virtual void OnMouseHover(IPDE_PageView* pPageView, const PDE_Point& point) { (void)pPageView; (void)point; }
+  virtual int OnMouseHover(IPDE_PageView* pPageView, const PDE_Point& point) { (void)pPageView; (void)point; return 0; }
   virtual void OnTabletContextClosed() {}
   virtual int SetTabletContext(void* pContext) { (void)pContext; return 0; }
   virtual int OnTabletPacket(IPDE_PageView* pPageView, void* pPacket, void* pAxisRanges) { (void)pPageView; (void)pPacket; (void)pAxisRanges; return 0; }
   virtual void OnTabletProximity() {}
   virtual int IsPenDrawing() { return 0; }
   virtual int SupportsTablet() { return 0; }
-  virtual void OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) { (void)pPageView; (void)pDevice; (void)pMatrix; }
+  virtual int OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) { (void)pPageView; (void)pDevice; (void)pMatrix; return 0; }
   virtual IPDE_SelectionHandler* GetToolSelectionHandler() { return nullptr; }
   virtual IReader_MousePtHandler* GetMousePtHandlerMgr() { return nullptr; }
   virtual int NeedCaptureMouse() { return 0; }

@@ -597,19 +597,19 @@ void CPDE_DrawingAnnotInkToolHandler::OnPaintTimer() {
   m_Canvas.ClearPaintedArea();
 }
 
-void CPDE_DrawingAnnotInkToolHandler::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice,
+int CPDE_DrawingAnnotInkToolHandler::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice,
                                              const CFX_Matrix* pMatrix) {
   (void)pMatrix;
-  if (!pDevice || !m_pPageView || (pPageView && pPageView != m_pPageView)) return;
+  if (!pDevice || !m_pPageView || (pPageView && pPageView != m_pPageView)) return 1;
   IReader_RegistryManager* pRegistry = Registry(m_pApp);
   const FX_ARGB color = DrawingTool_ArgbOf(static_cast<COLORREF>(MKA_ReadColor(pRegistry, kSection, 255)));
   if (m_bPenDrawing) {
     // The pen's outline so far, filled as the canvas paints it.
     if (CFX_PathData* pOutline = m_Canvas.GetOutlinePath())
       pDevice->DrawPath(pOutline, nullptr, nullptr, color, 0, FXFILL_WINDING);
-    return;
+    return 1;
   }
-  if (!m_bMouseDrawing || m_bCtrl || m_Points.GetSize() < 2) return;
+  if (!m_bMouseDrawing || m_bCtrl || m_Points.GetSize() < 2) return 1;
   CFX_PathData path;
   for (int i = 0; i < m_Points.GetSize(); ++i) {
     const float x = static_cast<float>(m_Points.GetAt(i).x);
@@ -625,4 +625,5 @@ void CPDE_DrawingAnnotInkToolHandler::OnDraw(IPDE_PageView* pPageView, CFX_Rende
       1.0f, std::trunc(std::sqrt(2.0f) * zoom *
                        static_cast<float>(MKA_ReadThickness(pRegistry, kSection, 2))));
   pDevice->DrawPath(&path, nullptr, &state, 0, color, 0);
+  return 1;
 }

@@ -52,7 +52,7 @@ class CPDE_DrawingAnnotInkToolHandler : public CPDE_DrawingToolBase, public CPWL
   void OnTabletProximity() override { m_bPenActive = 0; }
   int IsPenDrawing() override { return m_bPenDrawing; }
   int SupportsTablet() override { return m_bTabletInput; }
-  void OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice,
+  int OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice,
               const CFX_Matrix* pMatrix) override;
   IPDE_SelectionHandler* GetToolSelectionHandler() override;
   IReader_MousePtHandler* GetMousePtHandlerMgr() override;

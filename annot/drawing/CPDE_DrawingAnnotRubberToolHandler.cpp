@@ -195,12 +195,12 @@ int CPDE_DrawingAnnotRubberToolHandler::OnMouseMove(IPDE_PageView* pPageView, UI
   return 1;
 }
 
-void CPDE_DrawingAnnotRubberToolHandler::OnDraw(IPDE_PageView* pPageView,
+int CPDE_DrawingAnnotRubberToolHandler::OnDraw(IPDE_PageView* pPageView,
                                                 CFX_RenderDevice* pDevice,
                                                 const CFX_Matrix* pMatrix) {
   (void)pMatrix;
   if (!pDevice || !m_bCapturing || !m_pPageView || (pPageView && pPageView != m_pPageView))
-    return;
+    return 1;
   CFX_PathData path;
   for (int i = 0; i < m_Samples.GetSize(); ++i) {
     const PDE_Point p = m_Samples.GetAt(i);
@@ -217,6 +217,7 @@ void CPDE_DrawingAnnotRubberToolHandler::OnDraw(IPDE_PageView* pPageView,
     path.ClosePath();
   }
   if (m_Samples.GetSize() > 0) pDevice->DrawPath(&path, nullptr, nullptr, kTrailColor, 0, FXFILL_WINDING);
+  return 1;
 }
 
 int CPDE_DrawingAnnotRubberToolHandler::OnLButtonUp(IPDE_PageView* pPageView, UINT nFlags,

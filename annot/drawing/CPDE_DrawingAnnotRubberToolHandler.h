@@ -37,7 +37,7 @@ class CPDE_DrawingAnnotRubberToolHandler : public CPDE_DrawingToolBase {
   int OnMouseMove(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
   int OnRButtonUp(IPDE_PageView*, UINT, const PDE_Point&) override { return m_bCapturing; }
   int OnMouseWheel(IPDE_PageView*, UINT, short, const PDE_Point&) override { return m_bCapturing; }
-  void OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice,
+  int OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice,
               const CFX_Matrix* pMatrix) override;
   IPDE_SelectionHandler* GetToolSelectionHandler() override;
 

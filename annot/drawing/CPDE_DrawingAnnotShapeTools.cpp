@@ -442,7 +442,7 @@ void CPDE_DrawingDragTool::EndDrawing() {
   m_Start = m_Current = PDE_Point{0, 0};
 }
 
-void CPDE_DrawingDragTool::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice,
+int CPDE_DrawingDragTool::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice,
                                   const CFX_Matrix* pMatrix) {
   (void)pMatrix;
   // The paint hands over the view's current page; a drag on another page
@@ -450,10 +450,10 @@ void CPDE_DrawingDragTool::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pD
   if (!m_bDrawing || m_bMarquee || !pDevice || !m_pPageView ||
       (pPageView && pPageView != m_pPageView &&
        pPageView->GetDocView() != m_pPageView->GetDocView()))
-    return;
+    return 1;
   if (IsLine()) {
     DrawLinePreview(pDevice);
-    return;
+    return 1;
   }
   FX_ARGB color = 0;
   float width = 1;
@@ -463,8 +463,8 @@ void CPDE_DrawingDragTool::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pD
   CFX_PathData path;
   const float l = static_cast<float>(m_ShapeRect.left), r = static_cast<float>(m_ShapeRect.right);
   const float t = static_cast<float>(m_ShapeRect.top), b = static_cast<float>(m_ShapeRect.bottom);
-  if (r - l < 2 || b - t < 2) return;
-  if (borderType != 1 && borderType != 2 && borderType != 6) return;
+  if (r - l < 2 || b - t < 2) return 1;
+  if (borderType != 1 && borderType != 2 && borderType != 6) return 1;
   if (borderType == 6) {
     // A cloudy rectangle or ellipse previews its bumps (large ones unless
     // the section asks for another intensity).
@@ -477,7 +477,7 @@ void CPDE_DrawingDragTool::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pD
         pDevice, m_pPageView, rect, c, width,
         std::clamp(MKA_ReadCloudyPattern(Registry(m_pApp), CFX_WideString(m_Kind.section), 2), 0,
                    2));
-    return;
+    return 1;
   }
   if (m_Shape == kRectangle) {
     path.AppendRect(l, b, r, t);
@@ -491,6 +491,7 @@ void CPDE_DrawingDragTool::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pD
     path.BezierTo(cx - rx * k, b, l, cy + ry * k, l, cy);
   }
   StrokePath(pDevice, path, color, width, dashes);
+  return 1;
 }
 
 void CPDE_DrawingDragTool::DrawCloudPreview(CFX_RenderDevice* pDevice, IPDE_PageView* pPageView,
@@ -763,16 +764,16 @@ void CPDE_DrawingVertexTool::EndDrawing() {
   Drop();
 }
 
-void CPDE_DrawingVertexTool::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice,
+int CPDE_DrawingVertexTool::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice,
                                     const CFX_Matrix* pMatrix) {
   (void)pMatrix;
-  if (!m_bDrawing || !m_pPageView || m_Vertices.GetSize() < 2 || m_bMarquee) return;
+  if (!m_bDrawing || !m_pPageView || m_Vertices.GetSize() < 2 || m_bMarquee) return 0;
   if (StoredViewGone(pPageView)) {
     Drop();
-    return;
+    return 0;
   }
   // Drawn in the window of the document view that holds the shape.
-  if (!pDevice || (pPageView && !pPageView->GetDocView() && pPageView != m_pPageView)) return;
+  if (!pDevice || (pPageView && !pPageView->GetDocView() && pPageView != m_pPageView)) return 1;
   IReader_RegistryManager* pRegistry = Registry(m_pApp);
   const CFX_WideString section(m_Kind.section);
   FX_ARGB color = 0;
@@ -787,7 +788,7 @@ void CPDE_DrawingVertexTool::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* 
     DrawingTool_DrawCloudyPolygonPreview(
         pDevice, m_Vertices, m_pPageView, c, thickness,
         std::clamp(MKA_ReadCloudyPattern(pRegistry, section, 2), 0, 2));
-    return;
+    return 1;
   }
   std::vector<PDE_Point> device(static_cast<size_t>(m_Vertices.GetSize()));
   for (int i = 0; i < m_Vertices.GetSize(); ++i)
@@ -799,10 +800,10 @@ void CPDE_DrawingVertexTool::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* 
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     m_pPageView->DevicePointToPage(device[0].x, device[0].y, x0, y0);
     m_pPageView->DevicePointToPage(device[1].x, device[1].y, x1, y1);
-    if (!(std::hypot(x1 - x0, y1 - y0) > 2)) return;
+    if (!(std::hypot(x1 - x0, y1 - y0) > 2)) return 1;
   }
   // Solid and dashed borders only (a polyline is never cloudy).
-  if (borderType != 1 && borderType != 2) return;
+  if (borderType != 1 && borderType != 2) return 1;
   // Each entry's segment is a path of its own, the last one of zero
   // length: the open chain, without the polygon's closing edge.
   CFX_GraphStateData state;
@@ -823,4 +824,5 @@ void CPDE_DrawingVertexTool::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* 
   if (nStart >= 1 && nStart <= 9)
     DrawingTool_DrawStartEnding(pDevice, state, borderType, nStart, thickness, c, device[0].x,
                                 device[0].y, device[1].x, device[1].y, m_pPageView);
+  return 1;
 }

@@ -91,7 +91,7 @@ class CPDE_DrawingDragTool : public CPDE_DrawingShapeToolBase {
   int OnLButtonUp(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
   int OnMouseMove(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
   int OnRButtonUp(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
-  void OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice,
+  int OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice,
               const CFX_Matrix* pMatrix) override;
 
   void EndDrawing();
@@ -148,7 +148,7 @@ class CPDE_DrawingVertexTool : public CPDE_DrawingShapeToolBase {
   int OnMouseMove(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
   int OnRButtonUp(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
   int NeedCaptureMouse() override { return m_bDrawing; }
-  void OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice,
+  int OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice,
               const CFX_Matrix* pMatrix) override;
   void OnDocDeactivate(IPDE_PEDocument* pDoc) override;
   void OnActivateApp(int bActive) override;

@@ -197,12 +197,12 @@ int CPDE_LinkAnnotQuadToolHandler::OnMouseMove(IPDE_PageView* pPageView, UINT nF
   return 1;
 }
 
-void CPDE_LinkAnnotQuadToolHandler::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice,
+int CPDE_LinkAnnotQuadToolHandler::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice,
                                            const CFX_Matrix* pMatrix) {
   (void)pMatrix;
   // The rubber band is overlay state painted over the page view that holds it.
   if (!m_bActive || !m_pPageView || pPageView != m_pPageView || !pDevice)
-    return;
+    return 1;
   std::vector<PDE_Point> points;
   for (const CFX_PointF& c : m_Corners) {
     PDE_Point d;
@@ -212,6 +212,7 @@ void CPDE_LinkAnnotQuadToolHandler::OnDraw(IPDE_PageView* pPageView, CFX_RenderD
   for (size_t i = 1; i < points.size(); ++i)
     links::DrawXorLine(pDevice, points[i - 1], points[i]);
   links::DrawXorLine(pDevice, m_Last, m_BandEnd);
+  return 1;
 }
 
 void CPDE_LinkAnnotQuadToolHandler::CreateQuadLink() {

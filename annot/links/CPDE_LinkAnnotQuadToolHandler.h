@@ -29,7 +29,7 @@ class CPDE_LinkAnnotQuadToolHandler : public IPDE_Tool {
   int OnMouseMove(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
   int OnRButtonUp(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
   int OnMouseWheel(IPDE_PageView*, UINT, short, const PDE_Point&) override { return m_bActive; }
-  void OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) override;
+  int OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) override;
   IPDE_SelectionHandler* GetToolSelectionHandler() override;
   IReader_MousePtHandler* GetMousePtHandlerMgr() override;
   int NeedCaptureMouse() override { return m_bActive; }

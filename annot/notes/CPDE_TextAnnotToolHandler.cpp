@@ -130,18 +130,19 @@ int CPDE_TextAnnotToolHandler::OnLButtonUp(IPDE_PageView* pPageView, UINT nFlags
   return 1;
 }
 
-void CPDE_TextAnnotToolHandler::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice,
+int CPDE_TextAnnotToolHandler::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice,
                                        const CFX_Matrix* pMatrix) {
   (void)pPageView;
   (void)pMatrix;
   if (!m_bDragging || !pDevice || m_LastFrame.IsEmpty())
-    return;
+    return 0;
   CFX_PathData path;
   path.AppendRect(m_LastFrame.left + 0.5f, m_LastFrame.bottom - 0.5f, m_LastFrame.right - 0.5f,
                   m_LastFrame.top + 0.5f);
   CFX_GraphStateData state;
   state.m_LineWidth = 1.0f;
   annot::DrawPathRop(pDevice, path, nullptr, &state, 0, annot::R2_NOT);
+  return 0;
 }
 
 CPDE_TextAnnot* CPDE_TextAnnotToolHandler::PlaceNote(IPDE_PageView* pPageView, float x, float y) {

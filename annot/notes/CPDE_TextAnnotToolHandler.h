@@ -35,7 +35,7 @@ class CPDE_TextAnnotToolHandler : public IPDE_Tool {
   int OnMouseMove(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
   int OnMouseWheel(IPDE_PageView*, UINT, short, const PDE_Point&) override { return m_bPressed; }
   // The drag frame, inverted over the page.
-  void OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) override;
+  int OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) override;
   IPDE_SelectionHandler* GetToolSelectionHandler() override;
   IReader_MousePtHandler* GetMousePtHandlerMgr() override;
 

@@ -177,12 +177,12 @@ int CPDE_CommentAnnotHilightAreaToolHandler::OnLButtonUp(IPDE_PageView* pPageVie
   return 1;
 }
 
-void CPDE_CommentAnnotHilightAreaToolHandler::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice,
+int CPDE_CommentAnnotHilightAreaToolHandler::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice,
                                                      const CFX_Matrix* pMatrix) {
   (void)pPageView;
   (void)pMatrix;
   if (!m_bDragging || !pDevice)
-    return;
+    return 1;
   // The start follows the first page when the view scrolled meanwhile.
   PDE_Point start = m_Start;
   if (m_pFirstView)
@@ -191,4 +191,5 @@ void CPDE_CommentAnnotHilightAreaToolHandler::OnDraw(IPDE_PageView* pPageView, C
   rect.Normalize();
   if (!rect.IsEmpty())
     pDevice->FillRect(rect, kAreaColor);
+  return 1;
 }

@@ -202,9 +202,9 @@ int CReader_HandToolHandler::OnMouseWheel(IPDE_PageView* pPageView, UINT, short,
   return 0;
 }
 
-void CReader_HandToolHandler::OnMouseHover(IPDE_PageView* pPageView, const PDE_Point& point) {
+int CReader_HandToolHandler::OnMouseHover(IPDE_PageView* pPageView, const PDE_Point& point) {
   if (!pPageView)
-    return;
+    return 0;
   // What lies under the pointer, as the page view answers it (nothing while
   // the view scrolls by itself).
   auto* pImpl = dynamic_cast<CPE_PageViewImpl*>(pPageView);
@@ -216,16 +216,17 @@ void CReader_HandToolHandler::OnMouseHover(IPDE_PageView* pPageView, const PDE_P
   }
   // Links and annotations under the pointer keep the hand.
   if (pHit && pHit->GetDataType() != "GuidesLine")
-    return;
+    return 1;
   // Nor does the text take over while the scroll-origin marker is shown.
   if (pImpl && pImpl->IsOverlayShown())
-    return;
+    return 1;
   IReader_TextSelectTool* pSelect = SelectToolOf(pPageView);
   if (!pSelect || !pSelect->IsPointOnText(pPageView, point.x, point.y) || !pPageView->GetWindowHandle() ||
       (pImpl && pImpl->IsViewerBusy()) || m_bPanning || m_bSelecting)
-    return;
+    return 1;
   m_bTextMode = 1;
   pSelect->OnMouseMove(pPageView, point.x, point.y);
+  return 1;
 }
 
 IPDE_SelectionHandler* CReader_HandToolHandler::GetToolSelectionHandler() {

@@ -53,7 +53,12 @@ class CReader_HandToolHandler : public IPDE_Tool {
   int OnRButtonDown(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
   int OnRButtonUp(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
   int OnMouseWheel(IPDE_PageView* pPageView, UINT nFlags, short zDelta, const PDE_Point& point) override;
-  void OnMouseHover(IPDE_PageView* pPageView, const PDE_Point& point) override;
+  int OnMouseHover(IPDE_PageView* pPageView, const PDE_Point& point) override;
+  // Draws nothing over the page.
+  int OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) override {
+    (void)pPageView; (void)pDevice; (void)pMatrix;
+    return 1;
+  }
   IPDE_SelectionHandler* GetToolSelectionHandler() override;
   IReader_MousePtHandler* GetMousePtHandlerMgr() override;
 

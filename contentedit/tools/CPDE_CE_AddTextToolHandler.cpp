@@ -127,6 +127,7 @@ int CPDE_CE_AddTextToolHandler::OnMouseMove(IPDE_PageView* pPageView, UINT, cons
   return 1;
 }
 
-void CPDE_CE_AddTextToolHandler::OnDraw(IPDE_PageView*, CFX_RenderDevice* pDevice, const CFX_Matrix*) {
+int CPDE_CE_AddTextToolHandler::OnDraw(IPDE_PageView*, CFX_RenderDevice* pDevice, const CFX_Matrix*) {
   if (m_pPageView && m_pRichEdit) m_pRichEdit->Draw(pDevice, kEditFrameColor);
+  return 1;
 }

@@ -18,7 +18,7 @@ class CPDE_CE_AddTextToolHandler : public CPDE_CE_EditToolHandler {
   int OnLButtonUp(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
   int OnMouseMove(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
   int OnRButtonDown(IPDE_PageView*, UINT, const PDE_Point&) override { return 0; }
-  void OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) override;
+  int OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) override;
   void OnDocumentActivated(IPDE_PEDocument* pDoc) override;
   int IsTextAdded() const { return m_bTextAdded; }
 

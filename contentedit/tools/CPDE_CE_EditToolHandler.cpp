@@ -672,8 +672,8 @@ void CPDE_CE_EditToolHandler::DrawParagraphFrames(IPDE_PageView* pPageView, CFX_
   }
 }
 
-void CPDE_CE_EditToolHandler::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix*) {
-  if (!pDevice) return;
+int CPDE_CE_EditToolHandler::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix*) {
+  if (!pDevice) return 1;
   // Every page the view shows gets its paragraph frames, not only the
   // current one.
   IPDE_PEPage* pPage = pPageView ? pPageView->GetPage() : nullptr;
@@ -688,4 +688,5 @@ void CPDE_CE_EditToolHandler::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice*
   }
   if (IsEditing()) m_pRichEdit->Draw(pDevice, kEditFrameColor);
   if (m_pImageDelegate) m_pImageDelegate->OnDraw(pPageView, pDevice, nullptr);
+  return 1;
 }

@@ -455,8 +455,8 @@ void CPDE_CE_ImageEditToolHandler::FinishChange(IPDE_PageView* pPageView, bool b
   m_ChangedPages.push_back({pDoc, nPage});
 }
 
-void CPDE_CE_ImageEditToolHandler::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix*) {
-  if (!pPageView || !pDevice) return;
+int CPDE_CE_ImageEditToolHandler::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix*) {
+  if (!pPageView || !pDevice) return 1;
   DropDeadObjects();
   const FX_RECT page = PageRectOf(pPageView);
   pDevice->SaveState();
@@ -520,6 +520,7 @@ void CPDE_CE_ImageEditToolHandler::OnDraw(IPDE_PageView* pPageView, CFX_RenderDe
     for (int i = 0; i < 4; ++i) line(d[i].x, d[i].y, d[(i + 1) % 4].x, d[(i + 1) % 4].y, Rgb(0, 100, 255));
   }
   pDevice->RestoreState();
+  return 1;
 }
 
 // Lifecycle ----------------------------------------------------------------------------------

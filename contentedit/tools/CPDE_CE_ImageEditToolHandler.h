@@ -120,7 +120,7 @@ class CPDE_CE_ImageEditToolHandler : public IPDE_Tool, public IPDE_SelectionHand
   int OnMouseMove(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
   int OnRButtonDown(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
   int OnRButtonUp(IPDE_PageView*, UINT, const PDE_Point&) override { return 1; }
-  void OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) override;
+  int OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) override;
   IPDE_SelectionHandler* GetToolSelectionHandler() override { return this; }
 
   // IPDE_SelectionHandler

@@ -509,15 +509,15 @@ void CPDE_POCropToolHandler::DoCrop(IPDE_PageView* pPageView) {
   InvalidateAll();
 }
 
-void CPDE_POCropToolHandler::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) {
+int CPDE_POCropToolHandler::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) {
   (void)pPageView;
   (void)pMatrix;
   if (!m_pPageView || !pDevice || !pDevice->GetBitmap())
-    return;
+    return 0;
   platform::DeviceContext dc(pDevice->GetBitmap());
   QPainter* p = dc.GetPainter();
   if (!p)
-    return;
+    return 0;
   dc.SetClipRect(pDevice->GetClipBox());
   IPDE_DocView* pView = m_pPageView->GetDocView();
   auto drawHandles = [&](const FX_RECT& rect) {
@@ -576,4 +576,5 @@ void CPDE_POCropToolHandler::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* 
     p->drawLine(page.left, m_Guide.top, page.right, m_Guide.top);
     p->drawLine(page.left, m_Guide.bottom, page.right, m_Guide.bottom);
   }
+  return 0;
 }

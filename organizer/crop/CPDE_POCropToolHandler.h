@@ -46,7 +46,7 @@ class CPDE_POCropToolHandler : public IPDE_Tool {
   int OnRButtonUp(IPDE_PageView*, UINT, const PDE_Point&) override { return 0; }
   int OnRButtonDblClk(IPDE_PageView*, UINT, const PDE_Point&) override { return 0; }
   int OnMouseWheel(IPDE_PageView* pPageView, UINT nFlags, short zDelta, const PDE_Point& point) override;
-  void OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) override;
+  int OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) override;
 
   // Forgets the rectangle and its page view.
   void ResetRect();

@@ -335,10 +335,11 @@ void CSG_ToolHandler::Place(IPDE_PageView* pPageView) {
   m_pDragRect.reset();
 }
 
-void CSG_ToolHandler::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix*) {
+int CSG_ToolHandler::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix*) {
   (void)pPageView;  // device pixels of the view's window, whichever page
-  if (!m_pDragRect || !pDevice) return;
+  if (!m_pDragRect || !pDevice) return 0;
   pDevice->FillRect(*m_pDragRect, kDragColor);
+  return 1;
 }
 
 IPDE_SelectionHandler* CSG_ToolHandler::GetToolSelectionHandler() {

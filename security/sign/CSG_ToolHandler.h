@@ -52,7 +52,7 @@ class CSG_ToolHandler : public IPDE_Tool, public CPWL_TimerHandler {
   int OnRButtonUp(IPDE_PageView*, UINT, const PDE_Point&) override { return IsCapturing(); }
   int OnRButtonDblClk(IPDE_PageView*, UINT, const PDE_Point&) override { return 0; }
   int OnMouseWheel(IPDE_PageView*, UINT, short, const PDE_Point&) override { return IsCapturing(); }
-  void OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) override;
+  int OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) override;
   IPDE_SelectionHandler* GetToolSelectionHandler() override;
   IReader_MousePtHandler* GetMousePtHandlerMgr() override;
 

@@ -290,8 +290,9 @@ bool CPDE_ToolPaneGroup::OnLButtonDown(const QPoint& point) {
   if (!m_bExpanded) return false;
   for (auto& b : m_Buttons) {
     if (b->nState == CPDE_ToolPaneButton::kDisabled || !b->rect.contains(point)) continue;
-    if (b->nKind == CPDE_ToolPaneButton::kLabel || b->pHosted) continue;
+    if (b->nKind == CPDE_ToolPaneButton::kLabel) continue;
     if (b->nState != CPDE_ToolPaneButton::kNormal && b->nState != CPDE_ToolPaneButton::kHot) continue;
+    // A hosted button is pressed like any other; its release runs nothing.
     if (b->nKind == CPDE_ToolPaneButton::kIconDropDown || b->nKind == CPDE_ToolPaneButton::kIconTextDropDown) {
       if (b->dropDown && m_pPage) {
         const QPoint topLeft = m_pPage->mapToGlobal(b->rect.topLeft());

@@ -40,10 +40,14 @@ class CPDE_TextSelToolHandler : public IPDE_Tool {
   int OnRButtonDblClk(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
   // 1 (swallowed) while a drag selection runs; else the view scrolls.
   int OnMouseWheel(IPDE_PageView* pPageView, UINT nFlags, short zDelta, const PDE_Point& point) override;
-  void OnMouseHover(IPDE_PageView* pPageView, const PDE_Point& point) override { (void)pPageView; (void)point; }
+  int OnMouseHover(IPDE_PageView* pPageView, const PDE_Point& point) override {
+    (void)pPageView; (void)point;
+    return 1;
+  }
   // The selection is drawn by the document-event handler.
-  void OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) override {
+  int OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) override {
     (void)pPageView; (void)pDevice; (void)pMatrix;
+    return 1;
   }
   IPDE_SelectionHandler* GetToolSelectionHandler() override;
 

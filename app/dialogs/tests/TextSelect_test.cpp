@@ -304,6 +304,9 @@ TEST_F(TextSelect, ToolForwardsInputToTheDocumentsTextTool) {
   EXPECT_EQ(tool_->OnRButtonUp(view_.get(), 0, {1, 2}), 1);
   EXPECT_EQ(tool_->OnRButtonUp(nullptr, 0, {1, 2}), 1);
   EXPECT_EQ(tool_->OnRButtonDblClk(view_.get(), 0, {1, 2}), 0);
+  // A hover and the page paint are taken, and reach the text tool not at all.
+  EXPECT_EQ(tool_->OnMouseHover(view_.get(), {1, 2}), 1);
+  EXPECT_EQ(tool_->OnDraw(view_.get(), nullptr, nullptr), 1);
   EXPECT_EQ(doc_.tool.calls, Calls({"key 37 4 1", "move view", "move view", "word", "menu"}));
 }
 

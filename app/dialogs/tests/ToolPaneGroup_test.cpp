@@ -101,10 +101,15 @@ TEST_F(ToolPaneGroupTest, FoldedGroupsPaintTheHeaderAndClickingItShowsHostedWind
   EXPECT_EQ(edit->geometry(), hosted->rect);
   QImage open = page_.grab().toImage();
   EXPECT_EQ(QColor(open.pixel(150, 12)).rgb(), qRgb(255, 240, 221));
-  // A hosted button is never clicked by the group.
+  // A hosted button is pressed (and stays so over its release), but never
+  // clicked by the group.
   page_.UpdateButtonStates();
   Press(hosted->rect.center());
+  EXPECT_EQ(hosted->bPressed, 1);
   Release(hosted->rect.center());
+  EXPECT_EQ(hosted->bPressed, 1);
+  EXPECT_TRUE(g_Ran.empty());
+  EXPECT_TRUE(group->OnLButtonUp(hosted->rect.center()));
   EXPECT_TRUE(g_Ran.empty());
   group->ToggleExpanded();
   EXPECT_FALSE(edit->isVisibleTo(&page_));

@@ -237,7 +237,8 @@ TEST_F(FormatAndTextTools, ToolsSelectTextSelectsAcrossPagesAndTheHandSelectsOve
   app_->GetHost()->SetCurrentToolByName("Hand", 1);
   auto* pHand = static_cast<CReader_HandToolHandler*>(app_->GetHost()->GetCurrentTool());
   const PDE_Point word = DeviceAt(pSecond, 75, 704);
-  pHand->OnMouseHover(pSecond, word);
+  EXPECT_EQ(pHand->OnMouseHover(nullptr, word), 0);
+  EXPECT_EQ(pHand->OnMouseHover(pSecond, word), 1);
   ASSERT_EQ(pHand->IsTextMode(), 1);
   pHand->OnLButtonDown(pSecond, 0, word);
   EXPECT_EQ(pHand->IsPanning(), 0);

@@ -82,7 +82,10 @@ class RecordingTool : public IPDE_Tool {
   int OnRButtonUp(IPDE_PageView*, UINT, const PDE_Point&) override { return Add("rup"); }
   int OnKeyDown(UINT nKey, UINT) override { return Add("key " + std::to_string(nKey)); }
   int NeedCaptureMouse() override { return needCapture; }
-  void OnMouseHover(IPDE_PageView* pPageView, const PDE_Point&) override { Add(pPageView ? "hover" : "hover off page"); }
+  int OnMouseHover(IPDE_PageView* pPageView, const PDE_Point&) override {
+    Add(pPageView ? "hover" : "hover off page");
+    return 1;
+  }
   int Add(const std::string& what) {
     seen.push_back(what);
     return handles;

@@ -312,15 +312,31 @@ int CPE_NavPanelMgr::AreAllPanelsHidden() {
 }
 
 void CPE_NavPanelMgr::CollapsePanels() {
-  if (!m_pTabbedBar)
-    return;
-  // A floating group is put away; a docked one shrinks to its strip.
-  if (m_pTabbedBar->isFloating()) {
-    m_bBarShown = 0;
-    UpdateArea();
-    return;
+  // In panel order: a floating group a panel shows in is put away; the
+  // first docked group shrinks to its strip, and the walk ends there.
+  int bHidden = 0;
+  for (CPE_DockControlBar* pBar : m_Bars) {
+    CPE_TabControlBar* pTabbed = pBar->GetTabbedBar();
+    if (!pTabbed)
+      continue;
+    if (!pTabbed->isFloating()) {
+      pTabbed->Collapse(nullptr, 0);
+      break;
+    }
+    if (!IsTabbedBarShown(pTabbed) || !pTabbed->IsTabShown(pBar))
+      continue;
+    if (pTabbed == m_pTabbedBar) {
+      m_bBarShown = 0;
+    } else {
+      // A group of its own goes out of sight with its tabs; the panels
+      // stay open for the user and come back when the panels are shown.
+      for (int i = 0; i < pTabbed->GetTabCount(); ++i)
+        pTabbed->SetTabShown(pTabbed->GetTabBar(i), 0);
+    }
+    bHidden = 1;
   }
-  m_pTabbedBar->Collapse(nullptr, 0);
+  if (bHidden)
+    UpdateArea();
 }
 
 void CPE_NavPanelMgr::TabPanels() {

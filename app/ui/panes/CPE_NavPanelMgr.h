@@ -92,6 +92,9 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   int IsLayoutRestored() const { return m_bLayoutRestored; }
   void Attach(int bRestored);
   int IsAttached() const { return m_bAttached; }
+  // Walking the panels in order: every floating bar a panel shows in is
+  // put away, and the first docked bar folds to its strip (the walk ends
+  // there, so floating bars of later panels stay).
   void CollapsePanels();
   int AreAllPanelsHidden();
   // Shows or hides the whole panel bar (the panels' toggle command).

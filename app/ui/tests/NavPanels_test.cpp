@@ -892,6 +892,45 @@ TEST_F(FloatingBarsTest, ADoubleClickedBarDocksAloneWhileTheFramesBarFloatsOn) {
   EXPECT_TRUE(own->IsCollapsed());
 }
 
+// Collapsing walks the panels in order: floating bars of panels before the
+// first docked one are put away, the docked one folds, later ones stay.
+TEST_F(FloatingBarsTest, CollapsingPutsAwayFloatingBarsUpToTheDockedOne) {
+  CPE_TabControlBar* own = mgr_.GetTabbedBar();
+  TearOut("Pages", Client()->mapToGlobal(QPoint(400, 200)));
+  ASSERT_EQ(mgr_.GetFloatingBars().size(), 1u);
+  CPE_TabControlBar* pages = mgr_.GetFloatingBars().front();
+  ASSERT_EQ(Tabs(pages), std::vector<std::string>{"Pages"});
+  mgr_.ShowPanel("Bookmark", 1);
+  ASSERT_FALSE(own->IsCollapsed());
+  mgr_.CollapsePanels();
+  EXPECT_FALSE(pages->isVisible());
+  EXPECT_EQ(mgr_.IsPanelHidden("Pages"), 1);
+  EXPECT_TRUE(own->IsCollapsed());
+  EXPECT_TRUE(own->isVisible());
+  // The panel was not closed: asked for, its bar comes back where it was.
+  mgr_.ShowPanel("Pages", 1);
+  EXPECT_TRUE(pages->isVisible());
+  EXPECT_EQ(mgr_.GetFloatingBars().size(), 1u);
+
+  // A floating panel after the docked one stays in sight.
+  mgr_.OnCommand(3180);
+  TearOut("Bookmark", Client()->mapToGlobal(QPoint(400, 200)));
+  ASSERT_EQ(mgr_.GetFloatingBars().size(), 1u);
+  CPE_TabControlBar* apart = mgr_.GetFloatingBars().front();
+  mgr_.ShowPanel("Pages", 1);
+  mgr_.CollapsePanels();
+  EXPECT_TRUE(own->IsCollapsed());
+  EXPECT_TRUE(apart->isVisible());
+
+  // With the frame's bar floating too, both go out of sight.
+  mgr_.FloatPanels(QRect(Client()->mapToGlobal(QPoint(300, 100)), QSize(265, 265)));
+  ASSERT_TRUE(own->isVisible());
+  mgr_.CollapsePanels();
+  EXPECT_FALSE(own->isVisible());
+  EXPECT_FALSE(apart->isVisible());
+  EXPECT_EQ(mgr_.AreAllPanelsHidden(), 1);
+}
+
 TEST_F(PanelCommandsTest, TheLayoutTravelsWithTheFilesHistoryEntry) {
   // The user left the file with the bookmarks open, 320 wide.
   mgr_.OnCommand(45402);
