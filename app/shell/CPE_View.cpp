@@ -161,9 +161,12 @@ void CPE_View::DestroyViews() {
   if (m_pDocView && pApp)
     pApp->RaiseDocViewDestroy(m_pDocView.get());
   // The show view takes the page view and the rulers with it; the page
-  // objects leave the document view's list on the way.
-  delete m_pShowView;
+  // objects leave the document view's list on the way. What that wakes
+  // (pages leaving the view settle the signatures, which repaint the
+  // views) finds this view without one rather than half destroyed.
+  CPE_ShowView* pShowView = m_pShowView;
   m_pShowView = nullptr;
+  delete pShowView;
   if (m_pDocView) {
     if (pDoc)
       pDoc->RemoveDocView(m_pDocView.get());
