@@ -16,7 +16,7 @@
 struct PDE_EmbeddedOrigin {
   // The open document that holds the file.
   IPDE_PEDocument* pContainer = nullptr;
-  // The embedded file's name ("UF" of its file specification).
+  // The embedded file's name: the "UF" entry of the dictionary that names it.
   CFX_WideString fileName;
   // 1: listed in the container's "EmbeddedFiles" name tree under fileName;
   // 0: the file of the attachment annotation nAnnot of page nPage.

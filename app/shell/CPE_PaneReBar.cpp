@@ -25,6 +25,8 @@ QSize PaneSize(const QWidget* pPane) {
 CPE_PaneReBar::CPE_PaneReBar(QWidget* pParent, int nControlStyle)
     : QWidget(pParent), m_nControlStyle(nControlStyle) {
   setObjectName(QStringLiteral("ToolPaneBands"));
+  // The area answers its control id as the other bars of the frame do.
+  setProperty("fvCtrlId", static_cast<uint>(kBarId));
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 

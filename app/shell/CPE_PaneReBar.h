@@ -21,11 +21,6 @@ class CPE_PaneReBar : public QWidget {
   static constexpr int kBarId = 59396;
   // Control style: borders drawn around every band.
   static constexpr int kBandBorders = 0x0400;
-  // Window style: a visible child bar aligned at the top with a border
-  // under it.
-  static constexpr unsigned kWindowStyle = 0x56002800u;
-  static constexpr unsigned kAlignTop = 0x2000u;
-  static constexpr unsigned kBorderBottom = 0x0800u;
   // Band styles.
   static constexpr int kBreak = 0x0001;
   static constexpr int kFixedSize = 0x0002;

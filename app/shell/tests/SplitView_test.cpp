@@ -39,6 +39,7 @@
 #include "app/shell/CPE_ViewPage.h"
 #include "app/shell/shell_routines.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "platform/ui/window_functions.h"
 #include "platform/ui/window_handles.h"
 #include "testing/pdf_bytes.h"
 #include "app/core/text_services_host.h"
@@ -287,6 +288,8 @@ TEST_F(SplitView, ToolPanesOfModulesAreBandsAboveTheView) {
   pUIMgr->AddToolPane(pFrame->GetFrameHWnd(), platform::GetWidgetHandle(pThird), CPE_PaneReBar::kBreak);
   fvtest::RunEvents(20);
   CPE_PaneReBar* pBands = pFrame->GetPaneReBar();
+  ASSERT_NE(pBands, nullptr);
+  EXPECT_EQ(platform::GetDlgCtrlID(platform::WindowFromWidget(pBands)), CPE_PaneReBar::kBarId);
   ASSERT_NE(pBands, nullptr);
   ASSERT_EQ(pBands->GetBandCount(), 3);
   EXPECT_EQ(pFirst->parentWidget(), pBands);
