@@ -366,33 +366,45 @@ void CPDF_Font::ReleaseDocumentFonts(CPDF_Document* pDoc) {
   }
 }
 
-CPDF_Font* CPDF_Font::AddStandardFont(CPDF_Document* pDoc, const CFX_ByteString& name,
-                                      int encoding) {
-  if (!pDoc) return nullptr;
-  CFX_ByteString stdName = GetStandardFontName(name);
-  if (stdName.IsEmpty()) return nullptr;
-  bool symbolic = stdName == "Symbol" || stdName == "ZapfDingbats";
-  if (symbolic) encoding = PDFFONT_ENCODING_BUILTIN;
-  auto key = std::make_pair(std::string(stdName.c_str()), encoding);
+namespace {
+
+// The standard-font key of a name and encoding (the symbolic faces have only
+// their built-in encoding); an empty name for a face that is none.
+std::pair<std::string, int> StandardFontKey(const CFX_ByteString& name, int encoding) {
+  CFX_ByteString stdName = CPDF_Font::GetStandardFontName(name);
+  if (stdName == "Symbol" || stdName == "ZapfDingbats") encoding = PDFFONT_ENCODING_BUILTIN;
+  return {std::string(stdName.c_str()), encoding};
+}
+
+// The dictionary an earlier AddStandardFont made for the key; null when none.
+CPDF_Dictionary* AddedStandardFontDict(CPDF_Document* pDoc, const std::pair<std::string, int>& key) {
   DWORD objnum = 0;
   {
     std::lock_guard<std::mutex> guard(CacheLock());
     auto& added = FontsOf(pDoc).added;
     auto it = added.find(key);
-    if (it != added.end()) objnum = it->second;
+    if (it == added.end()) return nullptr;
+    objnum = it->second;
   }
-  CPDF_Dictionary* pDict = nullptr;
-  if (objnum) {
-    CPDF_Object* pObj = pDoc->GetIndirectObject(objnum);
-    pDict = pObj ? pObj->AsDictionary() : nullptr;
-  }
+  CPDF_Object* pObj = pDoc->GetIndirectObject(objnum);
+  return pObj ? pObj->AsDictionary() : nullptr;
+}
+
+}  // namespace
+
+CPDF_Font* CPDF_Font::AddStandardFont(CPDF_Document* pDoc, const CFX_ByteString& name,
+                                      int encoding) {
+  if (!pDoc) return nullptr;
+  const auto key = StandardFontKey(name, encoding);
+  if (key.first.empty()) return nullptr;
+  CPDF_Dictionary* pDict = AddedStandardFontDict(pDoc, key);
   if (!pDict) {
     pDict = new CPDF_Dictionary();
     pDict->SetAtName("Type", "Font");
     pDict->SetAtName("Subtype", "Type1");
-    pDict->SetAtName("BaseFont", stdName);
-    if (encoding == PDFFONT_ENCODING_WINANSI) pDict->SetAtName("Encoding", "WinAnsiEncoding");
-    objnum = pDoc->AddIndirectObject(pDict);
+    pDict->SetAtName("BaseFont", CFX_ByteString(key.first.c_str()));
+    if (key.second == PDFFONT_ENCODING_WINANSI) pDict->SetAtName("Encoding", "WinAnsiEncoding");
+    const DWORD objnum = pDoc->AddIndirectObject(pDict);
     std::lock_guard<std::mutex> guard(CacheLock());
     FontsOf(pDoc).added[key] = objnum;
   }
@@ -402,19 +414,9 @@ CPDF_Font* CPDF_Font::AddStandardFont(CPDF_Document* pDoc, const CFX_ByteString&
 CPDF_Font* CPDF_Font::FindStandardFont(CPDF_Document* pDoc, const CFX_ByteString& name,
                                        int encoding) {
   if (!pDoc) return nullptr;
-  CFX_ByteString stdName = GetStandardFontName(name);
-  if (stdName.IsEmpty()) return nullptr;
-  if (stdName == "Symbol" || stdName == "ZapfDingbats") encoding = PDFFONT_ENCODING_BUILTIN;
-  DWORD objnum = 0;
-  {
-    std::lock_guard<std::mutex> guard(CacheLock());
-    auto& added = FontsOf(pDoc).added;
-    auto it = added.find(std::make_pair(std::string(stdName.c_str()), encoding));
-    if (it == added.end()) return nullptr;
-    objnum = it->second;
-  }
-  CPDF_Object* pObj = pDoc->GetIndirectObject(objnum);
-  CPDF_Dictionary* pDict = pObj ? pObj->AsDictionary() : nullptr;
+  const auto key = StandardFontKey(name, encoding);
+  if (key.first.empty()) return nullptr;
+  CPDF_Dictionary* pDict = AddedStandardFontDict(pDoc, key);
   if (!pDict) return nullptr;
   std::lock_guard<std::mutex> guard(CacheLock());
   auto& fonts = FontsOf(pDoc).fonts;
