@@ -112,6 +112,14 @@ void CRP_PropertySheet::AddPage(IRP_PropertyPage* pPage) {
 
 void CRP_PropertySheet::RegisterSource(int nKind, int bShowLocked, IRP_PropertySource* pSource,
                                        IRP_PropertyNotify* pNotify) {
+  // A module that goes away registers its kind with no source: take its records out, since a
+  // lookup finds the first record of a kind and would keep handing out the freed source.
+  if (!pSource) {
+    m_Records.erase(std::remove_if(m_Records.begin(), m_Records.end(),
+                                   [nKind](const auto& record) { return record->nKind == nKind; }),
+                    m_Records.end());
+    return;
+  }
   m_Records.push_back(std::make_unique<SourceRecord>(SourceRecord{nKind, bShowLocked, pSource, pNotify}));
 }
 

@@ -212,6 +212,17 @@ TEST_F(PropertyBoxTest, ModuleOffersTheBoxByName) {
   EXPECT_EQ(GetPropertyBox(nullptr), nullptr);
 }
 
+TEST_F(PropertyBoxTest, ALeavingModuleTakesItsSourceOut) {
+  FakeSource second;
+  box_->RegisterSource(0, 1, &source_, &notify_);
+  box_->RegisterSource(2, 0, &second, nullptr);
+  box_->RegisterSource(0, 1, nullptr, nullptr);
+  EXPECT_EQ(box_->GetSource(0), nullptr);
+  EXPECT_EQ(box_->GetSource(2), &second);
+  box_->RegisterSource(0, 1, &second, nullptr);
+  EXPECT_EQ(box_->GetSource(0), &second);
+}
+
 TEST_F(PropertyBoxTest, TabsFollowTheOrdersAndTheCaptionTheKey) {
   FakePage a(u"A", 1), b(u"B", 0), c(u"C", 1);
   Register({&a, &b, &c});
