@@ -399,7 +399,9 @@ IPDE_PEDocument* CPE_AppImpl::OpenEngineDocument(CPDF_Document* pPDFDoc, const C
 }
 
 IPDE_PEDocument* CPE_AppImpl::OpenNewDocument(float width, float height) {
-  if (!m_ShellHooks.openNew || width <= 0 || height <= 0 || IsInPlaceActive())
+  // A size of nothing (app.newDoc asks 0 by 0) makes the blank routine's
+  // own page, a letter-size one.
+  if (!m_ShellHooks.openNew || IsInPlaceActive())
     return nullptr;
   return m_ShellHooks.openNew(width, height);
 }

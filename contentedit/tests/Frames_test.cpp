@@ -18,9 +18,11 @@
 #include "app/core/CPDE_UndoImpl.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/shell/CPE_App.h"
+#include "engine/graphics/CFX_FxgeDevice.h"
 #include "contentedit/richedit/CPDE_CE_ParaRichEdit.h"
 #include "contentedit/tests/content_editor_env.h"
 #include "contentedit/tools/CPDE_CE_EditToolHandler.h"
+#include "contentedit/tools/content_edit_utils.h"
 #include "contentedit/undo/CPDE_CE_ParaResizeUndoItem.h"
 #include "text/engine/IFX_Edit.h"
 
@@ -171,6 +173,41 @@ TEST_F(Frames, ArrowKeysMoveTheFrameInScreenDirections) {
     EXPECT_NEAR(after.bottom - before.bottom, c.dy, 0.01);
     TearDown();
     SetUp();
+  }
+}
+
+
+// The frame is the rectangle's outline, both edges included; its eight
+// handles are 7-pixel squares, outlined in the frame's colour and white
+// inside (over the outline), the middle ones at the truncated halves.
+TEST(BoxFrame, OutlineAndHandles) {
+  const FX_RECT box(10, 10, 31, 20);  // odd width: middle x is 20, not 20.5
+  const uint32_t kRed = 0xFF0000, kWhite = 0xFFFFFF, kGround = 0x00FF00;
+  auto draw = [&](int bHandles) {
+    CFX_FxgeDevice device;
+    EXPECT_TRUE(device.Create(40, 30, FXDIB_Rgb32));
+    device.GetBitmap()->Clear(0xFF000000 | kGround);
+    DrawBoxFrame(&device, 0x0000FF /* red as a COLORREF */, box, bHandles);
+    return device.TakeBitmap();
+  };
+  struct Pixel {
+    int x, y;
+    uint32_t plain, handles;
+  };
+  const Pixel pixels[] = {
+      {10, 10, kRed, kWhite},    {31, 20, kRed, kWhite},    {31, 10, kRed, kWhite},
+      {10, 20, kRed, kWhite},    {32, 20, kGround, kWhite},   {20, 15, kGround, kGround},
+      {15, 10, kRed, kRed},      {10, 15, kRed, kWhite},    {7, 15, kGround, kRed},
+      {17, 8, kGround, kRed},    {23, 8, kGround, kRed},    {24, 8, kGround, kGround},
+      {20, 7, kGround, kRed},    {20, 6, kGround, kGround}, {22, 12, kGround, kWhite},
+      {31, 15, kRed, kWhite},    {34, 15, kGround, kRed},   {20, 23, kGround, kRed},
+      {28, 20, kRed, kRed},      {34, 23, kGround, kRed},   {35, 23, kGround, kGround},
+  };
+  const auto plain = draw(0), handles = draw(1);
+  ASSERT_TRUE(plain && handles);
+  for (const Pixel& p : pixels) {
+    EXPECT_EQ(plain->GetPixel(p.x, p.y) & 0xFFFFFF, p.plain) << p.x << "," << p.y;
+    EXPECT_EQ(handles->GetPixel(p.x, p.y) & 0xFFFFFF, p.handles) << p.x << "," << p.y;
   }
 }
 

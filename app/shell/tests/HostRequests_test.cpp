@@ -171,7 +171,14 @@ TEST_F(HostRequests, HostOpensClosesAndListsThroughTheShell) {
   EXPECT_FLOAT_EQ(box.Width(), 200);
   EXPECT_FLOAT_EQ(box.Height(), 300);
   EXPECT_EQ(pHost->GetDocumentByFrame(pHost->GetMainHWnd()), pHost->GetActiveDocument());
-  EXPECT_EQ(pHost->OpenNewDocument(0, 300), nullptr);
+  // Without a size, as a script's app.newDoc() asks (0 by 0), the blank
+  // routine's own letter-size page.
+  IPDE_PEDocument* pUnsized = pHost->OpenNewDocument(0, 0);
+  ASSERT_NE(pUnsized, nullptr);
+  ASSERT_NE(pUnsized->GetPDFDocument()->GetPage(0), nullptr);
+  box = pUnsized->GetPDFDocument()->GetPage(0)->GetRect("MediaBox");
+  EXPECT_FLOAT_EQ(box.Width(), 612);
+  EXPECT_FLOAT_EQ(box.Height(), 792);
 
   app_->ResetRecentFiles(1);
   app_->AddToRecentFileList(W(a));
