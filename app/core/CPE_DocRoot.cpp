@@ -192,7 +192,8 @@ int CPE_DocRoot::CreateNewDocument(float left, float right, float bottom, float 
   if (!pPage)
     return 0;
   CFX_FloatRect box(left, bottom, right, top);
-  if (right <= left || top <= bottom)
+  // No size, a turned-over one or one a script gave as NaN makes a letter-size page.
+  if (!(right > left) || !(top > bottom))
     box = CFX_FloatRect(0, 0, 612, 792);
   pPage->SetAtRect("MediaBox", box);
   pPage->SetAtRect("CropBox", box);
