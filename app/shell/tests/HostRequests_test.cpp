@@ -1,6 +1,7 @@
 // Requests the host and the outside make of the shell: the last session,
 // documents by path, and the host's document and recent-file roads.
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -179,6 +180,10 @@ TEST_F(HostRequests, HostOpensClosesAndListsThroughTheShell) {
   box = pUnsized->GetPDFDocument()->GetPage(0)->GetRect("MediaBox");
   EXPECT_FLOAT_EQ(box.Width(), 612);
   EXPECT_FLOAT_EQ(box.Height(), 792);
+  IPDE_PEDocument* pNaN = pHost->OpenNewDocument(std::nanf(""), 300);
+  ASSERT_NE(pNaN, nullptr);
+  box = pNaN->GetPDFDocument()->GetPage(0)->GetRect("MediaBox");
+  EXPECT_FLOAT_EQ(box.Width(), 612);
 
   app_->ResetRecentFiles(1);
   app_->AddToRecentFileList(W(a));
