@@ -31,6 +31,7 @@
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "forms/CBF_Widget.h"
+#include "forms/field_tree.h"
 #include "forms/widget_appearance.h"
 #include "platform/ui/window_functions.h"
 #include "text/controls/FieldActionData.h"
@@ -194,6 +195,20 @@ int CBF_InterForm::RenameControl(CPDF_FormControl*& pControl, const CFX_WideStri
   CPDF_FormControl* pOld = pControl;
   auto it = m_Widgets.find(pOld);
   CBF_Widget* pWidget = it != m_Widgets.end() ? it->second : nullptr;
+  CPDF_FormField* pField = pControl->GetField();
+  CPDF_Dictionary* pFieldDict = pField ? pField->GetFieldDict() : nullptr;
+  if (pFieldDict && (name.Find(u'.') >= 0 || pFieldDict->GetDict("Parent"))) {
+    // A full name elsewhere in the field tree: the field moves there and
+    // the controls are made anew.
+    CPDF_Dictionary* pWidgetDict = pControl->GetWidget();
+    if (!MoveFieldToFullName(m_pInterForm->GetDocument(), m_pInterForm.get(), pFieldDict, name))
+      return 0;
+    ReloadFields();
+    pControl = m_pInterForm->GetControlByDict(pWidgetDict);
+    if (pControl && pWidget)
+      m_Widgets[pControl] = pWidget;
+    return pControl ? 1 : 0;
+  }
   const int result = m_pInterForm->RenameControl(pControl, name) ? 1 : 0;
   if (pControl != pOld) {
     m_Widgets.erase(pOld);

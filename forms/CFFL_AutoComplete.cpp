@@ -90,8 +90,9 @@ CFFL_AutoComplete::CFFL_AutoComplete(IPDE_App* pApp) : m_pApp(pApp), m_pForms(Ge
 }
 
 CFFL_AutoComplete::~CFFL_AutoComplete() {
-  // The forms module saves the history when it goes; when it is still
-  // there it can no longer ask, so the history is saved now.
+  // The forms module saves the history when it goes, but the host releases
+  // its modules in no fixed order: when the forms module is still there it
+  // can no longer ask, so the history is saved now.
   if (CBF_Module::IsAlive(m_pForms)) {
     if (m_pForms->IsAutoCompleteEnabled())
       SaveHistory();
@@ -284,6 +285,8 @@ int CFFL_AutoComplete::OnKeyDown(IPDE_DocView* pDocView, UINT nKey) {
   const bool bVisible = m_pList->isVisible();
   switch (nKey) {
     case 13:
+      // A hidden list keeps its last choice; Enter then commits the typed
+      // text, not that entry.
       if (m_pList->currentRow() >= 0 && bVisible)
         m_pList->SendKeyDown(nKey);
       return 0;
@@ -307,11 +310,14 @@ int CFFL_AutoComplete::OnKeyDown(IPDE_DocView* pDocView, UINT nKey) {
       if (m_pStore)
         m_pStore->RemoveValue(m_LastFieldName, m_pList->GetItemText(row));
       delete m_pList->takeItem(row);
-      // The entry that took its place, else the new last one.
+      // The entry that took its place; else the new last one when the
+      // removed entry was the third or later; else none.
       if (row < m_pList->count())
         m_pList->setCurrentRow(row);
-      else if (m_pList->count() > 0)
+      else if (row >= 2)
         m_pList->setCurrentRow(m_pList->count() - 1);
+      else
+        m_pList->setCurrentRow(-1);
       m_pList->AdjustSize();
       return 1;
     }
@@ -334,6 +340,7 @@ int CFFL_AutoComplete::OnListKey(IPDE_DocView* pDocView, UINT nKey) {
     case 0x24:
     case 0x26:
     case 0x28:
+      m_pList->SendKeyUp(nKey);
       return 1;
     default:
       return 0;

@@ -144,6 +144,14 @@ void CGW_AutoCompleteWnd::SendKeyDown(UINT nKey) {
   setCurrentRow(row);
 }
 
+void CGW_AutoCompleteWnd::SendKeyUp(UINT nKey) {
+  const int key = platform::VirtualKeyToQtKey(nKey);
+  if (!key)
+    return;
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  keyReleaseEvent(&release);
+}
+
 void CGW_AutoCompleteWnd::mouseReleaseEvent(QMouseEvent* event) {
   QListWidget::mouseReleaseEvent(event);
   ChooseSelected();

@@ -38,6 +38,9 @@ class CGW_AutoCompleteWnd : public QListWidget {
   // A key the field passes on (WM_KEYDOWN): the selection moves, Enter
   // chooses.
   void SendKeyDown(UINT nKey);
+  // The release of a key the field passes on (WM_KEYUP), to the list's own
+  // handling.
+  void SendKeyUp(UINT nKey);
   CFX_WideString GetItemText(int index) const;
 
  protected:

@@ -82,6 +82,9 @@ struct ParaCommitRecord {
   ParaChangeList redoChanges;
   CE_ParaInfo newParagraph;
   FX_POSITION lastNewPosition = nullptr;
+  // Copies of old objects the page did not hold: the paragraphs before
+  // name them, the removal step has no index for them.
+  std::vector<std::unique_ptr<CPDF_PageObject>> unplacedCopies;
 };
 
 // Running state of converting a paragraph's lines into edit words.

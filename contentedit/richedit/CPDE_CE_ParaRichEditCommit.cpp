@@ -101,9 +101,9 @@ void CPDE_CE_ParaRichEdit::CommitParagraph(const ParaEditContext& context, ParaR
     if (pCopy && index != -1) {
       removalCopies.push_back(pCopy);
       removalIndexes.push_back(index);
-    } else {
-      delete pCopy;
-      para.objects.back() = nullptr;
+    } else if (pCopy) {
+      // Copies pair with indexes in the removal step; this one has none.
+      record.unplacedCopies.emplace_back(pCopy);
     }
   }
   ReplaceParaInList(record.parasBefore, para, para.id);
@@ -210,6 +210,7 @@ void CPDE_CE_ParaRichEdit::CommitAllParagraphs() {
     pAfter->SetRedoParagraphs(&record.parasAfter, record.redoChanges);
     pBefore->SetTouchedParagraphIds({record.newParagraph.id});
     pAfter->SetTouchedParagraphIds({record.newParagraph.id});
+    pBefore->KeepObjects(std::move(record.unplacedCopies));
     pUndo->AddItem(pDoc, pBefore, 0);
     pUndo->AddItem(pDoc, record.removalItem.release(), 0);
     if (record.pathItem) pUndo->AddItem(pDoc, record.pathItem.release(), 0);

@@ -410,6 +410,9 @@ bool CPDE_CE_PageParaStructMgr::Reconcile(ParaChangeList& before, ParaChangeList
       if (FindLinkedParaRect(matches, id, &rect)) pPara->rect = rect;
       emptied.insert(id);
     } else if (IsParaEmpty(*pPara)) {
+      // Only zero-size objects left: emptied like one without objects, in
+      // a chain or not, as loading the page drops such a paragraph outside
+      // a chain; its objects go to the change record for the undo.
       CFX_FloatRect rect;
       if (FindLinkedParaRect(matches, id, &rect)) pPara->rect = rect;
       ParaChangeRecord* pChange = FindChange(before, id);
@@ -605,7 +608,6 @@ void CPDE_CE_PageParaStructMgr::MovedObjects(TouchupPageRecord* pRecord, Touchup
   }
   for (int k : unplaced) {
     const TouchupItem item = ItemAt(pRequest, k);
-    if (!item.Object) continue;
     CE_ParaInfo para = NewParagraphOf({item}, pPage);
     if (m_pStore) m_pStore->AddPara(pRecord->Document, pRecord->Page, para, 1, 1);
     working.push_back(para);
@@ -706,17 +708,12 @@ void CPDE_CE_PageParaStructMgr::ReplacedObjects(TouchupPageRecord* pRecord, Touc
   for (ParaChangeRecord& change : after) change.pairs.clear();
   if (ParaChangeRecord* pChange = FindChange(after, target))
     for (const TouchupItem& item : items) pChange->pairs.emplace_back(item.Object, item.ObjectIndex);
-  for (auto it = working.begin(); it != working.end();) {
-    if (!it->objects.empty()) {
-      ++it;
-      continue;
-    }
-    const int32_t id = it->id;
-    if (m_pStore) m_pStore->RemoveParaById(pRecord->Document, pRecord->Page, id);
-    ParaChangeRecord removed{3, id, {}};
+  for (const CE_ParaInfo& para : working) {
+    if (!para.objects.empty()) continue;
+    if (m_pStore) m_pStore->RemoveParaById(pRecord->Document, pRecord->Page, para.id);
+    ParaChangeRecord removed{3, para.id, {}};
     before.insert(before.begin(), removed);
     after.push_back(removed);
-    it = working.erase(it);
   }
   pUndo->SetUndoParagraphs(&pRecord->Paragraphs, before);
   pUndo->SetRedoParagraphs(&working, after);

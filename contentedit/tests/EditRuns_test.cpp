@@ -26,6 +26,8 @@
 #include "contentedit/tools/CPDE_CE_AddTextToolHandler.h"
 #include "contentedit/tools/CPDE_CE_EditToolHandler.h"
 #include "contentedit/tools/CPDE_CE_Module.h"
+#include "contentedit/undo/CFX_TCUndoItem.h"
+#include "contentedit/undo/CPDE_CE_PathObjsUndoItem.h"
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -110,6 +112,48 @@ TEST_F(EditRuns, ARunWithoutChangesWritesAndRecordsNothing) {
   EXPECT_EQ(ContentOf(Document(), 0), before);
   // The hidden objects have their own render mode back.
   EXPECT_EQ(ContentOf(Document(), 0).find("3 Tr"), std::string::npos);
+}
+
+// Writing a paragraph back whose list names an object the page does not
+// hold: the paragraph before the change keeps a copy of it with index -1,
+// and so does its change record; the removal step leaves it out.
+TEST_F(EditRuns, AnOldObjectOffThePageIsRecordedAsACopyWithoutIndex) {
+  ASSERT_NE(OpenPdf("off.pdf", MakeTextPdf({Paragraph({"Hello world"}), Paragraph({"Other page"})})), nullptr);
+  ChooseEditTool();
+  ClickAt(74, 704);
+  ASSERT_TRUE(EditTool()->IsEditing());
+  CPDE_CE_ParaRichEdit* pRich = EditTool()->GetRichEdit();
+  ParaEditContext context = *pRich->GetContext(0);
+  IPDE_PEPage* pOtherPage = Document()->GetPage(1);
+  if (!pOtherPage->IsParsed()) pOtherPage->ParsePage();
+  CPDF_Page* pOther = pOtherPage->GetPDFPage();
+  ASSERT_NE(pOther, nullptr);
+  const FX_POSITION foreign = pOther->GetObjectPosByIndex(0);
+  CPDF_PageObject* pForeign = pOther->GetObjectAt(foreign);
+  ASSERT_NE(pForeign, nullptr);
+  context.paragraph.positions.push_back(foreign);
+  context.paragraph.objects.push_back(pForeign);
+  context.paragraph.indices.push_back(0);
+  // Arrays of their own: the run's objects stay where they are.
+  ParaRichEditArrs arrs;
+  ParaCommitRecord record;
+  pRich->CommitParagraph(context, &arrs, pRich->GetEdit(0), record);
+  const CE_ParaInfo* pBefore = nullptr;
+  for (const CE_ParaInfo& p : record.parasBefore)
+    if (p.id == context.paragraph.id) pBefore = &p;
+  ASSERT_NE(pBefore, nullptr);
+  ASSERT_EQ(pBefore->objects.size(), 2u);
+  EXPECT_NE(pBefore->indices[0], -1);
+  EXPECT_EQ(pBefore->indices[1], -1);
+  ASSERT_NE(pBefore->objects[1], nullptr);
+  EXPECT_NE(pBefore->objects[1], pForeign);
+  EXPECT_EQ(pBefore->objects[1]->GetType(), pForeign->GetType());
+  EXPECT_EQ(pBefore->objects[1]->GetRect().left, pForeign->GetRect().left);
+  ASSERT_EQ(record.undoChanges.size(), 1u);
+  ASSERT_EQ(record.undoChanges[0].pairs.size(), 2u);
+  EXPECT_EQ(record.undoChanges[0].pairs[1], std::make_pair(pBefore->objects[1], -1));
+  ASSERT_EQ(record.unplacedCopies.size(), 1u);
+  EXPECT_EQ(record.unplacedCopies[0].get(), pBefore->objects[1]);
 }
 
 TEST_F(EditRuns, UndoAndRedoRestoreTheTextAndTheParagraphs) {

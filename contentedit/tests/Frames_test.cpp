@@ -11,13 +11,18 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QMouseEvent>
+
 #include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PageView.h"
 #include "api/IPDE_Undo.h"
 #include "app/core/CPDE_DocUndo.h"
 #include "app/core/CPDE_GroupUndoItem.h"
 #include "app/core/CPDE_UndoImpl.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/shell/CPE_App.h"
+#include "app/shell/CPE_Preview.h"
 #include "engine/graphics/CFX_FxgeDevice.h"
 #include "contentedit/richedit/CPDE_CE_ParaRichEdit.h"
 #include "contentedit/tests/content_editor_env.h"
@@ -93,6 +98,47 @@ TEST_F(Frames, HandlesChangeTheirEdgesAndFramesStayOnThePage) {
   const std::vector<std::string> texts = UndoTexts();
   EXPECT_FALSE(texts.empty());
   EXPECT_EQ(std::find(texts.begin(), texts.end(), "Resize Para"), texts.end());
+}
+
+// The pointer over a frame's edges picks the handle under it, measured from
+// the frame's own device rectangle; the cursor shows what a drag would do.
+TEST_F(Frames, TheHandleUnderThePointerIsMeasuredFromTheFrameItself) {
+  ASSERT_NE(OpenPdf("frames.pdf", MakeTextPdf({Paragraph({"Hello world", "second line"})})), nullptr);
+  ChooseEditTool();
+  ClickAt(74, 704);
+  ASSERT_TRUE(EditTool()->IsEditing());
+  const CFX_FloatRect f = Frame();
+  FX_RECT r;
+  PageView()->PageRectToDevice(f.left, f.right, f.bottom, f.top, r);
+  r.Normalize();
+  const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+  const struct {
+    const char* name;
+    int x, y;
+    int handle;
+    Qt::CursorShape cursor;
+  } cases[] = {
+      {"inside the top-left handle's far corner", r.left + 6, r.top + 6, 1, Qt::SizeFDiagCursor},
+      {"just inside the left edge", r.left + 1, midY, 2, Qt::SizeHorCursor},
+      {"the right handle's first column", r.right - 6, midY, 6, Qt::SizeHorCursor},
+      {"two pixels right of the right edge", r.right + 2, midY, 9, Qt::SizeAllCursor},
+      {"on the top edge between handles", (r.left + midX) / 2, r.top, 9, Qt::SizeAllCursor},
+      {"well inside the frame", midX - 12, midY, 0, Qt::IBeamCursor},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    float px = 0, py = 0;
+    PageView()->DevicePointToPage(c.x, c.y, px, py);
+    int bx = 0, by = 0;
+    PageView()->PagePointToDevice(px, py, bx, by);
+    ASSERT_EQ(bx, c.x);
+    ASSERT_EQ(by, c.y);
+    QMouseEvent move(QEvent::MouseMove, QPointF(c.x, c.y), preview_->mapToGlobal(QPointF(c.x, c.y)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(preview_, &move);
+    EXPECT_EQ(EditTool()->GetHandle(), c.handle);
+    EXPECT_EQ(preview_->cursor().shape(), c.cursor);
+  }
 }
 
 TEST_F(Frames, ResizingTheLastLinkedBoxReachesThePageBottom) {

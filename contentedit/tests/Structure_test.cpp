@@ -21,6 +21,7 @@
 #include "engine/graphics/CFX_Matrix.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_PageObject.h"
+#include "engine/pdf/CPDF_TextObject.h"
 
 namespace cetest {
 namespace {
@@ -134,6 +135,12 @@ TEST_F(Structure, EachKindOfChangeIsFollowedUndoneAndRedone) {
          return change;
        },
        "0 2"},
+      {"moved with no object reported, the emptied paragraph goes", false,
+       [](CPDF_Page* pPage) {
+         CPDF_PageObject* pOld = At(pPage, 0);
+         return Change{{Item(pOld, 0x008, 0)}, {Item(nullptr, 0x008, 0)}};
+       },
+       "1"},
       {"re-created in place", true,
        [](CPDF_Page* pPage) {
          CPDF_PageObject* pOld = At(pPage, 1);
@@ -154,6 +161,19 @@ TEST_F(Structure, EachKindOfChangeIsFollowedUndoneAndRedone) {
          return change;
        },
        "2 1"},
+      {"replaced across two paragraphs, the emptied one goes", false,
+       [](CPDF_Page* pPage) {
+         CPDF_PageObject* pOld1 = At(pPage, 0);
+         CPDF_PageObject* pOld2 = At(pPage, 1);
+         CPDF_PageObject* pNew1 = Moved(pOld1, 0, 0);
+         CPDF_PageObject* pNew2 = Moved(pOld2, 0, 196);
+         Change change{{Item(pOld1, 0x004, 0), Item(pOld2, 0x004, 1)},
+                       {Item(pNew1, 0x004, 0), Item(pNew2, 0x004, 1)}};
+         change.loose.emplace_back(pNew1);
+         change.loose.emplace_back(pNew2);
+         return change;
+       },
+       "2"},
       {"changed in place", true,
        [](CPDF_Page* pPage) {
          CPDF_PageObject* pOld = At(pPage, 1);
@@ -198,6 +218,57 @@ TEST_F(Structure, EachKindOfChangeIsFollowedUndoneAndRedone) {
     EXPECT_EQ(back, ids);
     result.Handler(result.UndoList, 1);
     EXPECT_EQ(Counts(), c.changed);
+    result.Handler(result.UndoList, 2);
+    TearDown();
+    SetUp();
+  }
+}
+
+// A removal that leaves a paragraph only an object of zero size empties
+// it: outside a chain it goes, in a chain it stays as an empty box; undo
+// brings back both of its objects.
+TEST_F(Structure, AParagraphLeftOnlyZeroSizeObjectsCountsAsEmptied) {
+  const struct {
+    bool chain;
+    const char* changed;
+  } cases[] = {{false, "1"}, {true, "1 0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chain ? "in a chain" : "in no chain");
+    ASSERT_NE(OpenPdf("zero.pdf", MakeTextPdf({TwoParagraphs(c.chain)})), nullptr);
+    IPDE_PEPage* pPage = Document()->GetPage(0);
+    CPDF_Page* pPDFPage = pPage->GetPDFPage();
+    ASSERT_EQ(Counts(), "1 1");
+    CPDF_PageObject* pBeta = At(pPDFPage, 1);
+    auto* pZero = static_cast<CPDF_TextObject*>(pBeta->Clone());
+    pZero->SetItems({}, {});
+    pZero->m_TextState.GetModify()->m_FontSize = 0;
+    pZero->RecalcPositionData();
+    const CFX_FloatRect box = pZero->GetRect();
+    ASSERT_LT(box.right - box.left, 0.0001f);
+    ASSERT_LT(box.top - box.bottom, 0.0001f);
+    const FX_POSITION zeroPos = pPDFPage->InsertObject(pPDFPage->GetObjectPosByIndex(1), pZero);
+    for (CE_ParaInfo& p : *Paras()) {
+      if (p.objects.empty() || p.objects[0] != pBeta) continue;
+      CE_ParaInfo beta = p;
+      beta.objects.push_back(pZero);
+      beta.positions.push_back(zeroPos);
+      beta.indices.push_back(2);
+      Module()->GetParaBuilder()->UpdatePara(Document(), pPage, beta);
+      break;
+    }
+    ASSERT_EQ(Counts(), "1 2");
+    TouchupRequest request;
+    request.Document = Document();
+    request.Page = pPage;
+    request.Items.Add(Item(pBeta, 0x002, 1));
+    TouchupResult begun, result;
+    Module()->BeginParaStructChange(&begun, &request);
+    Module()->EndParaStructChange(&request, &result);
+    ASSERT_NE(result.UndoList, nullptr);
+    ASSERT_NE(result.Handler, nullptr);
+    EXPECT_EQ(Counts(), c.changed);
+    result.Handler(result.UndoList, 0);
+    EXPECT_EQ(Counts(), "1 2");
     result.Handler(result.UndoList, 2);
     TearDown();
     SetUp();

@@ -96,8 +96,7 @@ void CPDE_CE_EditToolHandler::HitTestFrameHandles(const CFX_PointF& point, int n
   }
   const CE_ParaTarget& target = m_Targets[static_cast<size_t>(index)];
   if (pId) *pId = target.para.id;
-  // The frame and its handles are drawn a pixel further out than the box.
-  FX_RECT r = ce_undo::PageRectToDevice(m_pPageView, target.frame, 1);
+  FX_RECT r = ce_undo::PageRectToDevice(m_pPageView, target.frame, 0);
   if (r.Height() == 0) {
     r.top -= 6;
     r.bottom += 6;

@@ -14,6 +14,7 @@
 #include "api/IPDE_UndoItem.h"
 #include "contentedit/paragraphs/CPDE_CE_ParaBuilder.h"
 #include "engine/core/CFX_WideString.h"
+#include "engine/pdf/CPDF_PageObject.h"
 
 class CPDF_PageObject;
 class IPDE_App;
@@ -51,6 +52,11 @@ class CPDE_CE_PageParaStructUndoItem : public IPDE_UndoItem {
   void SetRedoChange(const CE_ParaList* pList, int32_t id, int32_t kind);
   void SetLinkLists(const CE_ParaLinkGroups& before, const CE_ParaLinkGroups& after);
   void SetTouchedParagraphIds(std::vector<int32_t> ids) { m_TouchedIds = std::move(ids); }
+  // Objects the step's paragraph lists name but no page holds (copies of
+  // objects that were not on the page); they live as long as the step.
+  void KeepObjects(std::vector<std::unique_ptr<CPDF_PageObject>> objects) {
+    for (auto& pObj : objects) m_KeptObjects.push_back(std::move(pObj));
+  }
   // Ends an open paragraph edit of the touched paragraphs and of those of
   // the side's change records (before or after).
   void EndEditingOfTouchedParagraphs(int bBefore);
@@ -84,4 +90,5 @@ class CPDE_CE_PageParaStructUndoItem : public IPDE_UndoItem {
   CE_ParaLinkGroups m_LinksBefore;
   CE_ParaLinkGroups m_LinksAfter;
   std::vector<int32_t> m_TouchedIds;
+  std::vector<std::unique_ptr<CPDF_PageObject>> m_KeptObjects;
 };

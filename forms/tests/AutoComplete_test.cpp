@@ -99,31 +99,47 @@ TEST_F(AutoComplete, TypedTextIsOfferedTheValuesOfTheSameFieldName) {
 
 // Down in an empty field opens every value; the arrows move the choice
 // and Enter takes it; Delete removes the chosen value from the list and
-// the history (the same value with other capitals stays), the entry after
-// it, or else the new last one, being chosen then.
+// the history (the same value with other capitals stays). The entry that
+// takes its place is chosen then, else the new last one when the removed
+// entry was the third or later, else none. Enter after the list hid
+// commits the typed text, not the entry chosen before.
 TEST_F(AutoComplete, TheKeysOpenChooseAndRemoveValues) {
   ASSERT_NE(OpenForm(fvtest::EveryKindPdf()), nullptr);
-  Commit("name", {"Ann", "ann", "Bea"});
+  Commit("name", {"Ann", "ann", "Bea", "Cy"});
   Start("name");
   EXPECT_TRUE(Shown().empty());
   Key(Qt::Key_Down);
   // Equal counts and texts but for case: the later one first.
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"ann", "Ann", "Bea"}));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"ann", "Ann", "Bea", "Cy"}));
   Key(Qt::Key_Down);
   Key(Qt::Key_Down);
   EXPECT_EQ(List()->currentRow(), 1);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"ann", "Bea", "Cy"}));
+  EXPECT_EQ(List()->currentRow(), 1);
+  Key(Qt::Key_Down);
   Key(Qt::Key_Delete);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"ann", "Bea"}));
   EXPECT_EQ(List()->currentRow(), 1);
   Key(Qt::Key_Delete);
   EXPECT_EQ(Shown(), std::vector<std::string>{"ann"});
-  EXPECT_EQ(List()->currentRow(), 0);
+  EXPECT_EQ(List()->currentRow(), -1);
   std::vector<CFX_WideString> values;
   Service()->GetStore()->GetFieldValues(u"name", CFX_WideString(), values);
   ASSERT_EQ(values.size(), 1u);
   EXPECT_EQ(U8(values[0]), "ann");
+  Key(Qt::Key_Down);
   Key(Qt::Key_Return);
   EXPECT_EQ(Value("name"), "ann");
+
+  Start("name");
+  Type("a");
+  Key(Qt::Key_Down);
+  ASSERT_EQ(List()->currentRow(), 0);
+  Key(Qt::Key_Backspace);
+  EXPECT_TRUE(Shown().empty());
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Value("name"), "");
 }
 
 // Multi-line and password fields show no list, and a password is never

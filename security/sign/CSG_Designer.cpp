@@ -639,7 +639,7 @@ void CSG_Designer::ApplyCopies(const std::vector<PDE_FieldCopies>& entries, int 
         if (!bKeepNames) {
           AddUndo(doc, new CSG_RenameUndRdoItem(m_pModule, widget->GetAnnotDict(), base, page));
           NotifyListeners(m_pModule, widget, 0);
-          list->SetFieldFullName(widget->GetAnnotDict(), name);
+          if (widget->SetFieldName(name)) list->OnFieldRenamed(widget->GetAnnotDict());
           NotifyListeners(m_pModule, widget, 1);
         }
         continue;

@@ -126,6 +126,9 @@ class CSG_Signatures {
   // signature field nodes above it (empty nodes it leaves go). 0 when the
   // name is taken by another field or a part is empty.
   int SetFieldFullName(CPDF_Dictionary* pWidget, const CFX_WideString& fullName);
+  // After the widget's field was renamed elsewhere: the placed field takes
+  // its new name and the document is modified.
+  void OnFieldRenamed(CPDF_Dictionary* pWidget);
 
  private:
   IPDE_PEDocument* m_pDoc;

@@ -13,6 +13,7 @@
 #include "api/IPDE_PEPage.h"
 #include "engine/core/fx_pdf_string.h"
 #include "forms/CBF_InterForm.h"
+#include "forms/field_tree.h"
 #include "engine/doc/CPDF_FormControl.h"
 #include "engine/doc/CPDF_FormField.h"
 #include "engine/doc/CPDF_InterForm.h"
@@ -360,84 +361,18 @@ std::unique_ptr<CSG_SignatureF> CSG_Signatures::RemoveField(CSG_SignatureF* pFie
   return owned;
 }
 
-namespace {
-
-// The field dictionary of the node path: the partial names below `kids`
-// (made as non-terminal signature fields when missing). Null when a name on
-// the way is a widget of its own.
-CPDF_Dictionary* FindOrMakeNode(CPDF_Document* pdf, CPDF_Array* kids, CPDF_Dictionary* parent,
-                                const CFX_WideString& partial) {
-  for (DWORD i = 0; kids && i < kids->GetCount(); ++i) {
-    CPDF_Dictionary* node = kids->GetDict(i);
-    if (!node || node->GetUnicodeText("T") != partial) continue;
-    return node->GetString("Subtype") == "Widget" ? nullptr : node;
-  }
-  auto* node = new CPDF_Dictionary;
-  node->SetAtString("T", partial);
-  node->SetAtName("FT", "Sig");
-  node->SetAt("Kids", new CPDF_Array);
-  if (parent) node->SetAtReference("Parent", pdf, parent->GetObjNum());
-  const DWORD objnum = pdf->AddIndirectObject(node);
-  kids->AddReference(pdf, objnum);
-  return node;
-}
-
-}  // namespace
 
 int CSG_Signatures::SetFieldFullName(CPDF_Dictionary* pWidget, const CFX_WideString& fullName) {
   CPDF_Document* pdf = m_pDoc ? m_pDoc->GetPDFDocument() : nullptr;
-  CPDF_Dictionary* acroForm = pdf && pdf->GetRoot() ? pdf->GetRoot()->GetDict("AcroForm") : nullptr;
-  CPDF_Array* fields = acroForm ? acroForm->GetArray("Fields") : nullptr;
   CPDF_InterForm* form = GetInterForm();
-  if (!pWidget || !fields || !form || fullName.IsEmpty() || !pWidget->GetObjNum()) return 0;
-  // Partial names never hold a dot: the full name's parts become nodes.
-  std::vector<CFX_WideString> parts;
-  const std::u16string text = fullName.c_str();
-  for (size_t from = 0;;) {
-    const size_t dot = text.find(u'.', from);
-    parts.emplace_back(text.substr(from, dot == std::u16string::npos ? std::u16string::npos : dot - from).c_str());
-    if (parts.back().IsEmpty()) return 0;
-    if (dot == std::u16string::npos) break;
-    from = dot + 1;
-  }
-  if (CPDF_FormField* taken = form->GetFieldByFullName(fullName))
-    if (taken->GetFieldDict() != pWidget) return 0;
-  // No other widget may stand where a node of the name would be.
-  CPDF_Array* path = fields;
-  for (size_t i = 0; path && i + 1 < parts.size(); ++i) {
-    CPDF_Dictionary* found = nullptr;
-    for (DWORD k = 0; k < path->GetCount() && !found; ++k) {
-      CPDF_Dictionary* node = path->GetDict(k);
-      if (node && node != pWidget && node->GetUnicodeText("T") == parts[i]) found = node;
-    }
-    if (!found) break;
-    if (found->GetString("Subtype") == "Widget" || !found->GetArray("Kids")) return 0;
-    path = found->GetArray("Kids");
-  }
-  // Out of the old place; empty nodes above it go too.
-  CPDF_Dictionary* parent = pWidget->GetDict("Parent");
-  if (!(parent && RemoveRef(parent->GetArray("Kids"), pWidget))) RemoveRef(fields, pWidget);
-  for (int depth = 0; parent && depth < kMaxTreeDepth; ++depth) {
-    CPDF_Array* kids = parent->GetArray("Kids");
-    if (kids && kids->GetCount() > 0) break;
-    CPDF_Dictionary* above = parent->GetDict("Parent");
-    if (!(above && RemoveRef(above->GetArray("Kids"), parent))) RemoveRef(fields, parent);
-    parent = above;
-  }
-  CPDF_Array* kids = fields;
-  CPDF_Dictionary* node = nullptr;
-  for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    node = FindOrMakeNode(pdf, kids, node, parts[i]);
-    if (!node) break;
-    kids = node->GetArray("Kids");
-  }
-  pWidget->SetAtString("T", parts.back());
-  if (node) pWidget->SetAtReference("Parent", pdf, node->GetObjNum());
-  else pWidget->RemoveAt("Parent");
-  kids->AddReference(pdf, pWidget->GetObjNum());
+  if (!MoveFieldToFullName(pdf, form, pWidget, fullName)) return 0;
   if (auto* forms = dynamic_cast<CBF_InterForm*>(m_pDoc->GetFormHandler())) forms->ReloadFields();
   else if (m_pOwnForm) m_pOwnForm->ReloadForm();
-  if (CSG_SignatureF* placed = FindPlaced(pWidget)) placed->GetFullName();
-  m_pDoc->SetModified();
+  OnFieldRenamed(pWidget);
   return 1;
+}
+
+void CSG_Signatures::OnFieldRenamed(CPDF_Dictionary* pWidget) {
+  if (CSG_SignatureF* placed = FindPlaced(pWidget)) placed->GetFullName();
+  if (m_pDoc) m_pDoc->SetModified();
 }

@@ -146,7 +146,8 @@ void CSG_RenameUndRdoItem::Exchange() {
   CFX_WideString current;
   widget->GetFieldFullName(current);
   CSG_Signatures* list = m_pModule ? m_pModule->GetDocSignatures(m_pPage->GetDocument()) : nullptr;
-  if (!list || !list->SetFieldFullName(m_pWidget, m_Name)) return;
+  if (!widget->SetFieldName(m_Name)) return;
+  if (list) list->OnFieldRenamed(m_pWidget);
   m_pPage->UpdateAnnotInOtherViews(nullptr, widget);
   m_Name = current;
 }

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -65,6 +66,7 @@
 #include "security/sign/CSG_Serializer.h"
 #include "security/sign/CSG_SignatureC.h"
 #include "security/sign/CSG_SignatureF.h"
+#include "security/sign/CSG_SignatureUndo.h"
 #include "security/sign/CSG_UIMgr.h"
 #include "security/sign/CSG_XFAAnnotHandler.h"
 #include "security/tests/security_test_env.h"
@@ -918,6 +920,35 @@ TEST_F(SignatureFields, DeletingANestedFieldNamesItInFull) {
   Undo()->Undo(doc);
   EXPECT_EQ(Names(doc), (std::vector<std::string>{"Team.Sig"}));
   ExpectSavesClean(doc, "nested-delete.pdf");
+}
+
+// A rename step gives the field its stored full name, moving it into the
+// field tree when the name has several parts, and the next step gives the
+// old one back; a stored name that another signature field has leaves the
+// field as it is.
+TEST_F(SignatureFields, ARenameStepExchangesFullNamesButNotASignaturesName) {
+  IPDE_PEDocument* doc = OpenDoc({{"Sig", 0, "100 600 200 650"}, {"Other", 0, "100 500 200 550"}});
+  ASSERT_NE(doc, nullptr);
+  CBF_Widget* sig = Widget(doc, "Sig");
+  ASSERT_NE(sig, nullptr);
+  CPDF_Dictionary* dict = sig->GetAnnotDict();
+  IPDE_PEPage* page = doc->GetPage(0);
+  auto sorted = [&] {
+    std::vector<std::string> names = Names(doc);
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  auto* nest = new CSG_RenameUndRdoItem(Module(), dict, CFX_WideString::FromUTF8("Team.Sig"), page);
+  nest->Undo();
+  EXPECT_EQ(sorted(), (std::vector<std::string>{"Other", "Team.Sig"}));
+  nest->Redo();
+  EXPECT_EQ(sorted(), (std::vector<std::string>{"Other", "Sig"}));
+  nest->Release();
+  auto* taken = new CSG_RenameUndRdoItem(Module(), dict, CFX_WideString::FromUTF8("Other"), page);
+  taken->Undo();
+  EXPECT_EQ(sorted(), (std::vector<std::string>{"Other", "Sig"}));
+  taken->Release();
+  ExpectSavesClean(doc, "renamed.pdf");
 }
 
 // The form's "SigFlags" goes with its last signature field, not before.
