@@ -34,6 +34,7 @@
 #include "contentedit/tools/CPDE_CE_ImageEditToolHandler.h"
 #include "contentedit/tools/CPDE_CE_Module.h"
 #include "contentedit/tools/page_object_clipboard.h"
+#include "contentedit/tools/image_edit_geometry.h"
 #include "engine/core/CXML_Element.h"
 #include "engine/pdf/CPDF_ImageObject.h"
 #include "engine/pdf/CPDF_Page.h"
@@ -591,4 +592,53 @@ TEST_F(ImageEditTool, TheParagraphOfAMovedOrDeletedTextFollowsAndUndoPutsItBack)
 }
 
 }  // namespace
+
+// A drag in a rotation zone turns the selection the way the pointer goes
+// round its centre, by the angle between press and release seen from the
+// centre; an edge zone turns also when pressed off the centre line, and a
+// pointer brought back across the start line turns the other way.
+TEST_F(ImageEditTool, ADragInARotationZoneTurnsTheWayThePointerGoes) {
+  OpenFixture();
+  ChooseImageTool();
+  struct Case {
+    const char* name;
+    float gripX, gripY;          // the grip of A beside which the drag starts (page)
+    QPoint offset;               // press point from the grip (device)
+    std::vector<QPoint> moves;   // pointer positions from the press point; the last is the release
+    int sense;                   // 1 counter-clockwise, -1 clockwise (on screen and page alike)
+  };
+  const std::vector<Case> cases = {
+      {"top edge to the right", 150, 600, {0, -5}, {{20, 0}, {40, 0}}, -1},
+      {"left edge upwards, pressed below the centre line", 100, 550, {-5, 1}, {{0, -20}, {0, -40}}, -1},
+      {"right edge upwards", 200, 550, {5, -2}, {{0, -20}, {0, -40}}, 1},
+      {"top-left corner to the right and down", 100, 600, {-5, -5}, {{20, 2}, {40, 4}}, -1},
+      {"top-left corner down and to the left", 100, 600, {-5, -5}, {{-10, 15}, {-20, 30}}, 1},
+      {"bottom-right corner up and to the right", 200, 500, {5, 5}, {{10, -15}, {20, -30}}, 1},
+      {"back across the start line", 150, 600, {0, -5}, {{30, 0}, {10, 0}, {-10, 0}, {-25, 0}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClickAt(120, 520);
+    const FX_RECT sel = ImageTool()->GetSelectionRect(PageView());
+    const QPoint start = Device(c.gripX, c.gripY) + c.offset;
+    ASSERT_GE(ce_image::HitRotationZone(sel, {start.x(), start.y()}), 0);
+    MoveTo(start);
+    QTest::mousePress(preview_, Qt::LeftButton, Qt::NoModifier, start);
+    for (const QPoint& m : c.moves) MoveTo(start + m, Qt::LeftButton);
+    const QPoint end = start + c.moves.back();
+    QTest::mouseRelease(preview_, Qt::LeftButton, Qt::NoModifier, end);
+    fvtest::RunEvents(1);
+    const double cx = (sel.left + sel.right) / 2, cy = (sel.top + sel.bottom) / 2;
+    const double ax = start.x() - cx, ay = start.y() - cy, bx = end.x() - cx, by = end.y() - cy;
+    const double expected =
+        std::acos((ax * bx + ay * by) / (std::hypot(ax, ay) * std::hypot(bx, by))) * 180 / 3.14159265;
+    const CFX_Matrix m = ImageMatrix(0);
+    const double turned = std::atan2(m.b, m.a) * 180 / 3.14159265;
+    EXPECT_NEAR(turned, c.sense * expected, 0.5);
+    ASSERT_TRUE(CanUndo());
+    Undo();
+    EXPECT_EQ(Objects(), original_);
+  }
+}
+
 }  // namespace cetest

@@ -1439,13 +1439,13 @@ float CPDE_CE_ImageEditToolHandler::RotationAngle(IPDE_PageView* pPageView, Rota
   const CFX_PointF S = ToPage(pPageView, c.start.x, c.start.y);
   const CFX_PointF C = ToPage(pPageView, centre.x, centre.y);
   const CFX_PointF P = ToPage(pPageView, point.x, point.y);
-  const int before = c.nDirection;
-  const int updated = ce_image::UpdateRotationDirection(c.nZone, S, C, P, before);
-  // The turn's sense is fixed by its first move; only a return to the
-  // start line sets it back to no turn.
-  c.nDirection = updated == 0 ? 0 : (before != 0 ? before : updated);
-  if (c.nDirection == 0) return 0;
   const float angle = ce_image::DeviceAngle(c.start, centre, {point.x, point.y});
+  // The turn follows the pointer's side of the start line; past a quarter
+  // turn the sense is kept, so that a pointer swinging round the far side
+  // stops at a half turn instead of jumping to the other side.
+  const int sense = ce_image::RotationSense(S, C, P);
+  if (!(c.nDirection != 0 && sense != c.nDirection && angle > 90)) c.nDirection = sense;
+  if (c.nDirection == 0) return 0;
   return c.nDirection < 0 ? -angle : angle;
 }
 

@@ -135,35 +135,10 @@ void DragPoints(const FX_RECT& s, int nType, CFX_Point& dragged, CFX_Point& fixe
   }
 }
 
-int UpdateRotationDirection(int nZone, const CFX_PointF& S, const CFX_PointF& C, const CFX_PointF& P, int direction) {
-  const float dx = C.x - S.x;
-  const float dy = C.y - S.y;
-  if (dx != 0 && dy != 0) {
-    if (P.y == S.y) return direction;
-    const bool edge = nZone == 1 || nZone == 3 || nZone == 5 || nZone == 7;
-    if (edge) return direction;
-    const float kS = dx / dy;
-    const float kP = (P.x - S.x) / (P.y - S.y);
-    if (kP == kS) {
-      if ((nZone == 0 || nZone == 6) && P.y > C.y) return 0;
-      if ((nZone == 2 || nZone == 4) && P.y < C.y) return 0;
-      return direction;
-    }
-    const bool first = nZone == 0 || nZone == 4;
-    if (kP > kS) return first ? -1 : 1;
-    return first ? 1 : -1;
-  }
-  if (dx != 0) {
-    if (P.x == C.x) return 0;
-    const bool right = P.x > C.x;
-    if (P.y > C.y) return right ? -1 : 1;
-    if (P.y < C.y) return right ? 1 : -1;
-    return direction;
-  }
-  if (P.y == C.y) return 0;
-  if (P.x > C.x) return P.y < C.y ? -1 : 1;
-  if (P.x < C.x) return P.y < C.y ? 1 : -1;
-  return direction;
+int RotationSense(const CFX_PointF& S, const CFX_PointF& C, const CFX_PointF& P) {
+  const double cross = (static_cast<double>(S.x) - C.x) * (static_cast<double>(P.y) - C.y) -
+                       (static_cast<double>(S.y) - C.y) * (static_cast<double>(P.x) - C.x);
+  return cross > 0 ? 1 : (cross < 0 ? -1 : 0);
 }
 
 float DeviceAngle(const CFX_Point& start, const CFX_Point& centre, const CFX_Point& pointer) {

@@ -47,9 +47,10 @@ int CropGripType(int nBar);
 // The grip point a drag of the type moves and the opposite one it keeps.
 void DragPoints(const FX_RECT& start, int nType, CFX_Point& dragged, CFX_Point& fixed);
 
-// The rotation direction after the pointer moved to P (page space, as the
-// press point S and the centre C): -1, 0 or 1, or `direction` unchanged.
-int UpdateRotationDirection(int nZone, const CFX_PointF& S, const CFX_PointF& C, const CFX_PointF& P, int direction);
+// The sense in which the pointer P has turned from the press point S about
+// the centre C (page space): 1 counter-clockwise, -1 clockwise, 0 on the
+// line through C and S.
+int RotationSense(const CFX_PointF& S, const CFX_PointF& C, const CFX_PointF& P);
 // The angle in degrees between the device vectors start - centre and
 // pointer - centre (0 when either is null), at most 180.
 float DeviceAngle(const CFX_Point& start, const CFX_Point& centre, const CFX_Point& pointer);
