@@ -310,6 +310,20 @@ TEST_F(NavPanelsTest, DividerWidthsSnapRememberAndMaximise) {
   bar->Maximize();
   bar->LeaveMaximized();
   EXPECT_EQ(bar->width(), 33);
+  // Dragging a maximised bar to the left leaves the maximised state: within
+  // 10 pixels of the frame's width it takes that width again, further left
+  // it keeps the dragged width and remembers it.
+  bar->OnDividerDragged(795);
+  ASSERT_TRUE(bar->IsMaximized());
+  const int maximised = bar->width();
+  bar->OnDividerDragged(maximised - 3);
+  EXPECT_TRUE(bar->IsMaximized());
+  EXPECT_EQ(bar->width(), maximised);
+  bar->OnDividerDragged(789);
+  EXPECT_FALSE(bar->IsMaximized());
+  EXPECT_EQ(bar->width(), 789);
+  EXPECT_EQ(bar->GetLastWidth(), 789);
+  EXPECT_EQ(bar->GetCaptionButton(24)->toolTip(), "Maximize");
   // The divider shows the program's own cursor of a vertical divider.
   CSlider* divider = client_->findChild<CSlider*>();
   ASSERT_NE(divider, nullptr);
