@@ -21,6 +21,7 @@
 #include "app/core/CPE_Preferences.h"
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
+#include "app/core/ui_translation.h"
 #include "app/ui/panes/CPE_MiniFrame.h"
 #include "app/ui/panes/CPE_PanelTabWnd.h"
 #include "platform/ui/MessageWindow.h"
@@ -1136,28 +1137,34 @@ int CPE_NavPanelMgr::OnUpdateCommandUI(CCmdUI* pCmdUI) {
   return 1;
 }
 
-void CPE_NavPanelMgr::ShowPanelMenu(const QPoint& globalPos) {
-  if (!m_pTabbedBar)
-    return;
+void CPE_NavPanelMgr::FillPanelMenu(QMenu* pMenu) const {
   // The "Navigation Panel" menu of the program's resources.
   const platform::ResourceModule* pModule = platform::ResourceModule::Find("Quillon");
-  const platform::MenuTemplate* pMenu = pModule ? pModule->GetMenu(kPanelMenu) : nullptr;
-  QMenu menu(m_pTabbedBar);
-  if (pMenu && !pMenu->items.empty() && pMenu->items.front().popup) {
-    for (const platform::MenuItemTemplate& item : pMenu->items.front().children) {
+  const platform::MenuTemplate* pSource = pModule ? pModule->GetMenu(kPanelMenu) : nullptr;
+  if (pSource && !pSource->items.empty() && pSource->items.front().popup) {
+    for (const platform::MenuItemTemplate& item : pSource->items.front().children) {
       if (item.separator) {
-        menu.addSeparator();
+        pMenu->addSeparator();
         continue;
       }
-      QAction* pAction = menu.addAction(platform::ToQString(item.text));
+      QAction* pAction = pMenu->addAction(platform::ToQString(item.text));
       pAction->setData(item.id);
     }
   } else {
-    menu.addAction(QStringLiteral("S&how Navigation Panel Buttons"))->setData(kCmdTogglePanels);
-    menu.addAction(QStringLiteral("&Reset All Panels"))->setData(kCmdResetPanels);
+    pMenu->addAction(QStringLiteral("S&how Navigation Panel Buttons"))->setData(kCmdTogglePanels);
+    pMenu->addAction(QStringLiteral("&Reset All Panels"))->setData(kCmdResetPanels);
   }
-  for (QAction* pAction : menu.actions())
+  // The commands take the language file's texts of this menu.
+  TranslateMenuTexts(pMenu, "Quillon", kPanelMenu, 1);
+  for (QAction* pAction : pMenu->actions())
     pAction->setEnabled(!m_bSuppressed);
+}
+
+void CPE_NavPanelMgr::ShowPanelMenu(const QPoint& globalPos) {
+  if (!m_pTabbedBar)
+    return;
+  QMenu menu(m_pTabbedBar);
+  FillPanelMenu(&menu);
   QAction* pChosen = menu.exec(globalPos);
   if (pChosen && pChosen->data().isValid())
     OnCommand(pChosen->data().toUInt());

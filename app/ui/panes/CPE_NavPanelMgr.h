@@ -21,6 +21,7 @@
 #include "engine/core/CFX_WideString.h"
 
 class CCmdUI;
+class QMenu;
 struct CPE_HistoryPane;
 
 class CPE_NavPanelMgr : public IReader_NavPanelMgr {
@@ -161,6 +162,9 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   int OnUpdateCommandUI(CCmdUI* pCmdUI);
   // The tabbed bar's context menu at a screen position.
   void ShowPanelMenu(const QPoint& globalPos);
+  // Puts the entries of that menu into an empty menu, in the language
+  // file's texts.
+  void FillPanelMenu(QMenu* pMenu) const;
 
   // IReader_NavPanelMgr
   int IsSuppressed() override { return m_bSuppressed; }

@@ -398,6 +398,10 @@ void CPE_TabControlBar::OnDividerDragged(int nWidth) {
     m_bCollapsed = 0;
     EnsureActiveView();
   }
+  // A drag to the left leaves the maximised state; a bar still wider than
+  // the frame less 10 takes the frame's width again below.
+  if (m_bMaximized && nWidth < CurrentWidth())
+    m_bMaximized = 0;
   const int frame = FrameClientWidth();
   if (!m_bMaximized && frame > 0 && nWidth > frame - 10) {
     Maximize();

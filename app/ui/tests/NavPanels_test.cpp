@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QVBoxLayout>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "app/core/CPE_HistoryEx.h"
 #include <QMouseEvent>
 #include "app/core/app_host.h"
+#include "app/core/localisation.h"
 #include "api/IPDE_PDViewer.h"
 #include "api/IPDE_ToRenderPage.h"
 #include "api/IPDE_ViewerContentProvider.h"
@@ -30,9 +32,16 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "platform/ui/window_handles.h"
+#include "testing/ScopedEnv.h"
+#include "testing/ScopedTempDir.h"
 #include "testing/pdf_bytes.h"
 
 namespace fvtest {
+
+// Writes a language file the way the program reads it (app/core's test
+// support).
+void WriteEncipheredFile(const std::string& path, const std::string& xml, const std::string& keyPhrase);
+
 namespace {
 
 // A document frame's client: the left dock area and the rest, 800 wide.
@@ -310,6 +319,20 @@ TEST_F(NavPanelsTest, DividerWidthsSnapRememberAndMaximise) {
   bar->Maximize();
   bar->LeaveMaximized();
   EXPECT_EQ(bar->width(), 33);
+  // Dragging a maximised bar to the left leaves the maximised state: within
+  // 10 pixels of the frame's width it takes that width again, further left
+  // it keeps the dragged width and remembers it.
+  bar->OnDividerDragged(795);
+  ASSERT_TRUE(bar->IsMaximized());
+  const int maximised = bar->width();
+  bar->OnDividerDragged(maximised - 3);
+  EXPECT_TRUE(bar->IsMaximized());
+  EXPECT_EQ(bar->width(), maximised);
+  bar->OnDividerDragged(789);
+  EXPECT_FALSE(bar->IsMaximized());
+  EXPECT_EQ(bar->width(), 789);
+  EXPECT_EQ(bar->GetLastWidth(), 789);
+  EXPECT_EQ(bar->GetCaptionButton(24)->toolTip(), "Maximize");
   // The divider shows the program's own cursor of a vertical divider.
   CSlider* divider = client_->findChild<CSlider*>();
   ASSERT_NE(divider, nullptr);
@@ -551,6 +574,29 @@ TEST_F(PanelCommandsTest, TheBarsMenuIsTheProgramsNavigationPanelMenu) {
     items.emplace_back(item.id, item.text.UTF8Encode().c_str());
   EXPECT_EQ(items, (std::vector<std::pair<UINT, std::string>>{{3179, "S&how Navigation Panel Buttons"},
                                                                {3180, "&Reset All Panels"}}));
+}
+
+// The bar's menu is shown in the user's language: the language file's text
+// of a command of menu 3188 replaces the built-in one, the others stay.
+TEST_F(PanelCommandsTest, TheBarsMenuTakesTheLanguageFilesTexts) {
+  ScopedTempDir program;
+  ScopedEnv programDir("FOLIVANE_PROGRAM_DIR", program.path());
+  WriteEncipheredFile(program.Child("lang/fr_fr/lang_fr_fr.xml"),
+                      "<Lang><Quillon><Menus><m id=\"3188\"><popup id=\"|0\" text=\"Navigation\">"
+                      "<i id=\"3180\" text=\"&amp;R\xC3\xA9initialiser les panneaux\"/>"
+                      "</popup></m></Menus></Quillon></Lang>",
+                      GetLanguageFileKey().c_str());
+  LoadLanguage(13);
+  ASSERT_NE(GetLanguageDocument(), nullptr);
+  QMenu menu;
+  mgr_.FillPanelMenu(&menu);
+  LoadLanguage(0);
+  std::vector<std::pair<UINT, QString>> items;
+  for (QAction* action : menu.actions())
+    items.emplace_back(action->data().toUInt(), action->text());
+  EXPECT_EQ(items, (std::vector<std::pair<UINT, QString>>{
+                       {3179, "S&how Navigation Panel Buttons"},
+                       {3180, QString::fromUtf8("&R\xC3\xA9initialiser les panneaux")}}));
 }
 
 TEST_F(PanelCommandsTest, HidingAllPanelsAndShowingThemAgainBringsBackExactlyWhatWasShown) {
