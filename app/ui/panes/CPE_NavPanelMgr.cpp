@@ -325,14 +325,12 @@ void CPE_NavPanelMgr::CollapsePanels() {
     }
     if (!IsTabbedBarShown(pTabbed) || !pTabbed->IsTabShown(pBar))
       continue;
-    if (pTabbed == m_pTabbedBar) {
-      m_bBarShown = 0;
-    } else {
-      // A group of its own goes out of sight with its tabs; the panels
-      // stay open for the user and come back when the panels are shown.
-      for (int i = 0; i < pTabbed->GetTabCount(); ++i)
-        pTabbed->SetTabShown(pTabbed->GetTabBar(i), 0);
-    }
+    // The floating group goes out of sight with its tabs, the frame's own
+    // bar too: only this group is put away, so showing a panel later brings
+    // back that panel's group alone. The panels stay open for the user and
+    // come back when the panels are shown.
+    for (int i = 0; i < pTabbed->GetTabCount(); ++i)
+      pTabbed->SetTabShown(pTabbed->GetTabBar(i), 0);
     bHidden = 1;
   }
   if (bHidden)
