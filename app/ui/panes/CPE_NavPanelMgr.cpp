@@ -203,7 +203,7 @@ void CPE_NavPanelMgr::UpdateArea() {
   bool anyTab = false;
   for (CPE_DockControlBar* pBar : m_Bars)
     anyTab = anyTab || m_pTabbedBar->IsTabShown(pBar);
-  const bool shown = m_bShown && m_bBarShown && anyTab;
+  const bool shown = m_bShown && m_bBarShown && !m_bOwnBarAway && anyTab;
   const bool floating = m_pTabbedBar->isFloating();
   // A floating bar is a window of its own: it shows only with its document.
   m_pTabbedBar->setVisible(shown && (!floating || IsFrameCurrent()));
@@ -216,6 +216,8 @@ void CPE_NavPanelMgr::UpdateArea() {
 }
 
 int CPE_NavPanelMgr::IsTabbedBarShown(const CPE_TabControlBar* pBar) const {
+  if (pBar && pBar == m_pTabbedBar && m_bOwnBarAway)
+    return 0;
   return pBar && m_bShown && m_bBarShown && pBar->CountShownTabs() > 0 ? 1 : 0;
 }
 
@@ -243,6 +245,8 @@ void CPE_NavPanelMgr::ShowPanel(const char* name, int bShow) {
   pTabbed->SetTabShown(pBar, 1);
   pBar->SetShownByUser(1);
   m_bBarShown = 1;
+  if (pTabbed == m_pTabbedBar)
+    m_bOwnBarAway = 0;
   pTabbed->SetActiveTab(pTabbed->FindTab(pBar));
   pTabbed->Expand(pBar, 0);
   UpdateArea();
@@ -290,6 +294,7 @@ void CPE_NavPanelMgr::ShowAllPanels(int bShow) {
     return;
   m_bBarShown = bShow ? 1 : 0;
   if (bShow) {
+    m_bOwnBarAway = 0;
     m_bShown = 1;
     // Every tab the bars have comes back with them.
     for (CPE_DockControlBar* pBar : m_Bars) {
@@ -305,7 +310,8 @@ int CPE_NavPanelMgr::AreAllPanelsHidden() {
   if (!m_pTabbedBar || !m_bShown || !m_bBarShown)
     return 1;
   for (CPE_DockControlBar* pBar : m_Bars) {
-    if (pBar->GetTabbedBar() && pBar->GetTabbedBar()->IsTabShown(pBar))
+    CPE_TabControlBar* pTabbed = pBar->GetTabbedBar();
+    if (pTabbed && pTabbed->IsTabShown(pBar) && !(pTabbed == m_pTabbedBar && m_bOwnBarAway))
       return 0;
   }
   return 1;
@@ -325,12 +331,15 @@ void CPE_NavPanelMgr::CollapsePanels() {
     }
     if (!IsTabbedBarShown(pTabbed) || !pTabbed->IsTabShown(pBar))
       continue;
-    // The floating group goes out of sight with its tabs, the frame's own
-    // bar too: only this group is put away, so showing a panel later brings
-    // back that panel's group alone. The panels stay open for the user and
-    // come back when the panels are shown.
-    for (int i = 0; i < pTabbed->GetTabCount(); ++i)
-      pTabbed->SetTabShown(pTabbed->GetTabBar(i), 0);
+    if (pTabbed == m_pTabbedBar) {
+      // Only this bar goes: the shared flag would hide every group.
+      m_bOwnBarAway = 1;
+    } else {
+      // A group of its own goes out of sight with its tabs; the panels
+      // stay open for the user and come back when the panels are shown.
+      for (int i = 0; i < pTabbed->GetTabCount(); ++i)
+        pTabbed->SetTabShown(pTabbed->GetTabBar(i), 0);
+    }
     bHidden = 1;
   }
   if (bHidden)
@@ -364,6 +373,7 @@ void CPE_NavPanelMgr::TabPanels() {
     pTarget->SetTabShown(m_Bars[i], shown[i]);
   }
   m_bBarShown = 1;
+  m_bOwnBarAway = 0;
   pTarget->SetActiveTab(0);
   if (!pTarget->IsCollapsed())
     pTarget->Collapse(nullptr, 0);
@@ -615,6 +625,7 @@ int CPE_NavPanelMgr::DockFloatingPanels(CPE_TabControlBar* pBar) {
   if (pDocked && pDocked != pBar) {
     MoveTabs(pBar, pDocked);
     m_bBarShown = 1;
+    m_bOwnBarAway = 0;
     UpdateArea();
     SaveState(0);
     return 1;
@@ -650,6 +661,7 @@ int CPE_NavPanelMgr::DockFloatingPanels(CPE_TabControlBar* pBar) {
     return DockOwnBar();
   m_pTabbedBar->Collapse(nullptr, 0);
   m_bBarShown = 1;
+  m_bOwnBarAway = 0;
   UpdateArea();
   SaveState(0);
   return 1;
@@ -756,6 +768,7 @@ int CPE_NavPanelMgr::DockOwnBar() {
     m_pTabbedBar->setWindowFlags(Qt::Widget);
   m_pTabbedBar->Collapse(nullptr, 0);
   m_bBarShown = 1;
+  m_bOwnBarAway = 0;
   UpdateArea();
   SaveState(0);
   return 1;
