@@ -114,6 +114,9 @@ constexpr WPARAM MK_LBUTTON = 0x0001;
 constexpr WPARAM MK_RBUTTON = 0x0002;
 constexpr WPARAM MK_SHIFT = 0x0004;
 constexpr WPARAM MK_CONTROL = 0x0008;
+constexpr WPARAM MK_MBUTTON = 0x0010;
+// Drag-and-drop key state only: the Alt key.
+constexpr WPARAM MK_ALT = 0x0020;
 
 // Scroll codes (low word of wParam of WM_HSCROLL and WM_VSCROLL).
 constexpr int SB_LINEUP = 0;

@@ -13,6 +13,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QToolBar>
 #include <string>
 
 #include <map>
@@ -308,6 +309,9 @@ class CMainFrame : public QMainWindow,
   // The frame's pre-translation of every event of the program (installed
   // on the application); true when the event is consumed.
   bool PreTranslateEvent(QObject* pTarget, QEvent* pEvent);
+  // Gives a dock bar a tooltip relay for its disabled buttons, which get no
+  // mouse events of their own (run each time the mouse enters the bar).
+  void RelayBarTips(QToolBar* pBar);
   // The window of the active view's page view, null when none.
   QWidget* GetPageWindow() const;
   // Key name of the menu item, else of the toolbar button, with the id.

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <map>
@@ -30,6 +31,7 @@
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
+#include "app/dialogs/controls/CPDE_SliderCtrl.h"
 #include "app/shell/CAdvWnd.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_ChildFrame.h"
@@ -450,8 +452,26 @@ int CMainFrame::TranslateShortcutKey(const QKeyEvent& event, QObject* pTarget) {
   return 1;
 }
 
+void CMainFrame::RelayBarTips(QToolBar* pBar) {
+  if (!pBar)
+    return;
+  // The relay is made anew, so that it knows the buttons disabled now.
+  delete pBar->findChild<CPDE_ToolTipCtrl*>(QString(), Qt::FindDirectChildrenOnly);
+  auto* pTips = new CPDE_ToolTipCtrl(pBar);
+  pTips->Create(pBar);
+  for (QToolButton* pButton : pBar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (!pButton->isEnabled() && !pButton->toolTip().isEmpty())
+      pTips->SetTool(pButton, platform::FromQString(pButton->toolTip()), nullptr, 0);
+  }
+}
+
 bool CMainFrame::PreTranslateEvent(QObject* pTarget, QEvent* pEvent) {
   const QEvent::Type type = pEvent->type();
+  if (type == QEvent::Enter) {
+    auto* pBar = qobject_cast<QToolBar*>(pTarget);
+    if (pBar && pBar->parentWidget() == this)
+      RelayBarTips(pBar);
+  }
   if (m_bReadMode) {
     if (type == QEvent::MouseMove)
       TrackReadModeBar(static_cast<QMouseEvent*>(pEvent)->globalPosition().toPoint());

@@ -21,8 +21,10 @@ DWORD DragKeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
   DWORD state = 0;
   if (buttons & Qt::LeftButton) state |= MK_LBUTTON;
   if (buttons & Qt::RightButton) state |= MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) state |= MK_MBUTTON;
   if (modifiers & Qt::ShiftModifier) state |= MK_SHIFT;
   if (modifiers & Qt::ControlModifier) state |= MK_CONTROL;
+  if (modifiers & Qt::AltModifier) state |= MK_ALT;
   return state;
 }
 

@@ -50,7 +50,8 @@ struct CFX_OleDropInfo {
   int32_t m_y = 0;
 };
 
-// The MK_ flags of a drag's mouse buttons and Shift and Ctrl.
+// The MK_ flags of a drag's mouse buttons (left, right, middle) and of
+// Shift, Ctrl and Alt.
 DWORD DragKeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
 // Whether the drag's data holds files ("FileContents" or local file entries).

@@ -695,8 +695,10 @@ int32_t CPWL_FontMap::AddFontByPDFFont(CPDF_Font* pFont, const CFX_ByteString& f
     }
     // An entry made by name counts when the font is the one its text was
     // written with (a "DR" font this map added, read back).
+    // A Type 1 face's text may have been written with its twin's font.
     if (entry.pPDFFont ? entry.pPDFFont == pFont
-                       : CPDF_EmbeddedFont::IsPDFFontOf(m_pDocument, entry.pFont, pFont)) {
+                       : (entry.pTwinPDFFont && entry.pTwinPDFFont == pFont) ||
+                             CPDF_EmbeddedFont::IsPDFFontOf(m_pDocument, entry.pFont, pFont)) {
       return i;
     }
   }
@@ -749,7 +751,7 @@ CFX_Font* CPWL_FontMap::GetFXFont(int32_t nFontIndex) {
 
 CPDF_Font* CPWL_FontMap::GetPDFFont(int32_t nFontIndex, const CFX_WideString& text,
                                     int32_t bForceEmbed) {
-  const CPWL_FontMapEntry* pEntry = EntryAt(nFontIndex);
+  CPWL_FontMapEntry* pEntry = EntryAt(nFontIndex);
   if (!pEntry)
     return nullptr;
   if (pEntry->pPDFFont)
@@ -778,8 +780,11 @@ CPDF_Font* CPWL_FontMap::GetPDFFont(int32_t nFontIndex, const CFX_WideString& te
     if (std::shared_ptr<CFX_Font> pTwin = EmbeddableTwin(pDevice)) {
       CPDF_EmbeddedFont* pTwinFont =
           CPDF_EmbeddedFont::GetForFont(m_pDocument, pTwin.get(), TRUE, pEntry->bVertical, nCharset);
-      if (pTwinFont && pTwinFont->IsEmbedded())
+      if (pTwinFont && pTwinFont->IsEmbedded()) {
         pEmbedded = pTwinFont;
+        // Remembered so that the font read back finds this entry.
+        pEntry->pTwinPDFFont = pTwinFont->GetPDFFont();
+      }
     }
   }
   if (!pEmbedded)

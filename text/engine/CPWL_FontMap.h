@@ -30,6 +30,7 @@ struct CPWL_FontMapEntry {
   bool bVertical = false;
   int32_t nDocEmbedded = 0;           // GetFontEntryFlags
   CPDF_Font* pPDFFont = nullptr;      // the document font the entry was made from
+  CPDF_Font* pTwinPDFFont = nullptr;  // the font of the TrueType/OpenType twin embedded in its place
 };
 
 class CPWL_FontMap : public IPWL_FontMap {

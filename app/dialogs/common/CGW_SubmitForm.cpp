@@ -11,6 +11,7 @@
 #include "app/dialogs/common/CPDE_CMDlg_EditCtrl.h"
 #include "app/dialogs/common/CPDE_CMDlg_FileDlg.h"
 #include "app/dialogs/common/cmdlg_routines.h"
+#include "app/dialogs/controls/CFX_BitMapButton.h"
 #include "app/dialogs/common/email_validation.h"
 #include "app/dialogs/common/form_field_list.h"
 #include "engine/doc/CPDF_FormField.h"
@@ -92,6 +93,8 @@ CGW_SubmitForm::CGW_SubmitForm(IPDE_App* pApp, QWidget* parent, IPDE_PEDocument*
       return edit;
     });
   }
+  // The browse button draws its folder image itself, flat until pressed.
+  SetControlFactory(kBrowse, CFX_BitMapButton::Factory(&m_pBrowse));
 }
 
 QTreeWidget* CGW_SubmitForm::GetTree() const { return qobject_cast<QTreeWidget*>(GetDlgItem(kTree)); }
@@ -115,8 +118,11 @@ BOOL CGW_SubmitForm::OnInitDialog() {
       list->addItem(platform::ToQString(cmdlg::LoadText(m_pApp, text)));
     list->setCurrentIndex(m_nMethod >= 0 && m_nMethod < 4 ? m_nMethod : 0);
   }
-  if (auto* browse = qobject_cast<QPushButton*>(GetDlgItem(kBrowse)))
-    browse->setIcon(browse->style()->standardIcon(QStyle::SP_DirOpenIcon));
+  if (m_pBrowse) {
+    const QIcon folder = m_pBrowse->style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QImage image = folder.pixmap(16, 16).toImage();
+    m_pBrowse->SetImages(image, image, folder.pixmap(16, 16, QIcon::Disabled).toImage());
+  }
   CheckRadioButton(kFDF, kPDF, InfoOf(m_nFormat).radio);
   m_nMethod = ReadMethod();
   SetDlgItemText(kAddress, m_Address);

@@ -10,6 +10,8 @@
 
 class QTreeWidget;
 
+class CFX_BitMapButton;
+
 class CGW_SubmitForm : public platform::CDialogEx {
  public:
   // Export formats and submission methods.
@@ -55,6 +57,7 @@ class CGW_SubmitForm : public platform::CDialogEx {
 
   IPDE_App* m_pApp;
   IPDE_PEDocument* m_pDoc;
+  CFX_BitMapButton* m_pBrowse = nullptr;
   CFX_WideString m_Remembered[4];
   bool m_bInitialised = false;
 };

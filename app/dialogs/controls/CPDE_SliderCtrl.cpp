@@ -64,6 +64,9 @@ void CPDE_ToolTipCtrl::SetTool(QWidget* tool, const CFX_WideString& text, const 
   entry.rect = rect ? *rect : QRect();
   entry.id = id;
   m_Tools.push_back(entry);
+  // Untracked moves over a disabled window are dropped before any parent
+  // sees them; tracked, they pass this filter.
+  tool->setMouseTracking(true);
   tool->installEventFilter(this);
 }
 

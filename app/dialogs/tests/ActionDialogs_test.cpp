@@ -1,5 +1,6 @@
 // The dialogs that set up actions: form fields, menu items, destinations.
 #include <gtest/gtest.h>
+#include <set>
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include "api/CReader_MenuItem.h"
 #include "api/IPDE_DocView.h"
 #include "api/IPDE_PEPage.h"
+#include "app/dialogs/controls/CFX_BitMapButton.h"
 #include "app/dialogs/common/CGW_ResetForm.h"
 #include "app/dialogs/common/CGW_SelectMenuTree.h"
 #include "app/dialogs/common/CGW_ShowHideField.h"
@@ -152,6 +154,16 @@ TEST_F(ActionDialogTest, SubmitFormMethodsAndFormats) {
   selectMethod(CGW_SubmitForm::kMethodLocalFile);
   EXPECT_TRUE(dialog.GetDlgItem(2230)->isVisible());
   EXPECT_LT(dialog.GetDlgItem(2229)->geometry().right(), dialog.GetDlgItem(2230)->geometry().left());
+  // It is a flat bitmap button that draws its folder image: more than the
+  // one ground colour shows.
+  auto* browse = qobject_cast<CFX_BitMapButton*>(dialog.GetDlgItem(2230));
+  ASSERT_NE(browse, nullptr);
+  EXPECT_TRUE(browse->IsFlat());
+  const QImage look = browse->grab().toImage();
+  std::set<QRgb> colours;
+  for (int y = 0; y < look.height(); ++y)
+    for (int x = 0; x < look.width(); ++x) colours.insert(look.pixel(x, y));
+  EXPECT_GT(colours.size(), 2u);
   dialog.SetDlgItemText(2229, u"/out/form.fdf");
   dialog.CheckRadioButton(2221, 2224, 2223);
   dialog.OnCommand(2223, BN_CLICKED);

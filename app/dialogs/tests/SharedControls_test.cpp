@@ -1,6 +1,7 @@
 // The shared small controls: the file list, the number spin edit, the colour
 // button and combo box, the slider and tooltip relay, the bitmap button.
 #include <gtest/gtest.h>
+#include <QToolTip>
 
 #include <QApplication>
 #include <QDir>
@@ -493,6 +494,17 @@ TEST(SliderAndTooltips, SliderLeavesTheParentBackgroundAndToolsKeepOneText) {
   QMouseEvent move(QEvent::MouseMove, QPointF(110, 5), parent.mapToGlobal(QPointF(110, 5)), Qt::NoButton,
                    Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(&parent, &move);
+  EXPECT_EQ(tips.GetShownText(), "second");
+  // A move the window system hands to the disabled button itself, away
+  // from the owner's own moves, reaches the relay too.
+  QToolTip::hideText();
+  QMouseEvent away(QEvent::MouseMove, QPointF(5, 5), parent.mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&parent, &away);
+  EXPECT_TRUE(tips.GetShownText().isEmpty());
+  QMouseEvent over(QEvent::MouseMove, QPointF(12, 6), disabled->mapToGlobal(QPointF(12, 6)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(disabled, &over);
   EXPECT_EQ(tips.GetShownText(), "second");
 }
 

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
 
@@ -17,6 +18,7 @@
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
+#include "app/dialogs/controls/CPDE_SliderCtrl.h"
 #include "app/dialogs/shell/CPE_BlankPageSettingDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
@@ -31,6 +33,7 @@
 #include "app/ui/toolbars/CPE_ToolsUIMgr.h"
 #include "app/ui/toolbars/CPE_ToolbarUpdatePass.h"
 #include "engine/graphics/CFX_DIBitmap.h"
+#include "platform/ui/qt_string.h"
 
 using fvtest::U8;
 using fvtest::W;
@@ -61,6 +64,32 @@ TEST_F(MainFrameToolbars, BasicAndViewStandInOneRowAndOpenIsTheFramesCommand) {
   modal_.QueueOpenFiles({});
   Toolbar("Basic")->GetToolBarWnd()->ButtonOf(Button("Basic", "Open")->GetBarButton())->click();
   EXPECT_EQ(modal_.FileDialogCalls().size(), 1u);
+}
+
+// A disabled button gets no mouse events of its own: entering its bar gives
+// the bar a relay that shows the button's tip when the mouse is over it.
+TEST_F(MainFrameToolbars, ADisabledButtonShowsItsTipThroughItsBarsRelay) {
+  Start();
+  CPE_ToolBar* bar = Toolbar("Basic")->GetToolBarWnd();
+  QToolButton* prev = bar->ButtonOf(Button("Basic", "PrevPage")->GetBarButton());
+  QToolButton* open = bar->ButtonOf(Button("Basic", "Open")->GetBarButton());
+  ASSERT_TRUE(prev && open);
+  ASSERT_FALSE(prev->isEnabled());
+  ASSERT_FALSE(prev->toolTip().isEmpty());
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(bar, &enter);
+  auto* tips = bar->findChild<CPDE_ToolTipCtrl*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(tips, nullptr);
+  EXPECT_EQ(platform::ToQString(tips->GetToolText(prev)), prev->toolTip());
+  EXPECT_TRUE(tips->GetToolText(open).IsEmpty());  // enabled: its own tip serves
+  const QPoint at = prev->rect().center();
+  QMouseEvent over(QEvent::MouseMove, QPointF(at), QPointF(prev->mapToGlobal(at)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(prev, &over);
+  EXPECT_EQ(tips->GetShownText(), prev->toolTip());
+  // Entered again, the bar keeps one relay.
+  QApplication::sendEvent(bar, &enter);
+  EXPECT_EQ(bar->findChildren<CPDE_ToolTipCtrl*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
 }
 
 TEST_F(MainFrameToolbars, AModuleButtonRunsThroughTheMainFrame) {

@@ -204,7 +204,7 @@ void CPE_NavPanelMgr::UpdateArea() {
   bool anyTab = false;
   for (CPE_DockControlBar* pBar : m_Bars)
     anyTab = anyTab || m_pTabbedBar->IsTabShown(pBar);
-  const bool shown = m_bShown && m_bBarShown && anyTab;
+  const bool shown = m_bShown && m_bBarShown && !m_bOwnBarAway && anyTab;
   const bool floating = m_pTabbedBar->isFloating();
   // A floating bar is a window of its own: it shows only with its document.
   m_pTabbedBar->setVisible(shown && (!floating || IsFrameCurrent()));
@@ -217,6 +217,8 @@ void CPE_NavPanelMgr::UpdateArea() {
 }
 
 int CPE_NavPanelMgr::IsTabbedBarShown(const CPE_TabControlBar* pBar) const {
+  if (pBar && pBar == m_pTabbedBar && m_bOwnBarAway)
+    return 0;
   return pBar && m_bShown && m_bBarShown && pBar->CountShownTabs() > 0 ? 1 : 0;
 }
 
@@ -244,6 +246,8 @@ void CPE_NavPanelMgr::ShowPanel(const char* name, int bShow) {
   pTabbed->SetTabShown(pBar, 1);
   pBar->SetShownByUser(1);
   m_bBarShown = 1;
+  if (pTabbed == m_pTabbedBar)
+    m_bOwnBarAway = 0;
   pTabbed->SetActiveTab(pTabbed->FindTab(pBar));
   pTabbed->Expand(pBar, 0);
   UpdateArea();
@@ -291,6 +295,7 @@ void CPE_NavPanelMgr::ShowAllPanels(int bShow) {
     return;
   m_bBarShown = bShow ? 1 : 0;
   if (bShow) {
+    m_bOwnBarAway = 0;
     m_bShown = 1;
     // Every tab the bars have comes back with them.
     for (CPE_DockControlBar* pBar : m_Bars) {
@@ -306,7 +311,8 @@ int CPE_NavPanelMgr::AreAllPanelsHidden() {
   if (!m_pTabbedBar || !m_bShown || !m_bBarShown)
     return 1;
   for (CPE_DockControlBar* pBar : m_Bars) {
-    if (pBar->GetTabbedBar() && pBar->GetTabbedBar()->IsTabShown(pBar))
+    CPE_TabControlBar* pTabbed = pBar->GetTabbedBar();
+    if (pTabbed && pTabbed->IsTabShown(pBar) && !(pTabbed == m_pTabbedBar && m_bOwnBarAway))
       return 0;
   }
   return 1;
@@ -327,7 +333,8 @@ void CPE_NavPanelMgr::CollapsePanels() {
     if (!IsTabbedBarShown(pTabbed) || !pTabbed->IsTabShown(pBar))
       continue;
     if (pTabbed == m_pTabbedBar) {
-      m_bBarShown = 0;
+      // Only this bar goes: the shared flag would hide every group.
+      m_bOwnBarAway = 1;
     } else {
       // A group of its own goes out of sight with its tabs; the panels
       // stay open for the user and come back when the panels are shown.
@@ -367,6 +374,7 @@ void CPE_NavPanelMgr::TabPanels() {
     pTarget->SetTabShown(m_Bars[i], shown[i]);
   }
   m_bBarShown = 1;
+  m_bOwnBarAway = 0;
   pTarget->SetActiveTab(0);
   if (!pTarget->IsCollapsed())
     pTarget->Collapse(nullptr, 0);
@@ -618,6 +626,7 @@ int CPE_NavPanelMgr::DockFloatingPanels(CPE_TabControlBar* pBar) {
   if (pDocked && pDocked != pBar) {
     MoveTabs(pBar, pDocked);
     m_bBarShown = 1;
+    m_bOwnBarAway = 0;
     UpdateArea();
     SaveState(0);
     return 1;
@@ -653,6 +662,7 @@ int CPE_NavPanelMgr::DockFloatingPanels(CPE_TabControlBar* pBar) {
     return DockOwnBar();
   m_pTabbedBar->Collapse(nullptr, 0);
   m_bBarShown = 1;
+  m_bOwnBarAway = 0;
   UpdateArea();
   SaveState(0);
   return 1;
@@ -759,6 +769,7 @@ int CPE_NavPanelMgr::DockOwnBar() {
     m_pTabbedBar->setWindowFlags(Qt::Widget);
   m_pTabbedBar->Collapse(nullptr, 0);
   m_bBarShown = 1;
+  m_bOwnBarAway = 0;
   UpdateArea();
   SaveState(0);
   return 1;

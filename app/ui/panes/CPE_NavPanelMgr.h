@@ -223,6 +223,9 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   int m_bHiddenByShowPanels = 0;
   // The user's show/hide of the whole bar.
   int m_bBarShown = 1;
+  // The frame's own bar, floating, was put away by a collapse: only that
+  // bar is out of sight, until one of its panels or all panels are shown.
+  int m_bOwnBarAway = 0;
   int m_bFollowsMdi = 0;
   int m_bSavesHeld = 0;
   int m_bSavePending = 0;

@@ -975,6 +975,18 @@ TEST_F(FloatingBarsTest, CollapsingPutsAwayFloatingBarsUpToTheDockedOne) {
   EXPECT_FALSE(own->isVisible());
   EXPECT_FALSE(apart->isVisible());
   EXPECT_EQ(mgr_.AreAllPanelsHidden(), 1);
+  // Asking for one panel brings back its own bar alone, whichever bar it is.
+  mgr_.ShowPanel("Pages", 1);
+  EXPECT_TRUE(own->isVisible());
+  EXPECT_FALSE(apart->isVisible());
+  mgr_.CollapsePanels();
+  mgr_.ShowPanel("Bookmark", 1);
+  EXPECT_TRUE(apart->isVisible());
+  EXPECT_FALSE(own->isVisible());
+  // Showing all panels brings every bar back.
+  mgr_.ShowAllPanels(1);
+  EXPECT_TRUE(own->isVisible());
+  EXPECT_TRUE(apart->isVisible());
 }
 
 TEST_F(PanelCommandsTest, TheLayoutTravelsWithTheFilesHistoryEntry) {

@@ -32,6 +32,7 @@
 #include "engine/doc/CPDF_OCContext.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "platform/ui/window_handles.h"
+#include "platform/ui/drop_forwarding.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_Parser.h"
@@ -667,6 +668,24 @@ TEST_F(ThumbViewFixture, DropsAcceptFilesAndFindTheInsertionIndex) {
   EXPECT_EQ(organizer_.calls, (std::vector<std::string>{"insert 3 /tmp/b.pdf", "insert 3 /tmp/a.pdf"}));
   EXPECT_EQ(view_.InsertionIndexAt(QPoint(cell.center().x(), cell.top() + 2)), 2);
   EXPECT_EQ(view_.InsertionIndexAt(QPoint(2, cell.bottom() - 2)), 3);  // widened to the edge
+}
+
+TEST(ThumbViewDragKeys, TheKeyStateCarriesEveryButtonAndModifier) {
+  struct Case {
+    Qt::MouseButtons buttons;
+    Qt::KeyboardModifiers modifiers;
+    DWORD state;
+  } cases[] = {
+      {Qt::LeftButton, Qt::NoModifier, 0x0001},
+      {Qt::RightButton, Qt::ShiftModifier, 0x0002 | 0x0004},
+      {Qt::MiddleButton, Qt::ControlModifier, 0x0010 | 0x0008},
+      {Qt::LeftButton, Qt::AltModifier, 0x0001 | 0x0020},
+      {Qt::LeftButton | Qt::MiddleButton | Qt::RightButton,
+       Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, 0x003F},
+      {Qt::NoButton, Qt::MetaModifier, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::DragKeyState(c.buttons, c.modifiers), c.state) << std::hex << c.state;
 }
 
 TEST_F(ThumbViewFixture, InAGridTheRightHalfOfACellIsAfterIt) {

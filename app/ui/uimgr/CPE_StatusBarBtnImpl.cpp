@@ -1,7 +1,5 @@
 #include "app/ui/uimgr/CPE_StatusBarBtnImpl.h"
 
-#include "app/ui/uimgr/command_pool.h"
-
 CPE_StatusBarBtnImpl::CPE_StatusBarBtnImpl(const PDE_StatusBarBtnInfo& info)
     : m_nCmdId(info.nCmdId),
       m_Name(info.name),
@@ -13,7 +11,6 @@ CPE_StatusBarBtnImpl::~CPE_StatusBarBtnImpl() {
   // The button never takes its id from the command-id pool, so it frees
   // none: freeing an id it did not take would hand a live menu item's id
   // out a second time.
-  if (m_bHoldsPoolId) FreePoolCommandId(m_nCmdId);
   if (m_Release) m_Release(m_UserData);
 }
 

@@ -8,8 +8,8 @@
 class CPE_StatusBarBtnImpl : public CReader_StatusBarBtn {
  public:
   explicit CPE_StatusBarBtnImpl(const PDE_StatusBarBtnInfo& info);
-  // Frees the command id in the pool only when the button took it from
-  // there (no button does), and calls the release callback.
+  // Calls the release callback. The button's command id comes from the
+  // module's description, not from the command-id pool, so none is freed.
   ~CPE_StatusBarBtnImpl() override;
 
   PDE_Value GetUserData() override { return m_UserData; }
@@ -28,7 +28,6 @@ class CPE_StatusBarBtnImpl : public CReader_StatusBarBtn {
 
  private:
   int m_nCmdId = -1;
-  bool m_bHoldsPoolId = false;
   CFX_ByteString m_Name;
   CFX_WideString m_Title;
   PDE_ExecuteProc m_Execute = nullptr;

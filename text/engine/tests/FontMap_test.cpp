@@ -6,6 +6,7 @@
 
 #include "app/core/font_map_host.h"
 #include "engine/graphics/CFX_Font.h"
+#include "engine/graphics/CFX_FontCache.h"
 #include "engine/graphics/CFX_FontMapper.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -265,6 +266,41 @@ TEST_F(FontMapTest, RestrictedLicence_RefusedForEmbeddingAndAnotherFaceTaken) {
     // By name it cannot be had for embedding at all.
     const int32_t byName = map->FindOrAddFont("DejaVu Sans", 177, 0, 1, 1, 0);
     EXPECT_TRUE(byName < 0 || map->GetFontName(byName) != "DejaVu Sans");
+  }
+  CPWL_FontMap::SetFontMapper(nullptr);
+}
+
+// A Type 1 face cannot go in; its OpenType twin does, and the document font
+// made from the twin, read back, finds the entry that wrote it.
+TEST_F(FontMapTest, AddFontByPDFFont_FindsTheEntryWhoseTwinWasEmbedded) {
+  const std::string type1 = "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1";
+  const std::string twin = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
+  if (!std::filesystem::exists(type1) || !std::filesystem::exists(twin))
+    GTEST_SKIP() << "fonts-urw-base35 is needed";
+  fvtest::ScopedTempDir dir;
+  std::filesystem::copy_file(type1, dir.Child("NimbusSans-Regular.t1"));
+  std::filesystem::copy_file(twin, dir.Child("NimbusSans-Regular.otf"));
+  std::ofstream(dir.Child("fonts.conf"))
+      << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << dir.path() << "</dir><cachedir>"
+      << dir.Child("cache") << "</cachedir></fontconfig>\n";
+  CFX_FontMapper mapper;
+  mapper.SetConfigFile(dir.Child("fonts.conf"));
+  ASSERT_EQ(mapper.GetFaceCount(), 2);
+  CPWL_FontMap::SetFontMapper(&mapper);
+  {
+    auto map = host_.MakeFontMap();
+    std::shared_ptr<CFX_Font> face = CFX_FontCache::Get()->GetFileFont(
+        CFX_ByteString(dir.Child("NimbusSans-Regular.t1")), 0, nullptr, FALSE);
+    ASSERT_NE(face, nullptr);
+    // Central European text has no form that names the face alone.
+    const int32_t index = map->AddFontByFXFont(face.get(), "Nimbus Sans", 238, 1);
+    ASSERT_GE(index, 0);
+    CPDF_Font* written = map->GetPDFFont(index, u"\u0141\u00F3d\u017A", 0);
+    ASSERT_NE(written, nullptr);
+    EXPECT_TRUE(written->IsEmbedded());
+    const int32_t count = map->CountEntries();
+    EXPECT_EQ(map->AddFontByPDFFont(written, map->GetFontName(index), 238, 0), index);
+    EXPECT_EQ(map->CountEntries(), count);
   }
   CPWL_FontMap::SetFontMapper(nullptr);
 }
