@@ -10,9 +10,7 @@
 #include "api/IPDE_PEDocument.h"
 #include "app/core/CPE_DocSource.h"
 #include "app/core/CPE_DocumentImpl.h"
-#include "app/dialogs/controls/CFXHyperLink.h"
 #include "app/dialogs/controls/CPDE_DateTime.h"
-#include "app/dialogs/controls/shell_functions.h"
 #include "app/dialogs/shell/shell_dialog_routines.h"
 #include "engine/doc/CPDF_Metadata.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -103,13 +101,7 @@ CPDF_DlgProperties::CPDF_DlgProperties(const CFX_WideString& path, CPE_DocSource
     : CPDE_Dialog(kTemplate, parent, shelldlg::HostOr(host), nullptr, "Quillon", TRUE, TRUE, TRUE),
       m_Path(path),
       m_pDoc(pDoc),
-      m_nPageIndex(pageIndex) {
-  SetControlFactory(kFile, [this](QWidget* parent, const platform::DialogItemTemplate&) {
-    m_pFileLink = new CFXHyperLink(parent);
-    m_pFileLink->SetAutoSize(FALSE);  // the row keeps its width
-    return m_pFileLink;
-  });
-}
+      m_nPageIndex(pageIndex) {}
 
 CFX_WideString CPDF_DlgProperties::FormatDate(const CFX_WideString& pdfDate) {
   const CPDE_DateTime date(Ascii(pdfDate));
@@ -171,11 +163,6 @@ BOOL CPDF_DlgProperties::OnInitDialog() {
   CFX_WideString file;
   if (pPEDoc) pPEDoc->GetExtraText2(file);
   SetDlgItemText(kFile, file.IsEmpty() ? m_Path : file);
-  if (m_pFileLink) {
-    // A click opens the folder the file is in.
-    m_pFileLink->SetURL(GetPathFolder(m_Path));
-    m_pFileLink->Attach();
-  }
   SetDlgItemText(kTitle, GetDocInfoValue(pMetadata, pInfo, "Title"));
   SetDlgItemText(kAuthor, GetDocInfoValue(pMetadata, pInfo, "Author"));
   SetDlgItemText(kSubject, GetDocInfoValue(pMetadata, pInfo, "Subject"));

@@ -3,12 +3,10 @@
 // The "Description" page of the Document Properties: the document's file,
 // its information entries (from the XMP metadata when that is at least as
 // recent as the Info dictionary), dates, PDF version, the size of the
-// current page and the page count. Read-only. The file's path is a link
-// that opens the folder holding the file.
+// current page and the page count. Read-only.
 
 #include "app/dialogs/controls/CPDE_Dialog.h"
 
-class CFXHyperLink;
 class CPDF_Dictionary;
 class CPDF_Metadata;
 class CPE_DocSource;
@@ -21,9 +19,6 @@ class CPDF_DlgProperties : public CPDE_Dialog {
                      QWidget* parent, IPDE_App* host = nullptr);
 
   BOOL OnInitDialog() override;
-
-  // The file row's link (null before the page is created).
-  CFXHyperLink* GetFileLink() const { return m_pFileLink; }
 
   // "%04d-%02d-%02d %02d:%02d:%02d " of a PDF date's own wall-clock time;
   // an empty or missing date reads as now.
@@ -43,7 +38,6 @@ class CPDF_DlgProperties : public CPDE_Dialog {
   CFX_WideString m_Path;
   CPE_DocSource* m_pDoc;
   int m_nPageIndex;
-  CFXHyperLink* m_pFileLink = nullptr;
 };
 
 // One document-information value: from the XMP metadata when its

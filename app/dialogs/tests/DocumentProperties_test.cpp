@@ -2,7 +2,6 @@
 // keys; the Description page's values and the document-information rule;
 // the Fonts page and its worker.
 #include <gtest/gtest.h>
-#include <filesystem>
 
 #include <QApplication>
 #include <QLabel>
@@ -19,7 +18,6 @@
 
 #include "api/IReader_DocPropertyHandler.h"
 #include "api/IReader_UIMgr.h"
-#include "app/dialogs/controls/CFXHyperLink.h"
 #include "app/core/CPE_Preferences.h"
 #include "app/core/app_host.h"
 #include "app/dialogs/shell/CFontsTreeCtrl.h"
@@ -307,11 +305,6 @@ TEST_F(ShellDialogTest, DescriptionShowsTheDocumentsValues) {
   CPDF_DlgProperties page(CFX_WideString::FromUTF8(path), &doc, 0, nullptr, &host_);
   ASSERT_TRUE(page.Create());
   EXPECT_EQ(page.GetDlgItemText(1862).UTF8Encode(), CFX_ByteString(path));
-  // The file row is a link to the folder holding the file.
-  ASSERT_NE(page.GetFileLink(), nullptr);
-  EXPECT_EQ(page.GetFileLink()->GetURL().UTF8Encode(),
-            CFX_ByteString(std::filesystem::path(path).parent_path().string() + "/"));
-  EXPECT_EQ(page.GetFileLink()->toolTip().toStdString(), page.GetFileLink()->GetURL().UTF8Encode().c_str());
   EXPECT_EQ(page.GetDlgItemText(1877), u"Quarterly Report");  // the line feed became a blank
   EXPECT_EQ(page.GetDlgItemText(1879), u"Ann");
   EXPECT_EQ(page.GetDlgItemText(1878), u"Numbers");
