@@ -153,6 +153,10 @@ void CFXHyperLink::ApplyColour() {
   palette.setColor(QPalette::WindowText, ToQColor(GetTextColour()));
   palette.setColor(QPalette::Window, Qt::white);
   setPalette(palette);
+  // The program's style sheet hands a widget its palette again when it is
+  // polished, so the colours also go in as the widget's own style sheet.
+  setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: #ffffff; }")
+                    .arg(ToQColor(GetTextColour()).name()));
   update();
 }
 
