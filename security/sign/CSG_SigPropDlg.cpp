@@ -8,6 +8,8 @@
 
 #include "api/IPDE_App.h"
 #include "api/PDE_DateTime.h"
+#include "app/dialogs/common/email_validation.h"
+#include "app/dialogs/controls/CFXHyperLink.h"
 #include "app/ui/toolbars/CPE_ResourceModuleSource.h"
 #include "app/ui/uimgr/ui_windows.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -126,6 +128,37 @@ static void SetIcon(platform::CDialog* pDlg, UINT id, CFX_DIBitmap* pBitmap) {
   if (auto* pStatic = dynamic_cast<CSG_Static*>(pDlg->GetDlgItem(id))) pStatic->SetImage(pBitmap);
 }
 
+// A contact that is an e-mail address or a web address is shown as a link in
+// place of the contact text: a click writes to the signer or opens the page.
+void CSG_SigPropDlg::ShowContactLink(const CFX_WideString& contact) {
+  QWidget* pEdit = GetDlgItem(kContact);
+  CFX_WideString address = contact;
+  address.TrimLeft();
+  address.TrimRight();
+  const CFX_WideString lower = [&] {
+    CFX_WideString l = address;
+    l.MakeLower();
+    return l;
+  }();
+  const bool web = (lower.Left(7) == u"http://" || lower.Left(8) == u"https://") && address.Find(u' ') < 0;
+  const bool mail = !web && ValidateEmailEdit(address);
+  if (!pEdit || (!web && !mail)) {
+    if (m_pContactLink) m_pContactLink->hide();
+    if (pEdit) pEdit->show();
+    return;
+  }
+  if (!m_pContactLink) {
+    m_pContactLink = new CFXHyperLink(pEdit->parentWidget());
+    m_pContactLink->SetAutoSize(FALSE);  // it takes the text's place
+  }
+  m_pContactLink->setGeometry(pEdit->geometry());
+  m_pContactLink->SetWindowText(address);
+  m_pContactLink->SetURL(address, mail ? TRUE : FALSE);
+  m_pContactLink->Attach();
+  pEdit->hide();
+  m_pContactLink->show();
+}
+
 void CSG_SigPropDlg::FillDialog() {
   IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr;
   CSG_PKIVerifyResult* pResult = m_pField ? m_pField->result.get() : nullptr;
@@ -160,6 +193,7 @@ void CSG_SigPropDlg::FillDialog() {
   SetDlgItemText(kReason, entry("Reason"));
   SetDlgItemText(kLocation, entry("Location"));
   SetDlgItemText(kContact, entry("ContactInfo"));
+  ShowContactLink(pValue ? pValue->GetUnicodeText("ContactInfo") : CFX_WideString());
 
   if (pValue && pValue->KeyExist("M")) {
     PDE_DateTime signedAt;

@@ -11,6 +11,7 @@
 #include "app/dialogs/controls/CPDE_DialogEx.h"
 #include "engine/core/CFX_WideString.h"
 
+class CFXHyperLink;
 class CFX_DIBitmap;
 class CSG_Module;
 struct CSG_SignatureField;
@@ -50,6 +51,7 @@ class CSG_SigPropDlg : public CPDE_DialogEx {
  private:
   void FillDialog();
   void FillValidity();
+  void ShowContactLink(const CFX_WideString& contact);
   CFX_WideString GetTrustNoteText() const;
 
   CSG_SignatureField* m_pField;
@@ -59,6 +61,7 @@ class CSG_SigPropDlg : public CPDE_DialogEx {
   CFX_WideString m_Validity;
   CFX_DIBitmap* m_pTrustNote = nullptr;
   bool m_bTrustNote = false;
+  CFXHyperLink* m_pContactLink = nullptr;  // child of the dialog; shown for an address
 
  public:
   // What the dialog shows (tests and the status dialog read them).
@@ -66,4 +69,6 @@ class CSG_SigPropDlg : public CPDE_DialogEx {
   const CFX_WideString& GetIdentityLine() const { return m_Identity; }
   const CFX_WideString& GetValidityLine() const { return m_Validity; }
   bool ShowsTrustNote() const { return m_bTrustNote; }
+  // The contact's link, null until a contact that is an address was shown.
+  CFXHyperLink* GetContactLink() const { return m_pContactLink; }
 };

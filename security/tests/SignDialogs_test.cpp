@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
+#include "app/dialogs/controls/CFXHyperLink.h"
 #include "app/dialogs/controls/CPDE_DateTime.h"
 #include "app/shell/CPE_App.h"
 #include "engine/pdf/CPDF_Array.h"
@@ -151,6 +153,57 @@ TEST_F(SignDialogs, PropertiesOfANeverVerifiedField) {
   // An unknown signer gets the note on trusting one in place of the text area.
   EXPECT_TRUE(dialog.ShowsTrustNote());
   EXPECT_FALSE(dialog.GetDlgItem(20156)->isVisibleTo(&dialog));
+}
+
+// A contact that is an e-mail or web address becomes a link in place of the
+// contact text; any other contact stays text.
+TEST_F(SignDialogs, PropertiesShowAnAddressContactAsALink) {
+  CSG_Module* m = Signatures();
+  struct Row {
+    const char16_t* contact;
+    bool link;
+  } rows[] = {
+      {u"Ann@Example.com", true},
+      {u"mailto:ann@example.com", true},
+      {u"  https://example.org/keys ", true},
+      {u"+1 555 0100", false},
+      {u"http://example.org/a page", false},
+  };
+  for (const Row& row : rows) {
+    auto field = MakeField(0, true, false, "adbe.pkcs7.detached");
+    field->verified = false;
+    field->result.reset();
+    field->value->SetAtString("ContactInfo", CFX_WideString(row.contact));
+    CSG_SigPropDlg dialog(field.get(), m, nullptr);
+    ASSERT_TRUE(dialog.Create());
+    CFXHyperLink* link = dialog.GetContactLink();
+    QWidget* text = dialog.GetDlgItem(20155);
+    const std::string contact = U8(CFX_WideString(row.contact));
+    if (row.link) {
+      ASSERT_NE(link, nullptr) << contact;
+      EXPECT_TRUE(link->isVisibleTo(&dialog)) << contact;
+      EXPECT_FALSE(text->isVisibleTo(&dialog)) << contact;
+      CFX_WideString trimmed(row.contact);
+      trimmed.TrimLeft();
+      trimmed.TrimRight();
+      EXPECT_EQ(U8(link->GetURL()), U8(trimmed)) << contact;
+      EXPECT_EQ(link->text().toStdString(), U8(trimmed)) << contact;
+      EXPECT_EQ(link->toolTip().toStdString(), U8(trimmed)) << contact;
+      // Shown, its text is drawn in the link colour, whatever the program's
+      // style sheet gives other labels.
+      dialog.show();
+      const QImage drawn = link->grab().toImage();
+      int linkPixels = 0;
+      for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+          linkPixels += drawn.pixel(x, y) == qRgb(0, 0, 238);
+      EXPECT_GT(linkPixels, 20) << contact;
+    } else {
+      EXPECT_TRUE(!link || !link->isVisibleTo(&dialog)) << contact;
+      EXPECT_TRUE(text->isVisibleTo(&dialog)) << contact;
+      EXPECT_EQ(U8(dialog.GetDlgItemText(20155)), contact);
+    }
+  }
 }
 
 TEST_F(SignDialogs, PropertiesSummaryOverFixedResults) {
