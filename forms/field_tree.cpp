@@ -13,19 +13,6 @@ namespace {
 
 constexpr int kMaxTreeDepth = 32;
 
-bool RemoveRef(CPDF_Array* array, const CPDF_Dictionary* dict) {
-  if (!array || !dict) return false;
-  for (DWORD i = array->GetCount(); i-- > 0;) {
-    const CPDF_Object* item = array->GetElement(i);
-    const CPDF_Object* target = item ? item->GetDirect() : nullptr;
-    if (target == dict || (dict->GetObjNum() && target && target->GetObjNum() == dict->GetObjNum())) {
-      array->RemoveAt(i);
-      return true;
-    }
-  }
-  return false;
-}
-
 // The field's type, its own or inherited.
 CFX_ByteString FieldTypeOf(CPDF_Dictionary* pField) {
   CPDF_Dictionary* node = pField;
@@ -89,12 +76,12 @@ bool MoveFieldToFullName(CPDF_Document* pdf, CPDF_InterForm* form, CPDF_Dictiona
   if (!type.IsEmpty() && !pField->KeyExist("FT")) pField->SetAtName("FT", type);
   // Out of the old place; empty nodes above it go too.
   CPDF_Dictionary* parent = pField->GetDict("Parent");
-  if (!(parent && RemoveRef(parent->GetArray("Kids"), pField))) RemoveRef(fields, pField);
+  if (!(parent && RemoveFieldRef(parent->GetArray("Kids"), pField))) RemoveFieldRef(fields, pField);
   for (int depth = 0; parent && depth < kMaxTreeDepth; ++depth) {
     CPDF_Array* kids = parent->GetArray("Kids");
     if (kids && kids->GetCount() > 0) break;
     CPDF_Dictionary* above = parent->GetDict("Parent");
-    if (!(above && RemoveRef(above->GetArray("Kids"), parent))) RemoveRef(fields, parent);
+    if (!(above && RemoveFieldRef(above->GetArray("Kids"), parent))) RemoveFieldRef(fields, parent);
     parent = above;
   }
   CPDF_Array* kids = fields;
@@ -112,4 +99,17 @@ bool MoveFieldToFullName(CPDF_Document* pdf, CPDF_InterForm* form, CPDF_Dictiona
     pField->RemoveAt("Parent");
   kids->AddReference(pdf, pField->GetObjNum());
   return true;
+}
+
+bool RemoveFieldRef(CPDF_Array* array, const CPDF_Dictionary* dict) {
+  if (!array || !dict) return false;
+  for (DWORD i = array->GetCount(); i-- > 0;) {
+    const CPDF_Object* item = array->GetElement(i);
+    const CPDF_Object* target = item ? item->GetDirect() : nullptr;
+    if (target == dict || (dict->GetObjNum() && target && target->GetObjNum() == dict->GetObjNum())) {
+      array->RemoveAt(i);
+      return true;
+    }
+  }
+  return false;
 }

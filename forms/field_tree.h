@@ -6,6 +6,7 @@
 
 #include "engine/core/CFX_WideString.h"
 
+class CPDF_Array;
 class CPDF_Dictionary;
 class CPDF_Document;
 class CPDF_InterForm;
@@ -16,3 +17,7 @@ class CPDF_InterForm;
 // must be read again afterwards (CPDF_InterForm::ReloadForm).
 bool MoveFieldToFullName(CPDF_Document* pDoc, CPDF_InterForm* pForm, CPDF_Dictionary* pField,
                          const CFX_WideString& fullName);
+
+// Takes one reference to (or copy of) the dictionary out of the array, the last,
+// matching by object or by object number; false when none is there.
+bool RemoveFieldRef(CPDF_Array* pArray, const CPDF_Dictionary* pDict);

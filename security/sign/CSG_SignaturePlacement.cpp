@@ -311,23 +311,6 @@ std::unique_ptr<CSG_SignatureF> CSG_Signatures::DetachField(CSG_SignatureF* pFie
   return nullptr;
 }
 
-namespace {
-
-bool RemoveRef(CPDF_Array* array, const CPDF_Dictionary* dict) {
-  if (!array || !dict) return false;
-  for (DWORD i = array->GetCount(); i-- > 0;) {
-    const CPDF_Object* item = array->GetElement(i);
-    const CPDF_Object* target = item ? item->GetDirect() : nullptr;
-    if (target == dict || (dict->GetObjNum() && target && target->GetObjNum() == dict->GetObjNum())) {
-      array->RemoveAt(i);
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
 std::unique_ptr<CSG_SignatureF> CSG_Signatures::RemoveField(CSG_SignatureF* pField) {
   std::unique_ptr<CSG_SignatureF> owned = DetachField(pField);
   if (!owned) return nullptr;
@@ -339,11 +322,11 @@ std::unique_ptr<CSG_SignatureF> CSG_Signatures::RemoveField(CSG_SignatureF* pFie
   }
   if (pdf && widget) {
     for (int i = 0; i < pdf->GetPageCount(); ++i)
-      if (CPDF_Dictionary* pageDict = pdf->GetPage(i)) RemoveRef(pageDict->GetArray("Annots"), widget);
+      if (CPDF_Dictionary* pageDict = pdf->GetPage(i)) RemoveFieldRef(pageDict->GetArray("Annots"), widget);
     CPDF_Dictionary* parent = widget->GetDict("Parent");
     CPDF_Dictionary* acroForm = pdf->GetRoot() ? pdf->GetRoot()->GetDict("AcroForm") : nullptr;
-    if (!(parent && RemoveRef(parent->GetArray("Kids"), widget)) && acroForm)
-      RemoveRef(acroForm->GetArray("Fields"), widget);
+    if (!(parent && RemoveFieldRef(parent->GetArray("Kids"), widget)) && acroForm)
+      RemoveFieldRef(acroForm->GetArray("Fields"), widget);
   }
   if (auto* forms = dynamic_cast<CBF_InterForm*>(m_pDoc ? m_pDoc->GetFormHandler() : nullptr)) {
     // The forms module's widget map names controls of the old tree.

@@ -213,6 +213,14 @@ TEST_F(FontMapTest, AddFontByPDFFont_FindsTheEntryThatWroteTheFont) {
   EXPECT_EQ(map->AddFontByPDFFont(other, "Helvetica", 0, 0), added);
 }
 
+// Points the mapper at a font configuration that lists only the folder's fonts.
+void UseOnlyFontsOf(const fvtest::ScopedTempDir& dir, CFX_FontMapper* mapper) {
+  std::ofstream(dir.Child("fonts.conf"))
+      << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << dir.path() << "</dir><cachedir>"
+      << dir.Child("cache") << "</cachedir></fontconfig>\n";
+  mapper->SetConfigFile(dir.Child("fonts.conf"));
+}
+
 // A copy of an installed font whose OS/2 fsType says "restricted licence".
 std::string WriteRestrictedCopy(const std::string& source, const std::string& target) {
   std::ifstream in(source, std::ios::binary);
@@ -244,11 +252,8 @@ TEST_F(FontMapTest, RestrictedLicence_RefusedForEmbeddingAndAnotherFaceTaken) {
   fvtest::ScopedTempDir dir;
   WriteRestrictedCopy(dejavu->filePath, dir.Child("restricted.ttf"));
   std::filesystem::copy_file(liberation->filePath, dir.Child("liberation.ttf"));
-  std::ofstream(dir.Child("fonts.conf"))
-      << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << dir.path() << "</dir><cachedir>"
-      << dir.Child("cache") << "</cachedir></fontconfig>\n";
   CFX_FontMapper mapper;
-  mapper.SetConfigFile(dir.Child("fonts.conf"));
+  UseOnlyFontsOf(dir, &mapper);
   ASSERT_EQ(mapper.GetFaceCount(), 2);
   CPWL_FontMap::SetFontMapper(&mapper);
   {
@@ -280,11 +285,8 @@ TEST_F(FontMapTest, AddFontByPDFFont_FindsTheEntryWhoseTwinWasEmbedded) {
   fvtest::ScopedTempDir dir;
   std::filesystem::copy_file(type1, dir.Child("NimbusSans-Regular.t1"));
   std::filesystem::copy_file(twin, dir.Child("NimbusSans-Regular.otf"));
-  std::ofstream(dir.Child("fonts.conf"))
-      << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << dir.path() << "</dir><cachedir>"
-      << dir.Child("cache") << "</cachedir></fontconfig>\n";
   CFX_FontMapper mapper;
-  mapper.SetConfigFile(dir.Child("fonts.conf"));
+  UseOnlyFontsOf(dir, &mapper);
   ASSERT_EQ(mapper.GetFaceCount(), 2);
   CPWL_FontMap::SetFontMapper(&mapper);
   {
