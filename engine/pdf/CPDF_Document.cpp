@@ -166,8 +166,14 @@ class BackendCopier {
           m_parsedHere[static_cast<size_t>(num)] = true;
         }
       }
-      obj = pdf_load_object(ctx, m_src, num);
-      readable = !pdf_is_null(ctx, obj);
+      // An object whose text is of the plain form reads as what it holds:
+      // it is printed from there (PrintFromText), not parsed.
+      if (CheckFileText(num)) {
+        readable = true;
+      } else {
+        obj = pdf_load_object(ctx, m_src, num);
+        readable = !pdf_is_null(ctx, obj);
+      }
     }
     fz_always(ctx) { pdf_drop_obj(ctx, obj); }
     fz_catch(ctx) { readable = false; }
@@ -357,55 +363,62 @@ class BackendCopier {
     pdf_obj* ref = nullptr;
     fz_buffer* buf = nullptr;
     bool ok = true;
+    bool fromText = false;
     fz_var(obj);
     fz_var(copy);
     fz_var(ref);
     fz_var(buf);
     fz_var(ok);
+    fz_var(fromText);
     if (CopyNote* note = NoteOf(copyNum)) note->pending = false;
     // Integers beyond 32 bits are met per object: such an object stays in
     // memory, where they are kept whole.
     const bool wideBefore = m_wide;
     m_wide = false;
     fz_try(ctx) {
-      obj = pdf_load_object(ctx, m_src, num);
-      const bool bStream = pdf_is_dict(ctx, obj) && pdf_obj_num_is_stream(ctx, m_src, num);
-      if (bStream) buf = pdf_load_raw_stream_number(ctx, m_src, num);
-      // Most copies go into the temporary file as text printed straight
-      // from the object read, without being made as objects first.
-      if (m_batch.CanTake() && Print(item, obj, buf) && m_batch.AddText(copyNum, m_text, buf)) {
-        // Nothing of it stays in memory.
-      } else if (!bStream) {
-        if (item.mode == kPage && pdf_is_dict(ctx, obj)) {
-          copy = CopyDict(obj, 0, -1, kPage);
-          pdf_dict_put(ctx, copy, PDF_NAME(Type), PDF_NAME(Page));
-          pdf_dict_put_drop(ctx, copy, PDF_NAME(Parent), pdf_new_indirect(ctx, dst, m_parents[copyNum], 0));
-        } else {
-          copy = Copy(obj, 0, item.mode != kAsStored);
-        }
-        ApplyRules(item, copy);
-        // Written whole into the document's temporary file, the copy leaves
-        // memory at once; where that cannot be, it stays there.
-        if (m_wide || !m_batch.Add(copyNum, copy, nullptr)) pdf_update_object(ctx, dst, copyNum, copy);
-      } else {
-        unsigned char* data = nullptr;
-        const size_t len = fz_buffer_storage(ctx, buf, &data);
-        copy = CopyDict(obj, 0, static_cast<int64_t>(len), item.mode == kAsStored ? kAsStored : kRules);
-        pdf_dict_put_int(ctx, copy, PDF_NAME(Length), static_cast<int64_t>(len));
-        ApplyRules(item, copy);
-        if (m_wide || !m_batch.Add(copyNum, copy, buf)) {
-          const int64_t spilled = engine::detail::SpillStreamData(ctx, m_dst, data, len);
-          pdf_update_object(ctx, dst, copyNum, copy);
-          if (spilled > 0) {
-            // Read from the temporary file when used, as a file's stream is.
-            pdf_xref_entry* x = pdf_get_xref_entry(ctx, dst, copyNum);
-            if (!x) fz_throw(ctx, FZ_ERROR_GENERIC, "no entry for the stream");
-            fz_drop_buffer(ctx, x->stm_buf);
-            x->stm_buf = nullptr;
-            x->stm_ofs = spilled;
+      // Most objects of a file are printed straight from its text.
+      fromText = PrintFromText(item);
+      if (fromText) engine::detail::NoteCopyFromFileText();
+      if (!fromText) {
+        obj = pdf_load_object(ctx, m_src, num);
+        const bool bStream = pdf_is_dict(ctx, obj) && pdf_obj_num_is_stream(ctx, m_src, num);
+        if (bStream) buf = pdf_load_raw_stream_number(ctx, m_src, num);
+        // Most copies go into the temporary file as text printed straight
+        // from the object read, without being made as objects first.
+        if (m_batch.CanTake() && Print(item, obj, buf) && m_batch.AddText(copyNum, m_text, buf)) {
+          // Nothing of it stays in memory.
+        } else if (!bStream) {
+          if (item.mode == kPage && pdf_is_dict(ctx, obj)) {
+            copy = CopyDict(obj, 0, -1, kPage);
+            pdf_dict_put(ctx, copy, PDF_NAME(Type), PDF_NAME(Page));
+            pdf_dict_put_drop(ctx, copy, PDF_NAME(Parent), pdf_new_indirect(ctx, dst, m_parents[copyNum], 0));
           } else {
-            ref = pdf_new_indirect(ctx, dst, copyNum, 0);
-            pdf_update_stream(ctx, dst, ref, buf, 1);
+            copy = Copy(obj, 0, item.mode != kAsStored);
+          }
+          ApplyRules(item, copy);
+          // Written whole into the document's temporary file, the copy leaves
+          // memory at once; where that cannot be, it stays there.
+          if (m_wide || !m_batch.Add(copyNum, copy, nullptr)) pdf_update_object(ctx, dst, copyNum, copy);
+        } else {
+          unsigned char* data = nullptr;
+          const size_t len = fz_buffer_storage(ctx, buf, &data);
+          copy = CopyDict(obj, 0, static_cast<int64_t>(len), item.mode == kAsStored ? kAsStored : kRules);
+          pdf_dict_put_int(ctx, copy, PDF_NAME(Length), static_cast<int64_t>(len));
+          ApplyRules(item, copy);
+          if (m_wide || !m_batch.Add(copyNum, copy, buf)) {
+            const int64_t spilled = engine::detail::SpillStreamData(ctx, m_dst, data, len);
+            pdf_update_object(ctx, dst, copyNum, copy);
+            if (spilled > 0) {
+              // Read from the temporary file when used, as a file's stream is.
+              pdf_xref_entry* x = pdf_get_xref_entry(ctx, dst, copyNum);
+              if (!x) fz_throw(ctx, FZ_ERROR_GENERIC, "no entry for the stream");
+              fz_drop_buffer(ctx, x->stm_buf);
+              x->stm_buf = nullptr;
+              x->stm_ofs = spilled;
+            } else {
+              ref = pdf_new_indirect(ctx, dst, copyNum, 0);
+              pdf_update_stream(ctx, dst, ref, buf, 1);
+            }
           }
         }
       }
@@ -420,7 +433,8 @@ class BackendCopier {
     // An object the source parsed for this copy alone goes once copied
     // (when nothing else holds it): a page's thousands of links would
     // otherwise stay parsed as long as the source document.
-    if (m_forgetParses && static_cast<size_t>(num) < m_parsedHere.size() && m_parsedHere[static_cast<size_t>(num)]) {
+    if (m_forgetParses && !fromText && static_cast<size_t>(num) < m_parsedHere.size() &&
+        m_parsedHere[static_cast<size_t>(num)]) {
       m_copiedHere.push_back(num);
       if (m_copiedHere.size() >= kForgetBatch) ForgetCopied();
     }
@@ -469,6 +483,233 @@ class BackendCopier {
       PrintValue(obj, 0, item.mode != kAsStored);
     }
     return !m_unprintable;
+  }
+
+  // Objects of the source's file printed straight from its text, without
+  // being parsed into objects first (a page's thousands of links each cost
+  // a dozen of them otherwise): an object of the plain form the backend
+  // reads with ParsePlainIndirectObject, printed as Print prints what that
+  // makes of it. Readable checks the text once (CheckFileText) and notes
+  // here what of it the printing rules treat specially; an object that
+  // meets such a rule (a destination, an annotation's P, a page, a renamed
+  // field...) is parsed and printed as before.
+  enum : uint8_t {
+    kTextPlain = 1,     // "N G obj", a dictionary or array of the plain form, "endobj"
+    kTextDestKey = 2,   // a dictionary in it has a Dest or D entry
+    kTextTopP = 4,      // it is a dictionary with a P entry
+    kTextTopDict = 8,   // it is an array holding a dictionary
+    kTextLeftOut = 16,  // it is a dictionary typed ObjStm or XRef
+  };
+  // Dictionaries of more entries than this the backend keeps in key order,
+  // not in the file's: parsed.
+  static constexpr size_t kMostTextEntries = 100;
+
+  // Where the text of source object num starts after "N G obj", when the
+  // backend would read the object from there now and has not parsed it (an
+  // unencrypted file held in memory, read as it stands, whose table names
+  // the object there); null otherwise. *pEnd: the end of the file's bytes.
+  const char* FileText(int num, const char** pEnd) {
+    fz_context* ctx = m_ctx;
+    pdf_document* doc = m_src;
+    if (!m_fromText || doc->crypt || doc->repair_in_progress || doc->file_reading_linearly || doc->xref_base != 0 ||
+        (doc->local_xref && doc->local_xref_nesting > 0))
+      return nullptr;
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    if (!engine::detail::CheckedBufferBytes(ctx, doc->file, &data, &size)) return nullptr;
+    const pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+    if (!entry || entry->obj || entry->type != 'n' || entry->stm_buf || entry->ofs <= 0 ||
+        static_cast<uint64_t>(entry->ofs) >= size)
+      return nullptr;
+    const char* text = reinterpret_cast<const char*>(data) + entry->ofs;
+    int onum = 0;
+    int ogen = 0;
+    const char* body = engine::detail::PlainObjectBody(text, size - static_cast<size_t>(entry->ofs), &onum, &ogen);
+    if (!body || onum != num || ogen != entry->gen) return nullptr;
+    *pEnd = reinterpret_cast<const char*>(data) + size;
+    return body;
+  }
+
+  // Whether object num is of that plain form in the file (noted in m_plain).
+  bool CheckFileText(int num) {
+    const char* end = nullptr;
+    const char* body = FileText(num, &end);
+    if (!body) return false;
+    engine::detail::PlainLexer lex{body, end};
+    const engine::detail::PlainToken open = lex.Next();
+    uint8_t flags = kTextPlain;
+    bool ok = false;
+    if (open == engine::detail::PlainToken::kOpenDict)
+      ok = TextDict<false>(&lex, 0, false, &flags);
+    else if (open == engine::detail::PlainToken::kOpenArray)
+      ok = TextArray<false>(&lex, 0, false, 0, &flags);
+    if (!ok || !engine::detail::PlainObjectEnds(lex.p, end)) return false;
+    if (m_plain.size() < static_cast<size_t>(m_srcLen)) m_plain.resize(static_cast<size_t>(m_srcLen));
+    m_plain[static_cast<size_t>(num)] = flags;
+    return true;
+  }
+
+  // The copy of item printed from its text into the batch, as Print prints
+  // the object parsed; FALSE (nothing printed, nothing mapped) when it is
+  // not to be printed so. May throw.
+  bool PrintFromText(const Work& item) {
+    const size_t at = static_cast<size_t>(item.num);
+    if (item.mode == kPage || at >= m_plain.size() || !(m_plain[at] & kTextPlain) || !m_batch.CanTake()) return false;
+    const uint8_t flags = m_plain[at];
+    const CopyNote* pNote = NoteOf(item.copy);
+    const CopyNote note = pNote ? *pNote : CopyNote();
+    if ((flags & kTextLeftOut) || (item.mode == kRules && (flags & kTextDestKey)) || (note.annotOf && (flags & kTextTopP)) ||
+        (note.annotsOf && (flags & kTextTopDict)))
+      return false;
+    if (m_pRules && m_pRules->fieldNames.count(static_cast<DWORD>(item.num))) return false;
+    const char* end = nullptr;
+    const char* body = FileText(item.num, &end);
+    if (!body) return false;
+    m_text.clear();
+    m_bare = false;
+    m_unprintable = false;
+    engine::detail::PlainLexer lex{body, end};
+    const engine::detail::PlainToken open = lex.Next();
+    bool ok = false;
+    if (open == engine::detail::PlainToken::kOpenDict)
+      ok = TextDict<true>(&lex, 0, item.mode == kRules, nullptr);
+    else if (open == engine::detail::PlainToken::kOpenArray)
+      ok = TextArray<true>(&lex, 0, note.annotsOf || item.mode != kAsStored, note.annotsOf, nullptr);
+    return ok && !m_unprintable && m_batch.AddText(item.copy, m_text, nullptr);
+  }
+
+  // A simple value or a container of the plain text, from its first token:
+  // checked (kPrint false: what m_plain notes goes into *pFlags) or printed
+  // as PrintValue prints what the backend reads from it (references mapped
+  // with bRules). FALSE when it is not of the plain form.
+  template <bool kPrint>
+  bool TextValue(engine::detail::PlainLexer* lex, engine::detail::PlainToken tok, int depth, bool bRules,
+                 uint8_t* pFlags) {
+    using engine::detail::PlainToken;
+    switch (tok) {
+      case PlainToken::kInt:
+        if (kPrint) PutInt(lex->i);
+        return true;
+      case PlainToken::kReal:
+        if (kPrint) {
+          char text[128];
+          const size_t len = std::min(lex->len, sizeof text - 1);
+          std::memcpy(text, lex->text, len);
+          text[len] = 0;
+          PutReal(fz_atof(text));
+        }
+        return true;
+      case PlainToken::kName:
+        if (kPrint) PutName(std::string_view(lex->text, lex->len));
+        return true;
+      case PlainToken::kString:
+        if (kPrint) PutString(lex->text, lex->len);
+        return true;
+      case PlainToken::kTrue:
+      case PlainToken::kFalse:
+        if (kPrint) Put(tok == PlainToken::kTrue ? "true" : "false", true, true);
+        return true;
+      case PlainToken::kOpenArray:
+        return depth + 1 <= engine::detail::kMaxPlainDepth && TextArray<kPrint>(lex, depth + 1, bRules, 0, pFlags);
+      case PlainToken::kOpenDict:
+        return depth + 1 <= engine::detail::kMaxPlainDepth && TextDict<kPrint>(lex, depth + 1, bRules, pFlags);
+      default:
+        return false;
+    }
+  }
+
+  // An array whose "[" was read, as the backend reads it (up to two integers
+  // wait: followed by R, they are a reference). annotsPage: a page's Annots
+  // (PrintAnnots), whose annotations name the page.
+  template <bool kPrint>
+  bool TextArray(engine::detail::PlainLexer* lex, int depth, bool bRules, int annotsPage, uint8_t* pFlags) {
+    using engine::detail::PlainToken;
+    if (kPrint) Put("[", false, false);
+    int64_t pending[2];
+    int count = 0;
+    for (;;) {
+      const PlainToken tok = lex->Next();
+      if (tok == PlainToken::kInt) {
+        if (count == 2) {
+          if (kPrint) PutInt(pending[0]);
+          pending[0] = pending[1];
+          count = 1;
+        }
+        pending[count++] = lex->i;
+        continue;
+      }
+      if (tok == PlainToken::kR) {
+        if (count != 2 || pending[0] <= 0 || pending[1] < 0) return false;
+        if (kPrint) {
+          const int num = Map(static_cast<int>(pending[0]), bRules);
+          PutRef(num);
+          if (annotsPage && num) NoteAnnotation(num, annotsPage);
+        }
+        count = 0;
+        continue;
+      }
+      if (kPrint)
+        for (int k = 0; k < count; ++k) PutInt(pending[k]);
+      count = 0;
+      if (tok == PlainToken::kCloseArray) {
+        if (kPrint) Put("]", false, false);
+        return true;
+      }
+      if (!kPrint && depth == 0 && tok == PlainToken::kOpenDict) *pFlags |= kTextTopDict;
+      if (!TextValue<kPrint>(lex, tok, depth, bRules, pFlags)) return false;
+    }
+  }
+
+  // A dictionary whose "<<" was read, as the backend reads it (an integer
+  // followed by another key or the end stands alone); one that names a key
+  // twice or has too many entries is not taken.
+  template <bool kPrint>
+  bool TextDict(engine::detail::PlainLexer* lex, int depth, bool bRules, uint8_t* pFlags) {
+    using engine::detail::PlainToken;
+    if (kPrint) Put("<<", false, false);
+    // (Only the check keeps the keys: printing maps references, which
+    // checks other objects meanwhile.)
+    std::vector<std::string_view>& keys = m_textKeys[depth];
+    if (!kPrint) keys.clear();
+    size_t count = 0;
+    for (;;) {
+      PlainToken tok = lex->Next();
+      if (tok == PlainToken::kCloseDict) {
+        if (kPrint) Put(">>", false, false);
+        return true;
+      }
+      if (tok != PlainToken::kName || count++ >= kMostTextEntries) return false;
+      const std::string_view key(lex->text, lex->len);
+      if (!kPrint) {
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) return false;
+        keys.push_back(key);
+        if (key == "Dest" || key == "D") *pFlags |= kTextDestKey;
+        if (depth == 0 && key == "P") *pFlags |= kTextTopP;
+      } else {
+        PutName(key);
+      }
+      const bool bValueRules = bRules && key != "AP";
+      tok = lex->Next();
+      if (tok == PlainToken::kInt) {
+        const int64_t a = lex->i;
+        const char* after = lex->p;
+        const PlainToken second = lex->Next();
+        if (second == PlainToken::kName || second == PlainToken::kCloseDict) {
+          lex->p = after;
+          if (kPrint) PutInt(a);
+        } else if (second == PlainToken::kInt && a > 0 && lex->i >= 0 && lex->Next() == PlainToken::kR) {
+          if (kPrint) PutRef(Map(static_cast<int>(a), bValueRules));
+        } else {
+          return false;
+        }
+        continue;
+      }
+      if (!kPrint && depth == 0 && key == "Type" && tok == PlainToken::kName) {
+        const std::string_view type(lex->text, lex->len);
+        if (type == "ObjStm" || type == "XRef") *pFlags |= kTextLeftOut;
+      }
+      if (!TextValue<kPrint>(lex, tok, depth, bValueRules, pFlags)) return false;
+    }
   }
 
   // The rules for the object copied itself: a page (its number, its parent),
@@ -533,14 +774,15 @@ class BackendCopier {
     m_text += " 0 R";
   }
   static bool NeedsEscapeInName(unsigned char c) { return c < 0x21 || c > 0x7E || std::strchr("#()<>[]{}/%", c); }
-  void PutName(const char* name) {
+  void PutName(std::string_view name) {
     m_text += '/';
     // Runs of characters that need no escape go in one piece.
-    for (const char* p = name; *p;) {
+    const char* const end = name.data() + name.size();
+    for (const char* p = name.data(); p < end;) {
       const char* run = p;
-      while (*p && !NeedsEscapeInName(static_cast<unsigned char>(*p))) ++p;
+      while (p < end && !NeedsEscapeInName(static_cast<unsigned char>(*p))) ++p;
       m_text.append(run, static_cast<size_t>(p - run));
-      if (!*p) break;
+      if (p == end) break;
       static const char kHex[] = "0123456789ABCDEF";
       const auto c = static_cast<unsigned char>(*p++);
       const char escaped[3] = {'#', kHex[c >> 4], kHex[c & 15]};
@@ -852,6 +1094,11 @@ class BackendCopier {
   const bool m_forgetParses;
   std::vector<bool> m_parsedHere;
   std::vector<int> m_copiedHere;
+  // Objects printed from the file's text: whether that may be done, what
+  // CheckFileText noted of each, the keys of the dictionaries it is in.
+  const bool m_fromText = engine::detail::CopiesFromFileText();
+  std::vector<uint8_t> m_plain;
+  std::vector<std::string_view> m_textKeys[engine::detail::kMaxPlainDepth + 1];
   std::string m_text;
   bool m_bare = false;
   bool m_unprintable = false;
@@ -859,6 +1106,19 @@ class BackendCopier {
 }  // namespace
 
 namespace engine::detail {
+namespace {
+std::atomic<bool> g_copiesFromFileText{true};
+std::atomic<size_t> g_copiedFromFileText{0};
+}  // namespace
+
+bool CopiesFromFileText() { return g_copiesFromFileText.load(std::memory_order_relaxed); }
+
+void NoteCopyFromFileText() { g_copiedFromFileText.fetch_add(1, std::memory_order_relaxed); }
+
+size_t CountCopiesFromFileText() { return g_copiedFromFileText.load(std::memory_order_relaxed); }
+
+bool SetCopiesFromFileText(bool bOn) { return g_copiesFromFileText.exchange(bOn, std::memory_order_relaxed); }
+
 pdf_document* BackendOf(CPDF_Document* pDoc) {
   return pDoc && pDoc->GetBackend() ? pDoc->GetBackend()->doc : nullptr;
 }

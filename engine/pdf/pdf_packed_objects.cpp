@@ -919,11 +919,21 @@ pdf_obj* ParsePlainObject(fz_context* ctx, pdf_document* doc, const char* text, 
   return plain::Container(&r, tok, 0);
 }
 
-pdf_obj* ParsePlainIndirectObject(fz_context* ctx, pdf_document* doc, const char* text, size_t size, int* pNum,
-                                  int* pGen, size_t* pUsed, bool* pStream) {
-  plain::NameCache* names = ThreadNames();
-  if (!names) return nullptr;
-  plain::Reader r{ctx, doc, text, text + size, nullptr, 0, 0, names};
+PlainToken PlainLexer::Next() {
+  static_assert(static_cast<int>(PlainToken::kR) == static_cast<int>(plain::Tok::kR) &&
+                static_cast<int>(PlainToken::kOpenDict) == static_cast<int>(plain::Tok::kOpenDict));
+  static_assert(kMaxPlainDepth == plain::kMaxDepth);
+  plain::Reader r{nullptr, nullptr, p, end, nullptr, 0, 0, nullptr};
+  const plain::Tok tok = plain::Next(&r);
+  p = r.p;
+  text = r.text;
+  len = r.len;
+  i = r.i;
+  return static_cast<PlainToken>(tok);
+}
+
+const char* PlainObjectBody(const char* text, size_t size, int* pNum, int* pGen) {
+  plain::Reader r{nullptr, nullptr, text, text + size, nullptr, 0, 0, nullptr};
   if (plain::Next(&r) != plain::Tok::kInt || r.i <= 0 || r.i > PDF_MAX_OBJECT_NUMBER) return nullptr;
   const int num = static_cast<int>(r.i);
   if (plain::Next(&r) != plain::Tok::kInt || r.i < 0 || r.i > PDF_MAX_GEN_NUMBER) return nullptr;
@@ -933,6 +943,25 @@ pdf_obj* ParsePlainIndirectObject(fz_context* ctx, pdf_document* doc, const char
   const char* keyword = r.p;
   r.p = plain::RegularEnd(&r, keyword);
   if (r.p - keyword != 3 || std::memcmp(keyword, "obj", 3)) return nullptr;
+  *pNum = num;
+  *pGen = gen;
+  return r.p;
+}
+
+bool PlainObjectEnds(const char* p, const char* end) {
+  while (p < end && (plain::ClassOf(*p) & plain::kWhite)) ++p;
+  return end - p >= 7 && !std::memcmp(p, "endobj", 6) && (plain::ClassOf(p[6]) & (plain::kWhite | plain::kDelimiter));
+}
+
+pdf_obj* ParsePlainIndirectObject(fz_context* ctx, pdf_document* doc, const char* text, size_t size, int* pNum,
+                                  int* pGen, size_t* pUsed, bool* pStream) {
+  plain::NameCache* names = ThreadNames();
+  if (!names) return nullptr;
+  int num = 0;
+  int gen = 0;
+  const char* body = PlainObjectBody(text, size, &num, &gen);
+  if (!body) return nullptr;
+  plain::Reader r{ctx, doc, body, text + size, nullptr, 0, 0, names};
   const plain::Tok open = plain::Next(&r);
   if (open != plain::Tok::kOpenDict && open != plain::Tok::kOpenArray) return nullptr;
   pdf_obj* obj = plain::Container(&r, open, 0);

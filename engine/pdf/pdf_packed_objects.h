@@ -75,6 +75,29 @@ pdf_obj* ParsePlainObject(fz_context* ctx, pdf_document* doc, const char* text, 
 pdf_obj* ParsePlainIndirectObject(fz_context* ctx, pdf_document* doc, const char* text, size_t size, int* pNum,
                                   int* pGen, size_t* pUsed, bool* pStream = nullptr);
 
+// The tokens of that plain form one at a time, as ParsePlainObject reads
+// them (kFail for anything it gives up on): a copy can print an object
+// straight from its text. text and len: a name's after the slash, a
+// string's inside its parentheses, a number's digits; i: an integer's value.
+enum class PlainToken { kFail, kInt, kReal, kName, kString, kOpenArray, kCloseArray, kOpenDict, kCloseDict, kTrue, kFalse, kR };
+struct PlainLexer {
+  const char* p;
+  const char* end;
+  const char* text = nullptr;
+  size_t len = 0;
+  int64_t i = 0;
+  PlainToken Next();
+};
+// The plain form nests containers this deep at most.
+constexpr int kMaxPlainDepth = 32;
+// Where the body of the indirect object at the start of `text` begins, after
+// "N G obj" read as ParsePlainIndirectObject reads it (its number and
+// generation given); null for any other start.
+const char* PlainObjectBody(const char* text, size_t size, int* pNum, int* pGen);
+// Whether `p` (after white space) holds "endobj" followed by a white space or
+// delimiter, as ParsePlainIndirectObject ends an object that is no stream.
+bool PlainObjectEnds(const char* p, const char* end);
+
 // The decoded data of object stream `stream` when it is kept here (kept for
 // the caller, who drops it), else null. Never throws.
 fz_buffer* KeepPackedStreamData(fz_context* ctx, pdf_document* doc, int stream);
