@@ -530,6 +530,40 @@ class BackendCopier {
     return body;
   }
 
+  // A real of the plain form (a minus, digits and a point) as PutReal prints
+  // what the backend reads from it. A real of at most six significant
+  // digits from 10^-6 to 10^7 reads as the float nearest to it, whose
+  // shortest digits that read back alike are its own, and which fz_grisu
+  // gives (larger ones it gives with every digit of the float's integral
+  // part): they are laid out straight from the text. Any other is read.
+  void PutPlainReal(const char* text, size_t len) {
+    char digits[engine::detail::kMaxPlainToken + 1];
+    int n = 0;
+    int point = 0;
+    bool bPoint = false;
+    const bool bNegative = len && text[0] == '-';
+    for (size_t k = bNegative ? 1 : 0; k < len; ++k) {
+      if (text[k] == '.') {
+        bPoint = true;
+      } else if (n || text[k] != '0') {
+        digits[n++] = text[k];
+        if (!bPoint) ++point;
+      } else if (bPoint) {
+        --point;  // a zero between the point and the first digit
+      }
+    }
+    while (n && digits[n - 1] == '0') --n;
+    if (n == 0 || n > 6 || point > 7 || point < -5) {
+      char copy[engine::detail::kMaxPlainToken + 1];
+      const size_t size = std::min(len, sizeof copy - 1);
+      std::memcpy(copy, text, size);
+      copy[size] = 0;
+      PutReal(fz_atof(copy));
+      return;
+    }
+    PutRealDigits(bNegative, digits, n, point);
+  }
+
   // Whether object num is of that plain form in the file (noted in m_plain).
   bool CheckFileText(int num) {
     const char* end = nullptr;
@@ -591,13 +625,7 @@ class BackendCopier {
         if (kPrint) PutInt(lex->i);
         return true;
       case PlainToken::kReal:
-        if (kPrint) {
-          char text[128];
-          const size_t len = std::min(lex->len, sizeof text - 1);
-          std::memcpy(text, lex->text, len);
-          text[len] = 0;
-          PutReal(fz_atof(text));
-        }
+        if (kPrint) PutPlainReal(lex->text, lex->len);
         return true;
       case PlainToken::kName:
         if (kPrint) PutName(std::string_view(lex->text, lex->len));
@@ -742,15 +770,16 @@ class BackendCopier {
       Put(std::string_view(digits, std::min(n, sizeof digits - 1)), true, true);
       return;
     }
-    if (m_bare) m_text += ' ';
-    if (value < 0) {
-      m_text += '-';
-      value = -value;
-    }
     char digits[40];
     int exp = 0;
-    const int n = fz_grisu(value, digits, &exp);
-    int point = exp + n;
+    const int n = fz_grisu(std::fabs(value), digits, &exp);
+    PutRealDigits(value < 0, digits, n, exp + n);
+  }
+  // A real laid out as PutReal lays it out: its n significant digits, the
+  // point `point` digits after their start.
+  void PutRealDigits(bool bNegative, const char* digits, int n, int point) {
+    if (m_bare) m_text += ' ';
+    if (bNegative) m_text += '-';
     if (point <= 0) {
       m_text += '.';
       m_text.append(static_cast<size_t>(-point), '0');
@@ -773,7 +802,17 @@ class BackendCopier {
     PutInt(num);
     m_text += " 0 R";
   }
-  static bool NeedsEscapeInName(unsigned char c) { return c < 0x21 || c > 0x7E || std::strchr("#()<>[]{}/%", c); }
+  struct NameEscapes {
+    bool of[256] = {};
+    constexpr NameEscapes() {
+      for (int c = 0; c < 256; ++c) of[c] = c < 0x21 || c > 0x7E;
+      for (unsigned char c : {'#', '(', ')', '<', '>', '[', ']', '{', '}', '/', '%'}) of[c] = true;
+    }
+  };
+  static bool NeedsEscapeInName(unsigned char c) {
+    static constexpr NameEscapes kEscapes;
+    return kEscapes.of[c];
+  }
   void PutName(std::string_view name) {
     m_text += '/';
     // Runs of characters that need no escape go in one piece.

@@ -333,6 +333,22 @@ CopyText CopyOf(const std::string& pdf, const std::vector<DWORD>& roots, bool bR
 TEST(BackendCopy, ObjectsPrintedFromTheFileTextAreWrittenAsTheParsedOnes) {
   std::string keys100;
   for (int k = 0; k < 100; ++k) keys100 += "/K" + std::to_string(k) + " " + std::to_string(k) + " ";
+  // Reals of one to eight significant digits, the point anywhere among and
+  // around them, leading and trailing zeros, either sign.
+  std::string reals = "[";
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % range;
+  };
+  for (int k = 0; k < 20000; ++k) {
+    std::string digits = std::string(next(7), '0');
+    for (uint32_t d = 0, n = 1 + next(8); d < n; ++d) digits += static_cast<char>('0' + next(10));
+    digits += std::string(next(3), '0');
+    const size_t point = next(static_cast<uint32_t>(digits.size() + 1));
+    reals += (next(2) ? "-" : "") + digits.substr(0, point) + "." + digits.substr(point) + " ";
+  }
+  reals += "]";
   const struct {
     std::string body;
     size_t fromTextRules;  // copies printed from the text, with the rules
@@ -359,6 +375,7 @@ TEST(BackendCopy, ObjectsPrintedFromTheFileTextAreWrittenAsTheParsedOnes) {
       // to nine digits (more are parsed).
       {"[1.5 -0.25 .5 3. 0.333333343 100000000.0 -.0 1234567.891 43.337502 0.0000001 -7.]", 1, 1},
       {"[000123 -5 999999999 0 -0]", 1, 1},
+      {reals, 1, 1},
       {"[1234567890]", 0, 0},
       // Not of the plain form.
       {"[null]", 0, 0},
@@ -383,7 +400,7 @@ TEST(BackendCopy, ObjectsPrintedFromTheFileTextAreWrittenAsTheParsedOnes) {
   const std::string pdf = pdftest::BuildPdf(bodies);
   for (size_t i = 0; i < std::size(kCases); ++i) {
     for (bool bRules : {true, false}) {
-      SCOPED_TRACE(kCases[i].body + (bRules ? " (rules)" : " (as stored)"));
+      SCOPED_TRACE(kCases[i].body.substr(0, 120) + (bRules ? " (rules)" : " (as stored)"));
       const std::vector<DWORD> roots = {static_cast<DWORD>(4 + i)};
       const CopyText fast = CopyOf(pdf, roots, bRules, false, true);
       const CopyText parsed = CopyOf(pdf, roots, bRules, false, false);
