@@ -35,6 +35,7 @@
 #include <climits>
 #include <cstring>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <memory>
 #include <type_traits>
@@ -143,7 +144,8 @@ class BackendCopier {
     if (num <= 0 || num >= m_srcLen || m_blocked.count(static_cast<DWORD>(num)) || !Readable(num)) return 0;
     const int copy = pdf_create_object(m_ctx, m_dst->doc);
     m_map->Set(static_cast<DWORD>(num), static_cast<DWORD>(copy));
-    m_work.push_back({num, copy, bRules ? kRules : kAsStored});
+    m_work.push_back({num, copy, bRules ? kRules : kAsStored, m_lastLaidOut});
+    m_lastLaidOut = kNone;
     if (CopyNote* note = NoteOf(copy)) note->pending = true;
     return copy;
   }
@@ -154,6 +156,7 @@ class BackendCopier {
   // until the object is copied (see Fill).
   bool Readable(int num) {
     fz_context* ctx = m_ctx;
+    m_lastLaidOut = kNone;
     pdf_obj* obj = nullptr;
     bool readable = false;
     fz_var(obj);
@@ -168,7 +171,7 @@ class BackendCopier {
       }
       // An object whose text is of the plain form reads as what it holds:
       // it is printed from there (PrintFromText), not parsed.
-      if (CheckFileText(num)) {
+      if (RenderFileText(num)) {
         readable = true;
       } else {
         obj = pdf_load_object(ctx, m_src, num);
@@ -205,6 +208,7 @@ class BackendCopier {
       if (!Fill(item)) ok = false;
     }
     m_work.clear();
+    ForgetLaidOut(SIZE_MAX - 1);
     ForgetCopied();
     // Written before anyone reads them (copies that cannot be stay in
     // memory: nothing is lost).
@@ -241,10 +245,12 @@ class BackendCopier {
   // Nesting deeper than this inside one object copies as null (outside data).
   static constexpr int kMaxDepth = 128;
   enum Mode { kAsStored, kRules, kPage };
+  static constexpr size_t kNone = SIZE_MAX;
   struct Work {
     int num;
     int copy;
     Mode mode;
+    size_t laidOut;  // its text laid out from the file's (RenderFileText), or kNone
   };
 
   pdf_obj* Copy(pdf_obj* obj, int depth, bool bRules) {
@@ -489,20 +495,44 @@ class BackendCopier {
   // being parsed into objects first (a page's thousands of links each cost
   // a dozen of them otherwise): an object of the plain form the backend
   // reads with ParsePlainIndirectObject, printed as Print prints what that
-  // makes of it. Readable checks the text once (CheckFileText) and notes
-  // here what of it the printing rules treat specially; an object that
-  // meets such a rule (a destination, an annotation's P, a page, a renamed
-  // field...) is parsed and printed as before.
+  // makes of it. Readable reads the text once (RenderFileText): it notes
+  // what of it the printing rules treat specially, and lays the copy's text
+  // out with its references left open, which Fill fills in as it maps them.
+  // An object that meets such a rule (a destination, an annotation's P, a
+  // page, a renamed field...) is parsed and printed as before.
   enum : uint8_t {
-    kTextPlain = 1,     // "N G obj", a dictionary or array of the plain form, "endobj"
-    kTextDestKey = 2,   // a dictionary in it has a Dest or D entry
-    kTextTopP = 4,      // it is a dictionary with a P entry
-    kTextTopDict = 8,   // it is an array holding a dictionary
-    kTextLeftOut = 16,  // it is a dictionary typed ObjStm or XRef
+    kTextDestKey = 1,   // a dictionary in it has a Dest or D entry
+    kTextTopP = 2,      // it is a dictionary with a P entry
+    kTextTopDict = 4,   // it is an array holding a dictionary
+    kTextLeftOut = 8,   // it is a dictionary typed ObjStm or XRef
+    kTextTopArray = 16,  // it is an array
   };
   // Dictionaries of more entries than this the backend keeps in key order,
   // not in the file's: parsed.
   static constexpr size_t kMostTextEntries = 100;
+
+  // A reference left open in a laid out text: where its number goes (in the
+  // object's text), the source's number, whether the rules reach it (no AP
+  // on the way) and whether it is an entry of the object itself, an array
+  // (an annotation when that is a page's Annots).
+  struct OpenRef {
+    uint32_t at;
+    int num;
+    bool bRules;
+    bool bTop;
+  };
+  // A laid out text: its place in m_laidOut and its references' in
+  // m_openRefs (counted from the start of each, see the bases), the file's
+  // text it came from, what of it the rules treat specially.
+  struct LaidOut {
+    size_t textAt;
+    size_t textSize;
+    size_t refsAt;
+    size_t refsCount;
+    int num;
+    const char* body;
+    uint8_t flags;
+  };
 
   // Where the text of source object num starts after "N G obj", when the
   // backend would read the object from there now and has not parsed it (an
@@ -564,102 +594,169 @@ class BackendCopier {
     PutRealDigits(bNegative, digits, n, point);
   }
 
-  // Whether object num is of that plain form in the file (noted in m_plain).
-  bool CheckFileText(int num) {
+  // Lays out the text of object num when it is of that plain form in the
+  // file (into m_laidOut, its number m_lastLaidOut). The copy's text being
+  // printed (m_text) is left as it is.
+  bool RenderFileText(int num) {
+    m_lastLaidOut = kNone;
     const char* end = nullptr;
     const char* body = FileText(num, &end);
     if (!body) return false;
     engine::detail::PlainLexer lex{body, end};
     const engine::detail::PlainToken open = lex.Next();
-    uint8_t flags = kTextPlain;
-    bool ok = false;
-    if (open == engine::detail::PlainToken::kOpenDict)
-      ok = TextDict<false>(&lex, 0, false, &flags);
-    else if (open == engine::detail::PlainToken::kOpenArray)
-      ok = TextArray<false>(&lex, 0, false, 0, &flags);
-    if (!ok || !engine::detail::PlainObjectEnds(lex.p, end)) return false;
-    if (m_plain.size() < static_cast<size_t>(m_srcLen)) m_plain.resize(static_cast<size_t>(m_srcLen));
-    m_plain[static_cast<size_t>(num)] = flags;
-    return true;
-  }
-
-  // The copy of item printed from its text into the batch, as Print prints
-  // the object parsed; FALSE (nothing printed, nothing mapped) when it is
-  // not to be printed so. May throw.
-  bool PrintFromText(const Work& item) {
-    const size_t at = static_cast<size_t>(item.num);
-    if (item.mode == kPage || at >= m_plain.size() || !(m_plain[at] & kTextPlain) || !m_batch.CanTake()) return false;
-    const uint8_t flags = m_plain[at];
-    const CopyNote* pNote = NoteOf(item.copy);
-    const CopyNote note = pNote ? *pNote : CopyNote();
-    if ((flags & kTextLeftOut) || (item.mode == kRules && (flags & kTextDestKey)) || (note.annotOf && (flags & kTextTopP)) ||
-        (note.annotsOf && (flags & kTextTopDict)))
-      return false;
-    if (m_pRules && m_pRules->fieldNames.count(static_cast<DWORD>(item.num))) return false;
-    const char* end = nullptr;
-    const char* body = FileText(item.num, &end);
-    if (!body) return false;
+    if (open != engine::detail::PlainToken::kOpenDict && open != engine::detail::PlainToken::kOpenArray) return false;
+    std::swap(m_text, m_layout);
+    const bool bare = m_bare;
     m_text.clear();
     m_bare = false;
-    m_unprintable = false;
-    engine::detail::PlainLexer lex{body, end};
-    const engine::detail::PlainToken open = lex.Next();
-    bool ok = false;
-    if (open == engine::detail::PlainToken::kOpenDict)
-      ok = TextDict<true>(&lex, 0, item.mode == kRules, nullptr);
-    else if (open == engine::detail::PlainToken::kOpenArray)
-      ok = TextArray<true>(&lex, 0, note.annotsOf || item.mode != kAsStored, note.annotsOf, nullptr);
-    return ok && !m_unprintable && m_batch.AddText(item.copy, m_text, nullptr);
+    const size_t refsBefore = m_openRefs.size();
+    uint8_t flags = open == engine::detail::PlainToken::kOpenArray ? kTextTopArray : 0;
+    const bool ok = (open == engine::detail::PlainToken::kOpenDict ? TextDict(&lex, 0, true, &flags)
+                                                                    : TextArray(&lex, 0, true, &flags, kTextTopDict)) &&
+                    engine::detail::PlainObjectEnds(lex.p, end);
+    if (ok) {
+      m_laidOutRecords.push_back({m_laidOutBase + m_laidOut.size(), m_text.size(), m_openRefsBase + refsBefore,
+                                  m_openRefs.size() - refsBefore, num, body, flags});
+      m_laidOut += m_text;
+      m_lastLaidOut = m_laidOutFirst + m_laidOutRecords.size() - 1;
+    } else {
+      m_openRefs.resize(refsBefore);
+    }
+    std::swap(m_text, m_layout);
+    m_bare = bare;
+    return ok;
   }
 
-  // A simple value or a container of the plain text, from its first token:
-  // checked (kPrint false: what m_plain notes goes into *pFlags) or printed
-  // as PrintValue prints what the backend reads from it (references mapped
-  // with bRules). FALSE when it is not of the plain form.
-  template <bool kPrint>
+  // Lets go of the laid out texts up to number `id` (their objects are
+  // filled in the order they were met); the space they took goes once it is
+  // most of what is kept.
+  void ForgetLaidOut(size_t id) {
+    while (!m_laidOutRecords.empty() && m_laidOutFirst <= id) {
+      m_laidOutRecords.pop_front();
+      ++m_laidOutFirst;
+    }
+    if (m_laidOutRecords.empty()) {
+      m_laidOutBase += m_laidOut.size();
+      m_laidOut.clear();
+      m_openRefsBase += m_openRefs.size();
+      m_openRefs.clear();
+      return;
+    }
+    const size_t textUsed = m_laidOutRecords.front().textAt;
+    const size_t refsUsed = m_laidOutRecords.front().refsAt;
+    if (textUsed - m_laidOutBase >= (size_t{1} << 20) && (textUsed - m_laidOutBase) * 2 >= m_laidOut.size()) {
+      m_laidOut.erase(0, textUsed - m_laidOutBase);
+      m_laidOutBase = textUsed;
+    }
+    if (refsUsed - m_openRefsBase >= 4096 && (refsUsed - m_openRefsBase) * 2 >= m_openRefs.size()) {
+      m_openRefs.erase(m_openRefs.begin(), m_openRefs.begin() + static_cast<ptrdiff_t>(refsUsed - m_openRefsBase));
+      m_openRefsBase = refsUsed;
+    }
+  }
+
+  // The copy of item printed from its laid out text into the batch, as Print
+  // prints the object parsed, its references mapped in the order met; FALSE
+  // (nothing printed, nothing mapped) when it is not to be printed so. May
+  // throw.
+  bool PrintFromText(const Work& item) {
+    if (item.laidOut == kNone || item.laidOut < m_laidOutFirst) return false;
+    const size_t id = item.laidOut;
+    const LaidOut rec = m_laidOutRecords[id - m_laidOutFirst];
+    const bool ok = rec.num == item.num && PrintLaidOut(item, rec);
+    ForgetLaidOut(id);
+    return ok;
+  }
+
+  bool PrintLaidOut(const Work& item, const LaidOut& rec) {
+    if (item.mode == kPage || !m_batch.CanTake()) return false;
+    const CopyNote* pNote = NoteOf(item.copy);
+    const CopyNote note = pNote ? *pNote : CopyNote();
+    const uint8_t flags = rec.flags;
+    const int annotsOf = (flags & kTextTopArray) ? note.annotsOf : 0;
+    if ((flags & kTextLeftOut) || (item.mode == kRules && (flags & kTextDestKey)) ||
+        (!(flags & kTextTopArray) && note.annotOf && (flags & kTextTopP)) || (annotsOf && (flags & kTextTopDict)))
+      return false;
+    if (m_pRules && m_pRules->fieldNames.count(static_cast<DWORD>(item.num))) return false;
+    // Read as it was laid out (the object has not been parsed since).
+    const char* end = nullptr;
+    if (FileText(item.num, &end) != rec.body) return false;
+    // As PrintDict and PrintValue, or PrintAnnots for a page's Annots.
+    const bool bRules = annotsOf || item.mode == kRules;
+    m_text.clear();
+    size_t done = 0;
+    for (size_t k = 0; k < rec.refsCount; ++k) {
+      // (Mapping may lay out other objects: nothing is held across it.)
+      const OpenRef ref = m_openRefs[rec.refsAt - m_openRefsBase + k];
+      m_text.append(m_laidOut, rec.textAt - m_laidOutBase + done, ref.at - done);
+      done = ref.at;
+      const int num = Map(ref.num, bRules && ref.bRules);
+      if (num) {
+        char digits[16];
+        const auto stop = std::to_chars(digits, digits + sizeof digits, num).ptr;
+        m_text.append(digits, static_cast<size_t>(stop - digits));
+        m_text += " 0 R";
+        if (annotsOf && ref.bTop) NoteAnnotation(num, annotsOf);
+      } else {
+        m_text += "null";
+      }
+    }
+    m_text.append(m_laidOut, rec.textAt - m_laidOutBase + done, rec.textSize - done);
+    return m_batch.AddText(item.copy, m_text, nullptr);
+  }
+
+  // A reference, left open (as PutRef: it starts and ends bare).
+  void PutOpenRef(int64_t num, bool bRules, bool bTop) {
+    if (m_bare) m_text += ' ';
+    m_openRefs.push_back({static_cast<uint32_t>(m_text.size()), static_cast<int>(num), bRules, bTop});
+    m_bare = true;
+  }
+
+  // A simple value or a container of the plain text, from its first token,
+  // laid out as PrintValue prints what the backend reads from it (bRules:
+  // no AP on the way; what the rules treat specially into *pFlags). FALSE
+  // when it is not of the plain form.
   bool TextValue(engine::detail::PlainLexer* lex, engine::detail::PlainToken tok, int depth, bool bRules,
                  uint8_t* pFlags) {
     using engine::detail::PlainToken;
     switch (tok) {
       case PlainToken::kInt:
-        if (kPrint) PutInt(lex->i);
+        PutInt(lex->i);
         return true;
       case PlainToken::kReal:
-        if (kPrint) PutPlainReal(lex->text, lex->len);
+        PutPlainReal(lex->text, lex->len);
         return true;
       case PlainToken::kName:
-        if (kPrint) PutName(std::string_view(lex->text, lex->len));
+        PutName(std::string_view(lex->text, lex->len));
         return true;
       case PlainToken::kString:
-        if (kPrint) PutString(lex->text, lex->len);
+        PutString(lex->text, lex->len);
         return true;
       case PlainToken::kTrue:
       case PlainToken::kFalse:
-        if (kPrint) Put(tok == PlainToken::kTrue ? "true" : "false", true, true);
+        Put(tok == PlainToken::kTrue ? "true" : "false", true, true);
         return true;
       case PlainToken::kOpenArray:
-        return depth + 1 <= engine::detail::kMaxPlainDepth && TextArray<kPrint>(lex, depth + 1, bRules, 0, pFlags);
+        return depth + 1 <= engine::detail::kMaxPlainDepth && TextArray(lex, depth + 1, bRules, pFlags);
       case PlainToken::kOpenDict:
-        return depth + 1 <= engine::detail::kMaxPlainDepth && TextDict<kPrint>(lex, depth + 1, bRules, pFlags);
+        return depth + 1 <= engine::detail::kMaxPlainDepth && TextDict(lex, depth + 1, bRules, pFlags);
       default:
         return false;
     }
   }
 
   // An array whose "[" was read, as the backend reads it (up to two integers
-  // wait: followed by R, they are a reference). annotsPage: a page's Annots
-  // (PrintAnnots), whose annotations name the page.
-  template <bool kPrint>
-  bool TextArray(engine::detail::PlainLexer* lex, int depth, bool bRules, int annotsPage, uint8_t* pFlags) {
+  // wait: followed by R, they are a reference). dictFlag: noted when it
+  // holds a dictionary.
+  bool TextArray(engine::detail::PlainLexer* lex, int depth, bool bRules, uint8_t* pFlags, uint8_t dictFlag = 0) {
     using engine::detail::PlainToken;
-    if (kPrint) Put("[", false, false);
+    Put("[", false, false);
     int64_t pending[2];
     int count = 0;
     for (;;) {
       const PlainToken tok = lex->Next();
       if (tok == PlainToken::kInt) {
         if (count == 2) {
-          if (kPrint) PutInt(pending[0]);
+          PutInt(pending[0]);
           pending[0] = pending[1];
           count = 1;
         }
@@ -668,54 +765,42 @@ class BackendCopier {
       }
       if (tok == PlainToken::kR) {
         if (count != 2 || pending[0] <= 0 || pending[1] < 0) return false;
-        if (kPrint) {
-          const int num = Map(static_cast<int>(pending[0]), bRules);
-          PutRef(num);
-          if (annotsPage && num) NoteAnnotation(num, annotsPage);
-        }
+        PutOpenRef(pending[0], bRules, depth == 0);
         count = 0;
         continue;
       }
-      if (kPrint)
-        for (int k = 0; k < count; ++k) PutInt(pending[k]);
+      for (int k = 0; k < count; ++k) PutInt(pending[k]);
       count = 0;
       if (tok == PlainToken::kCloseArray) {
-        if (kPrint) Put("]", false, false);
+        Put("]", false, false);
         return true;
       }
-      if (!kPrint && depth == 0 && tok == PlainToken::kOpenDict) *pFlags |= kTextTopDict;
-      if (!TextValue<kPrint>(lex, tok, depth, bRules, pFlags)) return false;
+      if (tok == PlainToken::kOpenDict) *pFlags |= dictFlag;
+      if (!TextValue(lex, tok, depth, bRules, pFlags)) return false;
     }
   }
 
   // A dictionary whose "<<" was read, as the backend reads it (an integer
   // followed by another key or the end stands alone); one that names a key
   // twice or has too many entries is not taken.
-  template <bool kPrint>
   bool TextDict(engine::detail::PlainLexer* lex, int depth, bool bRules, uint8_t* pFlags) {
     using engine::detail::PlainToken;
-    if (kPrint) Put("<<", false, false);
-    // (Only the check keeps the keys: printing maps references, which
-    // checks other objects meanwhile.)
+    Put("<<", false, false);
     std::vector<std::string_view>& keys = m_textKeys[depth];
-    if (!kPrint) keys.clear();
-    size_t count = 0;
+    keys.clear();
     for (;;) {
       PlainToken tok = lex->Next();
       if (tok == PlainToken::kCloseDict) {
-        if (kPrint) Put(">>", false, false);
+        Put(">>", false, false);
         return true;
       }
-      if (tok != PlainToken::kName || count++ >= kMostTextEntries) return false;
+      if (tok != PlainToken::kName || keys.size() >= kMostTextEntries) return false;
       const std::string_view key(lex->text, lex->len);
-      if (!kPrint) {
-        if (std::find(keys.begin(), keys.end(), key) != keys.end()) return false;
-        keys.push_back(key);
-        if (key == "Dest" || key == "D") *pFlags |= kTextDestKey;
-        if (depth == 0 && key == "P") *pFlags |= kTextTopP;
-      } else {
-        PutName(key);
-      }
+      if (std::find(keys.begin(), keys.end(), key) != keys.end()) return false;
+      keys.push_back(key);
+      if (key == "Dest" || key == "D") *pFlags |= kTextDestKey;
+      if (depth == 0 && key == "P") *pFlags |= kTextTopP;
+      PutName(key);
       const bool bValueRules = bRules && key != "AP";
       tok = lex->Next();
       if (tok == PlainToken::kInt) {
@@ -724,19 +809,19 @@ class BackendCopier {
         const PlainToken second = lex->Next();
         if (second == PlainToken::kName || second == PlainToken::kCloseDict) {
           lex->p = after;
-          if (kPrint) PutInt(a);
+          PutInt(a);
         } else if (second == PlainToken::kInt && a > 0 && lex->i >= 0 && lex->Next() == PlainToken::kR) {
-          if (kPrint) PutRef(Map(static_cast<int>(a), bValueRules));
+          PutOpenRef(a, bValueRules, false);
         } else {
           return false;
         }
         continue;
       }
-      if (!kPrint && depth == 0 && key == "Type" && tok == PlainToken::kName) {
+      if (depth == 0 && key == "Type" && tok == PlainToken::kName) {
         const std::string_view type(lex->text, lex->len);
         if (type == "ObjStm" || type == "XRef") *pFlags |= kTextLeftOut;
       }
-      if (!TextValue<kPrint>(lex, tok, depth, bValueRules, pFlags)) return false;
+      if (!TextValue(lex, tok, depth, bValueRules, pFlags)) return false;
     }
   }
 
@@ -1133,10 +1218,20 @@ class BackendCopier {
   const bool m_forgetParses;
   std::vector<bool> m_parsedHere;
   std::vector<int> m_copiedHere;
-  // Objects printed from the file's text: whether that may be done, what
-  // CheckFileText noted of each, the keys of the dictionaries it is in.
+  // Objects printed from the file's text: whether that may be done, the
+  // texts laid out and not yet printed (m_laidOutRecords, numbered from
+  // m_laidOutFirst; their texts and open references, the first at the base
+  // given), the last one laid out, the text being laid out and the keys of
+  // the dictionaries it is in.
   const bool m_fromText = engine::detail::CopiesFromFileText();
-  std::vector<uint8_t> m_plain;
+  std::deque<LaidOut> m_laidOutRecords;
+  size_t m_laidOutFirst = 0;
+  std::string m_laidOut;
+  size_t m_laidOutBase = 0;
+  std::vector<OpenRef> m_openRefs;
+  size_t m_openRefsBase = 0;
+  size_t m_lastLaidOut = kNone;
+  std::string m_layout;
   std::vector<std::string_view> m_textKeys[engine::detail::kMaxPlainDepth + 1];
   std::string m_text;
   bool m_bare = false;

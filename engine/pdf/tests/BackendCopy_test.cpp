@@ -354,8 +354,8 @@ TEST(BackendCopy, ObjectsPrintedFromTheFileTextAreWrittenAsTheParsedOnes) {
     size_t fromTextRules;  // copies printed from the text, with the rules
     size_t fromTextStored;  // and without
   } kCases[] = {
-      // References (3 is a plain leaf, 1 blocked, 99 missing), integers
-      // before a reference, nesting.
+      // References (3 is a plain leaf, 4 one with a destination, 1 blocked,
+      // 99 missing), integers before a reference, nesting.
       {"<< /Ref 3 0 R /Arr [1 2 3 0 R 4 5] /Cat 1 0 R /Gone 99 0 R /Num 7 /Last 8 >>", 2, 2},
       {"[1 2 3 0 R 4 5 true false]", 2, 2},
       {"<< /A << /B << /C [[[1 [2.5]]] << >>] >> >> /E [] /F << >> >>", 1, 1},
@@ -391,17 +391,22 @@ TEST(BackendCopy, ObjectsPrintedFromTheFileTextAreWrittenAsTheParsedOnes) {
       {"<< /Type /Annot /Subtype /Link /Dest [0 /Fit] >>", 0, 1},
       {"<< /A << /S /GoTo /D (name) >> >>", 0, 1},
       {"<< /BS << /W 1 /D [3] >> >>", 0, 1},
+      // What a reference reaches is copied under the rules but for drawing
+      // data (AP).
       {"<< /AP << /N 3 0 R >> /X 3 0 R >>", 2, 2},
+      {"<< /AP << /N 4 0 R >> /X 3 0 R >>", 3, 3},
+      {"<< /X 4 0 R >>", 1, 2},
+      {"[1 2 4 0 R]", 1, 2},
       {"<< /Type /Annot /P 3 0 R /Rect [0 0 1 1] >>", 2, 2},
   };
   std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>",
-                                     "<< /Leaf true >>"};
+                                     "<< /Leaf true >>", "<< /Dest [0 /Fit] >>"};
   for (const auto& c : kCases) bodies.push_back(c.body);
   const std::string pdf = pdftest::BuildPdf(bodies);
   for (size_t i = 0; i < std::size(kCases); ++i) {
     for (bool bRules : {true, false}) {
       SCOPED_TRACE(kCases[i].body.substr(0, 120) + (bRules ? " (rules)" : " (as stored)"));
-      const std::vector<DWORD> roots = {static_cast<DWORD>(4 + i)};
+      const std::vector<DWORD> roots = {static_cast<DWORD>(5 + i)};
       const CopyText fast = CopyOf(pdf, roots, bRules, false, true);
       const CopyText parsed = CopyOf(pdf, roots, bRules, false, false);
       EXPECT_EQ(fast.text, parsed.text);
@@ -435,7 +440,8 @@ TEST(BackendCopy, ObjectsPrintedFromTheFileTextAreWrittenAsTheParsedOnes) {
 // for each link: the copy's allocations stay far below one a link, where
 // parsing the links makes a dozen for each.
 TEST(BackendCopy, ALinkPageCopiedFromTheFileTextBuildsNoObjectPerLink) {
-  constexpr int kLinks = 2000;
+  // (Enough links that the texts laid out for them run past a megabyte.)
+  constexpr int kLinks = 6000;
   std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>",
                                      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
                                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 9 9] /Annots 4 0 R >>"};
@@ -465,11 +471,13 @@ TEST(BackendCopy, ALinkPageCopiedFromTheFileTextBuildsNoObjectPerLink) {
     // Every link is copied, and reads back as the file has it.
     CPDF_Array* copied = target.GetIndirectObject(pages[0])->AsDictionary()->GetArray("Annots");
     ASSERT_TRUE(copied && copied->GetCount() == kLinks);
-    CPDF_Dictionary* last = copied->GetDict(kLinks - 1);
-    ASSERT_TRUE(last);
-    EXPECT_EQ(last->GetInteger("StructParent"), kLinks - 1);
-    EXPECT_EQ(last->GetArray("QuadPoints")->GetInteger(0), kLinks - 1);
-    EXPECT_EQ(last->GetDict("A")->GetString("URI"), "https://example.com/");
+    for (int k : {0, kLinks / 2, kLinks - 1}) {
+      CPDF_Dictionary* link = copied->GetDict(k);
+      ASSERT_TRUE(link);
+      EXPECT_EQ(link->GetInteger("StructParent"), k);
+      EXPECT_EQ(link->GetArray("QuadPoints")->GetInteger(0), k);
+      EXPECT_EQ(link->GetDict("A")->GetString("URI"), "https://example.com/");
+    }
   }
   EXPECT_LT(allocations[0], static_cast<size_t>(kLinks / 10)) << "parsed: " << allocations[1];
   EXPECT_GT(allocations[1], static_cast<size_t>(kLinks * 10));
