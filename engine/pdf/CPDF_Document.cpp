@@ -522,15 +522,15 @@ class BackendCopier {
     bool bTop;
   };
   // A laid out text: its place in m_laidOut and its references' in
-  // m_openRefs (counted from the start of each, see the bases), the file's
-  // text it came from, what of it the rules treat specially.
+  // m_openRefs (counted from the start of each, see the bases), its object
+  // and where the file has it, what of it the rules treat specially.
   struct LaidOut {
     size_t textAt;
     size_t textSize;
     size_t refsAt;
     size_t refsCount;
     int num;
-    const char* body;
+    int64_t ofs;
     uint8_t flags;
   };
 
@@ -552,6 +552,7 @@ class BackendCopier {
         static_cast<uint64_t>(entry->ofs) >= size)
       return nullptr;
     const char* text = reinterpret_cast<const char*>(data) + entry->ofs;
+    m_lastOfs = entry->ofs;
     int onum = 0;
     int ogen = 0;
     const char* body = engine::detail::PlainObjectBody(text, size - static_cast<size_t>(entry->ofs), &onum, &ogen);
@@ -584,14 +585,52 @@ class BackendCopier {
     }
     while (n && digits[n - 1] == '0') --n;
     if (n == 0 || n > 6 || point > 7 || point < -5) {
-      char copy[engine::detail::kMaxPlainToken + 1];
-      const size_t size = std::min(len, sizeof copy - 1);
-      std::memcpy(copy, text, size);
-      copy[size] = 0;
-      PutReal(fz_atof(copy));
+      PutReadReal(text, len);
       return;
     }
     PutRealDigits(bNegative, digits, n, point);
+  }
+
+  // A real read as the backend reads it, and printed by PutReal. The same
+  // text prints alike: what was printed for the last texts met is kept (a
+  // page's links repeat the same few coordinates).
+  struct RealMemo {
+    unsigned char textSize = 0;  // 0: none kept
+    unsigned char printedSize = 0;
+    char text[15];
+    char printed[24];
+  };
+  static constexpr size_t kRealMemos = 1024;
+  void PutReadReal(const char* text, size_t len) {
+    RealMemo* memo = nullptr;
+    if (len <= sizeof memo->text) {
+      size_t h = len;
+      for (size_t k = 0; k < len; ++k) h = h * 131 + static_cast<unsigned char>(text[k]);
+      if (m_realMemos.empty()) m_realMemos.resize(kRealMemos);
+      memo = &m_realMemos[h % kRealMemos];
+      if (memo->textSize == len && !std::memcmp(memo->text, text, len)) {
+        if (m_bare) m_text += ' ';
+        m_text.append(memo->printed, memo->printedSize);
+        m_bare = true;
+        return;
+      }
+    }
+    char copy[engine::detail::kMaxPlainToken + 1];
+    const size_t size = std::min(len, sizeof copy - 1);
+    std::memcpy(copy, text, size);
+    copy[size] = 0;
+    // (PutReal starts with a space after a bare token and ends bare.)
+    if (m_bare) m_text += ' ';
+    m_bare = false;
+    const size_t at = m_text.size();
+    PutReal(fz_atof(copy));
+    m_bare = true;
+    if (memo && m_text.size() - at <= sizeof memo->printed) {
+      memo->textSize = static_cast<unsigned char>(len);
+      std::memcpy(memo->text, text, len);
+      memo->printedSize = static_cast<unsigned char>(m_text.size() - at);
+      std::memcpy(memo->printed, m_text.data() + at, m_text.size() - at);
+    }
   }
 
   // Lays out the text of object num when it is of that plain form in the
@@ -616,7 +655,7 @@ class BackendCopier {
                     engine::detail::PlainObjectEnds(lex.p, end);
     if (ok) {
       m_laidOutRecords.push_back({m_laidOutBase + m_laidOut.size(), m_text.size(), m_openRefsBase + refsBefore,
-                                  m_openRefs.size() - refsBefore, num, body, flags});
+                                  m_openRefs.size() - refsBefore, num, m_lastOfs, flags});
       m_laidOut += m_text;
       m_lastLaidOut = m_laidOutFirst + m_laidOutRecords.size() - 1;
     } else {
@@ -677,9 +716,10 @@ class BackendCopier {
         (!(flags & kTextTopArray) && note.annotOf && (flags & kTextTopP)) || (annotsOf && (flags & kTextTopDict)))
       return false;
     if (m_pRules && m_pRules->fieldNames.count(static_cast<DWORD>(item.num))) return false;
-    // Read as it was laid out (the object has not been parsed since).
-    const char* end = nullptr;
-    if (FileText(item.num, &end) != rec.body) return false;
+    // Read as it was laid out: the file's table still names the text, and
+    // the object has not been parsed since.
+    const pdf_xref_entry* entry = pdf_get_xref_entry(m_ctx, m_src, item.num);
+    if (!entry || entry->obj || entry->type != 'n' || entry->ofs != rec.ofs || m_src->repair_in_progress) return false;
     // As PrintDict and PrintValue, or PrintAnnots for a page's Annots.
     const bool bRules = annotsOf || item.mode == kRules;
     m_text.clear();
@@ -1231,6 +1271,8 @@ class BackendCopier {
   std::vector<OpenRef> m_openRefs;
   size_t m_openRefsBase = 0;
   size_t m_lastLaidOut = kNone;
+  int64_t m_lastOfs = 0;  // where the last FileText found its object
+  std::vector<RealMemo> m_realMemos;
   std::string m_layout;
   std::vector<std::string_view> m_textKeys[engine::detail::kMaxPlainDepth + 1];
   std::string m_text;

@@ -348,7 +348,8 @@ TEST(BackendCopy, ObjectsPrintedFromTheFileTextAreWrittenAsTheParsedOnes) {
     const size_t point = next(static_cast<uint32_t>(digits.size() + 1));
     reals += (next(2) ? "-" : "") + digits.substr(0, point) + "." + digits.substr(point) + " ";
   }
-  reals += "]";
+  // (Each twice: a real met again prints alike.)
+  reals = reals + reals.substr(1) + "]";
   const struct {
     std::string body;
     size_t fromTextRules;  // copies printed from the text, with the rules
