@@ -35,6 +35,7 @@
 #include <climits>
 #include <cstring>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <memory>
 #include <type_traits>
@@ -143,7 +144,8 @@ class BackendCopier {
     if (num <= 0 || num >= m_srcLen || m_blocked.count(static_cast<DWORD>(num)) || !Readable(num)) return 0;
     const int copy = pdf_create_object(m_ctx, m_dst->doc);
     m_map->Set(static_cast<DWORD>(num), static_cast<DWORD>(copy));
-    m_work.push_back({num, copy, bRules ? kRules : kAsStored});
+    m_work.push_back({num, copy, bRules ? kRules : kAsStored, m_lastLaidOut});
+    m_lastLaidOut = kNone;
     if (CopyNote* note = NoteOf(copy)) note->pending = true;
     return copy;
   }
@@ -154,6 +156,7 @@ class BackendCopier {
   // until the object is copied (see Fill).
   bool Readable(int num) {
     fz_context* ctx = m_ctx;
+    m_lastLaidOut = kNone;
     pdf_obj* obj = nullptr;
     bool readable = false;
     fz_var(obj);
@@ -166,8 +169,14 @@ class BackendCopier {
           m_parsedHere[static_cast<size_t>(num)] = true;
         }
       }
-      obj = pdf_load_object(ctx, m_src, num);
-      readable = !pdf_is_null(ctx, obj);
+      // An object whose text is of the plain form reads as what it holds:
+      // it is printed from there (PrintFromText), not parsed.
+      if (RenderFileText(num)) {
+        readable = true;
+      } else {
+        obj = pdf_load_object(ctx, m_src, num);
+        readable = !pdf_is_null(ctx, obj);
+      }
     }
     fz_always(ctx) { pdf_drop_obj(ctx, obj); }
     fz_catch(ctx) { readable = false; }
@@ -199,6 +208,7 @@ class BackendCopier {
       if (!Fill(item)) ok = false;
     }
     m_work.clear();
+    ForgetLaidOut(SIZE_MAX - 1);
     ForgetCopied();
     // Written before anyone reads them (copies that cannot be stay in
     // memory: nothing is lost).
@@ -235,10 +245,12 @@ class BackendCopier {
   // Nesting deeper than this inside one object copies as null (outside data).
   static constexpr int kMaxDepth = 128;
   enum Mode { kAsStored, kRules, kPage };
+  static constexpr size_t kNone = SIZE_MAX;
   struct Work {
     int num;
     int copy;
     Mode mode;
+    size_t laidOut;  // its text laid out from the file's (RenderFileText), or kNone
   };
 
   pdf_obj* Copy(pdf_obj* obj, int depth, bool bRules) {
@@ -357,55 +369,62 @@ class BackendCopier {
     pdf_obj* ref = nullptr;
     fz_buffer* buf = nullptr;
     bool ok = true;
+    bool fromText = false;
     fz_var(obj);
     fz_var(copy);
     fz_var(ref);
     fz_var(buf);
     fz_var(ok);
+    fz_var(fromText);
     if (CopyNote* note = NoteOf(copyNum)) note->pending = false;
     // Integers beyond 32 bits are met per object: such an object stays in
     // memory, where they are kept whole.
     const bool wideBefore = m_wide;
     m_wide = false;
     fz_try(ctx) {
-      obj = pdf_load_object(ctx, m_src, num);
-      const bool bStream = pdf_is_dict(ctx, obj) && pdf_obj_num_is_stream(ctx, m_src, num);
-      if (bStream) buf = pdf_load_raw_stream_number(ctx, m_src, num);
-      // Most copies go into the temporary file as text printed straight
-      // from the object read, without being made as objects first.
-      if (m_batch.CanTake() && Print(item, obj, buf) && m_batch.AddText(copyNum, m_text, buf)) {
-        // Nothing of it stays in memory.
-      } else if (!bStream) {
-        if (item.mode == kPage && pdf_is_dict(ctx, obj)) {
-          copy = CopyDict(obj, 0, -1, kPage);
-          pdf_dict_put(ctx, copy, PDF_NAME(Type), PDF_NAME(Page));
-          pdf_dict_put_drop(ctx, copy, PDF_NAME(Parent), pdf_new_indirect(ctx, dst, m_parents[copyNum], 0));
-        } else {
-          copy = Copy(obj, 0, item.mode != kAsStored);
-        }
-        ApplyRules(item, copy);
-        // Written whole into the document's temporary file, the copy leaves
-        // memory at once; where that cannot be, it stays there.
-        if (m_wide || !m_batch.Add(copyNum, copy, nullptr)) pdf_update_object(ctx, dst, copyNum, copy);
-      } else {
-        unsigned char* data = nullptr;
-        const size_t len = fz_buffer_storage(ctx, buf, &data);
-        copy = CopyDict(obj, 0, static_cast<int64_t>(len), item.mode == kAsStored ? kAsStored : kRules);
-        pdf_dict_put_int(ctx, copy, PDF_NAME(Length), static_cast<int64_t>(len));
-        ApplyRules(item, copy);
-        if (m_wide || !m_batch.Add(copyNum, copy, buf)) {
-          const int64_t spilled = engine::detail::SpillStreamData(ctx, m_dst, data, len);
-          pdf_update_object(ctx, dst, copyNum, copy);
-          if (spilled > 0) {
-            // Read from the temporary file when used, as a file's stream is.
-            pdf_xref_entry* x = pdf_get_xref_entry(ctx, dst, copyNum);
-            if (!x) fz_throw(ctx, FZ_ERROR_GENERIC, "no entry for the stream");
-            fz_drop_buffer(ctx, x->stm_buf);
-            x->stm_buf = nullptr;
-            x->stm_ofs = spilled;
+      // Most objects of a file are printed straight from its text.
+      fromText = PrintFromText(item);
+      if (fromText) engine::detail::NoteCopyFromFileText();
+      if (!fromText) {
+        obj = pdf_load_object(ctx, m_src, num);
+        const bool bStream = pdf_is_dict(ctx, obj) && pdf_obj_num_is_stream(ctx, m_src, num);
+        if (bStream) buf = pdf_load_raw_stream_number(ctx, m_src, num);
+        // Most copies go into the temporary file as text printed straight
+        // from the object read, without being made as objects first.
+        if (m_batch.CanTake() && Print(item, obj, buf) && m_batch.AddText(copyNum, m_text, buf)) {
+          // Nothing of it stays in memory.
+        } else if (!bStream) {
+          if (item.mode == kPage && pdf_is_dict(ctx, obj)) {
+            copy = CopyDict(obj, 0, -1, kPage);
+            pdf_dict_put(ctx, copy, PDF_NAME(Type), PDF_NAME(Page));
+            pdf_dict_put_drop(ctx, copy, PDF_NAME(Parent), pdf_new_indirect(ctx, dst, m_parents[copyNum], 0));
           } else {
-            ref = pdf_new_indirect(ctx, dst, copyNum, 0);
-            pdf_update_stream(ctx, dst, ref, buf, 1);
+            copy = Copy(obj, 0, item.mode != kAsStored);
+          }
+          ApplyRules(item, copy);
+          // Written whole into the document's temporary file, the copy leaves
+          // memory at once; where that cannot be, it stays there.
+          if (m_wide || !m_batch.Add(copyNum, copy, nullptr)) pdf_update_object(ctx, dst, copyNum, copy);
+        } else {
+          unsigned char* data = nullptr;
+          const size_t len = fz_buffer_storage(ctx, buf, &data);
+          copy = CopyDict(obj, 0, static_cast<int64_t>(len), item.mode == kAsStored ? kAsStored : kRules);
+          pdf_dict_put_int(ctx, copy, PDF_NAME(Length), static_cast<int64_t>(len));
+          ApplyRules(item, copy);
+          if (m_wide || !m_batch.Add(copyNum, copy, buf)) {
+            const int64_t spilled = engine::detail::SpillStreamData(ctx, m_dst, data, len);
+            pdf_update_object(ctx, dst, copyNum, copy);
+            if (spilled > 0) {
+              // Read from the temporary file when used, as a file's stream is.
+              pdf_xref_entry* x = pdf_get_xref_entry(ctx, dst, copyNum);
+              if (!x) fz_throw(ctx, FZ_ERROR_GENERIC, "no entry for the stream");
+              fz_drop_buffer(ctx, x->stm_buf);
+              x->stm_buf = nullptr;
+              x->stm_ofs = spilled;
+            } else {
+              ref = pdf_new_indirect(ctx, dst, copyNum, 0);
+              pdf_update_stream(ctx, dst, ref, buf, 1);
+            }
           }
         }
       }
@@ -420,7 +439,8 @@ class BackendCopier {
     // An object the source parsed for this copy alone goes once copied
     // (when nothing else holds it): a page's thousands of links would
     // otherwise stay parsed as long as the source document.
-    if (m_forgetParses && static_cast<size_t>(num) < m_parsedHere.size() && m_parsedHere[static_cast<size_t>(num)]) {
+    if (m_forgetParses && !fromText && static_cast<size_t>(num) < m_parsedHere.size() &&
+        m_parsedHere[static_cast<size_t>(num)]) {
       m_copiedHere.push_back(num);
       if (m_copiedHere.size() >= kForgetBatch) ForgetCopied();
     }
@@ -471,6 +491,380 @@ class BackendCopier {
     return !m_unprintable;
   }
 
+  // Objects of the source's file printed straight from its text, without
+  // being parsed into objects first (a page's thousands of links each cost
+  // a dozen of them otherwise): an object of the plain form the backend
+  // reads with ParsePlainIndirectObject, printed as Print prints what that
+  // makes of it. Readable reads the text once (RenderFileText): it notes
+  // what of it the printing rules treat specially, and lays the copy's text
+  // out with its references left open, which Fill fills in as it maps them.
+  // An object that meets such a rule (a destination, an annotation's P, a
+  // page, a renamed field...) is parsed and printed as before.
+  enum : uint8_t {
+    kTextDestKey = 1,   // a dictionary in it has a Dest or D entry
+    kTextTopP = 2,      // it is a dictionary with a P entry
+    kTextTopDict = 4,   // it is an array holding a dictionary
+    kTextLeftOut = 8,   // it is a dictionary typed ObjStm or XRef
+    kTextTopArray = 16,  // it is an array
+  };
+  // Dictionaries of more entries than this the backend keeps in key order,
+  // not in the file's: parsed.
+  static constexpr size_t kMostTextEntries = 100;
+
+  // A reference left open in a laid out text: where its number goes (in the
+  // object's text), the source's number, whether the rules reach it (no AP
+  // on the way) and whether it is an entry of the object itself, an array
+  // (an annotation when that is a page's Annots).
+  struct OpenRef {
+    uint32_t at;
+    int num;
+    bool bRules;
+    bool bTop;
+  };
+  // A laid out text: its place in m_laidOut and its references' in
+  // m_openRefs (counted from the start of each, see the bases), its object
+  // and where the file has it, what of it the rules treat specially.
+  struct LaidOut {
+    size_t textAt;
+    size_t textSize;
+    size_t refsAt;
+    size_t refsCount;
+    int num;
+    int64_t ofs;
+    uint8_t flags;
+  };
+
+  // Where the text of source object num starts after "N G obj", when the
+  // backend would read the object from there now and has not parsed it (an
+  // unencrypted file held in memory, read as it stands, whose table names
+  // the object there); null otherwise. *pEnd: the end of the file's bytes.
+  const char* FileText(int num, const char** pEnd) {
+    fz_context* ctx = m_ctx;
+    pdf_document* doc = m_src;
+    if (!m_fromText || doc->crypt || doc->repair_in_progress || doc->file_reading_linearly || doc->xref_base != 0 ||
+        (doc->local_xref && doc->local_xref_nesting > 0))
+      return nullptr;
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    if (!engine::detail::CheckedBufferBytes(ctx, doc->file, &data, &size)) return nullptr;
+    const pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+    if (!entry || entry->obj || entry->type != 'n' || entry->stm_buf || entry->ofs <= 0 ||
+        static_cast<uint64_t>(entry->ofs) >= size)
+      return nullptr;
+    const char* text = reinterpret_cast<const char*>(data) + entry->ofs;
+    m_lastOfs = entry->ofs;
+    int onum = 0;
+    int ogen = 0;
+    const char* body = engine::detail::PlainObjectBody(text, size - static_cast<size_t>(entry->ofs), &onum, &ogen);
+    if (!body || onum != num || ogen != entry->gen) return nullptr;
+    *pEnd = reinterpret_cast<const char*>(data) + size;
+    return body;
+  }
+
+  // A real of the plain form (a minus, digits and a point) as PutReal prints
+  // what the backend reads from it. A real of at most six significant
+  // digits from 10^-6 to 10^7 reads as the float nearest to it, whose
+  // shortest digits that read back alike are its own, and which fz_grisu
+  // gives (larger ones it gives with every digit of the float's integral
+  // part): they are laid out straight from the text. Any other is read.
+  void PutPlainReal(const char* text, size_t len) {
+    char digits[engine::detail::kMaxPlainToken + 1];
+    int n = 0;
+    int point = 0;
+    bool bPoint = false;
+    const bool bNegative = len && text[0] == '-';
+    for (size_t k = bNegative ? 1 : 0; k < len; ++k) {
+      if (text[k] == '.') {
+        bPoint = true;
+      } else if (n || text[k] != '0') {
+        digits[n++] = text[k];
+        if (!bPoint) ++point;
+      } else if (bPoint) {
+        --point;  // a zero between the point and the first digit
+      }
+    }
+    while (n && digits[n - 1] == '0') --n;
+    if (n == 0 || n > 6 || point > 7 || point < -5) {
+      PutReadReal(text, len);
+      return;
+    }
+    PutRealDigits(bNegative, digits, n, point);
+  }
+
+  // A real read as the backend reads it, and printed by PutReal. The same
+  // text prints alike: what was printed for the last texts met is kept (a
+  // page's links repeat the same few coordinates).
+  struct RealMemo {
+    unsigned char textSize = 0;  // 0: none kept
+    unsigned char printedSize = 0;
+    char text[15];
+    char printed[24];
+  };
+  static constexpr size_t kRealMemos = 1024;
+  void PutReadReal(const char* text, size_t len) {
+    RealMemo* memo = nullptr;
+    if (len <= sizeof memo->text) {
+      size_t h = len;
+      for (size_t k = 0; k < len; ++k) h = h * 131 + static_cast<unsigned char>(text[k]);
+      if (m_realMemos.empty()) m_realMemos.resize(kRealMemos);
+      memo = &m_realMemos[h % kRealMemos];
+      if (memo->textSize == len && !std::memcmp(memo->text, text, len)) {
+        if (m_bare) m_text += ' ';
+        m_text.append(memo->printed, memo->printedSize);
+        m_bare = true;
+        return;
+      }
+    }
+    char copy[engine::detail::kMaxPlainToken + 1];
+    const size_t size = std::min(len, sizeof copy - 1);
+    std::memcpy(copy, text, size);
+    copy[size] = 0;
+    // (PutReal starts with a space after a bare token and ends bare.)
+    if (m_bare) m_text += ' ';
+    m_bare = false;
+    const size_t at = m_text.size();
+    PutReal(fz_atof(copy));
+    m_bare = true;
+    if (memo && m_text.size() - at <= sizeof memo->printed) {
+      memo->textSize = static_cast<unsigned char>(len);
+      std::memcpy(memo->text, text, len);
+      memo->printedSize = static_cast<unsigned char>(m_text.size() - at);
+      std::memcpy(memo->printed, m_text.data() + at, m_text.size() - at);
+    }
+  }
+
+  // Lays out the text of object num when it is of that plain form in the
+  // file (into m_laidOut, its number m_lastLaidOut). The copy's text being
+  // printed (m_text) is left as it is.
+  bool RenderFileText(int num) {
+    m_lastLaidOut = kNone;
+    const char* end = nullptr;
+    const char* body = FileText(num, &end);
+    if (!body) return false;
+    engine::detail::PlainLexer lex{body, end};
+    const engine::detail::PlainToken open = lex.Next();
+    if (open != engine::detail::PlainToken::kOpenDict && open != engine::detail::PlainToken::kOpenArray) return false;
+    std::swap(m_text, m_layout);
+    const bool bare = m_bare;
+    m_text.clear();
+    m_bare = false;
+    const size_t refsBefore = m_openRefs.size();
+    uint8_t flags = open == engine::detail::PlainToken::kOpenArray ? kTextTopArray : 0;
+    const bool ok = (open == engine::detail::PlainToken::kOpenDict ? TextDict(&lex, 0, true, &flags)
+                                                                    : TextArray(&lex, 0, true, &flags, kTextTopDict)) &&
+                    engine::detail::PlainObjectEnds(lex.p, end);
+    if (ok) {
+      m_laidOutRecords.push_back({m_laidOutBase + m_laidOut.size(), m_text.size(), m_openRefsBase + refsBefore,
+                                  m_openRefs.size() - refsBefore, num, m_lastOfs, flags});
+      m_laidOut += m_text;
+      m_lastLaidOut = m_laidOutFirst + m_laidOutRecords.size() - 1;
+    } else {
+      m_openRefs.resize(refsBefore);
+    }
+    std::swap(m_text, m_layout);
+    m_bare = bare;
+    return ok;
+  }
+
+  // Lets go of the laid out texts up to number `id` (their objects are
+  // filled in the order they were met); the space they took goes once it is
+  // most of what is kept.
+  void ForgetLaidOut(size_t id) {
+    while (!m_laidOutRecords.empty() && m_laidOutFirst <= id) {
+      m_laidOutRecords.pop_front();
+      ++m_laidOutFirst;
+    }
+    if (m_laidOutRecords.empty()) {
+      m_laidOutBase += m_laidOut.size();
+      m_laidOut.clear();
+      m_openRefsBase += m_openRefs.size();
+      m_openRefs.clear();
+      return;
+    }
+    const size_t textUsed = m_laidOutRecords.front().textAt;
+    const size_t refsUsed = m_laidOutRecords.front().refsAt;
+    if (textUsed - m_laidOutBase >= (size_t{1} << 20) && (textUsed - m_laidOutBase) * 2 >= m_laidOut.size()) {
+      m_laidOut.erase(0, textUsed - m_laidOutBase);
+      m_laidOutBase = textUsed;
+    }
+    if (refsUsed - m_openRefsBase >= 4096 && (refsUsed - m_openRefsBase) * 2 >= m_openRefs.size()) {
+      m_openRefs.erase(m_openRefs.begin(), m_openRefs.begin() + static_cast<ptrdiff_t>(refsUsed - m_openRefsBase));
+      m_openRefsBase = refsUsed;
+    }
+  }
+
+  // The copy of item printed from its laid out text into the batch, as Print
+  // prints the object parsed, its references mapped in the order met; FALSE
+  // (nothing printed, nothing mapped) when it is not to be printed so. May
+  // throw.
+  bool PrintFromText(const Work& item) {
+    if (item.laidOut == kNone || item.laidOut < m_laidOutFirst) return false;
+    const size_t id = item.laidOut;
+    const LaidOut rec = m_laidOutRecords[id - m_laidOutFirst];
+    const bool ok = rec.num == item.num && PrintLaidOut(item, rec);
+    ForgetLaidOut(id);
+    return ok;
+  }
+
+  bool PrintLaidOut(const Work& item, const LaidOut& rec) {
+    if (item.mode == kPage || !m_batch.CanTake()) return false;
+    const CopyNote* pNote = NoteOf(item.copy);
+    const CopyNote note = pNote ? *pNote : CopyNote();
+    const uint8_t flags = rec.flags;
+    const int annotsOf = (flags & kTextTopArray) ? note.annotsOf : 0;
+    if ((flags & kTextLeftOut) || (item.mode == kRules && (flags & kTextDestKey)) ||
+        (!(flags & kTextTopArray) && note.annotOf && (flags & kTextTopP)) || (annotsOf && (flags & kTextTopDict)))
+      return false;
+    if (m_pRules && m_pRules->fieldNames.count(static_cast<DWORD>(item.num))) return false;
+    // Read as it was laid out: the file's table still names the text, and
+    // the object has not been parsed since.
+    const pdf_xref_entry* entry = pdf_get_xref_entry(m_ctx, m_src, item.num);
+    if (!entry || entry->obj || entry->type != 'n' || entry->ofs != rec.ofs || m_src->repair_in_progress) return false;
+    // As PrintDict and PrintValue, or PrintAnnots for a page's Annots.
+    const bool bRules = annotsOf || item.mode == kRules;
+    m_text.clear();
+    size_t done = 0;
+    for (size_t k = 0; k < rec.refsCount; ++k) {
+      // (Mapping may lay out other objects: nothing is held across it.)
+      const OpenRef ref = m_openRefs[rec.refsAt - m_openRefsBase + k];
+      m_text.append(m_laidOut, rec.textAt - m_laidOutBase + done, ref.at - done);
+      done = ref.at;
+      const int num = Map(ref.num, bRules && ref.bRules);
+      if (num) {
+        char digits[16];
+        const auto stop = std::to_chars(digits, digits + sizeof digits, num).ptr;
+        m_text.append(digits, static_cast<size_t>(stop - digits));
+        m_text += " 0 R";
+        if (annotsOf && ref.bTop) NoteAnnotation(num, annotsOf);
+      } else {
+        m_text += "null";
+      }
+    }
+    m_text.append(m_laidOut, rec.textAt - m_laidOutBase + done, rec.textSize - done);
+    return m_batch.AddText(item.copy, m_text, nullptr);
+  }
+
+  // A reference, left open (as PutRef: it starts and ends bare).
+  void PutOpenRef(int64_t num, bool bRules, bool bTop) {
+    if (m_bare) m_text += ' ';
+    m_openRefs.push_back({static_cast<uint32_t>(m_text.size()), static_cast<int>(num), bRules, bTop});
+    m_bare = true;
+  }
+
+  // A simple value or a container of the plain text, from its first token,
+  // laid out as PrintValue prints what the backend reads from it (bRules:
+  // no AP on the way; what the rules treat specially into *pFlags). FALSE
+  // when it is not of the plain form.
+  bool TextValue(engine::detail::PlainLexer* lex, engine::detail::PlainToken tok, int depth, bool bRules,
+                 uint8_t* pFlags) {
+    using engine::detail::PlainToken;
+    switch (tok) {
+      case PlainToken::kInt:
+        PutInt(lex->i);
+        return true;
+      case PlainToken::kReal:
+        PutPlainReal(lex->text, lex->len);
+        return true;
+      case PlainToken::kName:
+        PutName(std::string_view(lex->text, lex->len));
+        return true;
+      case PlainToken::kString:
+        PutString(lex->text, lex->len);
+        return true;
+      case PlainToken::kTrue:
+      case PlainToken::kFalse:
+        Put(tok == PlainToken::kTrue ? "true" : "false", true, true);
+        return true;
+      case PlainToken::kOpenArray:
+        return depth + 1 <= engine::detail::kMaxPlainDepth && TextArray(lex, depth + 1, bRules, pFlags);
+      case PlainToken::kOpenDict:
+        return depth + 1 <= engine::detail::kMaxPlainDepth && TextDict(lex, depth + 1, bRules, pFlags);
+      default:
+        return false;
+    }
+  }
+
+  // An array whose "[" was read, as the backend reads it (up to two integers
+  // wait: followed by R, they are a reference). dictFlag: noted when it
+  // holds a dictionary.
+  bool TextArray(engine::detail::PlainLexer* lex, int depth, bool bRules, uint8_t* pFlags, uint8_t dictFlag = 0) {
+    using engine::detail::PlainToken;
+    Put("[", false, false);
+    int64_t pending[2];
+    int count = 0;
+    for (;;) {
+      const PlainToken tok = lex->Next();
+      if (tok == PlainToken::kInt) {
+        if (count == 2) {
+          PutInt(pending[0]);
+          pending[0] = pending[1];
+          count = 1;
+        }
+        pending[count++] = lex->i;
+        continue;
+      }
+      if (tok == PlainToken::kR) {
+        if (count != 2 || pending[0] <= 0 || pending[1] < 0) return false;
+        PutOpenRef(pending[0], bRules, depth == 0);
+        count = 0;
+        continue;
+      }
+      for (int k = 0; k < count; ++k) PutInt(pending[k]);
+      count = 0;
+      if (tok == PlainToken::kCloseArray) {
+        Put("]", false, false);
+        return true;
+      }
+      if (tok == PlainToken::kOpenDict) *pFlags |= dictFlag;
+      if (!TextValue(lex, tok, depth, bRules, pFlags)) return false;
+    }
+  }
+
+  // A dictionary whose "<<" was read, as the backend reads it (an integer
+  // followed by another key or the end stands alone); one that names a key
+  // twice or has too many entries is not taken.
+  bool TextDict(engine::detail::PlainLexer* lex, int depth, bool bRules, uint8_t* pFlags) {
+    using engine::detail::PlainToken;
+    Put("<<", false, false);
+    std::vector<std::string_view>& keys = m_textKeys[depth];
+    keys.clear();
+    for (;;) {
+      PlainToken tok = lex->Next();
+      if (tok == PlainToken::kCloseDict) {
+        Put(">>", false, false);
+        return true;
+      }
+      if (tok != PlainToken::kName || keys.size() >= kMostTextEntries) return false;
+      const std::string_view key(lex->text, lex->len);
+      if (std::find(keys.begin(), keys.end(), key) != keys.end()) return false;
+      keys.push_back(key);
+      if (key == "Dest" || key == "D") *pFlags |= kTextDestKey;
+      if (depth == 0 && key == "P") *pFlags |= kTextTopP;
+      PutName(key);
+      const bool bValueRules = bRules && key != "AP";
+      tok = lex->Next();
+      if (tok == PlainToken::kInt) {
+        const int64_t a = lex->i;
+        const char* after = lex->p;
+        const PlainToken second = lex->Next();
+        if (second == PlainToken::kName || second == PlainToken::kCloseDict) {
+          lex->p = after;
+          PutInt(a);
+        } else if (second == PlainToken::kInt && a > 0 && lex->i >= 0 && lex->Next() == PlainToken::kR) {
+          PutOpenRef(a, bValueRules, false);
+        } else {
+          return false;
+        }
+        continue;
+      }
+      if (depth == 0 && key == "Type" && tok == PlainToken::kName) {
+        const std::string_view type(lex->text, lex->len);
+        if (type == "ObjStm" || type == "XRef") *pFlags |= kTextLeftOut;
+      }
+      if (!TextValue(lex, tok, depth, bValueRules, pFlags)) return false;
+    }
+  }
+
   // The rules for the object copied itself: a page (its number, its parent),
   // a renamed field's name, the page an annotation names.
   struct Top {
@@ -501,15 +895,16 @@ class BackendCopier {
       Put(std::string_view(digits, std::min(n, sizeof digits - 1)), true, true);
       return;
     }
-    if (m_bare) m_text += ' ';
-    if (value < 0) {
-      m_text += '-';
-      value = -value;
-    }
     char digits[40];
     int exp = 0;
-    const int n = fz_grisu(value, digits, &exp);
-    int point = exp + n;
+    const int n = fz_grisu(std::fabs(value), digits, &exp);
+    PutRealDigits(value < 0, digits, n, exp + n);
+  }
+  // A real laid out as PutReal lays it out: its n significant digits, the
+  // point `point` digits after their start.
+  void PutRealDigits(bool bNegative, const char* digits, int n, int point) {
+    if (m_bare) m_text += ' ';
+    if (bNegative) m_text += '-';
     if (point <= 0) {
       m_text += '.';
       m_text.append(static_cast<size_t>(-point), '0');
@@ -532,15 +927,26 @@ class BackendCopier {
     PutInt(num);
     m_text += " 0 R";
   }
-  static bool NeedsEscapeInName(unsigned char c) { return c < 0x21 || c > 0x7E || std::strchr("#()<>[]{}/%", c); }
-  void PutName(const char* name) {
+  struct NameEscapes {
+    bool of[256] = {};
+    constexpr NameEscapes() {
+      for (int c = 0; c < 256; ++c) of[c] = c < 0x21 || c > 0x7E;
+      for (unsigned char c : {'#', '(', ')', '<', '>', '[', ']', '{', '}', '/', '%'}) of[c] = true;
+    }
+  };
+  static bool NeedsEscapeInName(unsigned char c) {
+    static constexpr NameEscapes kEscapes;
+    return kEscapes.of[c];
+  }
+  void PutName(std::string_view name) {
     m_text += '/';
     // Runs of characters that need no escape go in one piece.
-    for (const char* p = name; *p;) {
+    const char* const end = name.data() + name.size();
+    for (const char* p = name.data(); p < end;) {
       const char* run = p;
-      while (*p && !NeedsEscapeInName(static_cast<unsigned char>(*p))) ++p;
+      while (p < end && !NeedsEscapeInName(static_cast<unsigned char>(*p))) ++p;
       m_text.append(run, static_cast<size_t>(p - run));
-      if (!*p) break;
+      if (p == end) break;
       static const char kHex[] = "0123456789ABCDEF";
       const auto c = static_cast<unsigned char>(*p++);
       const char escaped[3] = {'#', kHex[c >> 4], kHex[c & 15]};
@@ -852,6 +1258,23 @@ class BackendCopier {
   const bool m_forgetParses;
   std::vector<bool> m_parsedHere;
   std::vector<int> m_copiedHere;
+  // Objects printed from the file's text: whether that may be done, the
+  // texts laid out and not yet printed (m_laidOutRecords, numbered from
+  // m_laidOutFirst; their texts and open references, the first at the base
+  // given), the last one laid out, the text being laid out and the keys of
+  // the dictionaries it is in.
+  const bool m_fromText = engine::detail::CopiesFromFileText();
+  std::deque<LaidOut> m_laidOutRecords;
+  size_t m_laidOutFirst = 0;
+  std::string m_laidOut;
+  size_t m_laidOutBase = 0;
+  std::vector<OpenRef> m_openRefs;
+  size_t m_openRefsBase = 0;
+  size_t m_lastLaidOut = kNone;
+  int64_t m_lastOfs = 0;  // where the last FileText found its object
+  std::vector<RealMemo> m_realMemos;
+  std::string m_layout;
+  std::vector<std::string_view> m_textKeys[engine::detail::kMaxPlainDepth + 1];
   std::string m_text;
   bool m_bare = false;
   bool m_unprintable = false;
@@ -859,6 +1282,19 @@ class BackendCopier {
 }  // namespace
 
 namespace engine::detail {
+namespace {
+std::atomic<bool> g_copiesFromFileText{true};
+std::atomic<size_t> g_copiedFromFileText{0};
+}  // namespace
+
+bool CopiesFromFileText() { return g_copiesFromFileText.load(std::memory_order_relaxed); }
+
+void NoteCopyFromFileText() { g_copiedFromFileText.fetch_add(1, std::memory_order_relaxed); }
+
+size_t CountCopiesFromFileText() { return g_copiedFromFileText.load(std::memory_order_relaxed); }
+
+bool SetCopiesFromFileText(bool bOn) { return g_copiesFromFileText.exchange(bOn, std::memory_order_relaxed); }
+
 pdf_document* BackendOf(CPDF_Document* pDoc) {
   return pDoc && pDoc->GetBackend() ? pDoc->GetBackend()->doc : nullptr;
 }

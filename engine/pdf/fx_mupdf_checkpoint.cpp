@@ -315,6 +315,14 @@ bool PeekCheckedBuffer(fz_context* ctx, fz_stream* stm, const unsigned char** pD
   return true;
 }
 
+bool CheckedBufferBytes(fz_context* ctx, fz_stream* stm, const unsigned char** pData, size_t* pSize) {
+  if (!stm || stm->next != NextPiece) return false;
+  unsigned char* data = nullptr;
+  *pSize = fz_buffer_storage(ctx, static_cast<CheckedBuffer*>(stm->state)->buf, &data);
+  *pData = data;
+  return data != nullptr;
+}
+
 fz_stream* OpenCheckedView(fz_context* ctx, fz_stream* source) {
   CheckedView* state = nullptr;
   fz_var(state);

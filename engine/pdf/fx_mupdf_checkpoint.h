@@ -31,6 +31,10 @@ fz_stream* OpenCheckedBuffer(fz_context* ctx, fz_buffer* buf, bool bContent = fa
 // checkpoint as they are read); false for any other stream.
 bool PeekCheckedBuffer(fz_context* ctx, fz_stream* stm, const unsigned char** pData, size_t* pSize);
 
+// For such a stream, all of buf's bytes (which it reads in pieces); false
+// for any other stream.
+bool CheckedBufferBytes(fz_context* ctx, fz_stream* stm, const unsigned char** pData, size_t* pSize);
+
 // A stream of one space followed by what `source` (taken) gives, read on
 // in pieces of at most 64 KiB, each first passing the reading thread's
 // checkpoint: decoded content read through it stops (and lets others at

@@ -236,10 +236,16 @@ size_t FreeBlock(void* p) {
 // The decode budgets of this thread, innermost first (ScopedDecodeBudget).
 thread_local ScopedDecodeBudget* t_decodeBudget = nullptr;
 
+// The blocks MuPDF allocated on this thread (CountMuPDFAllocations).
+thread_local size_t t_allocations = 0;
+
 void* CountedMalloc(void*, size_t size) {
   if (!ScopedDecodeBudget::Charge(size) || !WithinLimit(size)) return nullptr;
   void* p = AllocateBlock(size);
-  if (p) g_heapBytes.fetch_add(UsableSize(p), std::memory_order_relaxed);
+  if (p) {
+    g_heapBytes.fetch_add(UsableSize(p), std::memory_order_relaxed);
+    ++t_allocations;
+  }
   return p;
 }
 
@@ -296,6 +302,7 @@ void* CountedRealloc(void* opaque, void* old, size_t size) {
   }
   g_heapBytes.fetch_add(UsableSize(p), std::memory_order_relaxed);
   g_heapBytes.fetch_sub(before, std::memory_order_relaxed);
+  if (!old) ++t_allocations;
   return p;
 }
 
@@ -482,6 +489,8 @@ ScopedHeapLimit::ScopedHeapLimit(size_t limit) : m_Previous(t_heapLimit) {
 ScopedHeapLimit::~ScopedHeapLimit() { t_heapLimit = m_Previous; }
 
 long GetRefusedAllocations() { return t_refused; }
+
+size_t CountMuPDFAllocations() { return t_allocations; }
 
 ScopedDecodeBudget::ScopedDecodeBudget(size_t budget) : m_Left(budget), m_pOuter(t_decodeBudget) {
   t_decodeBudget = this;

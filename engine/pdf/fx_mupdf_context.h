@@ -52,6 +52,10 @@ class ScopedHeapLimit {
 // Allocations refused under a heap limit on this thread since it started.
 long GetRefusedAllocations();
 
+// The blocks MuPDF allocated on this thread since it started (each object
+// it builds is one at least): what a piece of work builds, counted.
+size_t CountMuPDFAllocations();
+
 // While in scope, MuPDF's allocations on this thread (of any size, freed or
 // not) may add up to `budget` bytes: a decoder can do no more work than it
 // has room to write, so this bounds what one decode costs in memory and

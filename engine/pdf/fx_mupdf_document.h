@@ -74,6 +74,16 @@ pdf_obj* ObjectToMuPDF(fz_context* ctx, pdf_document* doc, const CPDF_Object* ob
 // The backend document of an engine document, or null.
 pdf_document* BackendOf(CPDF_Document* pDoc);
 
+// Whether CopyObjectsFrom prints objects of the plain form straight from
+// the source file's text (on unless turned off), and turning it on or off
+// (for a comparison with the parsed objects' printing); the latter returns
+// what was set before.
+bool CopiesFromFileText();
+bool SetCopiesFromFileText(bool bOn);
+// The copies printed so since the program started (one more for each).
+size_t CountCopiesFromFileText();
+void NoteCopyFromFileText();
+
 // Appends stream data to the backend's temporary file (made on first use,
 // for a document without a file of its own) and returns where it starts
 // there, for the stream's entry (stm_ofs); 0 when it cannot (the caller

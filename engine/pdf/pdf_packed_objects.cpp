@@ -224,46 +224,34 @@ bool ReadPlainHeader(const unsigned char* bytes, size_t first, size_t size, int 
 // here is what that parser makes of the same bytes.
 namespace plain {
 
-constexpr int kMaxDepth = 32;
-constexpr size_t kMaxToken = 127;
+using engine::detail::PlainLexer;
+namespace plain_classes = engine::detail::plain_classes;
 
-enum class Tok { kFail, kInt, kReal, kName, kString, kOpenArray, kCloseArray, kOpenDict, kCloseDict, kTrue, kFalse, kR };
+constexpr int kMaxDepth = engine::detail::kMaxPlainDepth;
+constexpr size_t kMaxToken = engine::detail::kMaxPlainToken;
+
+using Tok = engine::detail::PlainToken;
 
 struct NameCache;
 
-struct Reader {
+// The lexer, with what the parse needs besides.
+struct Reader : PlainLexer {
+  Reader(fz_context* c, pdf_document* d, const char* from, const char* to, NameCache* n)
+      : PlainLexer{from, to}, ctx(c), doc(d), names(n) {}
   fz_context* ctx;
   pdf_document* doc;
-  const char* p;
-  const char* end;
-  // The last token's text (names: after the slash; strings: inside the
-  // parentheses) and number.
-  const char* text;
-  size_t len;
-  int64_t i;
   NameCache* names;
 };
 
-// Character classes, as the backend's lexer sorts them.
-constexpr unsigned char kWhite = 1;
-constexpr unsigned char kDelimiter = 2;
-constexpr unsigned char kDigit = 4;
-struct Classes {
-  unsigned char of[256] = {};
-  constexpr Classes() {
-    for (unsigned char c : {0, 9, 10, 12, 13, 32}) of[c] = kWhite;
-    for (unsigned char c : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'}) of[c] = kDelimiter;
-    for (int c = '0'; c <= '9'; ++c) of[c] = kDigit;
-  }
-};
-constexpr Classes kClasses;
-unsigned char ClassOf(char c) { return kClasses.of[static_cast<unsigned char>(c)]; }
+constexpr unsigned char kWhite = plain_classes::kWhite;
+constexpr unsigned char kDelimiter = plain_classes::kDelimiter;
+constexpr unsigned char kDigit = plain_classes::kDigit;
+inline unsigned char ClassOf(char c) { return plain_classes::ClassOf(c); }
 
 // The end of the regular characters from p.
-const char* RegularEnd(const Reader* r, const char* p) {
-  while (p < r->end && !(ClassOf(*p) & (kWhite | kDelimiter))) ++p;
-  return p;
-}
+const char* RegularEnd(const Reader* r, const char* p) { return r->RegularEnd(p); }
+
+Tok Next(Reader* r) { return r->Next(); }
 
 // The backend's names of its own (Type, Annot, Rect...) stand for
 // themselves and are never freed: each is looked up in its table once per
@@ -283,73 +271,6 @@ size_t SlotOf(const char* text, size_t len) {
   size_t h = len;
   for (size_t i = 0; i < len; ++i) h = h * 31 + static_cast<unsigned char>(text[i]);
   return h % NameCache::kSlots;
-}
-
-Tok Next(Reader* r) {
-  while (r->p < r->end && (ClassOf(*r->p) & kWhite)) ++r->p;
-  if (r->p >= r->end) return Tok::kFail;
-  const char c = *r->p;
-  if (c == '/') {
-    const char* start = r->p + 1;
-    const char* stop = RegularEnd(r, start);
-    r->text = start;
-    r->len = static_cast<size_t>(stop - start);
-    r->p = stop;
-    if (r->len > kMaxToken || std::memchr(start, '#', r->len)) return Tok::kFail;
-    return Tok::kName;
-  }
-  if (c == '(') {
-    const char* start = r->p + 1;
-    const char* q = start;
-    while (q < r->end && *q != ')' && *q != '(' && *q != '\\' && *q != '\r' && *q != '\n') ++q;
-    if (q >= r->end || *q != ')') return Tok::kFail;
-    r->text = start;
-    r->len = static_cast<size_t>(q - start);
-    r->p = q + 1;
-    return Tok::kString;
-  }
-  if (c == '<' || c == '>') {
-    if (r->p + 1 >= r->end || r->p[1] != c) return Tok::kFail;
-    r->p += 2;
-    return c == '<' ? Tok::kOpenDict : Tok::kCloseDict;
-  }
-  if (c == '[' || c == ']') {
-    ++r->p;
-    return c == '[' ? Tok::kOpenArray : Tok::kCloseArray;
-  }
-  if (ClassOf(c) & kDelimiter) return Tok::kFail;
-  const char* start = r->p;
-  const char* stop = RegularEnd(r, start);
-  r->p = stop;
-  r->text = start;
-  r->len = static_cast<size_t>(stop - start);
-  if (c == '-' || c == '.' || (c >= '0' && c <= '9')) {
-    // An optional minus, digits and at most one point; an integer of up
-    // to nine digits.
-    const char* q = start + (c == '-' ? 1 : 0);
-    size_t digits = 0;
-    int points = 0;
-    int64_t value = 0;
-    for (; q < stop; ++q) {
-      if (ClassOf(*q) & kDigit) {
-        ++digits;
-        value = value * 10 + (*q - '0');
-      } else if (*q == '.') {
-        ++points;
-      } else {
-        return Tok::kFail;
-      }
-    }
-    if (!digits || points > 1 || r->len > kMaxToken) return Tok::kFail;
-    if (points) return Tok::kReal;
-    if (digits > 9) return Tok::kFail;
-    r->i = c == '-' ? -value : value;
-    return Tok::kInt;
-  }
-  if (r->len == 4 && !std::memcmp(start, "true", 4)) return Tok::kTrue;
-  if (r->len == 5 && !std::memcmp(start, "false", 5)) return Tok::kFalse;
-  if (r->len == 1 && *start == 'R') return Tok::kR;
-  return Tok::kFail;
 }
 
 // The token's text, ended by a zero.
@@ -913,17 +834,14 @@ plain::NameCache* ThreadNames() {
 pdf_obj* ParsePlainObject(fz_context* ctx, pdf_document* doc, const char* text, size_t size) {
   plain::NameCache* names = ThreadNames();
   if (!names) return nullptr;
-  plain::Reader r{ctx, doc, text, text + size, nullptr, 0, 0, names};
+  plain::Reader r(ctx, doc, text, text + size, names);
   const plain::Tok tok = plain::Next(&r);
   if (tok != plain::Tok::kOpenDict && tok != plain::Tok::kOpenArray) return nullptr;
   return plain::Container(&r, tok, 0);
 }
 
-pdf_obj* ParsePlainIndirectObject(fz_context* ctx, pdf_document* doc, const char* text, size_t size, int* pNum,
-                                  int* pGen, size_t* pUsed, bool* pStream) {
-  plain::NameCache* names = ThreadNames();
-  if (!names) return nullptr;
-  plain::Reader r{ctx, doc, text, text + size, nullptr, 0, 0, names};
+const char* PlainObjectBody(const char* text, size_t size, int* pNum, int* pGen) {
+  plain::Reader r(nullptr, nullptr, text, text + size, nullptr);
   if (plain::Next(&r) != plain::Tok::kInt || r.i <= 0 || r.i > PDF_MAX_OBJECT_NUMBER) return nullptr;
   const int num = static_cast<int>(r.i);
   if (plain::Next(&r) != plain::Tok::kInt || r.i < 0 || r.i > PDF_MAX_GEN_NUMBER) return nullptr;
@@ -933,6 +851,25 @@ pdf_obj* ParsePlainIndirectObject(fz_context* ctx, pdf_document* doc, const char
   const char* keyword = r.p;
   r.p = plain::RegularEnd(&r, keyword);
   if (r.p - keyword != 3 || std::memcmp(keyword, "obj", 3)) return nullptr;
+  *pNum = num;
+  *pGen = gen;
+  return r.p;
+}
+
+bool PlainObjectEnds(const char* p, const char* end) {
+  while (p < end && (plain::ClassOf(*p) & plain::kWhite)) ++p;
+  return end - p >= 7 && !std::memcmp(p, "endobj", 6) && (plain::ClassOf(p[6]) & (plain::kWhite | plain::kDelimiter));
+}
+
+pdf_obj* ParsePlainIndirectObject(fz_context* ctx, pdf_document* doc, const char* text, size_t size, int* pNum,
+                                  int* pGen, size_t* pUsed, bool* pStream) {
+  plain::NameCache* names = ThreadNames();
+  if (!names) return nullptr;
+  int num = 0;
+  int gen = 0;
+  const char* body = PlainObjectBody(text, size, &num, &gen);
+  if (!body) return nullptr;
+  plain::Reader r(ctx, doc, body, text + size, names);
   const plain::Tok open = plain::Next(&r);
   if (open != plain::Tok::kOpenDict && open != plain::Tok::kOpenArray) return nullptr;
   pdf_obj* obj = plain::Container(&r, open, 0);
@@ -1019,7 +956,7 @@ CPDF_Object* ParsePackedObjectForEngine(fz_context* ctx, pdf_document* doc, int 
   thread_local std::unique_ptr<direct::Scratch> scratch;
   if (!scratch) scratch = std::make_unique<direct::Scratch>();
   const char* text = reinterpret_cast<const char*>(bytes) + at;
-  direct::Parse e{{ctx, doc, text, text + (size - at), nullptr, 0, 0, nullptr}, pDoc, scratch.get()};
+  direct::Parse e{{ctx, doc, text, text + (size - at), nullptr}, pDoc, scratch.get()};
   const plain::Tok tok = plain::Next(&e.r);
   if (tok != plain::Tok::kOpenDict && tok != plain::Tok::kOpenArray) return nullptr;
   return direct::Container(&e, tok, 0);

@@ -17,6 +17,11 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+
 class CPDF_Document;
 class CPDF_Object;
 
@@ -74,6 +79,123 @@ pdf_obj* ParsePlainObject(fz_context* ctx, pdf_document* doc, const char* text, 
 // what the backend throws (no memory).
 pdf_obj* ParsePlainIndirectObject(fz_context* ctx, pdf_document* doc, const char* text, size_t size, int* pNum,
                                   int* pGen, size_t* pUsed, bool* pStream = nullptr);
+
+// The tokens of that plain form one at a time, as ParsePlainObject reads
+// them with this lexer (kFail for anything it gives up on): a copy can print an object
+// straight from its text. text and len: a name's after the slash, a
+// string's inside its parentheses, a number's digits; i: an integer's value.
+enum class PlainToken { kFail, kInt, kReal, kName, kString, kOpenArray, kCloseArray, kOpenDict, kCloseDict, kTrue, kFalse, kR };
+// The plain form nests containers this deep at most, and has no longer
+// name or number.
+constexpr int kMaxPlainDepth = 32;
+constexpr size_t kMaxPlainToken = 127;
+
+// Character classes, as the backend's lexer sorts them.
+namespace plain_classes {
+constexpr unsigned char kWhite = 1;
+constexpr unsigned char kDelimiter = 2;
+constexpr unsigned char kDigit = 4;
+struct Classes {
+  unsigned char of[256] = {};
+  constexpr Classes() {
+    for (unsigned char c : {0, 9, 10, 12, 13, 32}) of[c] = kWhite;
+    for (unsigned char c : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'}) of[c] = kDelimiter;
+    for (int c = '0'; c <= '9'; ++c) of[c] = kDigit;
+  }
+};
+inline constexpr Classes kClasses;
+inline unsigned char ClassOf(char c) { return kClasses.of[static_cast<unsigned char>(c)]; }
+}  // namespace plain_classes
+
+struct PlainLexer {
+  const char* p;
+  const char* end;
+  const char* text = nullptr;
+  size_t len = 0;
+  int64_t i = 0;
+
+  // The end of the regular characters from q.
+  const char* RegularEnd(const char* q) const {
+    using namespace plain_classes;
+    while (q < end && !(ClassOf(*q) & (kWhite | kDelimiter))) ++q;
+    return q;
+  }
+
+  PlainToken Next() {
+    using namespace plain_classes;
+    while (p < end && (ClassOf(*p) & kWhite)) ++p;
+    if (p >= end) return PlainToken::kFail;
+    const char c = *p;
+    if (c == '/') {
+      const char* start = p + 1;
+      const char* stop = RegularEnd(start);
+      text = start;
+      len = static_cast<size_t>(stop - start);
+      p = stop;
+      if (len > kMaxPlainToken || std::memchr(start, '#', len)) return PlainToken::kFail;
+      return PlainToken::kName;
+    }
+    if (c == '(') {
+      const char* start = p + 1;
+      const char* q = start;
+      while (q < end && *q != ')' && *q != '(' && *q != '\\' && *q != '\r' && *q != '\n') ++q;
+      if (q >= end || *q != ')') return PlainToken::kFail;
+      text = start;
+      len = static_cast<size_t>(q - start);
+      p = q + 1;
+      return PlainToken::kString;
+    }
+    if (c == '<' || c == '>') {
+      if (p + 1 >= end || p[1] != c) return PlainToken::kFail;
+      p += 2;
+      return c == '<' ? PlainToken::kOpenDict : PlainToken::kCloseDict;
+    }
+    if (c == '[' || c == ']') {
+      ++p;
+      return c == '[' ? PlainToken::kOpenArray : PlainToken::kCloseArray;
+    }
+    if (ClassOf(c) & kDelimiter) return PlainToken::kFail;
+    const char* start = p;
+    const char* stop = RegularEnd(start);
+    p = stop;
+    text = start;
+    len = static_cast<size_t>(stop - start);
+    if (c == '-' || c == '.' || (c >= '0' && c <= '9')) {
+      // An optional minus, digits and at most one point; an integer of up
+      // to nine digits.
+      const char* q = start + (c == '-' ? 1 : 0);
+      size_t digits = 0;
+      int points = 0;
+      int64_t value = 0;
+      for (; q < stop; ++q) {
+        if (ClassOf(*q) & kDigit) {
+          ++digits;
+          value = value * 10 + (*q - '0');
+        } else if (*q == '.') {
+          ++points;
+        } else {
+          return PlainToken::kFail;
+        }
+      }
+      if (!digits || points > 1 || len > kMaxPlainToken) return PlainToken::kFail;
+      if (points) return PlainToken::kReal;
+      if (digits > 9) return PlainToken::kFail;
+      i = c == '-' ? -value : value;
+      return PlainToken::kInt;
+    }
+    if (len == 4 && !std::memcmp(start, "true", 4)) return PlainToken::kTrue;
+    if (len == 5 && !std::memcmp(start, "false", 5)) return PlainToken::kFalse;
+    if (len == 1 && *start == 'R') return PlainToken::kR;
+    return PlainToken::kFail;
+  }
+};
+// Where the body of the indirect object at the start of `text` begins, after
+// "N G obj" read as ParsePlainIndirectObject reads it (its number and
+// generation given); null for any other start.
+const char* PlainObjectBody(const char* text, size_t size, int* pNum, int* pGen);
+// Whether `p` (after white space) holds "endobj" followed by a white space or
+// delimiter, as ParsePlainIndirectObject ends an object that is no stream.
+bool PlainObjectEnds(const char* p, const char* end);
 
 // The decoded data of object stream `stream` when it is kept here (kept for
 // the caller, who drops it), else null. Never throws.

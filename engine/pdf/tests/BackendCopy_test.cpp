@@ -7,6 +7,7 @@
 // name them.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <map>
 #include <set>
@@ -26,6 +27,7 @@
 #include "engine/pdf/fx_mupdf_context.h"
 #include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/pdf_cached_objects.h"
+#include "engine/pdf/pdf_spilled_objects.h"
 #include "engine/pdf/tests/PdfFixtures.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
@@ -280,6 +282,206 @@ TEST(BackendCopy, TheSourceLetsGoOfWhatItParsedForTheCopy) {
   CPDF_Dictionary* again = source->GetIndirectObject(4 + kLinks - 1)->AsDictionary();
   ASSERT_TRUE(again);
   EXPECT_EQ(again->GetArray("Rect")->GetInteger(0), kLinks - 1);
+}
+
+// The text copy `num` was written with into its document's temporary file.
+std::string SpilledText(CPDF_Document* doc, DWORD num) {
+  CPDF_DocumentBackend* backend = doc->GetBackend();
+  pdf_xref_entry* entry =
+      engine::detail::SpilledEntry(engine::detail::GetMuPDFContext(), backend, static_cast<int>(num));
+  if (!entry) return "(not in the temporary file)";
+  std::string text(backend->spilled[num], '\0');
+  if (::pread(backend->spillFd, text.data(), text.size(), static_cast<off_t>(entry->ofs)) !=
+      static_cast<ssize_t>(text.size()))
+    return "(unread)";
+  return text;
+}
+
+// Copies roots of the file into a new document (pages under its page tree
+// when bPages), printed from the file's text or from the parsed objects:
+// the text of every copy, and how many were printed from the file's text.
+struct CopyText {
+  std::string text;
+  size_t fromText = 0;
+};
+CopyText CopyOf(const std::string& pdf, const std::vector<DWORD>& roots, bool bRules, bool bPages, bool bFromText) {
+  CopyText out;
+  CPDF_Parser parser;
+  EXPECT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  CPDF_Document target;
+  EXPECT_TRUE(target.CreateNewDoc());
+  CPDF_Document::CopyRules rules;
+  rules.destSuffix = ".F2";
+  rules.pageOffset = 10;
+  if (bPages) rules.pageParents.assign(roots.size(), target.GetRoot()->GetDict("Pages")->GetObjNum());
+  CPDF_Document::ObjectMap map;
+  std::vector<DWORD> copies;
+  const bool was = engine::detail::SetCopiesFromFileText(bFromText);
+  const size_t before = engine::detail::CountCopiesFromFileText();
+  EXPECT_TRUE(target.CopyObjectsFrom(parser.GetDocument(), roots, &map, {1}, &copies, bRules ? &rules : nullptr));
+  out.fromText = engine::detail::CountCopiesFromFileText() - before;
+  engine::detail::SetCopiesFromFileText(was);
+  map.ForEach([&](DWORD from, DWORD to) {
+    out.text += std::to_string(from) + " -> " + std::to_string(to) + ": " + SpilledText(&target, to) + "\n";
+  });
+  return out;
+}
+
+// An object printed straight from the file's text is written exactly as the
+// parsed object is, references mapped alike; what the printing rules treat
+// specially, and what is not of the plain form, is parsed as before.
+TEST(BackendCopy, ObjectsPrintedFromTheFileTextAreWrittenAsTheParsedOnes) {
+  std::string keys100;
+  for (int k = 0; k < 100; ++k) keys100 += "/K" + std::to_string(k) + " " + std::to_string(k) + " ";
+  // Reals of one to eight significant digits, the point anywhere among and
+  // around them, leading and trailing zeros, either sign.
+  std::string reals = "[";
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % range;
+  };
+  for (int k = 0; k < 20000; ++k) {
+    std::string digits = std::string(next(7), '0');
+    for (uint32_t d = 0, n = 1 + next(8); d < n; ++d) digits += static_cast<char>('0' + next(10));
+    digits += std::string(next(3), '0');
+    const size_t point = next(static_cast<uint32_t>(digits.size() + 1));
+    reals += (next(2) ? "-" : "") + digits.substr(0, point) + "." + digits.substr(point) + " ";
+  }
+  // (Each twice: a real met again prints alike.)
+  reals = reals + reals.substr(1) + "]";
+  const struct {
+    std::string body;
+    size_t fromTextRules;  // copies printed from the text, with the rules
+    size_t fromTextStored;  // and without
+  } kCases[] = {
+      // References (3 is a plain leaf, 4 one with a destination, 1 blocked,
+      // 99 missing), integers before a reference, nesting.
+      {"<< /Ref 3 0 R /Arr [1 2 3 0 R 4 5] /Cat 1 0 R /Gone 99 0 R /Num 7 /Last 8 >>", 2, 2},
+      {"[1 2 3 0 R 4 5 true false]", 2, 2},
+      {"<< /A << /B << /C [[[1 [2.5]]] << >>] >> >> /E [] /F << >> >>", 1, 1},
+      {"[" + std::string(32, '[') + std::string(32, ']') + "]", 1, 1},
+      {"[" + std::string(33, '[') + std::string(33, ']') + "]", 0, 0},
+      // Strings: plain ones (mostly unprintable: written in hex), and with
+      // parentheses, escapes or in hex, which are parsed.
+      {"<< /S (plain text) /Bin (\x01\x02\x03" "ab) /Hi (caf\xe9) /E () >>", 1, 1},
+      {"<< /S (a(b)c) >>", 0, 0},
+      {"<< /S (a\\)b\\n) >>", 0, 0},
+      {"<< /H <48656C6C6F> >>", 0, 0},
+      // Names: raw bytes that need escapes and the empty name are printed;
+      // #xx is parsed.
+      {"<< /Caf\xe9 /x\x80y / 5 /E / >>", 1, 1},
+      {"<< /N /A#20B >>", 0, 0},
+      // Numbers as the backend reads them: reals normalised, integers of up
+      // to nine digits (more are parsed).
+      {"[1.5 -0.25 .5 3. 0.333333343 100000000.0 -.0 1234567.891 43.337502 0.0000001 -7.]", 1, 1},
+      {"[000123 -5 999999999 0 -0]", 1, 1},
+      {reals, 1, 1},
+      {"[1234567890]", 0, 0},
+      // Not of the plain form.
+      {"[null]", 0, 0},
+      {"<< /A 1 % note\n/B 2 >>", 0, 0},
+      {"<< /K 1 /K 2 >>", 0, 0},
+      {"<< /A 1 /B 2 3 /C 4 >>", 0, 0},
+      {"[0 0 R]", 0, 0},
+      {"<< " + keys100 + ">>", 1, 1},
+      {"<< " + keys100 + "/K100 1 >>", 0, 0},
+      {"<< /Type /XRef /W [1 2 1] >>", 0, 0},
+      // Destinations move under the rules only (a D anywhere is parsed
+      // then); drawing data keep theirs; a P names a page only on a page.
+      {"<< /Type /Annot /Subtype /Link /Dest [0 /Fit] >>", 0, 1},
+      {"<< /A << /S /GoTo /D (name) >> >>", 0, 1},
+      {"<< /BS << /W 1 /D [3] >> >>", 0, 1},
+      // What a reference reaches is copied under the rules but for drawing
+      // data (AP).
+      {"<< /AP << /N 3 0 R >> /X 3 0 R >>", 2, 2},
+      {"<< /AP << /N 4 0 R >> /X 3 0 R >>", 3, 3},
+      {"<< /X 4 0 R >>", 1, 2},
+      {"[1 2 4 0 R]", 1, 2},
+      {"<< /Type /Annot /P 3 0 R /Rect [0 0 1 1] >>", 2, 2},
+  };
+  std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>",
+                                     "<< /Leaf true >>", "<< /Dest [0 /Fit] >>"};
+  for (const auto& c : kCases) bodies.push_back(c.body);
+  const std::string pdf = pdftest::BuildPdf(bodies);
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    for (bool bRules : {true, false}) {
+      SCOPED_TRACE(kCases[i].body.substr(0, 120) + (bRules ? " (rules)" : " (as stored)"));
+      const std::vector<DWORD> roots = {static_cast<DWORD>(5 + i)};
+      const CopyText fast = CopyOf(pdf, roots, bRules, false, true);
+      const CopyText parsed = CopyOf(pdf, roots, bRules, false, false);
+      EXPECT_EQ(fast.text, parsed.text);
+      EXPECT_EQ(fast.fromText, bRules ? kCases[i].fromTextRules : kCases[i].fromTextStored);
+      EXPECT_EQ(parsed.fromText, 0u);
+    }
+  }
+  // Pages: an indirect Annots of references is printed from its text and
+  // its annotations name the page; an annotation with a P, or one given in
+  // the array itself, is parsed.
+  const std::string pages = pdftest::BuildPdf({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 9 9] /Annots 5 0 R >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 9 9] /Annots 11 0 R >>",
+      "[6 0 R 8 0 R 9 0 R 7 0 R]",
+      "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] /A << /S /URI /URI (u) >> >>",
+      "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] /P 4 0 R >>",
+      "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] /Dest [1 /XYZ 1 2 3] >>",
+      "<< /Type /Annot /Subtype /Text /Rect [0 0 1 1] /P 3 0 R /Popup 10 0 R >>",
+      "<< /Type /Annot /Subtype /Popup /Parent 9 0 R /Rect [0 0 1 1] >>",
+      "[6 0 R << /Subtype /Text /Rect [0 0 1 1] /P 3 0 R >> 7 0 R]",
+  });
+  const CopyText fast = CopyOf(pages, {3, 4}, true, true, true);
+  const CopyText parsed = CopyOf(pages, {3, 4}, true, true, false);
+  EXPECT_EQ(fast.text, parsed.text);
+  EXPECT_EQ(fast.fromText, 3u);  // 5, 6 and 10
+}
+
+// A page of many links copied from the file's text builds no backend object
+// for each link: the copy's allocations stay far below one a link, where
+// parsing the links makes a dozen for each.
+TEST(BackendCopy, ALinkPageCopiedFromTheFileTextBuildsNoObjectPerLink) {
+  // (Enough links that the texts laid out for them run past a megabyte.)
+  constexpr int kLinks = 6000;
+  std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                     "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                     "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 9 9] /Annots 4 0 R >>"};
+  std::string annots;
+  for (int k = 0; k < kLinks; ++k) annots += std::to_string(5 + k) + " 0 R ";
+  bodies.push_back("[" + annots + "]");
+  for (int k = 0; k < kLinks; ++k)
+    bodies.push_back("<< /A << /S /URI /Type /Action /URI (https://example.com/) >> /BS << /W 0 >> /QuadPoints [ " +
+                     std::to_string(k) + " 749.75 43.3375 749.75 43.3375 746.75 42 746.75 ] /Rect [ 42 746 44 750 ] "
+                     "/StructParent " + std::to_string(k) + " /Subtype /Link /Type /Annot >>");
+  const std::string pdf = pdftest::BuildPdf(bodies);
+  size_t allocations[2] = {};
+  for (bool bFromText : {true, false}) {
+    CPDF_Parser parser;
+    ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+    CPDF_Document target;
+    ASSERT_TRUE(target.CreateNewDoc());
+    CPDF_Document::CopyRules rules;
+    rules.pageParents = {target.GetRoot()->GetDict("Pages")->GetObjNum()};
+    CPDF_Document::ObjectMap map;
+    std::vector<DWORD> pages;
+    const bool was = engine::detail::SetCopiesFromFileText(bFromText);
+    const size_t before = engine::detail::CountMuPDFAllocations();
+    ASSERT_TRUE(target.CopyObjectsFrom(parser.GetDocument(), {3}, &map, {}, &pages, &rules));
+    allocations[bFromText ? 0 : 1] = engine::detail::CountMuPDFAllocations() - before;
+    engine::detail::SetCopiesFromFileText(was);
+    // Every link is copied, and reads back as the file has it.
+    CPDF_Array* copied = target.GetIndirectObject(pages[0])->AsDictionary()->GetArray("Annots");
+    ASSERT_TRUE(copied && copied->GetCount() == kLinks);
+    for (int k : {0, kLinks / 2, kLinks - 1}) {
+      CPDF_Dictionary* link = copied->GetDict(k);
+      ASSERT_TRUE(link);
+      EXPECT_EQ(link->GetInteger("StructParent"), k);
+      EXPECT_EQ(link->GetArray("QuadPoints")->GetInteger(0), k);
+      EXPECT_EQ(link->GetDict("A")->GetString("URI"), "https://example.com/");
+    }
+  }
+  EXPECT_LT(allocations[0], static_cast<size_t>(kLinks / 10)) << "parsed: " << allocations[1];
+  EXPECT_GT(allocations[1], static_cast<size_t>(kLinks * 10));
 }
 
 // Copies are written into the target's temporary file as text: every kind
