@@ -102,8 +102,9 @@ void CGW_AutoCompleteWnd::AdjustSize() {
   QScreen* pScreen = QGuiApplication::screenAt(rect.topLeft());
   if (!pScreen)
     pScreen = QGuiApplication::primaryScreen();
+  // The right edge stays on the screen; near its edge the list is cut.
   if (pScreen)
-    width = std::min(width, pScreen->geometry().width());
+    width = std::min(width, std::max(0, pScreen->geometry().x() + pScreen->geometry().width() - rect.left()));
   const QRect wanted(rect.topLeft(), QSize(width, 2 * border + h));
   if (wanted != rect)
     setGeometry(wanted);

@@ -31,7 +31,7 @@ class CGW_AutoCompleteWnd : public QListWidget {
   // it (hides it when there are none).
   void Refresh(const CFX_WideString& fieldName, const CFX_WideString& text);
   // Width of the widest item, height of the items (cut to 180 with a
-  // scroll bar), the top-left corner kept, within the screen's width.
+  // scroll bar), the top-left corner kept, the right edge on the screen.
   void AdjustSize();
   void Hide() { hide(); }
   void ShowIfNotEmpty();

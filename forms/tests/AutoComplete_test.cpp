@@ -9,8 +9,10 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QListWidget>
+#include <QScreen>
 #include <QTest>
 
 #include <fstream>
@@ -210,6 +212,18 @@ TEST_F(AutoComplete, TheListFollowsItsField) {
   const QPoint field = m_pPreview->mapToGlobal(At("name", 0.0f, 0.0f));
   EXPECT_NEAR(List()->geometry().top(), field.y(), 2);
   EXPECT_NEAR(List()->geometry().left(), field.x(), 2);
+  // Sized near the screen's right edge, the list ends at that edge.
+  const QRect full = List()->geometry();
+  QScreen* pScreen = QGuiApplication::screenAt(full.topLeft());
+  ASSERT_NE(pScreen, nullptr);
+  const int screenRight = pScreen->geometry().x() + pScreen->geometry().width();
+  ASSERT_GT(full.width(), 10);
+  List()->move(screenRight - 10, full.top());
+  List()->AdjustSize();
+  EXPECT_EQ(List()->geometry().left() + List()->geometry().width(), screenRight);
+  List()->move(full.topLeft());
+  List()->AdjustSize();
+  EXPECT_EQ(List()->geometry(), full);
   // Scrolled out of the view: hidden.
   m_pPreview->ApplyZoom(1, 4.0);
   m_pPreview->ScrollBy(0, 4000, 0);
