@@ -276,17 +276,13 @@ int CPE_NavPanelMgr::IsPanelHidden(const char* name) {
 
 void CPE_NavPanelMgr::ShowPanels(int bShow, int bRelayout) {
   (void)bRelayout;
-  if (bShow && m_bSuppressed)
+  // A frame without panels yet keeps nothing: panels made later show as
+  // they would have.
+  if ((bShow && m_bSuppressed) || m_Bars.empty())
     return;
-  if (!bShow) {
-    // Remember whether the bar was up, so showing brings back exactly that.
-    if (m_bShown)
-      m_bHiddenByShowPanels = m_bBarShown;
-    m_bShown = 0;
-  } else {
-    m_bShown = 1;
-    m_bHiddenByShowPanels = 0;
-  }
+  // Hiding leaves the user's show/hide of each bar alone, so showing brings
+  // back exactly the bars that were up.
+  m_bShown = bShow ? 1 : 0;
   UpdateArea();
 }
 

@@ -625,6 +625,9 @@ TEST_F(PanelCommandsTest, HidingAllPanelsAndShowingThemAgainBringsBackExactlyWha
   CPE_NavPanelMgr empty;
   int made = 0;
   empty.SetPanelCreator([&] { ++made; });
+  // Without panels, hiding them keeps nothing for the panels made later.
+  empty.ShowPanels(0, 1);
+  EXPECT_EQ(empty.ArePanelsShown(), 1);
   empty.SetSuppressed(1);
   empty.SetSuppressed(0);
   EXPECT_EQ(made, 1);
