@@ -266,7 +266,8 @@ int CPE_NavPanelMgr::ShowPanelTab(const char* name, int bShow) {
 int CPE_NavPanelMgr::IsPanelHidden(const char* name) {
   CPE_DockControlBar* pBar = name ? FindPanel(name) : nullptr;
   CPE_TabControlBar* pTabbed = pBar ? pBar->GetTabbedBar() : nullptr;
-  if (!pTabbed || AreAllPanelsHidden() || !pTabbed->IsTabShown(pBar))
+  // A panel whose bar is put away is hidden, whatever other bars show.
+  if (!pTabbed || !IsTabbedBarShown(pTabbed) || !pTabbed->IsTabShown(pBar))
     return 1;
   // Inside the bar only the open tab of an expanded bar is seen.
   if (pTabbed->IsCollapsed() || pTabbed->GetActiveTab() != pTabbed->FindTab(pBar))

@@ -986,6 +986,10 @@ TEST_F(FloatingBarsTest, CollapsingPutsAwayFloatingBarsUpToTheDockedOne) {
   mgr_.ShowPanel("Bookmark", 1);
   EXPECT_TRUE(apart->isVisible());
   EXPECT_FALSE(own->isVisible());
+  // The panel of the bar still away counts as hidden, so its command
+  // brings it back.
+  EXPECT_EQ(mgr_.IsPanelHidden("Pages"), 1);
+  EXPECT_EQ(mgr_.IsPanelHidden("Bookmark"), 0);
   // Showing all panels brings every bar back.
   mgr_.ShowAllPanels(1);
   EXPECT_TRUE(own->isVisible());
