@@ -989,13 +989,14 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
     // The file's layout was given to the bars; else each reads its key.
     const int loaded = bRestored ? 1 : pBar->LoadState(pStore);
     const PanelState& state = pBar->GetRestoredState();
-    PanelBarInfo info = pBar->GetPanelInfo();
+    m_pTabbedBar->AddTab(pBar);
+    // A panel saved as closed starts closed; the panel's own tab-visible
+    // flag stays as its handler gave it, so the panel shows as any other
+    // once it is asked for (also after a reset or in a bar of its own).
     if (loaded && !state.m_bVisible) {
-      info.m_bTabVisible = 0;
-      pBar->SetPanelInfo(info);
+      m_pTabbedBar->SetTabShown(pBar, 0);
       pBar->SetShownByUser(0);
     }
-    m_pTabbedBar->AddTab(pBar);
     if (loaded && state.m_bTabbed && state.m_bActive && state.m_bVisible) {
       active = m_pTabbedBar->FindTab(pBar);
       anyExpanded = 1;
@@ -1076,6 +1077,8 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
     CPE_DockControlBar* pOpen = nullptr;
     for (CPE_DockControlBar* pBar : panels) {
       pGroup->AddTab(pBar);
+      if (!pBar->IsShownByUser())
+        pGroup->SetTabShown(pBar, 0);
       const PanelState& saved = pBar->GetRestoredState();
       if (saved.m_bTabbed && saved.m_bActive && saved.m_bVisible)
         pOpen = pBar;
