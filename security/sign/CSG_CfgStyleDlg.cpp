@@ -9,6 +9,7 @@
 
 #include "api/IPDE_App.h"
 #include "app/dialogs/common/CPDE_CMDlg_NumberEdit.h"
+#include "app/dialogs/controls/CPDE_SliderCtrl.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/fx_codec.h"
 #include "platform/ui/IModalService.h"
@@ -62,6 +63,8 @@ CSG_CfgStyleDlg::CSG_CfgStyleDlg(CSG_SigStyleData* pStyles, CSG_Module* pModule,
     m_pImpl->preview = new CSG_SignatureCtrl(m_pModule, u"Helvetica", p);
     return m_pImpl->preview;
   });
+  // The opacity track lets the dialog's background show around it.
+  SetControlFactory(kTrack, CPDE_SliderCtrl::Factory());
   SetControlFactory(kOpacity, [this](QWidget* p, const platform::DialogItemTemplate&) -> QWidget* {
     m_pImpl->opacity = new CPDE_CMDlg_NumberEdit(p);
     m_pImpl->opacity->SetApp(GetApp());

@@ -20,6 +20,7 @@
 #include "security/ids/CSG_CertStore.h"
 #include "security/sign/CSG_BasePreDlg.h"
 #include "security/sign/CSG_CfgStyleDlg.h"
+#include "app/dialogs/controls/CPDE_SliderCtrl.h"
 #include "security/sign/CSG_SigStyleData.h"
 #include "security/sign/CSG_SigPropDlg.h"
 #include "security/sign/CSG_SignDocDlg.h"
@@ -378,6 +379,8 @@ TEST_F(StyleDialog, TitlesOpacityAndTheGraphic) {
     EXPECT_EQ(d->GetOpacityValue(), 0);
     EXPECT_EQ(U8(d->GetDlgItemText(20325)), "0%");
     EXPECT_EQ(qobject_cast<QSlider*>(d->GetDlgItem(20259))->value(), 0);
+    // The track is the slider that leaves the dialog's background around it.
+    EXPECT_NE(qobject_cast<CPDE_SliderCtrl*>(d->GetDlgItem(20259)), nullptr);
     d->StepOpacity(1);
     EXPECT_EQ(d->GetOpacityValue(), 1);
     // Imported graphic without a picture: 20279 and the dialog stays.

@@ -266,7 +266,8 @@ int CPE_NavPanelMgr::ShowPanelTab(const char* name, int bShow) {
 int CPE_NavPanelMgr::IsPanelHidden(const char* name) {
   CPE_DockControlBar* pBar = name ? FindPanel(name) : nullptr;
   CPE_TabControlBar* pTabbed = pBar ? pBar->GetTabbedBar() : nullptr;
-  if (!pTabbed || AreAllPanelsHidden() || !pTabbed->IsTabShown(pBar))
+  // A panel whose bar is put away is hidden, whatever other bars show.
+  if (!pTabbed || !IsTabbedBarShown(pTabbed) || !pTabbed->IsTabShown(pBar))
     return 1;
   // Inside the bar only the open tab of an expanded bar is seen.
   if (pTabbed->IsCollapsed() || pTabbed->GetActiveTab() != pTabbed->FindTab(pBar))
@@ -276,17 +277,13 @@ int CPE_NavPanelMgr::IsPanelHidden(const char* name) {
 
 void CPE_NavPanelMgr::ShowPanels(int bShow, int bRelayout) {
   (void)bRelayout;
-  if (bShow && m_bSuppressed)
+  // A frame without panels yet keeps nothing: panels made later show as
+  // they would have.
+  if ((bShow && m_bSuppressed) || m_Bars.empty())
     return;
-  if (!bShow) {
-    // Remember whether the bar was up, so showing brings back exactly that.
-    if (m_bShown)
-      m_bHiddenByShowPanels = m_bBarShown;
-    m_bShown = 0;
-  } else {
-    m_bShown = 1;
-    m_bHiddenByShowPanels = 0;
-  }
+  // Hiding leaves the user's show/hide of each bar alone, so showing brings
+  // back exactly the bars that were up.
+  m_bShown = bShow ? 1 : 0;
   UpdateArea();
 }
 
@@ -992,13 +989,14 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
     // The file's layout was given to the bars; else each reads its key.
     const int loaded = bRestored ? 1 : pBar->LoadState(pStore);
     const PanelState& state = pBar->GetRestoredState();
-    PanelBarInfo info = pBar->GetPanelInfo();
+    m_pTabbedBar->AddTab(pBar);
+    // A panel saved as closed starts closed; the panel's own tab-visible
+    // flag stays as its handler gave it, so the panel shows as any other
+    // once it is asked for (also after a reset or in a bar of its own).
     if (loaded && !state.m_bVisible) {
-      info.m_bTabVisible = 0;
-      pBar->SetPanelInfo(info);
+      m_pTabbedBar->SetTabShown(pBar, 0);
       pBar->SetShownByUser(0);
     }
-    m_pTabbedBar->AddTab(pBar);
     if (loaded && state.m_bTabbed && state.m_bActive && state.m_bVisible) {
       active = m_pTabbedBar->FindTab(pBar);
       anyExpanded = 1;
@@ -1079,6 +1077,8 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
     CPE_DockControlBar* pOpen = nullptr;
     for (CPE_DockControlBar* pBar : panels) {
       pGroup->AddTab(pBar);
+      if (!pBar->IsShownByUser())
+        pGroup->SetTabShown(pBar, 0);
       const PanelState& saved = pBar->GetRestoredState();
       if (saved.m_bTabbed && saved.m_bActive && saved.m_bVisible)
         pOpen = pBar;

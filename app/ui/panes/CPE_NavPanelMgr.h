@@ -217,10 +217,8 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   int m_bChanged = 0;
   int m_bAttached = 0;
   int m_bLayoutRestored = 0;
-  // ShowPanels: 0 while it keeps the panels hidden; the bar was visible
-  // when it hid them.
+  // ShowPanels: 0 while it keeps the panels hidden.
   int m_bShown = 1;
-  int m_bHiddenByShowPanels = 0;
   // The user's show/hide of the whole bar.
   int m_bBarShown = 1;
   // The frame's own bar, floating, was put away by a collapse: only that

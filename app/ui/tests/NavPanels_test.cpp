@@ -457,6 +457,25 @@ TEST_F(NavPanelsTest, AFloatingGroupComesBackWithItsTabsInTheirSavedOrder) {
   EXPECT_EQ(mgr_.GetTabbedBar()->GetTabCount(), 1);
 }
 
+// A panel saved as closed starts closed, and once asked for it is an open
+// panel like any other: a reset keeps it, a tear-out takes it along.
+TEST_F(NavPanelsTest, APanelSavedClosedStartsClosedAndStaysOpenOnceShown) {
+  Store()->WriteInt(u"Windows\\Panels\\Bookmark", u"IsVisible", 0);
+  AddPanels(&mgr_, dock_);
+  mgr_.Attach(0);
+  client_->show();
+  CPE_TabControlBar* own = mgr_.GetTabbedBar();
+  CPE_DockControlBar* bookmark = mgr_.FindPanel("Bookmark");
+  EXPECT_EQ(own->IsTabShown(bookmark), 0);
+  EXPECT_EQ(bookmark->GetPanelInfo().m_bTabVisible, 1);
+  mgr_.ShowPanel("Bookmark", 1);
+  mgr_.TabPanels();
+  EXPECT_EQ(own->IsTabShown(bookmark), 1);
+  ASSERT_EQ(mgr_.TearOutTab(bookmark, client_->mapToGlobal(QPoint(400, 200))), 1);
+  ASSERT_NE(bookmark->GetTabbedBar(), own);
+  EXPECT_EQ(bookmark->GetTabbedBar()->IsTabShown(bookmark), 1);
+}
+
 // What a command update decided.
 class PanelCmdUI : public CCmdUI {
  public:
@@ -625,6 +644,9 @@ TEST_F(PanelCommandsTest, HidingAllPanelsAndShowingThemAgainBringsBackExactlyWha
   CPE_NavPanelMgr empty;
   int made = 0;
   empty.SetPanelCreator([&] { ++made; });
+  // Without panels, hiding them keeps nothing for the panels made later.
+  empty.ShowPanels(0, 1);
+  EXPECT_EQ(empty.ArePanelsShown(), 1);
   empty.SetSuppressed(1);
   empty.SetSuppressed(0);
   EXPECT_EQ(made, 1);
@@ -983,6 +1005,10 @@ TEST_F(FloatingBarsTest, CollapsingPutsAwayFloatingBarsUpToTheDockedOne) {
   mgr_.ShowPanel("Bookmark", 1);
   EXPECT_TRUE(apart->isVisible());
   EXPECT_FALSE(own->isVisible());
+  // The panel of the bar still away counts as hidden, so its command
+  // brings it back.
+  EXPECT_EQ(mgr_.IsPanelHidden("Pages"), 1);
+  EXPECT_EQ(mgr_.IsPanelHidden("Bookmark"), 0);
   // Showing all panels brings every bar back.
   mgr_.ShowAllPanels(1);
   EXPECT_TRUE(own->isVisible());
