@@ -1035,7 +1035,8 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
     });
     apart.push_back(panels);
   }
-  m_pTabbedBar->SetLastWidth(g_nPanelWidth);
+  // The frame's bar opens at the width chosen last in any frame.
+  m_pTabbedBar->ShareLastWidth(&g_nPanelWidth);
   m_Connections.push_back(QObject::connect(m_pTabbedBar, &CPE_TabControlBar::widthChosen, m_pTabbedBar, [this](int w) {
     CPE_NavPanelMgr::SetPanelWidth(w);
     m_nPanelWidth = w;

@@ -339,10 +339,10 @@ int CPE_TabControlBar::Expand(CPE_DockControlBar* pBar, int bFloat) {
     m_pTabWnd->SetRememberedTab(m_pTabWnd->indexOf(pBar));
   if (m_pTabWnd->GetRememberedTab() < 0)
     m_pTabWnd->SetRememberedTab(0);
-  if (m_nLastWidth == 0)
-    m_nLastWidth = kDefaultWidth;
+  if (LastWidth() == 0)
+    LastWidth() = kDefaultWidth;
   m_bCollapsed = 0;
-  ApplyWidth(m_nLastWidth);
+  ApplyWidth(LastWidth());
   const int tab = m_pTabWnd->GetRememberedTab();
   m_pTabWnd->setCurrentIndex(tab < m_pTabWnd->count() ? tab : m_pTabWnd->currentIndex());
   EnsureActiveView();
@@ -368,11 +368,11 @@ void CPE_TabControlBar::LeaveMaximized() {
   } else {
     // The last width becomes 33 when unset and at most the frame's width
     // less 90; the bar takes it.
-    int w = m_nLastWidth ? m_nLastWidth : 33;
+    int w = LastWidth() ? LastWidth() : 33;
     const int frame = FrameClientWidth();
     if (frame > 0)
       w = std::min(w, frame - 90);
-    m_nLastWidth = w;
+    LastWidth() = w;
     ApplyWidth(w);
   }
   UpdateCaptionButtons(0);
@@ -411,7 +411,7 @@ void CPE_TabControlBar::OnDividerDragged(int nWidth) {
     m_bMaximized = 0;
   ApplyWidth(nWidth);
   if (!m_bMaximized) {
-    m_nLastWidth = nWidth;
+    LastWidth() = nWidth;
     emit widthChosen(nWidth);
   }
   UpdateCaptionButtons(0);

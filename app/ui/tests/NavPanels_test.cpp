@@ -315,6 +315,7 @@ TEST_F(NavPanelsTest, DividerWidthsSnapRememberAndMaximise) {
   bar->LeaveMaximized();
   EXPECT_EQ(bar->width(), 710);
   EXPECT_EQ(bar->GetLastWidth(), 710);  // and the bar expands to it next
+  EXPECT_EQ(CPE_NavPanelMgr::GetPanelWidth(), 710);  // as do the other frames' bars
   bar->SetLastWidth(0);
   bar->Maximize();
   bar->LeaveMaximized();
@@ -337,6 +338,22 @@ TEST_F(NavPanelsTest, DividerWidthsSnapRememberAndMaximise) {
   CSlider* divider = client_->findChild<CSlider*>();
   ASSERT_NE(divider, nullptr);
   EXPECT_EQ(divider->cursor().shape(), Qt::BitmapCursor);
+}
+
+// The width chosen last is the program's, not one frame's: a frame already
+// open expands its panels to the width the user set in another one.
+TEST_F(NavPanelsTest, AnOpenFrameExpandsToTheWidthChosenLastInAnother) {
+  AddPanels(&mgr_, dock_);
+  mgr_.Attach(0);
+  std::unique_ptr<NextFrame> other = OpenNextFrame();
+  CPE_TabControlBar* otherBar = other->mgr.GetTabbedBar();
+  otherBar->Expand(nullptr, 0);
+  EXPECT_EQ(otherBar->width(), CPE_TabControlBar::kDefaultWidth);
+  otherBar->Collapse(nullptr, 0);
+  mgr_.GetTabbedBar()->OnDividerDragged(300);
+  otherBar->Expand(nullptr, 0);
+  EXPECT_EQ(otherBar->width(), 300);
+  EXPECT_EQ(otherBar->GetLastWidth(), 300);
 }
 
 // Hiding every panel hides the area; Reset All Panels leaves hidden panels
