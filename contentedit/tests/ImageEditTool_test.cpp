@@ -340,6 +340,15 @@ TEST_F(ImageEditTool, EachOperationIsOneUndoStepAndSavesClean) {
          t.DragDevice(t.Device(200, 550), t.Device(260, 530));
        },
        [](ImageEditTool& t) { EXPECT_TRUE(t.BoxNear(0, 100, 500, 260, 600)); }},
+      {"the right grip dragged past the left side mirrors A",
+       [](ImageEditTool& t) {
+         t.ClickAt(120, 520);
+         t.DragDevice(t.Device(200, 550), t.Device(60, 550));
+       },
+       [](ImageEditTool& t) {
+         EXPECT_TRUE(t.BoxNear(0, 60, 500, 100, 600));
+         EXPECT_NEAR(t.ImageMatrix(0).a, -40, 0.5);
+       }},
       {"rotate clockwise turns A about its centre",
        [](ImageEditTool& t) {
          t.ClickAt(120, 520);

@@ -1283,7 +1283,7 @@ int CPDE_CE_ImageEditToolHandler::StartRotateObjs(IPDE_PageView* pPageView, cons
 }
 
 bool CPDE_CE_ImageEditToolHandler::DragGeometry(IPDE_PageView* pPageView, const DragContext& c, const PDE_Point& point,
-                                                CFX_FloatRect& target, CFX_FloatRect& source) {
+                                                CFX_FloatRect& target, CFX_FloatRect& source, bool bCrop) {
   const CFX_PointF D = ToPage(pPageView, c.dragged.x, c.dragged.y);
   const CFX_PointF P = ToPage(pPageView, point.x, point.y);
   CFX_PointF F = ToPage(pPageView, c.fixed.x, c.fixed.y);
@@ -1310,9 +1310,13 @@ bool CPDE_CE_ImageEditToolHandler::DragGeometry(IPDE_PageView* pPageView, const 
   } else {
     target.top = P.y;
   }
-  target.Normalize();
-  if (!(target.Width() > 0) || !(target.Height() > 0) || !std::isfinite(target.left) || !std::isfinite(target.top))
+  CFX_FloatRect normal = target;
+  normal.Normalize();
+  if (!(normal.Width() > 0) || !(normal.Height() > 0) || !std::isfinite(normal.left) || !std::isfinite(normal.top))
     return false;
+  // A crop needs the area itself; a resize whose edge was dragged past the
+  // opposite one keeps the crossed rectangle, so the objects mirror with it.
+  if (bCrop || type % 2 == 0) target = normal;
   int dx = 0, dy = 0;
   pPageView->PagePointToDevice(corner.x, corner.y, dx, dy);
   m_InsertPoint = {dx, dy};
@@ -1324,7 +1328,7 @@ int CPDE_CE_ImageEditToolHandler::DoDragScale(IPDE_PageView* pPageView, const PD
   CE_TraceScope trace(m_pApp, u"CPDE_CE_ImageEditToolHandler::DoDragScale", CE_TraceScope::NameAndBlank());
   CPDF_Page* pPage = EnginePage(pPageView);
   CFX_FloatRect target, source;
-  if (!pPage || !DragGeometry(pPageView, *m_pResize, point, target, source)) return 1;
+  if (!pPage || !DragGeometry(pPageView, *m_pResize, point, target, source, false)) return 1;
   CFX_Matrix m;
   m.MatchRect(target, source);
   m_pResize->bMoved = 1;
@@ -1365,7 +1369,7 @@ int CPDE_CE_ImageEditToolHandler::DoCroping(IPDE_PageView* pPageView, const PDE_
   if (!PointInRect(PageRectOf(pPageView), point)) return 1;
   CFX_FloatRect target, source;
   const CFX_Point insert = m_InsertPoint;
-  if (!DragGeometry(pPageView, *m_pCrop, point, target, source)) return 1;
+  if (!DragGeometry(pPageView, *m_pCrop, point, target, source, true)) return 1;
   m_InsertPoint = insert;
   pPageView->PageRectToDevice(target.left, target.right, target.bottom, target.top, m_pCrop->current);
   m_pCrop->bMoved = 1;

@@ -246,9 +246,11 @@ class CPDE_CE_ImageEditToolHandler : public IPDE_Tool, public IPDE_SelectionHand
   // Bring to Front (true) or Send Back (false) of the selected objects.
   void RestackSelection(IPDE_PageView* pPageView, bool bToFront);
   // The resize geometry at the pointer: the page rectangle the start
-  // rectangle becomes; false for a degenerate selection.
+  // rectangle becomes (for a resize by an edge, crossed when the edge went
+  // past the opposite one; for a crop, always upright); false for a
+  // degenerate selection.
   bool DragGeometry(IPDE_PageView* pPageView, const DragContext& context, const PDE_Point& point,
-                    CFX_FloatRect& target, CFX_FloatRect& source);
+                    CFX_FloatRect& target, CFX_FloatRect& source, bool bCrop);
   float RotationAngle(IPDE_PageView* pPageView, RotateContext& context, const PDE_Point& point);
   // The saved copy, transformed by the matrix, takes the object's place.
   void PutTransformedCopy(CPDF_Page* pPage, SavedPair& pair, const CFX_Matrix& matrix);
