@@ -147,7 +147,20 @@ bool CPE_TabControlBar::eventFilter(QObject* pWatched, QEvent* event) {
   }
   if (pWatched == m_pCaption && event->type() == QEvent::Paint) {
     QPainter painter(m_pCaption);
-    CPDE_SkinStyel::DrawPaneCaption(&painter, m_pCaption->rect(), CPE_DockControlBar::IsHorizontallyDocked(this));
+    const bool bHorizontal = CPE_DockControlBar::IsHorizontallyDocked(this);
+    CPDE_SkinStyel::DrawPaneCaption(&painter, m_pCaption->rect(), bHorizontal);
+    // The bar's text (the active panel's name), centred on one line past
+    // the tab column, cut with an ellipsis; not drawn in a sliver.
+    const int nShift = m_pTabWnd->GetTabAreaSize() + 4;
+    QRect text = m_pCaption->rect();
+    text.setLeft(text.left() + nShift);
+    if (bHorizontal) text.setRight(text.right() - nShift);
+    if (text.width() > 10 && !windowTitle().isEmpty()) {
+      painter.setFont(m_pCaption->font());
+      painter.setPen(m_pCaption->palette().color(QPalette::WindowText));
+      const QString shown = painter.fontMetrics().elidedText(windowTitle(), Qt::ElideRight, text.width());
+      painter.drawText(text, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    }
   }
   return QDockWidget::eventFilter(pWatched, event);
 }

@@ -292,6 +292,32 @@ TEST_F(NavPanelsTest, PanelNamesOfTheShowHideCommandsFindTheRegisteredPanels) {
   }
 }
 
+// The docked bar's caption shows the active panel's name past the tab
+// column; without a name it shows none.
+TEST_F(NavPanelsTest, TheCaptionShowsTheActivePanelsName) {
+  AddPanels(&mgr_, dock_);
+  mgr_.Attach(0);
+  CPE_TabControlBar* bar = mgr_.GetTabbedBar();
+  bar->SetFrameWidthSource(client_.get());
+  bar->OnDividerDragged(300);
+  bar->GetTabWnd()->setCurrentIndex(1);
+  EXPECT_EQ(bar->windowTitle(), "Bookmark");
+  QWidget* caption = bar->findChild<QWidget*>("TabbedBarCaption");
+  ASSERT_NE(caption, nullptr);
+  auto darkPixels = [&] {
+    const QImage image = caption->grab().toImage();
+    const int from = bar->GetTabWnd()->GetTabAreaSize() + 4;
+    const int to = std::min(image.width(), bar->GetCaptionButton(24)->geometry().left());
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = from; x < to; ++x) dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+  };
+  EXPECT_GT(darkPixels(), 20);
+  bar->setWindowTitle(QString());
+  EXPECT_EQ(darkPixels(), 0);
+}
+
 TEST_F(NavPanelsTest, DividerWidthsSnapRememberAndMaximise) {
   AddPanels(&mgr_, dock_);
   mgr_.Attach(0);
