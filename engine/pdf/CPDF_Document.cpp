@@ -879,10 +879,15 @@ class BackendCopier {
     m_text.append(token);
     m_bare = endsBare;
   }
+  // (As Put of its digits, bare at both ends: the space and the digits go
+  // in one piece.)
   void PutInt(int64_t value) {
     char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    Put(std::string_view(digits, static_cast<size_t>(end - digits)), true, true);
+    char* at = digits;
+    if (m_bare) *at++ = ' ';
+    at = std::to_chars(at, digits + sizeof digits, value).ptr;
+    m_text.append(digits, static_cast<size_t>(at - digits));
+    m_bare = true;
   }
   // As the backend writes a real ("%g" of its printf): the shortest digits
   // that read back alike, without an exponent or a leading zero. Laid out
@@ -903,6 +908,29 @@ class BackendCopier {
   // A real laid out as PutReal lays it out: its n significant digits, the
   // point `point` digits after their start.
   void PutRealDigits(bool bNegative, const char* digits, int n, int point) {
+    // Laid out in one piece when it fits (it always does for a float's).
+    const size_t zeros = point <= 0 ? static_cast<size_t>(-point) : point >= n ? static_cast<size_t>(point - n) : 0;
+    char text[96];
+    if (n >= 0 && zeros + static_cast<size_t>(n) + 3 <= sizeof text) {
+      char* at = text;
+      if (m_bare) *at++ = ' ';
+      if (bNegative) *at++ = '-';
+      if (point <= 0) {
+        *at++ = '.';
+        at = std::fill_n(at, zeros, '0');
+        at = std::copy_n(digits, n, at);
+      } else if (point >= n) {
+        at = std::copy_n(digits, n, at);
+        at = std::fill_n(at, zeros, '0');
+      } else {
+        at = std::copy_n(digits, point, at);
+        *at++ = '.';
+        at = std::copy_n(digits + point, n - point, at);
+      }
+      m_text.append(text, static_cast<size_t>(at - text));
+      m_bare = true;
+      return;
+    }
     if (m_bare) m_text += ' ';
     if (bNegative) m_text += '-';
     if (point <= 0) {

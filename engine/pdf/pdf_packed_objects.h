@@ -128,11 +128,13 @@ struct PlainLexer {
     const char c = *p;
     if (c == '/') {
       const char* start = p + 1;
-      const char* stop = RegularEnd(start);
+      const char* stop = start;
+      bool escaped = false;
+      for (; stop < end && !(ClassOf(*stop) & (kWhite | kDelimiter)); ++stop) escaped |= *stop == '#';
       text = start;
       len = static_cast<size_t>(stop - start);
       p = stop;
-      if (len > kMaxPlainToken || std::memchr(start, '#', len)) return PlainToken::kFail;
+      if (len > kMaxPlainToken || escaped) return PlainToken::kFail;
       return PlainToken::kName;
     }
     if (c == '(') {
@@ -156,33 +158,42 @@ struct PlainLexer {
     }
     if (ClassOf(c) & kDelimiter) return PlainToken::kFail;
     const char* start = p;
-    const char* stop = RegularEnd(start);
-    p = stop;
-    text = start;
-    len = static_cast<size_t>(stop - start);
     if (c == '-' || c == '.' || (c >= '0' && c <= '9')) {
       // An optional minus, digits and at most one point; an integer of up
-      // to nine digits.
+      // to nine digits. (Read in the pass that finds its end.)
       const char* q = start + (c == '-' ? 1 : 0);
       size_t digits = 0;
       int points = 0;
       int64_t value = 0;
-      for (; q < stop; ++q) {
-        if (ClassOf(*q) & kDigit) {
+      for (; q < end; ++q) {
+        const unsigned char k = ClassOf(*q);
+        if (k & kDigit) {
           ++digits;
           value = value * 10 + (*q - '0');
         } else if (*q == '.') {
           ++points;
+        } else if (k & (kWhite | kDelimiter)) {
+          break;
         } else {
+          p = RegularEnd(q);
+          text = start;
+          len = static_cast<size_t>(p - start);
           return PlainToken::kFail;
         }
       }
+      p = q;
+      text = start;
+      len = static_cast<size_t>(q - start);
       if (!digits || points > 1 || len > kMaxPlainToken) return PlainToken::kFail;
       if (points) return PlainToken::kReal;
       if (digits > 9) return PlainToken::kFail;
       i = c == '-' ? -value : value;
       return PlainToken::kInt;
     }
+    const char* stop = RegularEnd(start);
+    p = stop;
+    text = start;
+    len = static_cast<size_t>(stop - start);
     if (len == 4 && !std::memcmp(start, "true", 4)) return PlainToken::kTrue;
     if (len == 5 && !std::memcmp(start, "false", 5)) return PlainToken::kFalse;
     if (len == 1 && *start == 'R') return PlainToken::kR;
