@@ -771,6 +771,11 @@ class BackendCopier {
       case PlainToken::kString:
         PutString(lex->text, lex->len);
         return true;
+      case PlainToken::kHexString: {
+        char bytes[engine::detail::kMaxPlainHex / 2 + 1];
+        PutString(bytes, engine::detail::DecodePlainHex(lex->text, lex->len, bytes));
+        return true;
+      }
       case PlainToken::kTrue:
       case PlainToken::kFalse:
         Put(tok == PlainToken::kTrue ? "true" : "false", true, true);

@@ -362,12 +362,14 @@ TEST(BackendCopy, ObjectsPrintedFromTheFileTextAreWrittenAsTheParsedOnes) {
       {"<< /A << /B << /C [[[1 [2.5]]] << >>] >> >> /E [] /F << >> >>", 1, 1},
       {"[" + std::string(32, '[') + std::string(32, ']') + "]", 1, 1},
       {"[" + std::string(33, '[') + std::string(33, ']') + "]", 0, 0},
-      // Strings: plain ones (mostly unprintable: written in hex), and with
-      // parentheses, escapes or in hex, which are parsed.
+      // Strings: plain ones (mostly unprintable: written in hex), in hex
+      // (printable or not, an odd digit, white space), and with parentheses
+      // or escapes, which are parsed.
       {"<< /S (plain text) /Bin (\x01\x02\x03" "ab) /Hi (caf\xe9) /E () >>", 1, 1},
+      {"<< /H <48656C6C6F> /U <feff00440041> /O <4 8 6> /E <> /P <28295c0a> >>", 1, 1},
       {"<< /S (a(b)c) >>", 0, 0},
       {"<< /S (a\\)b\\n) >>", 0, 0},
-      {"<< /H <48656C6C6F> >>", 0, 0},
+      {"<< /H <4865x> >>", 0, 0},
       // Names: raw bytes that need escapes and the empty name are printed;
       // #xx is parsed.
       {"<< /Caf\xe9 /x\x80y / 5 /E / >>", 1, 1},
