@@ -85,6 +85,10 @@ int NextSpill(fz_context* ctx, fz_stream* stm, size_t) {
   return n == 0 ? EOF : *stm->rp++;
 }
 
+// An object of the temporary file is at most this long when it is read
+// whole for a parse (longer ones go the backend's way).
+constexpr size_t kMostPeekedObject = size_t{64} << 20;
+
 void SeekSpill(fz_context* ctx, fz_stream* stm, int64_t offset, int whence) {
   auto* state = static_cast<SpillFile*>(stm->state);
   int64_t at = offset;
@@ -1330,6 +1334,34 @@ bool SetCopiesFromFileText(bool bOn) { return g_copiesFromFileText.exchange(bOn,
 
 pdf_document* BackendOf(CPDF_Document* pDoc) {
   return pDoc && pDoc->GetBackend() ? pDoc->GetBackend()->doc : nullptr;
+}
+
+bool PeekSpilledObjectBytes(fz_context*, fz_stream* stm, std::vector<unsigned char>* pBytes) {
+  if (!stm || stm->next != NextSpill || !pBytes) return false;
+  const int fd = static_cast<SpillFile*>(stm->state)->fd;
+  const int64_t at = stm->pos - (stm->wp - stm->rp);
+  pBytes->clear();
+  constexpr size_t kPiece = size_t{256} << 10;
+  constexpr std::string_view kEnd = "endobj";
+  try {
+    while (pBytes->size() < kMostPeekedObject) {
+      const size_t have = pBytes->size();
+      pBytes->resize(have + kPiece);
+      ssize_t n = -1;
+      do {
+        n = ::pread(fd, pBytes->data() + have, kPiece, static_cast<off_t>(at + static_cast<int64_t>(have)));
+      } while (n < 0 && errno == EINTR);
+      pBytes->resize(have + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+      if (n <= 0) break;
+      // (The end may straddle two pieces.)
+      const size_t from = have >= kEnd.size() ? have - kEnd.size() : 0;
+      const std::string_view text(reinterpret_cast<const char*>(pBytes->data()) + from, pBytes->size() - from);
+      if (text.find(kEnd) != std::string_view::npos) break;
+    }
+  } catch (const std::exception&) {
+    pBytes->clear();
+  }
+  return !pBytes->empty();
 }
 
 int64_t SpillBytes(fz_context* ctx, CPDF_DocumentBackend* pBackend, const std::string_view* parts, size_t count) {
