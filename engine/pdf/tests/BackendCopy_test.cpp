@@ -487,9 +487,9 @@ TEST(BackendCopy, ALinkPageCopiedFromTheFileTextBuildsNoObjectPerLink) {
   EXPECT_GT(allocations[1], static_cast<size_t>(kLinks * 10));
 }
 
-// A copy longer than the temporary file's piece of 64 KiB (a page's array of
-// 12,000 annotations) is read back whole by the plain form's parser, and
-// the objects after it read back as copied.
+// A copy longer than the temporary file's piece of 64 KiB (a page with an
+// array of 12,000 annotations) is walked as a page from its text there, and
+// read back whole by the plain form's parser.
 TEST(BackendCopy, ACopyLongerThanAPieceOfTheTemporaryFileReadsBackWhole) {
   constexpr int kLinks = 12000;
   std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"};
@@ -509,6 +509,16 @@ TEST(BackendCopy, ACopyLongerThanAPieceOfTheTemporaryFileReadsBackWhole) {
   std::vector<DWORD> pages;
   ASSERT_TRUE(target.CopyObjectsFrom(parser.GetDocument(), {3}, &map, {}, &pages, &rules));
   ASSERT_GT(SpilledText(&target, pages[0]).size(), size_t{64} << 10);
+  // The page tree's walk takes the page from its text there: no object is
+  // made for its annotations.
+  CPDF_Dictionary* pagesRoot = target.GetRoot()->GetDict("Pages");
+  pagesRoot->GetArray("Kids")->AddReference(&target, pages[0]);
+  pagesRoot->SetAtInteger("Count", 1);
+  target.ResetPageList();
+  const size_t allocations = engine::detail::CountMuPDFAllocations();
+  EXPECT_EQ(target.GetPageCount(), 1);
+  EXPECT_LT(engine::detail::CountMuPDFAllocations() - allocations, static_cast<size_t>(kLinks / 10));
+  EXPECT_EQ(target.GetPageObjNum(0), pages[0]);
   const size_t before = engine::detail::CountPlainReadsPastThePiece();
   CPDF_Array* copied = target.GetIndirectObject(pages[0])->AsDictionary()->GetArray("Annots");
   EXPECT_EQ(engine::detail::CountPlainReadsPastThePiece() - before, 1u);
