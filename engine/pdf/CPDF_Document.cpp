@@ -85,6 +85,10 @@ int NextSpill(fz_context* ctx, fz_stream* stm, size_t) {
   return n == 0 ? EOF : *stm->rp++;
 }
 
+// An object of the temporary file is at most this long when it is read
+// whole for a parse (longer ones go the backend's way).
+constexpr size_t kMostPeekedObject = size_t{64} << 20;
+
 void SeekSpill(fz_context* ctx, fz_stream* stm, int64_t offset, int whence) {
   auto* state = static_cast<SpillFile*>(stm->state);
   int64_t at = offset;
@@ -771,6 +775,11 @@ class BackendCopier {
       case PlainToken::kString:
         PutString(lex->text, lex->len);
         return true;
+      case PlainToken::kHexString: {
+        char bytes[engine::detail::kMaxPlainHex / 2 + 1];
+        PutString(bytes, engine::detail::DecodePlainHex(lex->text, lex->len, bytes));
+        return true;
+      }
       case PlainToken::kTrue:
       case PlainToken::kFalse:
         Put(tok == PlainToken::kTrue ? "true" : "false", true, true);
@@ -879,10 +888,15 @@ class BackendCopier {
     m_text.append(token);
     m_bare = endsBare;
   }
+  // (As Put of its digits, bare at both ends: the space and the digits go
+  // in one piece.)
   void PutInt(int64_t value) {
     char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    Put(std::string_view(digits, static_cast<size_t>(end - digits)), true, true);
+    char* at = digits;
+    if (m_bare) *at++ = ' ';
+    at = std::to_chars(at, digits + sizeof digits, value).ptr;
+    m_text.append(digits, static_cast<size_t>(at - digits));
+    m_bare = true;
   }
   // As the backend writes a real ("%g" of its printf): the shortest digits
   // that read back alike, without an exponent or a leading zero. Laid out
@@ -903,6 +917,29 @@ class BackendCopier {
   // A real laid out as PutReal lays it out: its n significant digits, the
   // point `point` digits after their start.
   void PutRealDigits(bool bNegative, const char* digits, int n, int point) {
+    // Laid out in one piece when it fits (it always does for a float's).
+    const size_t zeros = point <= 0 ? static_cast<size_t>(-point) : point >= n ? static_cast<size_t>(point - n) : 0;
+    char text[96];
+    if (n >= 0 && zeros + static_cast<size_t>(n) + 3 <= sizeof text) {
+      char* at = text;
+      if (m_bare) *at++ = ' ';
+      if (bNegative) *at++ = '-';
+      if (point <= 0) {
+        *at++ = '.';
+        at = std::fill_n(at, zeros, '0');
+        at = std::copy_n(digits, n, at);
+      } else if (point >= n) {
+        at = std::copy_n(digits, n, at);
+        at = std::fill_n(at, zeros, '0');
+      } else {
+        at = std::copy_n(digits, point, at);
+        *at++ = '.';
+        at = std::copy_n(digits + point, n - point, at);
+      }
+      m_text.append(text, static_cast<size_t>(at - text));
+      m_bare = true;
+      return;
+    }
     if (m_bare) m_text += ' ';
     if (bNegative) m_text += '-';
     if (point <= 0) {
@@ -1297,6 +1334,34 @@ bool SetCopiesFromFileText(bool bOn) { return g_copiesFromFileText.exchange(bOn,
 
 pdf_document* BackendOf(CPDF_Document* pDoc) {
   return pDoc && pDoc->GetBackend() ? pDoc->GetBackend()->doc : nullptr;
+}
+
+bool PeekSpilledObjectBytes(fz_context*, fz_stream* stm, std::vector<unsigned char>* pBytes) {
+  if (!stm || stm->next != NextSpill || !pBytes) return false;
+  const int fd = static_cast<SpillFile*>(stm->state)->fd;
+  const int64_t at = stm->pos - (stm->wp - stm->rp);
+  pBytes->clear();
+  constexpr size_t kPiece = size_t{256} << 10;
+  constexpr std::string_view kEnd = "endobj";
+  try {
+    while (pBytes->size() < kMostPeekedObject) {
+      const size_t have = pBytes->size();
+      pBytes->resize(have + kPiece);
+      ssize_t n = -1;
+      do {
+        n = ::pread(fd, pBytes->data() + have, kPiece, static_cast<off_t>(at + static_cast<int64_t>(have)));
+      } while (n < 0 && errno == EINTR);
+      pBytes->resize(have + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+      if (n <= 0) break;
+      // (The end may straddle two pieces.)
+      const size_t from = have >= kEnd.size() ? have - kEnd.size() : 0;
+      const std::string_view text(reinterpret_cast<const char*>(pBytes->data()) + from, pBytes->size() - from);
+      if (text.find(kEnd) != std::string_view::npos) break;
+    }
+  } catch (const std::exception&) {
+    pBytes->clear();
+  }
+  return !pBytes->empty();
 }
 
 int64_t SpillBytes(fz_context* ctx, CPDF_DocumentBackend* pBackend, const std::string_view* parts, size_t count) {
@@ -2079,6 +2144,156 @@ void CPDF_Document::WalkKid(DWORD num, int depth, std::set<DWORD>* visited) {
     m_PageList.push_back(num);
 }
 
+namespace {
+
+// A value of the plain form read past (a reference as one value); false
+// when it is not of that form. In an array, kids: the references of the
+// array itself go there.
+bool SkipPlainValue(engine::detail::PlainLexer* lex, engine::detail::PlainToken tok, int depth,
+                    std::vector<DWORD>* kids = nullptr) {
+  using engine::detail::PlainToken;
+  if (tok == PlainToken::kOpenArray) {
+    if (depth + 1 > engine::detail::kMaxPlainDepth) return false;
+    // As the backend reads an array: up to two integers wait, followed by R
+    // they are a reference.
+    int64_t pending[2];
+    int count = 0;
+    for (;;) {
+      const PlainToken item = lex->Next();
+      if (item == PlainToken::kInt) {
+        if (count == 2) {
+          pending[0] = pending[1];
+          count = 1;
+        }
+        pending[count++] = lex->i;
+        continue;
+      }
+      if (item == PlainToken::kR) {
+        if (count != 2 || pending[0] <= 0 || pending[1] < 0) return false;
+        if (kids) kids->push_back(static_cast<DWORD>(pending[0]));
+        count = 0;
+        continue;
+      }
+      count = 0;
+      if (item == PlainToken::kCloseArray) return true;
+      if (!SkipPlainValue(lex, item, depth + 1)) return false;
+    }
+  }
+  if (tok == PlainToken::kOpenDict) {
+    if (depth + 1 > engine::detail::kMaxPlainDepth) return false;
+    for (;;) {
+      PlainToken key = lex->Next();
+      if (key == PlainToken::kCloseDict) return true;
+      if (key != PlainToken::kName) return false;
+      PlainToken value = lex->Next();
+      if (value == PlainToken::kInt) {
+        const char* after = lex->p;
+        const PlainToken second = lex->Next();
+        if (second == PlainToken::kName || second == PlainToken::kCloseDict) {
+          lex->p = after;
+        } else if (!(second == PlainToken::kInt && lex->Next() == PlainToken::kR)) {
+          return false;
+        }
+        continue;
+      }
+      if (!SkipPlainValue(lex, value, depth + 1)) return false;
+    }
+  }
+  return tok == PlainToken::kInt || tok == PlainToken::kReal || tok == PlainToken::kName ||
+         tok == PlainToken::kString || tok == PlainToken::kHexString || tok == PlainToken::kTrue ||
+         tok == PlainToken::kFalse;
+}
+
+// What the page tree walk takes from page or node num when it waits unread
+// in the document's temporary file (a combine's copies) in the plain form:
+// read from its text there, no object made. Its type (a name's or a
+// string's text, empty for none), whether it has kids and contents, and
+// the references of a kids array; false when it is not so (the object is
+// read then).
+struct SpilledNode {
+  std::string type;
+  bool hasKids = false;
+  bool hasContents = false;
+  std::vector<DWORD> kids;
+};
+bool ReadSpilledNode(fz_context* ctx, CPDF_DocumentBackend* pBackend, int num, SpilledNode* pNode) {
+  using engine::detail::PlainToken;
+  pdf_xref_entry* entry = engine::detail::SpilledEntry(ctx, pBackend, num);
+  if (!entry || pBackend->spillFd < 0) return false;
+  std::string text;
+  try {
+    text.resize(pBackend->spilled[static_cast<size_t>(num)]);
+  } catch (const std::exception&) {
+    return false;
+  }
+  ssize_t n = -1;
+  do {
+    n = ::pread(pBackend->spillFd, text.data(), text.size(), static_cast<off_t>(entry->ofs));
+  } while (n < 0 && errno == EINTR);
+  if (n != static_cast<ssize_t>(text.size())) return false;
+  int objNum = 0;
+  int gen = 0;
+  const char* body = engine::detail::PlainObjectBody(text.data(), text.size(), &objNum, &gen);
+  if (!body || objNum != num) return false;
+  engine::detail::PlainLexer lex{body, text.data() + text.size()};
+  if (lex.Next() != PlainToken::kOpenDict) return false;
+  std::vector<std::string_view> keys;
+  std::string& type = pNode->type;
+  bool& hasKids = pNode->hasKids;
+  bool& hasContents = pNode->hasContents;
+  std::vector<DWORD>& kids = pNode->kids;
+  for (;;) {
+    const PlainToken key = lex.Next();
+    if (key == PlainToken::kCloseDict) break;
+    if (key != PlainToken::kName) return false;
+    const std::string_view name(lex.text, lex.len);
+    // (A key met twice: the backend keeps its later value.)
+    if (std::find(keys.begin(), keys.end(), name) != keys.end()) return false;
+    keys.push_back(name);
+    const PlainToken value = lex.Next();
+    if (value == PlainToken::kInt) {
+      // An integer, or a reference: a reference for the type or the kids
+      // is read the document's way.
+      const char* after = lex.p;
+      const PlainToken second = lex.Next();
+      if (second == PlainToken::kName || second == PlainToken::kCloseDict) {
+        lex.p = after;
+      } else if (!(second == PlainToken::kInt && lex.Next() == PlainToken::kR) || name == "Type" || name == "Kids") {
+        return false;
+      }
+      if (name == "Type") return false;  // another kind of value
+      hasKids |= name == "Kids";
+      hasContents |= name == "Contents";
+      continue;
+    }
+    if (name == "Type") {
+      if (value == PlainToken::kName || value == PlainToken::kString) {
+        type.assign(lex.text, lex.len);
+      } else if (value == PlainToken::kHexString) {
+        std::string bytes(lex.len / 2 + 1, '\0');
+        bytes.resize(engine::detail::DecodePlainHex(lex.text, lex.len, bytes.data()));
+        type = bytes;
+      } else {
+        return false;  // another kind of value: read the document's way
+      }
+      continue;
+    }
+    hasContents |= name == "Contents";
+    if (name == "Kids") {
+      hasKids = true;
+      if (value == PlainToken::kOpenArray) {
+        if (!SkipPlainValue(&lex, value, 0, &kids)) return false;
+        continue;
+      }
+    }
+    if (!SkipPlainValue(&lex, value, 0)) return false;
+  }
+  if (!engine::detail::PlainObjectEnds(lex.p, text.data() + text.size())) return false;
+  return true;
+}
+
+}  // namespace
+
 bool CPDF_Document::WalkUnreadNode(DWORD num, int depth, std::set<DWORD>* visited) {
   if (!m_pBackend || !m_pBackend->doc) return false;
   fz_context* ctx = GetMuPDFContext();
@@ -2090,6 +2305,19 @@ bool CPDF_Document::WalkUnreadNode(DWORD num, int depth, std::set<DWORD>* visite
   int kind = -1;
   std::vector<DWORD> kids;
   bool kidsAreArray = false;
+  // A copy waiting in the temporary file is read from its text there (a
+  // combined page of many links is not made into objects to be walked).
+  if (SpilledNode node; ReadSpilledNode(ctx, m_pBackend.get(), static_cast<int>(num), &node)) {
+    if (!IsPageTreeNode(node.type.c_str(), node.hasKids, node.hasContents)) {
+      m_PageList.push_back(num);
+    } else if (depth + 1 <= kMaxTreeDepth) {
+      for (DWORD kid : node.kids) {
+        if (!visited->insert(kid).second) continue;  // a page or node met twice
+        WalkKid(kid, depth + 1, visited);
+      }
+    }
+    return true;
+  }
   fz_var(obj);
   fz_var(kind);
   fz_try(ctx) {

@@ -2,11 +2,14 @@
 
 #include "engine/pdf/fx_mupdf_checkpoint.h"
 #include "engine/pdf/pdf_packed_objects.h"
+#include "engine/pdf/pdf_spilled_objects.h"
 
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 // The parser below runs inside the backend's error handling (setjmp and
 // longjmp): its frames hold no objects with destructors, and every object
@@ -488,6 +491,8 @@ pdf_obj* ParseIndirectObjectPastDamage(fz_context* ctx, pdf_document* doc, fz_st
 pdf_obj* ParseStreamObjectPastDamage(fz_context* ctx, pdf_document* doc, fz_stream* f, pdf_lexbuf* buf)
     __asm__("__wrap_pdf_parse_stm_obj");
 
+thread_local size_t t_plainReadsPastThePiece = 0;
+
 pdf_obj* ParseIndirectObjectPastDamage(fz_context* ctx, pdf_document* doc, fz_stream* f, int* onum, int* ogen,
                                        int64_t* ostmofs, int* try_repair) {
   // An object of the plain form (a page's thousands of links each are) is
@@ -500,9 +505,11 @@ pdf_obj* ParseIndirectObjectPastDamage(fz_context* ctx, pdf_document* doc, fz_st
     const unsigned char* bytes = f->rp;
     const unsigned char* whole = nullptr;
     size_t wholeSize = 0;
+    bool bPastPiece = false;
     if (engine::detail::PeekCheckedBuffer(ctx, f, &whole, &wholeSize) && wholeSize > available) {
       bytes = whole;
       available = wholeSize;
+      bPastPiece = true;
     }
     int num = 0;
     int gen = 0;
@@ -510,7 +517,31 @@ pdf_obj* ParseIndirectObjectPastDamage(fz_context* ctx, pdf_document* doc, fz_st
     bool bStream = false;
     pdf_obj* obj = engine::detail::ParsePlainIndirectObject(ctx, doc, reinterpret_cast<const char*>(bytes), available,
                                                             &num, &gen, &used, &bStream);
-    if (obj) {
+    // An object of a document's temporary file that runs on past the piece
+    // (a page of many links): read with what follows, up to its end.
+    thread_local std::vector<unsigned char> spilled;
+    bool bFromSpill = false;
+    // (Only when the piece holds no end of an object: one that ends in it
+    // is no object of the plain form.)
+    if (!obj && whole == nullptr &&
+        std::string_view(reinterpret_cast<const char*>(bytes), available).find("endobj") == std::string_view::npos &&
+        engine::detail::PeekSpilledObjectBytes(ctx, f, &spilled) && spilled.size() > available) {
+      obj = engine::detail::ParsePlainIndirectObject(ctx, doc, reinterpret_cast<const char*>(spilled.data()),
+                                                     spilled.size(), &num, &gen, &used, &bStream);
+      bFromSpill = obj != nullptr;
+      bPastPiece = bFromSpill;
+      if (spilled.capacity() > (size_t{1} << 20)) std::vector<unsigned char>().swap(spilled);
+    }
+    if (obj && bFromSpill) {
+      // Read on there straight past the object.
+      fz_try(ctx) { fz_seek(ctx, f, start + static_cast<int64_t>(used), SEEK_SET); }
+      fz_catch(ctx) {
+        pdf_drop_obj(ctx, obj);
+        obj = nullptr;
+        if (fz_caught(ctx) == FZ_ERROR_TRYLATER) fz_rethrow(ctx);
+        fz_seek(ctx, f, start, SEEK_SET);
+      }
+    } else if (obj) {
       if (used <= static_cast<size_t>(f->wp - f->rp)) {
         f->rp += used;
       } else {
@@ -528,6 +559,7 @@ pdf_obj* ParseIndirectObjectPastDamage(fz_context* ctx, pdf_document* doc, fz_st
       }
     }
     if (obj) {
+      if (bPastPiece) ++t_plainReadsPastThePiece;
       if (onum) *onum = num;
       if (ogen) *ogen = gen;
       if (ostmofs) *ostmofs = bStream ? fz_tell(ctx, f) : 0;
@@ -616,6 +648,8 @@ pdf_obj* ParseStreamObjectPastDamage(fz_context* ctx, pdf_document* doc, fz_stre
 }
 
 namespace engine::detail {
+
+size_t CountPlainReadsPastThePiece() { return t_plainReadsPastThePiece; }
 
 bool WasReadPastDamage(pdf_document* doc) {
   if (!doc) return false;

@@ -21,12 +21,19 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <cstddef>
+
 namespace engine::detail {
 
 // Whether an object of `doc` was read past damage the backend refused.
 bool WasReadPastDamage(pdf_document* doc);
 // Forgets that (the document is being dropped).
 void ForgetReadPastDamage(pdf_document* doc);
+
+// For tests: how many indirect objects this thread read with the engine's
+// parser of the plain form from a piece of the file larger than the one at
+// hand (a whole-file buffer's, or the temporary file's bytes read on).
+size_t CountPlainReadsPastThePiece();
 
 // Held around the backend's open of a document on this thread: what the
 // open reads past damage is noted for the document it makes (Opened), and

@@ -312,6 +312,10 @@ pdf_obj* Value(Reader* r, Tok tok, int depth) {
       return NameOf(r);
     case Tok::kString:
       return pdf_new_string(r->ctx, r->text, r->len);
+    case Tok::kHexString: {
+      char bytes[engine::detail::kMaxPlainHex / 2 + 1];
+      return pdf_new_string(r->ctx, bytes, engine::detail::DecodePlainHex(r->text, r->len, bytes));
+    }
     case Tok::kTrue:
       return PDF_TRUE;
     case Tok::kFalse:

@@ -84,11 +84,16 @@ pdf_obj* ParsePlainIndirectObject(fz_context* ctx, pdf_document* doc, const char
 // them with this lexer (kFail for anything it gives up on): a copy can print an object
 // straight from its text. text and len: a name's after the slash, a
 // string's inside its parentheses, a number's digits; i: an integer's value.
-enum class PlainToken { kFail, kInt, kReal, kName, kString, kOpenArray, kCloseArray, kOpenDict, kCloseDict, kTrue, kFalse, kR };
+// kHexString: text and len are the digits and white space between "<" and
+// ">" (DecodePlainHex gives the string).
+enum class PlainToken { kFail, kInt, kReal, kName, kString, kHexString, kOpenArray, kCloseArray, kOpenDict, kCloseDict, kTrue, kFalse, kR };
 // The plain form nests containers this deep at most, and has no longer
 // name or number.
 constexpr int kMaxPlainDepth = 32;
 constexpr size_t kMaxPlainToken = 127;
+// A hex string of the plain form holds this many digits and white spaces
+// at most (its string half as many bytes).
+constexpr size_t kMaxPlainHex = 4096;
 
 // Character classes, as the backend's lexer sorts them.
 namespace plain_classes {
@@ -106,6 +111,29 @@ struct Classes {
 inline constexpr Classes kClasses;
 inline unsigned char ClassOf(char c) { return kClasses.of[static_cast<unsigned char>(c)]; }
 }  // namespace plain_classes
+
+inline bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+inline int HexValue(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+// The string of a kHexString's text, as the backend reads it: the digits
+// in pairs, white space left out, a last digit alone taken as followed by
+// 0. Into out (room for len / 2 + 1 bytes); its size.
+inline size_t DecodePlainHex(const char* text, size_t len, char* out) {
+  size_t n = 0;
+  int high = -1;
+  for (size_t k = 0; k < len; ++k) {
+    if (!IsHexDigit(text[k])) continue;
+    const int v = HexValue(text[k]);
+    if (high < 0) {
+      high = v;
+    } else {
+      out[n++] = static_cast<char>(high * 16 + v);
+      high = -1;
+    }
+  }
+  if (high >= 0) out[n++] = static_cast<char>(high * 16);
+  return n;
+}
 
 struct PlainLexer {
   const char* p;
@@ -128,11 +156,13 @@ struct PlainLexer {
     const char c = *p;
     if (c == '/') {
       const char* start = p + 1;
-      const char* stop = RegularEnd(start);
+      const char* stop = start;
+      bool escaped = false;
+      for (; stop < end && !(ClassOf(*stop) & (kWhite | kDelimiter)); ++stop) escaped |= *stop == '#';
       text = start;
       len = static_cast<size_t>(stop - start);
       p = stop;
-      if (len > kMaxPlainToken || std::memchr(start, '#', len)) return PlainToken::kFail;
+      if (len > kMaxPlainToken || escaped) return PlainToken::kFail;
       return PlainToken::kName;
     }
     if (c == '(') {
@@ -146,9 +176,20 @@ struct PlainLexer {
       return PlainToken::kString;
     }
     if (c == '<' || c == '>') {
-      if (p + 1 >= end || p[1] != c) return PlainToken::kFail;
-      p += 2;
-      return c == '<' ? PlainToken::kOpenDict : PlainToken::kCloseDict;
+      if (p + 1 < end && p[1] == c) {
+        p += 2;
+        return c == '<' ? PlainToken::kOpenDict : PlainToken::kCloseDict;
+      }
+      if (c == '>') return PlainToken::kFail;
+      // A hex string: hex digits and white space only, up to its ">".
+      const char* start = p + 1;
+      const char* q = start;
+      while (q < end && *q != '>' && (IsHexDigit(*q) || (ClassOf(*q) & kWhite))) ++q;
+      if (q >= end || *q != '>' || static_cast<size_t>(q - start) > kMaxPlainHex) return PlainToken::kFail;
+      text = start;
+      len = static_cast<size_t>(q - start);
+      p = q + 1;
+      return PlainToken::kHexString;
     }
     if (c == '[' || c == ']') {
       ++p;
@@ -156,33 +197,42 @@ struct PlainLexer {
     }
     if (ClassOf(c) & kDelimiter) return PlainToken::kFail;
     const char* start = p;
-    const char* stop = RegularEnd(start);
-    p = stop;
-    text = start;
-    len = static_cast<size_t>(stop - start);
     if (c == '-' || c == '.' || (c >= '0' && c <= '9')) {
       // An optional minus, digits and at most one point; an integer of up
-      // to nine digits.
+      // to nine digits. (Read in the pass that finds its end.)
       const char* q = start + (c == '-' ? 1 : 0);
       size_t digits = 0;
       int points = 0;
       int64_t value = 0;
-      for (; q < stop; ++q) {
-        if (ClassOf(*q) & kDigit) {
+      for (; q < end; ++q) {
+        const unsigned char k = ClassOf(*q);
+        if (k & kDigit) {
           ++digits;
           value = value * 10 + (*q - '0');
         } else if (*q == '.') {
           ++points;
+        } else if (k & (kWhite | kDelimiter)) {
+          break;
         } else {
+          p = RegularEnd(q);
+          text = start;
+          len = static_cast<size_t>(p - start);
           return PlainToken::kFail;
         }
       }
+      p = q;
+      text = start;
+      len = static_cast<size_t>(q - start);
       if (!digits || points > 1 || len > kMaxPlainToken) return PlainToken::kFail;
       if (points) return PlainToken::kReal;
       if (digits > 9) return PlainToken::kFail;
       i = c == '-' ? -value : value;
       return PlainToken::kInt;
     }
+    const char* stop = RegularEnd(start);
+    p = stop;
+    text = start;
+    len = static_cast<size_t>(stop - start);
     if (len == 4 && !std::memcmp(start, "true", 4)) return PlainToken::kTrue;
     if (len == 5 && !std::memcmp(start, "false", 5)) return PlainToken::kFalse;
     if (len == 1 && *start == 'R') return PlainToken::kR;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -75,6 +76,24 @@ void CopyFromSpill(fz_context* ctx, int fd, int64_t at, int64_t size, fz_output*
     at += n;
     size -= n;
   }
+}
+
+// Writes an entry of the cross-reference table as "%010ld %05d n \n" (or
+// f) prints it: laid out here, as a table of many objects has one for each.
+void WriteTableEntry(fz_context* ctx, fz_output* out, int64_t value, int gen, char kind) {
+  if (value < 0 || value > 9999999999 || gen < 0 || gen > 99999) {
+    fz_write_printf(ctx, out, kind == 'n' ? "%010ld %05d n \n" : "%010ld %05d f \n", static_cast<long>(value), gen);
+    return;
+  }
+  char entry[20];
+  for (int k = 9; k >= 0; --k, value /= 10) entry[k] = static_cast<char>('0' + value % 10);
+  entry[10] = ' ';
+  for (int k = 15; k >= 11; --k, gen /= 10) entry[k] = static_cast<char>('0' + gen % 10);
+  entry[16] = ' ';
+  entry[17] = kind;
+  entry[18] = ' ';
+  entry[19] = '\n';
+  fz_write_data(ctx, out, entry, sizeof entry);
 }
 
 // Writes object num from memory as the backend's full write does; FALSE
@@ -186,8 +205,11 @@ bool SpillBatch::Append(int num, std::string_view body, fz_buffer* data, pdf_obj
   unsigned char* bytes = nullptr;
   const size_t size = data ? fz_buffer_storage(ctx, data, &bytes) : 0;
   if (m_Size >= kBatchBytes || m_Pieces.size() + 3 > kMaxPieces) Flush();
+  // "%d 0 obj\n", laid out here (one for every object taken).
   char header[32];
-  const int headerSize = std::snprintf(header, sizeof header, "%d 0 obj\n", num);
+  char* const numberEnd = std::to_chars(header, header + 16, num).ptr;
+  std::memcpy(numberEnd, " 0 obj\n", 7);
+  const int headerSize = static_cast<int>(numberEnd + 7 - header);
   const std::string_view separator = data ? "\nstream\n" : "\nendobj\n";
   const size_t headSize = static_cast<size_t>(headerSize) + body.size() + separator.size();
   auto append = [&](std::string_view part) {
@@ -201,7 +223,10 @@ bool SpillBatch::Append(int num, std::string_view body, fz_buffer* data, pdf_obj
     // (The table of what waits there counts in 32 bits.)
     if (length > static_cast<int64_t>(UINT32_MAX)) return false;
     const size_t textAt = m_Text.size();
-    m_Items.reserve(m_Items.size() + 1);
+    // Room for the item before its text goes in (so that taking it cannot
+    // fail half way), made by doubling: a room of one more each time would
+    // copy every item held at every step.
+    if (m_Items.size() == m_Items.capacity()) m_Items.reserve(std::max<size_t>(64, m_Items.capacity() * 2));
     append(std::string_view(header, static_cast<size_t>(headerSize)));
     append(body);
     append(separator);
@@ -416,17 +441,16 @@ bool WriteDocumentWithSpilledObjects(fz_context* ctx, CPDF_DocumentBackend* pBac
     int nextFree = 0;
     for (int k = 1; k < len && !nextFree; ++k)
       if (!used[static_cast<size_t>(k)]) nextFree = k;
-    fz_write_printf(ctx, out, "%010d 65535 f \n", nextFree);
+    WriteTableEntry(ctx, out, nextFree, 65535, 'f');
     for (int num = 1; num < len; ++num) {
       if (used[static_cast<size_t>(num)]) {
-        fz_write_printf(ctx, out, "%010ld %05d n \n", static_cast<long>(offsets[static_cast<size_t>(num)]),
-                        gens[static_cast<size_t>(num)]);
+        WriteTableEntry(ctx, out, offsets[static_cast<size_t>(num)], gens[static_cast<size_t>(num)], 'n');
         continue;
       }
       nextFree = 0;
       for (int k = num + 1; k < len && !nextFree; ++k)
         if (!used[static_cast<size_t>(k)]) nextFree = k;
-      fz_write_printf(ctx, out, "%010d %05d f \n", nextFree, std::min(gens[static_cast<size_t>(num)] + 1, 65535));
+      WriteTableEntry(ctx, out, nextFree, std::min(gens[static_cast<size_t>(num)] + 1, 65535), 'f');
     }
     trailer = pdf_new_dict(ctx, doc, 4);
     pdf_dict_put_int(ctx, trailer, PDF_NAME(Size), len);

@@ -89,6 +89,12 @@ class SpillBatch {
   int64_t m_Size = 0;
 };
 
+// When `stm` reads a document's temporary file: the bytes from its place on
+// up to and with the first "endobj" there (or the file's end, or a bound),
+// read into *pBytes, which a parse may read whole (an object the piece at
+// hand cuts short). False for any other stream, or when nothing was read.
+bool PeekSpilledObjectBytes(fz_context* ctx, fz_stream* stm, std::vector<unsigned char>* pBytes);
+
 // Whether object `num` waits in the temporary file as a SpillBatch wrote it:
 // not read since (a read one may have been changed in memory), nor replaced.
 bool IsUnreadSpilledObject(fz_context* ctx, CPDF_DocumentBackend* pBackend, int num);

@@ -27,6 +27,7 @@
 #include "engine/pdf/fx_mupdf_context.h"
 #include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/pdf_cached_objects.h"
+#include "engine/pdf/pdf_lenient_read.h"
 #include "engine/pdf/pdf_spilled_objects.h"
 #include "engine/pdf/tests/PdfFixtures.h"
 #include "testing/ScopedTempDir.h"
@@ -362,12 +363,14 @@ TEST(BackendCopy, ObjectsPrintedFromTheFileTextAreWrittenAsTheParsedOnes) {
       {"<< /A << /B << /C [[[1 [2.5]]] << >>] >> >> /E [] /F << >> >>", 1, 1},
       {"[" + std::string(32, '[') + std::string(32, ']') + "]", 1, 1},
       {"[" + std::string(33, '[') + std::string(33, ']') + "]", 0, 0},
-      // Strings: plain ones (mostly unprintable: written in hex), and with
-      // parentheses, escapes or in hex, which are parsed.
+      // Strings: plain ones (mostly unprintable: written in hex), in hex
+      // (printable or not, an odd digit, white space), and with parentheses
+      // or escapes, which are parsed.
       {"<< /S (plain text) /Bin (\x01\x02\x03" "ab) /Hi (caf\xe9) /E () >>", 1, 1},
+      {"<< /H <48656C6C6F> /U <feff00440041> /O <4 8 6> /E <> /P <28295c0a> >>", 1, 1},
       {"<< /S (a(b)c) >>", 0, 0},
       {"<< /S (a\\)b\\n) >>", 0, 0},
-      {"<< /H <48656C6C6F> >>", 0, 0},
+      {"<< /H <4865x> >>", 0, 0},
       // Names: raw bytes that need escapes and the empty name are printed;
       // #xx is parsed.
       {"<< /Caf\xe9 /x\x80y / 5 /E / >>", 1, 1},
@@ -482,6 +485,50 @@ TEST(BackendCopy, ALinkPageCopiedFromTheFileTextBuildsNoObjectPerLink) {
   }
   EXPECT_LT(allocations[0], static_cast<size_t>(kLinks / 10)) << "parsed: " << allocations[1];
   EXPECT_GT(allocations[1], static_cast<size_t>(kLinks * 10));
+}
+
+// A copy longer than the temporary file's piece of 64 KiB (a page with an
+// array of 12,000 annotations) is walked as a page from its text there, and
+// read back whole by the plain form's parser.
+TEST(BackendCopy, ACopyLongerThanAPieceOfTheTemporaryFileReadsBackWhole) {
+  constexpr int kLinks = 12000;
+  std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"};
+  std::string annots;
+  for (int k = 0; k < kLinks; ++k) annots += std::to_string(4 + k) + " 0 R ";
+  bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 9 9] /Annots [" + annots + "] >>");
+  for (int k = 0; k < kLinks; ++k)
+    bodies.push_back("<< /Subtype /Link /Rect [0 0 1 1] /StructParent " + std::to_string(k) + " >>");
+  const std::string pdf = pdftest::BuildPdf(bodies);
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  CPDF_Document target;
+  ASSERT_TRUE(target.CreateNewDoc());
+  CPDF_Document::CopyRules rules;
+  rules.pageParents = {target.GetRoot()->GetDict("Pages")->GetObjNum()};
+  CPDF_Document::ObjectMap map;
+  std::vector<DWORD> pages;
+  ASSERT_TRUE(target.CopyObjectsFrom(parser.GetDocument(), {3}, &map, {}, &pages, &rules));
+  ASSERT_GT(SpilledText(&target, pages[0]).size(), size_t{64} << 10);
+  // The page tree's walk takes the page from its text there: no object is
+  // made for its annotations.
+  CPDF_Dictionary* pagesRoot = target.GetRoot()->GetDict("Pages");
+  pagesRoot->GetArray("Kids")->AddReference(&target, pages[0]);
+  pagesRoot->SetAtInteger("Count", 1);
+  target.ResetPageList();
+  const size_t allocations = engine::detail::CountMuPDFAllocations();
+  EXPECT_EQ(target.GetPageCount(), 1);
+  EXPECT_LT(engine::detail::CountMuPDFAllocations() - allocations, static_cast<size_t>(kLinks / 10));
+  EXPECT_EQ(target.GetPageObjNum(0), pages[0]);
+  const size_t before = engine::detail::CountPlainReadsPastThePiece();
+  CPDF_Array* copied = target.GetIndirectObject(pages[0])->AsDictionary()->GetArray("Annots");
+  EXPECT_EQ(engine::detail::CountPlainReadsPastThePiece() - before, 1u);
+  ASSERT_TRUE(copied && copied->GetCount() == kLinks);
+  for (int k : {0, kLinks / 2, kLinks - 1}) {
+    CPDF_Dictionary* link = copied->GetDict(k);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->GetInteger("StructParent"), k);
+    EXPECT_EQ(link->GetArray("Rect")->GetInteger(2), 1);
+  }
 }
 
 // Copies are written into the target's temporary file as text: every kind

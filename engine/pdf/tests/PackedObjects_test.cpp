@@ -298,6 +298,12 @@ TEST(PackedObjects, PlainObjectsReadAsTheBackendReadsThemAndOthersAreLeftToIt) {
       // Names of the backend's own and others, short and long, met again.
       "<< /Type /Annot /MyKey /MyValue /MyKey2 /MyValue /ANameLongerThanThirtyOneCharactersIsKept /Annot >>",
       "<< /MyKey /Type /Type /MyKey /ANameLongerThanThirtyOneCharactersIsKept 1 >>",
+      // Hex strings: both cases of digits, white space (a NUL too) between
+      // them, an odd count (the last digit followed by 0), none, beside
+      // other tokens without a space.
+      "<< /A <414243> /B <feff0044> /C <4 1\n42\t4\r3> /D <414> /E <> /F [<41><42>1 0 R<43>] >>",
+      std::string("[<41\0""42> <AbCdEf>]", 18),
+      "<< /DocumentID <" + std::string(4096, 'a') + "> >>",
   };
   for (const std::string& text : plain) {
     SCOPED_TRACE(text);
@@ -309,12 +315,15 @@ TEST(PackedObjects, PlainObjectsReadAsTheBackendReadsThemAndOthersAreLeftToIt) {
     pdf_drop_obj(ctx, ours);
     pdf_drop_obj(ctx, theirs);
   }
-  // Forms left to the backend's parser: a null, escapes, hexadecimal
-  // strings, nested parentheses, line ends in strings, names with #, a
-  // comment, long or odd numbers, an odd run of integers, a reference to
-  // object 0, an object that is no dictionary or array, one cut short.
+  // Forms left to the backend's parser: a null, escapes, hex strings with
+  // another character, cut short or longer than the plain form's, nested
+  // parentheses, line ends in strings, names with #, a comment, long or odd
+  // numbers, an odd run of integers, a reference to object 0, an object
+  // that is no dictionary or array, one cut short.
   const std::string others[] = {
-      "<< /A null >>",         "<< /A (a\\)b) >>",   "<< /A <414243> >>", "<< /A (x (y) z) >>",
+      "<< /A <41x2> >>",       "<< /A <4142 >>",     "<< /A <41<42>> >>", "<< /A > >>",
+      "<< /A <" + std::string(4097, 'a') + "> >>",
+      "<< /A null >>",         "<< /A (a\\)b) >>",   "<< /A (x (y) z) >>",
       "<< /A (line\nend) >>",  "<< /A#20B 1 >>",     "<< /A 1 % note\n >>", "<< /A 1234567890 >>",
       "<< /A 1.2.3 >>",        "<< /A --1 >>",       "<< /A +1 >>",       "<< /A 1 2 /B 3 >>",
       "[1 R]",                 "[0 0 R]",            "<< /A 0 0 R >>",    "(a string)",
@@ -386,6 +395,8 @@ TEST(PackedObjects, IndirectObjectsInAFileReadAsTheBackendReadsThem) {
       "8388607 65535 obj <<>> endobj%",
       "5 0 obj\n<< /Length 3 >>\nstream\nabc\nendstream\nendobj\n",
       "5 0 obj<</Length 3>>stream\r\nabc\nendstream\nendobj\n",
+      "6 0 obj\n<< /PieceInfo << /ID <feff0078006d0070> >> /Type /Page >>\nendobj\n",
+      "6 0 obj [<41> <4>]endobj\n",
   };
   // Left to the backend: a stream of another line end or an array's, a
   // comment, a missing or run-on endobj, a value the plain form leaves out,
