@@ -207,8 +207,9 @@ struct PlainLexer {
       for (; q < end; ++q) {
         const unsigned char k = ClassOf(*q);
         if (k & kDigit) {
-          ++digits;
-          value = value * 10 + (*q - '0');
+          // Only an integer of up to nine digits is taken; longer runs of
+          // digits (reals, or integers left to the parser) are not summed.
+          if (++digits <= 9) value = value * 10 + (*q - '0');
         } else if (*q == '.') {
           ++points;
         } else if (k & (kWhite | kDelimiter)) {

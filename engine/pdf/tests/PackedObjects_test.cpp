@@ -325,6 +325,7 @@ TEST(PackedObjects, PlainObjectsReadAsTheBackendReadsThemAndOthersAreLeftToIt) {
       "<< /A <" + std::string(4097, 'a') + "> >>",
       "<< /A null >>",         "<< /A (a\\)b) >>",   "<< /A (x (y) z) >>",
       "<< /A (line\nend) >>",  "<< /A#20B 1 >>",     "<< /A 1 % note\n >>", "<< /A 1234567890 >>",
+      "<< /A -166666666666666666666666666 >>",
       "<< /A 1.2.3 >>",        "<< /A --1 >>",       "<< /A +1 >>",       "<< /A 1 2 /B 3 >>",
       "[1 R]",                 "[0 0 R]",            "<< /A 0 0 R >>",    "(a string)",
       "5",                     "<< /A 1",            "[1 2",              "<< /A {1} >>",
