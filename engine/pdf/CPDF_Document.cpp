@@ -212,7 +212,7 @@ class BackendCopier {
       if (!Fill(item)) ok = false;
     }
     m_work.clear();
-    ForgetLaidOut(SIZE_MAX - 1);
+    ForgetAllLaidOut();
     ForgetCopied();
     // Written before anyone reads them (copies that cannot be stay in
     // memory: nothing is lost).
@@ -673,6 +673,7 @@ class BackendCopier {
   // Lets go of the laid out texts up to number `id` (their objects are
   // filled in the order they were met); the space they took goes once it is
   // most of what is kept.
+  void ForgetAllLaidOut() { ForgetLaidOut(SIZE_MAX - 1); }
   void ForgetLaidOut(size_t id) {
     while (!m_laidOutRecords.empty() && m_laidOutFirst <= id) {
       m_laidOutRecords.pop_front();

@@ -303,24 +303,23 @@ fz_stream* OpenCheckedBuffer(fz_context* ctx, fz_buffer* buf, bool bContent) {
   return stm;
 }
 
-bool PeekCheckedBuffer(fz_context* ctx, fz_stream* stm, const unsigned char** pData, size_t* pSize) {
-  if (!stm || stm->next != NextPiece) return false;
-  auto* state = static_cast<CheckedBuffer*>(stm->state);
-  unsigned char* data = nullptr;
-  const size_t len = fz_buffer_storage(ctx, state->buf, &data);
-  const int64_t at = stm->pos - (stm->wp - stm->rp);
-  if (at < 0 || static_cast<uint64_t>(at) > len || data + at != stm->rp) return false;
-  *pData = data + at;
-  *pSize = len - static_cast<size_t>(at);
-  return true;
-}
-
 bool CheckedBufferBytes(fz_context* ctx, fz_stream* stm, const unsigned char** pData, size_t* pSize) {
   if (!stm || stm->next != NextPiece) return false;
   unsigned char* data = nullptr;
   *pSize = fz_buffer_storage(ctx, static_cast<CheckedBuffer*>(stm->state)->buf, &data);
   *pData = data;
   return data != nullptr;
+}
+
+bool PeekCheckedBuffer(fz_context* ctx, fz_stream* stm, const unsigned char** pData, size_t* pSize) {
+  const unsigned char* data = nullptr;
+  size_t len = 0;
+  if (!CheckedBufferBytes(ctx, stm, &data, &len)) return false;
+  const int64_t at = stm->pos - (stm->wp - stm->rp);
+  if (at < 0 || static_cast<uint64_t>(at) > len || data + at != stm->rp) return false;
+  *pData = data + at;
+  *pSize = len - static_cast<size_t>(at);
+  return true;
 }
 
 fz_stream* OpenCheckedView(fz_context* ctx, fz_stream* source) {

@@ -885,7 +885,7 @@ pdf_obj* ParsePlainIndirectObject(fz_context* ctx, pdf_document* doc, const char
   const size_t left = static_cast<size_t>(r.end - r.p);
   size_t used = 0;
   bool bStream = false;
-  if (left >= 7 && !std::memcmp(r.p, "endobj", 6) && (plain::ClassOf(r.p[6]) & (plain::kWhite | plain::kDelimiter))) {
+  if (PlainObjectEnds(r.p, r.end)) {
     used = 6;
   } else if (open == plain::Tok::kOpenDict && left >= 7 && !std::memcmp(r.p, "stream\n", 7)) {
     used = 7;
