@@ -159,34 +159,26 @@ void CPE_PaneReBar::paintEvent(QPaintEvent* /*event*/) {
   const QColor shadow = palette().color(QPalette::Mid);
   const QColor light = palette().color(QPalette::Light);
   const bool borders = (m_nControlStyle & kBandBorders) != 0;
+  // An etched line: a shadow line with a light one beside it (dx, dy apart).
+  auto etched = [&](int x1, int y1, int x2, int y2, int dx, int dy) {
+    painter.setPen(shadow);
+    painter.drawLine(x1, y1, x2, y2);
+    painter.setPen(light);
+    painter.drawLine(x1 + dx, y1 + dy, x2 + dx, y2 + dy);
+  };
   for (int i = 0; i < GetBandCount(); ++i) {
     const QRect r = m_Bands[static_cast<size_t>(i)].rect;
     if (r.isEmpty())
       continue;
     if (HasGripper(i)) {
       // Two etched lines.
-      for (int gx : {r.left() + 2, r.left() + 5}) {
-        painter.setPen(shadow);
-        painter.drawLine(gx, r.top() + 2, gx, r.bottom() - 2);
-        painter.setPen(light);
-        painter.drawLine(gx + 1, r.top() + 2, gx + 1, r.bottom() - 2);
-      }
+      for (int gx : {r.left() + 2, r.left() + 5}) etched(gx, r.top() + 2, gx, r.bottom() - 2, 1, 0);
     }
     if (!borders)
       continue;
     // The etched border at the band's right and under its row.
-    if (r.right() + kBorder < width()) {
-      painter.setPen(shadow);
-      painter.drawLine(r.right() + 1, r.top(), r.right() + 1, r.bottom());
-      painter.setPen(light);
-      painter.drawLine(r.right() + 2, r.top(), r.right() + 2, r.bottom());
-    }
-    if (r.bottom() + kBorder < m_nHeight - 1) {
-      painter.setPen(shadow);
-      painter.drawLine(r.left(), r.bottom() + 1, r.right(), r.bottom() + 1);
-      painter.setPen(light);
-      painter.drawLine(r.left(), r.bottom() + 2, r.right(), r.bottom() + 2);
-    }
+    if (r.right() + kBorder < width()) etched(r.right() + 1, r.top(), r.right() + 1, r.bottom(), 1, 0);
+    if (r.bottom() + kBorder < m_nHeight - 1) etched(r.left(), r.bottom() + 1, r.right(), r.bottom() + 1, 0, 1);
   }
   // The border under the area.
   painter.setPen(shadow);

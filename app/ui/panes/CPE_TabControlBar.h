@@ -161,11 +161,11 @@ class CPE_TabControlBar : public QDockWidget {
   void UpdateCaptionButtons(int bForce);
 
   // The width last chosen by the user (0 until then).
-  int GetLastWidth() const { return m_pSharedLastWidth ? *m_pSharedLastWidth : m_nLastWidth; }
+  int GetLastWidth() const { return *m_pLastWidth; }
   void SetLastWidth(int w) { LastWidth() = w; }
   // A frame's docked bar keeps the width in the process-wide value, so that
   // every frame's panels open at the width chosen last in any of them.
-  void ShareLastWidth(int* pShared) { m_pSharedLastWidth = pShared; }
+  void ShareLastWidth(int* pShared) { m_pLastWidth = pShared ? pShared : &m_nLastWidth; }
   // The divider was dragged to make the bar nWidth wide.
   void OnDividerDragged(int nWidth);
   // Applies a width to the bar and its container.
@@ -201,7 +201,7 @@ class CPE_TabControlBar : public QDockWidget {
 
  private:
   void EnsureActiveView();
-  int& LastWidth() { return m_pSharedLastWidth ? *m_pSharedLastWidth : m_nLastWidth; }
+  int& LastWidth() { return *m_pLastWidth; }
 
   CPE_PanelTabWnd* m_pTabWnd = nullptr;
   QWidget* m_pCaption = nullptr;
@@ -217,7 +217,7 @@ class CPE_TabControlBar : public QDockWidget {
   int m_bMaximized = 0;
   int m_bCollapsedBeforeMax = 0;
   int m_nLastWidth = 0;
-  int* m_pSharedLastWidth = nullptr;
+  int* m_pLastWidth = &m_nLastWidth;  // the shared value once ShareLastWidth is called
   int m_bPlacingTabs = 0;
   int m_nDockAlignment = kAlignLeft;
 };
